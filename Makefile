@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing, configure and build first.
+BUILD       ?= build
+BUILD_BENCH ?= build-bench
+BUILD_FUZZ  ?= build-fuzz
+FUZZ_SECONDS ?= 30
+JOBS        ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./scripts/run.sh $(BUILD)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNQAR_BENCH=ON -DLUNQAR_TESTS=OFF
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target lunqar_benchmarks
+	@for b in $(BUILD_BENCH)/bin/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+
+fuzz:
+	@./scripts/install-deps.sh clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNQAR_FUZZ=ON -DLUNQAR_TESTS=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target lunqar_fuzzers
+	@for f in $(BUILD_FUZZ)/bin/fuzz_*; do echo "== $$f"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
+	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and `make run` need, and
+# only those that are missing. Non-interactive; run as root (or with sudo).
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ make pkg-config
+  qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libqt6sql6-sqlite
+  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+  xvfb xauth
+)
+extra=("$@")
+missing=()
+for p in "${packages[@]}" "${extra[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

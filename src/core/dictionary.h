@@ -1,0 +1,24 @@
+#pragma once
+// Text dictionary: every text the user sees is looked up by number in the
+// current language (SQLite database lunqar.db beside the program, table DIC).
+#include <QString>
+
+namespace lunqar {
+
+// Opens the dictionary database. False (with a reason) when it is missing or
+// damaged; start-up then ends the program with a message.
+bool DicOeffnen(const QString& pfad, QString* fehler = nullptr);
+void DicSchliessen();
+// Sets the column of the current language: 0 Deutsch ... 7 Japanese, else Deutsch.
+void DicSprache(int sprache);
+// Text number n in the current language, German when that cell is Null.
+// A number missing from the dictionary gives the visible placeholder "[#n]".
+QString DicText(int n);
+
+// Shared translations of settings codes.
+QString BefestigungText(int montage);            // 0..3 -> texts 3029..3032, else "?"
+QString FilterText(const QString& code);         // "0".."4" -> texts 3200..3204, sets FilterZeitM/J
+QString BaudText(int index);                     // 0 "9600,N,8,1", 1 "19200,N,8,1", else "115200,N,8,1"
+int BaudIndex(const QString& settingsText);      // inverse of BaudText, 2 for anything else
+
+} // namespace lunqar

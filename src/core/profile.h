@@ -1,0 +1,29 @@
+#pragma once
+// Settings store: sections of text values, as the whole program reads and
+// writes them. Backed by an INI file (see settings_store.h for the file side);
+// every call goes to the file at once, nothing is cached, so a value written by
+// a dialog is seen by the next read anywhere.
+//
+// The first argument of GetProfile/PutProfile is the historical file name
+// ("Lunqar.ini") that every caller passes; it is ignored.
+#include <QString>
+
+namespace lunqar {
+
+// Ergebnis := Vorgabe, then the stored value trimmed of blanks when the
+// section and key exist and can be read. Key names compare without case.
+void GetProfile(const QString& datei, const QString& sektion, const QString& schluessel,
+                const QString& vorgabe, QString& ergebnis);
+// Convenience form of the above.
+QString GetProfile(const QString& sektion, const QString& schluessel, const QString& vorgabe);
+
+// Writes Wert, creating the section when it is missing. No result, no message.
+void PutProfile(const QString& datei, const QString& sektion, const QString& schluessel,
+                const QString& wert);
+void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert);
+
+// Stored truth values are the texts "-1" and "0".
+bool IstWahr(const QString& text);
+QString WahrText(bool wahr);
+
+} // namespace lunqar
