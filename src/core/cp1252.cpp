@@ -1,0 +1,75 @@
+#include "core/cp1252.h"
+
+#include <QHash>
+
+namespace lunqar {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; 0 marks the bytes the code page leaves
+// undefined (they map to the control character of the same number).
+constexpr char16_t kOberTeil[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char16_t zeichenVon(unsigned char b)
+{
+    if (b >= 0x80 && b <= 0x9F) {
+        const char16_t c = kOberTeil[b - 0x80];
+        return c ? c : char16_t(b);
+    }
+    return char16_t(b);
+}
+
+const QHash<char16_t, unsigned char>& rueckTabelle()
+{
+    static const QHash<char16_t, unsigned char> tab = [] {
+        QHash<char16_t, unsigned char> t;
+        for (int b = 0x80; b <= 0x9F; ++b)
+            t.insert(zeichenVon(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
+        return t;
+    }();
+    return tab;
+}
+
+} // namespace
+
+QByteArray zuCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const auto& tab = rueckTabelle();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i; // one character outside the code page
+            out.append('?');
+        } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(static_cast<char>(c));
+        } else if (auto it = tab.constFind(c); it != tab.cend()) {
+            out.append(static_cast<char>(it.value()));
+        } else {
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+QString ausCp1252(const char* bytes, std::size_t n)
+{
+    QString s;
+    s.resize(static_cast<qsizetype>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        s[static_cast<qsizetype>(i)] = QChar(zeichenVon(static_cast<unsigned char>(bytes[i])));
+    return s;
+}
+
+QString ausCp1252(const QByteArray& bytes)
+{
+    return ausCp1252(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace lunqar
