@@ -5,19 +5,33 @@
 
 namespace lunqar {
 
+// Path of the dictionary: LUNQAR_DICTIONARY when set (tests), else lunqar.db
+// beside the program.
+QString DicStandardPfad();
+
 // Opens the dictionary database. False (with a reason) when it is missing or
 // damaged; start-up then ends the program with a message.
 bool DicOeffnen(const QString& pfad, QString* fehler = nullptr);
 void DicSchliessen();
+bool DicOffen();
 // Sets the column of the current language: 0 Deutsch ... 7 Japanese, else Deutsch.
 void DicSprache(int sprache);
+// Column name of a language index ("Deutsch" for any index outside 0..7).
+QString DicSpalte(int sprache);
 // Text number n in the current language, German when that cell is Null.
 // A number missing from the dictionary gives the visible placeholder "[#n]".
 QString DicText(int n);
 
+// Marks a text number kept in a table (menu tables, lists) so that the
+// dictionary completeness test finds it: write DicNr(1018), never a bare 1018.
+// The test collects every DicText(<number>) and DicNr(<number>) in src/.
+constexpr int DicNr(int n) { return n; }
+
 // Shared translations of settings codes.
 QString BefestigungText(int montage);            // 0..3 -> texts 3029..3032, else "?"
-QString FilterText(const QString& code);         // "0".."4" -> texts 3200..3204, sets FilterZeitM/J
+// "0".."4" -> texts 3200..3204; sets app().FilterZeitM / FilterZeitJ
+// (core/app_state.h), "???" with 5 s / 3 s for any other code.
+QString FilterText(const QString& code);
 QString BaudText(int index);                     // 0 "9600,N,8,1", 1 "19200,N,8,1", else "115200,N,8,1"
 int BaudIndex(const QString& settingsText);      // inverse of BaudText, 2 for anything else
 

@@ -22,8 +22,15 @@ void PutProfile(const QString& datei, const QString& sektion, const QString& sch
                 const QString& wert);
 void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert);
 
-// Stored truth values are the texts "-1" and "0".
+// Stored truth values are the texts "-1" and "0". IstWahr is true exactly when
+// the text, blanks trimmed, reads as the number -1 ("-1", " -1 ", "-1.0").
 bool IstWahr(const QString& text);
 QString WahrText(bool wahr);
+
+// Reads a stored number the way stored settings have always been read: leading
+// blanks skipped, "." as the only decimal point, optional exponent, reading
+// stops at the first character that is not part of a number; an empty or
+// non-numeric text gives 0.
+double ProfileVal(const QString& text);
 
 } // namespace lunqar

@@ -1,0 +1,35 @@
+#pragma once
+// The default settings tree: the sections of the program's settings, the
+// general values it starts with, and deleting the whole tree.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace lunqar {
+
+// Version text of a settings tree this program uses unchanged.
+inline constexpr const char* kSettingsVersion = "v6301";
+
+// The 22 sections in the order they are created and deleted, with the class
+// name each got in older stores (kept for reference; the INI file has none).
+struct SektionInfo {
+    const char* name;
+    const char* klasse;
+};
+const std::vector<SektionInfo>& StandardSektionen();
+
+// The values of section "LunqarInfo" in the default tree, in writing order.
+// PfadMessFile is the application folder followed by "/LunqarFiles/".
+std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo();
+
+// Writes the default tree: "LunqarInfo" with its values (it must not exist
+// yet), "MessInfo_G" with QVS_ON "0", and every other section, existing ones
+// untouched. True when the whole tree was written.
+bool RegStandardAnlegen();
+
+// Deletes the settings tree of this program (the settings file, nothing beside
+// it). True when no tree is left.
+bool RegAllesLoeschen();
+
+} // namespace lunqar

@@ -1,0 +1,192 @@
+#include "core/dictionary.h"
+
+#include "core/app_state.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace lunqar {
+
+namespace {
+
+const char* const kVerbindung = "lunqar_dictionary";
+
+const QStringList& spalten()
+{
+    static const QStringList s = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
+                                  "Spanisch", "Schwedisch", "Chinese", "Japanese"};
+    return s;
+}
+
+struct DicZustand {
+    bool offen = false;
+    QString spalte = "Deutsch";
+    std::unique_ptr<QSqlQuery> abfrage;   // prepared for the current column
+};
+
+DicZustand& zustand()
+{
+    static DicZustand z;
+    return z;
+}
+
+void abfrageVorbereiten()
+{
+    DicZustand& z = zustand();
+    z.abfrage.reset();
+    if (!z.offen)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (q->prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(z.spalte)))
+        z.abfrage = std::move(q);
+}
+
+} // namespace
+
+QString DicStandardPfad()
+{
+    const QString env = qEnvironmentVariable("LUNQAR_DICTIONARY");
+    if (!env.isEmpty())
+        return env;
+    return QCoreApplication::applicationDirPath() + "/lunqar.db";
+}
+
+bool DicOeffnen(const QString& pfad, QString* fehler)
+{
+    DicSchliessen();
+    auto melde = [&](const QString& grund) {
+        if (fehler)
+            *fehler = grund;
+        DicSchliessen();
+        return false;
+    };
+    const QFileInfo info(pfad);
+    // SQLite would silently create an empty database at a missing path.
+    if (!info.exists() || !info.isFile())
+        return melde(QStringLiteral("Text dictionary not found: %1").arg(pfad));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kVerbindung);
+        db.setDatabaseName(info.absoluteFilePath());
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (!db.open())
+            return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)")
+                             .arg(pfad, db.lastError().text()));
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select IDNr, %1 from DIC limit 1").arg(spalten().join(", "))))
+            return melde(QStringLiteral("Text dictionary is damaged: %1 (%2)")
+                             .arg(pfad, probe.lastError().text()));
+    }
+    zustand().offen = true;
+    app().DbPfad = info.absoluteFilePath();
+    abfrageVorbereiten();
+    if (!zustand().abfrage)
+        return melde(QStringLiteral("Text dictionary is damaged: %1").arg(pfad));
+    return true;
+}
+
+void DicSchliessen()
+{
+    DicZustand& z = zustand();
+    z.abfrage.reset();
+    z.offen = false;
+    if (QSqlDatabase::contains(kVerbindung)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kVerbindung);
+    }
+}
+
+bool DicOffen()
+{
+    return zustand().offen;
+}
+
+QString DicSpalte(int sprache)
+{
+    if (sprache < 0 || sprache >= spalten().size())
+        return spalten().front();
+    return spalten()[sprache];
+}
+
+void DicSprache(int sprache)
+{
+    DicZustand& z = zustand();
+    z.spalte = DicSpalte(sprache);
+    app().SprachSpalte = z.spalte;
+    abfrageVorbereiten();
+}
+
+QString DicText(int n)
+{
+    DicZustand& z = zustand();
+    const QString platzhalter = QStringLiteral("[#%1]").arg(n);
+    if (!z.abfrage)
+        return platzhalter;
+    QSqlQuery& q = *z.abfrage;
+    q.bindValue(0, n);
+    if (!q.exec() || !q.next()) {
+        q.finish();
+        return platzhalter;
+    }
+    QVariant wert = q.value(0);
+    if (wert.isNull())
+        wert = q.value(1);
+    q.finish();
+    if (wert.isNull())
+        return platzhalter;
+    return wert.toString();
+}
+
+QString BefestigungText(int montage)
+{
+    switch (montage) {
+    case 0: return DicText(3029);
+    case 1: return DicText(3030);
+    case 2: return DicText(3031);
+    case 3: return DicText(3032);
+    default: return QStringLiteral("?");
+    }
+}
+
+QString FilterText(const QString& code)
+{
+    AppState& a = app();
+    if (code == "0") { a.FilterZeitM = 2; a.FilterZeitJ = 2; return DicText(3200); }
+    if (code == "1") { a.FilterZeitM = 3; a.FilterZeitJ = 2; return DicText(3201); }
+    if (code == "2") { a.FilterZeitM = 5; a.FilterZeitJ = 3; return DicText(3202); }
+    if (code == "3") { a.FilterZeitM = 10; a.FilterZeitJ = 4; return DicText(3203); }
+    if (code == "4") { a.FilterZeitM = 20; a.FilterZeitJ = 5; return DicText(3204); }
+    a.FilterZeitM = 5;
+    a.FilterZeitJ = 3;
+    return QStringLiteral("???");
+}
+
+QString BaudText(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("9600,N,8,1");
+    case 1: return QStringLiteral("19200,N,8,1");
+    default: return QStringLiteral("115200,N,8,1");
+    }
+}
+
+int BaudIndex(const QString& settingsText)
+{
+    if (settingsText == "9600,N,8,1")
+        return 0;
+    if (settingsText == "19200,N,8,1")
+        return 1;
+    return 2;
+}
+
+} // namespace lunqar

@@ -1,0 +1,155 @@
+// Text dictionary over the SQLite database: lookups, German fallback, the
+// placeholder for a missing number, and the four shared translations.
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "common/test_support.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+
+namespace {
+
+// A small dictionary written beside the test: 1 has both languages, 2 German
+// only (English Null), 3 nothing at all.
+QString kleinesWoerterbuch(const QTemporaryDir& dir)
+{
+    const QString pfad = dir.filePath("klein.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "testdic_schreiben");
+        db.setDatabaseName(pfad);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("create table DIC (IDNr integer primary key, Deutsch text, Englisch text,"
+                           " Franzoesisch text, Italienisch text, Spanisch text, Schwedisch text,"
+                           " Chinese text, Japanese text)"));
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch, Englisch, Franzoesisch) values (1, 'Eins', 'One', 'Un')"));
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch) values (2, 'Zwei')"));
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr) values (3)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("testdic_schreiben");
+    return pfad;
+}
+
+class DictionaryTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        DicSchliessen();
+        DicSprache(0);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DictionaryTest, LooksUpInTheCurrentLanguageWithGermanFallback)
+{
+    QString fehler;
+    ASSERT_TRUE(DicOeffnen(kleinesWoerterbuch(dir), &fehler)) << qPrintable(fehler);
+    DicSprache(1);
+    EXPECT_EQ(app().SprachSpalte, "Englisch");
+    EXPECT_EQ(DicText(1), "One");
+    EXPECT_EQ(DicText(2), "Zwei");        // English cell Null: German
+    DicSprache(2);
+    EXPECT_EQ(DicText(1), "Un");
+    DicSprache(0);
+    EXPECT_EQ(DicText(1), "Eins");
+    DicSprache(9);                        // out of range: German
+    EXPECT_EQ(app().SprachSpalte, "Deutsch");
+    EXPECT_EQ(DicText(1), "Eins");
+}
+
+TEST_F(DictionaryTest, MissingTextGivesVisiblePlaceholder)
+{
+    ASSERT_TRUE(DicOeffnen(kleinesWoerterbuch(dir)));
+    DicSprache(1);
+    EXPECT_EQ(DicText(602), "[#602]");
+    EXPECT_EQ(DicText(3), "[#3]");        // row without any wording
+    EXPECT_EQ(DicText(-5), "[#-5]");
+    DicSchliessen();
+    EXPECT_EQ(DicText(1), "[#1]");        // dictionary closed
+}
+
+TEST_F(DictionaryTest, MissingOrDamagedDatabaseIsRefused)
+{
+    QString fehler;
+    EXPECT_FALSE(DicOeffnen(dir.filePath("fehlt.db"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("fehlt.db")));   // nothing created
+
+    ASSERT_TRUE(test::writeAll(dir.filePath("kaputt.db"), QByteArray(4096, '\x5a')));
+    fehler.clear();
+    EXPECT_FALSE(DicOeffnen(dir.filePath("kaputt.db"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+
+    // A database without the table.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "leer");
+        db.setDatabaseName(dir.filePath("leer.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table ANDERS (x integer)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("leer");
+    EXPECT_FALSE(DicOeffnen(dir.filePath("leer.db"), &fehler));
+    EXPECT_FALSE(DicOffen());
+}
+
+TEST_F(DictionaryTest, BuiltDictionaryAnswersInBothLanguages)
+{
+    QString fehler;
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db"), &fehler)) << qPrintable(fehler);
+    DicSprache(0);
+    const QString de = DicText(602);
+    DicSprache(1);
+    const QString en = DicText(602);
+    EXPECT_FALSE(de.startsWith("[#"));
+    EXPECT_FALSE(en.startsWith("[#"));
+    EXPECT_NE(de, en);
+    DicSprache(4);                         // Spanish column empty: German
+    EXPECT_EQ(DicText(602), de);
+}
+
+TEST_F(DictionaryTest, MountingTexts)
+{
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    DicSprache(1);
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(BefestigungText(m), DicText(3029 + m));
+    EXPECT_EQ(BefestigungText(4), "?");
+    EXPECT_EQ(BefestigungText(-1), "?");
+}
+
+TEST_F(DictionaryTest, MeasuringTimeCodes)
+{
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    DicSprache(1);
+    struct Fall { QString code; int text; int m; int j; };
+    const Fall faelle[] = {{"0", 3200, 2, 2}, {"1", 3201, 3, 2}, {"2", 3202, 5, 3},
+                           {"3", 3203, 10, 4}, {"4", 3204, 20, 5}, {"5", 0, 5, 3},
+                           {" 1", 0, 5, 3}, {"01", 0, 5, 3}, {"", 0, 5, 3}};
+    for (const Fall& f : faelle) {
+        app().FilterZeitM = app().FilterZeitJ = -1;
+        const QString t = FilterText(f.code);
+        EXPECT_EQ(t, f.text ? DicText(f.text) : QString("???")) << qPrintable(f.code);
+        EXPECT_EQ(app().FilterZeitM, f.m) << qPrintable(f.code);
+        EXPECT_EQ(app().FilterZeitJ, f.j) << qPrintable(f.code);
+    }
+}
+
+TEST_F(DictionaryTest, BaudRateTexts)
+{
+    EXPECT_EQ(BaudText(0), "9600,N,8,1");
+    EXPECT_EQ(BaudText(1), "19200,N,8,1");
+    for (int i : {2, 7, -1})
+        EXPECT_EQ(BaudText(i), "115200,N,8,1");
+    EXPECT_EQ(BaudIndex("9600,N,8,1"), 0);
+    EXPECT_EQ(BaudIndex("19200,N,8,1"), 1);
+    for (const char* t : {"115200,N,8,1", "", "9600,n,8,1", "4800,N,8,1"})
+        EXPECT_EQ(BaudIndex(t), 2) << t;
+}
