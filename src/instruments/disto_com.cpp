@@ -1,0 +1,147 @@
+#include "instruments/disto_com.h"
+
+#include "core/message_service.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/werte.h"
+
+#include <QElapsedTimer>
+
+namespace lunqar {
+
+using namespace instr;
+
+namespace {
+void fehlerZaehlen(DistoAntwort& r, int nr)
+{
+    if (r.AnzCOM == 0)
+        r.ErsterFehler = nr;
+    ++r.AnzCOM;
+}
+
+// Longest line the meter sends; anything longer without a line end is noise.
+constexpr int MaxZeile = 256;
+} // namespace
+
+int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
+                 DistoAntwort& r)
+{
+    KommReset(r);
+    DistoSchliessen(port);
+    r.KanalPort = qint16(portNr);
+    port.setPortNummer(portNr);
+    r.KanalSettings = settings;
+    port.setSettings(settings);
+    const auto idZahl = alsZahl(id);
+    const auto idGanz = idZahl ? rundenInt16(*idZahl) : std::nullopt;
+    if (!idGanz) {
+        fehlerZaehlen(r, idZahl ? Fehler::Ueberlauf : Fehler::Typ);
+        return 0;
+    }
+    r.KanalID = qint16(*idGanz);
+    port.setEmpfangsSchwelle(0);
+    int fehler = 0;
+    if (!port.oeffnen(&fehler)) {
+        fehlerZaehlen(r, fehler);
+        return 0;
+    }
+    port.setEmpfangsSchwelle(1);
+    return -1;
+}
+
+void DistoSchliessen(SerialPortControl& port)
+{
+    if (port.istOffen())
+        port.schliessen();
+    InstrWarten(instrumente().distoPauseSchliessen);
+}
+
+int DistoLese(SerialPortControl& port, DistoAntwort& r)
+{
+    r.ICA = port.eingangsAnzahl();
+    if (r.ICA > r.ICM)
+        r.ICM = r.ICA;
+    const QByteArray neu = port.eingangLesen();
+    if (const int f = port.fehlerAbholen()) {
+        fehlerZaehlen(r, f);
+        return 0;
+    }
+    r.Puffer.append(neu);
+    // Only complete lines are read; a reply still arriving waits for its line end.
+    for (;;) {
+        const int lf = int(r.Puffer.indexOf('\n'));
+        if (lf < 0) {
+            if (r.Puffer.size() > MaxZeile) {
+                r.Puffer.clear();
+                fehlerZaehlen(r, Fehler::Typ);
+            }
+            return 0;
+        }
+        const QByteArray zeile = r.Puffer.left(lf + 1);
+        r.Puffer.remove(0, lf + 1);
+        QByteArray inhalt = zeile.left(zeile.size() - 1);
+        if (inhalt.endsWith('\r'))
+            inhalt.chop(1);
+        if (zeile.size() == 3 && zeile.contains('?')) {
+            r.Puffer.clear();
+            return -1;
+        }
+        if (inhalt.size() <= 3)
+            continue;
+        if (inhalt.startsWith("31..")) {
+            if (inhalt.size() < 15) {
+                // A distance line without all its digits is no distance.
+                fehlerZaehlen(r, Fehler::Typ);
+                continue;
+            }
+            const QByteArray ziffern = zeichen(inhalt, 8, 15);
+            r.RahmenText = QString::fromLatin1(ziffern);
+            r.Wert3 = val(ziffern);
+            r.Puffer.clear();
+            return -1;
+        }
+        const auto nr = runden(val(zeichen(inhalt, 3, 5)), -2147483648LL, 2147483647LL);
+        fehlerZaehlen(r, nr ? int(*nr) : Fehler::Typ);
+    }
+}
+
+namespace {
+int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r)
+{
+    r.Zustand = QStringLiteral("9");
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = qint64(timeout * 1000.0);
+    for (;;) {
+        const int erg = DistoLese(port, r);
+        if (erg == -1)
+            return -1;
+        const qint64 rest = grenze - uhr.elapsed();
+        if (rest < 0)
+            return erg;
+        port.aufDatenWarten(int(rest) + 1);
+    }
+}
+} // namespace
+
+int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
+{
+    if (online == 0) {
+        r.Zustand = QStringLiteral("S");
+        meldungen().beep();
+        return -1;
+    }
+    const int portNr = port.portNummer();
+    const QString settings = port.settings();
+    if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
+        return 0; // no device: no new distance, and the caller learns it
+    port.eingangVerwerfen();
+    int fehler = 0;
+    if (!port.schreiben(befehl.toLatin1(), &fehler)) {
+        fehlerZaehlen(r, fehler);
+        return 0;
+    }
+    InstrWarten(instrumente().distoPauseSenden);
+    return distoWarte(port, timeout, r);
+}
+
+} // namespace lunqar

@@ -1,0 +1,276 @@
+#include "instruments/lunqar_com.h"
+
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "instruments/werte.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace lunqar {
+
+using namespace instr;
+
+namespace {
+constexpr char FrameStart = 0x17;
+constexpr char FrameEnde = 0x1B;
+
+template <typename Kanal>
+void fehlerZaehlen(Kanal& r, int nr)
+{
+    if (r.AnzCOM == 0)
+        r.ErsterFehler = nr;
+    ++r.AnzCOM;
+}
+
+// Sets an Integer field from a value; an overflow is counted and leaves the field.
+template <typename Kanal, typename Feld>
+void ganzzahlSetzen(Kanal& r, Feld& feld, double v, qint64 lo, qint64 hi)
+{
+    const auto g = runden(v, lo, hi);
+    if (g)
+        feld = Feld(*g);
+    else
+        fehlerZaehlen(r, Fehler::Ueberlauf);
+}
+} // namespace
+
+void InstrWarten(double sekunden)
+{
+    QCoreApplication::processEvents();
+    const int ms = int(sekunden * 1000.0 + 0.5);
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString BaudSettings(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("9600,N,8,1");
+    case 1: return QStringLiteral("19200,N,8,1");
+    default: return QStringLiteral("115200,N,8,1");
+    }
+}
+
+void KommReset(EmpfaengerAntwort& r)
+{
+    r.ICA = r.ICM = r.AnzBCC = r.AnzCOM = r.ErsterFehler = 0;
+    r.Puffer.clear();
+}
+
+void KommReset(DistoAntwort& r)
+{
+    r.ICA = r.ICM = r.AnzBCC = r.AnzCOM = r.ErsterFehler = 0;
+    r.Puffer.clear();
+}
+
+bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc)
+{
+    int summe = 0;
+    for (char c : text) {
+        summe += quint8(c);
+        if (summe > 32767)
+            return false;
+    }
+    const int m = modus == 0 ? 223 : 95;
+    bcc = char(summe % m + 32);
+    return true;
+}
+
+QByteArray KameraRahmen(const QString& befehl, qint16 modus)
+{
+    const QByteArray text = befehl.toLatin1();
+    char bcc = ' ';
+    KameraBCC(text, modus, bcc);
+    QByteArray f;
+    f.append(FrameStart).append(text).append(bcc).append(FrameEnde);
+    return f;
+}
+
+int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
+                  EmpfaengerAntwort& r)
+{
+    KommReset(r);
+    instrumente().CheckModus = 0;
+    port.schliessen();
+    r.KanalPort = qint16(portNr);
+    port.setPortNummer(portNr);
+    r.KanalSettings = settings;
+    port.setSettings(settings);
+    const auto idZahl = alsZahl(id);
+    const auto idGanz = idZahl ? rundenInt16(*idZahl) : std::nullopt;
+    if (!idGanz) {
+        fehlerZaehlen(r, idZahl ? Fehler::Ueberlauf : Fehler::Typ);
+        return 0;
+    }
+    r.KanalID = qint16(*idGanz);
+    port.setEmpfangsSchwelle(0);
+    int fehler = 0;
+    if (!port.oeffnen(&fehler)) {
+        fehlerZaehlen(r, fehler);
+        return 0;
+    }
+    port.setEmpfangsSchwelle(1);
+    return -1;
+}
+
+void KameraSchliessen(SerialPortControl& port)
+{
+    if (port.istOffen())
+        port.schliessen();
+}
+
+int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
+{
+    r.ICA = port.eingangsAnzahl();
+    if (r.ICA > r.ICM)
+        r.ICM = r.ICA;
+    const QByteArray neu = port.eingangLesen();
+    if (const int f = port.fehlerAbholen()) {
+        fehlerZaehlen(r, f);
+        return 0;
+    }
+    r.Puffer.append(neu);
+    const int e = letztePos(r.Puffer, FrameEnde, int(r.Puffer.size()));
+    if (e == 0)
+        return 0;
+    const int s = letztePos(r.Puffer, FrameStart, e);
+    if (s == 0) {
+        r.Puffer.clear();
+        return 0;
+    }
+    const QByteArray rahmen = r.Puffer.mid(s, e - s - 1);
+    r.RahmenText = QString::fromLatin1(rahmen);
+    r.Puffer = QByteArrayLiteral(" ");
+    if (rahmen.isEmpty()) {
+        r.Zustand = QStringLiteral("9");
+        ++r.AnzBCC;
+        return 0;
+    }
+    const QByteArray text = rahmen.left(rahmen.size() - 1);
+    char bcc = 0;
+    if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
+        fehlerZaehlen(r, Fehler::Ueberlauf);
+        return 0;
+    }
+    if (bcc != rahmen.back()) {
+        r.Zustand = QStringLiteral("9");
+        ++r.AnzBCC;
+        return 0;
+    }
+    auto zeichenText = [&](int p) { return QString::fromLatin1(zeichen(rahmen, p, p)); };
+    r.Detektor = zeichenText(1);
+    r.Status2 = zeichenText(2);
+    r.Taste = zeichenText(3);
+    r.Zustand = zeichenText(4);
+    r.AntwortTyp = zeichenText(5);
+    const QString typ = r.AntwortTyp;
+    if (typ == QLatin1String("m") || typ == QLatin1String("j")) {
+        r.RohX = val(zeichen(rahmen, 7, 12));
+        r.RohY = val(zeichen(rahmen, 14, 19));
+        r.Wert3 = val(zeichen(rahmen, 21, 25));
+        ganzzahlSetzen(r, r.Intensitaet, val(zeichen(rahmen, 27, 28)), -32768, 32767);
+        return -1;
+    }
+    if (typ == QLatin1String("s")) {
+        // Every field is parsed even when one does not fit: a bad field is
+        // counted and left as it was, the others still arrive.
+        ganzzahlSetzen(r, r.SenderSerie, val(zeichen(rahmen, 7, 12)), -2147483648LL, 2147483647LL);
+        ganzzahlSetzen(r, r.Status76, val(zeichen(rahmen, 14, 19)), -2147483648LL, 2147483647LL);
+        ganzzahlSetzen(r, r.Temperatur, val(zeichen(rahmen, 21, 24)), -32768, 32767);
+        ganzzahlSetzen(r, r.Batterie, val(zeichen(rahmen, 26, 27)), -32768, 32767);
+        r.StatusText = QString::fromLatin1(zeichen(rahmen, 29, 32));
+        return -1;
+    }
+    if (typ == QLatin1String("L") || typ == QLatin1String("R") || typ == QLatin1String("T"))
+        return -1;
+    r.AntwortTyp = QStringLiteral("?");
+    return 0;
+}
+
+namespace {
+int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
+{
+    r.Zustand = QStringLiteral("9");
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = qint64(timeout * 1000.0);
+    for (;;) {
+        const int erg = KameraLese(port, r);
+        if (erg == -1)
+            return -1;
+        const qint64 rest = grenze - uhr.elapsed();
+        if (rest < 0)
+            return erg;
+        port.aufDatenWarten(int(rest) + 1);
+    }
+}
+
+int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
+{
+    InstrumentZustand& z = instrumente();
+    const auto n = rundenInt16(strToDbl(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"),
+                                                   QStringLiteral("0"))));
+    r.Zustand = QStringLiteral("S");
+    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    double dauer = 0;
+    if (letzter == QLatin1Char('T')) {
+        r.Taste = QStringLiteral("K");
+        dauer = 0.2;
+    } else if (letzter == QLatin1Char('M') || letzter == QLatin1Char('J')) {
+        r.AntwortTyp = letzter == QLatin1Char('M') ? QStringLiteral("m") : QStringLiteral("j");
+        r.RohX = KameraSimWert();
+        r.RohY = KameraSimWert();
+        z.DistoKanal.Wert3 = KameraSimWert() - 249000.0;
+        r.Intensitaet = n ? qint16(*n) : 0;
+        dauer = letzter == QLatin1Char('M') ? 0.5 : 0.2;
+    } else {
+        meldungen().beep();
+    }
+    InstrWarten(dauer);
+    z.MessBereich = 2.1;
+    return -1;
+}
+} // namespace
+
+double KameraSimWert()
+{
+    const float r = float(QRandomGenerator::global()->generateDouble());
+    return double(*runden(double(r) * 2.0 * 1000.0 + 249000.0, 0, 999999));
+}
+
+int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
+                 int online)
+{
+    if (online == 0)
+        return kameraSimuliert(befehl, r);
+    InstrumentZustand& z = instrumente();
+    int erg = 0;
+    for (int versuch = 1; versuch <= 3; ++versuch) {
+        if (versuch == 2)
+            z.CheckModus = -1;
+        else if (versuch == 3)
+            z.CheckModus = 0;
+        port.eingangVerwerfen();
+        int fehler = 0;
+        if (port.schreiben(KameraRahmen(befehl, z.CheckModus), &fehler)) {
+            erg = kameraWarte(port, timeout, r);
+        } else {
+            // A port that is gone cannot answer; the caller's error handler reconnects.
+            fehlerZaehlen(r, fehler);
+            erg = 0;
+        }
+        z.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
+        if (erg == -1)
+            break;
+    }
+    return erg;
+}
+
+} // namespace lunqar

@@ -1,0 +1,44 @@
+#pragma once
+// Start-up search for the ports of the receiver, the power-control channel and
+// the distance meter. Each search tries the stored port first, then walks
+// ports 1..16, stores what it finds in section "LunqarInfo" and returns -1
+// when the instrument was found, else 0. Every port is closed afterwards.
+#include "instruments/serial_port.h"
+
+#include <functional>
+
+namespace lunqar {
+
+class PortSuche {
+public:
+    // The main window's own serial controls.
+    SerialPortControl MSCommKamera;
+    SerialPortControl MSCommLevel;
+    SerialPortControl MSCommDisto;
+
+    // Progress display of the search running (range, then values).
+    std::function<void(int minimum, int maximum)> bereich;
+    std::function<void(int wert)> fortschritt;
+
+    int ScanKameraRS();
+    int ScanLevelRS();
+    int ScanDistoRS();
+
+    // True after ScanKameraRS found the receiver.
+    bool kameraGefunden() const { return m_kameraGefunden; }
+
+private:
+    void setzeBereich(int lo, int hi);
+    void setzeWert(int w);
+    void serienPruefung();
+    bool m_kameraGefunden = false;
+};
+
+// The power-loop factor from the found transmitter: Param2 / NormInt_Laser when
+// the serial numbers match. A nominal intensity of 0 or a text that is not a
+// number gives LeerWert (the power loop then stays off), never a division by 0.
+double laserFaktorBerechnen(qint16 param2, const QString& normIntLaser);
+
+constexpr double InstrLeerWert = 32767.0;
+
+} // namespace lunqar

@@ -1,0 +1,257 @@
+#include "instruments/serial_port.h"
+
+#include "instruments/kanaele.h"
+#include "instruments/port_map.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace lunqar {
+
+bool einstellungenLesen(const QString& text, PortEinstellungen& e)
+{
+    const QStringList teile = text.split(QLatin1Char(','));
+    if (teile.size() != 4)
+        return false;
+    bool ok = false;
+    const int baud = teile[0].trimmed().toInt(&ok);
+    if (!ok || baud <= 0)
+        return false;
+    const QString p = teile[1].trimmed().toUpper();
+    if (p.size() != 1 || !QStringLiteral("NEOMS").contains(p))
+        return false;
+    const int db = teile[2].trimmed().toInt(&ok);
+    if (!ok || db < 5 || db > 8)
+        return false;
+    const QString sb = teile[3].trimmed();
+    int stopp = 0;
+    if (sb == QLatin1String("1"))
+        stopp = 1;
+    else if (sb == QLatin1String("2"))
+        stopp = 2;
+    else if (sb == QLatin1String("1.5"))
+        stopp = 3;
+    else
+        return false;
+    e.baud = baud;
+    e.paritaet = p.at(0).toLatin1();
+    e.datenBits = db;
+    e.stoppBits = stopp;
+    return true;
+}
+
+SerialPortControl::SerialPortControl(QObject* parent) : QObject(parent) {}
+
+SerialPortControl::~SerialPortControl()
+{
+    schliessen();
+}
+
+QList<int>& SerialPortControl::oeffnungsProtokoll()
+{
+    static QList<int> protokoll;
+    return protokoll;
+}
+
+bool SerialPortControl::oeffnen(int* fehler)
+{
+    auto fehlschlag = [&](int nr) {
+        if (fehler)
+            *fehler = nr;
+        return false;
+    };
+    schliessen();
+    m_fehler = 0;
+    if (m_port < ErsterPort || m_port > LetzterPort)
+        return fehlschlag(Fehler::PortNummer);
+    PortEinstellungen e;
+    if (!einstellungenLesen(m_settings, e))
+        return fehlschlag(Fehler::Einstellungen);
+    const PortZuordnung z = portZuordnung(m_port);
+    m_pfad = z.pfad;
+    m_tasteLeitung = z.tasteLeitung;
+    if (m_pfad.isEmpty() || !QFileInfo::exists(m_pfad))
+        return fehlschlag(Fehler::KeinGeraet);
+
+    oeffnungsProtokoll().append(m_port);
+    auto sp = std::make_unique<QSerialPort>();
+    sp->setPortName(m_pfad);
+    if (!sp->open(QIODevice::ReadWrite))
+        return fehlschlag(sp->error() == QSerialPort::DeviceNotFoundError ? Fehler::KeinGeraet
+                                                                          : Fehler::Belegt);
+    bool ok = sp->setBaudRate(e.baud);
+    ok = ok && sp->setDataBits(QSerialPort::DataBits(e.datenBits));
+    QSerialPort::Parity par = QSerialPort::NoParity;
+    switch (e.paritaet) {
+    case 'E': par = QSerialPort::EvenParity; break;
+    case 'O': par = QSerialPort::OddParity; break;
+    case 'M': par = QSerialPort::MarkParity; break;
+    case 'S': par = QSerialPort::SpaceParity; break;
+    default: break;
+    }
+    ok = ok && sp->setParity(par);
+    ok = ok && sp->setStopBits(e.stoppBits == 2 ? QSerialPort::TwoStop
+                               : e.stoppBits == 3 ? QSerialPort::OneAndHalfStop
+                                                  : QSerialPort::OneStop);
+    ok = ok && sp->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        sp->close();
+        return fehlschlag(Fehler::Einstellungen);
+    }
+    connect(sp.get(), &QSerialPort::readyRead, this, [this] {
+        if (m_schwelle > 0)
+            emit datenEingang();
+    });
+    connect(sp.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError err) {
+        if (err == QSerialPort::NoError)
+            return;
+        if (err == QSerialPort::ResourceError || err == QSerialPort::PermissionError
+            || err == QSerialPort::DeviceNotFoundError) {
+            if (m_fehler == 0)
+                m_fehler = Fehler::Verloren;
+            // The device went away: close so that no further notifier fires.
+            QTimer::singleShot(0, this, [this] {
+                if (m_serial && m_serial->error() != QSerialPort::NoError && m_serial->isOpen())
+                    m_serial->close();
+            });
+        } else if (err == QSerialPort::WriteError || err == QSerialPort::ReadError) {
+            if (m_fehler == 0)
+                m_fehler = Fehler::Verloren;
+        }
+    });
+    m_serial = std::move(sp);
+    m_dsrZuletzt = dsr();
+    return true;
+}
+
+void SerialPortControl::schliessen()
+{
+    if (m_dsrTimer)
+        m_dsrTimer->stop();
+    if (m_serial) {
+        m_serial->disconnect(this);
+        if (m_serial->isOpen())
+            m_serial->close();
+        // Deleted later: we may be inside one of its signal emissions.
+        m_serial.release()->deleteLater();
+    }
+}
+
+bool SerialPortControl::istOffen() const
+{
+    return m_serial && m_serial->isOpen();
+}
+
+int SerialPortControl::eingangsAnzahl() const
+{
+    return istOffen() ? int(m_serial->bytesAvailable()) : 0;
+}
+
+QByteArray SerialPortControl::eingangLesen()
+{
+    if (!istOffen()) {
+        if (m_fehler == 0)
+            m_fehler = Fehler::NichtOffen;
+        return {};
+    }
+    return m_serial->readAll();
+}
+
+void SerialPortControl::eingangVerwerfen()
+{
+    if (istOffen())
+        m_serial->readAll();
+}
+
+bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
+{
+    if (!istOffen() || m_serial->write(daten) != daten.size()) {
+        if (fehler)
+            *fehler = istOffen() ? Fehler::Verloren : Fehler::NichtOffen;
+        return false;
+    }
+    m_serial->flush();
+    return true;
+}
+
+int SerialPortControl::fehlerAbholen()
+{
+    const int f = m_fehler;
+    m_fehler = 0;
+    return f;
+}
+
+void SerialPortControl::aufDatenWarten(int ms)
+{
+    if (ms < 0)
+        ms = 0;
+    QEventLoop loop;
+    QTimer zeit;
+    zeit.setSingleShot(true);
+    connect(&zeit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (istOffen()) {
+        connect(m_serial.get(), &QSerialPort::readyRead, &loop, &QEventLoop::quit);
+        connect(m_serial.get(), &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
+        connect(m_serial.get(), &QSerialPort::aboutToClose, &loop, &QEventLoop::quit);
+    }
+    zeit.start(ms);
+    loop.exec();
+}
+
+bool SerialPortControl::hatModemLeitungen() const
+{
+    // Pseudo-terminals have no modem lines; asking them fails.
+    return istOffen() && !m_pfad.startsWith(QLatin1String("/dev/pts/"))
+           && !m_pfad.startsWith(QLatin1String("/dev/ptmx"));
+}
+
+bool SerialPortControl::dsr() const
+{
+    if (!m_tasteLeitung.isEmpty()) {
+        QFile f(m_tasteLeitung);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        return f.read(1) == "1";
+    }
+    if (!hatModemLeitungen())
+        return false;
+    return m_serial->pinoutSignals().testFlag(QSerialPort::DataSetReadySignal);
+}
+
+void SerialPortControl::setDsrUeberwachung(bool an)
+{
+    if (!an) {
+        if (m_dsrTimer)
+            m_dsrTimer->stop();
+        return;
+    }
+    if (!m_dsrTimer) {
+        m_dsrTimer = new QTimer(this);
+        m_dsrTimer->setInterval(50);
+        connect(m_dsrTimer, &QTimer::timeout, this, &SerialPortControl::dsrPruefen);
+    }
+    m_dsrZuletzt = dsr();
+    m_dsrTimer->start();
+}
+
+void SerialPortControl::dsrPruefen()
+{
+    if (!istOffen())
+        return;
+    const bool jetzt = dsr();
+    if (jetzt != m_dsrZuletzt) {
+        m_dsrZuletzt = jetzt;
+        emit dsrGeaendert(jetzt);
+    }
+}
+
+void SerialPortControl::setRts(bool an)
+{
+    if (hatModemLeitungen())
+        m_serial->setRequestToSend(an);
+}
+
+} // namespace lunqar

@@ -1,0 +1,91 @@
+#pragma once
+// One serial port control: port number and settings text as the protocol
+// modules speak of them, over QSerialPort. One control per instrument and
+// window; everything runs on the user-interface thread.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSerialPort;
+class QTimer;
+
+namespace lunqar {
+
+struct PortEinstellungen {
+    qint32 baud = 0;
+    char paritaet = 'N';   // N, E, O, M, S
+    int datenBits = 8;
+    int stoppBits = 1;     // 1, 2, or 3 for 1.5
+};
+// Parses "115200,N,8,1"; false when the text is no valid settings text.
+bool einstellungenLesen(const QString& text, PortEinstellungen& e);
+
+class SerialPortControl : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialPortControl(QObject* parent = nullptr);
+    ~SerialPortControl() override;
+
+    int portNummer() const { return m_port; }
+    void setPortNummer(int port) { m_port = port; }
+    QString settings() const { return m_settings; }
+    void setSettings(const QString& s) { m_settings = s; }
+    // Device path the port number stood for at the last opening.
+    QString geraetePfad() const { return m_pfad; }
+
+    // Opens the mapped device with the settings text. False with the error
+    // number (see Fehler in kanaele.h) when it cannot.
+    bool oeffnen(int* fehler = nullptr);
+    void schliessen();
+    bool istOffen() const;
+
+    // 0: no receive event; 1: datenEingang() at every arrival of data.
+    void setEmpfangsSchwelle(int n) { m_schwelle = n; }
+    int empfangsSchwelle() const { return m_schwelle; }
+
+    // Bytes waiting; all waiting bytes. Both take a pending error into account:
+    // fehlerAbholen() returns it (0 when none) and clears it.
+    int eingangsAnzahl() const;
+    QByteArray eingangLesen();
+    void eingangVerwerfen();
+    bool schreiben(const QByteArray& daten, int* fehler = nullptr);
+    int fehlerAbholen();
+
+    // Waits with the event loop running until data arrives, the port fails,
+    // or ms milliseconds have passed. Never spins.
+    void aufDatenWarten(int ms);
+
+    // Key line. Real ports read DSR; a port whose map names a key-line file
+    // reads that file (pseudo-terminals have no modem lines). While watched,
+    // a change raises dsrGeaendert().
+    bool dsr() const;
+    void setDsrUeberwachung(bool an);
+    void setRts(bool an);
+
+    // Port numbers this program has opened, in order (tests check that a
+    // search leaves certain ports alone). Cleared by the tests.
+    static QList<int>& oeffnungsProtokoll();
+
+signals:
+    void datenEingang();
+    void dsrGeaendert(bool gehalten);
+
+private:
+    void dsrPruefen();
+    bool hatModemLeitungen() const;
+
+    int m_port = 0;
+    QString m_settings = QStringLiteral("9600,N,8,1");
+    QString m_pfad;
+    QString m_tasteLeitung;
+    int m_schwelle = 0;
+    int m_fehler = 0;
+    bool m_dsrZuletzt = false;
+    std::unique_ptr<QSerialPort> m_serial;
+    QTimer* m_dsrTimer = nullptr;
+};
+
+} // namespace lunqar

@@ -1,0 +1,36 @@
+#pragma once
+// Number reading and rounding as the instrument replies and the settings need
+// them. Kept here so that the protocol code depends on nothing but Qt Core.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace lunqar::instr {
+
+// Reads a number the way every reply field is read: leading blanks skipped,
+// an optional sign, digits with one ".", an optional exponent; reading stops
+// at the first character that does not belong to the number. Empty or
+// non-numeric text gives 0.
+double val(const QByteArray& text);
+double val(const QString& text);
+
+// As val, after the first "," has been turned into "." (typed and stored numbers).
+double strToDbl(const QString& text);
+
+// The whole trimmed text is one number (with "," or "." as decimal point);
+// nullopt otherwise. Used where a stored text must really be a number.
+std::optional<double> alsZahl(const QString& text);
+
+// Rounds halves to even, as every conversion to a whole number does. Returns
+// nullopt when the result leaves the range [lo, hi] (an overflow).
+std::optional<qint64> runden(double v, qint64 lo, qint64 hi);
+inline std::optional<qint64> rundenInt16(double v) { return runden(v, -32768, 32767); }
+inline std::optional<qint64> rundenInt32(double v) { return runden(v, -2147483648LL, 2147483647LL); }
+
+// Characters from..to (1-based, inclusive) of a text; positions beyond the end read as empty.
+QByteArray zeichen(const QByteArray& text, int von, int bis);
+
+// Highest 1-based position p <= start where text[p] == c, 0 when none.
+int letztePos(const QByteArray& text, char c, int start);
+
+} // namespace lunqar::instr
