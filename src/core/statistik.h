@@ -1,0 +1,44 @@
+#pragma once
+// Statistics on series and sets of series. Every function skips missing
+// values (LeerWert) and reports "nothing to compute" by a false ok flag and
+// LeerWert results; none of them fails or changes its arrays.
+//
+// Series: element 0 holds the number of points n (rounded to the nearest
+// whole number), elements 1..n the values. Reading never goes past the end of
+// the array, whatever element 0 claims.
+// Set of series: series j = 1..m (index 0 unused); element (j, 0) holds the
+// length of series j.
+#include "core/records_g.h"
+
+#include <span>
+
+namespace lunqar {
+
+using Reihe = std::span<const double>;
+using ReihenSatz = std::span<const MPFeld>;
+
+// Number of points a series claims, bounded to what the array holds.
+int ReihenLaenge(Reihe r);
+
+void MinMax(Reihe r, double& min, double& max, bool& ok);
+double Mittelwert(Reihe r, bool& ok);
+// sqrt((c*Sxx - Sx^2) / (c*(c-1))) over the c defined values; c < 2 gives LeerWert.
+double Sigma(Reihe r, bool& ok);
+// Least-squares line y = achsabschnitt + steigung * x over the points whose y
+// is defined (n from element 0 of y). False with 0, 0 when fewer than two
+// points are usable or every used x is the same.
+bool Regression(Reihe x, Reihe y, double& achsabschnitt, double& steigung);
+
+// Over all values of series 1..m. MinMaxAlle brackets 0: min <= 0 <= max.
+void MinMaxAlle(ReihenSatz satz, double& min, double& max, bool& ok, int m);
+double MittelwertAlle(ReihenSatz satz, bool& ok, int m);
+double SigmaAlle(ReihenSatz satz, bool& ok, int m);
+
+// Of point k across series 1..m.
+double MittelwertPunkt(ReihenSatz satz, bool& ok, int m, int k);
+// A missing value of point k in any series clears ok (min/max then unusable).
+void MinMaxPunkt(ReihenSatz satz, double& min, double& max, bool& ok, int m, int k);
+// Needs at least three defined values.
+double SigmaPunkt(ReihenSatz satz, bool& ok, int m, int k);
+
+} // namespace lunqar
