@@ -301,7 +301,12 @@ std::optional<QString> readValue(const QString& section, const QString& key)
 
 bool writeValue(const QString& section, const QString& key, const QString& value)
 {
-    IniDocument doc = load();
+    bool lesbar = false;
+    IniDocument doc = load(&lesbar);
+    // Writing back the value that is stored already changes nothing; skipping
+    // it spares a file rewrite on every start.
+    if (lesbar && doc.value(section, key) == value)
+        return true;
     doc.setValue(section, key, value);
     return save(doc);
 }

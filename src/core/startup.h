@@ -1,0 +1,59 @@
+#pragma once
+// The start-up of the program as far as it needs no window: the line-break
+// strings, the screen factors, the stored language and unit system, and the
+// check of the settings tree with its questions. The main window (core/ui)
+// calls these from its load step and supplies what touches widgets through
+// StartAnzeige.
+#include <QString>
+#include <functional>
+
+namespace lunqar {
+
+// What the start-up asks of the main window.
+struct StartAnzeige {
+    std::function<void(int)> spracheMarkieren;   // check mark on language item 0..7
+    std::function<void(int)> massArtMarkieren;   // check mark on unit item 0..1
+    std::function<void()> setCaptions;           // recaption menus and toolbar
+};
+
+enum class StartErgebnis {
+    Weiter,           // the main window is shown
+    Fehlgeschlagen,   // "Start-Init failed" was shown; the program ends
+    KeinBaum,         // the settings could not be deleted or written (text 601 shown); the program ends
+};
+
+// Title and text of the failed-start box.
+inline constexpr const char* kStartFehlerTitel = "LUNQAR-Start Init-ERR";
+inline constexpr const char* kStartFehlerText = "Start-Init failed";
+
+// Step 1 of the load step: line breaks, ErstStart := 0.
+void StartGlobaleSetzen();
+
+// Screen factors from the available screen size in device-independent pixels
+// (15 twips a pixel): ScaleX = width in twips / 1280 / 10, ScaleY likewise / 1024.
+void StartScreenFaktoren(double breitePixel, double hoehePixel);
+
+// A stored number as a 16-bit integer: read like Val, rounded half to even.
+// *passt is false when the value does not fit 16 bits.
+int SpeicherZahl16(const QString& text, bool* passt);
+
+// Language selection (menu and load step): check mark, writes Sprache, sets
+// the dictionary column, recaptions.
+void SpracheWaehlen(int index, const StartAnzeige& anzeige);
+// Unit selection (menu and load step): check mark, writes MassArt, sets the
+// global, recaptions.
+void MassArtWaehlen(int index, const StartAnzeige& anzeige);
+
+// Steps 5 to 8 of the load step: stored language (outside 0..7 -> 0, written
+// back), stored unit system (outside 0..1 -> 0, written back), then the
+// settings-tree check:
+//  - a tree with Version "v6301" is used as it is;
+//  - another tree: question 602 first; Yes deletes it and writes the default
+//    tree (ErstStart := -1), No ends the start and leaves the tree untouched;
+//  - no tree at all: question 602; Yes writes the default tree, then asks 609
+//    (distance meter) and 616 (laser power control); No ends the start.
+// A tree that cannot be deleted or written gives the warning 601.
+// The dictionary must be open.
+StartErgebnis StartEinstellungen(const StartAnzeige& anzeige);
+
+} // namespace lunqar
