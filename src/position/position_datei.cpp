@@ -1,0 +1,222 @@
+#include "position/position_datei.h"
+
+#include "core/binary_io.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "position/position_meldung.h"
+#include "position/position_reihe.h"
+#include "position/position_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <vector>
+
+namespace lunqar {
+
+using namespace position_detail;
+
+namespace {
+
+const QString kSpeichern = QStringLiteral("o_DateiSpeichern");
+const QString kLaden = QStringLiteral("o_DateiLaden");
+
+QString ohneEndBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+// The box of a load refused for its content: the point file does not match.
+void ladenAbgelehnt(const QString& pfad)
+{
+    fehlerMelden(kLaden, 0, 1101,
+                 QStringLiteral("File: ") + o_PunktDateiName(pfad) + QStringLiteral("\r\n") + DicText(1107));
+}
+
+void ladeFehler(int nummer, const QString& beschreibung)
+{
+    fehlerMelden(kLaden, nummer, 1101, beschreibung);
+}
+
+bool schreibeFertig(QSaveFile& datei, const QByteArray& bytes)
+{
+    return datei.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+QString o_PunktDateiName(const QString& pfad)
+{
+    return pfad + QLatin1Char('1');
+}
+
+QByteArray o_PunktDateiBytes(const SharedRecords& r, int anzahl)
+{
+    anzahl = std::clamp(anzahl, 0, MaxPosPunkte);
+    BinSchreiber s((anzahl + 1) * PosEintragLaenge);
+    for (int i = 0; i <= anzahl; ++i) {
+        s.f64(r.PosPunkteX[i]);
+        s.f64(r.PosPunkteY[i]);
+        s.f64(r.PosZeit[i]);
+    }
+    return s.nehmen();
+}
+
+bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport)
+{
+    pfad = ohneEndBlanks(pfad);
+
+    r.PosDatei.X = r.PosX;
+    r.PosDatei.Y = r.PosY;
+    r.PosDatei.MessKopf_O = r.PosKopf;
+    // What is on disk is by definition saved.
+    r.PosDatei.MessKopf_O.DateiStand.Geaendert = 0;
+
+    const QByteArray satz = r.PosDatei.schreiben();
+    const QByteArray punkte = o_PunktDateiBytes(r, r.PosKopf.MessAblauf_O.AnzPunkte);
+
+    QSaveFile satzDatei(pfad);
+    QSaveFile punktDatei(o_PunktDateiName(pfad));
+    for (QSaveFile* d : {&satzDatei, &punktDatei}) {
+        if (!d->open(QIODevice::WriteOnly)) {
+            fehlerMelden(kSpeichern, FehlerZugriff, 1102, d->fileName() + QStringLiteral(": ") + d->errorString());
+            return false;
+        }
+    }
+    if (!schreibeFertig(satzDatei, satz) || !schreibeFertig(punktDatei, punkte)) {
+        const QSaveFile& d = satzDatei.error() != QFileDevice::NoError ? satzDatei : punktDatei;
+        fehlerMelden(kSpeichern, FehlerEA, 1102, d.fileName() + QStringLiteral(": ") + d.errorString());
+        return false;
+    }
+    // The points first: a record never points at a point file that is not there.
+    for (QSaveFile* d : {&punktDatei, &satzDatei}) {
+        if (!d->commit()) {
+            fehlerMelden(kSpeichern, FehlerEA, 1102, d->fileName() + QStringLiteral(": ") + d->errorString());
+            return false;
+        }
+    }
+
+    if (mitTextExport)
+        o_AsciiDateiSpeichern(pfad + QLatin1Char('$'), r);
+    return true;
+}
+
+bool o_DateiSpeichern(QString& pfad)
+{
+    const bool mitText = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
+    return o_DateiSpeichern(pfad, app().records, mitText);
+}
+
+bool o_DateiLaden(QString& pfad, SharedRecords& r)
+{
+    // The record. A missing file is reported, never created.
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile()) {
+        ladeFehler(FehlerDateiFehlt, QStringLiteral("File not found: ") + pfad);
+        return false;
+    }
+    QFile satzDatei(pfad);
+    if (!satzDatei.open(QIODevice::ReadOnly)) {
+        ladeFehler(FehlerZugriff, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        return false;
+    }
+    const qint64 laenge = satzDatei.size();
+    QByteArray satzBytes = satzDatei.read(PosSatzLaenge);
+    const bool satzGelesen = satzDatei.error() == QFileDevice::NoError;
+    satzDatei.close();
+    if (!satzGelesen) {
+        ladeFehler(FehlerEA, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        return false;
+    }
+
+    bool fremdeLaenge = false;
+    if (laenge != PosSatzLaenge) {
+        const QString titel = QStringLiteral("LUNQAR-") + DicText(5502);
+        AppState& a = app();
+        a.MsgTitel = titel;
+        a.MsgText = DicText(6010);
+        const int antwort = Frage(titel, a.MsgText, MsgStil::Question | MsgStil::YesNoCancel);
+        if (antwort != MsgAntwort::Yes) {
+            ladenAbgelehnt(pfad);
+            return false;
+        }
+        fremdeLaenge = true;
+    }
+    // Bytes the file does not hold read as zeros.
+    if (satzBytes.size() < PosSatzLaenge)
+        satzBytes.append(QByteArray(PosSatzLaenge - satzBytes.size(), '\0'));
+    DateiSatz_O satz = r.PosDatei; // Version and anything unread keep the buffer's state
+    if (!satz.lesen(satzBytes)) {
+        ladeFehler(FehlerEA, pfad);
+        return false;
+    }
+
+    // The point file must hold exactly the record's count, which the series
+    // must be able to take.
+    const QString punktPfad = o_PunktDateiName(pfad);
+    const QFileInfo punktInfo(punktPfad);
+    if (!punktInfo.exists() || !punktInfo.isFile()) {
+        ladenAbgelehnt(pfad);
+        return false;
+    }
+    QFile punktDatei(punktPfad);
+    if (!punktDatei.open(QIODevice::ReadOnly)) {
+        ladeFehler(FehlerZugriff, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+        return false;
+    }
+    const qint64 punktLaenge = punktDatei.size();
+    const int n = satz.MessKopf_O.MessAblauf_O.AnzPunkte;
+    if (punktLaenge <= 0 || n < 0 || n > MaxPosPunkte || punktLaenge / PosEintragLaenge - 1 != n) {
+        punktDatei.close();
+        ladenAbgelehnt(pfad);
+        return false;
+    }
+    const qint64 zuLesen = static_cast<qint64>(n + 1) * PosEintragLaenge;
+    const QByteArray punktBytes = punktDatei.read(zuLesen);
+    punktDatei.close();
+    if (punktBytes.size() != zuLesen) {
+        ladeFehler(FehlerEA, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+        return false;
+    }
+
+    std::vector<double> x(static_cast<std::size_t>(n) + 1), y(x.size()), zeit(x.size());
+    BinLeser l(punktBytes);
+    for (int i = 0; i <= n; ++i) {
+        x[i] = l.f64();
+        y[i] = l.f64();
+        zeit[i] = l.f64();
+    }
+
+    // Everything checked: now the live data.
+    if (fremdeLaenge)
+        satz.MessKopf_O.DateiStand.Geaendert = -1;
+    r.PosDatei = std::move(satz);
+    for (int i = 1; i <= n; ++i) {
+        r.PosPunkteX[i] = x[i];
+        r.PosPunkteY[i] = y[i];
+        r.PosZeit[i] = zeit[i];
+        r.PosPunkteZ[i] = LeerWert; // Z is not in the file
+    }
+    for (auto* reihe : {&r.PosPunkteX, &r.PosPunkteY, &r.PosPunkteZ, &r.PosZeit})
+        std::fill(reihe->begin() + n + 1, reihe->end(), LeerWert);
+    const double anzahl = n;
+    r.PosPunkteX[0] = anzahl;
+    r.PosPunkteY[0] = anzahl;
+    r.PosPunkteZ[0] = anzahl;
+    r.PosZeit[0] = anzahl;
+    if (fremdeLaenge)
+        r.PosKopf.DateiStand.Geaendert = -1;
+    return true;
+}
+
+bool o_DateiLaden(QString& pfad)
+{
+    return o_DateiLaden(pfad, app().records);
+}
+
+} // namespace lunqar

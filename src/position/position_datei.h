@@ -1,0 +1,43 @@
+#pragma once
+// The position file "*.O" (one record of 2858 bytes: the X and Y axis records
+// and the header) and its point file, the same name with "1" appended (X, Y
+// and time of every point, 24 bytes each, entry 0 holding the count).
+#include "core/app_state.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+inline constexpr qsizetype PosSatzLaenge = DateiSatz_O::DiskGroesse; // 2858
+inline constexpr qsizetype PosEintragLaenge = 24;
+
+// The point file beside a position file.
+QString o_PunktDateiName(const QString& pfad);
+
+// Disk form of the point file for the first `anzahl` points (entries 0..anzahl).
+QByteArray o_PunktDateiBytes(const SharedRecords& r, int anzahl);
+
+// Saves PosX, PosY and PosKopf (through the buffer PosDatei) and the series.
+// Both files are written beside their targets and renamed over them only when
+// both are complete, so a failed save leaves the old files as they were. The
+// file carries the modified mark cleared. With `mitTextExport` the text export
+// (path & "$") follows; its failure is reported by itself and does not fail
+// the save. The path comes back trimmed of trailing blanks.
+// True when saved; false after the error box.
+bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport);
+// The program's form: the shared records, text export by the setting AsciiDatei.
+bool o_DateiSpeichern(QString& pfad);
+
+// Loads a position file into the buffer PosDatei and its points into the live
+// series. Every check (record length question, point count 0..29999 against
+// the point file's length) runs before anything live is touched: on failure
+// the buffer, the series and the header stay as they were. On success X, Y and
+// time of points 1..n are those of the file, Z is "no value" for every point,
+// and every element past n is LeerWert. The caller copies X, Y and the header
+// of PosDatei into PosX, PosY and PosKopf.
+// True when loaded; false after the box explaining why.
+bool o_DateiLaden(QString& pfad, SharedRecords& r);
+bool o_DateiLaden(QString& pfad);
+
+} // namespace lunqar

@@ -1,0 +1,74 @@
+#pragma once
+// The point series of the position measurement and the running statistics of
+// its X and Y axes. The position window, the environment analysis, the live
+// display and the position protocol all work on the same series; the
+// operations take the records they work on, so a caller may pass the shared
+// instance (app().records) or a copy of its own.
+#include "core/app_state.h"
+
+#include <span>
+
+namespace lunqar {
+
+// Elements of every point series: element 0 holds the point count, 1..29999
+// the points.
+inline constexpr int PosReihenLaenge = MaxPosPunkte + 1;
+
+// What happened to a reading handed to o_AddMesspunkt / o_ErsterMesspunkt.
+enum class PunktErgebnis {
+    Gespeichert, // stored as the next point
+    ReiheVoll,   // the series already holds 29,999 points; the reading was dropped
+};
+
+// Resets the statistics of one axis; the reading, the zero point and the
+// diagram settings stay.
+void o_InitAchse(AchsDaten_O& achse);
+
+// Empties the series: counts 0, every point LeerWert, X and Y statistics reset,
+// current point 0 and the three statistic-display switches off. The countdown,
+// the zero points and the readings stay.
+void o_MesswerteLoeschen(SharedRecords& r);
+
+// Adds the axis' current reading (relative to its zero point) to its sums and
+// extremes.
+void o_AchseAddWert(AchsDaten_O& achse);
+
+// Appends the readings Wert of PosX, PosY and PosZ as the next point, stamped
+// with `zeit` (OLE date). The countdown is counted down even when the series
+// is full; the result tells the caller whether the point was kept.
+PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler, OleDatum zeit);
+PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler); // stamped now
+
+// Replaces the series by the current readings as its only point (no time
+// stamp, no statistics): the live display keeps a single point.
+PunktErgebnis o_ErsterMesspunkt(SharedRecords& r, MessAblauf_O& zaehler);
+
+// Recomputes sums and extremes of one axis from a series, relative to the
+// axis' zero point.
+void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse);
+
+// o_AchseBerechnen for X and Y of the live series (after the zero point
+// changed, before printing).
+void o_StatistikXY(SharedRecords& r);
+
+// Diagram half-range of one axis: the manual range, or the largest distance of
+// a point from the zero point, at least 0.002.
+void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, double& bereich);
+
+// Mean and standard deviation relative to the zero point, over `anzPunkte`
+// points. Too few points give LeerWert and ok = false.
+double o_Mittelwert(const AchsDaten_O& achse, int anzPunkte, bool& ok);
+double o_Sigma(const AchsDaten_O& achse, int anzPunkte, bool& ok);
+// The forms every caller uses: the count is that of the live header, whichever
+// axis record is given (the protocol passes its own copies).
+double o_Mittelwert(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
+double o_Sigma(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
+
+// True when the live series cannot take another point.
+bool o_ReiheVoll(const SharedRecords& r);
+
+// Element 0 of a series as a point count: rounded half to even and held to
+// the size of the series, so a damaged count never reads past its end.
+int o_PunktAnzahl(std::span<const double> reihe);
+
+} // namespace lunqar

@@ -1,0 +1,208 @@
+#include "position/position_text.h"
+
+#include "core/binary_io.h"
+#include "core/cp1252.h"
+#include "core/profile.h"
+#include "core/dictionary.h"
+#include "position/position_meldung.h"
+#include "position/position_ordner.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+
+namespace lunqar {
+
+using namespace position_detail;
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+const QString kZeile = QStringLiteral("\r\n");
+const QString kFehltText = QStringLiteral("?.?");
+
+QString t(int n)
+{
+    QString s = DicText(n);
+    qsizetype e = s.size();
+    while (e > 0 && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.left(e);
+}
+
+// A number in a pattern of `stellen` decimals ("0", "0.0000"), halves away
+// from zero, with the decimal separator of the user's regional settings.
+QString zahl(double v, int stellen)
+{
+    if (!std::isfinite(v))
+        return kFehltText;
+    const double faktor = std::pow(10.0, stellen);
+    double gerundet = std::round(v * faktor) / faktor;
+    if (gerundet == 0.0)
+        gerundet = 0.0; // no "-0.0000"
+    QString s = QString::number(gerundet, 'f', stellen);
+    if (stellen > 0)
+        s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return s;
+}
+
+QChar trenner(const QString& format, QChar vorgabe)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return c;
+    }
+    return vorgabe;
+}
+
+// "dd.mm.yyyy / hh:mm:ss" where "/" and ":" are the date and time separators
+// of the user's regional settings.
+QString datumZeitText(const QDateTime& d)
+{
+    const QLocale loc;
+    const QChar datumTrenner = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
+    const QChar zeitTrenner = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    const QString z = QString(zeitTrenner);
+    return d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + datumTrenner + QLatin1Char(' ')
+        + d.toString(QStringLiteral("hh")) + z + d.toString(QStringLiteral("mm")) + z + d.toString(QStringLiteral("ss"));
+}
+
+QString zeitText(double ole)
+{
+    if (ole == LeerWert)
+        return kFehltText;
+    const QDateTime d = oleZuDatum(ole);
+    return d.isValid() ? datumZeitText(d) : kFehltText;
+}
+
+// The stamp of the last save, re-written in the export's date pattern when
+// it reads as a date, else as it stands.
+QString stempelText(const QString& stempel)
+{
+    const QString s = stempel.trimmed();
+    for (const char* muster : {"d.MM yyyy / hh:mm:ss", "d.MM.yyyy / hh:mm:ss", "d.MM.yyyy hh:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(s, QString::fromLatin1(muster));
+        if (d.isValid())
+            return datumZeitText(d);
+    }
+    return stempel;
+}
+
+QString wertOderFehlt(double v, int stellen)
+{
+    return v == LeerWert ? kFehltText : zahl(v, stellen);
+}
+
+QString messzeitText(const QString& filter, bool& bekannt)
+{
+    static const char* const zeiten[] = {"0.5s", "1s", "2s", "5s", "10s"};
+    bekannt = filter.size() == 1 && filter[0] >= QLatin1Char('0') && filter[0] <= QLatin1Char('4');
+    return bekannt ? QString::fromLatin1(zeiten[filter[0].unicode() - '0']) : QString();
+}
+
+bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
+{
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        fehlerMelden(prozedur, FehlerZugriff, 1102, pfad + QStringLiteral(": ") + datei.errorString());
+        return false;
+    }
+    const QByteArray bytes = zuCp1252(text);
+    if (datei.write(bytes) != bytes.size() || !datei.commit()) {
+        fehlerMelden(prozedur, FehlerEA, 1102, pfad + QStringLiteral(": ") + datei.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString o_AsciiText(const SharedRecords& r)
+{
+    const MessKopf_O& k = r.PosKopf;
+    const MessAblauf_O& a = k.MessAblauf_O;
+    QString s;
+    s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
+    auto zeile = [&s](const QString& z) { s += z; s += kZeile; };
+
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(3019));
+    zeile(t(3005) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
+    zeile(t(3048) + QLatin1Char(':') + kTab + a.Messart.text());
+    zeile(t(3044) + QLatin1Char(':') + kTab + a.Bezeichnung.text());
+    zeile(t(3049) + QLatin1Char(':') + kTab + k.FirmaPfad.Pfad.text());
+    zeile(t(3056) + QLatin1Char(':') + kTab + stempelText(k.DateiStand.Datum.text()));
+    zeile(t(3008) + QLatin1Char(':') + kTab + a.Bediener.text());
+    zeile(t(3009) + QLatin1Char(':') + kTab + a.Kommentar.text());
+    const int n = std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte);
+    zeile(t(3010) + QLatin1Char(':') + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
+    bool bekannt = false;
+    const QString messzeit = messzeitText(k.KameraPort_O.Filter.text(), bekannt);
+    zeile(t(3013) + QLatin1Char(':') + kTab + messzeit);
+    if (bekannt)
+        zeile(QString());
+    zeile(t(3018) + QStringLiteral(": "));
+    zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
+    for (int i = 1; i <= n; ++i) {
+        zeile(QString::number(i) + kTab + zeitText(r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], 4) + kTab
+              + wertOderFehlt(r.PosPunkteY[i], 4) + kTab + wertOderFehlt(r.PosPunkteZ[i], 0));
+    }
+    s += kZeile;
+    return s;
+}
+
+bool o_AsciiDateiSpeichern(const QString& pfad, const SharedRecords& r)
+{
+    return textSchreiben(pfad, o_AsciiText(r), QStringLiteral("o_AsciiDateiSpeichern"));
+}
+
+QString o_DynaText(const SharedRecords& r)
+{
+    const int p = std::clamp<int>(r.PosKopf.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
+    const double x = r.PosPunkteX[p] - r.PosX.Referenz;
+    const double y = r.PosPunkteY[p] - r.PosY.Referenz;
+    return QStringLiteral("X\t") + wertOderFehlt(x, 4) + kZeile + QStringLiteral("Y\t") + wertOderFehlt(y, 4) + kZeile
+        + kZeile;
+}
+
+QString o_PfadVerbinden(const QString& ordner, const QString& name)
+{
+    if (ordner.isEmpty())
+        return name;
+    if (ordner.endsWith(QLatin1Char('/')) || ordner.endsWith(QLatin1Char('\\')))
+        return ordner + name;
+    return ordner + QLatin1Char('/') + name;
+}
+
+bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedRecords& r)
+{
+    qsizetype e = name.size();
+    while (e > 0 && name[e - 1] == QLatin1Char(' '))
+        --e;
+    name = o_PfadVerbinden(ordner, name.left(e));
+
+    QSaveFile datei(name);
+    bool ok = datei.open(QIODevice::WriteOnly);
+    int nummer = FehlerZugriff;
+    if (ok) {
+        const QByteArray bytes = zuCp1252(o_DynaText(r));
+        ok = datei.write(bytes) == bytes.size() && datei.commit();
+        nummer = FehlerEA;
+    }
+    if (ok) {
+        m_fehlerGemeldet = false;
+        return true;
+    }
+    if (!m_fehlerGemeldet) {
+        m_fehlerGemeldet = true;
+        fehlerMelden(QStringLiteral("o_WriteDynaFile"), nummer, 1102, name + QStringLiteral(": ") + datei.errorString());
+    }
+    return false;
+}
+
+bool o_WriteDynaFile(QString& name)
+{
+    static DynaDatei datei;
+    return datei.schreiben(name, o_MessOrdner(), app().records);
+}
+
+} // namespace lunqar
