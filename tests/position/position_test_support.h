@@ -1,0 +1,85 @@
+#pragma once
+// Shared set-up of the position tests: a private record set, a private
+// settings file, the dictionary, and a plain locale for number texts.
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lunqar::test {
+
+inline std::unique_ptr<SharedRecords> neueRecords()
+{
+    return std::make_unique<SharedRecords>();
+}
+
+// Each test gets its own settings file and folder, the dictionary open and
+// the English (US) locale, whose separators are "." "/" ":".
+class PositionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ordner.isValid());
+        qputenv("LUNQAR_SETTINGS", ordner.filePath(QStringLiteral("lunqar.ini")).toUtf8());
+        if (!DicOffen())
+            DicOeffnen(DicStandardPfad());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        resetAppState();
+        r = neueRecords();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        qunsetenv("LUNQAR_SETTINGS");
+    }
+    QString pfad(const QString& name) const { return ordner.filePath(name); }
+
+    QTemporaryDir ordner;
+    std::unique_ptr<SharedRecords> r;
+};
+
+// Raw little-endian access to file bytes at fixed offsets, apart from the
+// program's record code.
+namespace roh {
+
+inline qint16 i16(const QByteArray& b, qsizetype off)
+{
+    return qFromLittleEndian<qint16>(b.constData() + off);
+}
+inline double f64(const QByteArray& b, qsizetype off)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(b.constData() + off);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+inline QByteArray text(const QByteArray& b, qsizetype off, qsizetype n)
+{
+    return b.mid(off, n);
+}
+inline void setI16(QByteArray& b, qsizetype off, qint16 v)
+{
+    qToLittleEndian<qint16>(v, b.data() + off);
+}
+inline void setF64(QByteArray& b, qsizetype off, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian<quint64>(bits, b.data() + off);
+}
+inline void setText(QByteArray& b, qsizetype off, qsizetype n, const QByteArray& t)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        b[off + i] = i < t.size() ? t[i] : ' ';
+}
+
+} // namespace roh
+
+} // namespace lunqar::test
