@@ -95,15 +95,15 @@ constexpr quint32 LedRot = 0xFF0000;
 constexpr quint32 LedGrau = 0xC0C0C0;
 
 // The instrument layer's share of the program state: one instance for the run.
+// MessBereich (written after every receiver transaction), LaserFaktor (set once
+// by the start-up search) and LaserLeistung live in the application state
+// (core/app_state.h, app()), beside the other globals the windows read.
 struct InstrumentZustand {
     EmpfaengerAntwort KameraKanal;
     DistoAntwort DistoKanal;
     LevelStatus LevelKanal;
     qint16 CheckModus = 0;        // 0: check modulo 223, -1: modulo 95
     quint32 LedFarbe = LedGruen;  // colour the measuring windows blink their link LED with
-    double MessBereich = 2.1;     // half measuring range of the receiver in mm
-    double LaserFaktor = 0;       // power loop factor, set once by the start-up search
-    qint16 LaserLeistung = 0;     // power value last accepted by the transmitter
 
     // Fixed pauses of the distance meter (seconds). The device needs them;
     // tests shorten them.

@@ -1,5 +1,6 @@
 #include "instruments/lunqar_com.h"
 
+#include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "instruments/werte.h"
@@ -234,7 +235,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
         meldungen().beep();
     }
     InstrWarten(dauer);
-    z.MessBereich = 2.1;
+    app().MessBereich = 2.1;
     return -1;
 }
 } // namespace
@@ -266,7 +267,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
             fehlerZaehlen(r, fehler);
             erg = 0;
         }
-        z.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
+        app().MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;
     }

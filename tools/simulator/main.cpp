@@ -1,2 +1,551 @@
-// Placeholder until the simulator lands.
-int main() { return 0; }
+// lunqar-sim: the instruments' side of the three serial links, each on its own
+// pseudo-terminal, so the program and its tests run without hardware.
+//
+// This file is written from the instruments' point of view and shares no code
+// with the program's protocol modules.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct Optionen {
+    double x = 0, y = 0, rauschen = 0.001; // mm
+    int intensitaet = 85;
+    char detektor = '1';
+    int empfaengerBaud = 115200;  // 0: any
+    QString pruefung = QStringLiteral("223"); // 223, 95, both
+    qint64 serie = 123454;
+    qint64 status76 = 0;
+    int temperatur = 215, batterie = 80;
+    int leistung = 100;
+    int levelBaud = 115200;
+    int distoBaud = 9600;
+    qint64 distanz = 1234;
+    int distoFehler = 0;
+    double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
+    QStringList stumm;
+    int verschwindenNach = -1;
+    bool leitungsZeit = false;
+    int antwortVerzoegerung = 1; // ms
+    QList<QPair<double, char>> tasten;
+    double tasteAlle = 0;
+    QString tasteLeitung;
+    double tasteLeitungAlle = 0;
+};
+
+Optionen opt;
+QElapsedTimer seitStart;
+
+speed_t baudKonstante(int baud)
+{
+    switch (baud) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+int baudWert(speed_t s)
+{
+    switch (s) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+bool zufall(double anteil)
+{
+    return anteil > 0 && QRandomGenerator::global()->generateDouble() < anteil;
+}
+
+// One instrument on one pseudo-terminal.
+class Geraet : public QObject {
+public:
+    Geraet(const QString& name, int baud) : m_name(name), m_baud(baud)
+    {
+        char pfad[256] = {};
+        if (openpty(&m_master, &m_slave, pfad, nullptr, nullptr) != 0) {
+            std::perror("openpty");
+            std::exit(2);
+        }
+        m_pfad = QString::fromLocal8Bit(pfad);
+        termios t{};
+        tcgetattr(m_slave, &t);
+        cfmakeraw(&t);
+        cfsetispeed(&t, B9600);
+        cfsetospeed(&t, B9600);
+        tcsetattr(m_slave, TCSANOW, &t);
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
+    }
+    QString pfad() const { return m_pfad; }
+    QString name() const { return m_name; }
+
+protected:
+    virtual void eingang(QByteArray& puffer) = 0;
+
+    // The line speed the program set; 0 when it is not a standard one.
+    int aktuelleBaud() const
+    {
+        termios t{};
+        if (tcgetattr(m_slave, &t) != 0)
+            return 0;
+        return baudWert(cfgetospeed(&t));
+    }
+    bool baudPasst() const { return m_baud == 0 || aktuelleBaud() == m_baud; }
+    bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
+
+    // Sends a reply after the reply delay and, when asked, the wire time of
+    // the command and the reply at the current line speed.
+    void antworten(QByteArray antwort, int befehlsBytes, bool darfVerfaelschen = true)
+    {
+        if (darfVerfaelschen && antwort.size() > 4) {
+            if (zufall(opt.verfaelscht)) {
+                const int i = 1 + int(QRandomGenerator::global()->bounded(antwort.size() - 3));
+                antwort[i] = char(antwort[i] ^ 0x04);
+            }
+            if (zufall(opt.abgeschnitten))
+                antwort.truncate(antwort.size() / 2);
+        }
+        int ms = opt.antwortVerzoegerung;
+        double us = 0;
+        if (opt.leitungsZeit) {
+            const int baud = aktuelleBaud();
+            if (baud > 0)
+                us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
+        }
+        ms += int(us / 1000.0);
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, antwort] { schreiben(antwort); });
+    }
+
+    void schreiben(const QByteArray& daten)
+    {
+        if (m_master < 0)
+            return;
+        qint64 weg = 0;
+        while (weg < daten.size()) {
+            const ssize_t n = ::write(m_master, daten.constData() + weg, size_t(daten.size() - weg));
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EINTR)
+                    continue;
+                return;
+            }
+            weg += n;
+        }
+    }
+
+    // The instrument goes away: the terminal is hung up for good.
+    void verschwinden()
+    {
+        delete m_notifier;
+        m_notifier = nullptr;
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+        QTextStream(stdout) << m_name << " gone" << Qt::endl;
+    }
+
+private:
+    void lesen()
+    {
+        char buf[512];
+        for (;;) {
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0) {
+                m_puffer.append(buf, int(n));
+                continue;
+            }
+            break;
+        }
+        if (m_puffer.size() > 4096)
+            m_puffer.clear();
+        eingang(m_puffer);
+    }
+
+    QString m_name;
+    QString m_pfad;
+    int m_baud;
+    int m_master = -1, m_slave = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    QByteArray m_puffer;
+};
+
+// Receiver: frames 0x17 text check 0x1B; check = (sum of text) mod 223 (or 95) + 32.
+class Empfaenger : public Geraet {
+public:
+    Empfaenger() : Geraet(QStringLiteral("receiver"), opt.empfaengerBaud) {}
+
+    char taste()
+    {
+        const double t = seitStart.elapsed() / 1000.0;
+        while (!opt.tasten.isEmpty() && opt.tasten.first().first <= t)
+            m_warteTasten.append(opt.tasten.takeFirst().second);
+        if (opt.tasteAlle > 0 && t - m_letzteAutoTaste >= opt.tasteAlle) {
+            m_letzteAutoTaste = t;
+            m_warteTasten.append('M');
+        }
+        return m_warteTasten.isEmpty() ? 'K' : m_warteTasten.takeFirst();
+    }
+
+protected:
+    static char pruefzeichen(const QByteArray& text, int modul)
+    {
+        int s = 0;
+        for (char c : text)
+            s += quint8(c);
+        return char(s % modul + 32);
+    }
+
+    void eingang(QByteArray& puffer) override
+    {
+        for (;;) {
+            const int ende = int(puffer.indexOf(char(0x1B)));
+            if (ende < 0)
+                return;
+            const int start = int(puffer.lastIndexOf(char(0x17), ende));
+            const QByteArray rahmen = start >= 0 ? puffer.mid(start + 1, ende - start - 1) : QByteArray();
+            puffer.remove(0, ende + 1);
+            if (rahmen.size() != 6)
+                continue;
+            const QByteArray befehl = rahmen.left(5);
+            int modul = 0;
+            if (opt.pruefung != QLatin1String("95") && pruefzeichen(befehl, 223) == rahmen[5])
+                modul = 223;
+            else if (opt.pruefung != QLatin1String("223") && pruefzeichen(befehl, 95) == rahmen[5])
+                modul = 95;
+            if (modul == 0 || stumm() || !baudPasst())
+                continue;
+            befehlAusfuehren(befehl, modul);
+        }
+    }
+
+private:
+    QByteArray kopf(char typ)
+    {
+        QByteArray k;
+        k.append(opt.detektor).append('0').append(taste()).append(opt.batterie < 15 ? 'B' : '0').append(typ);
+        return k;
+    }
+
+    static long roh(double mm)
+    {
+        const double r = 250000.0 + mm * 10000.0;
+        return std::lround(std::clamp(r, 0.0, 999999.0));
+    }
+
+    void befehlAusfuehren(const QByteArray& befehl, int modul)
+    {
+        QByteArray text;
+        const char letter = befehl[4];
+        if (letter == 'M' || letter == 'J') {
+            auto* g = QRandomGenerator::global();
+            auto normal = [g]() {
+                // Box-Muller: the beam's noise.
+                const double u1 = std::max(1e-12, g->generateDouble()), u2 = g->generateDouble();
+                return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * M_PI * u2);
+            };
+            const double x = opt.x + opt.rauschen * normal();
+            const double y = opt.y + opt.rauschen * normal();
+            text = kopf(letter == 'M' ? 'm' : 'j');
+            text += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(roh(x), 6, 10, QLatin1Char('0'))
+                        .arg(roh(y), 6, 10, QLatin1Char('0'))
+                        .arg(0, 5, 10, QLatin1Char('0'))
+                        .arg(std::clamp(opt.intensitaet, 0, 99), 2, 10, QLatin1Char('0'))
+                        .toLatin1();
+        } else if (letter == 'S') {
+            text = kopf('s');
+            text += QStringLiteral(" %1 %2 %3 %4 OK  ")
+                        .arg(opt.serie, 6, 10, QLatin1Char('0'))
+                        .arg(opt.status76, 6, 10, QLatin1Char('0'))
+                        .arg(opt.temperatur, 4, 10, QLatin1Char('0'))
+                        .arg(std::clamp(opt.batterie, 0, 99), 2, 10, QLatin1Char('0'))
+                        .toLatin1();
+        } else if (letter == 'T') {
+            text = kopf('T');
+        } else {
+            return; // a letter this receiver does not know
+        }
+        QByteArray antwort;
+        char pz = pruefzeichen(text, modul);
+        if (zufall(opt.falschePruefung))
+            pz = char(pz == 'A' ? 'B' : 'A');
+        antwort.append(char(0x17)).append(text).append(pz).append(char(0x1B));
+        ++m_antworten;
+        if (opt.verschwindenNach >= 0 && m_antworten > opt.verschwindenNach) {
+            schreiben(antwort.left(antwort.size() / 2));
+            QTimer::singleShot(20, this, [this] { verschwinden(); });
+            return;
+        }
+        antworten(antwort, 8);
+    }
+
+    QList<char> m_warteTasten;
+    double m_letzteAutoTaste = 0;
+    int m_antworten = 0;
+};
+
+// Power-control channel: frames 0xC1 command checkdigits 0x03, check digits =
+// 255 - (sum mod 256) in hex; replies start byte, code, fields each ended by TAB,
+// check digits, end byte.
+class Leistung : public Geraet {
+public:
+    Leistung() : Geraet(QStringLiteral("level"), opt.levelBaud) {}
+
+protected:
+    static QByteArray pruefziffern(const QByteArray& text)
+    {
+        int s = 0;
+        for (char c : text)
+            s += quint8(c);
+        return QByteArray::number(255 - s % 256, 16).toUpper().rightJustified(2, '0');
+    }
+
+    void eingang(QByteArray& puffer) override
+    {
+        for (;;) {
+            const int ende = int(puffer.indexOf(char(0x03)));
+            if (ende < 0)
+                return;
+            const int start = int(puffer.lastIndexOf(char(0xC1), ende));
+            QByteArray rahmen = start >= 0 ? puffer.mid(start, ende - start) : QByteArray();
+            puffer.remove(0, ende + 1);
+            if (rahmen.size() < 3)
+                continue;
+            const QByteArray text = rahmen.left(rahmen.size() - 2);
+            if (pruefziffern(text) != rahmen.right(2) || stumm() || !baudPasst())
+                continue;
+            befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
+        }
+    }
+
+private:
+    void befehlAusfuehren(const QByteArray& befehl, int befehlsBytes)
+    {
+        QByteArray code;
+        QList<QByteArray> felder;
+        if (befehl == "GP0") {
+            code = "GP";
+            felder << QByteArray::number(opt.serie);
+        } else if (befehl.startsWith("GP")) {
+            code = "GP";
+            const int nr = befehl.mid(2).toInt();
+            felder << QByteArray::number(nr == 2 ? opt.leistung : nr == 4 ? m_gesetzt : 0);
+        } else if (befehl.startsWith("SP4\t")) {
+            bool ok = false;
+            const int v = befehl.mid(4).toInt(&ok);
+            if (!ok)
+                return; // not a number: the transmitter ignores it
+            m_gesetzt = v;
+            code = "AK";
+        } else if (befehl == "SE") {
+            code = "AK";
+        } else {
+            return;
+        }
+        QByteArray text(1, char(0x02));
+        text += code;
+        for (const QByteArray& f : felder)
+            text += f + '\t';
+        antworten(text + pruefziffern(text) + char(0x03), befehlsBytes);
+    }
+
+    int m_gesetzt = 0;
+};
+
+// Distance meter: one letter and CR LF; "?" CR LF acknowledges, "31.." lines carry the distance.
+class Entfernung : public Geraet {
+public:
+    Entfernung() : Geraet(QStringLiteral("disto"), opt.distoBaud) {}
+
+protected:
+    void eingang(QByteArray& puffer) override
+    {
+        for (;;) {
+            const int lf = int(puffer.indexOf('\n'));
+            if (lf < 0)
+                return;
+            const QByteArray zeile = puffer.left(lf).trimmed();
+            puffer.remove(0, lf + 1);
+            if (zeile.isEmpty() || stumm() || !baudPasst())
+                continue;
+            const char c = zeile[0];
+            if (c == 'g') {
+                if (opt.distoFehler > 0)
+                    antworten(QStringLiteral("@E%1\r\n").arg(opt.distoFehler, 3, 10, QLatin1Char('0')).toLatin1(), 3);
+                else
+                    antworten(QStringLiteral("31..00+%1 51....+0000+00 \r\n")
+                                  .arg(opt.distanz, 8, 10, QLatin1Char('0'))
+                                  .toLatin1(),
+                              3);
+            } else if (c == 'o' || c == 'p' || c == 'c') {
+                antworten(QByteArrayLiteral("?\r\n"), 3, false);
+            }
+        }
+    }
+};
+
+QList<QPair<double, char>> tastenLesen(const QString& text)
+{
+    QList<QPair<double, char>> l;
+    for (const QString& teil : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList p = teil.split(QLatin1Char('@'));
+        if (p.size() == 2 && !p[0].isEmpty())
+            l.append({p[1].toDouble(), p[0].at(0).toLatin1()});
+    }
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lunqar-sim"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Simulates the receiver, the transmitter's power-control channel and the distance meter on "
+        "pseudo-terminals. Prints one line per device: its name and its device path, then \"ready\"."));
+    p.addHelpOption();
+    auto opt1 = [&](const char* name, const char* hilfe, const char* wert) {
+        p.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(hilfe), QString::fromLatin1(wert)));
+    };
+    opt1("devices", "devices to create: receiver,level,disto (default all three)", "list");
+    opt1("x", "beam position X in mm (default 0)", "mm");
+    opt1("y", "beam position Y in mm (default 0)", "mm");
+    opt1("noise", "standard deviation of the beam position in mm (default 0.001)", "mm");
+    opt1("intensity", "beam intensity in percent (default 85)", "pct");
+    opt1("detector", "detector character: 1 = 2.1 mm range, 2 = 7.1 mm (default 1)", "c");
+    opt1("receiver-baud", "baud rate the receiver listens at, 0 = any (default 115200)", "baud");
+    opt1("check", "check-character modulus the receiver uses: 223, 95 or both (default 223)", "m");
+    opt1("serial", "transmitter serial number (default 123454)", "n");
+    opt1("status76", "status value of the status reply (default 0)", "n");
+    opt1("temperature", "receiver temperature in tenths of a degree (default 215)", "n");
+    opt1("battery", "battery charge in percent (default 80)", "n");
+    opt1("power", "transmitter power parameter (default 100)", "n");
+    opt1("level-baud", "baud rate of the power-control channel, 0 = any (default 115200)", "baud");
+    opt1("disto-baud", "baud rate of the distance meter, 0 = any (default 9600)", "baud");
+    opt1("distance", "distance the meter reports, whole mm (default 1234)", "mm");
+    opt1("disto-error", "answer every distance request with this error number", "n");
+    opt1("keys", "receiver keys pressed at given seconds, e.g. M@2,J@5", "list");
+    opt1("key-every", "press M on the receiver every given seconds", "s");
+    opt1("key-line", "file that carries the receiver's key line (1 held, 0 released)", "file");
+    opt1("key-line-every", "hold the key line for 0.3 s every given seconds", "s");
+    opt1("corrupt", "fraction of replies with one corrupted byte (0..1)", "f");
+    opt1("bad-check", "fraction of receiver replies with a wrong check character", "f");
+    opt1("truncate", "fraction of replies cut off halfway", "f");
+    opt1("silent", "devices that never answer: receiver,level,disto or all", "list");
+    opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
+    opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
+    opt1("seed", "seed of the random numbers", "n");
+    p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
+        "delay replies by the wire time of command and reply at the line speed the program set")));
+    p.process(app);
+
+    auto zahl = [&](const char* name, double vorgabe) {
+        return p.isSet(QString::fromLatin1(name)) ? p.value(QString::fromLatin1(name)).toDouble() : vorgabe;
+    };
+    opt.x = zahl("x", opt.x);
+    opt.y = zahl("y", opt.y);
+    opt.rauschen = zahl("noise", opt.rauschen);
+    opt.intensitaet = int(zahl("intensity", opt.intensitaet));
+    if (p.isSet(QStringLiteral("detector")) && !p.value(QStringLiteral("detector")).isEmpty())
+        opt.detektor = p.value(QStringLiteral("detector")).at(0).toLatin1();
+    opt.empfaengerBaud = int(zahl("receiver-baud", opt.empfaengerBaud));
+    if (p.isSet(QStringLiteral("check")))
+        opt.pruefung = p.value(QStringLiteral("check"));
+    opt.serie = qint64(zahl("serial", double(opt.serie)));
+    opt.status76 = qint64(zahl("status76", double(opt.status76)));
+    opt.temperatur = int(zahl("temperature", opt.temperatur));
+    opt.batterie = int(zahl("battery", opt.batterie));
+    opt.leistung = int(zahl("power", opt.leistung));
+    opt.levelBaud = int(zahl("level-baud", opt.levelBaud));
+    opt.distoBaud = int(zahl("disto-baud", opt.distoBaud));
+    opt.distanz = qint64(zahl("distance", double(opt.distanz)));
+    opt.distoFehler = int(zahl("disto-error", 0));
+    opt.tasten = tastenLesen(p.value(QStringLiteral("keys")));
+    opt.tasteAlle = zahl("key-every", 0);
+    opt.tasteLeitung = p.value(QStringLiteral("key-line"));
+    opt.tasteLeitungAlle = zahl("key-line-every", 0);
+    opt.verfaelscht = zahl("corrupt", 0);
+    opt.falschePruefung = zahl("bad-check", 0);
+    opt.abgeschnitten = zahl("truncate", 0);
+    opt.stumm = p.value(QStringLiteral("silent")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    opt.verschwindenNach = int(zahl("vanish-after", -1));
+    opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
+    opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
+    if (p.isSet(QStringLiteral("seed")))
+        QRandomGenerator::global()->seed(quint32(zahl("seed", 1)));
+    for (int b : {opt.empfaengerBaud, opt.levelBaud, opt.distoBaud})
+        if (b != 0 && baudKonstante(b) == B0) {
+            QTextStream(stderr) << "unsupported baud rate " << b << Qt::endl;
+            return 1;
+        }
+    seitStart.start();
+
+    QStringList geraete = p.isSet(QStringLiteral("devices"))
+                              ? p.value(QStringLiteral("devices")).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                              : QStringList{QStringLiteral("receiver"), QStringLiteral("level"), QStringLiteral("disto")};
+    QList<Geraet*> liste;
+    for (const QString& g : geraete) {
+        if (g == QLatin1String("receiver"))
+            liste << new Empfaenger;
+        else if (g == QLatin1String("level"))
+            liste << new Leistung;
+        else if (g == QLatin1String("disto"))
+            liste << new Entfernung;
+        else {
+            QTextStream(stderr) << "unknown device " << g << Qt::endl;
+            return 1;
+        }
+    }
+
+    if (!opt.tasteLeitung.isEmpty()) {
+        auto setzen = [](bool an) {
+            QFile f(opt.tasteLeitung + QStringLiteral(".tmp"));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                f.write(an ? "1\n" : "0\n");
+                f.close();
+                ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(opt.tasteLeitung).constData());
+            }
+        };
+        setzen(false);
+        if (opt.tasteLeitungAlle > 0) {
+            auto* t = new QTimer(&app);
+            QObject::connect(t, &QTimer::timeout, &app, [setzen] {
+                setzen(true);
+                QTimer::singleShot(300, [setzen] { setzen(false); });
+            });
+            t->start(int(opt.tasteLeitungAlle * 1000));
+        }
+    }
+
+    QTextStream aus(stdout);
+    for (Geraet* g : liste)
+        aus << g->name() << ' ' << g->pfad() << '\n';
+    aus << "ready" << Qt::endl;
+    return app.exec();
+}

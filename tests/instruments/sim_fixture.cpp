@@ -1,0 +1,100 @@
+#include "sim_fixture.h"
+
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "instruments/kanaele.h"
+#include "instruments/serial_port.h"
+#include "common/test_support.h"
+
+#include <QElapsedTimer>
+
+namespace lunqar::test {
+
+Simulator::~Simulator()
+{
+    beenden();
+}
+
+bool Simulator::starten(const QStringList& optionen)
+{
+    m_proc.setProgram(binPath(QStringLiteral("lunqar-sim")));
+    m_proc.setArguments(optionen);
+    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+    m_proc.start();
+    if (!m_proc.waitForStarted(5000))
+        return false;
+    QElapsedTimer uhr;
+    uhr.start();
+    QByteArray alles;
+    while (uhr.elapsed() < 5000) {
+        if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(200))
+            continue;
+        while (m_proc.canReadLine()) {
+            const QString zeile = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
+            if (zeile == QLatin1String("ready"))
+                return true;
+            const int blank = zeile.indexOf(QLatin1Char(' '));
+            if (blank > 0)
+                m_pfade.insert(zeile.left(blank), zeile.mid(blank + 1));
+        }
+    }
+    return false;
+}
+
+void Simulator::beenden()
+{
+    if (m_proc.state() != QProcess::NotRunning) {
+        m_proc.kill();
+        m_proc.waitForFinished(3000);
+    }
+}
+
+void InstrumentTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    if (!DicOffen())
+        DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+    InstrumentZustand& z = instrumente();
+    z = InstrumentZustand();
+    // The meter's fixed pauses only cost time here.
+    z.distoPauseSchliessen = 0.01;
+    z.distoPauseSenden = 0.05;
+    SerialPortControl::oeffnungsProtokoll().clear();
+}
+
+void InstrumentTest::TearDown()
+{
+    m_sim.beenden();
+    qunsetenv("LUNQAR_SETTINGS");
+}
+
+void InstrumentTest::portZuordnen(int port, const QString& pfad)
+{
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM%1").arg(port), pfad);
+}
+
+void InstrumentTest::setzen(const QString& key, const QString& wert)
+{
+    PutProfile(QStringLiteral("LunqarInfo"), key, wert);
+}
+
+QString InstrumentTest::lesen(const QString& key)
+{
+    return GetProfile(QStringLiteral("LunqarInfo"), key, QStringLiteral("<none>"));
+}
+
+bool InstrumentTest::simStarten(const QStringList& optionen, int kameraPort, int levelPort, int distoPort)
+{
+    if (!m_sim.starten(optionen))
+        return false;
+    if (kameraPort)
+        portZuordnen(kameraPort, m_sim.pfad(QStringLiteral("receiver")));
+    if (levelPort)
+        portZuordnen(levelPort, m_sim.pfad(QStringLiteral("level")));
+    if (distoPort)
+        portZuordnen(distoPort, m_sim.pfad(QStringLiteral("disto")));
+    return true;
+}
+
+} // namespace lunqar::test
