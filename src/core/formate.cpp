@@ -1,0 +1,470 @@
+#include "core/formate.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace lunqar {
+
+namespace {
+
+// Number of decimals of a pattern: the "0" after its ".".
+int dezimalen(const QString& muster)
+{
+    const qsizetype p = muster.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = p + 1; i < muster.size() && muster.at(i) == QLatin1Char('0'); ++i)
+        ++n;
+    return n;
+}
+
+// |wert| rounded half away from zero to d decimals, as a plain digit string
+// with "." (no sign). The value is taken with 15 significant digits first, the
+// precision a Double reliably holds, so 1.2345 rounds to 1.235 as a person
+// reading it expects.
+std::string gerundetBetrag(double wert, int d, bool& nullWert)
+{
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.14e", std::fabs(wert));
+    // puffer: "D.DDDDDDDDDDDDDDe+XX"
+    std::string ziffern;
+    ziffern += puffer[0];
+    ziffern.append(puffer + 2, 14);
+    const int exponent = std::atoi(puffer + 17);
+    // Digits of |wert| * 10^d before the decimal point.
+    const int p = exponent + 1 + d;
+    std::string ganz;
+    if (p > 0) {
+        for (int i = 0; i < p; ++i)
+            ganz += i < 15 ? ziffern[static_cast<std::size_t>(i)] : '0';
+    }
+    const bool aufrunden = p >= 0 && p < 15 && ziffern[static_cast<std::size_t>(p)] >= '5';
+    if (ganz.empty())
+        ganz = "0";
+    if (aufrunden) {
+        int i = static_cast<int>(ganz.size()) - 1;
+        while (i >= 0 && ganz[static_cast<std::size_t>(i)] == '9') {
+            ganz[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            ganz.insert(ganz.begin(), '1');
+        else
+            ++ganz[static_cast<std::size_t>(i)];
+    }
+    nullWert = ganz.find_first_not_of('0') == std::string::npos;
+    if (static_cast<int>(ganz.size()) <= d)
+        ganz.insert(0, static_cast<std::size_t>(d + 1) - ganz.size(), '0');
+    // Drop leading zeros of the integer part, keeping one.
+    const std::size_t intLen = ganz.size() - static_cast<std::size_t>(d);
+    std::size_t erste = 0;
+    while (erste + 1 < intLen && ganz[erste] == '0')
+        ++erste;
+    std::string out = ganz.substr(erste, intLen - erste);
+    if (d > 0) {
+        out += '.';
+        out += ganz.substr(intLen);
+    }
+    return out;
+}
+
+// Rounds half away from zero to d decimals (as Format shows it).
+double gerundet(double wert, int d)
+{
+    bool null = false;
+    const std::string s = gerundetBetrag(wert, d, null);
+    const double b = std::strtod(s.c_str(), nullptr);
+    return wert < 0 ? -b : b;
+}
+
+void bereichsMeldung(const QString& titelText, const QString& text)
+{
+    AppState& a = app();
+    a.MsgTitel = titelText;
+    a.MsgText = text;
+    meldungen().msgBox(a.MsgText, MsgStil::Information, a.MsgTitel);
+}
+
+QString crlf()
+{
+    return QStringLiteral("\r\n");
+}
+
+} // namespace
+
+QString ZahlFormat(int nkStellen)
+{
+    switch (nkStellen) {
+    case 0: return QStringLiteral("0.0");
+    case 1: return QStringLiteral("0.00");
+    case 2: return QStringLiteral("0.000");
+    default: return QStringLiteral("0.0000");
+    }
+}
+
+QString LeerFormat(int nkStellen)
+{
+    switch (nkStellen) {
+    case 0: return QStringLiteral("-.-");
+    case 1: return QStringLiteral("-.--");
+    case 2: return QStringLiteral("-.---");
+    default: return QStringLiteral("-.----");
+    }
+}
+
+QString Format(double wert, const QString& muster)
+{
+    if (!std::isfinite(wert))
+        return QStringLiteral("?.?");
+    const int d = dezimalen(muster);
+    bool null = false;
+    QString s = QString::fromLatin1(gerundetBetrag(wert, d, null));
+    if (d > 0)
+        s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    if (wert < 0 && !null)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+QString FormatWert(double wert, const QString& muster, const QString& alternative)
+{
+    return wert == 0.0 ? alternative : Format(wert, muster);
+}
+
+QString ZeitStempel(const QDateTime& zeit)
+{
+    return QLocale::c().toString(zeit, QStringLiteral("d.MM yyyy' / 'HH:mm:ss"));
+}
+
+QString ZeitStempel()
+{
+    return ZeitStempel(QDateTime::currentDateTime());
+}
+
+QString LeerZeitStempel()
+{
+    return QStringLiteral("--.--- ---- / --:--:--");
+}
+
+QString GradMinSekText(double grad, int nkStellen)
+{
+    if (!std::isfinite(grad))
+        return QStringLiteral("?.?\"");
+    const QString fmt = ZahlFormat(nkStellen);
+    const int s = grad > 0 ? 1 : (grad < 0 ? -1 : 0);
+    double t = gerundet(std::fabs(grad) * 3600.0, dezimalen(fmt));
+    const double d = std::floor(t / 3600.0);
+    t -= d * 3600.0;
+    const double m = std::floor(t / 60.0);
+    const double sek = t - m * 60.0;
+    const QString q = QStringLiteral("\"");
+    if (d != 0)
+        return Format(s * d, QStringLiteral("0")) + QStringLiteral("° ") + Format(m, QStringLiteral("0"))
+               + QStringLiteral("' ") + Format(sek, fmt) + q;
+    if (m != 0)
+        return Format(s * m, QStringLiteral("0")) + QStringLiteral("' ") + Format(sek, fmt) + q;
+    return Format(s * sek, fmt) + q;
+}
+
+double Val(const QString& text)
+{
+    // Blanks, tabs and line feeds are skipped wherever they stand.
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            t.append(c);
+
+    if (t.size() >= 2 && t.at(0) == QLatin1Char('&')) {
+        const QChar art = t.at(1).toUpper();
+        const int basis = art == QLatin1Char('H') ? 16 : (art == QLatin1Char('O') ? 8 : 0);
+        if (basis) {
+            quint64 v = 0;
+            int n = 0;
+            for (qsizetype i = 2; i < t.size(); ++i) {
+                const int z = t.at(i).isDigit() ? t.at(i).digitValue()
+                                                : (basis == 16 && QStringLiteral("ABCDEF").contains(t.at(i).toUpper())
+                                                       ? t.at(i).toUpper().unicode() - 'A' + 10
+                                                       : -1);
+                if (z < 0 || z >= basis)
+                    break;
+                v = v * static_cast<quint64>(basis) + static_cast<quint64>(z);
+                if (++n > 22)
+                    break;
+            }
+            // As Integer when it fits 16 bits, else as Long, two's complement.
+            if (v <= 0xFFFF)
+                return static_cast<double>(static_cast<qint16>(static_cast<quint16>(v)));
+            return static_cast<double>(static_cast<qint32>(static_cast<quint32>(v)));
+        }
+        return 0.0;
+    }
+
+    std::string z;
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        z += static_cast<char>(t.at(i++).unicode());
+    bool ziffern = false;
+    bool punkt = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            z += static_cast<char>(c.unicode());
+            ziffern = true;
+        } else if (c == QLatin1Char('.') && !punkt) {
+            z += '.';
+            punkt = true;
+        } else {
+            break;
+        }
+    }
+    if (!ziffern)
+        return 0.0;
+    if (i < t.size() && (t.at(i).toUpper() == QLatin1Char('E') || t.at(i).toUpper() == QLatin1Char('D'))) {
+        std::string e = "e";
+        qsizetype j = i + 1;
+        if (j < t.size() && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
+            e += static_cast<char>(t.at(j++).unicode());
+        bool expZiffern = false;
+        for (; j < t.size() && t.at(j) >= QLatin1Char('0') && t.at(j) <= QLatin1Char('9'); ++j) {
+            e += static_cast<char>(t.at(j).unicode());
+            expZiffern = true;
+        }
+        if (expZiffern)
+            z += e;
+    }
+    const double v = std::strtod(z.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double StrToDbl(const QString& text)
+{
+    QString t = text;
+    const qsizetype k = t.indexOf(QLatin1Char(','));
+    if (k >= 0)
+        t[k] = QLatin1Char('.');
+    return Val(t);
+}
+
+bool StrToDblStreng(const QString& text, double& wert)
+{
+    QString t = text;
+    const qsizetype k = t.indexOf(QLatin1Char(','));
+    if (k >= 0)
+        t[k] = QLatin1Char('.');
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('\t'));
+    static const QRegularExpression zahl(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    if (!zahl.match(t).hasMatch())
+        return false;
+    const double v = Val(t);
+    if (!std::isfinite(v))
+        return false;
+    wert = v;
+    return true;
+}
+
+QString ZeitTrenner(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('.'), QLatin1Char(':'));
+    t.replace(QLatin1Char(','), QLatin1Char(':'));
+    return t;
+}
+
+QString Str(double wert)
+{
+    if (wert == 0.0)
+        return QStringLiteral(" 0");
+    const QString s = QString::number(wert, 'g', 15);
+    return wert > 0 ? QLatin1Char(' ') + s : s;
+}
+
+bool PruefeReal(const QString& format, QString& eingabe, double min, double max, bool leerErlaubt)
+{
+    if (eingabe.trimmed().isEmpty() && leerErlaubt) {
+        eingabe.clear();
+        return true;
+    }
+    double v = 0.0;
+    const bool zahl = eingabe.trimmed().isEmpty() || StrToDblStreng(eingabe, v);
+    if (app().MassArt == 1) {
+        min /= 25.4;
+        max /= 25.4;
+    }
+    if (!zahl || v < min || v > max) {
+        meldungen().beep();
+        QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Format(min, format) + QStringLiteral(" ..")
+                       + Format(max, format);
+        if (leerErlaubt)
+            text += QLatin1Char(' ') + DicText(6015);
+        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        return false;
+    }
+    eingabe = Format(v, format);
+    return true;
+}
+
+bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt)
+{
+    if (eingabe.trimmed().isEmpty() && leerErlaubt) {
+        eingabe.clear();
+        return true;
+    }
+    double v = 0.0;
+    const bool zahl = eingabe.trimmed().isEmpty() || StrToDblStreng(eingabe, v);
+    if (!zahl || v < min || v > max) {
+        meldungen().beep();
+        QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Str(min) + QStringLiteral(" ..") + Str(max);
+        if (leerErlaubt)
+            text += QLatin1Char(' ') + DicText(6015);
+        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        return false;
+    }
+    eingabe = Format(v, QStringLiteral("0"));
+    return true;
+}
+
+bool PruefeLaenge(QString& eingabe)
+{
+    if (eingabe.trimmed().isEmpty()) {
+        eingabe.clear();
+        return true;
+    }
+    double v = 0.0;
+    const bool zahl = StrToDblStreng(eingabe, v);
+    const bool zoll = app().MassArt == 1;
+    const double min = 0.0;
+    const double max = zoll ? 10.0 / 0.0254 : 10.0;
+    if (!zahl || v < min || v > max) {
+        meldungen().beep();
+        const QString f = QStringLiteral("0.000");
+        const QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Format(min, f) + QStringLiteral(" ..")
+                             + Format(max, f) + QLatin1Char(' ') + DicText(6015);
+        meldungen().beep();
+        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        return false;
+    }
+    eingabe = Format(v, zoll ? QStringLiteral("0.00") : QStringLiteral("0.000"));
+    return true;
+}
+
+bool PruefeZeit(QString& eingabe)
+{
+    if (eingabe.trimmed().isEmpty()) {
+        eingabe.clear();
+        return true;
+    }
+    const QString t = ZeitTrenner(eingabe.trimmed());
+    static const QRegularExpression zeit(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*(?::\\s*(\\d{1,2})\\s*)?$"));
+    const auto treffer = zeit.match(t);
+    bool ok = treffer.hasMatch();
+    int h = 0, m = 0, s = 0;
+    if (ok) {
+        h = treffer.captured(1).toInt();
+        m = treffer.captured(2).toInt();
+        s = treffer.captured(3).isEmpty() ? 0 : treffer.captured(3).toInt();
+        ok = h <= 23 && m <= 59 && s <= 59;
+    }
+    if (!ok) {
+        meldungen().beep();
+        const QString text = crlf() + DicText(6031) + QStringLiteral(": hh:mm:ss ") + DicText(6015) + crlf()
+                             + DicText(6032) + QStringLiteral(": 14:56:02");
+        bereichsMeldung(DicText(6033) + QLatin1Char(':'), text);
+        return false;
+    }
+    eingabe = QTime(h, m, s).toString(QStringLiteral("HH:mm:ss"));
+    return true;
+}
+
+QString ArtSuffix(int art)
+{
+    switch (art) {
+    case 0: return QStringLiteral("_G");
+    case 1: return QStringLiteral("_O");
+    case 2: return QStringLiteral("_P");
+    case 3: return QStringLiteral("_R");
+    case 4: return QStringLiteral("_T");
+    default: return QString();
+    }
+}
+
+QString ArtMaske(int art)
+{
+    switch (art) {
+    case 0: return QStringLiteral("*.G");
+    case 1: return QStringLiteral("*.O");
+    case 2: return QStringLiteral("*.P");
+    case 3: return QStringLiteral("*.R");
+    case 4: return QStringLiteral("*.T");
+    default: return QStringLiteral("*.???");
+    }
+}
+
+QString ArtName(int art)
+{
+    switch (art) {
+    case 0: return DicText(501);
+    case 1: return DicText(505);
+    case 2: return DicText(502);
+    case 3: return DicText(503);
+    case 4: return DicText(507);
+    default: return QStringLiteral("Undef.");
+    }
+}
+
+QString ArtTooltip(int art)
+{
+    switch (art) {
+    case 0: return DicText(5500);
+    case 1: return DicText(5502);
+    case 2: return DicText(5501);
+    case 3: return DicText(5503);
+    case 4: return DicText(5505);
+    default: return QStringLiteral("Undef.");
+    }
+}
+
+double ArtSollWinkel(int art)
+{
+    return art == 3 ? 90.0 : 0.0;
+}
+
+QString IndexBuchstabe(int n)
+{
+    const int code = 64 + n;
+    if (code <= 0 || code > 0xFFFF)
+        return QString();
+    return QString(QChar(static_cast<char16_t>(code)));
+}
+
+int LetztePos(const QString& text, const QString& zeichen, int start)
+{
+    if (zeichen.isEmpty())
+        return 0;
+    const QChar c = zeichen.at(0);
+    for (qsizetype p = std::min<qsizetype>(start, text.size()); p >= 1; --p)
+        if (text.at(p - 1) == c)
+            return static_cast<int>(p);
+    return 0;
+}
+
+QString HexZiffer(int wert)
+{
+    if (wert >= 10 && wert <= 15)
+        return QString(QChar(static_cast<char16_t>('A' + wert - 10)));
+    return QString::number(wert);
+}
+
+} // namespace lunqar

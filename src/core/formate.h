@@ -1,0 +1,75 @@
+#pragma once
+// Number formats, time stamps, number reading, the entry checks of the
+// settings dialogs and the names, patterns and suffixes of the measurement
+// kinds.
+#include <QDateTime>
+#include <QString>
+
+namespace lunqar {
+
+// "0.0", "0.00", "0.000" for 0..2, "0.0000" for every other index.
+QString ZahlFormat(int nkStellen);
+// Placeholder of a missing value: "-.-", "-.--", "-.---", "-.----".
+QString LeerFormat(int nkStellen);
+// Formats a value with a pattern such as "0", "0.0" .. "0.0000": rounded half
+// away from zero to as many decimals as there are "0" after the ".", shown
+// with the decimal separator of the regional settings (QLocale()). NaN and
+// infinities give "?.?".
+QString Format(double wert, const QString& muster);
+// The alternative text when the value is exactly 0, else Format(wert, muster).
+QString FormatWert(double wert, const QString& muster, const QString& alternative);
+
+// "d.mm yyyy / hh:mm:ss" of now, or of the given time.
+QString ZeitStempel();
+QString ZeitStempel(const QDateTime& zeit);
+// "--.--- ---- / --:--:--": the stamp of a document never saved.
+QString LeerZeitStempel();
+
+// Degrees, minutes and seconds, the sign on the first unit shown; the total
+// seconds are rounded to the decimals shown first, so a value just below a
+// whole minute or degree carries over ("1° 0' 0.000\"" rather than 59' 60").
+QString GradMinSekText(double grad, int nkStellen);
+
+// Reads a number as stored settings and files have always been read: blanks,
+// tabs and line feeds skipped anywhere; sign, digits, one ".", exponent "E" or
+// "D"; stops at the first other character; "&H"/"&O" read hexadecimal/octal
+// integers; nothing readable gives 0.
+double Val(const QString& text);
+// Val after the first "," has become ".".
+double StrToDbl(const QString& text);
+// Strict reading for the entry checks: after the first "," has become ".",
+// the whole text (blanks aside) must be a number; otherwise false.
+bool StrToDblStreng(const QString& text, double& wert);
+// Every "." and "," replaced by ":".
+QString ZeitTrenner(const QString& text);
+// Shortest decimal form with "." as point, a blank before values >= 0.
+QString Str(double wert);
+
+// Entry checks: true when accepted (the entry is rewritten in its standard
+// form), false when rejected (a beep and an information box through the
+// message service; the entry stays as typed). A text that is not a number is
+// rejected, not read as 0.
+// PruefeReal: limits in mm; in the imperial unit system they are divided by
+// 25.4 (the entry is in inches).
+bool PruefeReal(const QString& format, QString& eingabe, double min, double max, bool leerErlaubt);
+bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt);
+// A small length: 0..10 mm ("0.000"), imperial 0..393.7 mil ("0.00"); blank allowed.
+bool PruefeLaenge(QString& eingabe);
+// A time of day h[:m[:s]] with "." or "," accepted as separators, written
+// back "hh:mm:ss"; blank allowed.
+bool PruefeZeit(QString& eingabe);
+
+// Measurement kinds (AktMessArt): 0 straightness, 1 position, 2 parallelism,
+// 3 squareness, 4 remote control.
+QString ArtSuffix(int art);    // "_G", "_O", "_P", "_R", "_T", else ""
+QString ArtMaske(int art);     // "*.G" ... , else "*.???"
+QString ArtName(int art);      // dictionary text, else "Undef."
+QString ArtTooltip(int art);   // dictionary text, else "Undef."
+double ArtSollWinkel(int art); // 90 for squareness, else 0
+
+// Character helpers of the instrument protocols.
+QString IndexBuchstabe(int n);                                   // 1 "A", 2 "B", ...
+int LetztePos(const QString& text, const QString& zeichen, int start); // 1-based, 0 none
+QString HexZiffer(int wert);                                     // "A".."F" for 10..15, else decimal
+
+} // namespace lunqar
