@@ -1,10 +1,67 @@
-// Placeholder until the start-up lands.
+// lunqar: laser alignment measurement.
+#include "core/message_service.h"
+#include "core/ui/main_window.h"
+#include "core/ui/widget_messages.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <memory>
+
+using lunqar::ui::MainWindow;
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    QApplication anwendung(argc, argv);
+    QApplication::setApplicationName("lunqar");
+    QApplication::setOrganizationName("Zorvek Systems AG");
+
+    // Message boxes: on screen, or answered from LUNQAR_SCRIPT_ANSWERS and
+    // printed to standard error when the program runs under test or benchmark.
+    std::unique_ptr<lunqar::MessageService> meldungen;
+    if (qEnvironmentVariableIsSet("LUNQAR_SCRIPT_ANSWERS"))
+        meldungen = std::make_unique<lunqar::ui::KonsolenMeldungen>(
+            qEnvironmentVariable("LUNQAR_SCRIPT_ANSWERS"));
+    else
+        meldungen = std::make_unique<lunqar::ui::WidgetMessages>();
+    lunqar::setMeldungen(meldungen.get());
+
+    MainWindow fenster;
+
+    // ---- Layers attach their windows and start-up work here -----------------
+    // Each layer's ui library offers one function that binds its commands to
+    // the main window (fenster.setzeBefehl) and, for the instrument links, the
+    // port searches of the first activation (fenster.setErstAktivierung).
+    // ---- end of layer wiring ------------------------------------------------
+
+    if (const int status = fenster.ladeSchritt(); status != 0) {
+        lunqar::setMeldungen(nullptr);
+        return status;
+    }
+
+    // LUNQAR_SCREENSHOT=<file.png>: save a picture of the ready main window and
+    // end. LUNQAR_QUIT_WHEN_READY=1: end as soon as the main window is ready
+    // (start-up benchmark).
+    const QString bild = qEnvironmentVariable("LUNQAR_SCREENSHOT");
+    const bool sofortEnde = qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY");
+    if (!bild.isEmpty() || sofortEnde) {
+        QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, bild] {
+            if (bild.isEmpty()) {
+                fenster.close();
+                return;
+            }
+            // Let the toolbar lay itself out and paint before the picture.
+            QTimer::singleShot(300, &fenster, [&fenster, bild] {
+                QDir().mkpath(QFileInfo(bild).absolutePath());
+                fenster.grab().save(bild);
+                fenster.close();
+            });
+        });
+    }
+
+    fenster.showMaximized();
+    const int status = anwendung.exec();
+    lunqar::setMeldungen(nullptr);
+    return status;
 }

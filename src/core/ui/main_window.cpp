@@ -1,0 +1,405 @@
+#include "core/ui/main_window.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/icons.h"
+#include "core/ui/scale.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+namespace lunqar::ui {
+
+namespace {
+
+// Window title: the program name spaced out, the maker after 55 blanks.
+const QString kTitel = QStringLiteral("   L U N Q A R") + QString(55, ' ') + "Zorvek Systems AG";
+const char* const kKopfText = "PROFESSIONAL LASER MEASURING EQUIPMENT";
+
+struct MenuEintrag {
+    const char* name;
+    const char* eltern;          // menu it sits in; nullptr: menu bar
+    const char* design;          // caption before the dictionary is read
+    const char* kurz;            // shortcut
+    int text;                    // dictionary text; 0 keeps the design caption
+    bool untermenue;             // opens a menu of its own
+};
+
+// Menus in display order. Indices of M_DateiOeffnen are 0, 1, 3 and 4.
+const MenuEintrag kMenues[] = {
+    {"M_Messung", nullptr, "&Messung", "", DicNr(1017), true},
+    {"M_Neu", "M_Messung", "&Neu...", "", DicNr(1001), true},
+    {"M_Geradheit", "M_Neu", "&Geradheit", "F2", DicNr(1018), false},
+    {"M_Parallelität", "M_Neu", "&Parallelität", "F3", DicNr(1019), false},
+    {"M_Rechtwinkligkeit", "M_Neu", "&Rechtwinkligkeit", "F5", DicNr(1021), false},
+    {"M_Position", "M_Neu", "P&osition", "F6", DicNr(1022), false},
+    {"M_UmgebungsAnalyse", "M_Neu", "&UmgebungsAnalyse", "F7", 0, false},
+    {"M_Oeffnen", "M_Messung", "&Oeffnen...", "", DicNr(1002), true},
+    {"M_DateiOeffnen(0)", "M_Oeffnen", "&Geradheit", "Shift+F2", DicNr(1018), false},
+    {"M_DateiOeffnen(1)", "M_Oeffnen", "&Parallelität", "Shift+F3", DicNr(1019), false},
+    {"M_DateiOeffnen(3)", "M_Oeffnen", "&Rechtwinkligkeit", "Shift+F5", DicNr(1021), false},
+    {"M_DateiOeffnen(4)", "M_Oeffnen", "P&osition", "Shift+F6", DicNr(1022), false},
+    {"M_Beenden", "M_Messung", "&Beenden", "", DicNr(1006), false},
+    {"M_Info", nullptr, "&Info", "", DicNr(1023), false},
+    {"M_Extras", nullptr, "&Extras", "", DicNr(1007), true},
+    {"M_IniFile", "M_Extras", "&Grundeintellungen", "", DicNr(1024), true},
+    {"M_File_H", "M_IniFile", "&Einstellungen Allg", "", DicNr(1039), false},
+    {"M_File_G", "M_IniFile", "&Geradheit", "", DicNr(1018), false},
+    {"M_File_P", "M_IniFile", "&Parallelität", "", DicNr(1019), false},
+    {"M_File_R", "M_IniFile", "&Rechtwinkligkeit", "", DicNr(1021), false},
+    {"M_File_O", "M_IniFile", "P&osition", "", DicNr(1022), false},
+    {"M_File_T", "M_IniFile", "&TCP-Komm", "", 0, false},
+    {"M_Dialogsprache", "M_Extras", "&Dialogsprache...", "", DicNr(1025), true},
+    {"M_SprachArt(0)", "M_Dialogsprache", "&Deutsch", "", DicNr(1026), false},
+    {"M_SprachArt(1)", "M_Dialogsprache", "&Englisch", "", DicNr(1027), false},
+    {"M_SprachArt(2)", "M_Dialogsprache", "&Französich", "", DicNr(1028), false},
+    {"M_SprachArt(3)", "M_Dialogsprache", "&Italienisch", "", DicNr(1029), false},
+    {"M_SprachArt(4)", "M_Dialogsprache", "&Spanisch", "", DicNr(1035), false},
+    {"M_SprachArt(5)", "M_Dialogsprache", "Sch&wedisch", "", DicNr(1036), false},
+    {"M_SprachArt(6)", "M_Dialogsprache", "&Chinese", "", DicNr(1037), false},
+    {"M_SprachArt(7)", "M_Dialogsprache", "&Japanese", "", DicNr(1038), false},
+    {"M_MassSystem", "M_Extras", "&MassSystem", "", DicNr(1050), true},
+    {"M_MassArt(0)", "M_MassSystem", "Me&trisch", "", DicNr(1051), false},
+    {"M_MassArt(1)", "M_MassSystem", "&Imperial", "", DicNr(1052), false},
+};
+
+struct Knopf {
+    const char* key;
+    const char* bild;
+    int tooltip;
+    bool trennerDavor;
+};
+
+const Knopf kKnoepfe[] = {
+    {"Geradheit", "ICON31", DicNr(5500), false},
+    {"Parallelität", "ICON32", DicNr(5501), false},
+    {"Rechtwinkligkeit", "ICON35", DicNr(5503), false},
+    {"Position", "ICON34", DicNr(5502), false},
+    {"3D_NUM", "ICON38", DicNr(5502), false},
+    {"GeradheitStatistik", "ICON36", DicNr(5504), true},
+    {"UmgebungsAnalyse", "ICON84", DicNr(2300), true},
+    {"DateiOeffnen", "ICON3", DicNr(2036), true},
+    {"StartTCP", "ICON95", DicNr(5505), true},
+};
+
+// A dictionary caption as a menu caption: "&" escaped, first letter as the
+// keyboard mnemonic.
+QString menuText(const QString& text)
+{
+    QString t = text;
+    t.replace('&', "&&");
+    return '&' + t;
+}
+
+QString name(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(kTitel);
+    setWindowIcon(icon("ICON31"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(QColor(0xE0, 0xE0, 0xE0));
+    setCentralWidget(mdi_);
+    baueMenues();
+    baueWerkzeugleiste();
+    baueStatusleiste();
+    // The toolbar appears once the first activation has finished.
+    toolbar_->setEnabled(false);
+    toolbar_->setVisible(false);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::baueMenues()
+{
+    for (const MenuEintrag& m : kMenues) {
+        const QString n = name(m.name);
+        QMenu* eltern = m.eltern ? menues_.value(name(m.eltern)) : nullptr;
+        if (m.untermenue) {
+            QMenu* menu = eltern ? eltern->addMenu(name(m.design)) : menuBar()->addMenu(name(m.design));
+            menu->setObjectName(n);
+            menues_.insert(n, menu);
+            continue;
+        }
+        QAction* a = eltern ? eltern->addAction(name(m.design)) : menuBar()->addAction(name(m.design));
+        a->setObjectName(n);
+        if (*m.kurz)
+            a->setShortcut(QKeySequence(name(m.kurz)));
+        a->setEnabled(false);
+        befehle_.insert(n, a);
+    }
+
+    sprachGruppe_ = new QActionGroup(this);
+    for (int i = 0; i < 8; ++i) {
+        QAction* a = befehle_.value(QStringLiteral("M_SprachArt(%1)").arg(i));
+        a->setCheckable(true);
+        a->setEnabled(true);
+        sprachGruppe_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { spracheWaehlen(i); });
+    }
+    befehle_.value("M_SprachArt(0)")->setChecked(true);
+
+    massGruppe_ = new QActionGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = befehle_.value(QStringLiteral("M_MassArt(%1)").arg(i));
+        a->setCheckable(true);
+        a->setEnabled(true);
+        massGruppe_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { massArtWaehlen(i); });
+    }
+    befehle_.value("M_MassArt(0)")->setChecked(true);
+
+    QAction* ende = befehle_.value("M_Beenden");
+    ende->setEnabled(true);
+    connect(ende, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::baueWerkzeugleiste()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("tbrLunqar");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    for (const Knopf& k : kKnoepfe) {
+        if (k.trennerDavor)
+            toolbar_->addSeparator();
+        QAction* a = toolbar_->addAction(icon(name(k.bild)), name(k.key));
+        a->setObjectName(name(k.key));
+        a->setEnabled(false);
+        befehle_.insert(name(k.key), a);
+    }
+    // The head text sits in the free part of the toolbar, centred.
+    auto* platz = new QWidget(toolbar_);
+    auto* zeile = new QHBoxLayout(platz);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    headText_ = new QLabel(kKopfText, platz);
+    headText_->setObjectName("Head_Text");
+    headText_->setAlignment(Qt::AlignCenter);
+    // Read-only by nature; shown in the normal text colour.
+    headText_->setTextInteractionFlags(Qt::NoTextInteraction);
+    zeile->addStretch(1);
+    zeile->addWidget(headText_);
+    zeile->addStretch(1);
+    platz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(platz);
+}
+
+void MainWindow::baueStatusleiste()
+{
+    statusLeiste_ = new QWidget(this);
+    statusLeiste_->setObjectName("PanelStatusLeiste");
+    auto* zeile = new QHBoxLayout(statusLeiste_);
+    auto panel = [this](const char* n) {
+        auto* l = new QLabel(statusLeiste_);
+        l->setObjectName(n);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return l;
+    };
+    status1_ = panel("PanelStatus1");
+    status2_ = panel("PanelStatus2");
+    zeile->addWidget(status1_);
+    zeile->addWidget(status2_);
+    zeile->addStretch(1);
+    setStatusBar(nullptr);
+    // A plain widget below the work area, like the 3-D panel it stands for.
+    auto* unten = new QToolBar(this);
+    unten->setObjectName("StatusLeiste");
+    unten->setMovable(false);
+    unten->setFloatable(false);
+    unten->setContextMenuPolicy(Qt::PreventContextMenu);
+    unten->addWidget(statusLeiste_);
+    addToolBar(Qt::BottomToolBarArea, unten);
+}
+
+QLabel* MainWindow::statusFeld(int nr) const
+{
+    return nr == 1 ? status1_ : nr == 2 ? status2_ : nullptr;
+}
+
+QAction* MainWindow::befehl(const QString& n) const
+{
+    return befehle_.value(n, nullptr);
+}
+
+QStringList MainWindow::befehlsNamen() const
+{
+    QStringList out;
+    for (const MenuEintrag& m : kMenues)
+        if (!m.untermenue)
+            out << name(m.name);
+    for (const Knopf& k : kKnoepfe)
+        out << name(k.key);
+    return out;
+}
+
+void MainWindow::setzeBefehl(const QStringList& namen, std::function<void()> ausfuehren)
+{
+    for (const QString& n : namen) {
+        QAction* a = befehl(n);
+        if (!a)
+            continue;
+        a->disconnect(this);
+        connect(a, &QAction::triggered, this, [ausfuehren] { ausfuehren(); });
+        a->setEnabled(true);
+    }
+}
+
+void MainWindow::setErstAktivierung(std::function<bool()> arbeit)
+{
+    erstArbeit_ = std::move(arbeit);
+}
+
+StartAnzeige MainWindow::anzeige()
+{
+    StartAnzeige a;
+    a.spracheMarkieren = [this](int i) {
+        if (QAction* act = befehl(QStringLiteral("M_SprachArt(%1)").arg(i)))
+            act->setChecked(true);
+    };
+    a.massArtMarkieren = [this](int i) {
+        if (QAction* act = befehl(QStringLiteral("M_MassArt(%1)").arg(i)))
+            act->setChecked(true);
+    };
+    a.setCaptions = [this] { setCaptions(); };
+    return a;
+}
+
+void MainWindow::spracheWaehlen(int index)
+{
+    SpracheWaehlen(index, anzeige());
+}
+
+void MainWindow::massArtWaehlen(int index)
+{
+    MassArtWaehlen(index, anzeige());
+}
+
+int MainWindow::ladeSchritt()
+{
+    StartGlobaleSetzen();
+    QString fehler;
+    if (!DicOeffnen(DicStandardPfad(), &fehler)) {
+        // No wording without the dictionary: the reason stands as it is.
+        meldungen().msgBox(fehler, MsgStil::OkOnly | MsgStil::Critical, QString());
+        return 2;
+    }
+    erstAufruf_ = true;
+    toolbar_->setEnabled(false);
+    toolbar_->setVisible(false);
+    const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect g = bildschirm ? bildschirm->geometry() : QRect(0, 0, 1280, 1024);
+    StartScreenFaktoren(g.width(), g.height());
+    const StartErgebnis r = StartEinstellungen(anzeige());
+    if (r != StartErgebnis::Weiter) {
+        DicSchliessen();
+        return 1;
+    }
+    setCaptions();
+    scaleForm();
+    return 0;
+}
+
+void MainWindow::setCaptions()
+{
+    for (const Knopf& k : kKnoepfe) {
+        QAction* a = befehl(name(k.key));
+        a->setIcon(icon(name(k.bild)));
+        a->setToolTip(DicText(k.tooltip));
+        a->setText(DicText(k.tooltip));
+    }
+    for (const MenuEintrag& m : kMenues) {
+        if (m.text == 0)
+            continue;
+        QString t = menuText(DicText(m.text));
+        if (QString(m.name) == "M_Neu")
+            t += "...";
+        if (m.untermenue)
+            menues_.value(name(m.name))->setTitle(t);
+        else
+            befehl(name(m.name))->setText(t);
+    }
+}
+
+void MainWindow::scaleForm()
+{
+    resize(PixelX(12180), PixelY(8550));
+    const int hoehe = qMax(24, PixelY(420));
+    toolbar_->setFixedHeight(hoehe + 4);
+    toolbar_->setIconSize(QSize(hoehe - 8, hoehe - 8));
+    headText_->setFont(SkalierteSchrift("Arial", 9.75));
+    headText_->setMinimumWidth(PixelX(4800));
+    const QFont f = SkalierteSchrift("Arial", 8.25);
+    status1_->setFont(f);
+    status2_->setFont(f);
+    status1_->setFixedSize(PixelX(5775), qMax(16, PixelY(255)));
+    status2_->setFixedSize(PixelX(6250), qMax(16, PixelY(260)));
+    statusLeiste_->setFixedHeight(qMax(20, PixelY(495)));
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The one-time work runs once the window is on screen and the event loop
+    // turns, so the window paints before the port searches begin.
+    if (erstAufruf_ && !aktivierungGeplant_) {
+        aktivierungGeplant_ = true;
+        QTimer::singleShot(0, this, &MainWindow::erstAktivierung);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && DicOffen())
+        app().MsgTitel = DicText(600);
+}
+
+void MainWindow::erstAktivierung()
+{
+    if (DicOffen())
+        app().MsgTitel = DicText(600);
+    if (!erstAufruf_)
+        return;
+    erstAufruf_ = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The port searches of the instrument links run here (setErstAktivierung).
+    const bool weiter = erstArbeit_ ? erstArbeit_() : true;
+    QApplication::restoreOverrideCursor();
+    if (!weiter) {
+        close();
+        return;
+    }
+    toolbar_->setEnabled(true);
+    toolbar_->setVisible(true);
+    emit bereit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    // Closing cannot be refused and saves nothing.
+    mdi_->closeAllSubWindows();
+    DicSchliessen();
+    e->accept();
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,117 @@
+#include "core/ui/widget_messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace lunqar::ui {
+
+int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)
+{
+    const int knoepfe = stil & 7;
+    const int symbol = stil & 0x70;
+    if (symbol == MsgStil::Exclamation && knoepfe == MsgStil::OkOnly)
+        beep();
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titel);
+    box.setText(text);
+    switch (symbol) {
+    case MsgStil::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgStil::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgStil::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgStil::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon);
+    }
+    switch (knoepfe) {
+    case MsgStil::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgStil::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MsgStil::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int r = box.exec();
+    switch (r) {
+    case QMessageBox::Yes: return MsgAntwort::Yes;
+    case QMessageBox::No: return MsgAntwort::No;
+    case QMessageBox::Cancel: return MsgAntwort::Cancel;
+    case QMessageBox::Ok: return MsgAntwort::Ok;
+    default:
+        // Closed with Escape or the title bar: the box's way out.
+        if (knoepfe == MsgStil::OkOnly)
+            return MsgAntwort::Ok;
+        if (knoepfe == MsgStil::YesNo)
+            return MsgAntwort::No;
+        return MsgAntwort::Cancel;
+    }
+}
+
+void WidgetMessages::beep()
+{
+    QApplication::beep();
+}
+
+QStringList qtFilter(const QString& filter)
+{
+    if (!filter.contains('|'))
+        return filter.isEmpty() ? QStringList{} : QStringList{filter};
+    QStringList teile = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < teile.size(); i += 2) {
+        QString name = teile[i];
+        const QString muster = teile[i + 1];
+        // Qt takes the patterns from the parentheses of the name.
+        const int klammer = name.lastIndexOf('(');
+        if (klammer >= 0)
+            name = name.left(klammer).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(name, muster);
+    }
+    return out;
+}
+
+std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anfrage)
+{
+    QFileDialog dlg(QApplication::activeWindow(), anfrage.titel, anfrage.ordner);
+    dlg.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filter = qtFilter(anfrage.filter);
+    if (!filter.isEmpty())
+        dlg.setNameFilters(filter);
+    if (!anfrage.standardEndung.isEmpty())
+        dlg.setDefaultSuffix(anfrage.standardEndung);
+    if (!anfrage.dateiName.isEmpty())
+        dlg.selectFile(anfrage.dateiName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().front();
+}
+
+KonsolenMeldungen::KonsolenMeldungen(const QString& antwortListe)
+{
+    for (const QString& a : antwortListe.split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = a.trimmed().toInt(&ok);
+        if (ok)
+            antworten.push_back(n);
+    }
+}
+
+int KonsolenMeldungen::msgBox(const QString& text, int stil, const QString& titel)
+{
+    QString t = text;
+    t.replace("\r", "\\r").replace("\n", "\\n");
+    std::fprintf(stderr, "BOX\t%s\t%s\t%d\n", qUtf8Printable(titel), qUtf8Printable(t), stil);
+    std::fflush(stderr);
+    return ScriptedMessages::msgBox(text, stil, titel);
+}
+
+} // namespace lunqar::ui

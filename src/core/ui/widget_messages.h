@@ -1,0 +1,32 @@
+#pragma once
+// The message service of the running program: message boxes over QMessageBox,
+// the beep, and the open and save dialogs over QFileDialog.
+#include "core/message_service.h"
+
+namespace lunqar::ui {
+
+class WidgetMessages : public MessageService {
+public:
+    // Warnings with the OK button are preceded by a beep; the device warning
+    // (exclamation with OK and Cancel) is not.
+    int msgBox(const QString& text, int stil, const QString& titel) override;
+    void beep() override;
+    // The filter may be a single pattern ("*.G") or pairs of name and pattern
+    // separated by "|" ("Straightness(*.G)|*.G|Parallelism(*.P)|*.P").
+    std::optional<QString> dateiDialog(const DateiDialogAnfrage& anfrage) override;
+};
+
+// Qt name filters from a filter of either form above.
+QStringList qtFilter(const QString& filter);
+
+// Answers every box from a list and prints it to standard error, one line per
+// box ("BOX<TAB>title<TAB>text<TAB>style"). Used when the program runs under
+// test or benchmark with LUNQAR_SCRIPT_ANSWERS set (e.g. "6,7": Yes, then No;
+// further boxes get their first button).
+class KonsolenMeldungen : public ScriptedMessages {
+public:
+    explicit KonsolenMeldungen(const QString& antwortListe);
+    int msgBox(const QString& text, int stil, const QString& titel) override;
+};
+
+} // namespace lunqar::ui
