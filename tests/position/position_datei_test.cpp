@@ -1,0 +1,477 @@
+// Position file and point file: layout checked by a raw reader written from
+// the byte offsets of the format, loading of files made by a raw writer,
+// round trips, and refusal of damaged or foreign files with the live data
+// left untouched.
+#include "core/profile.h"
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position_test_support.h"
+#include "common/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <random>
+
+using namespace lunqar;
+using namespace lunqar::test;
+
+namespace {
+
+// A measurement of three points with every header field that matters set.
+void beispiel(SharedRecords& r)
+{
+    o_MesswerteLoeschen(r);
+    MessKopf_O& k = r.PosKopf;
+    k.FirmaPfad.FirmaName = QStringLiteral("Müller Maschinenbau");
+    k.FirmaPfad.Pfad = QStringLiteral("C:\\Messungen\\Spindel.O");
+    k.FirmaPfad.AsciiDatei = -1;
+    k.AnzeigeSchalter_O.Gitter = -1;
+    k.AnzeigeSchalter_O.OffsetAn = -1;
+    k.AnzeigeSchalter_O.OffsetPunkt = 2;
+    k.KameraPort_O.PortNr = 3;
+    k.KameraPort_O.BaudRate = QStringLiteral("115200,N,8,1");
+    k.KameraPort_O.KameraID = QStringLiteral("0");
+    k.KameraPort_O.Montage = 2;
+    k.KameraPort_O.Filter = QStringLiteral("3");
+    k.DistoPort.DistoPortNr = 4;
+    k.DistoPort.DistoON = -1;
+    k.NKStellen = 3;
+    MessAblauf_O& a = k.MessAblauf_O;
+    a.Bezeichnung = QStringLiteral("Spindelkopf Z-Achse");
+    a.Bediener = QStringLiteral("Huber");
+    a.Kommentar = QStringLiteral("nach Warmlauf");
+    a.Messart = QStringLiteral("LUNQAR-Position");
+    a.Countdown = -1;
+    a.AutoStart = -1;
+    a.StartZeit = 46000.25;
+    a.AutoStop = -1;
+    a.StopZeit = 46001.75;
+    a.Intervall = 2.5;
+    k.DruckSchalter_O.XYDiagramm = -1;
+    k.DruckSchalter_O.YTabelle = -1;
+    k.DateiStand.Datum = QStringLiteral("5.03 2026 / 14:07:09");
+    k.DateiStand.DateiStatus = 2;
+    k.DateiStand.Geaendert = -1;
+    k.SFak = 3;
+    k.MPBlock.ZOffset = 12.5;
+    k.AdaptParameter.AutoAdapt = -1;
+
+    r.PosX.Referenz = 0.001;
+    const double punkte[3][4] = {{0.0125, -0.0031, 100.0, 46000.5},
+                                 {0.0131, -0.0029, LeerWert, 46000.5 + 1.0 / 86400},
+                                 {0.0118, -0.0040, 102.0, 46000.5 + 2.0 / 86400}};
+    for (const auto& p : punkte) {
+        r.PosX.Wert = p[0];
+        r.PosY.Wert = p[1];
+        r.PosZ.Wert = p[2];
+        o_AddMesspunkt(r, a, p[3]);
+    }
+    r.PosX.HandModus = -1;
+    r.PosX.Bereich = 0.05;
+    r.PosY.NumZoom = -1;
+}
+
+struct Schnappschuss {
+    std::vector<double> x, y, z, zeit;
+    MessKopf_O kopf;
+    DateiSatz_O datei;
+    AchsDaten_O ax, ay;
+    explicit Schnappschuss(const SharedRecords& r)
+        : x(r.PosPunkteX), y(r.PosPunkteY), z(r.PosPunkteZ), zeit(r.PosZeit), kopf(r.PosKopf),
+          datei(r.PosDatei), ax(r.PosX), ay(r.PosY)
+    {
+    }
+    bool operator==(const Schnappschuss&) const = default;
+};
+
+// Raw record of a position file, written from the offsets of the format.
+QByteArray rohSatz(qint16 anzPunkte, const QByteArray& bezeichnung = "Raw fixture")
+{
+    QByteArray b(2858, '\0');
+    roh::setText(b, 0, 8, "v6301");
+    roh::setF64(b, 8 + 0, 0.0123);   // X Wert
+    roh::setF64(b, 8 + 8, 1.5);      // X Summe
+    roh::setF64(b, 8 + 24, 0.002);   // X Referenz
+    roh::setI16(b, 8 + 48, -1);      // X HandModus
+    roh::setF64(b, 8 + 76, -0.25);   // X Min
+    roh::setF64(b, 92 + 0, -0.0456); // Y Wert
+    roh::setF64(b, 92 + 68, 0.75);   // Y Max
+    roh::setText(b, 176, 75, "Raw Company");
+    roh::setText(b, 271, 75, "/tmp/raw.O");
+    roh::setI16(b, 348, -1);         // Gitter
+    roh::setI16(b, 362, -1);         // OffsetAn
+    roh::setI16(b, 366, 7);          // PortNr
+    roh::setText(b, 368, 12, "9600,N,8,1");
+    roh::setText(b, 380, 1, "1");
+    roh::setI16(b, 381, 3);          // Montage
+    roh::setText(b, 383, 1, "4");    // Filter
+    roh::setI16(b, 401, 2);          // NKStellen
+    roh::setText(b, 423, 75, bezeichnung);
+    roh::setText(b, 498, 75, "Operator");
+    roh::setText(b, 648, 40, "LUNQAR-Position");
+    roh::setI16(b, 688, anzPunkte);  // AktPunkt
+    roh::setI16(b, 692, anzPunkte);  // AnzPunkte
+    roh::setI16(b, 694, -1);         // Countdown
+    roh::setF64(b, 700, 45000.5);    // StartZeit
+    roh::setF64(b, 710, 45001.5);    // StopZeit
+    roh::setF64(b, 720, 10.0);       // Intervall
+    roh::setText(b, 740, 40, "1.02 2025 / 08:00:00");
+    roh::setI16(b, 784, 0);          // Geaendert
+    roh::setI16(b, 786, 2);          // SFak
+    roh::setF64(b, 2824, -3.5);      // ZOffset
+    roh::setI16(b, 2856, -1);        // AutoAdapt
+    return b;
+}
+
+QByteArray rohPunkte(int n, double basis = 0.01)
+{
+    QByteArray b((n + 1) * 24, '\0');
+    roh::setF64(b, 0, n);
+    roh::setF64(b, 8, n);
+    roh::setF64(b, 16, n);
+    for (int i = 1; i <= n; ++i) {
+        roh::setF64(b, 24 * i, basis * i);
+        roh::setF64(b, 24 * i + 8, -basis * i);
+        roh::setF64(b, 24 * i + 16, 45000.5 + i / 86400.0);
+    }
+    return b;
+}
+
+} // namespace
+
+using PositionDatei = PositionTest;
+
+TEST_F(PositionDatei, SavedFilesHaveTheFixedLayout)
+{
+    beispiel(*r);
+    QString p = pfad(QStringLiteral("Spindel.O   "));
+    ScopedMessages m;
+    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    EXPECT_EQ(p, pfad(QStringLiteral("Spindel.O"))); // trailing blanks trimmed
+    EXPECT_TRUE(m.script.boxes.empty());
+
+    const QByteArray b = readAll(p);
+    ASSERT_EQ(b.size(), 2858);
+    EXPECT_EQ(roh::f64(b, 8), 0.0118);               // X Wert (last reading)
+    EXPECT_EQ(roh::f64(b, 8 + 24), 0.001);           // X Referenz
+    EXPECT_EQ(roh::f64(b, 8 + 32), 0.05);            // X Bereich
+    EXPECT_EQ(roh::i16(b, 8 + 48), -1);              // X HandModus
+    EXPECT_NEAR(roh::f64(b, 8 + 8), 0.0125 + 0.0131 + 0.0118 - 0.003, 1e-15); // X Summe
+    EXPECT_EQ(roh::f64(b, 92), -0.0040);             // Y Wert
+    EXPECT_EQ(roh::i16(b, 92 + 50), -1);             // Y NumZoom
+    EXPECT_EQ(roh::f64(b, 92 + 76), -0.0040);        // Y Min
+    EXPECT_EQ(roh::text(b, 176, 20), QByteArray("M\xfcller Maschinenbau "));
+    EXPECT_EQ(roh::text(b, 271, 23), QByteArray("C:\\Messungen\\Spindel.O "));
+    EXPECT_EQ(roh::i16(b, 346), -1);                 // AsciiDatei
+    EXPECT_EQ(roh::i16(b, 348), -1);                 // Gitter
+    EXPECT_EQ(roh::i16(b, 362), -1);                 // OffsetAn
+    EXPECT_EQ(roh::i16(b, 364), 2);                  // OffsetPunkt
+    EXPECT_EQ(roh::i16(b, 366), 3);                  // PortNr
+    EXPECT_EQ(roh::text(b, 368, 12), QByteArray("115200,N,8,1"));
+    EXPECT_EQ(roh::i16(b, 381), 2);                  // Montage
+    EXPECT_EQ(roh::text(b, 383, 1), QByteArray("3"));
+    EXPECT_EQ(roh::i16(b, 384), 4);                  // DistoPortNr
+    EXPECT_EQ(roh::i16(b, 398), -1);                 // DistoON
+    EXPECT_EQ(roh::i16(b, 401), 3);                  // NKStellen
+    EXPECT_EQ(roh::text(b, 423, 20), QByteArray("Spindelkopf Z-Achse "));
+    EXPECT_EQ(roh::text(b, 498, 6), QByteArray("Huber "));
+    EXPECT_EQ(roh::text(b, 648, 16), QByteArray("LUNQAR-Position "));
+    EXPECT_EQ(roh::i16(b, 688), 3);                  // AktPunkt
+    EXPECT_EQ(roh::i16(b, 690), 2);                  // VorPunkt
+    EXPECT_EQ(roh::i16(b, 692), 3);                  // AnzPunkte
+    EXPECT_EQ(roh::i16(b, 694), -1);                 // Countdown
+    EXPECT_EQ(roh::i16(b, 698), -1);                 // AutoStart
+    EXPECT_EQ(roh::f64(b, 700), 46000.25);           // StartZeit
+    EXPECT_EQ(roh::f64(b, 710), 46001.75);           // StopZeit
+    EXPECT_EQ(roh::f64(b, 720), 2.5);                // Intervall
+    EXPECT_EQ(roh::i16(b, 732), -1);                 // XYDiagramm
+    EXPECT_EQ(roh::i16(b, 736), -1);                 // YTabelle
+    EXPECT_EQ(roh::text(b, 740, 21), QByteArray("5.03 2026 / 14:07:09 "));
+    EXPECT_EQ(roh::i16(b, 782), 2);                  // DateiStatus
+    EXPECT_EQ(roh::i16(b, 784), 0);                  // Geaendert: stored cleared
+    EXPECT_EQ(roh::i16(b, 786), 3);                  // SFak
+    EXPECT_EQ(roh::f64(b, 2824), 12.5);              // ZOffset
+    EXPECT_EQ(roh::i16(b, 2856), -1);                // AutoAdapt
+    EXPECT_EQ(r->PosKopf.DateiStand.Geaendert, -1);  // the live mark is the window's business
+
+    const QByteArray pb = readAll(p + "1");
+    ASSERT_EQ(pb.size(), 4 * 24);
+    for (int feld = 0; feld < 3; ++feld)
+        EXPECT_EQ(roh::f64(pb, feld * 8), 3.0);
+    EXPECT_EQ(roh::f64(pb, 24), 0.0125);
+    EXPECT_EQ(roh::f64(pb, 24 + 8), -0.0031);
+    EXPECT_EQ(roh::f64(pb, 24 + 16), 46000.5);
+    EXPECT_EQ(roh::f64(pb, 72 + 8), -0.0040);
+
+    // Nothing else is left in the folder: no temporary files.
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(PositionDatei, EmptySeriesGivesA24BytePointFileOfZeros)
+{
+    o_MesswerteLoeschen(*r);
+    QString p = pfad(QStringLiteral("leer.O"));
+    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    EXPECT_EQ(readAll(p).size(), 2858);
+    EXPECT_EQ(readAll(p + "1"), QByteArray(24, '\0'));
+}
+
+TEST_F(PositionDatei, LoadsAFileMadeByTheRawWriter)
+{
+    QString p = pfad(QStringLiteral("roh.O"));
+    ASSERT_TRUE(writeAll(p, rohSatz(4)));
+    ASSERT_TRUE(writeAll(p + "1", rohPunkte(4)));
+    r->PosPunkteZ[2] = 55.0; // a Z of the previous series
+    ScopedMessages m;
+    ASSERT_TRUE(o_DateiLaden(p, *r));
+    EXPECT_TRUE(m.script.boxes.empty());
+
+    const DateiSatz_O& d = r->PosDatei;
+    EXPECT_EQ(d.Version.text(), QStringLiteral("v6301"));
+    EXPECT_EQ(d.X.Wert, 0.0123);
+    EXPECT_EQ(d.X.Summe, 1.5);
+    EXPECT_EQ(d.X.Referenz, 0.002);
+    EXPECT_EQ(d.X.HandModus, -1);
+    EXPECT_EQ(d.X.Min, -0.25);
+    EXPECT_EQ(d.Y.Wert, -0.0456);
+    EXPECT_EQ(d.Y.Max, 0.75);
+    const MessKopf_O& k = d.MessKopf_O;
+    EXPECT_EQ(k.FirmaPfad.FirmaName.text(), QStringLiteral("Raw Company"));
+    EXPECT_EQ(k.FirmaPfad.Pfad.text(), QStringLiteral("/tmp/raw.O"));
+    EXPECT_EQ(k.AnzeigeSchalter_O.Gitter, -1);
+    EXPECT_EQ(k.AnzeigeSchalter_O.OffsetAn, -1);
+    EXPECT_EQ(k.KameraPort_O.PortNr, 7);
+    EXPECT_EQ(k.KameraPort_O.BaudRate.text(), QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(k.KameraPort_O.KameraID.text(), QStringLiteral("1"));
+    EXPECT_EQ(k.KameraPort_O.Montage, 3);
+    EXPECT_EQ(k.KameraPort_O.Filter.text(), QStringLiteral("4"));
+    EXPECT_EQ(k.NKStellen, 2);
+    EXPECT_EQ(k.MessAblauf_O.Bezeichnung.text(), QStringLiteral("Raw fixture"));
+    EXPECT_EQ(k.MessAblauf_O.Bediener.text(), QStringLiteral("Operator"));
+    EXPECT_EQ(k.MessAblauf_O.AnzPunkte, 4);
+    EXPECT_EQ(k.MessAblauf_O.Countdown, -1);
+    EXPECT_EQ(k.MessAblauf_O.StartZeit, 45000.5);
+    EXPECT_EQ(k.MessAblauf_O.StopZeit, 45001.5);
+    EXPECT_EQ(k.MessAblauf_O.Intervall, 10.0);
+    EXPECT_EQ(k.DateiStand.Datum.text(), QStringLiteral("1.02 2025 / 08:00:00"));
+    EXPECT_EQ(k.SFak, 2);
+    EXPECT_EQ(k.MPBlock.ZOffset, -3.5);
+    EXPECT_EQ(k.AdaptParameter.AutoAdapt, -1);
+
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(r->PosPunkteX[i], 0.01 * i);
+        EXPECT_EQ(r->PosPunkteY[i], -0.01 * i);
+        EXPECT_EQ(r->PosZeit[i], 45000.5 + i / 86400.0);
+        EXPECT_EQ(r->PosPunkteZ[i], LeerWert); // not in the file: no value
+    }
+    for (const auto* reihe : {&r->PosPunkteX, &r->PosPunkteY, &r->PosPunkteZ, &r->PosZeit}) {
+        EXPECT_EQ((*reihe)[0], 4.0);
+        EXPECT_EQ((*reihe)[5], LeerWert);
+    }
+}
+
+TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
+{
+    beispiel(*r);
+    QString p = pfad(QStringLiteral("rund.O"));
+    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    const Schnappschuss vorher(*r);
+
+    auto r2 = neueRecords();
+    ASSERT_TRUE(o_DateiLaden(p, *r2));
+    DateiSatz_O erwartet = vorher.datei;
+    EXPECT_EQ(r2->PosDatei, erwartet);
+    EXPECT_EQ(r2->PosDatei.X, r->PosX);
+    EXPECT_EQ(r2->PosDatei.MessKopf_O.DateiStand.Geaendert, 0);
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(r2->PosPunkteX[i], r->PosPunkteX[i]);
+        EXPECT_EQ(r2->PosPunkteY[i], r->PosPunkteY[i]);
+        EXPECT_EQ(r2->PosZeit[i], r->PosZeit[i]);
+    }
+    // The record round-trips byte for byte.
+    QString p2 = pfad(QStringLiteral("rund2.O"));
+    r2->PosX = r2->PosDatei.X;
+    r2->PosY = r2->PosDatei.Y;
+    r2->PosKopf = r2->PosDatei.MessKopf_O;
+    ASSERT_TRUE(o_DateiSpeichern(p2, *r2, false));
+    EXPECT_EQ(readAll(p2), readAll(p));
+    EXPECT_EQ(readAll(p2 + "1"), readAll(p + "1"));
+}
+
+TEST_F(PositionDatei, SavingOverALongerFileReplacesIt)
+{
+    QString p = pfad(QStringLiteral("lang.O"));
+    ASSERT_TRUE(writeAll(p, QByteArray(5000, 'x')));
+    ASSERT_TRUE(writeAll(p + "1", QByteArray(100000, 'y')));
+    beispiel(*r);
+    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    EXPECT_EQ(QFileInfo(p).size(), 2858);
+    EXPECT_EQ(QFileInfo(p + "1").size(), 4 * 24);
+    ScopedMessages m;
+    EXPECT_TRUE(o_DateiLaden(p, *r));
+    EXPECT_TRUE(m.script.boxes.empty()); // no length question
+}
+
+TEST_F(PositionDatei, PointFileWithUpTo23SpareBytesLoads)
+{
+    for (int extra : {1, 23}) {
+        QString p = pfad(QStringLiteral("extra%1.O").arg(extra));
+        ASSERT_TRUE(writeAll(p, rohSatz(2)));
+        ASSERT_TRUE(writeAll(p + "1", rohPunkte(2) + QByteArray(extra, '\x7f')));
+        ScopedMessages m;
+        EXPECT_TRUE(o_DateiLaden(p, *r)) << extra;
+        EXPECT_EQ(r->PosPunkteX[0], 2.0);
+        EXPECT_EQ(r->PosPunkteX[3], LeerWert);
+    }
+}
+
+TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
+{
+    for (int laenge : {2858 - 100, 2858 + 500}) {
+        auto rr = neueRecords();
+        QString p = pfad(QStringLiteral("fremd%1.O").arg(laenge));
+        QByteArray satz = rohSatz(2);
+        satz.resize(laenge, '\0');
+        ASSERT_TRUE(writeAll(p, satz));
+        ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+        ScopedMessages m;
+        m.script.antworten = {MsgAntwort::Yes};
+        ASSERT_TRUE(o_DateiLaden(p, *rr)) << laenge;
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        EXPECT_EQ(m.script.boxes[0].titel, QStringLiteral("LUNQAR-") + DicText(5502));
+        EXPECT_EQ(m.script.boxes[0].text, DicText(6010));
+        EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+        EXPECT_EQ(m.script.beeps, 0);
+        EXPECT_EQ(rr->PosKopf.DateiStand.Geaendert, -1);
+        EXPECT_EQ(rr->PosDatei.MessKopf_O.DateiStand.Geaendert, -1);
+        EXPECT_EQ(rr->PosPunkteY[2], -0.02);
+        if (laenge < 2858) // bytes past the end read as zeros
+            EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, 0.0);
+        else
+            EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, -3.5);
+    }
+}
+
+// Every way a file can be damaged or foreign: the load is refused with its
+// box, nothing live changes and no file is created.
+TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(const QString&)> machen; // writes the files of the case
+        std::deque<int> antworten;
+        int erwarteteFehlerNr; // number in the title of the last box
+        int erwarteteBoxen;
+    };
+    std::mt19937 zufall(99);
+    auto zufallsBytes = [&zufall](int n) {
+        QByteArray b(n, '\0');
+        for (char& c : b)
+            c = static_cast<char>(zufall() & 0xff);
+        return b;
+    };
+    const Fall faelle[] = {
+        {"record file missing", [](const QString&) {}, {}, 53, 1},
+        {"point file missing", [](const QString& p) { writeAll(p, rohSatz(2)); }, {}, 0, 1},
+        {"point file empty",
+         [](const QString& p) { writeAll(p, rohSatz(2)); writeAll(p + "1", {}); }, {}, 0, 1},
+        {"point file one entry short",
+         [](const QString& p) { writeAll(p, rohSatz(3)); writeAll(p + "1", rohPunkte(2)); }, {}, 0, 1},
+        {"point file one entry long",
+         [](const QString& p) { writeAll(p, rohSatz(3)); writeAll(p + "1", rohPunkte(4)); }, {}, 0, 1},
+        {"point file truncated mid-entry",
+         [](const QString& p) { writeAll(p, rohSatz(3)); writeAll(p + "1", rohPunkte(3).left(90)); }, {}, 0, 1},
+        {"count above 29,999 with a matching point file",
+         [](const QString& p) { writeAll(p, rohSatz(30000)); writeAll(p + "1", QByteArray(30001 * 24, '\0')); },
+         {}, 0, 1},
+        {"negative count",
+         [](const QString& p) { writeAll(p, rohSatz(-2)); writeAll(p + "1", QByteArray(24, '\0')); }, {}, 0, 1},
+        {"short record answered No",
+         [](const QString& p) { writeAll(p, rohSatz(2).left(700)); writeAll(p + "1", rohPunkte(2)); },
+         {MsgAntwort::No}, 0, 2},
+        {"long record answered Cancel",
+         [](const QString& p) { writeAll(p, rohSatz(2) + "tail"); writeAll(p + "1", rohPunkte(2)); },
+         {MsgAntwort::Cancel}, 0, 2},
+        {"short record answered Yes, count no longer matches",
+         [](const QString& p) { writeAll(p, rohSatz(2).left(600)); writeAll(p + "1", rohPunkte(2)); },
+         {MsgAntwort::Yes}, 0, 2},
+        {"empty record answered Yes",
+         [](const QString& p) { writeAll(p, {}); writeAll(p + "1", rohPunkte(2)); }, {MsgAntwort::Yes}, 0, 2},
+        {"random record",
+         [&](const QString& p) { writeAll(p, zufallsBytes(2858)); writeAll(p + "1", rohPunkte(2)); }, {}, 0, 1},
+        {"random record of a random length answered Yes",
+         [&](const QString& p) { writeAll(p, zufallsBytes(1234)); writeAll(p + "1", zufallsBytes(777)); },
+         {MsgAntwort::Yes}, 0, 2},
+        {"random point file",
+         [&](const QString& p) { writeAll(p, rohSatz(5)); writeAll(p + "1", zufallsBytes(1000)); }, {}, 0, 1},
+        {"record file is a folder", [](const QString& p) { QDir().mkpath(p); }, {}, 53, 1},
+    };
+
+    int nr = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        beispiel(*r);
+        r->PosDatei.Version = QStringLiteral("before");
+        const Schnappschuss vorher(*r);
+        QString p = pfad(QStringLiteral("fall%1.O").arg(++nr));
+        f.machen(p);
+        const bool hattePunktDatei = QFileInfo::exists(p + "1");
+        const bool hatteSatzDatei = QFileInfo::exists(p);
+
+        ScopedMessages m;
+        m.script.antworten = f.antworten;
+        EXPECT_FALSE(o_DateiLaden(p, *r));
+        EXPECT_TRUE(Schnappschuss(*r) == vorher);
+        ASSERT_EQ(static_cast<int>(m.script.boxes.size()), f.erwarteteBoxen);
+        const auto& box = m.script.boxes.back();
+        EXPECT_EQ(box.stil, MsgStil::Exclamation);
+        EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden):  %1").arg(f.erwarteteFehlerNr));
+        EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
+        if (f.erwarteteFehlerNr == 0)
+            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\nFile: ") + p + QStringLiteral("1\r\n") + DicText(1107));
+        EXPECT_EQ(m.script.beeps, 1);
+        // Nothing is created by a failed load.
+        EXPECT_EQ(QFileInfo::exists(p + "1"), hattePunktDatei);
+        EXPECT_EQ(QFileInfo::exists(p), hatteSatzDatei);
+    }
+}
+
+TEST_F(PositionDatei, FailedSaveLeavesTheOldFilesAsTheyWere)
+{
+    QString p = pfad(QStringLiteral("alt.O"));
+    ASSERT_TRUE(writeAll(p, QByteArray("old record")));
+    ASSERT_TRUE(QDir().mkpath(p + "1")); // the point file cannot be written
+    beispiel(*r);
+    ScopedMessages m;
+    EXPECT_FALSE(o_DateiSpeichern(p, *r, false));
+    EXPECT_EQ(readAll(p), QByteArray("old record"));
+    ASSERT_EQ(m.script.boxes.size(), 1u);
+    EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_DateiSpeichern): ")));
+    EXPECT_TRUE(m.script.boxes[0].text.startsWith(DicText(1102) + QStringLiteral("\r\n")));
+    EXPECT_EQ(m.script.beeps, 1);
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.O")});
+
+    QString weg = pfad(QStringLiteral("gibt/es/nicht.O"));
+    EXPECT_FALSE(o_DateiSpeichern(weg, *r, false));
+    EXPECT_EQ(m.script.boxes.size(), 2u);
+}
+
+TEST_F(PositionDatei, ProgramFormFollowsTheTextExportSetting)
+{
+    struct Fall {
+        const char* wert;
+        bool export_;
+    };
+    for (const Fall f : {Fall{"-1", true}, Fall{"0", false}, Fall{"1", false}}) {
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QString::fromLatin1(f.wert));
+        beispiel(app().records);
+        QString p = pfad(QStringLiteral("prog%1.O").arg(f.wert));
+        ScopedMessages m;
+        ASSERT_TRUE(o_DateiSpeichern(p));
+        EXPECT_EQ(QFileInfo::exists(p + "$"), f.export_) << f.wert;
+        EXPECT_TRUE(o_DateiLaden(p));
+        EXPECT_EQ(app().records.PosPunkteX[3], 0.0118);
+    }
+}
