@@ -116,8 +116,11 @@ int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r)
         if (erg == -1)
             return -1;
         const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0)
+        if (rest < 0) {
+            if (r.AnzCOM == 0)
+                fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return erg;
+        }
         port.aufDatenWarten(int(rest) + 1);
     }
 }

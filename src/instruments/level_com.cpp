@@ -217,8 +217,13 @@ int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int para
     const qint64 grenze = qint64(timeout * 1000.0);
     for (;;) {
         const int erg = LevelLese(port, r, paramNr);
-        if (erg == -1 || uhr.elapsed() > grenze)
+        if (erg == -1)
+            return -1;
+        if (uhr.elapsed() > grenze) {
+            if (r.AnzCOM == 0 && r.AnzCK == 0)
+                fehlerZaehlen(r, Fehler::KeineAntwort);
             return erg;
+        }
     }
 }
 } // namespace

@@ -207,8 +207,12 @@ int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
         if (erg == -1)
             return -1;
         const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0)
+        if (rest < 0) {
+            // Say why nothing came: a reply cut off, or silence.
+            const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));
+            fehlerZaehlen(r, s > 0 ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return erg;
+        }
         port.aufDatenWarten(int(rest) + 1);
     }
 }

@@ -162,8 +162,10 @@ QByteArray SerialPortControl::eingangLesen()
 
 void SerialPortControl::eingangVerwerfen()
 {
-    if (istOffen())
+    if (istOffen()) {
         m_serial->readAll();
+        m_serial->clear(QSerialPort::Input); // also what the system still holds
+    }
 }
 
 bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
