@@ -1,0 +1,129 @@
+// The program as a whole, run as a process: first start, refused default
+// tree, other settings version, missing or damaged dictionary, settings that
+// cannot be written. Boxes are answered through LUNQAR_SCRIPT_ANSWERS and
+// printed to standard error.
+#include "common/test_support.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using lunqar::test::binPath;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+
+namespace {
+
+struct Lauf {
+    int status = -1;
+    QString boxen;       // standard error
+};
+
+Lauf starte(const QString& settings, const QString& antworten,
+            const QString& dictionary = binPath("lunqar.db"))
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LUNQAR_SETTINGS", settings);
+    env.insert("LUNQAR_DICTIONARY", dictionary);
+    env.insert("LUNQAR_SCRIPT_ANSWERS", antworten);
+    env.insert("LUNQAR_QUIT_WHEN_READY", "1");
+    p.setProcessEnvironment(env);
+    p.start(binPath("lunqar"), {});
+    Lauf l;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return l;
+    }
+    l.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    l.boxen = QString::fromUtf8(p.readAllStandardError());
+    return l;
+}
+
+int boxAnzahl(const QString& boxen)
+{
+    return int(boxen.count("BOX\t"));
+}
+
+} // namespace
+
+TEST(ProgramTest, FirstStartWritesTheDefaultTreeAndTheNextStartAsksNothing)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    ASSERT_TRUE(writeAll(ini, ""));
+    Lauf l = starte(ini, "6");
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_EQ(boxAnzahl(l.boxen), 1) << qPrintable(l.boxen);
+    const QByteArray inhalt = readAll(ini);
+    EXPECT_TRUE(inhalt.contains("Version=v6301"));
+    EXPECT_TRUE(inhalt.contains("PortNr=4"));
+    EXPECT_TRUE(inhalt.contains("NormInt_Laser=88"));
+    l = starte(ini, "");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(boxAnzahl(l.boxen), 0) << qPrintable(l.boxen);
+}
+
+TEST(ProgramTest, RefusingTheDefaultTreeEndsWithStartInitFailed)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    ASSERT_TRUE(writeAll(ini, ""));
+    const Lauf l = starte(ini, "7");
+    EXPECT_NE(l.status, 0);
+    EXPECT_TRUE(l.boxen.contains("BOX\tLUNQAR-Start Init-ERR\tStart-Init failed\t48")) << qPrintable(l.boxen);
+}
+
+TEST(ProgramTest, OtherVersionIsKeptOnNo)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QByteArray alt = "[LunqarInfo]\nVersion=v6300\nPortNr=7\nSprache=1\nMassArt=0\n\n[Toleranz_G]\nXGesamt=0.01\n";
+    ASSERT_TRUE(writeAll(ini, alt));
+    Lauf l = starte(ini, "7");
+    EXPECT_NE(l.status, 0);
+    EXPECT_EQ(readAll(ini), alt);
+    l = starte(ini, "6");
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_TRUE(readAll(ini).contains("Version=v6301"));
+    EXPECT_TRUE(readAll(ini).contains("PortNr=4"));
+}
+
+TEST(ProgramTest, MissingOrDamagedDictionaryEndsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    ASSERT_TRUE(writeAll(dir.filePath("kaputt.db"), QByteArray(2048, 'x')));
+    for (const QString& dic : {dir.filePath("fehlt.db"), dir.filePath("kaputt.db")}) {
+        const Lauf l = starte(ini, "", dic);
+        EXPECT_NE(l.status, 0) << qPrintable(dic);
+        EXPECT_EQ(boxAnzahl(l.boxen), 1) << qPrintable(l.boxen);
+        EXPECT_TRUE(l.boxen.contains("dictionary")) << qPrintable(l.boxen);
+    }
+}
+
+TEST(ProgramTest, SettingsFolderThatCannotBeWrittenGivesText601)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
+    const Lauf l = starte(dir.filePath("datei/lunqar.ini"), "6");
+    EXPECT_NE(l.status, 0);
+    EXPECT_EQ(boxAnzahl(l.boxen), 2) << qPrintable(l.boxen);
+    EXPECT_TRUE(l.boxen.contains("settings folder")) << qPrintable(l.boxen);
+}
+
+TEST(ProgramTest, GarbledSettingsFileNeverCrashes)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    QByteArray muell;
+    for (int i = 0; i < 5000; ++i)
+        muell.append(char((i * 7919) % 256));
+    ASSERT_TRUE(writeAll(ini, muell));
+    const Lauf l = starte(ini, "6");
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_TRUE(readAll(ini).contains("Version=v6301"));
+}
