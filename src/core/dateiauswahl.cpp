@@ -1,0 +1,99 @@
+#include "core/dateiauswahl.h"
+
+#include "core/message_service.h"
+
+#include <QDir>
+
+namespace lunqar {
+
+namespace {
+bool istTrenner(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+QString laufwerkVon(const QString& pfad)
+{
+    const qsizetype c = pfad.indexOf(QLatin1Char(':'));
+    return c < 0 ? QString() : pfad.left(c + 1);
+}
+} // namespace
+
+void PfadZerlegen(const QString& pfad, QString& laufwerk, QString& ordner, QString& datei)
+{
+    const qsizetype c = pfad.indexOf(QLatin1Char(':')) + 1; // 1-based, 0 none
+    laufwerk = c > 0 ? pfad.left(c) : laufwerkVon(QDir::currentPath());
+    qsizetype s = 0;
+    for (qsizetype i = pfad.size(); i >= 1; --i) {
+        if (istTrenner(pfad.at(i - 1))) {
+            s = i;
+            break;
+        }
+    }
+    if (s < c)
+        s = c;
+    datei = pfad.mid(s).left(128);
+    ordner = s > 0 ? pfad.mid(c, s - c) : QString();
+    if (ordner.size() > 1 && istTrenner(ordner.back()))
+        ordner.chop(1);
+}
+
+QString ErsteEndung(const QString& text)
+{
+    const qsizetype p = text.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return QStringLiteral("?");
+    return text.mid(p + 1, 1);
+}
+
+namespace {
+
+// True when the name ends in "." + e, the first occurrence of it ending the name.
+bool nameAngenommen(const QString& name, QString e)
+{
+    QString n = name;
+    while (!n.isEmpty() && n.back() == QLatin1Char(' '))
+        n.chop(1);
+    // A filter without an extension, or "*.*", takes any one-character
+    // extension: the name's own last character stands in for it.
+    if (e == QLatin1String("?") || e == QLatin1String("*") || e.isEmpty()) {
+        const QString t = name.trimmed();
+        if (t.isEmpty())
+            return false;
+        e = t.back();
+        if (e == QLatin1String("*") || e.isEmpty())
+            return true;
+    }
+    const qsizetype q = n.indexOf(QLatin1Char('.') + e); // exact case
+    return q >= 0 && n.size() - (q + 1) == 1;
+}
+
+} // namespace
+
+QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& titel, bool oeffnen)
+{
+    const QString f = filter.isEmpty() ? QStringLiteral("*.*") : filter;
+    const QString t = titel.isEmpty() ? QStringLiteral("Dateiauswahl") : titel;
+    const QString e = ErsteEndung(f);
+    // Without a typed extension any extension is accepted: the "*.*" filter.
+    const bool jedeEndung = e == QLatin1String("*");
+    for (int versuch = 0; versuch < 1000; ++versuch) {
+        QString laufwerk, ordner, datei;
+        PfadZerlegen(pfad, laufwerk, ordner, datei);
+        DateiDialogAnfrage a;
+        a.speichern = !oeffnen;
+        a.titel = t;
+        a.dateiName = datei;
+        a.ordner = laufwerk + ordner;
+        a.filter = f;
+        a.standardEndung = (e == QLatin1String("?") || jedeEndung) ? QString() : e;
+        const std::optional<QString> n = meldungen().dateiDialog(a);
+        if (!n || n->trimmed().isEmpty())
+            return QString();
+        if (jedeEndung || nameAngenommen(*n, e))
+            return *n;
+    }
+    return QString();
+}
+
+} // namespace lunqar

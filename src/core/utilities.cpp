@@ -1,0 +1,134 @@
+#include "core/utilities.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+bool ordnerBeschreibbar(const QString& ordner)
+{
+    QDir d(ordner);
+    if (!d.exists() && !QDir().mkpath(ordner))
+        return false;
+    // Try for real: permissions alone do not tell about read-only media.
+    QFile probe(d.filePath(QStringLiteral(".lunqar_schreibprobe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+QString mitTrenner(QString p)
+{
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+} // namespace
+
+QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner)
+{
+    if (!ordner.trimmed().isEmpty())
+        return ordner;
+    const QString imProgramm = mitTrenner(QDir(programmOrdner).filePath(QStringLiteral("LunqarFiles")));
+    if (ordnerBeschreibbar(imProgramm))
+        return imProgramm;
+    QString daten = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (daten.isEmpty())
+        daten = QDir::homePath();
+    const QString imNutzer = mitTrenner(QDir(daten).filePath(QStringLiteral("LunqarFiles")));
+    QDir().mkpath(imNutzer);
+    return imNutzer;
+}
+
+QString MessDateiOrdner(const QString& ordner)
+{
+    QString prog = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return MessDateiOrdner(ordner, prog);
+}
+
+void DateiLoeschen(const QString& pfad)
+{
+    if (!pfad.isEmpty())
+        QFile::remove(pfad);
+}
+
+bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, QString* fehler)
+{
+    QSaveFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (fehler)
+            *fehler = f.errorString();
+        return false;
+    }
+    if (f.write(daten) != daten.size()) {
+        if (fehler)
+            *fehler = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (fehler)
+            *fehler = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+double MonotonSekunden()
+{
+    static QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<double>(start.nsecsElapsed()) / 1e9;
+}
+
+void Warten(double sekunden, bool mitMeldungen)
+{
+    const bool ereignisse = mitMeldungen && QCoreApplication::instance() != nullptr;
+    if (!(sekunden > 0)) {
+        if (ereignisse)
+            QCoreApplication::processEvents();
+        return;
+    }
+    // More than a year is no wait anyone means; it also keeps the
+    // milliseconds within range.
+    const double begrenzt = std::min(sekunden, 366.0 * 86400.0);
+    const qint64 dauerNs = static_cast<qint64>(std::ceil(begrenzt * 1e9));
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
+        const qint64 restNs = dauerNs - uhr.nsecsElapsed();
+        if (restNs <= 0)
+            return;
+        const qint64 restMs = std::min<qint64>((restNs + 999999) / 1000000, 24LL * 3600 * 1000);
+        if (ereignisse) {
+            QEventLoop schleife;
+            QTimer wecker;
+            wecker.setSingleShot(true);
+            wecker.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
+            wecker.start(static_cast<int>(restMs));
+            schleife.exec();
+        } else {
+            QThread::usleep(static_cast<unsigned long>(restNs / 1000 + 1));
+        }
+    }
+}
+
+} // namespace lunqar

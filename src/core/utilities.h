@@ -1,0 +1,35 @@
+#pragma once
+// The measurement folder, quiet deletion, safe writing and the wait that
+// keeps the user interface running.
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+// The folder for measurement files: the given folder when it is not blank;
+// else the subfolder "LunqarFiles" of the program's folder, created when
+// missing; where the program's folder cannot be written (an installed
+// program), the same subfolder of the user's data folder. Ends with "/".
+QString MessDateiOrdner(const QString& ordner);
+// The same with the program folder given (tests).
+QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner);
+
+// Deletes a file; every error is ignored.
+void DateiLoeschen(const QString& pfad);
+
+// Writes a whole file safely: beside the target first, renamed over it only
+// after a complete write, so a failure never destroys the old file.
+bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+
+// Waits the given seconds on a monotonic clock (midnight and clock changes do
+// not matter) without keeping the processor busy. With mitMeldungen the event
+// loop runs meanwhile, so timers and clicks go on; without it the thread
+// sleeps. 0, negative or NaN seconds return at once (after handling pending
+// events when mitMeldungen).
+void Warten(double sekunden, bool mitMeldungen);
+
+// Seconds on the monotonic clock since an arbitrary start: for deadlines of
+// waits and measuring times (never seconds since midnight).
+double MonotonSekunden();
+
+} // namespace lunqar

@@ -1,0 +1,137 @@
+// File dialog loop, path helpers, measurement folder, safe writing and waits.
+#include "common/test_support.h"
+#include "core/dateiauswahl.h"
+#include "core/message_service.h"
+#include "core/utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace lunqar;
+
+TEST(Utilities, PfadZerlegen)
+{
+    const struct { const char* p; const char* lw; const char* ordner; const char* datei; } faelle[] = {
+        {"C:\\Messungen\\Welle1.G", "C:", "\\Messungen", "Welle1.G"},
+        {"C:Welle1.G", "C:", "", "Welle1.G"},
+        {"C:\\Welle1.G", "C:", "\\", "Welle1.G"},
+        {"C:\\Messungen\\*.G", "C:", "\\Messungen", "*.G"},
+        {"/home/tech/mess/Welle1.G", "", "/home/tech/mess", "Welle1.G"},
+    };
+    for (const auto& f : faelle) {
+        QString lw, o, d;
+        PfadZerlegen(QString::fromLatin1(f.p), lw, o, d);
+        if (QString::fromLatin1(f.p).contains(QLatin1Char(':')))
+            EXPECT_EQ(lw, QString::fromLatin1(f.lw)) << f.p;
+        EXPECT_EQ(o, QString::fromLatin1(f.ordner)) << f.p;
+        EXPECT_EQ(d, QString::fromLatin1(f.datei)) << f.p;
+    }
+    QString lw, o, d;
+    PfadZerlegen(QString(300, QLatin1Char('x')), lw, o, d);
+    EXPECT_EQ(d.size(), 128);
+}
+
+TEST(Utilities, ErsteEndung)
+{
+    EXPECT_EQ(ErsteEndung(QStringLiteral("Geradheit (*.G)")), QStringLiteral("G"));
+    EXPECT_EQ(ErsteEndung(QStringLiteral("abc.")), QString());
+    EXPECT_EQ(ErsteEndung(QStringLiteral("abc")), QStringLiteral("?"));
+}
+
+TEST(Utilities, DateiAuswahlAsksAgainUntilTheExtensionFits)
+{
+    ScopedMessages m;
+    m.script.dateiAntworten = {QStringLiteral("/mess/Welle1.g"), QStringLiteral("/mess/Welle1.G.bak"),
+                               QStringLiteral("/mess/Welle1.G")};
+    const QString n = DateiAuswahl(QStringLiteral("/mess/*.G"), QStringLiteral("Geradheit (*.G)"),
+                                   QStringLiteral("Speichern"), false);
+    EXPECT_EQ(n, QStringLiteral("/mess/Welle1.G"));
+    ASSERT_EQ(m.script.dateiAnfragen.size(), 3u);
+    const auto& a = m.script.dateiAnfragen[0];
+    EXPECT_TRUE(a.speichern);
+    EXPECT_EQ(a.titel, QStringLiteral("Speichern"));
+    EXPECT_EQ(a.ordner, QStringLiteral("/mess"));
+    EXPECT_EQ(a.dateiName, QStringLiteral("*.G"));
+    EXPECT_EQ(a.standardEndung, QStringLiteral("G"));
+    EXPECT_EQ(a.filter, QStringLiteral("Geradheit (*.G)"));
+}
+
+TEST(Utilities, DateiAuswahlCancelAndDefaults)
+{
+    ScopedMessages m;
+    EXPECT_EQ(DateiAuswahl(QStringLiteral("/mess/a.P"), QStringLiteral("*.P"), QString(), true), QString());
+    ASSERT_EQ(m.script.dateiAnfragen.size(), 1u);
+    EXPECT_FALSE(m.script.dateiAnfragen[0].speichern);
+    EXPECT_EQ(m.script.dateiAnfragen[0].titel, QStringLiteral("Dateiauswahl"));
+
+    // An empty filter takes any name.
+    m.script.dateiAntworten = {QStringLiteral("/mess/notiz.txt")};
+    EXPECT_EQ(DateiAuswahl(QStringLiteral("/mess/"), QString(), QString(), true), QStringLiteral("/mess/notiz.txt"));
+    EXPECT_EQ(m.script.dateiAnfragen.back().filter, QStringLiteral("*.*"));
+}
+
+TEST(Utilities, MessDateiOrdner)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(MessDateiOrdner(QStringLiteral("/x/y/"), dir.path()), QStringLiteral("/x/y/"));
+    const QString o = MessDateiOrdner(QStringLiteral("   "), dir.path());
+    EXPECT_EQ(o, dir.path() + QStringLiteral("/LunqarFiles/"));
+    EXPECT_TRUE(QFileInfo(o).isDir());
+    EXPECT_EQ(MessDateiOrdner(QString(), dir.path()), o);
+    EXPECT_EQ(QDir(o).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+
+    // A program folder that cannot be written: the user's data folder.
+    const QString nurLesen = dir.filePath(QStringLiteral("prog"));
+    QDir().mkpath(nurLesen);
+    QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(nurLesen + QStringLiteral("/LunqarFiles")).exists() && !QFile(nurLesen + QStringLiteral("/p")).open(QIODevice::WriteOnly)) {
+        const QString ersatz = MessDateiOrdner(QString(), nurLesen);
+        EXPECT_FALSE(ersatz.startsWith(nurLesen));
+        EXPECT_TRUE(ersatz.endsWith(QStringLiteral("/LunqarFiles/")));
+    }
+    QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Utilities, DateiLoeschenAndSafeWrite)
+{
+    QTemporaryDir dir;
+    DateiLoeschen(dir.filePath(QStringLiteral("fehlt.G")));
+    DateiLoeschen(QString());
+    const QString p = dir.filePath(QStringLiteral("a.G"));
+    ASSERT_TRUE(DateiSicherSchreiben(p, QByteArray("alt")));
+    EXPECT_EQ(test::readAll(p), QByteArray("alt"));
+    ASSERT_TRUE(DateiSicherSchreiben(p, QByteArray("neu")));
+    EXPECT_EQ(test::readAll(p), QByteArray("neu"));
+    QString fehler;
+    EXPECT_FALSE(DateiSicherSchreiben(dir.filePath(QStringLiteral("nicht/da/b.G")), QByteArray("x"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    DateiLoeschen(p);
+    EXPECT_FALSE(QFile::exists(p));
+}
+
+TEST(Utilities, WartenRunsTimersAndEnds)
+{
+    int ticks = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++ticks; });
+    t.start(5);
+    QElapsedTimer uhr;
+    uhr.start();
+    Warten(0.06, true);
+    EXPECT_GE(uhr.elapsed(), 60);
+    EXPECT_GT(ticks, 0); // the event loop ran during the wait
+    const int vorher = ticks;
+    Warten(0.02, false);
+    EXPECT_EQ(ticks, vorher); // without messages nothing runs
+    Warten(0, false);
+    Warten(-1, true);
+    Warten(std::nan(""), true);
+    EXPECT_GE(MonotonSekunden(), 0.0);
+}
