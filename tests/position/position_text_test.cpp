@@ -1,0 +1,203 @@
+// Text export and dynamic data file of the position measurement.
+#include "core/profile.h"
+#include "position/position_reihe.h"
+#include "position/position_text.h"
+#include "position_test_support.h"
+#include "common/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace lunqar;
+using namespace lunqar::test;
+
+namespace {
+
+QString t(int n)
+{
+    QString s = DicText(n);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+void dreiPunkte(SharedRecords& r, const QString& filter = QStringLiteral("3"))
+{
+    o_MesswerteLoeschen(r);
+    MessKopf_O& k = r.PosKopf;
+    k.FirmaPfad.FirmaName = QStringLiteral("Müller Maschinenbau   ");
+    k.FirmaPfad.Pfad = QStringLiteral("C:\\Messungen\\Spindel.O");
+    k.KameraPort_O.Filter = filter;
+    k.MessAblauf_O.Bezeichnung = QStringLiteral("Spindelkopf");
+    k.MessAblauf_O.Bediener = QStringLiteral("Huber");
+    k.MessAblauf_O.Kommentar = QStringLiteral("nach Warmlauf");
+    k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-Position");
+    k.DateiStand.Datum = QStringLiteral("5.03 2026 / 14:07:09");
+    r.PosX.Referenz = 0.001; // the export shows stored values, not reduced
+    const double punkte[3][4] = {{0.0125, -0.0031, 100.4, 46000.5},
+                                 {0.0131, -0.0029, LeerWert, 46000.5 + 1.0 / 86400},
+                                 {0.0118, -0.004, 101.5, 46000.5 + 2.0 / 86400}};
+    for (const auto& p : punkte) {
+        r.PosX.Wert = p[0];
+        r.PosY.Wert = p[1];
+        r.PosZ.Wert = p[2];
+        o_AddMesspunkt(r, k.MessAblauf_O, p[3]);
+    }
+}
+
+QString kopf(const QString& messzeit, bool leerzeile, int anzahl)
+{
+    QString s;
+    s += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq \t") + t(3019) + "\r\n";
+    s += t(3005) + ":\tMüller Maschinenbau\r\n";
+    s += t(3048) + ":\tLUNQAR-Position\r\n";
+    s += t(3044) + ":\tSpindelkopf\r\n";
+    s += t(3049) + ":\tC:\\Messungen\\Spindel.O\r\n";
+    s += t(3056) + ":\t05.03.2026 / 14:07:09\r\n";
+    s += t(3008) + ":\tHuber\r\n";
+    s += t(3009) + ":\tnach Warmlauf\r\n";
+    s += t(3010) + ":\t-" + QString::number(anzahl) + "-\r\n";
+    s += t(3013) + ":\t" + messzeit + "\r\n";
+    if (leerzeile)
+        s += "\r\n";
+    s += t(3018) + ": \r\n";
+    s += "MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]\r\n";
+    return s;
+}
+
+} // namespace
+
+using PositionText = PositionTest;
+
+TEST_F(PositionText, ExportListsHeaderAndEveryPoint)
+{
+    dreiPunkte(*r);
+    const QString erwartet = kopf("5s", true, 3)
+        + "1\t09.12.2025 / 12:00:00\t0.0125\t-0.0031\t100\r\n"
+          "2\t09.12.2025 / 12:00:01\t0.0131\t-0.0029\t?.?\r\n"
+          "3\t09.12.2025 / 12:00:02\t0.0118\t-0.0040\t102\r\n"
+          "\r\n";
+    EXPECT_EQ(o_AsciiText(*r), erwartet);
+
+    const QString p = pfad(QStringLiteral("Spindel.O$"));
+    ScopedMessages m;
+    ASSERT_TRUE(o_AsciiDateiSpeichern(p, *r));
+    EXPECT_TRUE(m.script.boxes.empty());
+    const QByteArray bytes = readAll(p);
+    EXPECT_EQ(bytes, lunqar::zuCp1252(erwartet)); // one byte per character
+    EXPECT_TRUE(bytes.contains("M\xfcller"));
+}
+
+TEST_F(PositionText, MeasuringTimeTable)
+{
+    struct Fall {
+        const char* filter;
+        const char* zeit;
+        bool leerzeile;
+    };
+    const Fall faelle[] = {{"0", "0.5s", true}, {"1", "1s", true},  {"2", "2s", true}, {"3", "5s", true},
+                           {"4", "10s", true},  {"5", "", false},   {"", "", false},   {"?", "", false}};
+    for (const Fall& f : faelle) {
+        dreiPunkte(*r, QString::fromLatin1(f.filter));
+        o_MesswerteLoeschen(*r); // no points: the export ends after the column heads
+        EXPECT_EQ(o_AsciiText(*r), kopf(QString::fromLatin1(f.zeit), f.leerzeile, 0) + "\r\n") << f.filter;
+    }
+}
+
+TEST_F(PositionText, RegionalSettingsGiveSeparators)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    dreiPunkte(*r);
+    const QString text = o_AsciiText(*r);
+    EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 . 12:00:00\t0,0125\t-0,0031\t100\r\n")) << text.toStdString();
+    r->PosX.Referenz = r->PosPunkteX[3];
+    r->PosY.Referenz = 0.5;
+    EXPECT_EQ(o_DynaText(*r), "X\t0,0000\r\nY\t-0,5040\r\n\r\n");
+}
+
+TEST_F(PositionText, DynamicFileTable)
+{
+    struct Fall {
+        const char* name;
+        int aktPunkt;
+        double refX, refY;
+        const char* erwartet;
+    };
+    dreiPunkte(*r);
+    const Fall faelle[] = {
+        {"zero point at the current point", 3, 0.0118, -0.004, "X\t0.0000\r\nY\t0.0000\r\n\r\n"},
+        {"relative to the zero point", 3, 0.0100, 0.0, "X\t0.0018\r\nY\t-0.0040\r\n\r\n"},
+        {"earlier point", 1, 0.0, 0.0, "X\t0.0125\r\nY\t-0.0031\r\n\r\n"},
+        {"no current point shows element 0", 0, 0.5, 0.0, "X\t2.5000\r\nY\t3.0000\r\n\r\n"},
+        {"difference of exactly 32767", 2, 0.0131 - LeerWert, 0.0, "X\t?.?\r\nY\t-0.0029\r\n\r\n"},
+    };
+    for (const Fall& f : faelle) {
+        r->PosKopf.MessAblauf_O.AktPunkt = static_cast<Integer>(f.aktPunkt);
+        r->PosX.Referenz = f.refX;
+        r->PosY.Referenz = f.refY;
+        EXPECT_EQ(o_DynaText(*r), QString::fromLatin1(f.erwartet)) << f.name;
+    }
+}
+
+TEST_F(PositionText, PathsAreJoinedWithOneSeparator)
+{
+    EXPECT_EQ(o_PfadVerbinden("/daten", "dyn.txt"), "/daten/dyn.txt");
+    EXPECT_EQ(o_PfadVerbinden("/daten/", "dyn.txt"), "/daten/dyn.txt");
+    EXPECT_EQ(o_PfadVerbinden("C:\\Daten\\", "dyn.txt"), "C:\\Daten\\dyn.txt");
+    EXPECT_EQ(o_PfadVerbinden("", "dyn.txt"), "dyn.txt");
+}
+
+TEST_F(PositionText, DynamicFileIsReplacedWholeAndFailuresReportedOnce)
+{
+    dreiPunkte(*r);
+    r->PosX.Referenz = 0.0118;
+    r->PosY.Referenz = -0.004;
+    DynaDatei dyna;
+    ScopedMessages m;
+
+    QString name = QStringLiteral("dyn.txt  ");
+    ASSERT_TRUE(dyna.schreiben(name, ordner.path(), *r)); // folder without a trailing separator
+    EXPECT_EQ(name, pfad(QStringLiteral("dyn.txt")));
+    EXPECT_EQ(readAll(name), QByteArray("X\t0.0000\r\nY\t0.0000\r\n\r\n"));
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{QStringLiteral("dyn.txt")});
+
+    const QString fehlt = pfad(QStringLiteral("spaeter"));
+    for (int i = 0; i < 3; ++i) {
+        QString n = QStringLiteral("dyn.txt");
+        EXPECT_FALSE(dyna.schreiben(n, fehlt, *r));
+    }
+    ASSERT_EQ(m.script.boxes.size(), 1u);
+    EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_WriteDynaFile):  75"));
+    EXPECT_TRUE(m.script.boxes[0].text.startsWith(DicText(1102) + QStringLiteral("\r\n")));
+
+    ASSERT_TRUE(QDir().mkpath(fehlt));
+    QString n = QStringLiteral("dyn.txt");
+    EXPECT_TRUE(dyna.schreiben(n, fehlt, *r));
+    EXPECT_FALSE(dyna.fehlerGemeldet());
+    QString leer;
+    EXPECT_FALSE(dyna.schreiben(leer, fehlt, *r)); // no name: the folder itself
+    EXPECT_EQ(m.script.boxes.size(), 2u);
+}
+
+TEST_F(PositionText, ProgramFormUsesTheMeasurementFolderSetting)
+{
+    const QString ziel = pfad(QStringLiteral("messungen"));
+    ASSERT_TRUE(QDir().mkpath(ziel));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), ziel);
+    dreiPunkte(app().records);
+    QString name = QStringLiteral("position.dyn");
+    ScopedMessages m;
+    ASSERT_TRUE(o_WriteDynaFile(name));
+    EXPECT_EQ(name, ziel + QStringLiteral("/position.dyn"));
+    EXPECT_EQ(readAll(name), QByteArray("X\t0.0108\r\nY\t-0.0040\r\n\r\n"));
+}
+
+TEST_F(PositionText, ExportFailureHasItsBox)
+{
+    dreiPunkte(*r);
+    ScopedMessages m;
+    EXPECT_FALSE(o_AsciiDateiSpeichern(pfad(QStringLiteral("nicht/da/x.O$")), *r));
+    ASSERT_EQ(m.script.boxes.size(), 1u);
+    EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_AsciiDateiSpeichern): ")));
+    EXPECT_EQ(m.script.beeps, 1);
+}
