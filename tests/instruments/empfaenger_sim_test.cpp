@@ -3,6 +3,10 @@
 #include "sim_fixture.h"
 
 #include "core/app_state.h"
+#include "core/profile.h"
+#include "common/test_support.h"
+
+#include <QElapsedTimer>
 
 namespace lunqar::test {
 namespace {
@@ -27,6 +31,128 @@ TEST_F(EmpfaengerSim, MessungWirdFeldFuerFeldGelesen)
     EXPECT_EQ(r.AnzBCC, 0);
     EXPECT_EQ(r.AnzCOM, 0);
     KameraSchliessen(port);
+}
+
+} // namespace
+} // namespace lunqar::test
+
+namespace lunqar::test {
+namespace {
+
+TEST_F(EmpfaengerSim, Modulus95GelingtBeimZweitenVersuchUndDannSofort)
+{
+    ASSERT_TRUE(simStarten({"--check", "95"}, 4));
+    ASSERT_EQ(KameraOeffnen(port, 4, "115200,N,8,1", "0", r), -1);
+    EXPECT_EQ(instrumente().CheckModus, 0);
+    EXPECT_EQ(KameraBefehl(port, "00--J", 0.2, r, -1), -1);
+    EXPECT_EQ(instrumente().CheckModus, -1);
+    EXPECT_EQ(r.AntwortTyp, "j");
+    const qint32 fehlerNachErstem = r.AnzCOM;
+    EXPECT_EQ(KameraBefehl(port, "00--J", 0.2, r, -1), -1);
+    EXPECT_EQ(r.AnzCOM, fehlerNachErstem); // no time-out: the first attempt answered
+    EXPECT_EQ(instrumente().CheckModus, -1);
+}
+
+TEST_F(EmpfaengerSim, StatusUndTasten)
+{
+    ASSERT_TRUE(simStarten({"--serial", "654321", "--status76", "70000", "--temperature", "-12", "--battery", "9",
+                            "--keys", "L@0"},
+                           1));
+    ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", r), -1);
+    EXPECT_EQ(KameraBefehl(port, "00--T", 0.5, r, -1), -1);
+    EXPECT_EQ(r.AntwortTyp, "T");
+    EXPECT_EQ(r.Taste, "L");
+    EXPECT_EQ(KameraBefehl(port, "00--S", 0.5, r, -1), -1);
+    EXPECT_EQ(r.Taste, "K");
+    EXPECT_EQ(r.Zustand, "B"); // battery low
+    EXPECT_EQ(r.SenderSerie, 654321);
+    EXPECT_EQ(r.Status76, 70000);
+    EXPECT_EQ(r.Temperatur, -12);
+    EXPECT_EQ(r.Batterie, 9);
+}
+
+TEST_F(EmpfaengerSim, FalscheBaudrateBleibtStumm)
+{
+    ASSERT_TRUE(simStarten({}, 2));
+    ASSERT_EQ(KameraOeffnen(port, 2, "19200,N,8,1", "0", r), -1);
+    EXPECT_EQ(KameraBefehl(port, "00--J", 0.05, r, -1), 0);
+}
+
+// Every fault ends the transaction with 0 within three time-outs and is counted.
+TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
+{
+    struct Fall {
+        QStringList optionen;
+        bool bccErwartet;
+    };
+    const Fall faelle[] = {
+        {{"--corrupt", "1"}, true},
+        {{"--bad-check", "1"}, true},
+        {{"--truncate", "1"}, false},
+        {{"--silent", "receiver"}, false},
+        {{"--vanish-after", "0"}, false},
+    };
+    const double zeit = 0.15;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.optionen.join(' ').toStdString());
+        Simulator sim;
+        ASSERT_TRUE(sim.starten(f.optionen));
+        portZuordnen(6, sim.pfad("receiver"));
+        EmpfaengerAntwort rec;
+        ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", rec), -1);
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_EQ(KameraBefehl(port, "00--M", zeit, rec, -1), 0);
+        EXPECT_LT(uhr.elapsed(), qint64(3 * zeit * 1000 + 400));
+        if (f.bccErwartet)
+            EXPECT_GT(rec.AnzBCC, 0);
+        else
+            EXPECT_GT(rec.AnzCOM, 0);
+        EXPECT_NE(rec.Zustand, "m");
+        KameraSchliessen(port);
+    }
+}
+
+TEST_F(EmpfaengerSim, FehlenderGeraetepfad)
+{
+    portZuordnen(3, m_dir.filePath("gibt-es-nicht"));
+    EXPECT_EQ(KameraOeffnen(port, 3, "115200,N,8,1", "0", r), 0);
+    EXPECT_EQ(r.ErsterFehler, Fehler::KeinGeraet);
+    EXPECT_EQ(r.AnzCOM, 1);
+    // A port that is not named at all, a number out of range, a bad id.
+    EXPECT_EQ(KameraOeffnen(port, 9, "115200,N,8,1", "0", r), 0);
+    EXPECT_EQ(r.ErsterFehler, Fehler::KeinGeraet);
+    EXPECT_EQ(KameraOeffnen(port, 17, "115200,N,8,1", "0", r), 0);
+    EXPECT_EQ(r.ErsterFehler, Fehler::PortNummer);
+    EXPECT_EQ(KameraOeffnen(port, 3, "115200,N,8,1", "A", r), 0);
+    EXPECT_EQ(r.ErsterFehler, Fehler::Typ);
+    EXPECT_EQ(KameraOeffnen(port, 3, "fast,N,8,1", "0", r), 0);
+    EXPECT_EQ(r.ErsterFehler, Fehler::Einstellungen);
+    // A transaction on the port that never opened returns 0 at once, counted.
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(KameraBefehl(port, "00--J", 0.5, r, -1), 0);
+    EXPECT_LT(uhr.elapsed(), 1600);
+    EXPECT_GT(r.AnzCOM, 1);
+}
+
+TEST_F(EmpfaengerSim, TastenleitungUeberDieSeitendatei)
+{
+    const QString leitung = m_dir.filePath("taste5");
+    ASSERT_TRUE(simStarten({"--key-line", leitung}, 5));
+    PutProfile("SerialPorts", "COM5KeyLine", leitung);
+    ASSERT_EQ(KameraOeffnen(port, 5, "115200,N,8,1", "0", r), -1);
+    EXPECT_FALSE(port.dsr());
+    QList<bool> wechsel;
+    QObject::connect(&port, &SerialPortControl::dsrGeaendert, [&](bool an) { wechsel << an; });
+    port.setDsrUeberwachung(true);
+    writeAll(leitung, "1\n");
+    InstrWarten(0.2);
+    EXPECT_TRUE(port.dsr());
+    writeAll(leitung, "0\n");
+    InstrWarten(0.2);
+    EXPECT_EQ(wechsel, (QList<bool>{true, false}));
+    port.setRts(false); // no modem lines here: harmless
 }
 
 } // namespace
