@@ -34,13 +34,13 @@ QString ohneEndBlanks(const QString& s)
 // The box of a load refused for its content: the point file does not match.
 void ladenAbgelehnt(const QString& pfad)
 {
-    fehlerMelden(kLaden, 0, 1101,
+    fehlerMelden(kLaden, 0, DicNr(1101),
                  QStringLiteral("File: ") + o_PunktDateiName(pfad) + QStringLiteral("\r\n") + DicText(1107));
 }
 
 void ladeFehler(int nummer, const QString& beschreibung)
 {
-    fehlerMelden(kLaden, nummer, 1101, beschreibung);
+    fehlerMelden(kLaden, nummer, DicNr(1101), beschreibung);
 }
 
 bool schreibeFertig(QSaveFile& datei, const QByteArray& bytes)
@@ -84,19 +84,19 @@ bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport)
     QSaveFile punktDatei(o_PunktDateiName(pfad));
     for (QSaveFile* d : {&satzDatei, &punktDatei}) {
         if (!d->open(QIODevice::WriteOnly)) {
-            fehlerMelden(kSpeichern, FehlerZugriff, 1102, d->fileName() + QStringLiteral(": ") + d->errorString());
+            fehlerMelden(kSpeichern, FehlerZugriff, DicNr(1102), d->fileName() + QStringLiteral(": ") + d->errorString());
             return false;
         }
     }
     if (!schreibeFertig(satzDatei, satz) || !schreibeFertig(punktDatei, punkte)) {
         const QSaveFile& d = satzDatei.error() != QFileDevice::NoError ? satzDatei : punktDatei;
-        fehlerMelden(kSpeichern, FehlerEA, 1102, d.fileName() + QStringLiteral(": ") + d.errorString());
+        fehlerMelden(kSpeichern, FehlerEA, DicNr(1102), d.fileName() + QStringLiteral(": ") + d.errorString());
         return false;
     }
     // The points first: a record never points at a point file that is not there.
     for (QSaveFile* d : {&punktDatei, &satzDatei}) {
         if (!d->commit()) {
-            fehlerMelden(kSpeichern, FehlerEA, 1102, d->fileName() + QStringLiteral(": ") + d->errorString());
+            fehlerMelden(kSpeichern, FehlerEA, DicNr(1102), d->fileName() + QStringLiteral(": ") + d->errorString());
             return false;
         }
     }

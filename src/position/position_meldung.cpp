@@ -2,14 +2,14 @@
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 
 namespace lunqar::position_detail {
 
 QString fehlerTitel(const QString& prozedur, int nummer)
 {
-    const QString zahl = nummer >= 0 ? QStringLiteral(" %1").arg(nummer) : QString::number(nummer);
-    return DicText(1100) + QStringLiteral(" (") + prozedur + QStringLiteral("): ") + zahl;
+    return DicText(1100) + QStringLiteral(" (") + prozedur + QStringLiteral("): ") + Str(nummer);
 }
 
 void fehlerMelden(const QString& prozedur, int nummer, int textNr, const QString& beschreibung)

@@ -5,10 +5,10 @@
 #include "core/profile.h"
 #include "core/dictionary.h"
 #include "position/position_meldung.h"
-#include "position/position_ordner.h"
+#include "core/formate.h"
+#include "core/utilities.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <cmath>
 
 namespace lunqar {
@@ -20,6 +20,8 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 const QString kZeile = QStringLiteral("\r\n");
 const QString kFehltText = QStringLiteral("?.?");
+const QString kVierStellen = QStringLiteral("0.0000");
+const QString kGanz = QStringLiteral("0");
 
 QString t(int n)
 {
@@ -28,22 +30,6 @@ QString t(int n)
     while (e > 0 && s[e - 1] == QLatin1Char(' '))
         --e;
     return s.left(e);
-}
-
-// A number in a pattern of `stellen` decimals ("0", "0.0000"), halves away
-// from zero, with the decimal separator of the user's regional settings.
-QString zahl(double v, int stellen)
-{
-    if (!std::isfinite(v))
-        return kFehltText;
-    const double faktor = std::pow(10.0, stellen);
-    double gerundet = std::round(v * faktor) / faktor;
-    if (gerundet == 0.0)
-        gerundet = 0.0; // no "-0.0000"
-    QString s = QString::number(gerundet, 'f', stellen);
-    if (stellen > 0)
-        s.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return s;
 }
 
 QChar trenner(const QString& format, QChar vorgabe)
@@ -88,9 +74,9 @@ QString stempelText(const QString& stempel)
     return stempel;
 }
 
-QString wertOderFehlt(double v, int stellen)
+QString wertOderFehlt(double v, const QString& muster)
 {
-    return v == LeerWert ? kFehltText : zahl(v, stellen);
+    return v == LeerWert ? kFehltText : Format(v, muster);
 }
 
 QString messzeitText(const QString& filter, bool& bekannt)
@@ -102,17 +88,11 @@ QString messzeitText(const QString& filter, bool& bekannt)
 
 bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
 {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        fehlerMelden(prozedur, FehlerZugriff, 1102, pfad + QStringLiteral(": ") + datei.errorString());
-        return false;
-    }
-    const QByteArray bytes = zuCp1252(text);
-    if (datei.write(bytes) != bytes.size() || !datei.commit()) {
-        fehlerMelden(prozedur, FehlerEA, 1102, pfad + QStringLiteral(": ") + datei.errorString());
-        return false;
-    }
-    return true;
+    QString fehler;
+    if (DateiSicherSchreiben(pfad, zuCp1252(text), &fehler))
+        return true;
+    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), pfad + QStringLiteral(": ") + fehler);
+    return false;
 }
 
 } // namespace
@@ -125,26 +105,26 @@ QString o_AsciiText(const SharedRecords& r)
     s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
     auto zeile = [&s](const QString& z) { s += z; s += kZeile; };
 
-    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(3019));
-    zeile(t(3005) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
-    zeile(t(3048) + QLatin1Char(':') + kTab + a.Messart.text());
-    zeile(t(3044) + QLatin1Char(':') + kTab + a.Bezeichnung.text());
-    zeile(t(3049) + QLatin1Char(':') + kTab + k.FirmaPfad.Pfad.text());
-    zeile(t(3056) + QLatin1Char(':') + kTab + stempelText(k.DateiStand.Datum.text()));
-    zeile(t(3008) + QLatin1Char(':') + kTab + a.Bediener.text());
-    zeile(t(3009) + QLatin1Char(':') + kTab + a.Kommentar.text());
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(DicNr(3019)));
+    zeile(t(DicNr(3005)) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
+    zeile(t(DicNr(3048)) + QLatin1Char(':') + kTab + a.Messart.text());
+    zeile(t(DicNr(3044)) + QLatin1Char(':') + kTab + a.Bezeichnung.text());
+    zeile(t(DicNr(3049)) + QLatin1Char(':') + kTab + k.FirmaPfad.Pfad.text());
+    zeile(t(DicNr(3056)) + QLatin1Char(':') + kTab + stempelText(k.DateiStand.Datum.text()));
+    zeile(t(DicNr(3008)) + QLatin1Char(':') + kTab + a.Bediener.text());
+    zeile(t(DicNr(3009)) + QLatin1Char(':') + kTab + a.Kommentar.text());
     const int n = std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte);
-    zeile(t(3010) + QLatin1Char(':') + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
+    zeile(t(DicNr(3010)) + QLatin1Char(':') + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
     bool bekannt = false;
     const QString messzeit = messzeitText(k.KameraPort_O.Filter.text(), bekannt);
-    zeile(t(3013) + QLatin1Char(':') + kTab + messzeit);
+    zeile(t(DicNr(3013)) + QLatin1Char(':') + kTab + messzeit);
     if (bekannt)
         zeile(QString());
-    zeile(t(3018) + QStringLiteral(": "));
+    zeile(t(DicNr(3018)) + QStringLiteral(": "));
     zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
     for (int i = 1; i <= n; ++i) {
-        zeile(QString::number(i) + kTab + zeitText(r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], 4) + kTab
-              + wertOderFehlt(r.PosPunkteY[i], 4) + kTab + wertOderFehlt(r.PosPunkteZ[i], 0));
+        zeile(QString::number(i) + kTab + zeitText(r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], kVierStellen) + kTab
+              + wertOderFehlt(r.PosPunkteY[i], kVierStellen) + kTab + wertOderFehlt(r.PosPunkteZ[i], kGanz));
     }
     s += kZeile;
     return s;
@@ -160,7 +140,7 @@ QString o_DynaText(const SharedRecords& r)
     const int p = std::clamp<int>(r.PosKopf.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
     const double x = r.PosPunkteX[p] - r.PosX.Referenz;
     const double y = r.PosPunkteY[p] - r.PosY.Referenz;
-    return QStringLiteral("X\t") + wertOderFehlt(x, 4) + kZeile + QStringLiteral("Y\t") + wertOderFehlt(y, 4) + kZeile
+    return QStringLiteral("X\t") + wertOderFehlt(x, kVierStellen) + kZeile + QStringLiteral("Y\t") + wertOderFehlt(y, kVierStellen) + kZeile
         + kZeile;
 }
 
@@ -180,21 +160,14 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedReco
         --e;
     name = o_PfadVerbinden(ordner, name.left(e));
 
-    QSaveFile datei(name);
-    bool ok = datei.open(QIODevice::WriteOnly);
-    int nummer = FehlerZugriff;
-    if (ok) {
-        const QByteArray bytes = zuCp1252(o_DynaText(r));
-        ok = datei.write(bytes) == bytes.size() && datei.commit();
-        nummer = FehlerEA;
-    }
-    if (ok) {
+    QString fehler;
+    if (DateiSicherSchreiben(name, zuCp1252(o_DynaText(r)), &fehler)) {
         m_fehlerGemeldet = false;
         return true;
     }
     if (!m_fehlerGemeldet) {
         m_fehlerGemeldet = true;
-        fehlerMelden(QStringLiteral("o_WriteDynaFile"), nummer, 1102, name + QStringLiteral(": ") + datei.errorString());
+        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), name + QStringLiteral(": ") + fehler);
     }
     return false;
 }
@@ -202,7 +175,9 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedReco
 bool o_WriteDynaFile(QString& name)
 {
     static DynaDatei datei;
-    return datei.schreiben(name, o_MessOrdner(), app().records);
+    const QString ordner =
+        MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
+    return datei.schreiben(name, ordner, app().records);
 }
 
 } // namespace lunqar
