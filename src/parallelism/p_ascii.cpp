@@ -1,0 +1,171 @@
+#include "parallelism/p_ascii.h"
+
+#include "core/leerwert.h"
+#include "core/cp1252.h"
+#include "core/dictionary.h"
+#include "parallelism/p_formate.h"
+#include "parallelism/p_auswertung.h"
+
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kTab = QLatin1Char('\t');
+
+QString ohneBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QString label(int nr) { return ohneBlanks(DicText(nr)); }
+
+// The header line "label:<TAB>value".
+QString zeile(int nr, const QString& wert) { return label(nr) + QStringLiteral(":") + kTab + wert + kCrLf; }
+
+
+QString filterZeit(const QString& code)
+{
+    if (code == QLatin1String("0"))
+        return QStringLiteral("0.5s");
+    if (code == QLatin1String("1"))
+        return QStringLiteral("1s");
+    if (code == QLatin1String("2"))
+        return QStringLiteral("2s");
+    if (code == QLatin1String("3"))
+        return QStringLiteral("5s");
+    if (code == QLatin1String("4"))
+        return QStringLiteral("10s");
+    return QString();
+}
+
+// The general number format: no fixed decimals, the regional separator.
+QString allgemein(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 15);
+}
+
+QString toleranz(const TolWerte_P& t, int massArt)
+{
+    const bool metrisch = massArt == 0;
+    const double gesamt = metrisch ? t.Gesamt : t.Gesamt / 0.0254;
+    const double wertPro = metrisch ? t.WertPro : t.WertPro / 0.0254;
+    const double proEinheit = metrisch ? t.ProEinheit : t.ProEinheit / 25.4;
+    const QString m = metrisch ? QStringLiteral("0.000") : QStringLiteral("0.00");
+    // The zero texts test the stored value, so they are the same in both systems.
+    return (t.Gesamt == 0.0 ? QStringLiteral("?.?") : p_Format(gesamt, m)) + QStringLiteral("  ")
+        + (t.WertPro == 0.0 ? QStringLiteral("?.? ") : p_Format(wertPro, m)) + QStringLiteral("/")
+        + (t.ProEinheit == 0.0 ? QStringLiteral(" ?") : p_Format(proEinheit, QStringLiteral("0.0")));
+}
+
+void tabelle(ParArbeit& a, QString& text)
+{
+    const MessKopf_P& kopf = *a.kopf;
+    const bool metrisch = a.massArt == 0;
+    text += label(3018) + QStringLiteral(": ") + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
+    if (metrisch)
+        text += QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]") + kCrLf;
+    else
+        text += QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]") + kCrLf;
+
+    AbwFeld abwX{};
+    AbwFeld abwY{};
+    double s = 0.0;
+    double c = 0.0;
+    Integer ok = 0;
+    p_AbweichungBerechnen(kopf, *a.x, abwX, s, c, ok, QStringLiteral("X"), a.aktMessArt, a.massArt);
+    p_AbweichungBerechnen(kopf, *a.y, abwY, s, c, ok, QStringLiteral("Y"), a.aktMessArt, a.massArt);
+
+    const int n = p_AnzahlMPs(a.x->Werte);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const QString xw = a.x->Werte[k] == LeerWert ? QStringLiteral("?.?") : p_Format(abwX[k], QStringLiteral("0.0000"));
+        // The Y axis may hold fewer MPs than X after damage; those read as unmeasured.
+        const bool yDa = i <= p_AnzahlMPs(a.y->Werte) && a.y->Werte[k] != LeerWert;
+        const QString yw = yDa ? p_Format(abwY[k], QStringLiteral("0.0000")) : QStringLiteral("?.?");
+        const double z = kopf.MPBlock.Z[k];
+        const QString zw = metrisch ? p_Format(z, QStringLiteral("0")) : p_Format(z / 25.4, QStringLiteral("0.0"));
+        text += QString::number(i) + kTab + xw + kTab + yw + kTab + zw + kCrLf;
+    }
+}
+
+} // namespace
+
+bool p_AsciiText(ParArbeit& a, QString& text)
+{
+    MessKopf_P& kopf = *a.kopf;
+    text.clear();
+    if (p_GetML(a, 1) == 0)
+        return false;
+    const bool metrisch = a.massArt == 0;
+
+    text += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + DicText(3019) + kCrLf;
+    text += zeile(3005, kopf.FirmaPfad.FirmaName.text());
+    text += zeile(3048, kopf.MessTexte.Messart.text());
+    text += zeile(3044, kopf.MessTexte.Bezeichnung.text());
+    text += zeile(3049, kopf.FirmaPfad.Pfad.text());
+    text += zeile(3056, kopf.DateiStand.Datum.text());
+    text += zeile(3008, kopf.MessTexte.Bediener.text());
+    text += zeile(3009, kopf.MessTexte.Kommentar.text());
+    text += zeile(3010, QStringLiteral("-") + QString::number(kopf.MPBlock.AnzMPs) + QStringLiteral("-"));
+    // The prism error the measurement was evaluated with, in arc seconds.
+    text += zeile(3093, p_Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
+    text += zeile(3000, metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
+                                 : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+    text += QStringLiteral("X-t") + label(5000) + QStringLiteral(":") + kTab
+        + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    text += QStringLiteral("Y-t") + label(5000) + QStringLiteral(":") + kTab
+        + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    const QString zeit = filterZeit(kopf.KameraPort.Filter.voll());
+    text += zeile(3013, zeit);
+    if (!zeit.isEmpty())
+        text += kCrLf;
+
+    tabelle(a, text);
+    const int letzte = p_LastMLNr(a);
+    for (int k = 2; k <= letzte; ++k) {
+        text += kCrLf + kCrLf;
+        if (p_GetML(a, k) == 0)
+            return false;
+        tabelle(a, text);
+    }
+    text += kCrLf;
+    return true;
+}
+
+Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
+{
+    const QString routine = QStringLiteral("p_AsciiDateiSpeichern");
+    const int aktuell = a.kopf->LinienKopf_P.LinienNr;
+    // The header's measuring-time code is that of the line current now.
+    const FestText<1> filter = a.kopf->KameraPort.Filter;
+
+    QString text;
+    Integer ergebnis = 0;
+    if (!p_AsciiText(a, text)) {
+        p_FehlerBox(routine, 0, 1102, QString());
+    } else {
+        const QByteArray bytes = zuCp1252(text);
+        QSaveFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+            const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
+                                                              : static_cast<int>(f.error());
+            p_FehlerBox(routine, nr, 1102, f.errorString());
+        } else {
+            ergebnis = -1;
+        }
+    }
+    p_GetML(a, aktuell);
+    a.kopf->KameraPort.Filter = filter;
+    return ergebnis;
+}
+
+} // namespace lunqar

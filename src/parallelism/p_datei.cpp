@@ -1,0 +1,225 @@
+#include "parallelism/p_datei.h"
+
+#include "core/dictionary.h"
+#include "parallelism/p_formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "parallelism/p_ascii.h"
+#include "parallelism/p_auswertung.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Texts of the file checks that the loader reports beside 1101.
+constexpr int TextMPAnzahl = 1196;   // an MP count outside 0..251
+constexpr int TextZuVieleLinien = 1197; // more than 26 lines
+
+bool zaehlOk(double element0)
+{
+    if (!std::isfinite(element0))
+        return false;
+    const double r = std::nearbyint(element0);
+    return r >= 0.0 && r <= MaxMPs;
+}
+
+bool mpBlockOk(const MPBlock& b) { return b.AnzMPs >= 0 && b.AnzMPs <= MaxMPs; }
+
+QString ohneBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QString artMaske(int aktMessArt) { return aktMessArt == 3 ? QStringLiteral("*.R") : QStringLiteral("*.P"); }
+
+bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehlerText)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fehlerNr = static_cast<int>(f.error());
+        fehlerText = f.errorString();
+        return false;
+    }
+    daten = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        fehlerNr = static_cast<int>(f.error());
+        fehlerText = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, DateiSatz_P& satz)
+{
+    if (datei.size() != DateiSatzGroesse)
+        return P_Pruefung::FalscheLaenge;
+    DateiSatz_P neu;
+    if (!neu.lesen(datei))
+        return P_Pruefung::FalscheLaenge;
+    if (!mpBlockOk(neu.MessKopf_P.MPBlock) || !mpBlockOk(neu.MPBasis) || !mpBlockOk(neu.MPMess))
+        return P_Pruefung::KopfUngueltig;
+    if (linien.size() % MLSatzGroesse != 0)
+        return P_Pruefung::LinienUnvollstaendig;
+    const qsizetype anzahl = linien.size() / MLSatzGroesse;
+    if (anzahl == 0)
+        return P_Pruefung::KeineLinien;
+    if (anzahl > MaxLinien)
+        return P_Pruefung::ZuVieleLinien;
+    for (qsizetype k = 0; k < anzahl; ++k) {
+        MLSatz_P ml;
+        if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
+            return P_Pruefung::LinieUngueltig;
+        if (!zaehlOk(ml.X[0]) || !zaehlOk(ml.Y[0]) || !mpBlockOk(ml.MPBlock))
+            return P_Pruefung::LinieUngueltig;
+        if (ml.LinienKopf_P.LinienNr < 1 || ml.LinienKopf_P.LinienNr > MaxLinien)
+            return P_Pruefung::LinieUngueltig;
+    }
+    satz = std::move(neu);
+    return P_Pruefung::Ok;
+}
+
+Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
+{
+    const QString routine = QStringLiteral("p_DateiSpeichern");
+    pfad = ohneBlanks(pfad);
+    const QString linienPfad = pfad + QLatin1Char('1');
+
+    p_PutML(a); // the current line goes into the store first; a failure has shown its box
+
+    a.datei->X.Bereich = a.x->Bereich;
+    a.datei->X.StatBlock_P = a.x->StatBlock_P;
+    a.datei->Y.Bereich = a.y->Bereich;
+    a.datei->Y.StatBlock_P = a.y->StatBlock_P;
+    a.datei->MessKopf_P = *a.kopf;
+
+    // The file stores the measurement as saved: not modified.
+    DateiSatz_P satz = *a.datei;
+    satz.MessKopf_P.DateiStand.Geaendert = 0;
+    const QByteArray datei = satz.schreiben();
+
+    // The line file is a copy of the whole records of the store.
+    QByteArray linien;
+    {
+        QFile speicher(a.speicherPfad);
+        if (speicher.open(QIODevice::ReadOnly)) {
+            const int k = p_SatzAnzahl(speicher.size());
+            linien = speicher.read(static_cast<qint64>(k) * MLSatzGroesse);
+            if (speicher.error() != QFileDevice::NoError) {
+                p_FehlerBox(routine, static_cast<int>(speicher.error()), 1102, speicher.errorString());
+                return 0;
+            }
+            linien.append(QByteArray(static_cast<qsizetype>(k) * MLSatzGroesse - linien.size(), '\0'));
+        }
+    }
+
+    QSaveFile fDatei(pfad);
+    QSaveFile fLinien(linienPfad);
+    auto fehlschlag = [&](QSaveFile& f) {
+        const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
+                                                          : static_cast<int>(f.error());
+        p_FehlerBox(routine, nr, 1102, f.errorString());
+        fDatei.cancelWriting();
+        fLinien.cancelWriting();
+        return Integer(0);
+    };
+    if (!fDatei.open(QIODevice::WriteOnly) || fDatei.write(datei) != datei.size())
+        return fehlschlag(fDatei);
+    if (!fLinien.open(QIODevice::WriteOnly) || fLinien.write(linien) != linien.size())
+        return fehlschlag(fLinien);
+    // Both are complete: put the line file in place first, so that a measurement
+    // file is never newer than its lines.
+    if (!fLinien.commit())
+        return fehlschlag(fLinien);
+    if (!fDatei.commit())
+        return fehlschlag(fDatei);
+
+    const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
+    if (p_StrToDbl(ascii) == -1.0)
+        p_AsciiDateiSpeichern(a, pfad + QLatin1Char('$'));
+    return -1;
+}
+
+Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
+{
+    const QString routine = QStringLiteral("p_DateiLaden");
+    const QString linienPfad = pfad + QLatin1Char('1');
+
+    QByteArray datei;
+    int nr = 0;
+    QString text;
+    if (!lesen(pfad, datei, nr, text)) {
+        p_FehlerBox(routine, nr, 1101, text);
+        return 0;
+    }
+
+    // The box of a refused file: the error number 0, text 1101, the line
+    // file's path and what is wrong.
+    auto linienBox = [&](int textNr, const QString& anhang, int zusatz) {
+        QString t = linienPfad + kCrLf + DicText(textNr) + anhang;
+        if (zusatz != 0)
+            t += kCrLf + DicText(zusatz);
+        p_FehlerBox(routine, 0, 1101, t);
+        return Integer(0);
+    };
+
+    if (datei.size() != DateiSatzGroesse) {
+        const QString titel = QStringLiteral("LUNQAR-") + DicText(a.aktMessArt == 3 ? 5503 : 5501);
+        // Whatever the answer, nothing is loaded, so the open measurement keeps
+        // its modified mark.
+        Frage(titel, DicText(6010), MsgStil::YesNoCancel | MsgStil::Question);
+        return linienBox(1106, artMaske(a.aktMessArt), 0);
+    }
+
+    QByteArray linien;
+    if (QFile::exists(linienPfad) && !lesen(linienPfad, linien, nr, text)) {
+        p_FehlerBox(routine, nr, 1101, text);
+        return 0;
+    }
+
+    DateiSatz_P satz;
+    switch (p_DateiPruefen(datei, linien, satz)) {
+    case P_Pruefung::Ok:
+        break;
+    case P_Pruefung::FalscheLaenge:
+        return linienBox(1106, artMaske(a.aktMessArt), 0);
+    case P_Pruefung::KopfUngueltig:
+        p_FehlerBox(routine, 0, 1101, pfad + kCrLf + DicText(TextMPAnzahl));
+        return 0;
+    case P_Pruefung::KeineLinien:
+        return linienBox(1106, QString(), 0);
+    case P_Pruefung::LinienUnvollstaendig:
+        return linienBox(1107, QString(), 0);
+    case P_Pruefung::ZuVieleLinien:
+        return linienBox(1107, QString(), TextZuVieleLinien);
+    case P_Pruefung::LinieUngueltig:
+        return linienBox(1107, QString(), TextMPAnzahl);
+    }
+
+    // Everything is checked: replace the store in one step, then the records.
+    QSaveFile speicher(a.speicherPfad);
+    if (!speicher.open(QIODevice::WriteOnly) || speicher.write(linien) != linien.size() || !speicher.commit()) {
+        const int fnr = speicher.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
+                                                                 : static_cast<int>(speicher.error());
+        p_FehlerBox(routine, fnr, 1101, speicher.errorString());
+        return 0;
+    }
+    *a.datei = std::move(satz);
+    a.x->Bereich = a.datei->X.Bereich;
+    a.x->StatBlock_P = a.datei->X.StatBlock_P;
+    a.y->Bereich = a.datei->Y.Bereich;
+    a.y->StatBlock_P = a.datei->Y.StatBlock_P;
+    return -1;
+}
+
+} // namespace lunqar

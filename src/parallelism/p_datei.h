@@ -1,0 +1,44 @@
+#pragma once
+// The parallelism ("*.P") and squareness ("*.R") file: one record of 7216
+// bytes, with its line file (the file name with "1" appended, one 6126-byte
+// record per line, a copy of the working line store) and, when the setting
+// AsciiDatei is on, the text export (the name with "$" appended).
+//
+// Saving writes both files beside their targets and renames them over the old
+// ones only when both are complete, so a failed save leaves the old files as
+// they were. Loading checks the file and its line file completely before it
+// touches anything: on any failure the open measurement, its file record and
+// its line store stay exactly as they were.
+#include "parallelism/p_linienspeicher.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+inline constexpr qsizetype DateiSatzGroesse = 7216;
+
+// -1 saved, 0 failed after an error box. Trailing blanks are removed from
+// the caller's path.
+Integer p_DateiSpeichern(ParArbeit& a, QString& pfad);
+// -1 loaded (ParDatei holds the file, the store its lines, the range and
+// statistics blocks are in ParX/ParY), 0 not loaded after a message.
+Integer p_DateiLaden(ParArbeit& a, const QString& pfad);
+
+Integer p_DateiSpeichern(QString& pfad);
+Integer p_DateiLaden(const QString& pfad);
+
+// Checks and decodes a measurement file and its line file without touching
+// anything. Used by the loader and by the fuzz target.
+enum class P_Pruefung {
+    Ok,
+    FalscheLaenge,      // measurement file not 7216 bytes
+    KopfUngueltig,      // an MP count outside 0..251 in the file record
+    KeineLinien,        // line file empty or missing
+    LinienUnvollstaendig, // line file not a whole number of records
+    ZuVieleLinien,      // more than 26 lines
+    LinieUngueltig,     // a line record with an MP count or line number out of range
+};
+P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, DateiSatz_P& satz);
+
+} // namespace lunqar

@@ -1,0 +1,298 @@
+#include "parallelism/p_linienspeicher.h"
+
+#include "core/leerwert.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "parallelism/p_auswertung.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// An error of the store: the number and description for the box.
+struct SpeicherFehler {
+    int nr = 0;
+    QString text;
+};
+
+SpeicherFehler fehlerVon(const QFile& f)
+{
+    return {static_cast<int>(f.error()), f.errorString()};
+}
+
+// Opens the store for one operation, creating it empty when it is missing.
+bool oeffnen(const ParArbeit& a, QFile& f, SpeicherFehler& fehler)
+{
+    f.setFileName(a.speicherPfad);
+    if (!f.open(QIODevice::ReadWrite)) {
+        fehler = fehlerVon(f);
+        if (fehler.nr == 0)
+            fehler.nr = static_cast<int>(QFileDevice::OpenError);
+        return false;
+    }
+    return true;
+}
+
+bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
+{
+    QFile f;
+    if (!oeffnen(a, f, fehler))
+        return false;
+    anzahl = p_SatzAnzahl(f.size());
+    return true;
+}
+
+bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFehler& fehler)
+{
+    gelesen = false;
+    QFile f;
+    if (!oeffnen(a, f, fehler))
+        return false;
+    anzahl = p_SatzAnzahl(f.size());
+    if (anzahl < n)
+        return true;
+    if (!f.seek(static_cast<qint64>(n - 1) * MLSatzGroesse)) {
+        fehler = fehlerVon(f);
+        return false;
+    }
+    QByteArray daten = f.read(MLSatzGroesse);
+    if (daten.size() < MLSatzGroesse) {
+        // The last record of a store cut short: what is missing reads as zeros.
+        daten.append(QByteArray(MLSatzGroesse - daten.size(), '\0'));
+    }
+    MLSatz_P satz;
+    if (!satz.lesen(daten)) {
+        fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
+        return false;
+    }
+    *a.ml = satz;
+    gelesen = true;
+    return true;
+}
+
+bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
+{
+    if (n < 1 || n > MaxLinien) {
+        fehler = {static_cast<int>(QFileDevice::WriteError), QStringLiteral("Bad record number")};
+        return false;
+    }
+    QFile f;
+    if (!oeffnen(a, f, fehler))
+        return false;
+    const QByteArray daten = a.ml->schreiben();
+    if (!f.seek(static_cast<qint64>(n - 1) * MLSatzGroesse) || f.write(daten) != daten.size()) {
+        fehler = fehlerVon(f);
+        if (fehler.nr == 0)
+            fehler.nr = static_cast<int>(QFileDevice::WriteError);
+        return false;
+    }
+    f.close();
+    if (f.error() != QFileDevice::NoError) {
+        fehler = fehlerVon(f);
+        return false;
+    }
+    return true;
+}
+
+void filterUndMontage(ParArbeit& a)
+{
+    KameraPort& k = a.kopf->KameraPort;
+    if (a.kopf->LinienKopf_P.LinienNr == 1) {
+        k.Montage = k.Montage1;
+        k.Filter = k.Filter1;
+    } else {
+        k.Montage = k.MontageN;
+        k.Filter = k.FilterN;
+    }
+}
+
+} // namespace
+
+void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString& beschreibung)
+{
+    const QString nr = fehlerNr >= 0 ? QStringLiteral(" %1").arg(fehlerNr) : QString::number(fehlerNr);
+    const QString titel = DicText(1100) + QStringLiteral(" (") + routine + QStringLiteral("): ") + nr;
+    Warnung(titel, DicText(textNr) + kCrLf + beschreibung);
+}
+
+QString p_StandardSpeicherPfad()
+{
+    const QString name = QStringLiteral("LUNQAR.TMP");
+    const QString programm = QCoreApplication::applicationDirPath();
+    const QFileInfo ordner(programm);
+    if (!programm.isEmpty() && ordner.isDir() && ordner.isWritable())
+        return QDir(programm).filePath(name);
+    QString daten = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (daten.isEmpty() || !QDir().mkpath(daten))
+        daten = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return QDir(daten).filePath(name);
+}
+
+int p_SatzAnzahl(qint64 laenge)
+{
+    if (laenge <= 0)
+        return 0;
+    const double k = std::nearbyint(static_cast<double>(laenge) / static_cast<double>(MLSatzGroesse));
+    return k > 32767.0 ? 32767 : static_cast<int>(k);
+}
+
+Integer p_GetML(ParArbeit& a, int n)
+{
+    MessKopf_P& kopf = *a.kopf;
+    const MPBlock* vorlage = nullptr;
+    if (n == 1) {
+        a.x->StatBlock_P.TolWerte_P = a.datei->X.TolBasis;
+        a.y->StatBlock_P.TolWerte_P = a.datei->Y.TolBasis;
+        vorlage = &a.datei->MPBasis;
+    } else {
+        a.x->StatBlock_P.TolWerte_P = a.datei->X.TolML;
+        a.y->StatBlock_P.TolWerte_P = a.datei->Y.TolML;
+        a.x->Regression_P = a.datei->X.Regression_P;
+        a.y->Regression_P = a.datei->Y.Regression_P;
+        vorlage = &a.datei->MPMess;
+    }
+    kopf.MPBlock = *vorlage;
+    kopf.LinienKopf_P.Gueltig = 1;
+    kopf.LinienKopf_P.LinienNr = static_cast<Integer>(n);
+    kopf.LinienKopf_P.LinienName = QString();
+    kopf.LinienKopf_P.ErsterMP = 1;
+    kopf.LinienKopf_P.LetzterMP = kopf.MPBlock.AnzMPs;
+    p_ResetML(a);
+
+    int anzahl = 0;
+    bool gelesen = false;
+    SpeicherFehler fehler;
+    if (!satzLesen(a, n, anzahl, gelesen, fehler)) {
+        p_FehlerBox(QStringLiteral("p_GetML"), fehler.nr, 1101, fehler.text);
+        return 0;
+    }
+    if (gelesen) {
+        a.x->Werte = a.ml->X;
+        a.y->Werte = a.ml->Y;
+        kopf.MPBlock = a.ml->MPBlock;
+        kopf.LinienKopf_P = a.ml->LinienKopf_P;
+    }
+    return -1;
+}
+
+Integer p_PutML(ParArbeit& a)
+{
+    MessKopf_P& kopf = *a.kopf;
+    if (kopf.LinienKopf_P.LinienNr == 1) {
+        p_Regression(kopf, a.x->Werte, a.datei->X.Regression_P);
+        p_Regression(kopf, a.y->Werte, a.datei->Y.Regression_P);
+    }
+    a.ml->X = a.x->Werte;
+    a.ml->Y = a.y->Werte;
+    a.ml->LinienKopf_P = kopf.LinienKopf_P;
+    a.ml->MPBlock = kopf.MPBlock;
+    SpeicherFehler fehler;
+    if (!satzSchreiben(a, kopf.LinienKopf_P.LinienNr, fehler)) {
+        p_FehlerBox(QStringLiteral("p_PutML"), fehler.nr, 1102, fehler.text);
+        return 0;
+    }
+    return -1;
+}
+
+Integer p_SetML(ParArbeit& a, int n)
+{
+    Integer ergebnis = 0;
+    if (n >= 1 && n <= MaxLinien) {
+        if (MLDateiPosOK(a, n) != 0 && p_PutML(a) != 0)
+            ergebnis = p_GetML(a, n);
+    }
+    filterUndMontage(a);
+    return ergebnis;
+}
+
+Integer MLDateiPosOK(ParArbeit& a, int n)
+{
+    int anzahl = 0;
+    SpeicherFehler fehler;
+    if (!zaehlen(a, anzahl, fehler)) {
+        p_FehlerBox(QStringLiteral("MLDateiPosOK"), fehler.nr, 1103, fehler.text);
+        return 0;
+    }
+    return n <= anzahl + 2 ? -1 : 0;
+}
+
+int p_LastMLNr(ParArbeit& a)
+{
+    int anzahl = 0;
+    SpeicherFehler fehler;
+    if (!zaehlen(a, anzahl, fehler)) {
+        p_FehlerBox(QStringLiteral("p_LastMLNr"), fehler.nr, 1101, fehler.text);
+        return -1;
+    }
+    return anzahl;
+}
+
+void p_ResetML(ParArbeit& a)
+{
+    MessKopf_P& kopf = *a.kopf;
+    a.x->Werte[0] = kopf.MPBlock.AnzMPs;
+    a.y->Werte[0] = kopf.MPBlock.AnzMPs;
+    for (int i = 1; i <= MaxMPs; ++i) {
+        a.x->Werte[static_cast<std::size_t>(i)] = LeerWert;
+        a.y->Werte[static_cast<std::size_t>(i)] = LeerWert;
+    }
+    kopf.MPBlock.MPAbstand = kopf.MPBlock.Distanz / (kopf.MPBlock.AnzMPs - 1);
+    p_MPPositionenSetzen(kopf);
+    kopf.LinienKopf_P.ErsterMP = 1;
+    kopf.LinienKopf_P.LetzterMP = kopf.MPBlock.AnzMPs;
+    kopf.MPBlock.AktMP = 1;
+}
+
+void p_ResetZoom(ParArbeit& a)
+{
+    a.x->Bereich.LetzterBereich = 0.0;
+    a.y->Bereich.LetzterBereich = 0.0;
+}
+
+void p_MesslinienGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge)
+{
+    MessKopf_P& kopf = *a.kopf;
+    const int k = kopf.LinienKopf_P.LinienNr;
+    for (int i = 1; i <= k - 1; ++i)
+        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+    for (int linie = 2; linie <= MaxLinien; ++linie) {
+        p_SetML(a, kopf.LinienKopf_P.LinienNr + 1);
+        kopf.MPBlock.Distanz = laenge;
+        kopf.MPBlock.AnzMPs = static_cast<Integer>(anzMPs);
+        p_ResetML(a);
+        kopf.LinienKopf_P.LinienName = QString();
+        kopf.LinienKopf_P.Gueltig = 1;
+    }
+    for (int i = 1; i <= MaxLinien - k; ++i)
+        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+}
+
+void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge)
+{
+    MessKopf_P& kopf = *a.kopf;
+    const int k = kopf.LinienKopf_P.LinienNr;
+    for (int i = 1; i <= k - 1; ++i)
+        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+    kopf.MPBlock.Distanz = laenge;
+    kopf.MPBlock.AnzMPs = static_cast<Integer>(anzMPs);
+    p_ResetML(a);
+    a.datei->X.Regression_P.Gueltig = 0;
+    a.datei->Y.Regression_P.Gueltig = 0;
+    kopf.LinienKopf_P.Gueltig = 1;
+    for (int i = 1; i <= k - 1; ++i)
+        p_SetML(a, kopf.LinienKopf_P.LinienNr + 1);
+}
+
+void p_SpeicherLoeschen(ParArbeit& a) { QFile::remove(a.speicherPfad); }
+
+} // namespace lunqar

@@ -1,0 +1,76 @@
+#pragma once
+// The working line store of a parallelism or squareness measurement and the
+// routines that switch, store, reset and re-shape its lines.
+//
+// A measurement has up to 26 lines: line 1 the reference line, 2..26 the
+// measuring lines. The current line lives in the live records (LinienKopf_P
+// and MPBlock of the header, Werte of the two axes); all lines live in the
+// store, a file of one 6126-byte MLSatz_P per line, record k = line k. Every
+// operation opens the file and closes it again, so no handle is held.
+//
+// The routines work on a ParArbeit: the records of one measurement, the path
+// of its store and the kind and unit system. The window and the protocol use
+// parArbeit(), which points at the shared records; tests build their own.
+#include "core/records_p.h"
+
+#include <QString>
+
+namespace lunqar {
+
+inline constexpr qsizetype MLSatzGroesse = 6126;
+inline constexpr int MaxLinien = 26;
+
+struct ParArbeit {
+    MessKopf_P* kopf = nullptr;   // ParKopf
+    AchsDaten_P* x = nullptr;     // ParX
+    AchsDaten_P* y = nullptr;     // ParY
+    DateiSatz_P* datei = nullptr; // ParDatei
+    MLSatz_P* ml = nullptr;       // ParML, the transfer buffer of one line
+    QString speicherPfad;         // the working line store
+    int aktMessArt = 2;           // 2 parallelism, 3 squareness
+    int massArt = 0;              // 0 metric, else imperial
+};
+
+// The store file: "LUNQAR.TMP" in the application folder, or in the user's
+// local data folder when the application folder cannot be written (an
+// installed program usually cannot write its own folder).
+QString p_StandardSpeicherPfad();
+
+// The shared records with the store path, kind and unit system of the
+// running program.
+ParArbeit parArbeit();
+
+// Number of records in a store of the given byte length: length / 6126
+// rounded to the nearest integer, halves to even.
+int p_SatzAnzahl(qint64 laenge);
+
+Integer p_GetML(ParArbeit& a, int n);
+Integer p_PutML(ParArbeit& a);
+Integer p_SetML(ParArbeit& a, int n);
+Integer MLDateiPosOK(ParArbeit& a, int n);
+int p_LastMLNr(ParArbeit& a);
+void p_ResetML(ParArbeit& a);
+void p_ResetZoom(ParArbeit& a);
+void p_MesslinienGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
+void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
+
+// Deletes the store, ignoring errors (new measurement, window closed).
+void p_SpeicherLoeschen(ParArbeit& a);
+
+// The same routines on the shared records.
+Integer p_GetML(int n);
+Integer p_PutML();
+Integer p_SetML(int n);
+Integer MLDateiPosOK(int n);
+int p_LastMLNr();
+void p_ResetML();
+void p_ResetZoom();
+void p_MesslinienGeometrieSetzen(int anzMPs, double laenge);
+void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge);
+
+// The file-error box of the parallelism routines: a beep, then title text
+// 1100, " (", the routine, "): " and the error number (a leading blank for a
+// number of zero or more); the text, CR LF and the description.
+void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString& beschreibung);
+
+} // namespace lunqar

@@ -1,0 +1,445 @@
+// The measurement file and its line file: sizes and offsets checked by a
+// reader written from the layout tables (raw byte offsets, not the record
+// code), saving, loading, and refused files that leave everything as it was.
+#include "p_testdaten.h"
+#include "common/test_support.h"
+
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "parallelism/p_datei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace lunqar;
+using lunqar::test::ParMessung;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+
+namespace {
+
+// --- independent reader and writer: raw little-endian fields at offsets ----
+
+qint16 i16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
+double f64(const QByteArray& b, int off)
+{
+    const quint64 u = qFromLittleEndian<quint64>(b.constData() + off);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+QByteArray txt(const QByteArray& b, int off, int n) { return b.mid(off, n); }
+void putI16(QByteArray& b, int off, qint16 v) { qToLittleEndian<qint16>(v, b.data() + off); }
+void putF64(QByteArray& b, int off, double v)
+{
+    quint64 u;
+    std::memcpy(&u, &v, 8);
+    qToLittleEndian<quint64>(u, b.data() + off);
+}
+void putTxt(QByteArray& b, int off, int n, const QByteArray& s)
+{
+    for (int i = 0; i < n; ++i)
+        b[off + i] = i < s.size() ? s[i] : ' ';
+}
+QByteArray pad(const QByteArray& s, int n) { return s + QByteArray(n - s.size(), ' '); }
+
+// A measurement with distinctive values in many fields, lines 1..3 stored and
+// line 4 current.
+void fixture(ParMessung& m)
+{
+    m.neu(3, 1000.0);
+    MessKopf_P& k = m.kopf;
+    k.AnzeigeSchalter_P.Gitter = -1;
+    k.AnzeigeSchalter_P.GerOderPar = 0;
+    k.AnzeigeSchalter_P.t = -1;
+    k.DateiStand.Datum = "4.07 2025 / 10:11:12";
+    k.DateiStand.Geaendert = -1;
+    k.DateiStand.DateiStatus = 2;
+    k.DruckSchalter_P.Messlinien = -1;
+    k.KameraPort.PortNr = 3;
+    k.KameraPort.BaudRate = "115200,N,8,1";
+    k.KameraPort.KameraID = "0";
+    k.KameraPort.Montage1 = 1;
+    k.KameraPort.MontageN = 2;
+    k.KameraPort.Filter1 = "2";
+    k.KameraPort.FilterN = "3";
+    k.WinkelDaten_P.Sollwinkel = 90.0;
+    k.WinkelDaten_P.PentaFehler = 0.001;
+    k.WinkelDaten_P.MessEbene = "X";
+    k.WinkelDaten_P.WinkelRichtung = "CW";
+    k.FirmaPfad.FirmaName = QString::fromUtf8("Mühlenbau AG");
+    k.FirmaPfad.Pfad = "/tmp/m.R";
+    k.MessTexte.Bezeichnung = "Spindel zu Tisch";
+    k.MessTexte.Messart = "LUNQAR-Rechtwinkligkeit";
+    k.NKStellen = 2;
+    k.Auswertung = 1;
+    k.SFak = 2;
+    k.AdaptParameter.AutoAdapt = -1;
+    m.datei.Version = "ABCDEFGH";
+    m.datei.X.TolBasis = {0.01, 0.02, 0.005, 500.0};
+    m.datei.X.TolML = {0.03, 0.04, 0.006, 250.0};
+    m.datei.Y.TolML = {0.05, 0.06, 0.007, 125.0};
+    p_GetML(m.a, 1);
+    m.x.Bereich = {0.05, 0.01, 1, -1, 0};
+    m.y.Bereich = {0.07, 0.02, 2, 0, -1};
+    m.x.StatBlock_P.ToleranzBezug = 2;
+    m.x.StatBlock_P.Winkel = LeerWert;
+    m.x.StatBlock_P.LokalStartMP = 32767;
+    m.y.StatBlock_P.Mittel = -0.0015;
+    for (int n = 1; n <= 3; ++n) {
+        m.werte(m.x, {0.0 + n * 0.001, 0.010, 0.020 + n * 0.001});
+        m.werte(m.y, {0.002, LeerWert, -0.001 * n});
+        m.kopf.LinienKopf_P.LinienName = QStringLiteral("Linie %1").arg(n);
+        ASSERT_EQ(p_SetML(m.a, n + 1), -1);
+    }
+}
+
+TEST(ParDatei, SavedFilesMatchTheLayoutTables)
+{
+    ParMessung m{3};
+    fixture(m);
+    m.x.Werte[2] = 0.0123; // line 4, current and not yet stored
+    QString pfad = m.pfad("messung.R  ");
+    ScopedMessages msg;
+    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    EXPECT_EQ(pfad, m.pfad("messung.R"));
+    EXPECT_TRUE(msg.script.boxes.empty());
+
+    const QByteArray d = readAll(pfad);
+    ASSERT_EQ(d.size(), 7216);
+    EXPECT_EQ(txt(d, 0, 8), "ABCDEFGH");
+    EXPECT_EQ(i16(d, 8), -1);          // Gitter
+    EXPECT_EQ(i16(d, 12), 0);          // GerOderPar
+    EXPECT_EQ(i16(d, 22), -1);         // t
+    EXPECT_EQ(txt(d, 24, 40), pad("4.07 2025 / 10:11:12", 40));
+    EXPECT_EQ(i16(d, 66), 2);          // DateiStatus
+    EXPECT_EQ(i16(d, 68), 0);          // Geaendert: stored cleared
+    EXPECT_EQ(i16(d, 78), -1);         // Messlinien
+    EXPECT_EQ(i16(d, 80), 3);          // PortNr
+    EXPECT_EQ(txt(d, 82, 12), "115200,N,8,1");
+    EXPECT_EQ(txt(d, 94, 1), "0");
+    EXPECT_EQ(i16(d, 95), 2);          // Montage of line 4
+    EXPECT_EQ(txt(d, 97, 1), "3");     // Filter of line 4
+    EXPECT_EQ(i16(d, 98), 1);
+    EXPECT_EQ(i16(d, 100), 2);
+    EXPECT_EQ(txt(d, 102, 2), "23");
+    EXPECT_EQ(f64(d, 121), 90.0);
+    EXPECT_EQ(f64(d, 129), 0.001);
+    EXPECT_EQ(txt(d, 137, 1), "X");
+    EXPECT_EQ(txt(d, 138, 3), "CW ");
+    EXPECT_EQ(txt(d, 141, 75), pad("M\xFChlenbau AG", 75)); // one byte per character
+    EXPECT_EQ(txt(d, 236, 75), pad("/tmp/m.R", 75));
+    EXPECT_EQ(txt(d, 313, 75), pad("Spindel zu Tisch", 75));
+    EXPECT_EQ(txt(d, 538, 40), pad("LUNQAR-Rechtwinkligkeit", 40));
+    EXPECT_EQ(i16(d, 586), 4);         // LinienNr of the current line
+    EXPECT_EQ(txt(d, 588, 40), QByteArray(40, ' '));
+    EXPECT_EQ(i16(d, 628), 2);
+    EXPECT_EQ(i16(d, 630), 1);
+    EXPECT_EQ(i16(d, 632), 2);
+    EXPECT_EQ(f64(d, 636), 1000.0);    // Distanz
+    EXPECT_EQ(i16(d, 644), 3);         // AnzMPs
+    EXPECT_EQ(f64(d, 646 + 8 * 3), 1000.0); // Z(3)
+    EXPECT_EQ(f64(d, 2662), 500.0);    // MPAbstand
+    EXPECT_EQ(i16(d, 2702), -1);       // AutoAdapt
+    EXPECT_EQ(f64(d, 2706), 1000.0);   // MPBasis
+    EXPECT_EQ(i16(d, 2714), 3);
+    EXPECT_EQ(f64(d, 2716 + 8 * 2), 500.0);
+    EXPECT_EQ(i16(d, 4758), 3);        // MPMess
+    EXPECT_EQ(f64(d, 4776 + 0), 500.0); // MPMess Z(2) at 4760 + 16
+    EXPECT_EQ(f64(d, 6792), 0.05);     // X HandBereich
+    EXPECT_EQ(i16(d, 6808), 1);        // X BereichModus
+    EXPECT_EQ(i16(d, 6810), -1);       // X NumZoomX
+    EXPECT_EQ(i16(d, 6846), 2);        // X ToleranzBezug
+    EXPECT_EQ(f64(d, 6848), 0.03);     // X TolWerte_P of line 4 (TolML)
+    EXPECT_EQ(f64(d, 6872), 250.0);
+    EXPECT_EQ(i16(d, 6912), 32767);    // X LokalStartMP
+    EXPECT_EQ(f64(d, 6914), 32767.0);  // X Winkel
+    EXPECT_NEAR(f64(d, 6922), 2e-5, 1e-15); // X fit of the reference line (0.001, 0.010, 0.021)
+    EXPECT_EQ(i16(d, 6938), -1);
+    EXPECT_EQ(f64(d, 6948), 0.02);     // X TolBasis Gesamt
+    EXPECT_EQ(f64(d, 6996), 250.0);    // X TolML ProEinheit
+    EXPECT_EQ(f64(d, 7004), 0.07);     // Y HandBereich
+    EXPECT_EQ(i16(d, 7020), 2);
+    EXPECT_EQ(i16(d, 7024), -1);       // Y NumZoomY
+    EXPECT_EQ(f64(d, 7026), -0.0015);  // Y Mittel
+    EXPECT_EQ(i16(d, 7150), -1);       // Y fit valid
+    EXPECT_EQ(f64(d, 7184), 0.05);     // Y TolML
+    EXPECT_EQ(f64(d, 7208), 125.0);
+
+    const QByteArray l = readAll(pfad + "1");
+    ASSERT_EQ(l.size(), 4 * 6126); // the current line was stored first
+    for (int n = 1; n <= 4; ++n) {
+        const int o = (n - 1) * 6126;
+        EXPECT_EQ(f64(l, o + 0), 3.0);                // X(0)
+        EXPECT_EQ(f64(l, o + 2016), 3.0);             // Y(0)
+        EXPECT_EQ(i16(l, o + 4042), 3);               // AnzMPs
+        EXPECT_EQ(f64(l, o + 4034), 1000.0);          // Distanz
+        EXPECT_EQ(f64(l, o + 4044 + 16), 500.0);      // Z(2)
+        EXPECT_EQ(f64(l, o + 6060), 500.0);           // MPAbstand
+        EXPECT_EQ(i16(l, o + 6076), 1);               // ErsterMP
+        EXPECT_EQ(i16(l, o + 6078), 3);               // LetzterMP
+        EXPECT_EQ(i16(l, o + 6082), 1);               // Gueltig
+        EXPECT_EQ(i16(l, o + 6084), n);               // LinienNr
+    }
+    EXPECT_EQ(f64(l, 6126 + 8), 0.002);               // line 2 X(1)
+    EXPECT_EQ(f64(l, 2 * 6126 + 2016 + 24), -0.003);  // line 3 Y(3)
+    EXPECT_EQ(f64(l, 6126 + 2016 + 16), 32767.0);     // line 2 Y(2) unmeasured
+    EXPECT_EQ(f64(l, 3 * 6126 + 16), 0.0123);         // line 4 X(2)
+    EXPECT_EQ(txt(l, 2 * 6126 + 6086, 40), pad("Linie 3", 40));
+}
+
+TEST(ParDatei, RoundTripAndVersionBytes)
+{
+    ParMessung m{3};
+    fixture(m);
+    QString pfad = m.pfad("a.R");
+    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+
+    ParMessung n{3};
+    n.neu(5, 100.0);
+    ASSERT_EQ(p_DateiLaden(n.a, pfad), -1);
+    DateiSatz_P erwartet = m.datei;
+    erwartet.MessKopf_P.DateiStand.Geaendert = 0;
+    EXPECT_EQ(n.datei, erwartet);
+    EXPECT_EQ(n.x.Bereich, m.x.Bereich);
+    EXPECT_EQ(n.y.StatBlock_P, m.y.StatBlock_P);
+    EXPECT_EQ(readAll(n.a.speicherPfad), readAll(pfad + "1"));
+
+    // The lines come back through the store.
+    n.kopf = n.datei.MessKopf_P;
+    ASSERT_EQ(p_GetML(n.a, 2), -1);
+    EXPECT_EQ(n.x.Werte[1], 0.002);
+    EXPECT_EQ(n.kopf.LinienKopf_P.LinienName.text(), "Linie 2");
+
+    // Saving again writes the version bytes back unchanged.
+    QString pfad2 = n.pfad("b.R");
+    ASSERT_EQ(p_DateiSpeichern(n.a, pfad2), -1);
+    EXPECT_EQ(readAll(pfad2).left(8), "ABCDEFGH");
+}
+
+TEST(ParDatei, ReadsAFileWrittenFromTheLayoutTables)
+{
+    QByteArray d(7216, '\0');
+    putI16(d, 12, -1);
+    putTxt(d, 24, 40, "1.02 2024 / 08:00:00");
+    putF64(d, 121, 90.0);
+    putTxt(d, 137, 1, "Y");
+    putTxt(d, 138, 3, "CCW");
+    putTxt(d, 313, 75, "Portal");
+    putI16(d, 586, 2);
+    putI16(d, 644, 2);
+    putF64(d, 636, 250.0);
+    putI16(d, 2714, 2);
+    putF64(d, 2706, 250.0);
+    putF64(d, 2716 + 16, 250.0);
+    putI16(d, 4758, 2);
+    putF64(d, 6792, 0.25);
+    putI16(d, 6808, 1);
+    putF64(d, 6922, 3e-6);
+    putI16(d, 6938, -1);
+    putF64(d, 7060, 0.011);
+    putF64(d, 7176, 400.0);
+    QByteArray l(2 * 6126, '\0');
+    for (int n = 1; n <= 2; ++n) {
+        const int o = (n - 1) * 6126;
+        putF64(l, o, 2);
+        putF64(l, o + 8, 0.1 * n);
+        putF64(l, o + 16, LeerWert);
+        putF64(l, o + 2016, 2);
+        putI16(l, o + 4042, 2);
+        putF64(l, o + 4034, 250.0);
+        putF64(l, o + 4044 + 16, 250.0);
+        putI16(l, o + 6084, static_cast<qint16>(n));
+        putTxt(l, o + 6086, 40, n == 1 ? "Basis" : "Zweite");
+    }
+    ParMessung m;
+    ASSERT_TRUE(writeAll(m.pfad("x.P"), d));
+    ASSERT_TRUE(writeAll(m.pfad("x.P1"), l));
+    ASSERT_EQ(p_DateiLaden(m.a, m.pfad("x.P")), -1);
+    const MessKopf_P& k = m.datei.MessKopf_P;
+    EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
+    EXPECT_EQ(k.DateiStand.Datum.text(), "1.02 2024 / 08:00:00");
+    EXPECT_EQ(k.WinkelDaten_P.Sollwinkel, 90.0);
+    EXPECT_EQ(k.WinkelDaten_P.MessEbene.text(), "Y");
+    EXPECT_EQ(k.WinkelDaten_P.WinkelRichtung.text(), "CCW");
+    EXPECT_EQ(k.MessTexte.Bezeichnung.text(), "Portal");
+    EXPECT_EQ(k.LinienKopf_P.LinienNr, 2);
+    EXPECT_EQ(k.MPBlock.AnzMPs, 2);
+    EXPECT_EQ(m.datei.MPBasis.Z[2], 250.0);
+    EXPECT_EQ(m.x.Bereich.HandBereich, 0.25);
+    EXPECT_EQ(m.x.Bereich.BereichModus, 1);
+    EXPECT_EQ(m.datei.X.Regression_P.Steigung, 3e-6);
+    EXPECT_EQ(m.y.StatBlock_P.TolWerte_P.ParallelGesamt, 0.011);
+    EXPECT_EQ(m.datei.Y.TolBasis.ProEinheit, 400.0);
+    m.kopf = m.datei.MessKopf_P;
+    ASSERT_EQ(p_GetML(m.a, 2), -1);
+    EXPECT_EQ(m.x.Werte[1], 0.2);
+    EXPECT_EQ(m.x.Werte[2], LeerWert);
+    EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Zweite");
+}
+
+TEST(ParDatei, SavingReplacesOldFilesWhole)
+{
+    ParMessung m;
+    fixture(m);
+    QString pfad = m.pfad("alt.P");
+    ASSERT_TRUE(writeAll(pfad, QByteArray(9000, 'x')));
+    ASSERT_TRUE(writeAll(pfad + "1", QByteArray(10 * 6126, 'y'))); // longer than the new one
+    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    EXPECT_EQ(QFileInfo(pfad).size(), 7216);
+    EXPECT_EQ(QFileInfo(pfad + "1").size(), 4 * 6126);
+    // No temporary files are left beside them.
+    EXPECT_EQ(QDir(m.ordner.path()).entryList(QDir::Files).filter("alt").size(), 2);
+}
+
+TEST(ParDatei, AFailedSaveLeavesTheOldFiles)
+{
+    ParMessung m;
+    fixture(m);
+    QString pfad = m.pfad("alt.P");
+    const QByteArray alt(7216, 'a');
+    ASSERT_TRUE(writeAll(pfad, alt));
+    ASSERT_TRUE(QDir().mkpath(pfad + "1")); // the line file cannot be written
+    ScopedMessages msg;
+    EXPECT_EQ(p_DateiSpeichern(m.a, pfad), 0);
+    EXPECT_EQ(readAll(pfad), alt);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiSpeichern): "));
+    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));
+    EXPECT_EQ(msg.script.beeps, 1);
+}
+
+TEST(ParDatei, TextExportFollowsTheSetting)
+{
+    struct Fall { const char* wert; bool export_; };
+    for (Fall f : {Fall{"-1", true}, Fall{" -1 ", true}, Fall{"0", false}, Fall{"abc", false}, Fall{"1", false}}) {
+        ParMessung m;
+        fixture(m);
+        PutProfile("LunqarInfo", "AsciiDatei", f.wert);
+        QString pfad = m.pfad("e.P");
+        ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+        EXPECT_EQ(QFile::exists(pfad + "$"), f.export_) << f.wert;
+        // The window still shows the line it showed before.
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 4);
+    }
+}
+
+// --- refused files ------------------------------------------------------------
+
+struct Schaden {
+    const char* name;
+    std::function<void(QByteArray& datei, QByteArray& linien, bool& linienDa)> machen;
+    int text;          // the text the box must hold
+    bool frage;        // the wrong-length question comes first
+};
+
+TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
+{
+    const std::vector<Schaden> faelle = {
+        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, 1106, true},
+        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, 1106, true},
+        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, 1106, true},
+        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, 1106, false},
+        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, 1106, false},
+        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, 1107, false},
+        {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, 1107, false},
+        {"27 lines", [](QByteArray&, QByteArray& l, bool&) {
+             const QByteArray r = l.left(6126);
+             l.clear();
+             for (int i = 0; i < 27; ++i) l.append(r);
+         }, 1107, false},
+        {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, 1196, false},
+        {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, 1196, false},
+        {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, 1196, false},
+        {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, 1107, false},
+        {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, 1107, false},
+        {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, 1107, false},
+        {"line number 0", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6084, 0); }, 1107, false},
+        {"line number 27", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6126 + 6084, 27); }, 1107, false},
+    };
+
+    // A good file to damage.
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    const QByteArray gutDatei = readAll(gut);
+    const QByteArray gutLinien = readAll(gut + "1");
+
+    for (const Schaden& s : faelle) {
+        for (int antwort : {MsgAntwort::Yes, MsgAntwort::No, MsgAntwort::Cancel}) {
+            if (!s.frage && antwort != MsgAntwort::Yes)
+                continue;
+            SCOPED_TRACE(s.name);
+            // The open measurement: two lines stored, line 3 current and modified.
+            ParMessung m{3};
+            m.neu(4, 300.0);
+            m.werte(m.x, {0.1, 0.2});
+            p_SetML(m.a, 2);
+            m.werte(m.y, {0.3});
+            p_SetML(m.a, 3);
+            m.kopf.DateiStand.Geaendert = -1;
+            m.datei.Version = "OFFEN---";
+            const MessKopf_P kopf = m.kopf;
+            const AchsDaten_P x = m.x, y = m.y;
+            const DateiSatz_P datei = m.datei;
+            const QByteArray speicher = readAll(m.a.speicherPfad);
+
+            QByteArray d = gutDatei, l = gutLinien;
+            bool linienDa = true;
+            s.machen(d, l, linienDa);
+            const QString pfad = m.pfad("kaputt.R");
+            ASSERT_TRUE(writeAll(pfad, d));
+            if (linienDa)
+                ASSERT_TRUE(writeAll(pfad + "1", l));
+
+            ScopedMessages msg;
+            msg.script.antworten.push_back(antwort);
+            EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+            EXPECT_EQ(m.kopf, kopf);
+            EXPECT_EQ(m.x, x);
+            EXPECT_EQ(m.y, y);
+            EXPECT_EQ(m.datei, datei);
+            EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+            EXPECT_EQ(QFile::exists(pfad + "1"), linienDa); // a missing line file is not created
+
+            const size_t boxen = s.frage ? 2u : 1u;
+            ASSERT_EQ(msg.script.boxes.size(), boxen);
+            if (s.frage) {
+                EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5503));
+                EXPECT_EQ(msg.script.boxes[0].text, DicText(6010));
+                EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::YesNoCancel | MsgStil::Question);
+            }
+            const auto& box = msg.script.boxes.back();
+            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden):  0");
+            EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(DicText(s.text))) << box.text.toStdString();
+            if (s.frage)
+                EXPECT_TRUE(box.text.endsWith(DicText(1106) + "*.R"));
+            EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
+        }
+    }
+}
+
+TEST(ParDatei, AMissingFileIsReportedAsAReadError)
+{
+    ParMessung m;
+    m.neu(3, 100.0);
+    const MessKopf_P kopf = m.kopf;
+    ScopedMessages msg;
+    EXPECT_EQ(p_DateiLaden(m.a, m.pfad("fehlt.P")), 0);
+    EXPECT_EQ(m.kopf, kopf);
+    EXPECT_FALSE(QFile::exists(m.pfad("fehlt.P")));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiLaden): "));
+    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1101) + "\r\n"));
+}
+
+} // namespace
