@@ -1,0 +1,172 @@
+// The start-up port search against the simulator on pseudo-terminals.
+#include "instruments/level_com.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/port_suche.h"
+#include "sim_fixture.h"
+
+#include "core/dictionary.h"
+
+namespace lunqar::test {
+namespace {
+
+class PortSucheTest : public InstrumentTest {
+protected:
+    void SetUp() override
+    {
+        InstrumentTest::SetUp();
+        instrumente().levelLesePause = 0.1;
+        suche.bereich = [this](int lo, int hi) { bereiche << qMakePair(lo, hi); };
+        suche.fortschritt = [this](int w) { werte << w; };
+    }
+    int boxenMitText(int nr) const
+    {
+        int n = 0;
+        for (const auto& b : m_msgs.script.boxes)
+            n += b.text == DicText(nr);
+        return n;
+    }
+    PortSuche suche;
+    QList<QPair<int, int>> bereiche;
+    QList<int> werte;
+};
+
+TEST_F(PortSucheTest, EmpfaengerAmGespeichertenPortOhneSchreiben)
+{
+    ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
+    setzen("PortNr", "5");
+    setzen("BaudRate", "2");
+    EXPECT_EQ(suche.ScanKameraRS(), -1);
+    EXPECT_EQ(werte, QList<int>{1});
+    EXPECT_EQ(bereiche.value(0), qMakePair(0, 32));
+    EXPECT_EQ(lesen("PortNr"), "5");
+    EXPECT_EQ(lesen("BaudRate"), "2");
+    EXPECT_FALSE(suche.MSCommKamera.istOffen());
+}
+
+TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
+{
+    ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
+    setzen("PortNr", "3");
+    setzen("BaudRate", "0");
+    EXPECT_EQ(suche.ScanKameraRS(), -1);
+    QList<int> erwartet{1};
+    for (int i = 1; i <= 21; ++i)
+        erwartet << i;
+    EXPECT_EQ(werte, erwartet);
+    EXPECT_EQ(lesen("BaudRate"), "2");
+    EXPECT_EQ(lesen("PortNr"), "5");
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(PortSucheTest, Empfaenger9600NurUeberDieGespeichertenEinstellungen)
+{
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--receiver-baud", "9600"}, 5));
+    setzen("PortNr", "5");
+    setzen("BaudRate", "0");
+    EXPECT_EQ(suche.ScanKameraRS(), -1);
+    setzen("PortNr", "2");
+    EXPECT_EQ(suche.ScanKameraRS(), 0);
+    EXPECT_EQ(lesen("PortNr"), "2");
+}
+
+TEST_F(PortSucheTest, SeriennummerDesSenders)
+{
+    struct Fall {
+        const char* simSerie;
+        const char* gespeichertePort;
+        int meldungen615;
+    };
+    const Fall faelle[] = {
+        {"123454", "5", 0}, // matches at the stored port
+        {"999", "5", 1},    // mismatch at the stored port: found, one message
+        {"999", "1", 1},    // mismatch found by the walk: found as well, one message
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.simSerie) + " port " + f.gespeichertePort);
+        Simulator sim;
+        ASSERT_TRUE(sim.starten({"--devices", "receiver", "--serial", f.simSerie}));
+        portZuordnen(5, sim.pfad("receiver"));
+        setzen("PortNr", f.gespeichertePort);
+        setzen("BaudRate", "2");
+        setzen("LaserPowerControl", "-1");
+        setzen("LUNQAR_Serial", "123454");
+        m_msgs.script.boxes.clear();
+        EXPECT_EQ(suche.ScanKameraRS(), -1);
+        EXPECT_EQ(boxenMitText(615), f.meldungen615);
+        EXPECT_EQ(int(m_msgs.script.boxes.size()), f.meldungen615);
+        EXPECT_EQ(instrumente().KameraKanal.SenderSerie, QByteArray(f.simSerie).toInt());
+    }
+}
+
+TEST_F(PortSucheTest, LeistungssucheLaesstDenEmpfaengerportAus)
+{
+    ASSERT_TRUE(simStarten({"--serial", "123454", "--power", "176"}, 2, 7));
+    setzen("PortNr", "2");
+    setzen("BaudRate", "2");
+    setzen("LevelPortNr", "99");
+    setzen("NormInt_Laser", "88,4");
+    ASSERT_EQ(suche.ScanKameraRS(), -1);
+    SerialPortControl::oeffnungsProtokoll().clear();
+    werte.clear();
+    EXPECT_EQ(suche.ScanLevelRS(), -1);
+    EXPECT_FALSE(SerialPortControl::oeffnungsProtokoll().contains(2));
+    EXPECT_TRUE(SerialPortControl::oeffnungsProtokoll().contains(7));
+    EXPECT_EQ(werte.mid(1), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(lesen("LevelPortNr"), "7");
+    EXPECT_EQ(lesen("LevelBaudRate"), "2");
+    EXPECT_EQ(instrumente().LevelKanal.Param0, 123454);
+    EXPECT_EQ(instrumente().LevelKanal.Param2, 176);
+    EXPECT_FALSE(suche.MSCommLevel.istOffen());
+    // The nominal intensity went out as a rounded number.
+    LevelStatus l;
+    SerialPortControl p;
+    ASSERT_EQ(LevelOeffnen(p, 7, "115200,N,8,1", "1", l), -1);
+    EXPECT_EQ(LevelBefehl(p, "GP4", 1.0, l, -1, 4), -1);
+    EXPECT_EQ(l.Param4, 88);
+}
+
+TEST_F(PortSucheTest, NennintensitaetOhneZahlWirdNichtGesendet)
+{
+    ASSERT_TRUE(simStarten({"--devices", "level"}, 0, 7));
+    setzen("LevelPortNr", "7");
+    setzen("NormInt_Laser", "MP_UNDEF");
+    EXPECT_EQ(suche.ScanLevelRS(), -1);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    LevelStatus l;
+    SerialPortControl p;
+    ASSERT_EQ(LevelOeffnen(p, 7, "115200,N,8,1", "1", l), -1);
+    EXPECT_EQ(LevelBefehl(p, "GP4", 1.0, l, -1, 4), -1);
+    EXPECT_EQ(l.Param4, 0);
+}
+
+TEST_F(PortSucheTest, KanalAufCom16OhneGP0GibtMeldung613)
+{
+    ASSERT_TRUE(simStarten({"--devices", "level", "--silent", "level"}, 0, 16));
+    setzen("LevelPortNr", "99");
+    EXPECT_EQ(suche.ScanLevelRS(), 0);
+    EXPECT_EQ(boxenMitText(613), 1);
+    EXPECT_FALSE(suche.MSCommLevel.istOffen());
+}
+
+TEST_F(PortSucheTest, EntfernungsmesserGespeichertUndGewandert)
+{
+    ASSERT_TRUE(simStarten({"--devices", "disto", "--disto-baud", "19200"}, 0, 0, 6));
+    setzen("DistoPortNr", "6");
+    setzen("DistoBaudRate", "1");
+    EXPECT_EQ(suche.ScanDistoRS(), -1);
+    EXPECT_EQ(werte, QList<int>{1});
+    // Stored elsewhere: the walk uses the stored baud rate on every port.
+    setzen("DistoPortNr", "3");
+    werte.clear();
+    EXPECT_EQ(suche.ScanDistoRS(), -1);
+    EXPECT_EQ(lesen("DistoPortNr"), "6");
+    EXPECT_EQ(werte.last(), 6);
+    // At another baud rate it is not found.
+    setzen("DistoPortNr", "3");
+    setzen("DistoBaudRate", "0");
+    EXPECT_EQ(suche.ScanDistoRS(), 0);
+    EXPECT_FALSE(suche.MSCommDisto.istOffen());
+}
+
+} // namespace
+} // namespace lunqar::test
