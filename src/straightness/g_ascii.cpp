@@ -1,0 +1,134 @@
+#include "straightness/g_ascii.h"
+
+#include "core/cp1252.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_sicher_schreiben.h"
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+const QString Zeilenende = QStringLiteral("\r\n");
+
+// A dictionary text as written into the export: trailing blanks dropped.
+QString T(int n)
+{
+    QString s = DicText(n);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// The general number format: as many decimals as needed, none for whole numbers.
+QString allgemein(double v)
+{
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<qint64>(v));
+    return QString::number(v, 'g', 15);
+}
+
+QString filterZeit(const QString& code)
+{
+    if (code == QLatin1String("0")) return QStringLiteral("0.5s");
+    if (code == QLatin1String("1")) return QStringLiteral("1s");
+    if (code == QLatin1String("2")) return QStringLiteral("2s");
+    if (code == QLatin1String("3")) return QStringLiteral("5s");
+    if (code == QLatin1String("4")) return QStringLiteral("10s");
+    return {};
+}
+
+QString toleranzZeile(const StatBlock_G& s, bool imperial)
+{
+    const double teiler = imperial ? 0.0254 : 1.0;
+    const QString fmt = imperial ? QStringLiteral("0.00") : QStringLiteral("0.000");
+    return FormatWert(s.Gesamt / teiler, fmt, QStringLiteral("?.?")) + QStringLiteral("  ") +
+           FormatWert(s.WertPro / teiler, fmt, QStringLiteral("?.? ")) + QStringLiteral("/") +
+           FormatWert(imperial ? s.ProEinheit / 25.4 : s.ProEinheit, QStringLiteral("0.0"), QStringLiteral(" ?"));
+}
+
+QString zPosition(double z, bool imperial)
+{
+    return imperial ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0"));
+}
+
+QString abweichung(double roh, double d)
+{
+    if (roh == LeerWert || d == LeerWert)
+        return QStringLiteral("?.?");
+    return Format(d, QStringLiteral("0.0000"));
+}
+
+} // namespace
+
+QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf, int massArt,
+                       const GSegmente* segmente)
+{
+    const bool imperial = massArt != 0;
+    QString t;
+    auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
+
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + T(3019));
+    zeile(T(3005) + QStringLiteral(":") + Tab + kopf.FirmaPfad.FirmaName.text());
+    zeile(T(3048) + QStringLiteral(":") + Tab + kopf.MessTexte.Messart.text());
+    zeile(T(3044) + QStringLiteral(":") + Tab + kopf.MessTexte.Bezeichnung.text());
+    zeile(T(3049) + QStringLiteral(":") + Tab + kopf.FirmaPfad.Pfad.text());
+    zeile(T(3056) + QStringLiteral(":") + Tab + kopf.DateiStand.Datum.text());
+    zeile(T(3008) + QStringLiteral(":") + Tab + kopf.MessTexte.Bediener.text());
+    zeile(T(3009) + QStringLiteral(":") + Tab + kopf.MessTexte.Kommentar.text());
+    zeile(T(3010) + QStringLiteral(":") + Tab + QStringLiteral("-") + allgemein(kopf.MPBlock.AnzMPs) +
+          QStringLiteral("-"));
+    if (imperial)
+        zeile(T(3000) + QStringLiteral(":") + Tab + allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+    else
+        zeile(T(3000) + QStringLiteral(":") + Tab + allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
+    zeile(QStringLiteral("X-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(x.StatBlock_G, imperial));
+    zeile(QStringLiteral("Y-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(y.StatBlock_G, imperial));
+    const QString zeit = filterZeit(kopf.KameraPort.Filter.text());
+    zeile(T(3013) + QStringLiteral(":") + Tab + zeit);
+    if (!zeit.isEmpty())
+        zeile(QString());
+    zeile(T(3018) + QStringLiteral(": "));
+    if (imperial)
+        zeile(QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]"));
+    else
+        zeile(QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]"));
+
+    MPFeld dx, dy;
+    dx.fill(LeerWert);
+    dy.fill(LeerWert);
+    const AchsDaten_G& ax = segmente ? segmente->x : x;
+    const AchsDaten_G& ay = segmente ? segmente->y : y;
+    const MessKopf_G& positionen = segmente ? segmente->kopf : kopf;
+    // The joined line of the multi-segment mode is shown raw; otherwise the
+    // deviations for the header's evaluation kind.
+    const int messart = segmente ? GMessart::Roh : kopf.Messart;
+    g_AbweichungBerechnen(messart, ax, dx, positionen, massArt);
+    g_AbweichungBerechnen(messart, ay, dy, positionen, massArt);
+    const int n = g_SerienAnzahl(ax.Werte[0]);
+    for (int i = 1; i <= n; ++i)
+        zeile(allgemein(i) + Tab + abweichung(ax.Werte[i], dx[i]) + Tab + abweichung(ay.Werte[i], dy[i]) + Tab +
+              zPosition(positionen.MPBlock.Z[i], imperial));
+
+    t += Zeilenende; // the export ends with an empty line
+    return zuCp1252(t);
+}
+
+bool g_AsciiDateiSpeichern(const QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y,
+                           const MessKopf_G& kopf, int massArt, const GSegmente* segmente)
+{
+    SchreibFehler f;
+    if (!g_SicherSchreiben(pfad, g_AsciiText(x, y, kopf, massArt, segmente), &f)) {
+        Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + g_StrZahl(f.nummer),
+                DicText(1102) + Zeilenende + f.beschreibung);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lunqar

@@ -1,0 +1,31 @@
+#pragma once
+// The text export of a straightness measurement (the file name with "$"
+// appended): labelled header lines and a table of deviations per MP, fields
+// separated by TAB, lines ended by CR LF, one more CR LF at the end, one byte
+// a character in Windows-1252.
+#include "core/leerwert.h"
+#include "core/records_g.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+// The records of the multi-segment mode; while it is active the table shows
+// the raw values and positions of the joined line from these instead.
+struct GSegmente {
+    const AchsDaten_G& x;
+    const AchsDaten_G& y;
+    const MessKopf_G& kopf;
+};
+
+// The whole text as written (in Windows-1252), the final empty line included.
+QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf, int massArt,
+                       const GSegmente* segmente = nullptr);
+
+// Writes the text export to pfad (replacing a file there only after a complete
+// write). False after the error box.
+bool g_AsciiDateiSpeichern(const QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y,
+                           const MessKopf_G& kopf, int massArt, const GSegmente* segmente = nullptr);
+
+} // namespace lunqar

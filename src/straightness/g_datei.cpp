@@ -1,0 +1,363 @@
+#include "straightness/g_datei.h"
+
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_sicher_schreiben.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+constexpr qint64 LaengeAktuell = DateiSatz_G::DiskGroesse;
+
+// Where the fields of an older record lie (bytes from the start; -1 = the
+// layout has no such field). Rows that start a run of fields name its first.
+struct AlteLage {
+    GDateiVersion version;
+    qint64 laenge;
+    int n;              // highest index of Werte and Z
+    int versionText;
+    int achseX, achseY;
+    int anzeige, dateiStand, druck;
+    int kameraPort;     // the whole 24-byte block from V5.02 on, the 12-byte one in V5.01
+    int distoPort;
+    int firmaPfad, messTexte;
+    int nkStellen;      // NKStellen, Messart, REF1, REF2
+    int offsetMP;
+    int sFak;
+    int aktMP, distanz, anzMPs, z, mpAbstand, zOffset;
+    int adapt;
+};
+
+constexpr AlteLage AlteLagen[] = {
+    {GDateiVersion::V501, 3231, 101, -1, 0, 922, 1844, 1856, 1902, 1910, -1, 1922, 2094, 2359, -1, 2367,
+     2369, 2371, 2379, 2381, 3197, -1, 3205},
+    {GDateiVersion::V502, 3243, 101, -1, 0, 922, 1844, 1856, 1902, 1910, -1, 1934, 2106, 2371, -1, 2379,
+     2381, 2383, 2391, 2393, 3209, -1, 3217},
+    {GDateiVersion::V550, 5643, 201, -1, 0, 1722, 3444, 3456, 3502, 3510, -1, 3534, 3706, 3971, -1, 3979,
+     3981, 3983, 3991, 3993, 5609, -1, 5617},
+    {GDateiVersion::V602, 5676, 201, 0, 8, 1730, 3452, 3464, 3510, 3518, 3542, 3559, 3731, 3996, -1, 4004,
+     4006, 4008, 4016, 4018, 5634, 5642, 5650},
+    {GDateiVersion::V613, 5678, 201, 0, 8, 1730, 3452, 3464, 3510, 3518, 3542, 3559, 3731, 3996, 4004, 4006,
+     4008, 4010, 4018, 4020, 5636, 5644, 5652},
+};
+
+const AlteLage* lageFuer(GDateiVersion v)
+{
+    for (const auto& l : AlteLagen)
+        if (l.version == v)
+            return &l;
+    return nullptr;
+}
+
+template <class R>
+void leseBlock(const QByteArray& daten, int offset, R& ziel)
+{
+    BinLeser l(daten, offset);
+    ziel.lesen(l);
+}
+
+qint16 leseI16(const QByteArray& daten, int offset)
+{
+    BinLeser l(daten, offset);
+    return l.i16();
+}
+
+double leseF64(const QByteArray& daten, int offset)
+{
+    BinLeser l(daten, offset);
+    return l.f64();
+}
+
+template <std::size_t N>
+void leseText(const QByteArray& daten, int offset, FestText<N>& ziel)
+{
+    BinLeser l(daten, offset);
+    l.text(ziel);
+}
+
+// One axis block of an older layout: Werte(0..n), Bereich, StatBlock_G.
+void leseAlteAchse(const QByteArray& daten, int offset, int nAlt, MPFeld& werte, Bereich& bereich,
+                   StatBlock_G& stat)
+{
+    BinLeser l(daten, offset);
+    for (int i = 0; i <= nAlt; ++i)
+        werte[static_cast<std::size_t>(i)] = l.f64();
+    bereich.lesen(l);
+    stat.lesen(l);
+}
+
+bool setzeGrund(int* grundText, int nr)
+{
+    if (grundText)
+        *grundText = nr;
+    return false;
+}
+
+QString titelFehler(const char* prozedur, int nummer)
+{
+    return DicText(1100) + QStringLiteral(" (%1): ").arg(QLatin1String(prozedur)) + g_StrZahl(nummer);
+}
+
+QString titelFenster()
+{
+    return QStringLiteral("LUNQAR-") + DicText(5500);
+}
+
+// The MP count of a series as the file holds it: it must name an index of
+// the arrays.
+bool zaehlerGueltig(double w0, int grenze)
+{
+    return w0 >= 0.0 && w0 <= grenze; // NaN fails both
+}
+
+} // namespace
+
+GDateiVersion g_VersionAusLaenge(qint64 laenge)
+{
+    if (laenge == LaengeAktuell)
+        return GDateiVersion::Aktuell;
+    for (const auto& l : AlteLagen)
+        if (l.laenge == laenge)
+            return l.version;
+    return GDateiVersion::Unbekannt;
+}
+
+QString g_VersionsText(GDateiVersion v)
+{
+    switch (v) {
+    case GDateiVersion::V501: return QStringLiteral("V5.01 : ");
+    case GDateiVersion::V502: return QStringLiteral("V5.02 : ");
+    case GDateiVersion::V550: return QStringLiteral("V5.50 : ");
+    case GDateiVersion::V602: return QStringLiteral("V6.02 : ");
+    case GDateiVersion::V613: return QStringLiteral("V6.13 : ");
+    default: return {};
+    }
+}
+
+SatzBefund g_SatzPruefen(DateiSatz_G& satz)
+{
+    MessKopf_G& k = satz.MessKopf_G;
+    const int n = k.MPBlock.AnzMPs;
+    if (!zaehlerGueltig(satz.X.Werte[0], MaxMPs) || !zaehlerGueltig(satz.Y.Werte[0], MaxMPs) || n < 2 ||
+        n > MaxMPs)
+        return SatzBefund::Unbrauchbar;
+
+    bool korrigiert = false;
+    auto aufLinie = [n](int mp) { return mp >= 1 && mp <= n; };
+    if (!aufLinie(k.REF1) || !aufLinie(k.REF2)) {
+        k.REF1 = 1;
+        k.REF2 = static_cast<Integer>(n);
+        korrigiert = true;
+    }
+    if (!aufLinie(k.MPBlock.AktMP)) {
+        k.MPBlock.AktMP = 1;
+        korrigiert = true;
+    }
+    if (k.OffsetMP != -1 && !aufLinie(k.OffsetMP)) {
+        k.OffsetMP = -1;
+        korrigiert = true;
+    }
+    return korrigiert ? SatzBefund::Korrigiert : SatzBefund::Gut;
+}
+
+bool g_SatzAusBytes(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, bool* korrigiert)
+{
+    DateiSatz_G neu;
+    if (!neu.lesen(daten))
+        return setzeGrund(grundText, 0);
+    const SatzBefund befund = g_SatzPruefen(neu);
+    if (befund == SatzBefund::Unbrauchbar)
+        return setzeGrund(grundText, GDateiText::MPAnzahlUngueltig);
+    if (korrigiert)
+        *korrigiert = befund == SatzBefund::Korrigiert;
+    ziel = std::move(neu);
+    return true;
+}
+
+bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, bool* korrigiert)
+{
+    const AlteLage* l = lageFuer(g_VersionAusLaenge(daten.size()));
+    if (!l)
+        return setzeGrund(grundText, 0);
+
+    // Everything the old record lacks starts from a defined state.
+    DateiSatz_G neu;
+    neu.X.Werte.fill(LeerWert);
+    neu.Y.Werte.fill(LeerWert);
+    MessKopf_G& k = neu.MessKopf_G;
+    k.OffsetMP = -1;
+    k.MPBlock.ZOffset = LeerWert;
+    k.DistoPort.DistoON = 0;
+
+    MPFeld xAlt{}, yAlt{};
+    leseAlteAchse(daten, l->achseX, l->n, xAlt, neu.X.Bereich, neu.X.StatBlock_G);
+    leseAlteAchse(daten, l->achseY, l->n, yAlt, neu.Y.Bereich, neu.Y.StatBlock_G);
+    MPFeld zAlt{};
+    for (int i = 0; i <= l->n; ++i)
+        zAlt[static_cast<std::size_t>(i)] = leseF64(daten, l->z + 8 * i);
+
+    // The X count rules the Y values and the positions too.
+    const double w0 = xAlt[0];
+    if (!zaehlerGueltig(w0, l->n))
+        return setzeGrund(grundText, GDateiText::MPAnzahlZuGross);
+    const int n = std::clamp(static_cast<int>(std::nearbyint(w0)), 0, l->n);
+    for (int i = 0; i <= n; ++i) {
+        neu.X.Werte[i] = xAlt[i];
+        neu.Y.Werte[i] = yAlt[i];
+        k.MPBlock.Z[i] = zAlt[i];
+    }
+
+    if (l->versionText >= 0)
+        leseText(daten, l->versionText, neu.Version);
+    leseBlock(daten, l->anzeige, k.AnzeigeSchalter_G);
+    leseBlock(daten, l->dateiStand, k.DateiStand);
+    leseBlock(daten, l->druck, k.DruckSchalter_G);
+    if (l->version == GDateiVersion::V501) {
+        // The oldest port block has no baud rate: 12 bytes.
+        BinLeser r(daten, l->kameraPort);
+        KameraPort& p = k.KameraPort;
+        p.PortNr = r.i16();
+        r.text(p.KameraID);
+        p.Montage = r.i16();
+        r.text(p.Filter);
+        p.Montage1 = r.i16();
+        p.MontageN = r.i16();
+        r.text(p.Filter1);
+        r.text(p.FilterN);
+        p.BaudRate = "115200,N,8,1";
+    } else {
+        leseBlock(daten, l->kameraPort, k.KameraPort);
+    }
+    if (l->distoPort >= 0)
+        leseBlock(daten, l->distoPort, k.DistoPort);
+    leseBlock(daten, l->firmaPfad, k.FirmaPfad);
+    leseBlock(daten, l->messTexte, k.MessTexte);
+    k.NKStellen = leseI16(daten, l->nkStellen);
+    k.Messart = leseI16(daten, l->nkStellen + 2);
+    k.REF1 = leseI16(daten, l->nkStellen + 4);
+    k.REF2 = leseI16(daten, l->nkStellen + 6);
+    if (l->offsetMP >= 0)
+        k.OffsetMP = leseI16(daten, l->offsetMP);
+    k.SFak = leseI16(daten, l->sFak);
+    k.MPBlock.AktMP = leseI16(daten, l->aktMP);
+    k.MPBlock.Distanz = leseF64(daten, l->distanz);
+    k.MPBlock.AnzMPs = leseI16(daten, l->anzMPs);
+    k.MPBlock.MPAbstand = leseF64(daten, l->mpAbstand);
+    if (l->zOffset >= 0)
+        k.MPBlock.ZOffset = leseF64(daten, l->zOffset);
+    leseBlock(daten, l->adapt, k.AdaptParameter);
+
+    const SatzBefund befund = g_SatzPruefen(neu);
+    if (befund == SatzBefund::Unbrauchbar)
+        return setzeGrund(grundText, GDateiText::MPAnzahlUngueltig);
+    if (korrigiert)
+        *korrigiert = befund == SatzBefund::Korrigiert;
+    // A converted measurement differs from its file: it is marked modified
+    // in the record the caller takes over, so closing it asks to save.
+    k.DateiStand.Geaendert = -1;
+    ziel = std::move(neu);
+    return true;
+}
+
+DateiSatz_G g_SatzAusMessung(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf)
+{
+    DateiSatz_G s;
+    s.Version = DateiVersion;
+    s.X = AchsDatei_G::aus(x);
+    s.Y = AchsDatei_G::aus(y);
+    s.MessKopf_G = kopf;
+    return s;
+}
+
+QByteArray g_SatzBytes(const DateiSatz_G& satz)
+{
+    return satz.schreiben();
+}
+
+bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
+                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente)
+{
+    while (pfad.endsWith(QLatin1Char(' ')))
+        pfad.chop(1);
+    datei = g_SatzAusMessung(x, y, kopf);
+    SchreibFehler f;
+    if (!g_SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
+        Warnung(titelFehler("g_DateiSpeichern", f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
+        return false;
+    }
+    if (textExport)
+        g_AsciiDateiSpeichern(pfad + QLatin1Char('$'), x, y, kopf, massArt, segmente);
+    return true;
+}
+
+bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
+{
+    QFile f(pfad);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    // No known version is longer than the current record; read no more.
+    const QByteArray daten = f.read(LaengeAktuell + 1);
+    return g_SatzKonvertieren(daten, datei);
+}
+
+bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf)
+{
+    const char* prozedur = "g_DateiLaden";
+    // The length is taken without an open that could create the file.
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile()) {
+        Warnung(titelFehler(prozedur, 53), DicText(1101) + QStringLiteral("\r\n") + DicText(GDateiText::DateiFehlt));
+        return false;
+    }
+    const GDateiVersion version = g_VersionAusLaenge(info.size());
+    QString msgText = QStringLiteral("Unknown File-Version: V?.?\?! ");
+
+    if (version == GDateiVersion::Unbekannt) {
+        Warnung(titelFehler(prozedur, 0), msgText);
+        return false;
+    }
+
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Warnung(titelFehler(prozedur, 75), DicText(1101) + QStringLiteral("\r\n") + f.errorString());
+        return false;
+    }
+    const QByteArray daten = f.read(LaengeAktuell + 1);
+    f.close();
+
+    int grund = 0;
+    bool korrigiert = false;
+    DateiSatz_G neu;
+    if (version == GDateiVersion::Aktuell) {
+        if (!g_SatzAusBytes(daten, neu, &grund, &korrigiert)) {
+            Warnung(titelFehler(prozedur, 0),
+                    grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + msgText);
+            return false;
+        }
+    } else {
+        msgText = g_VersionsText(version) + DicText(6010);
+        const int antwort = Frage(titelFenster(), msgText, MsgStil::Question | MsgStil::YesNoCancel);
+        if (antwort != MsgAntwort::Yes)
+            return false;
+        if (!g_SatzKonvertieren(daten, neu, &grund, &korrigiert)) {
+            Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
+            return false;
+        }
+        liveKopf.DateiStand.Geaendert = -1;
+    }
+
+    // Index fields outside the line are reset, and the user is told so.
+    if (korrigiert)
+        Warnung(titelFenster(), DicText(GDateiText::IndexKorrigiert));
+    datei = std::move(neu);
+    return true;
+}
+
+} // namespace lunqar

@@ -1,0 +1,71 @@
+#pragma once
+// The straightness file (*.G): one record of 6878 bytes, and the five older
+// layouts recognised by their length alone, converted into the current record.
+//
+// The functions fill the transfer record given (GerDatei in the program); the
+// caller takes it over into its live records. A file whose counts or indexes
+// would drive the evaluation past its arrays is refused with a message, a file
+// whose reference MPs lie outside the line is loaded with them reset.
+#include "core/leerwert.h"
+#include "core/records_g.h"
+#include "straightness/g_ascii.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+enum class GDateiVersion { Unbekannt, V501, V502, V550, V602, V613, Aktuell };
+
+GDateiVersion g_VersionAusLaenge(qint64 laenge);
+// "V5.01 : " ... "V6.13 : " for the older versions, empty otherwise.
+QString g_VersionsText(GDateiVersion v);
+
+// Dictionary numbers of the reasons a file is refused or corrected.
+namespace GDateiText {
+constexpr int MPAnzahlUngueltig = 3271;   // counts out of range: refused
+constexpr int IndexKorrigiert = 3272;     // REF1/REF2/AktMP/OffsetMP reset
+constexpr int DateiFehlt = 3273;          // no such file
+constexpr int MPAnzahlZuGross = 3274;     // count beyond what the old layout holds
+} // namespace GDateiText
+
+enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };
+
+// Checks a record read from a file: the MP counts (Werte(0) of both axes within
+// 0..251, AnzMPs within 2..251) must fit the arrays, else Unbrauchbar. Reference
+// MPs, the current MP and the offset point outside the line are reset (REF1 1,
+// REF2 AnzMPs, AktMP 1, OffsetMP -1): Korrigiert.
+SatzBefund g_SatzPruefen(DateiSatz_G& satz);
+
+// Byte level, without messages (the fuzz target and the tests use them).
+// A record of the current version; ziel is changed only on success.
+bool g_SatzAusBytes(const QByteArray& daten, DateiSatz_G& ziel, int* grundText = nullptr,
+                    bool* korrigiert = nullptr);
+// A record of an older version mapped into a fresh current record (fields the
+// old layout lacks get their defaults: no distance meter, ZOffset LeerWert,
+// OffsetMP -1). ziel is changed only on success.
+bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundText = nullptr,
+                        bool* korrigiert = nullptr);
+
+// The record as written: the live axes and header, Version "v6301".
+DateiSatz_G g_SatzAusMessung(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf);
+QByteArray g_SatzBytes(const DateiSatz_G& satz);
+
+// Writes the live measurement to pfad (trailing blanks trimmed off pfad in
+// place), beside the target first and renamed over it after a complete write.
+// datei receives the record. With textExport the text export goes to pfad & "$"
+// (its result is not looked at). False after the error box.
+bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
+                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente = nullptr);
+
+// Fills datei from the file. An older version asks whether to convert it; a
+// converted measurement is marked modified in the live header and in the
+// record taken over. False (datei unchanged) after a message, or when the user
+// declines the conversion.
+bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf);
+
+// Reads an older file and maps it into datei; false for an unknown length or
+// an unusable record, without a message.
+bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei);
+
+} // namespace lunqar

@@ -1,0 +1,564 @@
+// The straightness file: the current record and the five older layouts,
+// checked against the reader and writer of roh_geradheit.h, which is written
+// from the byte layout tables alone.
+#include "roh_geradheit.h"
+#include "common/test_support.h"
+
+#include "core/message_service.h"
+#include "straightness/g_datei.h"
+#include "straightness/g_sicher_schreiben.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace lunqar;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+
+namespace {
+
+constexpr double L = 32767.0;
+
+// ---- comparing the program's record with the independent one --------------
+
+void vergleicheAchse(const roh::Achse& r, const AchsDatei_G& a, int n, const char* name)
+{
+    SCOPED_TRACE(name);
+    for (int i = 0; i <= n; ++i)
+        EXPECT_EQ(std::memcmp(&r.werte[i], &a.Werte[i], 8), 0) << "Werte(" << i << ")";
+    EXPECT_EQ(r.handBereich, a.Bereich.HandBereich);
+    EXPECT_EQ(r.letzterBereich, a.Bereich.LetzterBereich);
+    EXPECT_EQ(r.bereichModus, a.Bereich.BereichModus);
+    EXPECT_EQ(r.numZoomX, a.Bereich.NumZoomX);
+    EXPECT_EQ(r.numZoomY, a.Bereich.NumZoomY);
+    const StatBlock_G& s = a.StatBlock_G;
+    EXPECT_EQ(r.mittel, s.Mittel);
+    EXPECT_EQ(r.sigma, s.Sigma);
+    EXPECT_EQ(r.max, s.Max);
+    EXPECT_EQ(r.min, s.Min);
+    EXPECT_EQ(r.toleranzBezug, s.ToleranzBezug);
+    EXPECT_EQ(r.gesamt, s.Gesamt);
+    EXPECT_EQ(r.wertPro, s.WertPro);
+    EXPECT_EQ(r.proEinheit, s.ProEinheit);
+    EXPECT_EQ(r.reserviert, s.Reserve);
+    EXPECT_EQ(r.lokalMax, s.LokalMax);
+    EXPECT_EQ(r.lokalLaenge, s.LokalLaenge);
+    EXPECT_EQ(r.lokalStartMP, s.LokalStartMP);
+}
+
+QString P(const QString& s, int n)
+{
+    return s.leftJustified(n, QLatin1Char(' '), true);
+}
+
+// Every header field the layout holds. n: the MPs compared (Werte and Z).
+void vergleicheKopf(const roh::Layout& l, const roh::Satz& r, const MessKopf_G& k, int n)
+{
+    const auto& a = k.AnzeigeSchalter_G;
+    const int anzeige[6] = {a.Gitter, a.x, a.s, a.R, a.t, a.SigmaMP};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r.anzeige[i], anzeige[i]) << "AnzeigeSchalter " << i;
+    EXPECT_EQ(P(r.datum, 40), k.DateiStand.Datum.voll());
+    EXPECT_EQ(r.dateiInfoIndex, k.DateiStand.DateiInfoIndex);
+    EXPECT_EQ(r.dateiStatus, k.DateiStand.DateiStatus);
+    const auto& d = k.DruckSchalter_G;
+    const int druck[4] = {d.XDiagramm, d.YDiagramm, d.XTabelle, d.YTabelle};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.druck[i], druck[i]) << "DruckSchalter " << i;
+    const auto& p = k.KameraPort;
+    EXPECT_EQ(r.portNr, p.PortNr);
+    if (l.baudRate >= 0)
+        EXPECT_EQ(P(r.baudRate, 12), p.BaudRate.voll());
+    EXPECT_EQ(P(r.kameraId, 1), p.KameraID.voll());
+    EXPECT_EQ(r.montage, p.Montage);
+    EXPECT_EQ(P(r.filter, 1), p.Filter.voll());
+    EXPECT_EQ(r.montage1, p.Montage1);
+    EXPECT_EQ(r.montageN, p.MontageN);
+    EXPECT_EQ(P(r.filter1, 1), p.Filter1.voll());
+    EXPECT_EQ(P(r.filterN, 1), p.FilterN.voll());
+    if (l.disto >= 0) {
+        EXPECT_EQ(r.distoPortNr, k.DistoPort.DistoPortNr);
+        EXPECT_EQ(P(r.distoBaudRate, 12), k.DistoPort.DistoBaudRate.voll());
+        EXPECT_EQ(r.distoOn, k.DistoPort.DistoON);
+        EXPECT_EQ(P(r.distoReserve, 1), k.DistoPort.Reserve.voll());
+    }
+    EXPECT_EQ(P(r.firmaName, 75), k.FirmaPfad.FirmaName.voll());
+    EXPECT_EQ(P(r.firmaReserve, 20), k.FirmaPfad.Reserve.voll());
+    EXPECT_EQ(P(r.pfad, 75), k.FirmaPfad.Pfad.voll());
+    EXPECT_EQ(r.asciiDatei, k.FirmaPfad.AsciiDatei);
+    EXPECT_EQ(P(r.bezeichnung, 75), k.MessTexte.Bezeichnung.voll());
+    EXPECT_EQ(P(r.bediener, 75), k.MessTexte.Bediener.voll());
+    EXPECT_EQ(P(r.kommentar, 75), k.MessTexte.Kommentar.voll());
+    EXPECT_EQ(P(r.messartText, 40), k.MessTexte.Messart.voll());
+    EXPECT_EQ(r.nkStellen, k.NKStellen);
+    EXPECT_EQ(r.messart, k.Messart);
+    EXPECT_EQ(r.ref1, k.REF1);
+    EXPECT_EQ(r.ref2, k.REF2);
+    if (l.offsetMP >= 0)
+        EXPECT_EQ(r.offsetMP, k.OffsetMP);
+    EXPECT_EQ(r.sFak, k.SFak);
+    EXPECT_EQ(r.aktMP, k.MPBlock.AktMP);
+    EXPECT_EQ(r.distanz, k.MPBlock.Distanz);
+    EXPECT_EQ(r.anzMPs, k.MPBlock.AnzMPs);
+    for (int i = 0; i <= n; ++i)
+        EXPECT_EQ(r.z[i], k.MPBlock.Z[i]) << "Z(" << i << ")";
+    EXPECT_EQ(r.mpAbstand, k.MPBlock.MPAbstand);
+    if (l.zOffset >= 0)
+        EXPECT_EQ(r.zOffset, k.MPBlock.ZOffset);
+    const auto& ad = k.AdaptParameter;
+    EXPECT_EQ(r.beta5, ad.Beta5);
+    EXPECT_EQ(r.beta1, ad.Beta1);
+    EXPECT_EQ(r.xGen, ad.X_Genauigkeit);
+    EXPECT_EQ(r.yGen, ad.Y_Genauigkeit);
+    EXPECT_EQ(r.messZeitMin, ad.MessZeitMin);
+    EXPECT_EQ(r.messZeitMax, ad.MessZeitMax);
+    EXPECT_EQ(r.autoAdapt, ad.AutoAdapt);
+}
+
+// A live measurement built through the program's own records.
+struct Messung {
+    AchsDaten_G x, y;
+    MessKopf_G kopf;
+};
+
+Messung musterMessung(int n)
+{
+    Messung m;
+    m.x.Werte.fill(L);
+    m.y.Werte.fill(L);
+    m.x.Werte[0] = m.y.Werte[0] = n;
+    for (int i = 1; i <= n; ++i) {
+        m.x.Werte[i] = 0.001 * i - 0.0137;
+        m.y.Werte[i] = i == 2 ? L : -0.002 * i;
+        m.kopf.MPBlock.Z[i] = 125.0 * (i - 1);
+    }
+    m.x.Offset = 0.5; // not stored
+    m.x.Bereich = {0.02, 0.01, 1, -1, 0};
+    m.y.Bereich = {0.05, 0.0, 2, 0, -1};
+    m.x.StatBlock_G.Gesamt = 0.02;
+    m.x.StatBlock_G.WertPro = 0.005;
+    m.x.StatBlock_G.ProEinheit = 250.0;
+    m.x.StatBlock_G.LokalStartMP = 32767;
+    m.y.StatBlock_G.ToleranzBezug = 2;
+    m.y.StatBlock_G.Reserve = 1.25;
+    auto& k = m.kopf;
+    k.AnzeigeSchalter_G.Gitter = -1;
+    k.DateiStand.Datum = "12.03 2024 / 08:15:00";
+    k.DateiStand.DateiStatus = 2;
+    k.DateiStand.Geaendert = -1;
+    k.DruckSchalter_G.YTabelle = -1;
+    k.KameraPort.PortNr = 4;
+    k.KameraPort.BaudRate = "115200,N,8,1";
+    k.KameraPort.KameraID = "0";
+    k.KameraPort.Montage = 1;
+    k.KameraPort.Filter = "2";
+    k.DistoPort.DistoPortNr = 6;
+    k.DistoPort.DistoON = -1;
+    k.FirmaPfad.FirmaName = QStringLiteral("Fräserei Süd");
+    k.FirmaPfad.Pfad = "C:\\LunqarFiles\\*.G";
+    k.FirmaPfad.AsciiDatei = -1;
+    k.MessTexte.Bezeichnung = QString(80, QLatin1Char('B')); // cut to 75
+    k.MessTexte.Bediener = "Ana";
+    k.MessTexte.Kommentar = "?";
+    k.MessTexte.Messart = "LUNQAR-Geradheit";
+    k.NKStellen = 3;
+    k.Messart = 1;
+    k.REF1 = 1;
+    k.REF2 = static_cast<Integer>(n);
+    k.OffsetMP = -1;
+    k.SFak = 1;
+    k.MPBlock.AktMP = 2;
+    k.MPBlock.Distanz = 125.0 * (n - 1);
+    k.MPBlock.AnzMPs = static_cast<Integer>(n);
+    k.MPBlock.MPAbstand = 125.0;
+    k.MPBlock.ZOffset = L;
+    k.AdaptParameter.Beta5 = -1;
+    k.AdaptParameter.X_Genauigkeit = 0.01;
+    k.AdaptParameter.Y_Genauigkeit = 0.01;
+    k.AdaptParameter.MessZeitMin = 2;
+    k.AdaptParameter.MessZeitMax = 10;
+    return m;
+}
+
+class GDatei : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScopedMessages msg;
+    QString pfad(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(GDatei, GeschriebeneDateiPasstZumLayout)
+{
+    Messung m = musterMessung(11);
+    DateiSatz_G datei;
+    QString p = pfad("LINIE1.G") + "   ";
+    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, false, 0));
+    EXPECT_EQ(p, pfad("LINIE1.G")); // trailing blanks trimmed in place
+    const QByteArray b = readAll(p);
+    ASSERT_EQ(b.size(), 6878);
+    EXPECT_EQ(b.left(8), QByteArray("v6301   "));
+    EXPECT_FALSE(QFileInfo::exists(p + "$"));
+    EXPECT_TRUE(msg.script.boxes.empty());
+
+    const roh::Satz r = roh::lese(roh::V630, b);
+    vergleicheAchse(r.x, AchsDatei_G::aus(m.x), 251, "X");
+    vergleicheAchse(r.y, AchsDatei_G::aus(m.y), 251, "Y");
+    vergleicheKopf(roh::V630, r, m.kopf, 251);
+    EXPECT_EQ(r.geaendert, -1);
+    EXPECT_EQ(r.bezeichnung, QString(75, QLatin1Char('B')));
+    EXPECT_EQ(r.firmaName.trimmed(), QStringLiteral("Fräserei Süd"));
+
+    // And back through the program's reader.
+    DateiSatz_G gelesen;
+    MessKopf_G live;
+    ASSERT_TRUE(g_DateiLaden(p, gelesen, live));
+    EXPECT_EQ(gelesen, datei);
+    EXPECT_EQ(live.DateiStand.Geaendert, 0);
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+TEST_F(GDatei, LiestDieDateiDesUnabhaengigenSchreibers)
+{
+    for (int n : {2, 17, 251}) {
+        const roh::Satz s = roh::musterSatz(roh::V630, n, n);
+        const QString p = pfad(QStringLiteral("R%1.G").arg(n));
+        ASSERT_TRUE(writeAll(p, roh::schreibe(roh::V630, s)));
+        DateiSatz_G datei;
+        MessKopf_G live;
+        ASSERT_TRUE(g_DateiLaden(p, datei, live)) << n;
+        EXPECT_EQ(datei.Version.voll(), QStringLiteral("v6301   "));
+        vergleicheAchse(s.x, datei.X, 251, "X");
+        vergleicheAchse(s.y, datei.Y, 251, "Y");
+        vergleicheKopf(roh::V630, s, datei.MessKopf_G, 251);
+        EXPECT_EQ(s.geaendert, datei.MessKopf_G.DateiStand.Geaendert);
+        // Written again, the bytes are the same.
+        EXPECT_EQ(g_SatzBytes(datei), roh::schreibe(roh::V630, s));
+    }
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+struct AltFall {
+    const roh::Layout* layout;
+    int n;
+};
+
+class GDateiAlt : public GDatei, public ::testing::WithParamInterface<AltFall> {};
+
+TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
+{
+    const roh::Layout& l = *GetParam().layout;
+    const int n = GetParam().n;
+    const roh::Satz s = roh::musterSatz(l, n, 3);
+    const QString p = pfad("ALT.G");
+    ASSERT_TRUE(writeAll(p, roh::schreibe(l, s)));
+    ASSERT_EQ(QFileInfo(p).size(), l.laenge);
+
+    // Whatever the buffer held before must not show through.
+    DateiSatz_G datei;
+    datei.X.Werte.fill(-5.0);
+    datei.MessKopf_G.DistoPort.DistoON = -1;
+    datei.MessKopf_G.MPBlock.ZOffset = 4.0;
+    datei.MessKopf_G.OffsetMP = 9;
+    MessKopf_G live;
+    msg.script.antworten = {MsgAntwort::Yes};
+    ASSERT_TRUE(g_DateiLaden(p, datei, live));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].text.left(8), QString::fromLatin1(l.name) + " : ");
+    EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+    EXPECT_TRUE(msg.script.boxes[0].titel.startsWith("LUNQAR-"));
+
+    const MessKopf_G& k = datei.MessKopf_G;
+    vergleicheAchse(s.x, datei.X, n, "X");
+    vergleicheAchse(s.y, datei.Y, n, "Y");
+    vergleicheKopf(l, s, k, n);
+    for (int i = n + 1; i <= 251; ++i) {
+        EXPECT_EQ(datei.X.Werte[i], L) << i;
+        EXPECT_EQ(datei.Y.Werte[i], L) << i;
+    }
+    if (l.baudRate < 0)
+        EXPECT_EQ(k.KameraPort.BaudRate.voll(), QStringLiteral("115200,N,8,1"));
+    if (l.disto < 0) {
+        EXPECT_EQ(k.DistoPort.DistoON, 0);
+        EXPECT_EQ(k.DistoPort.DistoPortNr, 0);
+    }
+    if (l.zOffset < 0)
+        EXPECT_EQ(k.MPBlock.ZOffset, L);
+    if (l.offsetMP < 0)
+        EXPECT_EQ(k.OffsetMP, -1);
+    // Marked modified, in the live header and in what the caller takes over.
+    EXPECT_EQ(live.DateiStand.Geaendert, -1);
+    EXPECT_EQ(k.DateiStand.Geaendert, -1);
+}
+
+TEST_P(GDateiAlt, NeinOderAbbrechenLaesstAllesStehen)
+{
+    const roh::Layout& l = *GetParam().layout;
+    const QString p = pfad("ALT.G");
+    ASSERT_TRUE(writeAll(p, roh::schreibe(l, roh::musterSatz(l, GetParam().n, 1))));
+    for (int antwort : {MsgAntwort::No, MsgAntwort::Cancel}) {
+        msg.script.boxes.clear();
+        DateiSatz_G datei;
+        datei.X.Werte[7] = 1.5;
+        const DateiSatz_G vorher = datei;
+        MessKopf_G live;
+        msg.script.antworten = {antwort};
+        EXPECT_FALSE(g_DateiLaden(p, datei, live));
+        EXPECT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(datei, vorher);
+        EXPECT_EQ(live.DateiStand.Geaendert, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
+                         ::testing::Values(AltFall{&roh::V501, 11}, AltFall{&roh::V502, 101},
+                                           AltFall{&roh::V550, 201}, AltFall{&roh::V602, 7},
+                                           AltFall{&roh::V613, 150}));
+
+TEST_F(GDatei, V613HaeltOffsetMPZwischenREF2UndSFak)
+{
+    roh::Satz s = roh::musterSatz(roh::V613, 9, 0);
+    s.ref1 = 3;
+    s.ref2 = 8;
+    s.offsetMP = 5;
+    s.sFak = 3;
+    DateiSatz_G d;
+    ASSERT_TRUE(g_SatzKonvertieren(roh::schreibe(roh::V613, s), d));
+    EXPECT_EQ(d.MessKopf_G.REF1, 3);
+    EXPECT_EQ(d.MessKopf_G.REF2, 8);
+    EXPECT_EQ(d.MessKopf_G.OffsetMP, 5);
+    EXPECT_EQ(d.MessKopf_G.SFak, 3);
+}
+
+TEST_F(GDatei, UnbekannteLaengen)
+{
+    for (int laenge : {6877, 6879, 0, 1, 3230, 5677, 7000, 13756}) {
+        msg.script.boxes.clear();
+        const QString p = pfad(QStringLiteral("L%1.G").arg(laenge));
+        ASSERT_TRUE(writeAll(p, QByteArray(laenge, '\x01')));
+        EXPECT_EQ(g_VersionAusLaenge(laenge), GDateiVersion::Unbekannt);
+        DateiSatz_G datei;
+        datei.MessKopf_G.SFak = 4;
+        const DateiSatz_G vorher = datei;
+        MessKopf_G live;
+        EXPECT_FALSE(g_DateiLaden(p, datei, live)) << laenge;
+        ASSERT_EQ(msg.script.boxes.size(), 1u) << laenge;
+        EXPECT_EQ(msg.script.boxes[0].text, QStringLiteral("Unknown File-Version: V?.?\?! "));
+        EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden):  0")) << msg.script.boxes[0].titel.toStdString();
+        EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
+        EXPECT_EQ(datei, vorher);
+        EXPECT_FALSE(g_DateiKonvertieren(p, datei));
+    }
+}
+
+TEST_F(GDatei, FehlendeDateiWirdNichtAngelegt)
+{
+    const QString p = pfad("GIBTESNICHT.G");
+    DateiSatz_G datei;
+    MessKopf_G live;
+    EXPECT_FALSE(g_DateiLaden(p, datei, live));
+    EXPECT_FALSE(QFileInfo::exists(p));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.contains("(g_DateiLaden): "));
+    EXPECT_FALSE(g_DateiKonvertieren(p, datei));
+    EXPECT_FALSE(QFileInfo::exists(p));
+    // A folder is no file either.
+    EXPECT_FALSE(g_DateiLaden(dir.path(), datei, live));
+}
+
+TEST_F(GDatei, TextExportNebenDerDatei)
+{
+    Messung m = musterMessung(3);
+    DateiSatz_G datei;
+    QString p = pfad("A.G");
+    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    const QByteArray erst = readAll(p + "$");
+    ASSERT_FALSE(erst.isEmpty());
+    EXPECT_TRUE(erst.endsWith("\r\n\r\n"));
+    // A second save replaces it.
+    m.kopf.MessTexte.Bediener = "Zweiter";
+    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    const QByteArray zweit = readAll(p + "$");
+    EXPECT_TRUE(zweit.contains("Zweiter"));
+    EXPECT_FALSE(zweit.contains("\tAna\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
+{
+    Messung m = musterMessung(5);
+    DateiSatz_G datei;
+    QString p = pfad("B.G");
+    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    const QByteArray alt = readAll(p);
+    const QByteArray altText = readAll(p + "$");
+
+    // The disk fills up half-way through the record.
+    g_SetzeSchreibHaken([](qint64 n) { return n / 2; });
+    m.x.Werte[1] = 4.0;
+    const AchsDaten_G xVorher = m.x;
+    EXPECT_FALSE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    g_SetzeSchreibHaken(nullptr);
+    EXPECT_EQ(readAll(p), alt);
+    EXPECT_EQ(readAll(p + "$"), altText); // no text export after a failed save
+    EXPECT_EQ(m.x, xVorher);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  61"));
+    EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
+    EXPECT_TRUE(msg.script.boxes[0].text.contains("\r\n"));
+    // Nothing is left beside the target.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A folder that does not exist.
+    msg.script.boxes.clear();
+    QString q = pfad("fehlt/C.G");
+    EXPECT_FALSE(g_DateiSpeichern(q, m.x, m.y, m.kopf, datei, false, 0));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  76"));
+
+    // The text export alone failing: the record is saved, the old export kept.
+    msg.script.boxes.clear();
+    int aufruf = 0;
+    g_SetzeSchreibHaken([&aufruf](qint64 n) { return ++aufruf == 1 ? n : n - 1; });
+    EXPECT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    g_SetzeSchreibHaken(nullptr);
+    EXPECT_NE(readAll(p), alt);
+    EXPECT_EQ(readAll(p).size(), 6878);
+    EXPECT_EQ(readAll(p + "$"), altText);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern):  61"));
+}
+
+// ---- bad input -------------------------------------------------------------
+
+namespace {
+
+enum class Erwartung { Geladen, Korrigiert, Abgelehnt };
+
+struct SchlechteDatei {
+    const char* name;
+    const roh::Layout* layout;
+    std::function<void(roh::Satz&)> aendern;
+    std::function<void(QByteArray&)> roh = nullptr;
+    Erwartung erwartung;
+};
+
+const SchlechteDatei SchlechteDateien[] = {
+    {"unveraendert", &roh::V630, [](roh::Satz&) {}, nullptr, Erwartung::Geladen},
+    {"Werte(0) X 252", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 252; }, nullptr, Erwartung::Abgelehnt},
+    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Geladen},
+    {"Werte(0) Y 1e300", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 1e300; }, nullptr, Erwartung::Abgelehnt},
+    {"Werte(0) X -1", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = -1; }, nullptr, Erwartung::Abgelehnt},
+    {"Werte(0) X NaN", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = std::nan(""); }, nullptr,
+     Erwartung::Abgelehnt},
+    {"Werte(0) Y unendlich", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = INFINITY; }, nullptr,
+     Erwartung::Abgelehnt},
+    {"AnzMPs negativ", &roh::V630, [](roh::Satz& s) { s.anzMPs = -5; }, nullptr, Erwartung::Abgelehnt},
+    {"AnzMPs 0", &roh::V630, [](roh::Satz& s) { s.anzMPs = 0; }, nullptr, Erwartung::Abgelehnt},
+    {"AnzMPs 1", &roh::V630, [](roh::Satz& s) { s.anzMPs = 1; }, nullptr, Erwartung::Abgelehnt},
+    {"AnzMPs 252", &roh::V630, [](roh::Satz& s) { s.anzMPs = 252; }, nullptr, Erwartung::Abgelehnt},
+    {"AnzMPs 32767", &roh::V630, [](roh::Satz& s) { s.anzMPs = 32767; }, nullptr, Erwartung::Abgelehnt},
+    {"REF1 0", &roh::V630, [](roh::Satz& s) { s.ref1 = 0; }, nullptr, Erwartung::Korrigiert},
+    {"REF2 hinter der Linie", &roh::V630, [](roh::Satz& s) { s.ref2 = 300; }, nullptr, Erwartung::Korrigiert},
+    {"REF2 negativ", &roh::V630, [](roh::Satz& s) { s.ref2 = -32768; }, nullptr, Erwartung::Korrigiert},
+    {"AktMP 0", &roh::V630, [](roh::Satz& s) { s.aktMP = 0; }, nullptr, Erwartung::Korrigiert},
+    {"OffsetMP 999", &roh::V630, [](roh::Satz& s) { s.offsetMP = 999; }, nullptr, Erwartung::Korrigiert},
+    {"V5.01 Werte(0) 102", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 102; }, nullptr, Erwartung::Abgelehnt},
+    {"V5.50 Werte(0) 202", &roh::V550, [](roh::Satz& s) { s.x.werte[0] = 202; }, nullptr, Erwartung::Abgelehnt},
+    {"V6.13 Werte(0) NaN", &roh::V613, [](roh::Satz& s) { s.x.werte[0] = std::nan(""); }, nullptr,
+     Erwartung::Abgelehnt},
+    {"V6.02 AnzMPs -7", &roh::V602, [](roh::Satz& s) { s.anzMPs = -7; }, nullptr, Erwartung::Abgelehnt},
+    {"V5.02 REF2 400", &roh::V502, [](roh::Satz& s) { s.ref2 = 400; }, nullptr, Erwartung::Korrigiert},
+    {"Zufallsbytes", &roh::V630, [](roh::Satz&) {},
+     [](QByteArray& b) {
+         quint32 z = 12345;
+         for (auto& c : b) {
+             z = z * 1103515245u + 12345u;
+             c = static_cast<char>(z >> 24);
+         }
+     },
+     Erwartung::Abgelehnt},
+    {"alles 0xFF", &roh::V630, [](roh::Satz&) {}, [](QByteArray& b) { b.fill('\xFF'); }, Erwartung::Abgelehnt},
+    {"alles 0", &roh::V630, [](roh::Satz&) {}, [](QByteArray& b) { b.fill('\0'); }, Erwartung::Abgelehnt},
+    {"V5.01 alles 0xFF", &roh::V501, [](roh::Satz&) {}, [](QByteArray& b) { b.fill('\xFF'); },
+     Erwartung::Abgelehnt},
+};
+
+} // namespace
+
+TEST_F(GDatei, SchlechteDateienTabelle)
+{
+    for (const SchlechteDatei& f : SchlechteDateien) {
+        SCOPED_TRACE(f.name);
+        roh::Satz s = roh::musterSatz(*f.layout, 12, 2);
+        f.aendern(s);
+        QByteArray b = roh::schreibe(*f.layout, s);
+        if (f.roh)
+            f.roh(b);
+        const QString p = pfad("SCHLECHT.G");
+        ASSERT_TRUE(writeAll(p, b));
+
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::Yes};
+        DateiSatz_G datei;
+        datei.MessKopf_G.MessTexte.Bediener = "unberuehrt";
+        const DateiSatz_G vorher = datei;
+        MessKopf_G live;
+        const bool ok = g_DateiLaden(p, datei, live);
+        const bool alt = f.layout != &roh::V630;
+        const std::size_t fragen = alt ? 1 : 0;
+        switch (f.erwartung) {
+        case Erwartung::Geladen:
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(msg.script.boxes.size(), fragen);
+            break;
+        case Erwartung::Korrigiert: {
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(msg.script.boxes.size(), fragen + 1);
+            const MessKopf_G& k = datei.MessKopf_G;
+            const int n = k.MPBlock.AnzMPs;
+            EXPECT_TRUE(k.REF1 >= 1 && k.REF1 <= n);
+            EXPECT_TRUE(k.REF2 >= 1 && k.REF2 <= n);
+            EXPECT_TRUE(k.MPBlock.AktMP >= 1 && k.MPBlock.AktMP <= n);
+            EXPECT_TRUE(k.OffsetMP == -1 || (k.OffsetMP >= 1 && k.OffsetMP <= n));
+            // The readings are all still there.
+            vergleicheAchse(s.x, datei.X, 12, "X");
+            break;
+        }
+        case Erwartung::Abgelehnt:
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(datei, vorher);
+            ASSERT_EQ(msg.script.boxes.size(), fragen + 1);
+            EXPECT_EQ(msg.script.boxes.back().stil, MsgStil::Exclamation);
+            EXPECT_TRUE(msg.script.boxes.back().titel.contains("(g_DateiLaden): "));
+            break;
+        }
+        // Whatever the file, the byte-level reader never accepts a count
+        // that would index past the arrays.
+        DateiSatz_G roh2;
+        if (g_SatzAusBytes(b, roh2) || g_SatzKonvertieren(b, roh2)) {
+            EXPECT_TRUE(roh2.X.Werte[0] >= 0 && roh2.X.Werte[0] <= 251);
+            EXPECT_TRUE(roh2.MessKopf_G.MPBlock.AnzMPs >= 2 && roh2.MessKopf_G.MPBlock.AnzMPs <= 251);
+        }
+    }
+}
+
+TEST_F(GDatei, AbgeschnitteneUndUeberlangeBytes)
+{
+    const QByteArray voll = roh::schreibe(roh::V630, roh::musterSatz(roh::V630, 20, 1));
+    DateiSatz_G d;
+    for (int laenge : {0, 1, 8, 4252, 6877}) {
+        EXPECT_FALSE(g_SatzAusBytes(voll.left(laenge), d)) << laenge;
+        EXPECT_FALSE(g_SatzKonvertieren(voll.left(laenge), d)) << laenge;
+    }
+    EXPECT_FALSE(g_SatzAusBytes(voll + "x", d));
+    EXPECT_TRUE(g_SatzAusBytes(voll, d));
+}
