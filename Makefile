@@ -6,7 +6,7 @@ BUILD_FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz screenshot clean
 
 all: build
 
@@ -39,6 +39,13 @@ fuzz:
 	@for f in $(BUILD_FUZZ)/bin/fuzz_*; do echo "== $$f"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
 	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
+
+# Picture of the main window for the README, on a virtual 1280 x 1024 screen.
+screenshot: build
+	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
+	  LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window.png QT_QPA_PLATFORM=xcb \
+	  xvfb-run -a -s '-screen 0 1280x1024x24' $(BUILD)/bin/lunqar; rm -rf $$tmp
+	@echo "docs/main-window.png written"
 
 clean:
 	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)

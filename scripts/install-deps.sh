@@ -4,9 +4,9 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  xvfb xauth
+  fonts-dejavu-core xvfb xauth
 )
 extra=("$@")
 missing=()

@@ -78,10 +78,12 @@ QPixmap iconPixmap(const QString& key, int size)
 
 QIcon icon(const QString& key)
 {
-    QIcon ic;
-    for (int s : {16, 24, 32, 48})
-        ic.addPixmap(iconPixmap(key, s));
-    return ic;
+    // Drawn once per key; Qt scales the 48-pixel picture down where needed.
+    static QHash<QString, QIcon> cache;
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QIcon(iconPixmap(key, 48)));
+    return *it;
 }
 
 } // namespace lunqar::ui
