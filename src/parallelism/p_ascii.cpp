@@ -3,7 +3,7 @@
 #include "core/leerwert.h"
 #include "core/cp1252.h"
 #include "core/dictionary.h"
-#include "parallelism/p_formate.h"
+#include "core/formate.h"
 #include "parallelism/p_auswertung.h"
 
 #include <QSaveFile>
@@ -61,16 +61,16 @@ QString toleranz(const TolWerte_P& t, int massArt)
     const double proEinheit = metrisch ? t.ProEinheit : t.ProEinheit / 25.4;
     const QString m = metrisch ? QStringLiteral("0.000") : QStringLiteral("0.00");
     // The zero texts test the stored value, so they are the same in both systems.
-    return (t.Gesamt == 0.0 ? QStringLiteral("?.?") : p_Format(gesamt, m)) + QStringLiteral("  ")
-        + (t.WertPro == 0.0 ? QStringLiteral("?.? ") : p_Format(wertPro, m)) + QStringLiteral("/")
-        + (t.ProEinheit == 0.0 ? QStringLiteral(" ?") : p_Format(proEinheit, QStringLiteral("0.0")));
+    return (t.Gesamt == 0.0 ? QStringLiteral("?.?") : Format(gesamt, m)) + QStringLiteral("  ")
+        + (t.WertPro == 0.0 ? QStringLiteral("?.? ") : Format(wertPro, m)) + QStringLiteral("/")
+        + (t.ProEinheit == 0.0 ? QStringLiteral(" ?") : Format(proEinheit, QStringLiteral("0.0")));
 }
 
 void tabelle(ParArbeit& a, QString& text)
 {
     const MessKopf_P& kopf = *a.kopf;
     const bool metrisch = a.massArt == 0;
-    text += label(3018) + QStringLiteral(": ") + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
+    text += label(DicNr(3018)) + QStringLiteral(": ") + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
     if (metrisch)
         text += QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]") + kCrLf;
     else
@@ -87,12 +87,12 @@ void tabelle(ParArbeit& a, QString& text)
     const int n = p_AnzahlMPs(a.x->Werte);
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const QString xw = a.x->Werte[k] == LeerWert ? QStringLiteral("?.?") : p_Format(abwX[k], QStringLiteral("0.0000"));
+        const QString xw = a.x->Werte[k] == LeerWert ? QStringLiteral("?.?") : Format(abwX[k], QStringLiteral("0.0000"));
         // The Y axis may hold fewer MPs than X after damage; those read as unmeasured.
         const bool yDa = i <= p_AnzahlMPs(a.y->Werte) && a.y->Werte[k] != LeerWert;
-        const QString yw = yDa ? p_Format(abwY[k], QStringLiteral("0.0000")) : QStringLiteral("?.?");
+        const QString yw = yDa ? Format(abwY[k], QStringLiteral("0.0000")) : QStringLiteral("?.?");
         const double z = kopf.MPBlock.Z[k];
-        const QString zw = metrisch ? p_Format(z, QStringLiteral("0")) : p_Format(z / 25.4, QStringLiteral("0.0"));
+        const QString zw = metrisch ? Format(z, QStringLiteral("0")) : Format(z / 25.4, QStringLiteral("0.0"));
         text += QString::number(i) + kTab + xw + kTab + yw + kTab + zw + kCrLf;
     }
 }
@@ -108,24 +108,24 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     const bool metrisch = a.massArt == 0;
 
     text += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + DicText(3019) + kCrLf;
-    text += zeile(3005, kopf.FirmaPfad.FirmaName.text());
-    text += zeile(3048, kopf.MessTexte.Messart.text());
-    text += zeile(3044, kopf.MessTexte.Bezeichnung.text());
-    text += zeile(3049, kopf.FirmaPfad.Pfad.text());
-    text += zeile(3056, kopf.DateiStand.Datum.text());
-    text += zeile(3008, kopf.MessTexte.Bediener.text());
-    text += zeile(3009, kopf.MessTexte.Kommentar.text());
-    text += zeile(3010, QStringLiteral("-") + QString::number(kopf.MPBlock.AnzMPs) + QStringLiteral("-"));
+    text += zeile(DicNr(3005), kopf.FirmaPfad.FirmaName.text());
+    text += zeile(DicNr(3048), kopf.MessTexte.Messart.text());
+    text += zeile(DicNr(3044), kopf.MessTexte.Bezeichnung.text());
+    text += zeile(DicNr(3049), kopf.FirmaPfad.Pfad.text());
+    text += zeile(DicNr(3056), kopf.DateiStand.Datum.text());
+    text += zeile(DicNr(3008), kopf.MessTexte.Bediener.text());
+    text += zeile(DicNr(3009), kopf.MessTexte.Kommentar.text());
+    text += zeile(DicNr(3010), QStringLiteral("-") + QString::number(kopf.MPBlock.AnzMPs) + QStringLiteral("-"));
     // The prism error the measurement was evaluated with, in arc seconds.
-    text += zeile(3093, p_Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
-    text += zeile(3000, metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
+    text += zeile(DicNr(3093), Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
+    text += zeile(DicNr(3000), metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
                                  : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
-    text += QStringLiteral("X-t") + label(5000) + QStringLiteral(":") + kTab
+    text += QStringLiteral("X-t") + label(DicNr(5000)) + QStringLiteral(":") + kTab
         + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
-    text += QStringLiteral("Y-t") + label(5000) + QStringLiteral(":") + kTab
+    text += QStringLiteral("Y-t") + label(DicNr(5000)) + QStringLiteral(":") + kTab
         + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
     const QString zeit = filterZeit(kopf.KameraPort.Filter.voll());
-    text += zeile(3013, zeit);
+    text += zeile(DicNr(3013), zeit);
     if (!zeit.isEmpty())
         text += kCrLf;
 
@@ -151,14 +151,14 @@ Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
     QString text;
     Integer ergebnis = 0;
     if (!p_AsciiText(a, text)) {
-        p_FehlerBox(routine, 0, 1102, QString());
+        p_FehlerBox(routine, 0, DicNr(1102), QString());
     } else {
         const QByteArray bytes = zuCp1252(text);
         QSaveFile f(pfad);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
             const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
                                                               : static_cast<int>(f.error());
-            p_FehlerBox(routine, nr, 1102, f.errorString());
+            p_FehlerBox(routine, nr, DicNr(1102), f.errorString());
         } else {
             ergebnis = -1;
         }

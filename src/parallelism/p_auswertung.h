@@ -52,6 +52,13 @@ void p_BereichBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, double
 // block's tolerance set; writes LokalMax, LokalLaenge, LokalStartMP.
 void p_TeilstreckeAuswerten(const AbwFeld& abw, double abstand, StatBlock_P& tol, Integer& ok);
 
+// The same with the kind and unit system of the running program.
+void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,
+                           double& steigung, double& achsabschnitt, Integer& gueltig,
+                           const QString& achsBuchstabe);
+void p_BereichBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, double& bereich,
+                        const QString& achsBuchstabe);
+
 // Number of MPs held in element 0 of a series, limited to the array.
 int p_AnzahlMPs(const MPFeld& werte);
 

@@ -1,7 +1,7 @@
 #include "parallelism/p_datei.h"
 
 #include "core/dictionary.h"
-#include "parallelism/p_formate.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "parallelism/p_ascii.h"
@@ -19,8 +19,8 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Texts of the file checks that the loader reports beside 1101.
-constexpr int TextMPAnzahl = 1196;   // an MP count outside 0..251
-constexpr int TextZuVieleLinien = 1197; // more than 26 lines
+constexpr int TextMPAnzahl = DicNr(1196);   // an MP count outside 0..251
+constexpr int TextZuVieleLinien = DicNr(1197); // more than 26 lines
 
 bool zaehlOk(double element0)
 {
@@ -116,7 +116,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
             const int k = p_SatzAnzahl(speicher.size());
             linien = speicher.read(static_cast<qint64>(k) * MLSatzGroesse);
             if (speicher.error() != QFileDevice::NoError) {
-                p_FehlerBox(routine, static_cast<int>(speicher.error()), 1102, speicher.errorString());
+                p_FehlerBox(routine, static_cast<int>(speicher.error()), DicNr(1102), speicher.errorString());
                 return 0;
             }
             linien.append(QByteArray(static_cast<qsizetype>(k) * MLSatzGroesse - linien.size(), '\0'));
@@ -128,7 +128,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
     auto fehlschlag = [&](QSaveFile& f) {
         const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
                                                           : static_cast<int>(f.error());
-        p_FehlerBox(routine, nr, 1102, f.errorString());
+        p_FehlerBox(routine, nr, DicNr(1102), f.errorString());
         fDatei.cancelWriting();
         fLinien.cancelWriting();
         return Integer(0);
@@ -145,7 +145,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
         return fehlschlag(fDatei);
 
     const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
-    if (p_StrToDbl(ascii) == -1.0)
+    if (StrToDbl(ascii) == -1.0)
         p_AsciiDateiSpeichern(a, pfad + QLatin1Char('$'));
     return -1;
 }
@@ -159,7 +159,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     int nr = 0;
     QString text;
     if (!lesen(pfad, datei, nr, text)) {
-        p_FehlerBox(routine, nr, 1101, text);
+        p_FehlerBox(routine, nr, DicNr(1101), text);
         return 0;
     }
 
@@ -169,21 +169,21 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
         QString t = linienPfad + kCrLf + DicText(textNr) + anhang;
         if (zusatz != 0)
             t += kCrLf + DicText(zusatz);
-        p_FehlerBox(routine, 0, 1101, t);
+        p_FehlerBox(routine, 0, DicNr(1101), t);
         return Integer(0);
     };
 
     if (datei.size() != DateiSatzGroesse) {
-        const QString titel = QStringLiteral("LUNQAR-") + DicText(a.aktMessArt == 3 ? 5503 : 5501);
+        const QString titel = QStringLiteral("LUNQAR-") + (a.aktMessArt == 3 ? DicText(5503) : DicText(5501));
         // Whatever the answer, nothing is loaded, so the open measurement keeps
         // its modified mark.
         Frage(titel, DicText(6010), MsgStil::YesNoCancel | MsgStil::Question);
-        return linienBox(1106, artMaske(a.aktMessArt), 0);
+        return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
     }
 
     QByteArray linien;
     if (QFile::exists(linienPfad) && !lesen(linienPfad, linien, nr, text)) {
-        p_FehlerBox(routine, nr, 1101, text);
+        p_FehlerBox(routine, nr, DicNr(1101), text);
         return 0;
     }
 
@@ -192,18 +192,18 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     case P_Pruefung::Ok:
         break;
     case P_Pruefung::FalscheLaenge:
-        return linienBox(1106, artMaske(a.aktMessArt), 0);
+        return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
     case P_Pruefung::KopfUngueltig:
-        p_FehlerBox(routine, 0, 1101, pfad + kCrLf + DicText(TextMPAnzahl));
+        p_FehlerBox(routine, 0, DicNr(1101), pfad + kCrLf + DicText(TextMPAnzahl));
         return 0;
     case P_Pruefung::KeineLinien:
-        return linienBox(1106, QString(), 0);
+        return linienBox(DicNr(1106), QString(), 0);
     case P_Pruefung::LinienUnvollstaendig:
-        return linienBox(1107, QString(), 0);
+        return linienBox(DicNr(1107), QString(), 0);
     case P_Pruefung::ZuVieleLinien:
-        return linienBox(1107, QString(), TextZuVieleLinien);
+        return linienBox(DicNr(1107), QString(), TextZuVieleLinien);
     case P_Pruefung::LinieUngueltig:
-        return linienBox(1107, QString(), TextMPAnzahl);
+        return linienBox(DicNr(1107), QString(), TextMPAnzahl);
     }
 
     // Everything is checked: replace the store in one step, then the records.
@@ -211,7 +211,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     if (!speicher.open(QIODevice::WriteOnly) || speicher.write(linien) != linien.size() || !speicher.commit()) {
         const int fnr = speicher.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
                                                                  : static_cast<int>(speicher.error());
-        p_FehlerBox(routine, fnr, 1101, speicher.errorString());
+        p_FehlerBox(routine, fnr, DicNr(1101), speicher.errorString());
         return 0;
     }
     *a.datei = std::move(satz);

@@ -1,6 +1,7 @@
 // The line-store and file routines on the shared records of the running
 // program: the working parallelism or squareness measurement of the app state.
 #include "core/app_state.h"
+#include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 
@@ -41,5 +42,19 @@ void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge)
 }
 Integer p_DateiSpeichern(QString& pfad) { ParArbeit a = parArbeit(); return p_DateiSpeichern(a, pfad); }
 Integer p_DateiLaden(const QString& pfad) { ParArbeit a = parArbeit(); return p_DateiLaden(a, pfad); }
+
+void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,
+                           double& steigung, double& achsabschnitt, Integer& gueltig,
+                           const QString& achsBuchstabe)
+{
+    p_AbweichungBerechnen(kopf, achse, abw, steigung, achsabschnitt, gueltig, achsBuchstabe,
+                          app().AktMessArt, app().MassArt);
+}
+
+void p_BereichBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, double& bereich,
+                        const QString& achsBuchstabe)
+{
+    p_BereichBerechnen(kopf, achse, bereich, achsBuchstabe, app().AktMessArt, app().MassArt);
+}
 
 } // namespace lunqar

@@ -173,7 +173,7 @@ Integer p_GetML(ParArbeit& a, int n)
     bool gelesen = false;
     SpeicherFehler fehler;
     if (!satzLesen(a, n, anzahl, gelesen, fehler)) {
-        p_FehlerBox(QStringLiteral("p_GetML"), fehler.nr, 1101, fehler.text);
+        p_FehlerBox(QStringLiteral("p_GetML"), fehler.nr, DicNr(1101), fehler.text);
         return 0;
     }
     if (gelesen) {
@@ -198,7 +198,7 @@ Integer p_PutML(ParArbeit& a)
     a.ml->MPBlock = kopf.MPBlock;
     SpeicherFehler fehler;
     if (!satzSchreiben(a, kopf.LinienKopf_P.LinienNr, fehler)) {
-        p_FehlerBox(QStringLiteral("p_PutML"), fehler.nr, 1102, fehler.text);
+        p_FehlerBox(QStringLiteral("p_PutML"), fehler.nr, DicNr(1102), fehler.text);
         return 0;
     }
     return -1;
@@ -220,7 +220,7 @@ Integer MLDateiPosOK(ParArbeit& a, int n)
     int anzahl = 0;
     SpeicherFehler fehler;
     if (!zaehlen(a, anzahl, fehler)) {
-        p_FehlerBox(QStringLiteral("MLDateiPosOK"), fehler.nr, 1103, fehler.text);
+        p_FehlerBox(QStringLiteral("MLDateiPosOK"), fehler.nr, DicNr(1103), fehler.text);
         return 0;
     }
     return n <= anzahl + 2 ? -1 : 0;
@@ -231,7 +231,7 @@ int p_LastMLNr(ParArbeit& a)
     int anzahl = 0;
     SpeicherFehler fehler;
     if (!zaehlen(a, anzahl, fehler)) {
-        p_FehlerBox(QStringLiteral("p_LastMLNr"), fehler.nr, 1101, fehler.text);
+        p_FehlerBox(QStringLiteral("p_LastMLNr"), fehler.nr, DicNr(1101), fehler.text);
         return -1;
     }
     return anzahl;
