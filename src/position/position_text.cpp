@@ -42,34 +42,64 @@ QChar trenner(const QString& format, QChar vorgabe)
 }
 
 // "dd.mm.yyyy / hh:mm:ss" where "/" and ":" are the date and time separators
-// of the user's regional settings.
-QString datumZeitText(const QDateTime& d)
-{
-    const QLocale loc;
-    const QChar datumTrenner = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
-    const QChar zeitTrenner = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
-    const QString z = QString(zeitTrenner);
-    return d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + datumTrenner + QLatin1Char(' ')
-        + d.toString(QStringLiteral("hh")) + z + d.toString(QStringLiteral("mm")) + z + d.toString(QStringLiteral("ss"));
-}
+// of the user's regional settings, looked up once per text.
+class DatumZeitFormat {
+public:
+    DatumZeitFormat()
+    {
+        const QLocale loc;
+        m_datum = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
+        m_zeit = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    }
+    QString text(const QDateTime& d) const
+    {
+        const QDate t = d.date();
+        const QTime z = d.time();
+        QString s;
+        s.reserve(21);
+        zwei(s, t.day());
+        s += QLatin1Char('.');
+        zwei(s, t.month());
+        s += QLatin1Char('.');
+        s += QString::number(t.year()).rightJustified(4, QLatin1Char('0'));
+        s += QLatin1Char(' ');
+        s += m_datum;
+        s += QLatin1Char(' ');
+        zwei(s, z.hour());
+        s += m_zeit;
+        zwei(s, z.minute());
+        s += m_zeit;
+        zwei(s, z.second());
+        return s;
+    }
 
-QString zeitText(double ole)
+private:
+    static void zwei(QString& s, int v)
+    {
+        s += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
+        s += QLatin1Char(static_cast<char>('0' + v % 10));
+    }
+    QChar m_datum;
+    QChar m_zeit;
+};
+
+QString zeitText(const DatumZeitFormat& f, double ole)
 {
     if (ole == LeerWert)
         return kFehltText;
     const QDateTime d = oleZuDatum(ole);
-    return d.isValid() ? datumZeitText(d) : kFehltText;
+    return d.isValid() ? f.text(d) : kFehltText;
 }
 
 // The stamp of the last save, re-written in the export's date pattern when
 // it reads as a date, else as it stands.
-QString stempelText(const QString& stempel)
+QString stempelText(const DatumZeitFormat& f, const QString& stempel)
 {
     const QString s = stempel.trimmed();
     for (const char* muster : {"d.MM yyyy / hh:mm:ss", "d.MM.yyyy / hh:mm:ss", "d.MM.yyyy hh:mm:ss"}) {
         const QDateTime d = QDateTime::fromString(s, QString::fromLatin1(muster));
         if (d.isValid())
-            return datumZeitText(d);
+            return f.text(d);
     }
     return stempel;
 }
@@ -104,13 +134,14 @@ QString o_AsciiText(const SharedRecords& r)
     QString s;
     s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
     auto zeile = [&s](const QString& z) { s += z; s += kZeile; };
+    const DatumZeitFormat format;
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(DicNr(3019)));
     zeile(t(DicNr(3005)) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
     zeile(t(DicNr(3048)) + QLatin1Char(':') + kTab + a.Messart.text());
     zeile(t(DicNr(3044)) + QLatin1Char(':') + kTab + a.Bezeichnung.text());
     zeile(t(DicNr(3049)) + QLatin1Char(':') + kTab + k.FirmaPfad.Pfad.text());
-    zeile(t(DicNr(3056)) + QLatin1Char(':') + kTab + stempelText(k.DateiStand.Datum.text()));
+    zeile(t(DicNr(3056)) + QLatin1Char(':') + kTab + stempelText(format, k.DateiStand.Datum.text()));
     zeile(t(DicNr(3008)) + QLatin1Char(':') + kTab + a.Bediener.text());
     zeile(t(DicNr(3009)) + QLatin1Char(':') + kTab + a.Kommentar.text());
     const int n = std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte);
@@ -123,7 +154,7 @@ QString o_AsciiText(const SharedRecords& r)
     zeile(t(DicNr(3018)) + QStringLiteral(": "));
     zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
     for (int i = 1; i <= n; ++i) {
-        zeile(QString::number(i) + kTab + zeitText(r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], kVierStellen) + kTab
+        zeile(QString::number(i) + kTab + zeitText(format, r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], kVierStellen) + kTab
               + wertOderFehlt(r.PosPunkteY[i], kVierStellen) + kTab + wertOderFehlt(r.PosPunkteZ[i], kGanz));
     }
     s += kZeile;

@@ -1,0 +1,100 @@
+// Position series: appending 29,999 readings one by one, their statistics,
+// and saving and loading the full series with its point file.
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position/position_text.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace lunqar;
+
+namespace {
+
+void volleReihe(SharedRecords& r)
+{
+    o_MesswerteLoeschen(r);
+    r.PosKopf.MessAblauf_O.Countdown = -1;
+    for (int i = 1; i <= MaxPosPunkte; ++i) {
+        r.PosX.Wert = 0.001 * (i % 97) - 0.05;
+        r.PosY.Wert = 0.002 * (i % 89) - 0.08;
+        r.PosZ.Wert = i % 5 == 0 ? LeerWert : i * 0.25;
+        o_AddMesspunkt(r, r.PosKopf.MessAblauf_O, 46000.0 + i / 86400.0);
+    }
+}
+
+void BM_AppendFullSeries(benchmark::State& state)
+{
+    auto r = std::make_unique<SharedRecords>();
+    for (auto _ : state) {
+        volleReihe(*r);
+        benchmark::DoNotOptimize(r->PosX.Summe);
+    }
+    state.SetItemsProcessed(state.iterations() * MaxPosPunkte);
+}
+BENCHMARK(BM_AppendFullSeries)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsFullSeries(benchmark::State& state)
+{
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r);
+    r->PosX.Referenz = r->PosPunkteX[100];
+    for (auto _ : state) {
+        o_StatistikXY(*r);
+        bool ok = false;
+        double bx = 0, by = 0;
+        o_BereichBerechnen(r->PosX, r->PosPunkteX, bx);
+        o_BereichBerechnen(r->PosY, r->PosPunkteY, by);
+        benchmark::DoNotOptimize(o_Mittelwert(*r, r->PosX, ok) + o_Sigma(*r, r->PosY, ok) + bx + by);
+    }
+}
+BENCHMARK(BM_StatisticsFullSeries)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveFullSeries(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r);
+    for (auto _ : state) {
+        QString pfad = ordner.filePath(QStringLiteral("bench.O"));
+        if (!o_DateiSpeichern(pfad, *r, false))
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveFullSeries)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullSeries(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r);
+    QString pfad = ordner.filePath(QStringLiteral("bench.O"));
+    o_DateiSpeichern(pfad, *r, false);
+    for (auto _ : state) {
+        if (!o_DateiLaden(pfad, *r))
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadFullSeries)->Unit(benchmark::kMillisecond);
+
+void BM_TextExportFullSeries(benchmark::State& state)
+{
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(o_AsciiText(*r));
+}
+BENCHMARK(BM_TextExportFullSeries)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
