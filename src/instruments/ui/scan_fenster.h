@@ -1,0 +1,24 @@
+#pragma once
+// Small progress window shown while one port search runs.
+#include <QDialog>
+
+class QProgressBar;
+
+namespace lunqar::ui {
+
+class ScanFenster : public QDialog {
+    Q_OBJECT
+public:
+    enum Geraet { Empfaenger, Leistung, Entfernung };
+    explicit ScanFenster(Geraet geraet, QWidget* owner = nullptr);
+
+    void setBereich(int minimum, int maximum);
+    void setWert(int wert);
+    int wert() const;
+    int maximum() const;
+
+private:
+    QProgressBar* m_balken = nullptr;
+};
+
+} // namespace lunqar::ui

@@ -1,0 +1,120 @@
+#include "instruments/ui/wire_instruments.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/port_suche.h"
+#include "instruments/ui/info_box.h"
+#include "instruments/ui/scan_fenster.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace lunqar::ui {
+
+namespace {
+const QString Info = QStringLiteral("LunqarInfo");
+
+// Device warning: exclamation, OK and Cancel. True for OK.
+bool geraeteWarnung(int text)
+{
+    app().MsgText = DicText(text);
+    const QString titel = app().MsgTitel.isEmpty() ? DicText(600) : app().MsgTitel;
+    return meldungen().msgBox(app().MsgText, MsgStil::OkCancel | MsgStil::Exclamation, titel) != MsgAntwort::Cancel;
+}
+
+void anbinden(PortSuche& suche, ScanFenster& f)
+{
+    suche.bereich = [&f](int lo, int hi) { f.setBereich(lo, hi); };
+    suche.fortschritt = [&f](int w) { f.setWert(w); };
+}
+
+void loesen(PortSuche& suche)
+{
+    suche.bereich = nullptr;
+    suche.fortschritt = nullptr;
+}
+} // namespace
+
+PortSuche& hauptPortSuche()
+{
+    static PortSuche suche;
+    return suche;
+}
+
+bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
+{
+    {
+        ScanFenster f(ScanFenster::Empfaenger, owner);
+        f.show();
+        anbinden(suche, f);
+        InstrWarten(pause);
+        const int gefunden = suche.ScanKameraRS();
+        loesen(suche);
+        if (!gefunden && !geraeteWarnung(603))
+            return false;
+    }
+    if (IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")))) {
+        ScanFenster f(ScanFenster::Leistung, owner);
+        f.show();
+        anbinden(suche, f);
+        InstrWarten(pause);
+        const int gefunden = suche.ScanLevelRS();
+        loesen(suche);
+        const LevelStatus& l = instrumente().LevelKanal;
+        if (gefunden) {
+            if (l.Param0 == instrumente().KameraKanal.SenderSerie) {
+                app().LaserFaktor =
+                    laserFaktorBerechnen(l.Param2, GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0")));
+            } else {
+                if (!geraeteWarnung(615))
+                    return false;
+                app().LaserFaktor = InstrLeerWert;
+            }
+        } else if (!geraeteWarnung(614)) {
+            return false;
+        }
+    }
+    if (IstWahr(GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")))) {
+        ScanFenster f(ScanFenster::Entfernung, owner);
+        f.show();
+        anbinden(suche, f);
+        InstrWarten(pause);
+        const int gefunden = suche.ScanDistoRS();
+        loesen(suche);
+        if (!gefunden) {
+            PutProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0"));
+            if (!geraeteWarnung(607))
+                return false;
+        }
+    }
+    InstrWarten(pause);
+    return true;
+}
+
+void wireInstruments(MainWindow& fenster)
+{
+    fenster.setErstAktivierung([&fenster] { return instrumenteSuchen(&fenster, hauptPortSuche()); });
+    fenster.setzeBefehl({QStringLiteral("M_Info")}, [&fenster] {
+        InfoBox box(&fenster);
+        box.exec();
+    });
+}
+
+void LedBlinken(QWidget* led, quint32 farbe)
+{
+    if (!led)
+        return;
+    QPalette pal = led->palette();
+    const QColor grau(0xC0, 0xC0, 0xC0);
+    const QColor neu = pal.color(QPalette::Window) == grau ? QColor::fromRgb(QRgb(farbe)) : grau;
+    pal.setColor(QPalette::Window, neu);
+    led->setAutoFillBackground(true);
+    led->setPalette(pal);
+}
+
+} // namespace lunqar::ui
