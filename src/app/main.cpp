@@ -2,6 +2,7 @@
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
+#include "instruments/ui/wire_instruments.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     // Each layer's ui library offers one function that binds its commands to
     // the main window (fenster.setzeBefehl) and, for the instrument links, the
     // port searches of the first activation (fenster.setErstAktivierung).
+    lunqar::ui::wireInstruments(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {
