@@ -1,0 +1,122 @@
+// Statistics over a full position series and the disk forms of the records.
+#include "core/formate.h"
+#include "core/records_g.h"
+#include "core/records_o.h"
+#include "core/records_p.h"
+#include "core/statistik.h"
+#include "core/studentt.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace lunqar;
+
+namespace {
+
+std::vector<double> positionsReihe()
+{
+    std::vector<double> r(30000);
+    r[0] = 29999;
+    for (int i = 1; i <= 29999; ++i)
+        r[static_cast<std::size_t>(i)] = (i % 97 == 0) ? 32767.0 : 0.01 * std::sin(i * 0.001) + 1e-4 * (i % 13);
+    return r;
+}
+
+void BM_Mittelwert(benchmark::State& s)
+{
+    const auto r = positionsReihe();
+    bool ok;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Mittelwert(r, ok));
+}
+BENCHMARK(BM_Mittelwert);
+
+void BM_Sigma(benchmark::State& s)
+{
+    const auto r = positionsReihe();
+    bool ok;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Sigma(r, ok));
+}
+BENCHMARK(BM_Sigma);
+
+void BM_MinMax(benchmark::State& s)
+{
+    const auto r = positionsReihe();
+    bool ok;
+    double mn, mx;
+    for (auto _ : s) {
+        MinMax(r, mn, mx, ok);
+        benchmark::DoNotOptimize(mn + mx);
+    }
+}
+BENCHMARK(BM_MinMax);
+
+void BM_Regression(benchmark::State& s)
+{
+    const auto y = positionsReihe();
+    std::vector<double> x(y.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<double>(i);
+    double a, b;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(Regression(x, y, a, b));
+}
+BENCHMARK(BM_Regression);
+
+void BM_StudentT(benchmark::State& s)
+{
+    long k = 1;
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(StudentT(k, 5));
+        k = k % 1000 + 1;
+    }
+}
+BENCHMARK(BM_StudentT);
+
+void BM_StudentTGross(benchmark::State& s)
+{
+    long k = 2000;
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(StudentT(k, 1));
+        k = k % 50000 + 2000;
+    }
+}
+BENCHMARK(BM_StudentTGross);
+
+template <class R>
+void schreibenLesen(benchmark::State& s)
+{
+    R r;
+    const QByteArray d = r.schreiben();
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(r.schreiben());
+        benchmark::DoNotOptimize(r.lesen(d));
+    }
+    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * 2 * R::DiskGroesse);
+}
+
+void BM_DateiSatz_G(benchmark::State& s) { schreibenLesen<DateiSatz_G>(s); }
+void BM_DateiSatz_P(benchmark::State& s) { schreibenLesen<DateiSatz_P>(s); }
+void BM_MLSatz_P(benchmark::State& s) { schreibenLesen<MLSatz_P>(s); }
+void BM_DateiSatz_O(benchmark::State& s) { schreibenLesen<DateiSatz_O>(s); }
+BENCHMARK(BM_DateiSatz_G);
+BENCHMARK(BM_DateiSatz_P);
+BENCHMARK(BM_MLSatz_P);
+BENCHMARK(BM_DateiSatz_O);
+
+void BM_FormatUndStrToDbl(benchmark::State& s)
+{
+    double v = 0.0123;
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(StrToDbl(Format(v, QStringLiteral("0.0000"))));
+        v += 0.001;
+    }
+}
+BENCHMARK(BM_FormatUndStrToDbl);
+
+} // namespace
+
+BENCHMARK_MAIN();
