@@ -1,0 +1,74 @@
+// Fuzz target: a parallelism or squareness file with its line file. The
+// checks must refuse what is damaged without reading out of bounds, and what
+// they accept must evaluate without reading out of bounds either.
+//
+// Input: byte 0 chooses the split. Even: the next 7216 bytes are the
+// measurement file, the rest the line file. Odd: bytes 1 and 2 give the
+// length of the measurement file in steps of 8 bytes, the rest is the line
+// file (so wrong lengths are reached too).
+#include "core/records_p.h"
+#include "parallelism/p_auswertung.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_linienspeicher.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace lunqar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const QByteArray alles(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    qsizetype teil = 0;
+    qsizetype start = 1;
+    if ((data[0] & 1) == 0) {
+        teil = DateiSatzGroesse;
+    } else {
+        teil = static_cast<qsizetype>(data[1] | (data[2] << 8)) * 8;
+        start = 3;
+    }
+    const QByteArray datei = alles.mid(start, teil);
+    const QByteArray linien = alles.mid(start + datei.size());
+
+    DateiSatz_P satz;
+    if (p_DateiPruefen(datei, linien, satz) != P_Pruefung::Ok)
+        return 0;
+
+    // Evaluate every accepted line the way the window, the export and the
+    // protocol do.
+    const qsizetype anzahl = linien.size() / MLSatzGroesse;
+    for (qsizetype k = 0; k < anzahl; ++k) {
+        MLSatz_P ml;
+        if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
+            __builtin_trap(); // the check accepted it
+        MessKopf_P kopf = satz.MessKopf_P;
+        kopf.MPBlock = ml.MPBlock;
+        kopf.LinienKopf_P = ml.LinienKopf_P;
+        AchsDaten_P achse;
+        achse.Werte = ml.X;
+        achse.Regression_P = satz.X.Regression_P;
+        achse.Bereich = satz.X.Bereich;
+        achse.StatBlock_P = satz.X.StatBlock_P;
+        for (int ger : {-1, 0}) {
+            kopf.AnzeigeSchalter_P.GerOderPar = static_cast<Integer>(ger);
+            for (int modus : {0, 1, 2}) {
+                kopf.Auswertung = static_cast<Integer>(modus);
+                for (int art : {2, 3}) {
+                    AbwFeld abw{};
+                    double s = 0, c = 0, r = 0;
+                    Integer ok = 0;
+                    p_AbweichungBerechnen(kopf, achse, abw, s, c, ok, QStringLiteral("X"), art, 1);
+                    p_BereichBerechnen(kopf, achse, r, QStringLiteral("Y"), art, 0);
+                    Integer fertig = 0;
+                    p_TeilstreckeAuswerten(abw, kopf.MPBlock.MPAbstand, achse.StatBlock_P, fertig);
+                }
+            }
+        }
+        (void)p_IstAequidistant(kopf);
+    }
+    return 0;
+}
