@@ -1,0 +1,25 @@
+// The application state: one instance, zero at start, reset in place.
+#include "core/app_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+
+TEST(AppStateTest, OneInstanceThatResetsInPlace)
+{
+    AppState& a = app();
+    EXPECT_EQ(&a, &app());
+    a.MassArt = 1;
+    a.AktMessArt = MessArt::Rechtwinkligkeit;
+    a.AdaptX[1001] = 3.5;
+    a.MsgTitel = "x";
+    resetAppState();
+    EXPECT_EQ(&a, &app());          // references taken earlier stay valid
+    EXPECT_EQ(a.MassArt, 0);
+    EXPECT_EQ(a.AktMessArt, 0);
+    EXPECT_EQ(a.AdaptX[1001], 0.0);
+    EXPECT_TRUE(a.MsgTitel.isEmpty());
+    EXPECT_EQ(a.LaserFaktor, 0.0);
+    EXPECT_EQ(a.AdaptX.size(), 1002u);
+    EXPECT_EQ(LeerWert, 32767.0);
+}
