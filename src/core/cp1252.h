@@ -25,10 +25,10 @@ struct FestText {
 
     FestText() { bytes.fill(' '); }
     FestText(const QString& s) { setzen(s); }           // NOLINT: assignment from text is intended
-    FestText(const char* s) { setzen(QString::fromLatin1(s)); }
+    FestText(const char* s) { setzen(QString::fromUtf8(s)); }
 
     FestText& operator=(const QString& s) { setzen(s); return *this; }
-    FestText& operator=(const char* s) { setzen(QString::fromLatin1(s)); return *this; }
+    FestText& operator=(const char* s) { setzen(QString::fromUtf8(s)); return *this; }
 
     void setzen(const QString& s)
     {
