@@ -2,6 +2,8 @@
 
 #include "core/profile.h"
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -29,12 +31,40 @@ int nummer(const QString& name)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-bool abschnittBenanntPorts()
+// The named entries of the port map, keys in upper case.
+QHash<QString, QString> eintraege()
 {
-    for (int p = ErsterPort; p <= LetzterPort; ++p)
-        if (!GetProfile(Sektion, QStringLiteral("COM%1").arg(p), QString()).isEmpty())
-            return true;
-    return false;
+    QHash<QString, QString> e;
+    const QString datei = qEnvironmentVariable("LUNQAR_PORTS");
+    if (!datei.isEmpty()) {
+        QFile f(datei);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return e;
+        bool imAbschnitt = true; // entries before any section header count too
+        while (!f.atEnd()) {
+            const QString zeile = QString::fromUtf8(f.readLine()).trimmed();
+            if (zeile.isEmpty() || zeile.startsWith(QLatin1Char(';')) || zeile.startsWith(QLatin1Char('#')))
+                continue;
+            if (zeile.startsWith(QLatin1Char('['))) {
+                imAbschnitt = zeile.compare(QStringLiteral("[SerialPorts]"), Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const int gleich = zeile.indexOf(QLatin1Char('='));
+            if (imAbschnitt && gleich > 0)
+                e.insert(zeile.left(gleich).trimmed().toUpper(), zeile.mid(gleich + 1).trimmed());
+        }
+        return e;
+    }
+    for (int p = ErsterPort; p <= LetzterPort; ++p) {
+        const QString k = QStringLiteral("COM%1").arg(p);
+        const QString pfad = GetProfile(Sektion, k, QString());
+        if (!pfad.isEmpty())
+            e.insert(k, pfad);
+        const QString leitung = GetProfile(Sektion, k + QStringLiteral("KeyLine"), QString());
+        if (!leitung.isEmpty())
+            e.insert(k + QStringLiteral("KEYLINE"), leitung);
+    }
+    return e;
 }
 } // namespace
 
@@ -43,6 +73,14 @@ QStringList systemPorts()
     QStringList namen;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         namen << info.portName();
+    QStringList pfade;
+    for (const QString& n : portsSortieren(namen))
+        pfade << QStringLiteral("/dev/") + n;
+    return pfade;
+}
+
+QStringList portsSortieren(QStringList namen)
+{
     std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
         const int ga = gruppe(a), gb = gruppe(b);
         if (ga != gb)
@@ -52,10 +90,7 @@ QStringList systemPorts()
             return na < nb;
         return a < b;
     });
-    QStringList pfade;
-    for (const QString& n : namen)
-        pfade << QStringLiteral("/dev/") + n;
-    return pfade;
+    return namen;
 }
 
 PortZuordnung portZuordnung(int port)
@@ -63,9 +98,13 @@ PortZuordnung portZuordnung(int port)
     PortZuordnung z;
     if (port < ErsterPort || port > LetzterPort)
         return z;
-    if (abschnittBenanntPorts()) {
-        z.pfad = GetProfile(Sektion, QStringLiteral("COM%1").arg(port), QString());
-        z.tasteLeitung = GetProfile(Sektion, QStringLiteral("COM%1KeyLine").arg(port), QString());
+    const QHash<QString, QString> e = eintraege();
+    bool benannt = false;
+    for (int p = ErsterPort; p <= LetzterPort && !benannt; ++p)
+        benannt = e.contains(QStringLiteral("COM%1").arg(p));
+    if (benannt) {
+        z.pfad = e.value(QStringLiteral("COM%1").arg(port));
+        z.tasteLeitung = e.value(QStringLiteral("COM%1KEYLINE").arg(port));
         return z;
     }
     const QStringList pfade = systemPorts();

@@ -1,7 +1,10 @@
 #pragma once
 // Which device a port number (1..16) means.
 //
-// Settings section "SerialPorts" (the settings file given by LUNQAR_SETTINGS):
+// The port map: the file named by the environment variable LUNQAR_PORTS when it
+// is set (it survives the start-up's replacement of an outdated settings
+// tree), else the section "SerialPorts" of the settings. Either holds:
+//   [SerialPorts]
 //   COM5=/dev/ttyUSB0          device path of port 5 (any path: a USB adapter,
 //                              a pseudo-terminal of the simulator, ...)
 //   COM5KeyLine=/tmp/key5      optional: a file whose first character "1"/"0"
@@ -27,5 +30,7 @@ PortZuordnung portZuordnung(int port);
 
 // The system's serial ports in the documented default order.
 QStringList systemPorts();
+// Device names ("ttyS0", "ttyUSB1", ...) in that order.
+QStringList portsSortieren(QStringList namen);
 
 } // namespace lunqar
