@@ -94,9 +94,9 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
         const qsizetype eq = line.indexOf('=');
         const bool comment = t.isEmpty() || t.startsWith(';') || t.startsWith('#');
         if (!current) {
-            // Lines before the first section belong to no section; comments are
-            // kept, anything else is dropped.
-            if (comment && !t.isEmpty())
+            // Lines before the first section belong to no section: they are
+            // never read as values, but kept as they stand when rewriting.
+            if (!t.isEmpty())
                 doc.preamble_.push_back(line);
             continue;
         }
@@ -110,8 +110,11 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
         for (const Entry& e : current->entries)
             if (!e.key.isEmpty() && sameName(e.key, key))
                 duplicate = true;
-        if (duplicate)
-            continue;  // the first occurrence is the value
+        if (duplicate) {
+            // The first occurrence is the value; the later line is kept as text.
+            current->entries.push_back({QString(), QString(), line});
+            continue;
+        }
         current->entries.push_back({key, decode(line.mid(eq + 1)), QString()});
     }
     return doc;

@@ -123,6 +123,18 @@ TEST_F(SettingsTest, HandEditedFileIsRead)
     EXPECT_TRUE(neu.contains("; Kommentar = kein Wert"));
     EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "3");
     EXPECT_EQ(GetProfile("MessInfo_G", "Kommentar", ""), "mit Blanks");
+    // Nothing typed by hand is lost: the line without "=" and the second PortNr stay.
+    EXPECT_TRUE(neu.contains("ohne Gleichheitszeichen"));
+    EXPECT_TRUE(neu.contains("PortNr=9"));
+}
+
+TEST_F(SettingsTest, LinesBeforeTheFirstSectionAreKeptButNotRead)
+{
+    ASSERT_TRUE(writeAll(file, "PortNr=4\n[LunqarInfo]\nSprache=0\n"));
+    EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", "d"), "d");
+    PutProfile("LunqarInfo", "Sprache", "1");
+    EXPECT_TRUE(readAll(file).startsWith("PortNr=4\n"));
+    EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "1");
 }
 
 TEST_F(SettingsTest, GarbledOrUnreadableFileGivesDefaults)
