@@ -12,6 +12,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "core/dictionary.h"
+#include "core/profile.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +86,29 @@ void BM_StartupMinimalQtWidgets(benchmark::State& state)
     zeitMessen(state, g_selbst, {"--minimal-window"}, g_minimalNs);
 }
 BENCHMARK(BM_StartupMinimalQtWidgets)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One settings read as every window does it: the file is read and parsed anew.
+void BM_GetProfile(benchmark::State& state)
+{
+    qputenv("LUNQAR_SETTINGS", g_settings.toUtf8());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lunqar::GetProfile("LunqarInfo", "NormInt_Laser", "0"));
+}
+BENCHMARK(BM_GetProfile)->Unit(benchmark::kMicrosecond);
+
+// One dictionary lookup (a window's captions are some dozens of these).
+void BM_DicText(benchmark::State& state)
+{
+    if (!lunqar::DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"))) {
+        state.SkipWithError("dictionary missing");
+        return;
+    }
+    lunqar::DicSprache(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lunqar::DicText(602));
+    lunqar::DicSchliessen();
+}
+BENCHMARK(BM_DicText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
