@@ -57,6 +57,42 @@ TEST_F(Dreipunkt, RelativeDeviationsAgainstTheReferenceLine)
         EXPECT_NEAR(mil[i], d[i] / 0.0254, 1e-10);
 }
 
+// Squareness with a prism error of 3.6 arc seconds: g = tan(0.001 degrees)
+// = 1.74533e-5. On the prism axis the expected direction is 2e-5 - f g, so
+// the deviations above move by +f g Z: with f = -1 ("X", "CW") by
+// -0.0087266 mm at 500 mm and -0.0174533 mm at 1000 mm, otherwise by the
+// same amounts upwards; the other axis and parallelism stay as they were.
+TEST_F(Dreipunkt, SquarenessWithAPrismErrorOnBothPlanesAndDirections)
+{
+    const double g = std::tan(0.001 * 3.141592654 / 180.0);
+    ASSERT_NEAR(g, 1.74533e-5, 1e-10);
+    struct Fall { int art; const char* ebene; const char* richtung; const char* achse; double vorzeichen; };
+    const Fall faelle[] = {
+        {3, "X", "CW", "X", -1}, {3, "X", "CCW", "X", +1}, {3, "X", "CW", "Y", 0}, {3, "X", "CCW", "Y", 0},
+        {3, "Y", "CW", "Y", +1}, {3, "Y", "CCW", "Y", +1}, {3, "Y", "CW", "X", 0}, {3, "Y", "CCW", "X", 0},
+        {2, "X", "CW", "X", 0}, {2, "Y", "CCW", "Y", 0},
+    };
+    const double basis[] = {0.0, -1.0 / 600, 1.0 / 300, -1.0 / 600};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.ebene) + " " + f.richtung + " axis " + f.achse + " kind " + std::to_string(f.art));
+        m.kopf.WinkelDaten_P.PentaFehler = 3.6 / 3600.0;
+        m.kopf.WinkelDaten_P.Sollwinkel = f.art == 3 ? 90.0 : 0.0;
+        m.kopf.WinkelDaten_P.MessEbene = f.ebene;
+        m.kopf.WinkelDaten_P.WinkelRichtung = f.richtung;
+        AbwFeld d{};
+        double s = 0, c = 0;
+        Integer ok = 0;
+        p_AbweichungBerechnen(m.kopf, m.x, d, s, c, ok, f.achse, f.art, 0);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NEAR(d[i], basis[i] + f.vorzeichen * g * m.kopf.MPBlock.Z[i], 1e-12) << "MP " << i;
+        // The angle: 90 degrees plus the prism error less the turn of the line,
+        // here the line's own slope equals the reference slope.
+        const RelativRichtung r = p_RelativRichtung(f.art, 2, f.achse, m.kopf.WinkelDaten_P, 2e-5);
+        const double erwartet = f.art == 2 ? 0.0 : (f.vorzeichen == 0 ? 90.0 : 90.001);
+        EXPECT_NEAR(p_RelativWinkel(r, s, 2e-5), erwartet, 1e-12);
+    }
+}
+
 TEST_F(Dreipunkt, LocalDeviationAndTolRange)
 {
     AbwFeld d{};

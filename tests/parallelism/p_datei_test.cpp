@@ -397,8 +397,9 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             s.machen(d, l, linienDa);
             const QString pfad = m.pfad("kaputt.R");
             ASSERT_TRUE(writeAll(pfad, d));
-            if (linienDa)
+            if (linienDa) {
                 ASSERT_TRUE(writeAll(pfad + "1", l));
+            }
 
             ScopedMessages msg;
             msg.script.antworten.push_back(antwort);
@@ -421,8 +422,9 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden):  0");
             EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(DicText(s.text))) << box.text.toStdString();
-            if (s.frage)
+            if (s.frage) {
                 EXPECT_TRUE(box.text.endsWith(DicText(1106) + "*.R"));
+            }
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
     }

@@ -195,6 +195,13 @@ TEST(Linienspeicher, NewGeometryForTheReferenceLine)
     EXPECT_EQ(m.x.Werte[1], 0.002);
 }
 
+TEST(Linienspeicher, StoreLivesInAWritableFolder)
+{
+    const QString pfad = p_StandardSpeicherPfad();
+    EXPECT_TRUE(pfad.endsWith("/LUNQAR.TMP"));
+    EXPECT_TRUE(QFileInfo(QFileInfo(pfad).absolutePath()).isWritable());
+}
+
 TEST(Linienspeicher, UnwritableStoreReportsAndFails)
 {
     ParMessung m;
