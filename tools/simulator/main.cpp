@@ -136,7 +136,7 @@ protected:
             if (baud > 0)
                 us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
         }
-        ms += int(us / 1000.0);
+        ms += int(std::ceil(us / 1000.0));
         QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, antwort] { schreiben(antwort); });
     }
 
