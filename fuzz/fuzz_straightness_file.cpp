@@ -5,6 +5,7 @@
 //
 // The first byte chooses how the rest is taken: as it stands, or cut/padded
 // to the length of one of the versions, so the older layouts are reached.
+#include "core/leerwert.h"
 #include "straightness/g_ascii.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"

@@ -3,7 +3,6 @@
 // equidistant grid, and test whether they lie on it. Used by the straightness
 // measurement, its settings dialog, the diagrams, the protocols and the
 // statistics alike.
-#include "core/leerwert.h"
 #include "core/records_g.h"
 
 namespace lunqar {

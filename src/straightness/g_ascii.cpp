@@ -1,3 +1,4 @@
+#include "core/leerwert.h"
 #include "straightness/g_ascii.h"
 
 #include "core/cp1252.h"

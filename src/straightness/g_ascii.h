@@ -3,7 +3,6 @@
 // appended): labelled header lines and a table of deviations per MP, fields
 // separated by TAB, lines ended by CR LF, one more CR LF at the end, one byte
 // a character in Windows-1252.
-#include "core/leerwert.h"
 #include "core/records_g.h"
 
 #include <QByteArray>

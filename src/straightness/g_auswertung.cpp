@@ -1,3 +1,4 @@
+#include "core/leerwert.h"
 #include "straightness/g_auswertung.h"
 
 #include "core/statistik.h"

@@ -14,7 +14,6 @@
 // Deviations and ranges come back in mm, or in mil (mm / 0.0254) when massArt
 // is 1 (imperial); positions, Distanz, MPAbstand and ProEinheit stay in mm.
 // LeerWert marks a missing reading and is never converted.
-#include "core/leerwert.h"
 #include "core/records_g.h"
 
 #include <QString>

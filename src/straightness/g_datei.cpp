@@ -1,3 +1,4 @@
+#include "core/leerwert.h"
 #include "straightness/g_datei.h"
 
 #include "core/dictionary.h"

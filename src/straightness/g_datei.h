@@ -6,7 +6,6 @@
 // caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
 // whose reference MPs lie outside the line is loaded with them reset.
-#include "core/leerwert.h"
 #include "core/records_g.h"
 #include "straightness/g_ascii.h"
 

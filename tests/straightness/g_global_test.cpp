@@ -1,0 +1,61 @@
+// The forms on the shared records: settings decide REF2 and the text export.
+#include "core/app_state.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "straightness/g_global.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+
+namespace {
+class GGlobal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        alteEinstellungen = qgetenv("LUNQAR_SETTINGS");
+        qputenv("LUNQAR_SETTINGS", dir.filePath("lunqar.ini").toLocal8Bit());
+        resetAppState();
+    }
+    void TearDown() override
+    {
+        qputenv("LUNQAR_SETTINGS", alteEinstellungen);
+        resetAppState();
+    }
+    QTemporaryDir dir;
+    QByteArray alteEinstellungen;
+    ScopedMessages msg;
+};
+} // namespace
+
+TEST_F(GGlobal, NeueMessungSpeichernUndLaden)
+{
+    auto& g = app().records;
+    g.GerKopf.MPBlock.AnzMPs = 11;
+    g.GerKopf.MPBlock.Distanz = 1000.0;
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("2"));
+    EXPECT_TRUE(g_MessungInit());
+    EXPECT_EQ(g.GerKopf.REF2, 6);
+    EXPECT_EQ(g_MPPosition(11), 1000.0);
+    g.GerX.Werte[3] = 0.0254;
+
+    app().MassArt = 1;
+    MPFeld d;
+    g_AbweichungBerechnen(0, g.GerX, d);
+    EXPECT_NEAR(d[3], 1.0, 1e-12);
+
+    QString pfad = dir.filePath("G1.G");
+    EXPECT_TRUE(g_DateiSpeichern(pfad));
+    EXPECT_FALSE(QFileInfo::exists(pfad + "$"));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("-1"));
+    EXPECT_TRUE(g_DateiSpeichern(pfad));
+    EXPECT_TRUE(QFileInfo::exists(pfad + "$"));
+
+    g.GerDatei = DateiSatz_G{};
+    EXPECT_TRUE(g_DateiLaden(pfad));
+    EXPECT_EQ(g.GerDatei.X.Werte[3], 0.0254);
+    EXPECT_EQ(g.GerDatei.MessKopf_G.REF2, 6);
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
