@@ -214,6 +214,14 @@ bool o_DateiLaden(QString& pfad, SharedRecords& r)
     return true;
 }
 
+void o_DateiUebernehmen(SharedRecords& r)
+{
+    r.PosX = r.PosDatei.X;
+    r.PosY = r.PosDatei.Y;
+    r.PosKopf = r.PosDatei.MessKopf_O;
+    r.PosKopf.DateiStand.DateiStatus = 1;
+}
+
 bool o_DateiLaden(QString& pfad)
 {
     return o_DateiLaden(pfad, app().records);

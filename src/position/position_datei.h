@@ -40,4 +40,10 @@ bool o_DateiSpeichern(QString& pfad);
 bool o_DateiLaden(QString& pfad, SharedRecords& r);
 bool o_DateiLaden(QString& pfad);
 
+// Takes a loaded file over into the live measurement: X, Y and the header of
+// PosDatei become PosX, PosY and PosKopf, and the document counts as loaded
+// (DateiStatus 1). The position window and the environment analysis call it
+// after a successful o_DateiLaden.
+void o_DateiUebernehmen(SharedRecords& r);
+
 } // namespace lunqar

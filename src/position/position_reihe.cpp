@@ -196,6 +196,36 @@ double o_Sigma(const SharedRecords& r, const AchsDaten_O& achse, bool& ok)
     return o_Sigma(achse, r.PosKopf.MessAblauf_O.AnzPunkte, ok);
 }
 
+void o_MesswerteLoeschen()
+{
+    o_MesswerteLoeschen(app().records);
+}
+
+PunktErgebnis o_AddMesspunkt(MessAblauf_O& zaehler)
+{
+    return o_AddMesspunkt(app().records, zaehler);
+}
+
+PunktErgebnis o_ErsterMesspunkt(MessAblauf_O& zaehler)
+{
+    return o_ErsterMesspunkt(app().records, zaehler);
+}
+
+void o_StatistikXY()
+{
+    o_StatistikXY(app().records);
+}
+
+double o_Mittelwert(const AchsDaten_O& achse, bool& ok)
+{
+    return o_Mittelwert(app().records, achse, ok);
+}
+
+double o_Sigma(const AchsDaten_O& achse, bool& ok)
+{
+    return o_Sigma(app().records, achse, ok);
+}
+
 bool o_ReiheVoll(const SharedRecords& r)
 {
     return r.PosKopf.MessAblauf_O.AnzPunkte >= MaxPosPunkte;

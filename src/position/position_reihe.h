@@ -64,6 +64,15 @@ double o_Sigma(const AchsDaten_O& achse, int anzPunkte, bool& ok);
 double o_Mittelwert(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
 double o_Sigma(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
 
+// The program's forms over the shared records (app().records); the counters
+// are those the caller passes, as everywhere the run block of PosKopf.
+void o_MesswerteLoeschen();
+PunktErgebnis o_AddMesspunkt(MessAblauf_O& zaehler);
+PunktErgebnis o_ErsterMesspunkt(MessAblauf_O& zaehler);
+void o_StatistikXY();
+double o_Mittelwert(const AchsDaten_O& achse, bool& ok);
+double o_Sigma(const AchsDaten_O& achse, bool& ok);
+
 // True when the live series cannot take another point.
 bool o_ReiheVoll(const SharedRecords& r);
 

@@ -347,10 +347,8 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
         EXPECT_EQ(rr->PosKopf.DateiStand.Geaendert, -1);
         EXPECT_EQ(rr->PosDatei.MessKopf_O.DateiStand.Geaendert, -1);
         EXPECT_EQ(rr->PosPunkteY[2], -0.02);
-        if (laenge < 2858) // bytes past the end read as zeros
-            EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, 0.0);
-        else
-            EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, -3.5);
+        // Bytes past the end of a short record read as zeros.
+        EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, laenge < 2858 ? 0.0 : -3.5);
     }
 }
 
@@ -429,8 +427,9 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         EXPECT_EQ(box.stil, MsgStil::Exclamation);
         EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden):  %1").arg(f.erwarteteFehlerNr));
         EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
-        if (f.erwarteteFehlerNr == 0)
+        if (f.erwarteteFehlerNr == 0) {
             EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\nFile: ") + p + QStringLiteral("1\r\n") + DicText(1107));
+        }
         EXPECT_EQ(m.script.beeps, 1);
         // Nothing is created by a failed load.
         EXPECT_EQ(QFileInfo::exists(p + "1"), hattePunktDatei);
@@ -474,4 +473,24 @@ TEST_F(PositionDatei, ProgramFormFollowsTheTextExportSetting)
         EXPECT_TRUE(o_DateiLaden(p));
         EXPECT_EQ(app().records.PosPunkteX[3], 0.0118);
     }
+}
+
+TEST_F(PositionDatei, TakeOverMakesTheLoadedFileTheLiveMeasurement)
+{
+    beispiel(*r);
+    QString p = pfad(QStringLiteral("nimm.O"));
+    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    auto r2 = neueRecords();
+    ASSERT_TRUE(o_DateiLaden(p, *r2));
+    o_DateiUebernehmen(*r2);
+    EXPECT_EQ(r2->PosX, r->PosX);
+    EXPECT_EQ(r2->PosY, r->PosY);
+    EXPECT_EQ(r2->PosKopf.DateiStand.DateiStatus, 1);
+    EXPECT_EQ(r2->PosKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(r2->PosKopf.MessAblauf_O.Bezeichnung, r->PosKopf.MessAblauf_O.Bezeichnung);
+    // The running sums came with the file and match the points.
+    const AchsDaten_O gespeichert = r2->PosX;
+    o_StatistikXY(*r2);
+    EXPECT_NEAR(r2->PosX.Summe, gespeichert.Summe, 1e-15);
+    EXPECT_NEAR(r2->PosX.SummeQ, gespeichert.SummeQ, 1e-15);
 }

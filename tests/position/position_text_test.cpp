@@ -201,3 +201,13 @@ TEST_F(PositionText, ExportFailureHasItsBox)
     EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_AsciiDateiSpeichern): ")));
     EXPECT_EQ(m.script.beeps, 1);
 }
+
+TEST_F(PositionText, StampsThatAreNoDateStayAsTheyAre)
+{
+    for (const char* stempel : {"--.--- ---- / --:--:--", "irgendwann", ""}) {
+        dreiPunkte(*r);
+        r->PosKopf.DateiStand.Datum = QString::fromLatin1(stempel);
+        EXPECT_TRUE(o_AsciiText(*r).contains("\r\n" + t(3056) + ":\t" + QString::fromLatin1(stempel) + "\r\n"))
+            << stempel;
+    }
+}
