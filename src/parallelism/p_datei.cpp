@@ -19,7 +19,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Texts of the file checks that the loader reports beside 1101.
-constexpr int TextMPAnzahl = DicNr(1196);   // an MP count outside 0..251
+constexpr int TextMPAnzahl = DicNr(1196);   // an MP count or line number out of range
 constexpr int TextZuVieleLinien = DicNr(1197); // more than 26 lines
 
 bool zaehlOk(double element0)
@@ -68,6 +68,10 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, Dat
     if (!neu.lesen(datei))
         return P_Pruefung::FalscheLaenge;
     if (!mpBlockOk(neu.MessKopf_P.MPBlock) || !mpBlockOk(neu.MPBasis) || !mpBlockOk(neu.MPMess))
+        return P_Pruefung::KopfUngueltig;
+    // The line that was current at saving becomes current again after loading.
+    const Integer aktuell = neu.MessKopf_P.LinienKopf_P.LinienNr;
+    if (aktuell < 1 || aktuell > MaxLinien)
         return P_Pruefung::KopfUngueltig;
     if (linien.size() % MLSatzGroesse != 0)
         return P_Pruefung::LinienUnvollstaendig;

@@ -33,7 +33,7 @@ Integer p_DateiLaden(const QString& pfad);
 enum class P_Pruefung {
     Ok,
     FalscheLaenge,      // measurement file not 7216 bytes
-    KopfUngueltig,      // an MP count outside 0..251 in the file record
+    KopfUngueltig,      // an MP count outside 0..251 or a line number outside 1..26 in the file record
     KeineLinien,        // line file empty or missing
     LinienUnvollstaendig, // line file not a whole number of records
     ZuVieleLinien,      // more than 26 lines

@@ -59,8 +59,8 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     if (!oeffnen(a, f, fehler))
         return false;
     anzahl = p_SatzAnzahl(f.size());
-    if (anzahl < n)
-        return true;
+    if (n < 1 || anzahl < n)
+        return true; // no such record: the line comes up new
     if (!f.seek(static_cast<qint64>(n - 1) * MLSatzGroesse)) {
         fehler = fehlerVon(f);
         return false;

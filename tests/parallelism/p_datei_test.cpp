@@ -357,6 +357,8 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
          }, 1107, false},
         {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, 1196, false},
         {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, 1196, false},
+        {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, 1196, false},
+        {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, 1196, false},
         {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, 1196, false},
         {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, 1107, false},
         {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, 1107, false},
