@@ -536,6 +536,7 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         case Erwartung::Abgelehnt:
             EXPECT_FALSE(ok);
             EXPECT_EQ(datei, vorher);
+            EXPECT_EQ(live.DateiStand.Geaendert, 0);
             ASSERT_EQ(msg.script.boxes.size(), fragen + 1);
             EXPECT_EQ(msg.script.boxes.back().stil, MsgStil::Exclamation);
             EXPECT_TRUE(msg.script.boxes.back().titel.contains("(g_DateiLaden): "));
