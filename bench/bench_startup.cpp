@@ -43,7 +43,7 @@ QProcessEnvironment umgebung()
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LUNQAR_SETTINGS", g_settings);
     env.insert("LUNQAR_SCRIPT_ANSWERS", "6");
-    env.insert("LUNQAR_QUIT_WHEN_READY", "1");
+    env.insert("LUNQAR_QUIT_WHEN_SHOWN", "1");
     return env;
 }
 

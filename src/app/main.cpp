@@ -43,10 +43,15 @@ int main(int argc, char** argv)
     }
 
     // LUNQAR_SCREENSHOT=<file.png>: save a picture of the ready main window and
-    // end. LUNQAR_QUIT_WHEN_READY=1: end as soon as the main window is ready
-    // (start-up benchmark).
+    // end. LUNQAR_QUIT_WHEN_READY=1: end as soon as the main window is ready,
+    // after the first activation's work. LUNQAR_QUIT_WHEN_SHOWN=1: end as soon
+    // as the main window is shown, leaving out the first activation's work
+    // (start-up benchmark, tests of the settings check).
     const QString bild = qEnvironmentVariable("LUNQAR_SCREENSHOT");
-    const bool sofortEnde = qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY");
+    const bool nurAnzeigen = qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_SHOWN");
+    const bool sofortEnde = nurAnzeigen || qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY");
+    if (nurAnzeigen)
+        fenster.setErstAktivierung({});
     if (!bild.isEmpty() || sofortEnde) {
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, bild] {
             if (bild.isEmpty()) {

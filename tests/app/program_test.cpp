@@ -21,7 +21,7 @@ struct Lauf {
 };
 
 Lauf starte(const QString& settings, const QString& antworten,
-            const QString& dictionary = binPath("lunqar.db"))
+            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -29,7 +29,14 @@ Lauf starte(const QString& settings, const QString& antworten,
     env.insert("LUNQAR_SETTINGS", settings);
     env.insert("LUNQAR_DICTIONARY", dictionary);
     env.insert("LUNQAR_SCRIPT_ANSWERS", antworten);
-    env.insert("LUNQAR_QUIT_WHEN_READY", "1");
+    if (portKarte.isEmpty()) {
+        env.insert("LUNQAR_QUIT_WHEN_SHOWN", "1");
+    } else {
+        // The whole start with the first activation, on a port map whose one
+        // port leads nowhere.
+        env.insert("LUNQAR_PORTS", portKarte);
+        env.insert("LUNQAR_QUIT_WHEN_READY", "1");
+    }
     p.setProcessEnvironment(env);
     p.start(binPath("lunqar"), {});
     Lauf l;
@@ -126,4 +133,17 @@ TEST(ProgramTest, GarbledSettingsFileNeverCrashes)
     const Lauf l = starte(ini, "6");
     EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
     EXPECT_TRUE(readAll(ini).contains("Version=v6301"));
+}
+
+TEST(ProgramTest, FirstActivationAsksAboutAMissingReceiver)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QString karte = dir.filePath("ports.ini");
+    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM1=" + dir.filePath("kein-geraet").toUtf8() + "\n"));
+    // Yes to the default tree, then OK to the missing receiver: the program gets ready.
+    Lauf l = starte(ini, "6,1", binPath("lunqar.db"), karte);
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_EQ(boxAnzahl(l.boxen), 2) << qPrintable(l.boxen);
+    EXPECT_TRUE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // device warning, OK / Cancel
 }
