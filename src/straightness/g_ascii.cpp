@@ -8,6 +8,8 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_sicher_schreiben.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace lunqar {
@@ -26,12 +28,16 @@ QString T(int n)
     return s;
 }
 
-// The general number format: as many decimals as needed, none for whole numbers.
+// The general number format: as many decimals as needed (up to 15 significant
+// digits), none for whole numbers, the decimal separator of the regional
+// settings as in every other number of the export.
 QString allgemein(double v)
 {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
         return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
+    QLocale ort;
+    ort.setNumberOptions(QLocale::OmitGroupSeparator);
+    return ort.toString(v, 'g', 15);
 }
 
 QString filterZeit(const QString& code)

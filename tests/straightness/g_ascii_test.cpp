@@ -184,6 +184,19 @@ TEST_F(GAscii, SegmenteZeigenRohwerte)
     EXPECT_EQ(z.size(), k + 7);
 }
 
+TEST_F(GAscii, DezimaltrennerDerRegion)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Messung m = dreiMPs();
+    m.kopf.MPBlock.Distanz = 1234.5;
+    const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
+    EXPECT_EQ(z[9], T(3000) + ":\t1234,5 mm");
+    EXPECT_EQ(z[10], "X-t" + T(5000) + ":\t0,020  0,005/250,0");
+    const int k = z.indexOf("MP\tX[mm]\tY[mm]\tZ[mm]");
+    EXPECT_EQ(z[k + 1], "1\t0,0125\t0,0010\t0");
+    EXPECT_EQ(z[k + 3], "3\t0,0200\t-0,0040\t1000");
+}
+
 TEST_F(GAscii, FehlerBeimSchreiben)
 {
     Messung m = dreiMPs();
