@@ -4,15 +4,13 @@
 // user-interface thread, so nothing here is locked. All values start as 0 or
 // empty; the start-up sets CrLf, Cr, ScaleX, ScaleY, MassArt and ErstStart
 // before any window opens.
+#include "core/leerwert.h"
 #include "core/shared_records.h"
 
 #include <QString>
 #include <array>
 
 namespace lunqar {
-
-// Marks a point without a reading and an undefined result everywhere.
-constexpr double LeerWert = 32767.0;
 
 // Measurement kinds (AktMessArt).
 namespace MessArt {
