@@ -297,6 +297,11 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     // Marked modified, in the live header and in what the caller takes over.
     EXPECT_EQ(live.DateiStand.Geaendert, -1);
     EXPECT_EQ(k.DateiStand.Geaendert, -1);
+    // The converter alone gives the same record, without a box.
+    DateiSatz_G direkt;
+    EXPECT_TRUE(g_DateiKonvertieren(p, direkt));
+    EXPECT_EQ(direkt, datei);
+    EXPECT_EQ(msg.script.boxes.size(), 1u);
 }
 
 TEST_P(GDateiAlt, NeinOderAbbrechenLaesstAllesStehen)
