@@ -1,22 +1,58 @@
-// Fuzz target: a parallelism or squareness file with its line file. The
-// checks must refuse what is damaged without reading out of bounds, and what
-// they accept must evaluate without reading out of bounds either.
+// Fuzz target: a parallelism or squareness file with its line file, through
+// the loader and its checks. They must refuse what is damaged without reading
+// out of bounds, and what they accept must switch lines and evaluate without
+// reading out of bounds either.
 //
 // Input: byte 0 chooses the split. Even: the next 7216 bytes are the
 // measurement file, the rest the line file. Odd: bytes 1 and 2 give the
 // length of the measurement file in steps of 8 bytes, the rest is the line
-// file (so wrong lengths are reached too).
+// file (so wrong lengths are reached too). Bits 1 to 3 all set: the input
+// also goes through the loader with real files.
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace lunqar;
+
+namespace {
+
+// The whole loader, through files, on records of its own.
+void laden(const QByteArray& datei, const QByteArray& linien)
+{
+    static QTemporaryDir ordner;
+    static const QString pfad = QDir(ordner.path()).filePath("f.P");
+    static MessKopf_P kopf;
+    static AchsDaten_P x, y;
+    static DateiSatz_P satz;
+    static MLSatz_P ml;
+    ParArbeit a{&kopf, &x, &y, &satz, &ml, QDir(ordner.path()).filePath("LUNQAR.TMP"), 2, 0};
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(datei);
+    f.close();
+    QFile l(pfad + "1");
+    if (!l.open(QIODevice::WriteOnly))
+        return;
+    l.write(linien);
+    l.close();
+    if (p_DateiLaden(a, pfad) == -1) {
+        kopf = satz.MessKopf_P;
+        for (int n = 1; n <= p_LastMLNr(a); ++n)
+            p_GetML(a, n);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray datei = alles.mid(start, teil);
     const QByteArray linien = alles.mid(start + datei.size());
+
+    // Files cost time; one input in eight goes the whole way through them.
+    if ((data[0] & 0x0E) == 0x0E)
+        laden(datei, linien);
 
     DateiSatz_P satz;
     if (p_DateiPruefen(datei, linien, satz) != P_Pruefung::Ok)
