@@ -1,0 +1,242 @@
+#include "straightness/g_messzyklus.h"
+
+#include "core/bereich.h"
+#include "core/formate.h"
+#include "straightness/g_auswertung.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+bool vorhanden(double v)
+{
+    return v != LeerWert;
+}
+
+// Round halves to even, as every conversion to a whole number does.
+double rundenGerade(double v)
+{
+    return std::nearbyint(v);
+}
+} // namespace
+
+int g_MPAnzahlAusText(const QString& text, bool* ok)
+{
+    const double v = StrToDbl(text);
+    double r = std::isfinite(v) ? rundenGerade(v) : 0.0;
+    const double gehalten = std::clamp(r, 2.0, double(MaxMPs));
+    if (ok)
+        *ok = gehalten == r;
+    return int(gehalten);
+}
+
+QString g_SchnellFilter(const QString& aktFilter)
+{
+    const double f = Val(aktFilter);
+    if (f < 3 && aktFilter.trimmed().size() == 1 && aktFilter.trimmed().at(0).isDigit())
+        return QString::number(int(f) + 5);
+    return QStringLiteral("7");
+}
+
+GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv,
+                          QString& tastenstatus)
+{
+    GPollErgebnis e;
+    if (taste == QLatin1String("L") || taste == QLatin1String("R")) {
+        if (!mehrpunktAktiv) {
+            e.schritt = taste == QLatin1String("L") ? -1 : 1;
+            e.pollingWieder = true;
+        }
+    } else if (taste == QLatin1String("J")) {
+        if (!mehrpunktAktiv) {
+            if (tastenstatus != GAnfrage::Schnell)
+                tastenstatus = GAnfrage::Praezision;
+            e.latchNeu = true;
+        }
+    } else if (taste == QLatin1String("M")) {
+        if (!mehrpunktAktiv) {
+            tastenstatus = GAnfrage::Einzel;
+            e.latchNeu = true;
+        }
+    } else if (taste == QLatin1String("K")) {
+        if (zustand == QLatin1String("B"))
+            e.icon = QStringLiteral("ICONBAT");
+        else if (zustand == QLatin1String("S"))
+            e.icon = QStringLiteral("ICONSIM");
+        e.pollingWieder = true;
+    } else {
+        e.icon = QStringLiteral("ICONFRG");
+        tastenstatus = GAnfrage::Keine;
+        e.pollingWieder = true;
+    }
+    return e;
+}
+
+bool g_JustageEnde(const QString& antwortTaste, const QString& tastenstatus)
+{
+    return antwortTaste == QLatin1String("J") || tastenstatus == GAnfrage::Schnell
+           || tastenstatus == GAnfrage::Praezision;
+}
+
+bool g_DistanzOrdnungOk(const MPFeld& disto, int a, int n)
+{
+    n = std::min(n, MaxMPs);
+    if (a < 1 || a > n)
+        return false;
+    if (a == 1)
+        return true;
+    const double d = disto[a];
+    if (a == n)
+        return !(vorhanden(disto[n - 1]) && !(d > disto[n - 1]));
+    for (int i = 1; i <= n; ++i) {
+        if (i == a || !vorhanden(disto[i]))
+            continue;
+        if (i < a && disto[i] >= d)
+            return false;
+        if (i > a && disto[i] <= d)
+            return false;
+    }
+    return true;
+}
+
+GSpeicherErgebnis g_MPSpeichern(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, double rohX,
+                                double rohY, double distanz, Integer& offsetAktiv)
+{
+    GSpeicherErgebnis e;
+    const int a = kopf.MPBlock.AktMP;
+    const int n = std::min<int>(kopf.MPBlock.AnzMPs, MaxMPs);
+    if (a < 1 || a > n)
+        return e;
+    if (kopf.DistoPort.DistoON != 0) {
+        disto[a] = distanz;
+        if (!g_DistanzOrdnungOk(disto, a, n)) {
+            x.Werte[a] = LeerWert;
+            y.Werte[a] = LeerWert;
+            disto[a] = LeerWert;
+            e.ordnungsFehler = true;
+            return e;
+        }
+    }
+    const double altX = x.Werte[a];
+    const double altY = y.Werte[a];
+    double mx = (rohX - 250000.0) / 10000.0;
+    double my = (rohY - 250000.0) / 10000.0;
+    AchsenDrehen(kopf.KameraPort.Montage, mx, my);
+    x.Werte[a] = mx;
+    y.Werte[a] = my;
+    e.gespeichert = true;
+
+    if (kopf.Messart == GMessart::RefOffset) {
+        if (offsetAktiv == -1 && vorhanden(altX) && vorhanden(altY)) {
+            x.Offset = altX - x.Werte[a];
+            y.Offset = altY - y.Werte[a];
+            x.Werte[a] = altX;
+            y.Werte[a] = altY;
+            e.offsetGemessen = true;
+        }
+        if (vorhanden(x.Offset) && vorhanden(y.Offset) && a > kopf.REF2) {
+            x.Werte[a] += x.Offset;
+            y.Werte[a] += y.Offset;
+        }
+        if (a == kopf.REF2 && offsetAktiv == 0)
+            e.zurueckAufRef2 = true;
+        offsetAktiv = 0;
+    }
+    return e;
+}
+
+bool g_MPSchritt(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int schritt)
+{
+    MPBlock& mp = kopf.MPBlock;
+    bool gewachsen = true;
+    if (kopf.DistoPort.DistoON != 0 && mp.AktMP == mp.AnzMPs) {
+        if (mp.AnzMPs < MaxMPs) {
+            mp.AnzMPs = Integer(mp.AnzMPs + 1);
+            x.Werte[0] = mp.AnzMPs;
+            y.Werte[0] = mp.AnzMPs;
+            disto[0] = mp.AnzMPs;
+        } else {
+            gewachsen = false;
+        }
+    }
+    int akt = mp.AktMP;
+    IndexSchritt(akt, std::min<int>(mp.AnzMPs, MaxMPs), schritt);
+    mp.AktMP = Integer(akt);
+    return gewachsen;
+}
+
+double g_PositionEingeben(MessKopf_G& kopf, double d)
+{
+    MPBlock& mp = kopf.MPBlock;
+    const int a = mp.AktMP;
+    const int n = std::min<int>(mp.AnzMPs, MaxMPs);
+    if (a < 1 || a > n)
+        return LeerWert;
+    if (!std::isfinite(d))
+        return mp.Z[a];
+    double z;
+    if (a == 1)
+        z = 0.0;
+    else if (a == n)
+        z = d >= mp.Distanz ? mp.Distanz : (d < mp.Z[a - 1] + 1 ? mp.Z[a - 1] + 1 : d);
+    else
+        z = d >= mp.Z[a + 1] - 1 ? mp.Z[a + 1] - 1 : (d < mp.Z[a - 1] + 1 ? mp.Z[a - 1] + 1 : d);
+    mp.Z[a] = z;
+    return z;
+}
+
+void g_UebernahmeBereinigen(AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int anzMPs)
+{
+    x.Offset = LeerWert;
+    y.Offset = LeerWert;
+    disto.fill(LeerWert);
+    disto[0] = std::clamp(anzMPs, 0, MaxMPs);
+}
+
+bool g_IntensitaetGueltig(int intensitaet)
+{
+    return intensitaet >= 10 && intensitaet <= 98;
+}
+
+quint32 g_IntensitaetFarbe(int i, bool simulation)
+{
+    if (simulation)
+        return 0xFF0000;
+    if (i >= 60 && i <= 97)
+        return 0x00FF00;
+    if (i >= 40 && i <= 97)
+        return 0xFF8000;
+    return 0xFF0000;
+}
+
+GRegelEnde g_LeistungRegeln(int soll, int& intensitaet, double faktor, double& leistung,
+                            const std::function<bool(int)>& setzen, const std::function<int()>& lesen,
+                            const std::function<void()>& jedeRunde, int maxRunden)
+{
+    for (int runde = 0;; ++runde) {
+        if (!(intensitaet < soll - 1 || intensitaet > soll + 1))
+            return GRegelEnde::ImSoll;
+        if (jedeRunde)
+            jedeRunde();
+        if (faktor == LeerWert || !std::isfinite(faktor) || faktor == 0.0)
+            return GRegelEnde::KeinFaktor;
+        if (intensitaet <= 0)
+            return GRegelEnde::KeineIntensitaet;
+        if (runde >= maxRunden)
+            return GRegelEnde::Runden;
+        double roh = (soll - intensitaet) * faktor * 0.9 + leistung;
+        if (!std::isfinite(roh))
+            roh = leistung;
+        const int v = int(std::clamp(rundenGerade(roh), double(LeistungMin), double(LeistungMax)));
+        if (double(v) == leistung && (v == LeistungMin || v == LeistungMax))
+            return GRegelEnde::Grenze;
+        if (!setzen(v))
+            return GRegelEnde::KeineAntwort;
+        leistung = v;
+        intensitaet = lesen();
+    }
+}
+
+} // namespace lunqar

@@ -1,0 +1,206 @@
+#pragma once
+// The straightness measuring window. It owns its widgets, its five timers and
+// its three serial controls (receiver, distance meter, power control); the
+// measuring logic it runs on every tick lives in straightness/g_messzyklus.h,
+// the arithmetic in straightness/g_auswertung.h, the protocols in instruments/.
+//
+// Life of the window: created (captions, layout, timers stopped), the one-time
+// set-up on the first show (a new measurement, or taking over the file buffer
+// GerDatei when DateiStatus of GerKopf is not 0), online with the receiver and
+// polling every 31 ms. Closing takes two steps: the first request is only
+// marked; the next timer tick closes the serial ports and the window.
+#include "core/records_g.h"
+#include "instruments/kanaele.h"
+#include "instruments/serial_port.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+namespace lunqar::ui {
+
+class GDiagrammFlaeche;
+
+class FormGeradheit : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormGeradheit(QWidget* parent = nullptr);
+    ~FormGeradheit() override;
+
+    // The straightness window that is open, if any.
+    static FormGeradheit* offen();
+
+    // Waits of the measuring cycle in seconds. The instruments need them; the
+    // tests shorten them.
+    struct Pausen {
+        double nachMP = 1.0;        // after a stored MP, before the beeps and the step
+        double fehler = 1.0;        // around reconnecting a device
+        double leistung = 3.0;      // after a power-control reconnection
+        double distoStart = 0.5;    // between the distance meter's start commands
+        double tasteLeitung = 1.0;  // after a held key line when going online
+    };
+    static Pausen& pausen();
+
+    // --- commands (menus and toolbar keys call these) ---------------------------
+    void tasteGedrueckt(const QString& key);   // toolbar dispatcher by key text
+    void onlineGehen();                        // M_ZQKOnline
+    void simulationGehen();                    // M_ZQKSimulation
+    void neuesDokument();
+    void dateiUebernehmen();
+    void einstellungenUebernehmen();
+    // Redraws; flag -1 also marks the measurement modified while the display is ready.
+    void aktualisieren(int flag);
+    void setAktuellerMP(int schritt);
+    void positionEingegeben();                 // Enter in txtDistanz
+
+    // --- state, for the main window and the tests -----------------------------
+    QString tastenstatus() const { return tastenstatus_; }
+    bool istOnline() const;
+    bool schliessenAngefordert() const { return schliessenAngefordert_; }
+    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    quint32 ledFarbe() const;
+    QAction* menue(const QString& name) const;
+    QAction* knopf(const QString& key) const;
+    QTimer* timer(const QString& name) const;  // tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle
+    QString infoIcon() const { return infoIcon_; }
+    QString statusText() const;
+    QString kameraText() const;
+    const SerialPortControl& kameraPort() const { return kamera_; }
+    const SerialPortControl& distoPort() const { return disto_; }
+    const SerialPortControl& levelPort() const { return level_; }
+    // Number of receiver transactions since the window opened (status, single, adjustment).
+    int transaktionen() const { return transaktionen_; }
+
+    // Replaceable drawing of the two diagram areas (the full diagram painter
+    // attaches here); the default draws the readings over a centre line.
+    using Zeichner = std::function<void(QWidget* flaeche, const AchsDaten_G& achse, bool istX)>;
+    void setZeichner(Zeichner z);
+
+    // The intensity check of every reading: -1 usable, 0 not.
+    int pruefeIntensitaet(EmpfaengerAntwort& r);
+
+signals:
+    void geschlossen();
+    void punktGespeichert(int mp);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void setCaptions();
+    void baueMenues();
+    void baueWerkzeugleiste();
+    void baueFlaechen();
+    void baueStatusleiste();
+    void ersteEinrichtung();
+
+    void pollingTick();
+    void justageTick();
+    void adaptTick();
+    void tasteLoslassen();
+    void infoToggleTick();
+
+    void einzelMessung();
+    void praezisionStarten();
+    void schnellStarten();
+    void mpUebernehmen(EmpfaengerAntwort& r);
+    bool mpSpeichern(EmpfaengerAntwort& r);
+    void distanzSichern();
+    void justageWert(EmpfaengerAntwort& r);
+    void messungBeenden();
+    void setWertFarbe(quint32 farbe);
+    void setInfoIcon(const QString& key);
+    void wertPanelsLeer();
+
+    void kameraFehler();
+    void distoFehler();
+    void levelFehler();
+    void dsrGeaendert(bool gehalten);
+    void diagnoseZeile();
+
+    void schliessenZweiterSchritt();
+    void portsSchliessen();
+    void positionsAnzeige();
+    void ledSetzen(quint32 farbe);
+    void statusLabelFarbe(QLabel* l, quint32 farbe);
+    QString befehl(const QString& buchstabe, const QString& filter = QString()) const;
+    int onlineFlag() const;
+
+    // widgets
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* tbr_ = nullptr;
+    QHash<QString, QAction*> menues_;
+    QHash<QString, QAction*> knoepfe_;
+    QWidget* pnlXY_ = nullptr;
+    GDiagrammFlaeche* diagX_ = nullptr;
+    GDiagrammFlaeche* diagY_ = nullptr;
+    std::array<QLabel*, 11> statX_{};
+    std::array<QLabel*, 11> statY_{};
+    QLabel* bereichX_ = nullptr;
+    QLabel* bereichY_ = nullptr;
+    QLabel* wertX_ = nullptr;
+    QLabel* wertY_ = nullptr;
+    QLabel* mpX_ = nullptr;
+    QLabel* mpY_ = nullptr;
+    QLabel* zX_ = nullptr;
+    QLabel* zY_ = nullptr;
+    QLabel* lblLedKomm_ = nullptr;
+    QProgressBar* adaptProgress_ = nullptr;
+    QLabel* imgInfo_ = nullptr;
+    QLabel* imgMontage_ = nullptr;
+    QLabel* lblKamera_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QLabel* lblDistanzLbl_ = nullptr;
+    QLineEdit* txtDistanz_ = nullptr;
+    QLabel* lblDistanzAct_ = nullptr;
+    QLabel* lblDistanzMax_ = nullptr;
+    QLabel* lblZOffset_ = nullptr;
+    std::array<QLabel*, 2> lblMSCommInput_{};
+    QWidget* panelForm_ = nullptr;
+
+    // timers
+    QTimer* tmrPolling_ = nullptr;
+    QTimer* tmrJ_ = nullptr;
+    QTimer* tmrMj_ = nullptr;
+    QTimer* tmrKeyPressed_ = nullptr;
+    QTimer* tmrInfoToggle_ = nullptr;
+
+    // serial controls
+    SerialPortControl kamera_;
+    SerialPortControl disto_;
+    SerialPortControl level_;
+
+    // state
+    bool erstAufruf_ = true;
+    bool anzeigeBereit_ = false;
+    bool schliessenAngefordert_ = false;
+    bool zweiterSchritt_ = false;
+    QString tastenstatus_ = QStringLiteral("K");
+    int distoZaehler_ = 0;
+    int distoIntervall_ = 10;
+    Integer offsetAktiv_ = 0;
+    bool mehrpunktAktiv_ = false;
+    int mehrpunktAnzahl_ = 3;
+    QString infoTag_ = QStringLiteral("0");
+    QString infoIcon_;
+    quint32 wertFarbe_ = 0xFFFF00;
+    int transaktionen_ = 0;
+    Zeichner zeichner_;
+
+    static QPointer<FormGeradheit> s_offen;
+    friend class GDiagrammFlaeche;
+};
+
+} // namespace lunqar::ui
