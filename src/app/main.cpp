@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     // the main window (fenster.setzeBefehl) and, for the instrument links, the
     // port searches of the first activation (fenster.setErstAktivierung).
     lunqar::ui::wireInstruments(fenster);
+    lunqar::ui::wireStraightness(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {
