@@ -129,15 +129,26 @@ protected:
             if (zufall(opt.abgeschnitten))
                 antwort.truncate(antwort.size() / 2);
         }
-        int ms = opt.antwortVerzoegerung;
         double us = 0;
         if (opt.leitungsZeit) {
             const int baud = aktuelleBaud();
             if (baud > 0)
                 us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
         }
-        ms += int(std::ceil(us / 1000.0));
-        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, antwort] { schreiben(antwort); });
+        // The reply delay by timer; the wire time by the clock: sleep for most
+        // of it and watch the clock for the last half millisecond, since a
+        // sleeping process may wake late. Only the simulator waits this way.
+        QElapsedTimer start;
+        start.start();
+        QTimer::singleShot(opt.antwortVerzoegerung, Qt::PreciseTimer, this, [this, antwort, us, start] {
+            const qint64 zielNs = qint64(us * 1000.0);
+            const qint64 schlafNs = zielNs - start.nsecsElapsed() - 500000;
+            if (schlafNs > 0)
+                ::usleep(useconds_t(schlafNs / 1000));
+            while (start.nsecsElapsed() < zielNs) {
+            }
+            schreiben(antwort);
+        });
     }
 
     void schreiben(const QByteArray& daten)

@@ -1,0 +1,141 @@
+// Instrument link costs: one receiver transaction against the simulator
+// emulating the wire, as a ratio to the wire time of its bytes; and the
+// processor time that polling every 31 ms costs.
+#include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/serial_port.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
+
+using namespace lunqar;
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+
+// Starts the simulator with the options; maps its receiver to COM1.
+std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), optionen);
+    if (!p->waitForStarted(5000))
+        return nullptr;
+    QString empfaenger;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 5000) {
+        if (!p->canReadLine() && !p->waitForReadyRead(200))
+            continue;
+        const QString zeile = QString::fromLocal8Bit(p->readLine()).trimmed();
+        if (zeile.startsWith(QLatin1String("receiver ")))
+            empfaenger = zeile.mid(9);
+        if (zeile == QLatin1String("ready"))
+            break;
+    }
+    QFile f(g_dir->filePath(QStringLiteral("ports.ini")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("[SerialPorts]\nCOM1=" + empfaenger.toLocal8Bit() + "\n");
+    f.close();
+    return p;
+}
+
+double prozessZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One M transaction: 8 command bytes and a 30-byte reply on the wire.
+void BM_EmpfaengerTransaktion(benchmark::State& state)
+{
+    const int baud = int(state.range(0));
+    const bool draht = state.range(1) != 0;
+    QStringList optionen{"--devices", "receiver", "--receiver-baud", QString::number(baud), "--reply-delay", "0"};
+    if (draht)
+        optionen << "--wire";
+    auto sim = simStarten(optionen);
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    if (!sim || !KameraOeffnen(port, 1, QStringLiteral("%1,N,8,1").arg(baud), QStringLiteral("0"), r)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    const double drahtZeit = (8.0 + 30.0) * 10.0 / baud;
+    int fehler = 0;
+    for (auto _ : state) {
+        if (KameraBefehl(port, QStringLiteral("00--M"), 1.0, r, -1) != -1)
+            ++fehler;
+    }
+    state.counters["wire_ms"] = drahtZeit * 1000.0;
+    state.counters["ratio_to_wire"] = benchmark::Counter(drahtZeit * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["failed"] = fehler;
+    KameraSchliessen(port);
+}
+// Second argument 0: the simulator answers at once, which measures its own
+// turnaround (the reply delay to subtract); 1: it emulates the wire.
+BENCHMARK(BM_EmpfaengerTransaktion)->Args({19200, 1})->Args({115200, 1})->Args({115200, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Polls the receiver with T every 31 ms for 10 s, as a measuring window does,
+// and reports the processor time used as a share of one core.
+void BM_Polling31ms(benchmark::State& state)
+{
+    auto sim = simStarten({"--devices", "receiver"});
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    if (!sim || !KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    for (auto _ : state) {
+        int ticks = 0, fehler = 0;
+        QTimer poll;
+        poll.setInterval(31);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            poll.stop();
+            if (KameraBefehl(port, QStringLiteral("00--T"), 0.5, r, -1) != -1)
+                ++fehler;
+            ++ticks;
+            poll.start();
+        });
+        const double cpu0 = prozessZeit();
+        QElapsedTimer wand;
+        wand.start();
+        poll.start();
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        poll.stop();
+        const double cpu = prozessZeit() - cpu0;
+        state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wand.elapsed()) / 1000.0);
+        state.counters["polls"] = ticks;
+        state.counters["failed"] = fehler;
+    }
+    KameraSchliessen(port);
+}
+BENCHMARK(BM_Polling31ms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    qputenv("LUNQAR_PORTS", dir.filePath(QStringLiteral("ports.ini")).toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
