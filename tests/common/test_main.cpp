@@ -1,12 +1,18 @@
 // Test entry point: a QApplication exists for every test (widgets, timers and
 // serial ports need one), on the offscreen platform unless one is set.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test may touch the user's own settings: unless a test sets its own
+    // file, everything goes to a throw-away one.
+    QTemporaryDir settingsDir;
+    if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS"))
+        qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
