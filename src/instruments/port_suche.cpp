@@ -54,7 +54,7 @@ void PortSuche::serienPruefung()
         warnung(615);
 }
 
-int PortSuche::ScanKameraRS()
+int PortSuche::scanKamera()
 {
     m_kameraGefunden = false;
     EmpfaengerAntwort& k = instrumente().KameraKanal;
@@ -93,7 +93,7 @@ int PortSuche::ScanKameraRS()
     return 0;
 }
 
-int PortSuche::ScanLevelRS()
+int PortSuche::scanLevel()
 {
     LevelStatus& l = instrumente().LevelKanal;
     const QString id = QStringLiteral("1");
@@ -162,7 +162,7 @@ int PortSuche::ScanLevelRS()
     return gesetzt ? -1 : 0;
 }
 
-int PortSuche::ScanDistoRS()
+int PortSuche::scanDisto()
 {
     DistoAntwort d; // the search's own record; the measuring windows' channel is left alone
     const QString id = QStringLiteral("99");
@@ -197,6 +197,41 @@ int PortSuche::ScanDistoRS()
         DistoSchliessen(MSCommDisto);
     }
     return 0;
+}
+
+// A failure the search did not foresee (such as running out of memory) ends
+// it with its message and leaves the port closed.
+int PortSuche::ScanKameraRS()
+{
+    try {
+        return scanKamera();
+    } catch (...) {
+        KameraSchliessen(MSCommKamera);
+        warnung(611);
+        return 0;
+    }
+}
+
+int PortSuche::ScanLevelRS()
+{
+    try {
+        return scanLevel();
+    } catch (...) {
+        LevelSchliessen(MSCommLevel);
+        warnung(613);
+        return 0;
+    }
+}
+
+int PortSuche::ScanDistoRS()
+{
+    try {
+        return scanDisto();
+    } catch (...) {
+        DistoSchliessen(MSCommDisto);
+        warnung(611);
+        return 0;
+    }
 }
 
 double laserFaktorBerechnen(qint16 param2, const QString& normIntLaser)

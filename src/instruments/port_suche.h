@@ -31,6 +31,9 @@ private:
     void setzeBereich(int lo, int hi);
     void setzeWert(int w);
     void serienPruefung();
+    int scanKamera();
+    int scanLevel();
+    int scanDisto();
     bool m_kameraGefunden = false;
 };
 

@@ -174,3 +174,36 @@ TEST_F(InfoFenster, LedBlinkt)
 
 } // namespace
 } // namespace lunqar::test
+
+#include "instruments/ui/scan_fenster.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace lunqar::test {
+namespace {
+
+TEST_F(InfoFenster, FortschrittsfensterTexteUndBalken)
+{
+    struct Fall {
+        ui::ScanFenster::Geraet geraet;
+        int text;
+        int maximum;
+    };
+    for (const Fall& f : {Fall{ui::ScanFenster::Empfaenger, 604, 32}, Fall{ui::ScanFenster::Leistung, 612, 16},
+                          Fall{ui::ScanFenster::Entfernung, 608, 16}}) {
+        ui::ScanFenster w(f.geraet);
+        EXPECT_EQ(w.windowTitle(), DicText(600));
+        EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), DicText(605));
+        EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(), DicText(f.text));
+        EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), DicText(606));
+        EXPECT_EQ(w.maximum(), f.maximum);
+        w.setBereich(0, 16);
+        w.setWert(7);
+        EXPECT_EQ(w.wert(), 7);
+        EXPECT_EQ(w.maximum(), 16);
+    }
+}
+
+} // namespace
+} // namespace lunqar::test
