@@ -51,7 +51,7 @@ void PortSuche::serienPruefung()
         return;
     const auto soll = rundenInt32(strToDbl(GetProfile(Info, QStringLiteral("LUNQAR_Serial"), QStringLiteral("MW_UNDEF"))));
     if (!soll || qint32(*soll) != k.SenderSerie)
-        warnung(615);
+        warnung(DicNr(615));
 }
 
 int PortSuche::scanKamera()
@@ -103,7 +103,7 @@ int PortSuche::scanLevel()
     const int p = settingZahl(QStringLiteral("LevelPortNr"), QStringLiteral("0"));
     if (LevelOeffnen(MSCommLevel, p, Kamera115200, id, l)) {
         if (LevelBefehl(MSCommLevel, QStringLiteral("GP0"), 1.0, l, -1, 0) != -1) {
-            warnung(613);
+            warnung(DicNr(613));
             LevelSchliessen(MSCommLevel);
             return 0;
         }
@@ -124,7 +124,7 @@ int PortSuche::scanLevel()
             }
             const int gp0 = LevelBefehl(MSCommLevel, QStringLiteral("GP0"), 1.0, l, -1, 0);
             if (port == LetzterPort && gp0 != -1) {
-                warnung(613);
+                warnung(DicNr(613));
                 LevelSchliessen(MSCommLevel);
                 return 0;
             }
@@ -157,7 +157,7 @@ int PortSuche::scanLevel()
         LevelBefehl(MSCommLevel, QStringLiteral("SP4\t") + QString::number(wert), 1.0, l, -1, 4) == -1
         && LevelBefehl(MSCommLevel, QStringLiteral("SE"), 1.0, l, -1, 5) == -1;
     if (!gesetzt)
-        warnung(613);
+        warnung(DicNr(613));
     LevelSchliessen(MSCommLevel);
     return gesetzt ? -1 : 0;
 }
@@ -207,7 +207,7 @@ int PortSuche::ScanKameraRS()
         return scanKamera();
     } catch (...) {
         KameraSchliessen(MSCommKamera);
-        warnung(611);
+        warnung(DicNr(611));
         return 0;
     }
 }
@@ -218,7 +218,7 @@ int PortSuche::ScanLevelRS()
         return scanLevel();
     } catch (...) {
         LevelSchliessen(MSCommLevel);
-        warnung(613);
+        warnung(DicNr(613));
         return 0;
     }
 }
@@ -229,7 +229,7 @@ int PortSuche::ScanDistoRS()
         return scanDisto();
     } catch (...) {
         DistoSchliessen(MSCommDisto);
-        warnung(611);
+        warnung(DicNr(611));
         return 0;
     }
 }

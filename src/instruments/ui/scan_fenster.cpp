@@ -21,7 +21,7 @@ ScanFenster::ScanFenster(Geraet geraet, QWidget* owner)
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setFont(gross);
     l1->setAlignment(Qt::AlignCenter);
-    const int text = geraet == Empfaenger ? 604 : geraet == Leistung ? 612 : 608;
+    const int text = geraet == Empfaenger ? DicNr(604) : geraet == Leistung ? DicNr(612) : DicNr(608);
     auto* l2 = new QLabel(DicText(text), this);
     l2->setObjectName(QStringLiteral("Label2"));
     l2->setFont(gross);

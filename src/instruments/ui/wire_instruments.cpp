@@ -55,7 +55,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         InstrWarten(pause);
         const int gefunden = suche.ScanKameraRS();
         loesen(suche);
-        if (!gefunden && !geraeteWarnung(603))
+        if (!gefunden && !geraeteWarnung(DicNr(603)))
             return false;
     }
     if (IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")))) {
@@ -71,11 +71,11 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
                 app().LaserFaktor =
                     laserFaktorBerechnen(l.Param2, GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0")));
             } else {
-                if (!geraeteWarnung(615))
+                if (!geraeteWarnung(DicNr(615)))
                     return false;
                 app().LaserFaktor = InstrLeerWert;
             }
-        } else if (!geraeteWarnung(614)) {
+        } else if (!geraeteWarnung(DicNr(614))) {
             return false;
         }
     }
@@ -88,7 +88,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         loesen(suche);
         if (!gefunden) {
             PutProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0"));
-            if (!geraeteWarnung(607))
+            if (!geraeteWarnung(DicNr(607)))
                 return false;
         }
     }
