@@ -1,0 +1,376 @@
+#include "straightness/g_bereich.h"
+
+#include "core/bereich.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/statistik.h"
+#include "statistics/mp_positionen.h"
+#include "straightness/g_auswertung.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+int mpAnzahl(const MessKopf_G& kopf)
+{
+    return std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
+}
+
+bool gemessen(const AchsDaten_G& achse, int mp)
+{
+    return mp >= 1 && mp <= MaxMPs && achse.Werte[static_cast<std::size_t>(mp)] != LeerWert;
+}
+
+double z(const MessKopf_G& kopf, int i)
+{
+    return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
+}
+
+// Shortest general form of a scale value, with the regional decimal separator.
+QString allgemein(double v)
+{
+    QLocale ort;
+    ort.setNumberOptions(QLocale::OmitGroupSeparator);
+    return ort.toString(v, 'g', 15);
+}
+
+} // namespace
+
+QString g_SkalenText(int k, double d)
+{
+    const double wert = std::abs(k) * d;
+    if (d == 0.2)
+        return (k <= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Format(wert, QStringLiteral("0.0")) + ' ';
+    return (k <= 0 ? QStringLiteral("+") : QStringLiteral("-")) + allgemein(wert) + ' ';
+}
+
+int g_GitterSchritt(int n)
+{
+    return n <= 50 ? 1 : (n <= 100 ? 2 : 5);
+}
+
+int g_NummernSchritt(int n)
+{
+    if (n <= 20)
+        return 1;
+    if (n <= 50)
+        return 2;
+    return n <= 100 ? 5 : 10;
+}
+
+GAbbildung g_Abbildung(double laenge, double r, double breite, double hoehe)
+{
+    GAbbildung a;
+    // A line without length or a range of 0 would make the mapping collapse;
+    // the ladder never gives 0 and a measurement always has a length, so this
+    // only keeps a damaged header drawable.
+    a.laenge = (std::isfinite(laenge) && laenge > 0) ? laenge : 1.0;
+    a.r = (std::isfinite(r) && r > 0) ? r : 1.0;
+    a.breite = std::max(1.0, breite);
+    a.hoehe = std::max(1.0, hoehe);
+    return a;
+}
+
+void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, GDiagrammWerte& w)
+{
+    w = GDiagrammWerte{};
+    const bool zoll = massArt == 1;
+    const QString fmt = ZahlFormat(kopf.NKStellen);
+    const AnzeigeSchalter_G& sch = kopf.AnzeigeSchalter_G;
+    StatBlock_G& stat = achse.StatBlock_G;
+
+    // Range, rounded up the ladder; a new range redraws the background.
+    double r = 0;
+    g_BereichBerechnen(kopf, achse, r, massArt);
+    DiagrammBereich(r, w.d, w.label, massArt);
+    w.r = r;
+    achse.Bereich.HandBereich = r;
+    if (r != achse.Bereich.LetzterBereich) {
+        achse.Bereich.LetzterBereich = r;
+        w.neuerHintergrund = true;
+        w.panels.setze(GPanel::Bereich, '[' + w.label + ']');
+    }
+
+    w.n = mpAnzahl(kopf);
+    w.laenge = kopf.MPBlock.Distanz;
+    g_AbweichungBerechnen(kopf.Messart, achse, w.abw, kopf, massArt);
+    const Reihe reihe(w.abw.data(), w.abw.size());
+
+    // Reference marks.
+    if (kopf.Messart == 2 || kopf.Messart == 4) {
+        w.marken = GRefMarken::Ref1Ref2;
+        w.markenRot = gemessen(achse, kopf.REF1) && gemessen(achse, kopf.REF2);
+    } else if (kopf.Messart == 3) {
+        w.marken = GRefMarken::Ref1;
+        w.markenRot = gemessen(achse, kopf.REF1);
+    }
+
+    // Mean.
+    if (sch.x == -1) {
+        bool ok = false;
+        stat.Mittel = Mittelwert(reihe, ok);
+        w.panels.setze(GPanel::Mittel, ok ? QStringLiteral("x ") + Format(stat.Mittel, fmt) : QStringLiteral("x  ?.?"));
+        w.mittel = stat.Mittel;
+        w.mittelLinie = ok && std::abs(stat.Mittel) < r;
+    }
+
+    // Standard deviation, drawn around the mean of what is shown.
+    if (sch.s == -1) {
+        bool ok = false;
+        stat.Sigma = Sigma(reihe, ok);
+        const QString k = QStringLiteral("±") + Format(kopf.SFak, QStringLiteral("0")) + 's';
+        w.panels.setze(GPanel::Sigma, ok ? k + ' ' + Format(kopf.SFak * stat.Sigma, fmt) : k + QStringLiteral(" ?.?"));
+        bool okMittel = false;
+        const double m = Mittelwert(reihe, okMittel);
+        if (ok && okMittel) {
+            w.sigmaOben = m + kopf.SFak * stat.Sigma;
+            w.sigmaUnten = m - kopf.SFak * stat.Sigma;
+            w.sigmaLinien = std::abs(w.sigmaOben) < r && std::abs(w.sigmaUnten) < r;
+        }
+    }
+
+    // Range R.
+    if (sch.R == -1) {
+        bool ok = false;
+        MinMax(reihe, stat.Min, stat.Max, ok);
+        w.panels.setze(GPanel::Spanne, ok ? QStringLiteral("R ") + Format(stat.Max - stat.Min, fmt) : QStringLiteral("R ?.?"));
+        w.max = stat.Max;
+        w.min = stat.Min;
+        w.spanneLinien = ok && std::abs(stat.Max) < r && std::abs(stat.Min) < r;
+    }
+
+    // Tolerance: local straightness, extremes or span, band.
+    if (sch.t == -1) {
+        if (gs_IstAequidistant(kopf) == -1) {
+            Integer ok = 0;
+            g_TeilstreckeAuswerten(w.abw, kopf.MPBlock.MPAbstand, stat, ok);
+            if (ok == -1)
+                w.panels.setze(GPanel::Lokal, Format(stat.LokalMax, fmt) + '/'
+                                                  + Format(zoll ? stat.LokalLaenge / 25.4 : stat.LokalLaenge,
+                                                           QStringLiteral("0.0"))
+                                                  + '/' + Format(stat.LokalStartMP, QStringLiteral("0")));
+            else
+                w.panels.setze(GPanel::Lokal, QStringLiteral("?.? / ? z ?"));
+        } else {
+            w.panels.setze(GPanel::Lokal, QStringLiteral("-.---- / -.- z -"));
+        }
+        bool ok = false;
+        if (stat.Gesamt != 0)
+            MinMax(reihe, stat.Min, stat.Max, ok);
+        if (!ok) {
+            w.panels.setze(GPanel::Extreme, QStringLiteral("?.?"));
+        } else {
+            w.panels.setze(GPanel::Extreme, stat.ToleranzBezug == 1
+                                                ? Format(stat.Max, fmt) + QStringLiteral(" , ") + Format(stat.Min, fmt)
+                                                : Format(stat.Max - stat.Min, fmt));
+            const double g = zoll ? stat.Gesamt / 0.0254 : stat.Gesamt;
+            double oben = 0, unten = 0;
+            if (stat.ToleranzBezug == 1) {
+                oben = g / 2;
+                unten = -g / 2;
+            } else if (stat.ToleranzBezug == 2) {
+                oben = stat.Max;
+                unten = stat.Max - g;
+            } else {
+                unten = stat.Min;
+                oben = stat.Min + g;
+            }
+            w.bandOben = std::clamp(oben, -r, r);
+            w.bandUnten = std::clamp(unten, -r, r);
+            w.band = true;
+        }
+    }
+
+    // Current MP.
+    const int k = kopf.MPBlock.AktMP;
+    w.aktMP = k;
+    w.aktMPLinie = k >= 1 && k <= MaxMPs;
+    if (k >= 1 && k <= w.n && w.abw[static_cast<std::size_t>(k)] != LeerWert) {
+        const QString v = Format(w.abw[static_cast<std::size_t>(k)], fmt) + ' ';
+        w.panels.setze(GPanel::Wert, v);
+        w.panels.setze(GPanel::WertZoom, v);
+        w.panels.setze(GPanel::Position, Format(z(kopf, k), QStringLiteral("0")) + ' ');
+    } else {
+        w.panels.setze(GPanel::Wert, QStringLiteral("?.?"));
+        w.panels.setze(GPanel::WertZoom, QStringLiteral("?.?"));
+        w.panels.setze(GPanel::Position, QStringLiteral("???"));
+    }
+
+    // Curve.
+    const int zahl = g_SerienAnzahl(w.abw[0]);
+    for (int c = 1; c <= std::min(zahl, w.n); ++c)
+        if (w.abw[static_cast<std::size_t>(c)] != LeerWert) {
+            w.kurve = true;
+            break;
+        }
+    w.geklemmt = achse.Bereich.BereichModus != GBereichModus::Auto;
+}
+
+// --- range toolbar -----------------------------------------------------------
+
+bool g_BereichTaste(AchsDaten_G& achse, const QString& key, int massArt)
+{
+    Bereich& b = achse.Bereich;
+    if (key == QLatin1String("AUTO"))
+        b.BereichModus = GBereichModus::Auto;
+    else if (key == QLatin1String("HAND"))
+        b.BereichModus = GBereichModus::Hand;
+    else if (key == QLatin1String("TOL"))
+        b.BereichModus = GBereichModus::Tol;
+    else if (key == QLatin1String("PLUS"))
+        BereichPlus(b.HandBereich, massArt);
+    else if (key == QLatin1String("MINUS"))
+        BereichMinus(b.HandBereich, massArt);
+    else
+        return false;
+    return true;
+}
+
+bool g_BereichStufenAktiv(const AchsDaten_G& achse)
+{
+    return achse.Bereich.BereichModus == GBereichModus::Hand;
+}
+
+QString g_BereichModusTaste(const AchsDaten_G& achse)
+{
+    switch (achse.Bereich.BereichModus) {
+    case GBereichModus::Auto: return QStringLiteral("AUTO");
+    case GBereichModus::Hand: return QStringLiteral("HAND");
+    case GBereichModus::Tol: return QStringLiteral("TOL");
+    default: return {};
+    }
+}
+
+// --- numeric zoom and panels -------------------------------------------------
+
+bool g_NumZoomAn(const AchsDaten_G& achse, bool istX)
+{
+    return (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) == -1;
+}
+
+bool g_NumZoomUmschalten(AchsDaten_G& achse, bool istX)
+{
+    const bool an = !g_NumZoomAn(achse, istX);
+    (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
+    achse.Bereich.LetzterBereich = 0;
+    return an;
+}
+
+void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString& proLaenge)
+{
+    const bool sym = t.ToleranzBezug == 1;
+    if (massArt == 1) {
+        gesamt = sym ? QStringLiteral("±") + FormatWert(t.Gesamt / 2 / 0.0254, QStringLiteral("0.0"), QStringLiteral("?.?"))
+                     : FormatWert(t.Gesamt / 0.0254, QStringLiteral("0.0"), QStringLiteral("?.?"));
+        proLaenge = FormatWert(t.WertPro / 0.0254, QStringLiteral("0.0"), QStringLiteral("?.? ")) + '/'
+                    + FormatWert(t.ProEinheit / 25.4, QStringLiteral("0"), QStringLiteral(" ?"));
+    } else {
+        gesamt = sym ? QStringLiteral("±") + FormatWert(t.Gesamt / 2, QStringLiteral("0.000"), QStringLiteral("?.?"))
+                     : FormatWert(t.Gesamt, QStringLiteral("0.000"), QStringLiteral("?.?"));
+        proLaenge = FormatWert(t.WertPro, QStringLiteral("0.000"), QStringLiteral("?.? ")) + '/'
+                    + FormatWert(t.ProEinheit, QStringLiteral("0.0"), QStringLiteral(" ?.?"));
+    }
+}
+
+QString g_MPNummerText(int aktMP)
+{
+    return QString::number(aktMP);
+}
+
+// --- mouse editing -------------------------------------------------------------
+
+GMausDruck g_ZMausDruecken(ZMausStatus& zm, const MessKopf_G& kopf, bool editieren, double x)
+{
+    GMausDruck e;
+    const int n = mpAnzahl(kopf);
+    zm.Fangweite = kopf.MPBlock.Distanz / 200;
+    for (int i = 1; i <= n; ++i)
+        if (std::abs(x - z(kopf, i)) < zm.Fangweite)
+            e.waehle = i;
+    if (!editieren)
+        return e;
+    zm.Aktiv = 0;
+    zm.Fangweite = kopf.MPBlock.Distanz / 200;
+    for (int i = 2; i <= n; ++i) {
+        if (std::abs(x - z(kopf, i)) < zm.Fangweite) {
+            zm.MP = static_cast<Integer>(i);
+            zm.ZAlt = z(kopf, i);
+            zm.Aktiv = -1;
+            e.gehalten = true;
+        }
+    }
+    return e;
+}
+
+bool g_ZMausZiehen(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int knopf, float x)
+{
+    if (!editieren || knopf != 1 || zm.Aktiv != -1)
+        return false;
+    const int n = mpAnzahl(kopf);
+    const int i = zm.MP;
+    if (i < 2 || i > n)
+        return false;
+    const double f = zm.Fangweite;
+    double& zi = kopf.MPBlock.Z[static_cast<std::size_t>(i)];
+    const double untere = z(kopf, i - 1) + f;
+    if (i == n) {
+        const double distanz = kopf.MPBlock.Distanz;
+        if (x >= static_cast<float>(distanz))
+            zi = distanz;
+        else if (x < static_cast<float>(untere))
+            zi = untere;
+        else
+            zi = x;
+    } else {
+        const double obere = z(kopf, i + 1) - f;
+        if (x >= static_cast<float>(obere))
+            zi = obere;
+        else if (x < static_cast<float>(untere))
+            zi = untere;
+        else
+            zi = x;
+    }
+    return true;
+}
+
+bool g_ZMausLoslassen(ZMausStatus& zm, bool editieren)
+{
+    if (!editieren || zm.Aktiv != -1)
+        return false;
+    zm.Aktiv = 0;
+    return true;
+}
+
+bool g_ZMausTaste(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int tastenCode)
+{
+    if (!editieren || zm.Aktiv != -1)
+        return false;
+    if (zm.MP < 1 || zm.MP > MaxMPs)
+        return false;
+    double& zi = kopf.MPBlock.Z[static_cast<std::size_t>(zm.MP)];
+    if (tastenCode == 37)
+        zi -= 0.1;
+    else if (tastenCode == 39)
+        zi += 0.1;
+    else
+        return false;
+    return g_ZMausZiehen(zm, kopf, editieren, 1, static_cast<float>(zi));
+}
+
+void g_PositionsTexte(const MessKopf_G& kopf, int massArt, QString& position, QString& laenge)
+{
+    const double zAkt = z(kopf, kopf.MPBlock.AktMP);
+    if (massArt == 1) {
+        position = Format(zAkt / 25.4, QStringLiteral("0.0"));
+        laenge = Format(kopf.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
+    } else {
+        position = Format(zAkt, QStringLiteral("0"));
+        laenge = Format(kopf.MPBlock.Distanz, QStringLiteral("0")) + QStringLiteral(" mm");
+    }
+}
+
+} // namespace lunqar

@@ -1,0 +1,187 @@
+#pragma once
+// What the straightness diagrams show, without drawing: the range of each
+// axis and when its cached background is stale, the statistics lines, the
+// tolerance band, the texts of the 13 panels around a diagram, the range
+// toolbar, the numeric zoom switch, the tolerance texts and the editing of MP
+// positions with the mouse and the arrow keys.
+//
+// The painter (straightness/ui/diagramm.h) and the window call these and only
+// put the results on screen, so everything a technician reads off a diagram is
+// tested here without widgets.
+#include "core/records_g.h"
+#include "core/shared_records.h"
+
+#include <QString>
+#include <array>
+
+namespace lunqar {
+
+// Panels of one diagram, by their place in the panel set: statistics 0..8,
+// range label 9, value 10, big number 11, position 12.
+namespace GPanel {
+constexpr int Mittel = 0;
+constexpr int Sigma = 1;
+constexpr int Spanne = 2;
+constexpr int ToleranzLabel = 3;
+constexpr int ToleranzGesamt = 4;
+constexpr int ToleranzProLaenge = 5;
+constexpr int LokalLabel = 6;
+constexpr int Extreme = 7;
+constexpr int Lokal = 8;
+constexpr int Bereich = 9;
+constexpr int Wert = 10;
+constexpr int WertZoom = 11;
+constexpr int Position = 12;
+constexpr int Anzahl = 13;
+} // namespace GPanel
+
+// The texts the painter writes into the panel set. Only the panels it owns
+// are marked as set on a call; the window leaves the others as they are.
+struct GPanelTexte {
+    std::array<QString, GPanel::Anzahl> text;
+    std::array<bool, GPanel::Anzahl> gesetzt{};
+    void setze(int k, const QString& t)
+    {
+        text[static_cast<std::size_t>(k)] = t;
+        gesetzt[static_cast<std::size_t>(k)] = true;
+    }
+};
+
+// Reference marks of the evaluation kind.
+enum class GRefMarken { Keine, Ref1, Ref1Ref2 };
+
+// Everything one refresh of one axis puts on the diagram.
+struct GDiagrammWerte {
+    // Range: r the rounded half-range, d its scale step (in the unit of the
+    // label), the label as "±10um".
+    double r = 0;
+    double d = 0;
+    QString label;
+    bool neuerHintergrund = false;   // the cached background must be redrawn
+
+    MPFeld abw{};                    // deviations shown (mm or mil), [0] = count
+    int n = 0;                       // AnzMPs, held to 0..251
+    double laenge = 0;               // Distanz (mm)
+
+    GRefMarken marken = GRefMarken::Keine;
+    bool markenRot = false;          // red when the reference readings are present
+
+    bool mittelLinie = false;
+    double mittel = 0;
+    bool sigmaLinien = false;
+    double sigmaOben = 0, sigmaUnten = 0;
+    bool spanneLinien = false;
+    double max = 0, min = 0;
+    bool band = false;
+    double bandOben = 0, bandUnten = 0;
+
+    int aktMP = 0;
+    bool aktMPLinie = false;         // the current MP lies on the line
+    bool kurve = false;              // at least one deviation to draw
+    bool geklemmt = false;           // HAND and TOL clip the curve to ±r
+
+    GPanelTexte panels;
+};
+
+// One refresh of one axis for the given header (in the program GerKopf):
+// range and background decision, deviations, statistics into the axis record
+// (Mittel, Sigma, Max, Min; the local straightness through
+// g_TeilstreckeAuswerten), lines and panel texts. HandBereich and, when the
+// background is to be redrawn, LetzterBereich of the axis are written.
+//
+// The sigma lines lie around the mean of the deviations shown, whether the
+// mean switch is on or not: a mean kept in the record may come from an
+// earlier measurement or evaluation kind.
+void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, GDiagrammWerte& w);
+
+// Text of the deviation scale at grid line k (-4, -2, 0, 2, 4; +k·r/5 lies
+// at the bottom): "+ 0.8 " style when the step is exactly 0.2, else "+8 ".
+QString g_SkalenText(int k, double d);
+
+// Grid and number steps along the line for n MPs.
+int g_GitterSchritt(int n);   // vertical lines: 1, 2 or 5
+int g_NummernSchritt(int n);  // MP numbers: 1, 2, 5 or 10
+
+// The data coordinates of a diagram of size breite x hoehe pixels: x along
+// the line in mm from -3L/50 to L + 2L/50, y the deviation from
+// -(r + 15r/50) at the bottom to r + 3r/50 at the top.
+struct GAbbildung {
+    double laenge = 1;   // L (mm), > 0
+    double r = 1;        // rounded half-range, > 0
+    double breite = 1;   // pixels
+    double hoehe = 1;
+    double links() const { return -3 * laenge / 50; }
+    double rechts() const { return laenge + 2 * laenge / 50; }
+    double oben() const { return r + 3 * r / 50; }
+    double unten() const { return -(r + 15 * r / 50); }
+    double px(double x) const { return (x - links()) / (rechts() - links()) * breite; }
+    double py(double y) const { return (oben() - y) / (oben() - unten()) * hoehe; }
+    // Pixel column to the position along the line in mm (the mouse).
+    double xAusPixel(double pixel) const { return links() + pixel / breite * (rechts() - links()); }
+    // A length along x in pixels.
+    double dx(double laengeX) const { return laengeX / (rechts() - links()) * breite; }
+};
+GAbbildung g_Abbildung(double laenge, double r, double breite, double hoehe);
+
+// --- range toolbar -------------------------------------------------------
+
+// Range modes of an axis.
+namespace GBereichModus {
+constexpr int Auto = 0;
+constexpr int Hand = 1;
+constexpr int Tol = 2;
+} // namespace GBereichModus
+
+// A click on a key of the range toolbar of one axis ("AUTO", "HAND", "TOL",
+// "PLUS", "MINUS"): mode or manual range changed. True when the key is known
+// (the caller then refreshes and marks the measurement modified).
+bool g_BereichTaste(AchsDaten_G& achse, const QString& key, int massArt);
+// "PLUS" and "MINUS" are usable only in the manual mode.
+bool g_BereichStufenAktiv(const AchsDaten_G& achse);
+// The range key that shows the axis' mode; empty for a mode that is none of them.
+QString g_BereichModusTaste(const AchsDaten_G& achse);
+
+// --- numeric zoom and panels -----------------------------------------------
+
+// Switches the numeric zoom of an axis (NumZoomX of GerX for X, NumZoomY of
+// GerY for Y), invalidates that axis' background; the new state (true on).
+bool g_NumZoomUmschalten(AchsDaten_G& achse, bool istX);
+bool g_NumZoomAn(const AchsDaten_G& achse, bool istX);
+
+// Panels 4 and 5: the total tolerance and the tolerance per reference length.
+void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString& proLaenge);
+
+// "X7" / "Y7" for the big label, "(7)" for the value panel.
+QString g_MPNummerText(int aktMP);
+
+// --- mouse editing of MP positions ------------------------------------------
+
+// Result of a mouse press in a diagram.
+struct GMausDruck {
+    int waehle = 0;       // MP to make current (0: none within reach)
+    bool gehalten = false; // an MP is now held for editing
+};
+
+// A button went down at x (mm along the line). Any MP within Distanz/200 is
+// selected; with editing on, the last MP within reach other than MP 1 is held.
+GMausDruck g_ZMausDruecken(ZMausStatus& z, const MessKopf_G& kopf, bool editieren, double x);
+
+// The mouse moved to x with the buttons given (1 left, 2 right, 4 middle).
+// Moves the held MP, kept Distanz/200 from its neighbours and the last MP
+// not past Distanz (comparisons in single precision). True when it moved (the
+// caller refreshes the position display and redraws both backgrounds).
+bool g_ZMausZiehen(ZMausStatus& z, MessKopf_G& kopf, bool editieren, int knopf, float x);
+
+// The button came up. True when an MP had been held (the caller redraws,
+// refreshes the current MP and beeps).
+bool g_ZMausLoslassen(ZMausStatus& z, bool editieren);
+
+// Arrow keys while an MP is held: 37 left, 39 right move it 0.1 mm, with the
+// limits of a drag. True when it moved.
+bool g_ZMausTaste(ZMausStatus& z, MessKopf_G& kopf, bool editieren, int tastenCode);
+
+// The position box and the length label while editing: Z of the current MP
+// "0" (imperial inches "0.0"), the length with " mm" (" in").
+void g_PositionsTexte(const MessKopf_G& kopf, int massArt, QString& position, QString& laenge);
+
+} // namespace lunqar

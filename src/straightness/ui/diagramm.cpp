@@ -1,0 +1,258 @@
+#include "straightness/ui/diagramm.h"
+
+#include "core/bereich.h"
+#include "core/leerwert.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace lunqar::ui {
+
+namespace {
+
+double zPos(const MessKopf_G& kopf, int i)
+{
+    return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
+}
+
+// Drawing in data coordinates on one surface.
+class Stift {
+public:
+    Stift(QImage& bild, const GAbbildung& abb, const QFont& schrift)
+        : p_(&bild), abb_(abb), fm_(schrift, &bild)
+    {
+        p_.setFont(schrift);
+        p_.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    QPointF punkt(double x, double y) const { return {abb_.px(x), abb_.py(y)}; }
+
+    void linie(double x1, double y1, double x2, double y2, const QColor& farbe, Qt::PenStyle stil = Qt::SolidLine)
+    {
+        QPen stift(farbe, 1, stil);
+        stift.setCosmetic(true);
+        p_.setPen(stift);
+        p_.drawLine(punkt(x1, y1), punkt(x2, y2));
+    }
+
+    void pixel(double x, double y, const QColor& farbe)
+    {
+        p_.setPen(QPen(farbe, 1));
+        p_.drawPoint(punkt(x, y));
+    }
+
+    double textHoehe() const { return fm_.height(); }
+    double textBreite(const QString& t) const { return fm_.horizontalAdvance(t); }
+
+    // A text by its top-left corner; dy moves it down by pixels.
+    void text(double x, double y, const QString& t, const QColor& farbe, double dxPixel = 0, double dyPixel = 0)
+    {
+        p_.setPen(farbe);
+        const QPointF a = punkt(x, y);
+        p_.drawText(QPointF(a.x() + dxPixel, a.y() + dyPixel + fm_.ascent()), t);
+    }
+    // Left edge at x, centred vertically on the line y.
+    void textAufLinie(double x, double y, const QString& t, const QColor& farbe)
+    {
+        text(x, y, t, farbe, 0, -textHoehe() / 2);
+    }
+    // Centred horizontally on x, top edge at y.
+    void textMittig(double x, double y, const QString& t, const QColor& farbe, double dyPixel = 0)
+    {
+        text(x, y, t, farbe, -textBreite(t) / 2, dyPixel);
+    }
+
+    void kreis(double x, double y, double radiusX, const QColor& farbe, const QBrush& fuellung)
+    {
+        p_.setPen(QPen(farbe, 1));
+        p_.setBrush(fuellung);
+        const double rp = abb_.dx(radiusX);
+        p_.drawEllipse(punkt(x, y), rp, rp);
+        p_.setBrush(Qt::NoBrush);
+    }
+
+    void band(double x1, double y1, double x2, double y2, const QBrush& fuellung)
+    {
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(fuellung);
+        p_.drawRect(QRectF(punkt(x1, y1), punkt(x2, y2)).normalized());
+        p_.setBrush(Qt::NoBrush);
+    }
+
+private:
+    QPainter p_;
+    const GAbbildung& abb_;
+    QFontMetricsF fm_;
+};
+
+} // namespace
+
+GDiagramm::GDiagramm(bool istX)
+    : istX_(istX)
+    , fuellStil_(istX ? Qt::FDiagPattern : Qt::NoBrush)
+    , fuellFarbe_(istX ? gelb() : grau())
+{
+}
+
+const GDiagrammWerte& GDiagramm::zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
+                                         AchsDaten_G& achse, int massArt)
+{
+    g_DiagrammRechnen(kopf, achse, massArt, werte_);
+    const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
+    // A surface of another size has no usable cache either.
+    if (werte_.neuerHintergrund || hintergrund_.size() != g)
+        hintergrundZeichnen(g, schrift, kopf);
+    bild_ = hintergrund_.copy();
+    vordergrundZeichnen(schrift, kopf);
+    return werte_;
+}
+
+void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf)
+{
+    ++hintergrundZaehler_;
+    const GDiagrammWerte& w = werte_;
+    hintergrund_ = QImage(groesse, QImage::Format_RGB32);
+    hintergrund_.fill(Qt::white);
+    abb_ = g_Abbildung(kopf.MPBlock.Distanz, w.r, groesse.width(), groesse.height());
+    const double r = abb_.r;
+    const double l = abb_.laenge;
+    const int n = w.n;
+    const double zn = zPos(kopf, n);
+    Stift s(hintergrund_, abb_, schrift);
+
+    if (kopf.AnzeigeSchalter_G.Gitter == -1)
+        for (int k = 0; k <= 10; ++k)
+            s.linie(zn, r - k * r / 5, 0, r - k * r / 5, gitterFarbe());
+
+    const int g = g_GitterSchritt(n);
+    for (int k = 0; k <= n; k += g) {
+        const double x = zPos(kopf, std::max(k, 1));
+        s.linie(x, r, x, -r, gitterFarbe());
+    }
+    s.linie(zn, r, zn, -r, gitterFarbe());
+
+    s.linie(zn, 0, zPos(kopf, 1), 0, grau());
+
+    const int m = g_NummernSchritt(n);
+    const double nummernOben = -(r + 3 * r / 50);
+    for (int k = 0; k <= n; k += m) {
+        const int mp = std::max(k, 1);
+        s.textMittig(zPos(kopf, mp), nummernOben, QString::number(mp), grau());
+    }
+    s.textMittig(zn, nummernOben, QString::number(n), grau());
+    s.textMittig(zn, -r, QStringLiteral(" [MP]"), grau(), 2 * s.textHoehe());
+
+    for (int k = -4; k <= 4; k += 2)
+        s.textAufLinie(1 - 1.8 * l / 50, -k * r / 5, g_SkalenText(k, w.d), grau());
+}
+
+void GDiagramm::vordergrundZeichnen(const QFont& schrift, const MessKopf_G& kopf)
+{
+    const GDiagrammWerte& w = werte_;
+    const double r = abb_.r;
+    const double l = abb_.laenge;
+    const int n = w.n;
+    const double z1 = zPos(kopf, 1);
+    const double zn = zPos(kopf, n);
+    const double ende = zn + l / 100;
+    Stift s(bild_, abb_, schrift);
+
+    // Reference marks.
+    if (w.marken != GRefMarken::Keine) {
+        const QColor f = w.markenRot ? rot() : grau();
+        const double radius = zn / 200;
+        const double z1r = zPos(kopf, kopf.REF1);
+        s.text(z1r, -r / 15, QStringLiteral("Ref1"), f);
+        s.kreis(z1r, 0, radius, f, fuellung());
+        if (w.marken == GRefMarken::Ref1Ref2) {
+            const double z2r = zPos(kopf, kopf.REF2);
+            s.text(z2r - zn / 45, -r / 15, QStringLiteral("Ref2"), f);
+            s.kreis(z2r, 0, radius, f, fuellung());
+        }
+    }
+
+    if (w.mittelLinie) {
+        s.linie(z1, w.mittel, ende, w.mittel, grau(), Qt::DashLine);
+        s.textAufLinie(ende, w.mittel, QStringLiteral("x"), grau());
+    }
+    if (w.sigmaLinien) {
+        s.linie(zn, w.sigmaOben, z1, w.sigmaOben, grau());
+        s.linie(z1, w.sigmaUnten, ende, w.sigmaUnten, grau());
+        s.textAufLinie(ende, w.sigmaUnten, QStringLiteral("s"), grau());
+    }
+    if (w.spanneLinien) {
+        s.linie(z1, w.max, ende, w.max, grau(), Qt::DotLine);
+        s.textAufLinie(ende, w.max, QStringLiteral("R"), grau());
+        s.linie(zn, w.min, z1, w.min, grau(), Qt::DotLine);
+    }
+    if (w.band) {
+        fuellStil_ = Qt::FDiagPattern;
+        fuellFarbe_ = grau();
+        s.band(z1, w.bandOben, zn, w.bandUnten, fuellung());
+        s.textAufLinie(ende, w.bandUnten, QStringLiteral("t"), grau());
+    }
+
+    if (w.aktMPLinie) {
+        const double zk = zPos(kopf, w.aktMP);
+        s.linie(zk, r, zk, -(r + r / 20), QColor(0, 0, 0));
+    }
+
+    if (!w.kurve)
+        return;
+    const auto dev = [&](int j) { return w.abw[static_cast<std::size_t>(j)]; };
+    const auto da = [&](int j) { return dev(j) != LeerWert; };
+    int c = 1;
+    while (c <= n && !da(c))
+        ++c;
+    if (c > n)
+        return;
+    QColor farbe = rot();
+    if (!w.geklemmt) {
+        double px = zPos(kopf, c), py = dev(c);
+        s.pixel(px, py, farbe);
+        for (int j = c + 1; j <= n; ++j) {
+            if (da(j)) {
+                s.linie(px, py, zPos(kopf, j), dev(j), farbe);
+                px = zPos(kopf, j);
+                py = dev(j);
+                farbe = rot();
+            } else {
+                farbe = gelb();
+            }
+        }
+        return;
+    }
+    double py = 0;
+    Begrenzen(r, dev(c), py);
+    double px = zPos(kopf, c);
+    s.pixel(px, py, farbe);
+    double yb = py;
+    for (int j = 2; j <= n; ++j) {
+        const double delta = zPos(kopf, j) - zPos(kopf, j - 1);
+        double fa = 0, ya = 0, fb = 0;
+        ClipPunktA(r, dev(j - 1), dev(j), fa, ya);
+        if (da(j - 1)) {
+            const double x = zPos(kopf, j - 1) + delta * fa;
+            s.linie(px, py, x, ya, farbe, Qt::DotLine);
+            px = x;
+            py = ya;
+        } else {
+            farbe = gelb();
+        }
+        ClipPunktB(r, dev(j - 1), dev(j), fb, yb);
+        if (da(j)) {
+            const double x = zPos(kopf, j) - delta * fb;
+            s.linie(px, py, x, yb, farbe);
+            px = x;
+            py = yb;
+        } else {
+            farbe = gelb();
+        }
+        farbe = rot();
+    }
+    if (da(n))
+        s.linie(px, py, zn, yb, farbe, Qt::DotLine);
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,187 @@
+// The diagram painter: cached background, what lands on the picture (curve
+// colours, gap bridges, band, current-MP mark, grid) and the mouse mapping.
+#include "core/leerwert.h"
+#include "straightness/ui/diagramm.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <vector>
+
+using namespace lunqar;
+using lunqar::ui::GDiagramm;
+
+namespace {
+
+constexpr double Leer = 32767.0;
+const QSize Groesse(833, 260);
+
+struct Linie {
+    MessKopf_G kopf;
+    AchsDaten_G achse;
+};
+
+Linie linie(const std::vector<double>& werte)
+{
+    Linie l;
+    const int n = static_cast<int>(werte.size());
+    l.kopf.MPBlock.AnzMPs = static_cast<Integer>(n);
+    l.kopf.MPBlock.MPAbstand = 100;
+    l.kopf.MPBlock.Distanz = 100.0 * (n - 1);
+    for (int i = 1; i <= n; ++i)
+        l.kopf.MPBlock.Z[i] = (i - 1) * 100.0;
+    l.kopf.MPBlock.AktMP = 1;
+    l.kopf.NKStellen = 2; // "0.000"
+    l.kopf.SFak = 2;
+    l.achse.Werte.fill(Leer);
+    l.achse.Werte[0] = n;
+    for (int i = 1; i <= n; ++i)
+        l.achse.Werte[i] = werte[i - 1];
+    return l;
+}
+
+// Pixels of one colour within the columns x0..x1 (the whole width when -1).
+int zaehle(const QImage& bild, const QColor& farbe, int x0 = 0, int x1 = -1)
+{
+    if (x1 < 0)
+        x1 = bild.width() - 1;
+    int n = 0;
+    const QRgb soll = farbe.rgb();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = x0; x <= x1; ++x)
+            if ((bild.pixel(x, y) & 0xFFFFFF) == (soll & 0xFFFFFF))
+                ++n;
+    return n;
+}
+
+QFont schrift()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(7);
+    return f;
+}
+
+} // namespace
+
+TEST(Diagramm, BackgroundIsCachedUntilTheRangeOrTheSizeChanges)
+{
+    Linie l = linie({0.001, 0.003, -0.002, 0.002});
+    GDiagramm d(true);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(d.hintergrundZeichnungen(), 1);
+    l.achse.Werte[2] = 0.004;
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(d.hintergrundZeichnungen(), 1);
+    l.achse.Bereich.LetzterBereich = 0;
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(d.hintergrundZeichnungen(), 2);
+    d.zeichne(QSize(600, 200), schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(d.hintergrundZeichnungen(), 3);
+    EXPECT_EQ(d.bild().size(), QSize(600, 200));
+}
+
+TEST(Diagramm, GridFollowsTheSwitchOnlyAfterARedraw)
+{
+    Linie l = linie({0.001, 0.003, -0.002, 0.002});
+    GDiagramm d(true);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    const int ohne = zaehle(d.hintergrund(), GDiagramm::gitterFarbe());
+    l.kopf.AnzeigeSchalter_G.Gitter = -1;
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(zaehle(d.hintergrund(), GDiagramm::gitterFarbe()), ohne);
+    l.achse.Bereich.LetzterBereich = 0;
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_GT(zaehle(d.hintergrund(), GDiagramm::gitterFarbe()), ohne + 5 * 300);
+}
+
+TEST(Diagramm, CurveIsRedAndGapsAreBridgedInYellow)
+{
+    Linie l = linie({0.001, 0.002, Leer, Leer, 0.003, 0.001});
+    GDiagramm d(false);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    const GAbbildung& a = d.abbildung();
+    const int x2 = qRound(a.px(100)), x5 = qRound(a.px(400)), x6 = qRound(a.px(500));
+    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), qRound(a.px(0)) + 2, x2 - 2), 20);
+    EXPECT_EQ(zaehle(d.bild(), GDiagramm::rot(), x2 + 2, x5 - 2), 0);
+    EXPECT_GT(zaehle(d.bild(), GDiagramm::gelb(), x2 + 2, x5 - 2), 100);
+    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), x5 + 2, x6 - 2), 20);
+}
+
+TEST(Diagramm, NoReadingNoCurveButTheCurrentMPMark)
+{
+    Linie l = linie({Leer, Leer, Leer});
+    l.kopf.MPBlock.AktMP = 2;
+    GDiagramm d(false);
+    const GDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_FALSE(w.kurve);
+    EXPECT_EQ(zaehle(d.bild(), GDiagramm::rot()), 0);
+    const int x = qRound(d.abbildung().px(100));
+    EXPECT_GT(zaehle(d.bild(), QColor(0, 0, 0), x - 1, x + 1), 150);
+}
+
+TEST(Diagramm, ClippedCurveStaysWithinTheRange)
+{
+    Linie l = linie({0.0, 0.03, 0.0});
+    l.achse.Bereich.BereichModus = 1;
+    l.achse.Bereich.HandBereich = 0.01;
+    GDiagramm d(false);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    const GAbbildung& a = d.abbildung();
+    // Nothing red above the top of the range.
+    const int oben = qRound(a.py(0.01)) - 1;
+    int rotUeber = 0;
+    for (int y = 0; y < oben; ++y)
+        for (int x = 0; x < d.bild().width(); ++x)
+            if ((d.bild().pixel(x, y) & 0xFFFFFF) == 0xFF0000)
+                ++rotUeber;
+    EXPECT_EQ(rotUeber, 0);
+    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot()), 50);
+}
+
+TEST(Diagramm, ToleranceBandIsHatchedGreyAndBecomesTheFill)
+{
+    Linie l = linie({0.001, -0.004, 0.0});
+    l.kopf.AnzeigeSchalter_G.t = -1;
+    l.achse.StatBlock_G.ToleranzBezug = 1;
+    l.achse.StatBlock_G.Gesamt = 0.004;
+    GDiagramm d(true);
+    EXPECT_EQ(d.fuellung().style(), Qt::FDiagPattern);
+    EXPECT_EQ(d.fuellung().color(), GDiagramm::gelb());
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(d.fuellung().color(), GDiagramm::grau());
+    const GAbbildung& a = d.abbildung();
+    // Inside the band, between MP 1 and MP 2 and above the curve: grey hatch.
+    int grau = 0;
+    for (int y = qRound(a.py(0.0019)); y <= qRound(a.py(0.0012)); ++y)
+        for (int x = qRound(a.px(10)); x <= qRound(a.px(90)); ++x)
+            if ((d.bild().pixel(x, y) & 0xFFFFFF) == 0x808080)
+                ++grau;
+    EXPECT_GT(grau, 20);
+}
+
+TEST(Diagramm, MouseMappingIsTheInverseOfTheDrawing)
+{
+    Linie l = linie(std::vector<double>(11, 0.0));
+    GDiagramm d(true);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    const GAbbildung& a = d.abbildung();
+    for (double x : {0.0, 250.0, 1000.0})
+        EXPECT_NEAR(a.xAusPixel(a.px(x)), x, 1e-9);
+    EXPECT_NEAR(a.xAusPixel(0), -60.0, 1e-9);
+    EXPECT_NEAR(a.xAusPixel(Groesse.width()), 1040.0, 1e-9);
+}
+
+TEST(Diagramm, DamagedHeaderStillDraws)
+{
+    Linie l = linie({0.001, 0.002});
+    l.kopf.MPBlock.Distanz = 0;
+    l.kopf.MPBlock.AnzMPs = 400;
+    l.kopf.REF1 = -5;
+    l.kopf.REF2 = 9999;
+    l.kopf.Messart = 2;
+    l.kopf.MPBlock.AktMP = 300;
+    GDiagramm d(true);
+    const GDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
+    EXPECT_EQ(w.n, MaxMPs);
+    EXPECT_FALSE(d.bild().isNull());
+}
