@@ -1,0 +1,135 @@
+#pragma once
+// The document commands of the straightness window (new, open, save, save
+// as, the question before losing changes), the file-info dialog that save-as
+// shows before writing, and the main window's opening of "*.G" files.
+//
+// The commands work on the shared records (GerKopf, GerX, GerY, GerDatei) and
+// reach the window only through the hooks of GDateiAnschluss, so they are
+// tested without a measuring window.
+//
+// The document path: the header keeps 75 characters of it (that is all the
+// file record holds). The full path chosen is kept beside it and used for
+// saving in place as long as the header still names it, so a long path is
+// cut in the record only, never in the file written.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lunqar::ui {
+
+class MainWindow;
+
+// The document path of the live straightness header: the full path while the
+// header still holds its first 75 characters, else what the header holds.
+QString g_DokumentPfad();
+// Sets the document path: the header gets its first 75 characters.
+void g_DokumentPfadSetzen(const QString& pfad);
+
+// The file-info dialog: designation, operator and comment of the measurement
+// before it is saved. On leaving, DateiInfoIndex of GerKopf holds 0 (save) or
+// 1 (cancel, also when the dialog is closed any other way); on save the three
+// texts are in MessTexte of GerKopf. It writes nothing else and saves nothing.
+class FormDateiInfoG : public QDialog {
+    Q_OBJECT
+public:
+    // dateiTitel: the name (without folder) of the file chosen in the last
+    // file dialog.
+    explicit FormDateiInfoG(const QString& dateiTitel, QWidget* parent = nullptr);
+
+    QLineEdit* textFeld(int i) const { return text_[i]; }    // 0 designation, 1 operator, 2 comment
+    QLabel* infoFeld(int i) const { return info_[i]; }       // 0 kind, 1 file, 2 date, 3 time
+    QPushButton* befehl(int i) const { return knopf_[i]; }   // 0 save, 1 cancel
+
+    // CommandSpeichern(index).
+    void knopfGedrueckt(int index);
+
+    // Shows the dialog modally; 0 save, 1 cancel (DateiInfoIndex).
+    static int zeigen(const QString& dateiTitel, QWidget* parent);
+
+    // Escape and the window's close: the same as cancel.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void erstesZeichnen();
+
+    QString dateiTitel_;
+    bool erstesMal_ = true;
+    QLineEdit* text_[3]{};
+    QLabel* info_[4]{};
+    QPushButton* knopf_[2]{};
+};
+
+// What the document commands need of the window that shows the measurement.
+struct GDateiAnschluss {
+    std::function<void()> neuesDokument;          // a new, empty measurement
+    std::function<void()> dateiUebernehmen;       // take GerDatei over
+    std::function<void(int)> aktualisieren;       // redraw (-1 also marks modified)
+    std::function<void(const QString&)> titelSetzen;
+    // The file-info dialog; by default FormDateiInfoG shown modally. Returns
+    // DateiInfoIndex (0 save).
+    std::function<int(const QString& dateiTitel)> dateiInfo;
+    QWidget* eltern = nullptr;
+    // The commands of the open straightness window: the main window's open
+    // command hands a file to them.
+    bool fuerFenster = false;
+};
+
+class GDateiBefehle {
+public:
+    explicit GDateiBefehle(GDateiAnschluss anschluss);
+    ~GDateiBefehle();
+    GDateiBefehle(const GDateiBefehle&) = delete;
+    GDateiBefehle& operator=(const GDateiBefehle&) = delete;
+
+    // The menu commands.
+    void neu();                              // M_Neu
+    void oeffnen();                          // M_Oeffnen
+    void speichern();                        // M_Speichern
+    void speichernUnter();                   // M_SpeichernUnter
+    // Opens a file already chosen (the main window's open command while the
+    // window is open): the question first, then as M_Oeffnen.
+    void oeffnen(const QString& pfad);
+
+    // True when the command may replace the document: not modified, or the
+    // user answered No, or Yes and the save succeeded.
+    bool weiterNachFrage();
+    // Saves under the current name, or asks for one (save-as) when the
+    // document has none yet.
+    bool Speichern_G();
+    bool SpeichernUnter_G();
+
+    // The window caption of a saved document.
+    static QString titel(const QString& pfad);
+
+private:
+    bool laden(const QString& pfad);
+    int dateiInfo(const QString& dateiTitel);
+
+    GDateiAnschluss a_;
+};
+
+// The main window's opening of a measurement file by the last letter of its
+// name: "*.G" here; letters whose windows are attached later go through
+// registriereDateiArt. The straightness window opened for a loaded file is
+// created through the function given (it must not reset DateiStatus); while
+// a straightness window is open, the file is handed to it instead.
+void MessDateiOeffnen(MainWindow& fenster, const QString& filter);
+void registriereDateiArt(QChar buchstabe, std::function<void(MainWindow&, const QString& pfad)> laden);
+
+// The "*.G" row: Pfad := the path, g_DateiLaden; on success DateiStatus 1,
+// AktMessArt 0 and the window shown. A failed load leaves the header's path
+// as it was. Returns whether the file was loaded.
+bool GeradheitDateiOeffnen(MainWindow& fenster, const QString& pfad);
+
+// Hooks the open commands of the main window (menu M_DateiOeffnen(0), the
+// toolbar key "DateiOeffnen").
+void wireStraightnessFiles(MainWindow& fenster);
+
+} // namespace lunqar::ui
