@@ -2,6 +2,10 @@
 // colours, gap bridges, band, current-MP mark, grid) and the mouse mapping.
 #include "core/leerwert.h"
 #include "straightness/ui/diagramm.h"
+#include "straightness/ui/diagramm_panels.h"
+
+#include <QAction>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +188,60 @@ TEST(Diagramm, DamagedHeaderStillDraws)
     const GDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
     EXPECT_EQ(w.n, MaxMPs);
     EXPECT_FALSE(d.bild().isNull());
+}
+
+TEST(DiagrammPanels, RangeToolbarFollowsTheModeAndRefreshes)
+{
+    AchsDaten_G achse;
+    achse.Bereich.HandBereich = 0.005;
+    int refresh = 0;
+    QWidget flaeche;
+    ui::GBereichLeiste leiste(true, &flaeche);
+    leiste.verbinden(&achse, [&refresh] { ++refresh; });
+    EXPECT_FALSE(leiste.taste(QStringLiteral("PLUS"))->isEnabled());
+    leiste.taste(QStringLiteral("HAND"))->trigger();
+    EXPECT_EQ(achse.Bereich.BereichModus, 1);
+    EXPECT_TRUE(leiste.taste(QStringLiteral("PLUS"))->isEnabled());
+    EXPECT_TRUE(leiste.taste(QStringLiteral("MINUS"))->isEnabled());
+    leiste.taste(QStringLiteral("PLUS"))->trigger();
+    EXPECT_DOUBLE_EQ(achse.Bereich.HandBereich, 0.01);
+    leiste.taste(QStringLiteral("TOL"))->trigger();
+    EXPECT_FALSE(leiste.taste(QStringLiteral("PLUS"))->isEnabled());
+    EXPECT_EQ(refresh, 3);
+
+    // Showing the toolbar replays the key of the stored mode; an unknown mode
+    // presses nothing.
+    achse.Bereich.BereichModus = 1;
+    leiste.modusZeigen();
+    EXPECT_TRUE(leiste.taste(QStringLiteral("HAND"))->isChecked());
+    EXPECT_EQ(refresh, 4);
+    achse.Bereich.BereichModus = 7;
+    leiste.modusZeigen();
+    EXPECT_EQ(refresh, 4);
+    EXPECT_EQ(achse.Bereich.BereichModus, 7);
+}
+
+TEST(DiagrammPanels, ZoomPanelAndPanelSet)
+{
+    QWidget flaeche;
+    ui::GZoomPanel zoom(false, &flaeche);
+    EXPECT_FALSE(zoom.isVisibleTo(&flaeche));
+    zoom.setMPNummer(17);
+    zoom.setEinheit(1);
+    EXPECT_EQ(zoom.achse()->text(), QStringLiteral("Y17"));
+    EXPECT_EQ(zoom.einheit()->text(), QStringLiteral("[mil]"));
+
+    ui::GPanelSatz satz;
+    QLabel mittel(QStringLiteral("alt")), sigma(QStringLiteral("alt"));
+    satz.panel[GPanel::Mittel] = &mittel;
+    satz.panel[GPanel::Sigma] = &sigma;
+    satz.panel[GPanel::WertZoom] = zoom.wert();
+    GPanelTexte t;
+    t.setze(GPanel::Mittel, QStringLiteral("x 0.001"));
+    t.setze(GPanel::WertZoom, QStringLiteral("0.004 "));
+    t.setze(GPanel::Position, QStringLiteral("200 ")); // no such panel here: skipped
+    satz.uebernehmen(t);
+    EXPECT_EQ(mittel.text(), QStringLiteral("x 0.001"));
+    EXPECT_EQ(sigma.text(), QStringLiteral("alt"));
+    EXPECT_EQ(zoom.wert()->text(), QStringLiteral("0.004 "));
 }
