@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "straightness/ui/datei_info.h"
 #include "straightness/ui/wire_straightness.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     // port searches of the first activation (fenster.setErstAktivierung).
     lunqar::ui::wireInstruments(fenster);
     lunqar::ui::wireStraightness(fenster);
+    lunqar::ui::wireStraightnessFiles(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {
