@@ -5,7 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 
 namespace lunqar::ui {
 
@@ -30,15 +32,27 @@ public:
 
     void linie(double x1, double y1, double x2, double y2, const QColor& farbe, Qt::PenStyle stil = Qt::SolidLine)
     {
-        QPen stift(farbe, 1, stil);
-        stift.setCosmetic(true);
-        p_.setPen(stift);
+        stift(farbe, stil);
         p_.drawLine(punkt(x1, y1), punkt(x2, y2));
+    }
+
+    // The pen is set only when it changes: a curve of 251 MPs is one colour
+    // and style nearly throughout.
+    void stift(const QColor& farbe, Qt::PenStyle stil)
+    {
+        if (stiftGesetzt_ && farbe == stiftFarbe_ && stil == stiftStil_)
+            return;
+        QPen s(farbe, 1, stil);
+        s.setCosmetic(true);
+        p_.setPen(s);
+        stiftGesetzt_ = true;
+        stiftFarbe_ = farbe;
+        stiftStil_ = stil;
     }
 
     void pixel(double x, double y, const QColor& farbe)
     {
-        p_.setPen(QPen(farbe, 1));
+        stift(farbe, Qt::SolidLine);
         p_.drawPoint(punkt(x, y));
     }
 
@@ -48,7 +62,7 @@ public:
     // A text by its top-left corner; dy moves it down by pixels.
     void text(double x, double y, const QString& t, const QColor& farbe, double dxPixel = 0, double dyPixel = 0)
     {
-        p_.setPen(farbe);
+        stift(farbe, Qt::SolidLine);
         const QPointF a = punkt(x, y);
         p_.drawText(QPointF(a.x() + dxPixel, a.y() + dyPixel + fm_.ascent()), t);
     }
@@ -65,25 +79,44 @@ public:
 
     void kreis(double x, double y, double radiusX, const QColor& farbe, const QBrush& fuellung)
     {
-        p_.setPen(QPen(farbe, 1));
+        stift(farbe, Qt::SolidLine);
         p_.setBrush(fuellung);
         const double rp = abb_.dx(radiusX);
         p_.drawEllipse(punkt(x, y), rp, rp);
         p_.setBrush(Qt::NoBrush);
     }
 
-    void band(double x1, double y1, double x2, double y2, const QBrush& fuellung)
+    // A box without outline, hatched with downward diagonals every 8 pixels.
+    // The lines are drawn one by one: a pattern brush over a wide band costs
+    // several times as much on every refresh.
+    void band(double x1, double y1, double x2, double y2, const QColor& farbe)
     {
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(fuellung);
-        p_.drawRect(QRectF(punkt(x1, y1), punkt(x2, y2)).normalized());
-        p_.setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(punkt(x1, y1), punkt(x2, y2)).normalized();
+        const double l = std::round(r.left()), o = std::round(r.top());
+        const double re = std::round(r.right()), u = std::round(r.bottom());
+        const double h = u - o;
+        if (re < l || h < 0)
+            return;
+        stift(farbe, Qt::SolidLine);
+        // Lines x - y = c (in pixels) on the image's fixed 8-pixel grid, so the
+        // hatch does not crawl when the band moves.
+        const int c0 = static_cast<int>(std::floor((l - u) / 8) * 8);
+        QVarLengthArray<QLine, 512> linien;
+        for (int c = c0; c <= re - o; c += 8) {
+            const int xa = static_cast<int>(std::max(l, c + o)), xb = static_cast<int>(std::min(re, c + u));
+            if (xa <= xb)
+                linien.append(QLine(xa, xa - c, xb, xb - c));
+        }
+        p_.drawLines(linien.constData(), static_cast<int>(linien.size()));
     }
 
 private:
     QPainter p_;
     const GAbbildung& abb_;
     QFontMetricsF fm_;
+    bool stiftGesetzt_ = false;
+    QColor stiftFarbe_;
+    Qt::PenStyle stiftStil_ = Qt::SolidLine;
 };
 
 } // namespace
@@ -189,7 +222,7 @@ void GDiagramm::vordergrundZeichnen(const QFont& schrift, const MessKopf_G& kopf
     if (w.band) {
         fuellStil_ = Qt::FDiagPattern;
         fuellFarbe_ = grau();
-        s.band(z1, w.bandOben, zn, w.bandUnten, fuellung());
+        s.band(z1, w.bandOben, zn, w.bandUnten, grau());
         s.textAufLinie(ende, w.bandUnten, QStringLiteral("t"), grau());
     }
 
