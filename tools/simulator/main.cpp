@@ -5,6 +5,7 @@
 // with the program's protocol modules.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -45,6 +46,7 @@ struct Optionen {
     double tasteAlle = 0;
     QString tasteLeitung;
     double tasteLeitungAlle = 0;
+    bool protokoll = false;      // --trace: print every command seen and the device opened/closed
 };
 
 Optionen opt;
@@ -99,9 +101,38 @@ public:
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
+        if (opt.protokoll) {
+            // Whether another process holds the terminal open: the program's
+            // side of the link, as the instrument would see its cable in use.
+            auto* t = new QTimer(this);
+            connect(t, &QTimer::timeout, this, [this] {
+                const bool offen = vonAnderemGeoeffnet();
+                if (offen != m_offen) {
+                    m_offen = offen;
+                    QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed()
+                                        << Qt::endl;
+                }
+            });
+            t->start(50);
+        }
     }
     QString pfad() const { return m_pfad; }
     QString name() const { return m_name; }
+
+    bool vonAnderemGeoeffnet() const
+    {
+        const QString selbst = QString::number(QCoreApplication::applicationPid());
+        const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& pid : prozesse) {
+            if (pid == selbst || !pid.at(0).isDigit())
+                continue;
+            QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.isSymLink() && fd.symLinkTarget() == m_pfad)
+                    return true;
+        }
+        return false;
+    }
 
 protected:
     virtual void eingang(QByteArray& puffer) = 0;
@@ -199,6 +230,7 @@ private:
     QString m_pfad;
     int m_baud;
     int m_master = -1, m_slave = -1;
+    bool m_offen = false;
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
 };
@@ -246,6 +278,8 @@ protected:
                 modul = 223;
             else if (opt.pruefung != QLatin1String("223") && pruefzeichen(befehl, 95) == rahmen[5])
                 modul = 95;
+            if (modul != 0 && opt.protokoll)
+                QTextStream(stdout) << "receiver cmd " << befehl << ' ' << seitStart.elapsed() << Qt::endl;
             if (modul == 0 || stumm() || !baudPasst())
                 continue;
             befehlAusfuehren(befehl, modul);
@@ -472,6 +506,11 @@ int main(int argc, char** argv)
     opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
     opt1("seed", "seed of the random numbers", "n");
+    p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
+        "print every receiver command seen (\"receiver cmd <command> <ms>\") and when another process opens or "
+        "closes a device (\"<device> open|closed <ms>\")")));
+    p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
+        "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", \"key <letter>\"")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -508,6 +547,7 @@ int main(int argc, char** argv)
     opt.verschwindenNach = int(zahl("vanish-after", -1));
     opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
+    opt.protokoll = p.isSet(QStringLiteral("trace"));
     if (p.isSet(QStringLiteral("seed")))
         QRandomGenerator::global()->seed(quint32(zahl("seed", 1)));
     for (int b : {opt.empfaengerBaud, opt.levelBaud, opt.distoBaud})
@@ -552,6 +592,33 @@ int main(int argc, char** argv)
             });
             t->start(int(opt.tasteLeitungAlle * 1000));
         }
+    }
+
+    if (p.isSet(QStringLiteral("control"))) {
+        auto* eingabe = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        auto* zeilen = new QByteArray;
+        QObject::connect(eingabe, &QSocketNotifier::activated, &app, [eingabe, zeilen] {
+            char buf[256];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                eingabe->setEnabled(false); // end of input: no more commands
+                return;
+            }
+            zeilen->append(buf, int(n));
+            for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
+                const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
+                zeilen->remove(0, lf + 1);
+                if (w.size() != 2 || w[1].isEmpty())
+                    continue;
+                const QString was = QString::fromLatin1(w[1]);
+                if (w[0] == "silent" && !opt.stumm.contains(was))
+                    opt.stumm << was;
+                else if (w[0] == "answer")
+                    opt.stumm.removeAll(was);
+                else if (w[0] == "key")
+                    opt.tasten.prepend({0.0, w[1].at(0)});
+            }
+        });
     }
 
     QTextStream aus(stdout);
