@@ -157,8 +157,8 @@ bool g_MPSchritt(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto
             x.Werte[0] = mp.AnzMPs;
             y.Werte[0] = mp.AnzMPs;
             disto[0] = mp.AnzMPs;
-        } else {
-            gewachsen = false;
+        } else if (schritt >= 0) {
+            gewachsen = false;   // a step back needs no new MP
         }
     }
     int akt = mp.AktMP;

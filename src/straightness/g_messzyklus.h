@@ -69,7 +69,7 @@ GSpeicherErgebnis g_MPSpeichern(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y
 // Steps the current MP by schritt (-1, 0, +1), held to 1..AnzMPs. With the
 // distance meter on, leaving or refreshing the last MP adds one more MP (the
 // counts of both axes and of the distance series follow) - up to 251, where
-// the line stops growing and false is returned.
+// the line stops growing and false is returned for a step of 0 or +1.
 bool g_MPSchritt(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int schritt);
 
 // A typed position d (mm) for the current MP: MP 1 stays at 0, the last MP at

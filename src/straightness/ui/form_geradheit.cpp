@@ -1236,16 +1236,21 @@ void FormGeradheit::positionEingegeben()
     if (!knoepfe_.value("ZMMOD")->isChecked())
         return;
     MessKopf_G& k = rec().GerKopf;
-    // The field reads like every typed length: a "." or "," decimal point;
-    // text that is no number leaves the position as it was.
-    double d = 0;
-    const QString eingabe = txtDistanz_->text();
-    if (!StrToDblStreng(eingabe, d)) {
+    // The entry check of every typed length: a text that is no number is
+    // refused with its message and the position stays as it was.
+    const bool zoll = app().MassArt == 1;
+    QString eingabe = txtDistanz_->text();
+    if (eingabe.trimmed().isEmpty()) {   // nothing typed: nothing changes
         meldungen().beep();
         positionsAnzeige();
         return;
     }
-    if (app().MassArt == 1)
+    if (!PruefeReal(zoll ? QStringLiteral("0.0") : QStringLiteral("0"), eingabe, -1e9, 1e9, false)) {
+        positionsAnzeige();
+        return;
+    }
+    double d = StrToDbl(txtDistanz_->text());
+    if (zoll)
         d *= 25.4;
     g_PositionEingeben(k, d);
     positionsAnzeige();

@@ -1,0 +1,403 @@
+// The straightness window end to end: opened from the main window (F2),
+// measuring against the simulator on pseudo-terminals through the real serial
+// layer, the instrument taken away and back, simulation, closing in two steps.
+#include "fenster_sim.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "straightness/ui/form_geradheit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormGeradheit;
+
+constexpr double L = 32767.0;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+class GeradheitFenster : public FensterTest {};
+
+TEST_F(GeradheitFenster, F2OeffnetGehtOnlineUndPolltAlle31ms)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, 0);
+    EXPECT_TRUE(f->istOnline());
+    EXPECT_EQ(f->ledFarbe(), LedGruen);
+    EXPECT_TRUE(f->timer("tmrPolling")->isActive());
+    EXPECT_EQ(f->timer("tmrPolling")->interval(), 31);
+    EXPECT_EQ(f->timer("tmrPolling")->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(f->timer("tmrJ")->isActive());
+    EXPECT_FALSE(f->timer("tmrMj")->isActive());
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+    EXPECT_EQ(f->windowTitle().left(DicText(5500).size()), DicText(5500));
+
+    // The instrument's view: a status poll "T" about every 31 ms.
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 25; }));
+    const QList<qint64> t = m_sim.befehle('T');
+    QList<qint64> abstaende;
+    for (int i = 1; i < t.size(); ++i)
+        abstaende << t[i] - t[i - 1];
+    std::sort(abstaende.begin(), abstaende.end());
+    const qint64 median = abstaende[abstaende.size() / 2];
+    EXPECT_GE(median, 28);
+    EXPECT_LE(median, 60);
+    for (const QString& z : m_sim.zeilen())
+        if (z.startsWith("receiver cmd"))
+            ASSERT_TRUE(z.startsWith("receiver cmd 00--T")) << z.toStdString();   // id 0, filter 0
+    EXPECT_EQ(m_sim.anzahl("receiver open"), 1);
+}
+
+TEST_F(GeradheitFenster, TasteAmEmpfaengerUndInDerLeisteSpeichernDenPunkt)
+{
+    // Mounting 90 degrees: a reading X 0.5, Y -0.25 becomes X -0.25, Y -0.5.
+    setzen("MessInfo_G", "Montage", "1");
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "-0.25", "--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    EXPECT_EQ(gespeichert.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(rec().GerX.Werte[1], -0.25);
+    EXPECT_EQ(rec().GerY.Werte[1], -0.5);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
+    EXPECT_EQ(f->tastenstatus(), "K");
+    EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, -1);
+    EXPECT_TRUE(f->statusText().contains(" 85 %")) << f->statusText().toStdString();
+
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }));
+    EXPECT_EQ(rec().GerX.Werte[2], -0.25);
+    EXPECT_EQ(rec().GerY.Werte[2], -0.5);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 3);
+    EXPECT_EQ(rec().GerX.Werte[3], L);
+    EXPECT_TRUE(f->timer("tmrPolling")->isActive());
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+}
+
+struct IntensitaetFall {
+    int prozent;
+    bool gespeichert;
+};
+
+class Intensitaet : public FensterTest, public ::testing::WithParamInterface<IntensitaetFall> {};
+
+TEST_P(Intensitaet, NurZehnBisAchtundneunzigProzentWerdenGespeichert)
+{
+    const IntensitaetFall fall = GetParam();
+    setzen("LunqarInfo", "NormInt_Laser", "80");
+    ASSERT_TRUE(simStarten({"--intensity", QString::number(fall.prozent), "--x", "0.1", "--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() == 1 && f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive(); }));
+    if (fall.gespeichert)
+        ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    EXPECT_EQ(gespeichert.count(), fall.gespeichert ? 1 : 0);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, fall.gespeichert ? 2 : 1);
+    EXPECT_EQ(rec().GerX.Werte[1], fall.gespeichert ? 0.1 : L);
+    const QString erwartet = DicText(3081) + ":  " + QString::number(fall.prozent) + " % ";
+    EXPECT_EQ(f->statusText(), erwartet);
+    if (!fall.gespeichert)
+        EXPECT_EQ(f->infoIcon(), "ICONINTENS");
+    EXPECT_TRUE(texte().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grenzen, Intensitaet,
+                         ::testing::Values(IntensitaetFall{5, false}, IntensitaetFall{9, false},
+                                           IntensitaetFall{10, true}, IntensitaetFall{98, true},
+                                           IntensitaetFall{99, false}));
+
+TEST_F(GeradheitFenster, OhneEmpfaengerMisstDieSimulation)
+{
+    // Port 9 stands for no device: going online fails into simulation.
+    setzen("LunqarInfo", "PortNr", "9");
+    setzen("LunqarInfo", "NormInt_Laser", "80");
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    const QString text = m_msgs.script.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(DicText(6011) + "\r\n\r\nCom: 9")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(DicText(6012))) << text.toStdString();
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
+    EXPECT_FALSE(f->istOnline());
+    EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
+    EXPECT_TRUE(f->menue("M_ZQKSimulation")->isChecked());
+    EXPECT_EQ(f->ledFarbe(), LedRot);
+    EXPECT_EQ(f->kameraText(), "Simulation only");
+    EXPECT_EQ(app().MessBereich, 2.1);
+
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    f->menue("M_SingleMeas")->trigger();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }, 8000));
+    // Simulated readings lie within 0.1 mm of the centre.
+    EXPECT_NE(rec().GerX.Werte[1], L);
+    EXPECT_LE(std::abs(rec().GerX.Werte[1]), 0.1);
+    EXPECT_LE(std::abs(rec().GerY.Werte[1]), 0.1);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+}
+
+TEST_F(GeradheitFenster, EmpfaengerWegUndZurueckBehaeltDiePunkte)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.2", "--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+
+    // The receiver stops answering: the link icon, the reconnection, polling goes on.
+    const int vorher = m_sim.befehle('T').size();
+    m_sim.senden("silent receiver");
+    ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
+    // Three tries of the failed poll, then the port reopened and polled again.
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }, 8000));
+    EXPECT_EQ(rec().GerX.Werte[1], 0.2);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+
+    // Back again: the next key press measures the next point.
+    m_sim.senden("answer receiver");
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }, 8000));
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }, 10000));
+    EXPECT_EQ(rec().GerX.Werte[1], 0.2);
+    EXPECT_EQ(rec().GerX.Werte[2], 0.2);
+    EXPECT_EQ(f->ledFarbe(), LedGruen);
+    EXPECT_TRUE(f->istOnline());
+}
+
+TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--noise", "0", "--vanish-after", "20"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    // The terminal is gone for good: reopening fails and says so.
+    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }, 10000));
+    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  Err:")) << texte().at(0).toStdString();
+    EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
+    EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);
+    EXPECT_EQ(rec().GerX.Werte[1], 0.3);
+    // Closing still works and leaves no port open.
+    rec().GerKopf.DateiStand.Geaendert = 0;
+    QSignalSpy zu(f, &FormGeradheit::geschlossen);
+    f->close();
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }, 10000));
+    EXPECT_FALSE(f->kameraPort().istOffen());
+}
+
+TEST_F(GeradheitFenster, SchliessenInZweiSchrittenSchliesstDieSchnittstelle)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver open") == 1; }));
+    QSignalSpy zu(f, &FormGeradheit::geschlossen);
+    // First step: only marked, the window stays.
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->schliessenAngefordert());
+    EXPECT_EQ(FormGeradheit::offen(), f);
+    EXPECT_TRUE(f->kameraPort().istOffen());
+    EXPECT_TRUE(texte().isEmpty());   // nothing changed, nothing asked
+    // Second step at the next tick: ports closed, window gone.
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
+    ASSERT_TRUE(warten([] { return FormGeradheit::offen() == nullptr; }));
+    EXPECT_GE(m_msgs.script.beeps, 1);
+    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") == 1; }));
+}
+
+TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    // Cancel: everything stays.
+    m_msgs.script.antworten = {MsgAntwort::Cancel};
+    EXPECT_FALSE(f->close());
+    ASSERT_EQ(texte(), QStringList{DicText(6009)});
+    EXPECT_FALSE(f->schliessenAngefordert());
+    EXPECT_EQ(m_msgs.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+    QTest::qWait(200);
+    EXPECT_EQ(FormGeradheit::offen(), f);
+    EXPECT_NE(rec().GerX.Werte[1], L);
+    // No: the window closes at the next tick, its port with it.
+    m_msgs.script.antworten = {MsgAntwort::No};
+    QSignalSpy zu(f, &FormGeradheit::geschlossen);
+    f->close();
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
+    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") == 1; }));
+}
+
+TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    m_sim.senden("silent receiver");
+    ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
+    QSignalSpy zu(f, &FormGeradheit::geschlossen);
+    f->close();
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }, 10000));
+    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1 && !m_sim.zeilen().last().startsWith("receiver open"); }));
+}
+
+TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)
+{
+    const QString leitung = m_dir.filePath("taste1");
+    ASSERT_TRUE(simStarten({"--x", "-0.4", "--noise", "0", "--key-line", leitung}));
+    PutProfile("SerialPorts", "COM1KeyLine", leitung);
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    QFile datei(leitung);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    datei.write("1\n");
+    datei.close();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    EXPECT_EQ(rec().GerX.Werte[1], -0.4);
+}
+
+TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.3"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    for (int i = 0; i < 6 && gespeichert.count() < 2; ++i) {
+        f->knopf("XYMP1")->trigger();
+        warten([&] { return gespeichert.count() > i; }, 4000);
+    }
+    ASSERT_GE(gespeichert.count(), 1);
+    for (int i = 1; i <= gespeichert.count(); ++i)
+        EXPECT_EQ(rec().GerX.Werte[i], 0.25) << i;   // a checked reply or none, never a damaged value
+}
+
+TEST_F(GeradheitFenster, GetipptePositionenGeprueft)
+{
+    setzen("LunqarInfo", "PortNr", "9");
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    auto* feld = f->findChild<QLineEdit*>("txtDistanz");
+    ASSERT_NE(feld, nullptr);
+    f->knopf("ZMMOD")->trigger();
+    EXPECT_TRUE(feld->isVisibleTo(f));
+    f->knopf("ZR")->trigger();
+    f->knopf("ZR")->trigger();
+    ASSERT_EQ(rec().GerKopf.MPBlock.AktMP, 3);
+    EXPECT_EQ(rec().GerKopf.MPBlock.Z[3], 500.0);
+    // Nothing typed, or not a number (the entry check's message): the position stays.
+    const size_t boxen = m_msgs.script.boxes.size();
+    for (const char* falsch : {"abc", "", "  ", "12x", "--5"}) {
+        feld->setText(falsch);
+        emit feld->returnPressed();
+        EXPECT_EQ(rec().GerKopf.MPBlock.Z[3], 500.0) << falsch;
+        EXPECT_EQ(feld->text(), "500") << falsch;
+    }
+    EXPECT_EQ(m_msgs.script.boxes.size(), boxen + 3);   // the three that are no number
+    // Out of order: held between the neighbours, as the measurement needs.
+    feld->setText("900");
+    emit feld->returnPressed();
+    EXPECT_EQ(rec().GerKopf.MPBlock.Z[3], 749.0);
+    feld->setText("612,5");
+    emit feld->returnPressed();
+    EXPECT_EQ(rec().GerKopf.MPBlock.Z[3], 612.5);
+    EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, -1);
+}
+
+TEST_F(GeradheitFenster, MPAnzahlDerEinstellungenGehalten)
+{
+    setzen("LunqarInfo", "PortNr", "9");
+    for (const auto& [text, n] : std::vector<std::pair<QString, int>>{{"1", 2}, {"9999", 251}, {"abc", 2}}) {
+        setzen("MessInfo_G", "AnzMPs", text);
+        FormGeradheit* f = geradheitOeffnen();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(rec().GerKopf.MPBlock.AnzMPs, n) << text.toStdString();
+        EXPECT_EQ(rec().GerX.Werte[0], n);
+        EXPECT_TRUE(std::isfinite(rec().GerKopf.MPBlock.MPAbstand));
+        delete f;
+    }
+}
+
+TEST_F(GeradheitFenster, UebernahmeLeertOffsetsUndDistanzen)
+{
+    setzen("LunqarInfo", "PortNr", "9");
+    // What a measurement before left behind.
+    rec().GerX.Offset = 0.3;
+    rec().GerY.Offset = 0.4;
+    rec().GerDisto.fill(777);
+    // A loaded file in the transfer buffer.
+    DateiSatz_G& d = rec().GerDatei;
+    d.MessKopf_G.MPBlock.AnzMPs = 4;
+    d.MessKopf_G.MPBlock.Distanz = 300;
+    d.MessKopf_G.MPBlock.AktMP = 1;
+    d.MessKopf_G.Messart = 1;
+    for (int i = 0; i <= MaxMPs; ++i)
+        d.X.Werte[i] = d.Y.Werte[i] = L;
+    d.X.Werte[0] = d.Y.Werte[0] = 4;
+    d.X.Werte[2] = 0.05;
+    for (int i = 1; i <= 4; ++i)
+        d.MessKopf_G.MPBlock.Z[i] = (i - 1) * 100.0;
+    rec().GerKopf.DateiStand.DateiStatus = 1;
+    auto* f = new FormGeradheit;
+    f->show();
+    ASSERT_TRUE(warten([f] { return f->eingerichtet(); }));
+    EXPECT_EQ(rec().GerKopf.DateiStand.DateiStatus, 1);
+    EXPECT_EQ(rec().GerX.Werte[2], 0.05);
+    EXPECT_EQ(rec().GerX.Offset, L);
+    EXPECT_EQ(rec().GerY.Offset, L);
+    EXPECT_EQ(rec().GerDisto[0], 4);
+    for (int i = 1; i <= MaxMPs; ++i)
+        ASSERT_EQ(rec().GerDisto[i], L);
+    delete f;
+}
+
+TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
+{
+    setzen("LunqarInfo", "PortNr", "9");
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    for (const char* m : {"M_EinrichtInfo", "M_ProtokollDrucken"}) {
+        ASSERT_NE(f->menue(m), nullptr) << m;
+        EXPECT_TRUE(f->menue(m)->isVisible()) << m;
+        EXPECT_FALSE(f->menue(m)->isEnabled()) << m;
+        EXPECT_FALSE(f->menue(m)->text().startsWith("[#")) << m;
+    }
+    for (const char* k : {"EINRICHTEN", "DRUCKEN"}) {
+        EXPECT_TRUE(f->knopf(k)->isVisible()) << k;
+        EXPECT_FALSE(f->knopf(k)->isEnabled()) << k;
+    }
+    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_Gitter", "M_Beenden", "M_ZQKSimulation"})
+        EXPECT_TRUE(f->menue(m)->isEnabled()) << m;
+    EXPECT_EQ(f->menue("M_SingleMeas")->text(), DicText(2021));
+    EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(2007) + " 1");
+    EXPECT_EQ(f->knopf("XNZOOM")->toolTip(), "X-" + DicText(2039));
+}
+
+} // namespace
+} // namespace lunqar::test

@@ -1,0 +1,185 @@
+#include "fenster_sim.h"
+
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/serial_port.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace lunqar::test {
+
+FensterSimulator::~FensterSimulator()
+{
+    beenden();
+}
+
+bool FensterSimulator::starten(const QStringList& optionen)
+{
+    m_proc.setProgram(binPath(QStringLiteral("lunqar-sim")));
+    m_proc.setArguments(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen);
+    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+    m_proc.start();
+    if (!m_proc.waitForStarted(5000))
+        return false;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 5000) {
+        if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(200))
+            continue;
+        while (m_proc.canReadLine()) {
+            const QString zeile = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
+            if (zeile == QLatin1String("ready"))
+                return true;
+            const int blank = zeile.indexOf(QLatin1Char(' '));
+            if (blank > 0)
+                m_pfade.insert(zeile.left(blank), zeile.mid(blank + 1));
+        }
+    }
+    return false;
+}
+
+void FensterSimulator::senden(const QString& zeile)
+{
+    m_proc.write((zeile + QLatin1Char('\n')).toLatin1());
+    m_proc.waitForBytesWritten(1000);
+}
+
+QStringList FensterSimulator::zeilen()
+{
+    m_rest += m_proc.readAllStandardOutput();
+    for (int lf = int(m_rest.indexOf('\n')); lf >= 0; lf = int(m_rest.indexOf('\n'))) {
+        m_zeilen << QString::fromLatin1(m_rest.left(lf)).trimmed();
+        m_rest.remove(0, lf + 1);
+    }
+    return m_zeilen;
+}
+
+QList<qint64> FensterSimulator::befehle(QChar buchstabe)
+{
+    QList<qint64> zeiten;
+    for (const QString& z : zeilen()) {
+        const QStringList w = z.split(QLatin1Char(' '));
+        if (w.size() == 4 && w[0] == QLatin1String("receiver") && w[1] == QLatin1String("cmd") && w[2].endsWith(buchstabe))
+            zeiten << w[3].toLongLong();
+    }
+    return zeiten;
+}
+
+int FensterSimulator::anzahl(const QString& zeilenAnfang)
+{
+    int n = 0;
+    for (const QString& z : zeilen())
+        if (z.startsWith(zeilenAnfang))
+            ++n;
+    return n;
+}
+
+void FensterSimulator::beenden()
+{
+    if (m_proc.state() != QProcess::NotRunning) {
+        m_proc.kill();
+        m_proc.waitForFinished(3000);
+    }
+}
+
+void FensterTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    if (!DicOffen())
+        DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+    resetAppState();
+    app().CrLf = QStringLiteral("\r\n");
+    app().Cr = QStringLiteral("\r");
+    instrumente() = InstrumentZustand();
+    ui::FormGeradheit::Pausen& p = ui::FormGeradheit::pausen();
+    p.nachMP = 0.05;
+    p.fehler = 0.05;
+    p.leistung = 0.05;
+    p.distoStart = 0.02;
+    p.tasteLeitung = 0.05;
+    setzen("LunqarInfo", "PortNr", "1");
+    setzen("LunqarInfo", "BaudRate", "2");
+    setzen("LunqarInfo", "KameraID", "0");
+    setzen("LunqarInfo", "NormInt_Laser", "85");
+    setzen("LunqarInfo", "LaserPowerControl", "0");
+    setzen("LunqarInfo", "DistoON", "0");
+    setzen("LunqarInfo", "PfadMessFile", m_dir.path());
+    setzen("MessInfo_G", "AutoAdapt", "0");
+    setzen("MessInfo_G", "AnzMPs", "5");
+    setzen("MessInfo_G", "Distanz", "1000");
+    setzen("MessInfo_G", "Filter", "0");
+    setzen("MessInfo_G", "Montage", "0");
+}
+
+void FensterTest::TearDown()
+{
+    if (ui::FormGeradheit* f = ui::FormGeradheit::offen())
+        delete f;
+    m_haupt.reset();
+    m_sim.beenden();
+    qunsetenv("LUNQAR_SETTINGS");
+}
+
+void FensterTest::setzen(const QString& sektion, const QString& key, const QString& wert)
+{
+    PutProfile(sektion, key, wert);
+}
+
+bool FensterTest::simStarten(QStringList optionen)
+{
+    if (!optionen.contains(QStringLiteral("--devices")))
+        optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
+    if (!m_sim.starten(optionen))
+        return false;
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+    if (!m_sim.pfad(QStringLiteral("disto")).isEmpty())
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
+    return true;
+}
+
+ui::MainWindow& FensterTest::hauptfenster()
+{
+    if (!m_haupt) {
+        m_haupt = std::make_unique<ui::MainWindow>();
+        ui::wireStraightness(*m_haupt);
+        m_haupt->resize(1300, 1000);
+        m_haupt->show();
+    }
+    return *m_haupt;
+}
+
+ui::FormGeradheit* FensterTest::geradheitOeffnen()
+{
+    QAction* f2 = hauptfenster().befehl(QStringLiteral("M_Geradheit"));
+    if (!f2 || !f2->isEnabled())
+        return nullptr;
+    f2->trigger();
+    ui::FormGeradheit* f = ui::FormGeradheit::offen();
+    if (!f || !warten([f] { return f->eingerichtet(); }))
+        return nullptr;
+    return f;
+}
+
+bool FensterTest::warten(const std::function<bool()>& bedingung, int ms)
+{
+    return QTest::qWaitFor(bedingung, ms);
+}
+
+QStringList FensterTest::texte() const
+{
+    QStringList t;
+    for (const auto& b : m_msgs.script.boxes)
+        t << b.text;
+    return t;
+}
+
+} // namespace lunqar::test
