@@ -928,7 +928,8 @@ void FormGeradheit::pollingTick()
     tmrPolling_->stop();
     LedBlinken(lblLedKomm_, instrumente().LedFarbe);
     tmrJ_->stop();
-    tmrInfoToggle_->start();
+    if (!tmrInfoToggle_->isActive())   // enabled, not restarted: it must get to tick
+        tmrInfoToggle_->start();
     if (schliessenAngefordert_) {
         schliessenZweiterSchritt();
         return;
@@ -1162,6 +1163,7 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
     }
     if (!e.gespeichert)
         return false;
+    emit punktGemessen(a);
     pruefeIntensitaet(r);
     if (k.Messart == GMessart::RefOffset) {
         if (e.offsetGemessen) {

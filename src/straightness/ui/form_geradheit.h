@@ -92,6 +92,9 @@ public:
 
 signals:
     void geschlossen();
+    // A reading went into the MP (before the pause and the step).
+    void punktGemessen(int mp);
+    // A single measurement finished with its point stored and the step done.
     void punktGespeichert(int mp);
 
 protected:

@@ -1,0 +1,151 @@
+// The straightness window against the simulator: the processor time of an
+// idle window polling every 31 ms, and the time from a key press on the
+// receiver to the stored point.
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "instruments/kanaele.h"
+#include "straightness/ui/form_geradheit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
+
+using namespace lunqar;
+using lunqar::ui::FormGeradheit;
+
+namespace {
+
+// The simulator's receiver on COM1; --control lets the benchmark press keys.
+std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), QStringList{"--devices", "receiver", "--control"} + optionen);
+    if (!p->waitForStarted(5000))
+        return nullptr;
+    QString empfaenger;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 5000) {
+        if (!p->canReadLine() && !p->waitForReadyRead(200))
+            continue;
+        const QString zeile = QString::fromLocal8Bit(p->readLine()).trimmed();
+        if (zeile.startsWith(QLatin1String("receiver ")))
+            empfaenger = zeile.mid(9);
+        if (zeile == QLatin1String("ready"))
+            break;
+    }
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), empfaenger);
+    return p;
+}
+
+double prozessZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void warten(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// An open window, online, polling.
+std::unique_ptr<FormGeradheit> fensterOeffnen()
+{
+    app().records.GerKopf.DateiStand.DateiStatus = 0;
+    auto f = std::make_unique<FormGeradheit>();
+    f->show();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!f->eingerichtet() && uhr.elapsed() < 5000)
+        warten(10);
+    return f;
+}
+
+// The window idles for 10 s, polling the receiver; processor time of this
+// process (the window's side) as a share of one core.
+void BM_FensterLeerlauf(benchmark::State& state)
+{
+    auto sim = simStarten({});
+    auto f = sim ? fensterOeffnen() : nullptr;
+    if (!f || !f->istOnline()) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    for (auto _ : state) {
+        const int t0 = f->transaktionen();
+        const double cpu0 = prozessZeit();
+        QElapsedTimer wand;
+        wand.start();
+        warten(10000);
+        const double cpu = prozessZeit() - cpu0;
+        state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wand.elapsed()) / 1000.0);
+        state.counters["polls"] = f->transaktionen() - t0;
+    }
+}
+BENCHMARK(BM_FensterLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A key M on the receiver until the reading is in the current MP: the wait for
+// the next poll, the T reply that carries the key, and the M transaction.
+void BM_TasteBisPunkt(benchmark::State& state)
+{
+    auto sim = simStarten({"--noise", "0", "--x", "0.1"});
+    auto f = sim ? fensterOeffnen() : nullptr;
+    if (!f || !f->istOnline()) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    FormGeradheit::pausen().nachMP = 0.0;
+    int gemessen = 0;
+    QObject::connect(f.get(), &FormGeradheit::punktGemessen, [&](int) { ++gemessen; });
+    for (auto _ : state) {
+        // Back to MP 1 so the line never runs out.
+        app().records.GerKopf.MPBlock.AktMP = 1;
+        const int vorher = gemessen;
+        QElapsedTimer uhr;
+        uhr.start();
+        sim->write("key M\n");
+        sim->waitForBytesWritten(1000);
+        while (gemessen == vorher && uhr.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        state.SetIterationTime(double(uhr.nsecsElapsed()) * 1e-9);
+        // Let the single measurement finish before the next key.
+        while (f->tastenstatus() != QLatin1String("K") && uhr.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        warten(40);
+    }
+    state.counters["stored"] = gemessen;
+}
+BENCHMARK(BM_TasteBisPunkt)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    QTemporaryDir dir;
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
+    app().CrLf = QStringLiteral("\r\n");
+    for (const auto& [k, v] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"}, {"NormInt_Laser", "85"},
+                               {"LaserPowerControl", "0"}, {"DistoON", "0"}})
+        PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(k), QString::fromLatin1(v));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path());
+    for (const auto& [k, v] : {std::pair{"AutoAdapt", "0"}, {"AnzMPs", "11"}, {"Filter", "0"}})
+        PutProfile(QStringLiteral("MessInfo_G"), QString::fromLatin1(k), QString::fromLatin1(v));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
