@@ -67,16 +67,64 @@ int py(double twips)
 {
     return qRound(twips * faktorY() / 15.0);
 }
+// Places a control by its design geometry in twips and remembers it, so the
+// client area can fit the whole layout to the space it is given.
 void platz(QWidget* w, double l, double t, double b, double h)
 {
+    w->setProperty("designTwips", QRectF(l, t, b, h));
     w->setGeometry(px(l), py(t), px(b), py(h));
 }
+
+// Design size of the client area in twips (below the menu bar).
+constexpr double KlientBreite = 12810.0;
+constexpr double KlientHoehe = 9500.0;
+
+// The client area of the window. At the design size every control sits where
+// the screen factors put it; maximised in a work area of another size, the
+// layout is stretched or shrunk to fill it, so nothing is cut off.
+class GKlient : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        const double kx = width() / KlientBreite;
+        const double ky = height() / KlientHoehe;
+        for (QWidget* w : findChildren<QWidget*>()) {
+            const QVariant d = w->property("designTwips");
+            if (!d.isValid())
+                continue;
+            const QRectF r = d.toRectF();
+            w->setGeometry(qRound(r.left() * kx), qRound(r.top() * ky), qRound(r.width() * kx), qRound(r.height() * ky));
+        }
+        // Fonts follow the vertical factor as the screen factor would: at
+        // 15 twips a pixel a point stays a point.
+        for (QWidget* w : findChildren<QWidget*>()) {
+            const QVariant p = w->property("designPunkte");
+            if (!p.isValid())
+                continue;
+            QFont f = w->font();
+            f.setPointSizeF(qMax(1.0, p.toDouble() * ky * 15.0));
+            w->setFont(f);
+        }
+    }
+};
 QFont schrift(double punkte, bool fett = false)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(qMax(1.0, punkte * faktorY()));
     f.setBold(fett);
     return f;
+}
+
+// Sets a control's font by its design size in points and remembers it, so
+// the fitted layout scales the font with the control.
+void schriftSetzen(QWidget* w, double punkte, bool fett = false)
+{
+    w->setProperty("designPunkte", punkte);
+    w->setFont(schrift(punkte, fett));
 }
 
 QColor farbe(quint32 rgb)
@@ -186,7 +234,7 @@ public:
     {
         setAutoFillBackground(true);
         hintergrund(this, 0xFFFFFF);
-        setFont(schrift(6.75));
+        schriftSetzen(this, 6.75);
         setCursor(Qt::UpArrowCursor);
     }
 
@@ -288,9 +336,10 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     lay->setSpacing(0);
     menuBar_ = new QMenuBar(this);
     lay->setMenuBar(menuBar_);
-    auto* client = new QWidget(this);
+    auto* client = new GKlient(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(px(12810), py(9660) - py(400));
+    client->setMinimumSize(640, 480);
+    resize(px(KlientBreite), py(KlientHoehe) + menuBar_->sizeHint().height());
     lay->addWidget(client);
 
     baueMenues();
@@ -473,7 +522,7 @@ void FormGeradheit::baueFlaechen()
             stat[i]->setVisible(false);
         }
         QLabel* bereich = panel(d, QStringLiteral("Panel%1Bereich").arg(A), 0, 100, 615, 150);
-        bereich->setFont(schrift(6.75));
+        schriftSetzen(bereich, 6.75);
         (achse == 0 ? bereichX_ : bereichY_) = bereich;
         auto* wert = new QFrame(d);
         wert->setObjectName(QStringLiteral("Panel%1WertNormal").arg(a));
@@ -484,7 +533,7 @@ void FormGeradheit::baueFlaechen()
         auto* mp = panel(wert, QStringLiteral("Panel%1MP").arg(A), 390, 0, 495, 375);
         auto* zahl = panel(wert, QStringLiteral("Panel%1Wert").arg(a), 900, 0, 1200, 375);
         for (QLabel* l : {lbl, mp, zahl}) {
-            l->setFont(schrift(9.75, true));
+            schriftSetzen(l, 9.75, true);
             hintergrund(l, 0x000000);
             vordergrund(l, 0xFFFF00);
         }
@@ -496,7 +545,7 @@ void FormGeradheit::baueFlaechen()
         auto* zl = panel(z, QStringLiteral("%1_PanelzWertLbl").arg(A), 0, 0, 380, 375, QStringLiteral("Z"));
         auto* zw = panel(z, QStringLiteral("%1_PanelzWert").arg(A), 390, 0, 910, 375);
         for (QLabel* l : {zl, zw}) {
-            l->setFont(schrift(9.75, true));
+            schriftSetzen(l, 9.75, true);
             hintergrund(l, 0x000000);
             vordergrund(l, 0xFFFF00);
         }
@@ -514,7 +563,6 @@ void FormGeradheit::baueFlaechen()
 
 void FormGeradheit::baueStatusleiste()
 {
-    const QFont gross = schrift(11.25);
     lblLedKomm_ = panel(panelForm_, QStringLiteral("lblLedKomm"), 120, 170, 250, 400);
     lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
     hintergrund(lblLedKomm_, 0xE0E0E0);
@@ -538,12 +586,12 @@ void FormGeradheit::baueStatusleiste()
     lblDistanzAct_ = panel(panelForm_, QStringLiteral("lblDistanzAct"), 8400, 170, 1185, 405, QStringLiteral("Act. Pos."));
     lblDistanzMax_ = panel(panelForm_, QStringLiteral("lblDistanzMax"), 9600, 170, 1380, 400, QStringLiteral("Total Länge"));
     lblZOffset_ = panel(panelForm_, QStringLiteral("LblZ_Offset"), 11450, 170, 1185, 400, QStringLiteral("z-Offset"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblLedKomm_, lblKamera_, lblStatus_, lblDistanzLbl_, txtDistanz_,
-                                                      lblDistanzAct_, lblDistanzMax_, lblZOffset_})
-        w->setFont(gross);
-    QFont fett = gross;
-    fett.setBold(true);
-    lblDistanzLbl_->setFont(fett);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLedKomm_, lblStatus_, txtDistanz_, lblDistanzAct_,
+                                                      lblDistanzMax_, lblZOffset_})
+        schriftSetzen(w, 11.25);
+    // The two longest captions get a smaller type so that they fit their field.
+    schriftSetzen(lblKamera_, 8.25);
+    schriftSetzen(lblDistanzLbl_, 9, true);
     connect(txtDistanz_, &QLineEdit::returnPressed, this, &FormGeradheit::positionEingegeben);
 
     QWidget* client = panelForm_->parentWidget();
