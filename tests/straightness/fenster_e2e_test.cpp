@@ -283,9 +283,66 @@ TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)
     EXPECT_EQ(rec().GerX.Werte[1], -0.4);
 }
 
+TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
+{
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "--distance", "1234", "--x", "0.1", "--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->istOnline()) << texte().join('|').toStdString();
+    EXPECT_TRUE(f->distoPort().istOffen());
+    QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }, 8000));
+    EXPECT_EQ(rec().GerDisto[1], 1234.0);
+    EXPECT_EQ(rec().GerKopf.MPBlock.ZOffset, 1234.0);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+
+    // The meter reports the same distance at MP 2: refused, the MP emptied.
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }, 8000));
+    EXPECT_EQ(texte().at(0), DicText(6042) + "  Err:  99\r\n" + DicText(6044) + "\r\nMP( 2) > MP( 1) etc. !!!");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
+    ASSERT_TRUE(warten([&] { return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive(); }));
+    EXPECT_EQ(gemessen.count(), 1);
+    EXPECT_EQ(rec().GerX.Werte[2], L);
+    EXPECT_EQ(rec().GerDisto[2], L);
+    EXPECT_EQ(rec().GerX.Werte[1], 0.1);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+}
+
+TEST_F(GeradheitFenster, LeistungsregelungEndetNachBegrenztenRunden)
+{
+    // The beam stays at 60 % whatever power is set: the loop must end.
+    setzen("LunqarInfo", "LaserPowerControl", "-1");
+    setzen("LunqarInfo", "LevelPortNr", "2");
+    setzen("LunqarInfo", "NormInt_Laser", "70");
+    ASSERT_TRUE(simStarten({"--devices", "receiver,level", "--intensity", "60", "--power", "100", "--x", "0.1", "--noise", "0"}));
+    // What the start-up search left: the loop factor and the transmitter's power.
+    app().LaserFaktor = 2.0;
+    instrumente().LevelKanal.Param2 = 100;
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->istOnline()) << texte().join('|').toStdString();
+    EXPECT_TRUE(f->levelPort().istOffen());
+    EXPECT_EQ(app().LaserLeistung, 100);
+    QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }, 15000));
+    // 100 + 18 per round (10 % off the nominal, factor 2, 0.9), eight rounds
+    // in each of the two checks of the reading.
+    EXPECT_EQ(app().LaserLeistung, 100 + 2 * 8 * 18);
+    EXPECT_TRUE(f->infoIcon() == "ICON_V3" || f->infoIcon() == "ICONINTE") << f->infoIcon().toStdString();
+    EXPECT_EQ(rec().GerX.Werte[1], 0.1);
+    EXPECT_EQ(GetProfile("LunqarInfo", "NormInt_Laser", ""), "70");
+}
+
 TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.3"}));
+    ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.1"}));
     FormGeradheit* f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);

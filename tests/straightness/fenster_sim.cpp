@@ -100,6 +100,10 @@ void FensterTest::SetUp()
     app().CrLf = QStringLiteral("\r\n");
     app().Cr = QStringLiteral("\r");
     instrumente() = InstrumentZustand();
+    // The distance meter's fixed pauses only cost time here.
+    instrumente().distoPauseSchliessen = 0.01;
+    instrumente().distoPauseSenden = 0.05;
+    instrumente().levelLesePause = 0.1;
     ui::FormGeradheit::Pausen& p = ui::FormGeradheit::pausen();
     p.nachMP = 0.05;
     p.fehler = 0.05;
@@ -141,6 +145,8 @@ bool FensterTest::simStarten(QStringList optionen)
     if (!m_sim.starten(optionen))
         return false;
     PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+    if (!m_sim.pfad(QStringLiteral("level")).isEmpty())
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM2"), m_sim.pfad(QStringLiteral("level")));
     if (!m_sim.pfad(QStringLiteral("disto")).isEmpty())
         PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
     return true;
