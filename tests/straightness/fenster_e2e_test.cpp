@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -338,6 +339,27 @@ TEST_F(GeradheitFenster, LeistungsregelungEndetNachBegrenztenRunden)
     EXPECT_TRUE(f->infoIcon() == "ICON_V3" || f->infoIcon() == "ICONINTE") << f->infoIcon().toStdString();
     EXPECT_EQ(rec().GerX.Werte[1], 0.1);
     EXPECT_EQ(GetProfile("LunqarInfo", "NormInt_Laser", ""), "70");
+}
+
+TEST_F(GeradheitFenster, DiagnosezeilenUndStatusabfrage)
+{
+    ASSERT_TRUE(simStarten({"--temperature", "215", "--battery", "80"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->diagnose(0)->isVisible());
+    QWidget* leiste = f->findChild<QWidget*>("PanelForm");
+    ASSERT_NE(leiste, nullptr);
+    QTest::mouseDClick(leiste, Qt::LeftButton);
+    EXPECT_TRUE(f->diagnose(0)->isVisible());
+    EXPECT_TRUE(f->diagnose(1)->isVisible());
+    ASSERT_TRUE(warten([&] { return f->diagnose(0)->text().contains(" ¦ ERR:  0"); }));
+    const int vorher = m_sim.befehle('S').size();
+    QTest::mouseDClick(f->diagnose(1), Qt::LeftButton);
+    EXPECT_EQ(m_sim.befehle('S').size(), vorher + 1);
+    EXPECT_TRUE(f->diagnose(1)->text().endsWith("  ¦  Temp:  21.5°C  ¦  Bat:  80%")) << f->diagnose(1)->text().toStdString();
+    EXPECT_TRUE(f->timer("tmrPolling")->isActive());
+    QTest::mouseDClick(leiste, Qt::LeftButton);
+    EXPECT_FALSE(f->diagnose(0)->isVisible());
 }
 
 TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)

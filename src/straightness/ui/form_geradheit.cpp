@@ -600,7 +600,12 @@ void FormGeradheit::baueStatusleiste()
     for (QLabel* l : lblMSCommInput_) {
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setVisible(false);
+        schriftSetzen(l, 8.25);
     }
+    // The diagnostic lines: shown by a double-click on the status bar; a
+    // double-click on the second asks the receiver for its status.
+    panelForm_->installEventFilter(this);
+    lblMSCommInput_[1]->installEventFilter(this);
 }
 
 void FormGeradheit::setCaptions()
@@ -1502,10 +1507,59 @@ void FormGeradheit::dsrGeaendert(bool gehalten)
 void FormGeradheit::diagnoseZeile()
 {
     const EmpfaengerAntwort& r = instrumente().KameraKanal;
-    auto f = [](qint64 v) { return Format(double(v), QStringLiteral("0")).rightJustified(3); };
+    auto f = [](qint64 v) { return QStringLiteral("  ") + Format(double(v), QStringLiteral("0")); };
     lblMSCommInput_[0]->setText(r.RahmenText + QStringLiteral(" ¦ ICA:") + f(r.ICA) + QStringLiteral(" ¦ ICM:") + f(r.ICM)
                                 + QStringLiteral(" ¦ BCC:") + f(r.AnzBCC) + QStringLiteral(" ¦ COM:") + f(r.AnzCOM)
                                 + QStringLiteral(" ¦ ERR:") + f(r.ErsterFehler));
+    if (rec().GerKopf.AdaptParameter.AutoAdapt == -1) {
+        const double sekunden = app().AdaptZeit > 0 ? MonotonSekunden() - app().AdaptZeit : 0.0;
+        lblMSCommInput_[1]->setText(QStringLiteral("Nmess:   ") + Format(app().AdaptAnz, QStringLiteral("0"))
+                                    + QStringLiteral("  ¦  MA-Zeit:   ") + Format(sekunden, QStringLiteral("0.0"))
+                                    + QStringLiteral(" s  ¦  Y_ERR:   ") + Format(app().AdaptGenauY, QStringLiteral("0.0000")));
+    }
+}
+
+void FormGeradheit::diagnoseUmschalten()
+{
+    const bool an = !lblMSCommInput_[0]->isVisible();
+    for (QLabel* l : lblMSCommInput_)
+        l->setVisible(an);
+}
+
+bool FormGeradheit::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == panelForm_) {
+            diagnoseUmschalten();
+            return true;
+        }
+        if (o == lblMSCommInput_[1]) {
+            statusAbfrage();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FormGeradheit::statusAbfrage()
+{
+    tmrPolling_->stop();
+    Warten(pausen().fehler, true);
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    ++transaktionen_;
+    if (KameraBefehl(kamera_, befehl(QStringLiteral("S")), 0.5, r, onlineFlag())) {
+        if (r.AntwortTyp == QLatin1String("s"))
+            lblMSCommInput_[1]->setText(r.RahmenText + QStringLiteral("  ¦  Temp:  ")
+                                        + Format(r.Temperatur / 10.0, QStringLiteral("0.0")) + QStringLiteral("°C  ¦  Bat:  ")
+                                        + Format(r.Batterie, QStringLiteral("0")) + QStringLiteral("%"));
+        else
+            setInfoIcon(QStringLiteral("ICONFRG"));
+    } else {
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        kameraFehler();
+    }
+    Warten(pausen().fehler, true);
+    tmrPolling_->start();
 }
 
 void FormGeradheit::kameraFehler()

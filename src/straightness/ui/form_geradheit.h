@@ -76,6 +76,10 @@ public:
     QString infoIcon() const { return infoIcon_; }
     QString statusText() const;
     QString kameraText() const;
+    // The two diagnostic lines below the status bar (0 the link, 1 the status query).
+    QLabel* diagnose(int i) const { return lblMSCommInput_[size_t(i)]; }
+    // Both lines shown or hidden: a double-click on the status bar.
+    void diagnoseUmschalten();
     const SerialPortControl& kameraPort() const { return kamera_; }
     const SerialPortControl& distoPort() const { return disto_; }
     const SerialPortControl& levelPort() const { return level_; }
@@ -100,6 +104,7 @@ signals:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void setCaptions();
@@ -132,6 +137,7 @@ private:
     void levelFehler();
     void dsrGeaendert(bool gehalten);
     void diagnoseZeile();
+    void statusAbfrage();
 
     void schliessenZweiterSchritt();
     void portsSchliessen();
