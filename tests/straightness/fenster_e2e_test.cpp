@@ -362,6 +362,27 @@ TEST_F(GeradheitFenster, DiagnosezeilenUndStatusabfrage)
     EXPECT_FALSE(f->diagnose(0)->isVisible());
 }
 
+TEST_F(GeradheitFenster, ZweitesF2UndUmschaltenAufSimulation)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    // F2 again brings the open window to the front; there is only one.
+    hauptfenster().befehl("M_Geradheit")->trigger();
+    EXPECT_EQ(FormGeradheit::offen(), f);
+    EXPECT_EQ(hauptfenster().findChildren<FormGeradheit*>().size(), 1);
+    // Simulation from the menu: red LED, no more commands to the receiver.
+    f->menue("M_ZQKSimulation")->trigger();
+    EXPECT_FALSE(f->istOnline());
+    EXPECT_EQ(f->ledFarbe(), LedRot);
+    EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
+    QTest::qWait(300);
+    const int t = m_sim.befehle('T').size();
+    QTest::qWait(500);
+    EXPECT_EQ(m_sim.befehle('T').size(), t);
+    EXPECT_TRUE(f->timer("tmrPolling")->isActive() || f->tastenstatus() == "K");
+}
+
 TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
 {
     ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.1"}));
