@@ -497,6 +497,25 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
     EXPECT_EQ(f->menue("M_SingleMeas")->text(), DicText(2021));
     EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(2007) + " 1");
     EXPECT_EQ(f->knopf("XNZOOM")->toolTip(), "X-" + DicText(2039));
+    // Every caption and tooltip has its wording, in German and in English.
+    for (int sprache : {0, 1}) {
+        DicSprache(sprache);
+        delete f;
+        f = geradheitOeffnen();
+        ASSERT_NE(f, nullptr);
+        for (QAction* a : f->findChildren<QAction*>()) {
+            EXPECT_FALSE(a->text().contains("[#")) << a->objectName().toStdString();
+            EXPECT_FALSE(a->toolTip().contains("[#")) << a->objectName().toStdString();
+        }
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            EXPECT_FALSE(w->toolTip().contains("[#")) << w->objectName().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(w))
+                EXPECT_FALSE(l->text().contains("[#")) << w->objectName().toStdString();
+        }
+        EXPECT_FALSE(f->windowTitle().contains("[#"));
+    }
+    EXPECT_EQ(f->menue("M_SingleMeas")->text(), "Single measurement");
+    DicSprache(0);
 }
 
 } // namespace

@@ -96,6 +96,7 @@ void FensterTest::SetUp()
     qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
     if (!DicOffen())
         DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+    DicSprache(0);
     resetAppState();
     app().CrLf = QStringLiteral("\r\n");
     app().Cr = QStringLiteral("\r");
