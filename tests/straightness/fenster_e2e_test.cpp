@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "instruments/kanaele.h"
@@ -381,6 +382,63 @@ TEST_F(GeradheitFenster, ZweitesF2UndUmschaltenAufSimulation)
     QTest::qWait(500);
     EXPECT_EQ(m_sim.befehle('T').size(), t);
     EXPECT_TRUE(f->timer("tmrPolling")->isActive() || f->tastenstatus() == "K");
+}
+
+TEST_F(GeradheitFenster, JustageSchreibtLaufendInDenAktuellenPunkt)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "0.1", "--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return f->timer("tmrJ")->isActive(); }));
+    EXPECT_FALSE(f->knopf("XYMP1")->isEnabled());
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('J').size() >= 5; }));
+    EXPECT_FALSE(f->timer("tmrPolling")->isActive() && f->timer("tmrJ")->isActive());
+    EXPECT_EQ(rec().GerX.Werte[1], 0.3);
+    EXPECT_EQ(rec().GerY.Werte[1], 0.1);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);   // the MP does not advance during a run
+    // The same key again ends the run.
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive(); }));
+    EXPECT_TRUE(f->knopf("XYMP1")->isEnabled());
+    for (const QString& z : m_sim.zeilen())
+        if (z.startsWith("receiver cmd") && z.contains("--J"))
+            ASSERT_TRUE(z.startsWith("receiver cmd 00--J")) << z.toStdString();
+}
+
+TEST_F(GeradheitFenster, SchnelljustageSendetDenSchnellenFilter)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    f->menue("M_QJustage")->trigger();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('J').size() >= 3; }));
+    EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), "5");
+    // The receiver's key J ends the run; the filter code is the chosen one again.
+    m_sim.senden("key J");
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive(); }));
+    EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), "0");
+    int schnell = 0;
+    for (const QString& z : m_sim.zeilen())
+        if (z.startsWith("receiver cmd 05--J"))
+            ++schnell;
+    EXPECT_GE(schnell, 3);
+}
+
+TEST_F(GeradheitFenster, ZollEingabeDerPosition)
+{
+    setzen("LunqarInfo", "PortNr", "9");
+    app().MassArt = 1;
+    FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    auto* feld = f->findChild<QLineEdit*>("txtDistanz");
+    f->knopf("ZMMOD")->trigger();
+    f->knopf("ZR")->trigger();
+    f->knopf("ZR")->trigger();
+    feld->setText("10");
+    emit feld->returnPressed();
+    EXPECT_DOUBLE_EQ(rec().GerKopf.MPBlock.Z[3], 254.0);
+    EXPECT_EQ(feld->text(), Format(10.0, "0.0"));
 }
 
 TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
