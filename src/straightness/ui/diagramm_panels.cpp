@@ -22,12 +22,24 @@ int py(double twips)
 {
     return qRound(twips * (app().ScaleY > 0 ? app().ScaleY : 1.0) / 15.0);
 }
+// Places a control by its design geometry in twips; the window's client area
+// refits every control carrying these properties to the space it is given.
+void platz(QWidget* w, double l, double t, double b, double h)
+{
+    w->setProperty("designTwips", QRectF(l, t, b, h));
+    w->setGeometry(px(l), py(t), px(b), py(h));
+}
 QFont schrift(double punkte, bool fett = false)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(qMax(1.0, punkte * (app().ScaleY > 0 ? app().ScaleY : 1.0)));
     f.setBold(fett);
     return f;
+}
+void schriftSetzen(QWidget* w, double punkte)
+{
+    w->setProperty("designPunkte", punkte);
+    w->setFont(schrift(punkte));
 }
 void gelbAufSchwarz(QWidget* w)
 {
@@ -53,30 +65,30 @@ GZoomPanel::GZoomPanel(bool istX, QWidget* eltern)
     const QString a = istX ? QStringLiteral("X") : QStringLiteral("Y");
     setObjectName(QStringLiteral("Panel%1WertZoom").arg(a));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setGeometry(px(120), py(istX ? 100 : 4020), px(12500), py(3900));
+    platz(this, 120, istX ? 100 : 4020, 12500, 3900);
     gelbAufSchwarz(this);
 
     wert_ = new QLabel(this);
     wert_->setObjectName(QStringLiteral("Panel%1WertZoomWert").arg(a));
-    wert_->setGeometry(rect());
+    platz(wert_, 0, 0, 12500, 3900);
     wert_->setAlignment(Qt::AlignCenter);
-    wert_->setFont(schrift(129.75));
+    schriftSetzen(wert_, 129.75);
     gelbAufSchwarz(wert_);
 
     achse_ = new QLabel(a + QStringLiteral("99"), this);
     achse_->setObjectName(QStringLiteral("Label%1").arg(a));
-    achse_->setGeometry(px(120), py(120), px(2175), py(1215));
-    achse_->setFont(schrift(60));
+    platz(achse_, 120, 120, 2175, 1215);
+    schriftSetzen(achse_, 60);
     gelbAufSchwarz(achse_);
 
     einheit_ = new QLabel(QStringLiteral("[mm]"), this);
     einheit_->setObjectName(QStringLiteral("Label%1mm").arg(a));
     if (istX)
-        einheit_->setGeometry(px(11640), py(3120), px(730), py(250));
+        platz(einheit_, 11640, 3120, 730, 250);
     else
-        einheit_->setGeometry(px(11760), py(3240), px(620), py(250));
+        platz(einheit_, 11760, 3240, 620, 250);
     einheit_->setAlignment(Qt::AlignCenter);
-    einheit_->setFont(schrift(9.75));
+    schriftSetzen(einheit_, 9.75);
     gelbAufSchwarz(einheit_);
     setVisible(false);
 }
@@ -120,7 +132,7 @@ GBereichLeiste::GBereichLeiste(bool istX, QWidget* eltern)
         tasten_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { klick(key); });
     }
-    setGeometry(px(850), py(2800), qRound(py(300) * 1.2 * 5.3), py(450));
+    platz(this, 850, 2800, 1905, 450);
     setCaptions();
     setVisible(false);
 }

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -219,9 +221,7 @@ const KnopfDef kKnoepfe[] = {
 // Keys whose commands come with the diagrams, the file commands, the settings
 // and print dialogs, the multi-point and the multi-segment mode: shown, not
 // yet usable.
-const char* const kNochNicht[] = {"NEU", "EINRICHTEN", "SPEICHERN", "LADEN", "DRUCKEN", "STATISTIK",
-                                  "x", "s", "R", "t", "XNZOOM", "YNZOOM", "XYAMPL", "XYMPKMP",
-                                  "MULTI_SEGM", "AUTO_MESSRICHTUNG"};
+const char* const kNochNicht[] = {"EINRICHTEN", "DRUCKEN", "XYMPKMP", "MULTI_SEGM"};
 
 } // namespace
 
@@ -236,9 +236,29 @@ public:
         hintergrund(this, 0xFFFFFF);
         schriftSetzen(this, 6.75);
         setCursor(Qt::UpArrowCursor);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
+    // Mouse and arrow keys edit the MP positions (ZMMOD); x along the line in
+    // mm by the mapping of the last full redraw.
+    double xMm(const QMouseEvent* e) const
+    {
+        return form_->diagramm(istX_).abbildung().xAusPixel(e->position().x());
+    }
+    void mousePressEvent(QMouseEvent* e) override { form_->zMausDruecken(xMm(e)); }
+    void mouseMoveEvent(QMouseEvent* e) override { form_->zMausZiehen(int(e->buttons()), xMm(e)); }
+    void mouseReleaseEvent(QMouseEvent*) override { form_->zMausLoslassen(); }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Left)
+            form_->zMausTaste(37);
+        else if (e->key() == Qt::Key_Right)
+            form_->zMausTaste(39);
+        else
+            QWidget::keyPressEvent(e);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const AchsDaten_G& achse = istX_ ? rec().GerX : rec().GerY;
@@ -353,6 +373,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     static_cast<QFrame*>(pnlXY_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(pnlXY_, 0, 450, 12735, 7995);
     baueFlaechen();
+    baueDiagrammTeile();
     panelForm_ = new QFrame(client);
     panelForm_->setObjectName(QStringLiteral("PanelForm"));
     static_cast<QFrame*>(panelForm_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -453,9 +474,21 @@ void FormGeradheit::baueMenues()
     menues_.value("M_ZQKOnline")->setChecked(true);
     menues_.value("M_Gitter")->setChecked(true);
     // Windows and commands that come later: shown, not usable yet.
-    for (const char* n : {"M_Neu", "M_Oeffnen", "M_Speichern", "M_SpeichernUnter", "M_ProtokollDrucken",
-                          "M_EinrichtInfo", "m_xNumZoom", "m_yNumZoom"})
+    for (const char* n : {"M_ProtokollDrucken", "M_EinrichtInfo"})
         menues_.value(QString::fromLatin1(n))->setEnabled(false);
+
+    connect(menues_.value("M_Neu"), &QAction::triggered, this, [this] { datei_->neu(); });
+    connect(menues_.value("M_Oeffnen"), &QAction::triggered, this, [this] { datei_->oeffnen(); });
+    connect(menues_.value("M_Speichern"), &QAction::triggered, this, [this] { datei_->speichern(); });
+    connect(menues_.value("M_SpeichernUnter"), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
+    // The zoom routines invert the check mark themselves, as the toolbar keys need.
+    for (const bool x : {true, false}) {
+        QAction* m = menues_.value(x ? "m_xNumZoom" : "m_yNumZoom");
+        connect(m, &QAction::triggered, this, [this, m, x] {
+            m->setChecked(!m->isChecked());
+            numZoomUmschalten(x);
+        });
+    }
 
     connect(menues_.value("M_Beenden"), &QAction::triggered, this, &QWidget::close);
     connect(menues_.value("M_ZQKOnline"), &QAction::triggered, this, [this] {
@@ -496,6 +529,10 @@ void FormGeradheit::baueWerkzeugleiste()
     }
     for (const char* n : kNochNicht)
         knoepfe_.value(QString::fromLatin1(n))->setEnabled(false);
+    // The zoom keys show their state pressed.
+    knoepfe_.value("XNZOOM")->setCheckable(true);
+    knoepfe_.value("YNZOOM")->setCheckable(true);
+    knoepfe_.value("AUTO_MESSRICHTUNG")->setCheckable(true);
 }
 
 void FormGeradheit::baueFlaechen()
@@ -799,6 +836,15 @@ void FormGeradheit::einstellungenUebernehmen()
     lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
 
+    // The numeric zoom shows the state stored with the measurement. It is
+    // switched before the statistics keys make the display ready, so taking
+    // a file over does not mark it modified.
+    for (const bool x : {true, false})
+        if (g_NumZoomAn(x ? rec().GerX : rec().GerY, x) != menues_.value(x ? "m_xNumZoom" : "m_yNumZoom")->isChecked())
+            numZoomUmschalten(x);
+    statistikSchalterSetzen();
+    anzeigeBereit_ = false;
+
     switch (k.Messart) {
     case GMessart::Roh:
         knoepfe_.value("ROH")->setChecked(true);
@@ -819,6 +865,11 @@ void FormGeradheit::einstellungenUebernehmen()
     QAction* richtung = knoepfe_.value("AUTO_MESSRICHTUNG");
     const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     richtung->setVisible(bidi);
+    richtung->setEnabled(bidi);
+    if (bidi) {
+        richtung->setIcon(icon(QStringLiteral("ICON91")));
+        richtung->setChecked(true);
+    }
     app().MessRichtung = -1;
     setAktuellerMP(0);
     setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
@@ -838,26 +889,203 @@ void FormGeradheit::aktualisieren(int flag)
     MessKopf_G& k = rec().GerKopf;
     if (flag == -1)
         k.DateiStand.Geaendert = -1;
+    // The MP number of the value panels and of the big zoom labels.
     const int a = k.MPBlock.AktMP;
-    const QString fmt = ZahlFormat(k.NKStellen);
-    const bool zoll = app().MassArt == 1;
-    for (int achse = 0; achse < 2; ++achse) {
-        const AchsDaten_G& d = achse == 0 ? rec().GerX : rec().GerY;
-        QLabel* wert = achse == 0 ? wertX_ : wertY_;
-        QLabel* mp = achse == 0 ? mpX_ : mpY_;
-        QLabel* z = achse == 0 ? zX_ : zY_;
-        MPFeld abw{};
-        g_AbweichungBerechnen(k.Messart, d, abw, k, app().MassArt);
-        mp->setText(QString::number(a));
-        const double v = (a >= 1 && a <= MaxMPs) ? abw[a] : LeerWert;
-        wert->setText(v == LeerWert ? LeerFormat(k.NKStellen) : Format(v, fmt));
-        const double zPos = g_MPPosition(k, a);
-        z->setText(zPos == LeerWert ? QStringLiteral("?") : Format(zoll ? zPos / 25.4 : zPos, zoll ? QStringLiteral("0.0") : QStringLiteral("0")));
-        QLabel* bereich = achse == 0 ? bereichX_ : bereichY_;
-        bereich->setText(zoll ? QStringLiteral("[mil]") : QStringLiteral("[mm]"));
+    mpX_->setText(QLatin1Char('(') + g_MPNummerText(a) + QLatin1Char(')'));
+    mpY_->setText(QLatin1Char('(') + g_MPNummerText(a) + QLatin1Char(')'));
+    zoomX_->setMPNummer(a);
+    zoomY_->setMPNummer(a);
+    achseZeichnen(true);
+    achseZeichnen(false);
+    knoepfe_.value("XYMP1")->setIcon(
+        icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
+}
+
+void FormGeradheit::achseZeichnen(bool istX)
+{
+    GDiagrammFlaeche* f = istX ? diagX_ : diagY_;
+    GDiagramm& maler = istX ? malerX_ : malerY_;
+    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
+    const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), rec().GerKopf, achse, app().MassArt);
+    (istX ? panelsX_ : panelsY_).uebernehmen(w.panels);
+    f->update();
+}
+
+void FormGeradheit::bildMalen(QWidget* flaeche, bool istX)
+{
+    const GDiagramm& maler = istX ? malerX_ : malerY_;
+    // A surface that changed its size since the last refresh is drawn anew
+    // at its size (a full redraw: the cache has the old size).
+    if (anzeigeBereit_ && maler.bild().size() != flaeche->size())
+        achseZeichnen(istX);
+    QPainter p(flaeche);
+    p.fillRect(flaeche->rect(), Qt::white);
+    if (!maler.bild().isNull())
+        p.drawImage(0, 0, maler.bild());
+}
+
+QWidget* FormGeradheit::diagrammFlaeche(bool istX) const
+{
+    return istX ? static_cast<QWidget*>(diagX_) : diagY_;
+}
+
+void FormGeradheit::baueDiagrammTeile()
+{
+    zoomX_ = new GZoomPanel(true, pnlXY_);
+    zoomY_ = new GZoomPanel(false, pnlXY_);
+    leisteX_ = new GBereichLeiste(true, diagX_);
+    leisteY_ = new GBereichLeiste(false, diagY_);
+    leisteX_->verbinden(&rec().GerX, [this] { aktualisieren(-1); });
+    leisteY_->verbinden(&rec().GerY, [this] { aktualisieren(-1); });
+    for (const bool x : {true, false}) {
+        GPanelSatz& satz = x ? panelsX_ : panelsY_;
+        const auto& stat = x ? statX_ : statY_;
+        for (int i = 0; i <= 8; ++i)
+            satz.panel[size_t(i)] = stat[size_t(i)];
+        satz.panel[GPanel::Bereich] = x ? bereichX_ : bereichY_;
+        satz.panel[GPanel::Wert] = x ? wertX_ : wertY_;
+        satz.panel[GPanel::WertZoom] = (x ? zoomX_ : zoomY_)->wert();
+        satz.panel[GPanel::Position] = x ? zX_ : zY_;
     }
-    diagX_->update();
-    diagY_->update();
+    zeichner_ = [this](QWidget* f, const AchsDaten_G&, bool istX) { bildMalen(f, istX); };
+
+    GDateiAnschluss a;
+    a.neuesDokument = [this] { neuesDokument(); };
+    a.dateiUebernehmen = [this] { dateiUebernehmen(); };
+    a.aktualisieren = [this](int flag) { aktualisieren(flag); };
+    a.titelSetzen = [this](const QString& t) { setWindowTitle(t); };
+    a.eltern = this;
+    a.fuerFenster = true;
+    datei_ = std::make_unique<GDateiBefehle>(std::move(a));
+}
+
+void FormGeradheit::klientNeuAnordnen()
+{
+    // The client area places every control by its design place: a moved
+    // diagram keeps its new place through every later resize.
+    if (QWidget* k = findChild<QWidget*>(QStringLiteral("client"))) {
+        QResizeEvent e(k->size(), k->size());
+        QApplication::sendEvent(k, &e);
+    }
+}
+
+void FormGeradheit::numZoomUmschalten(bool istX)
+{
+    QAction* m = menues_.value(istX ? "m_xNumZoom" : "m_yNumZoom");
+    m->setChecked(!m->isChecked());
+    const bool an = m->isChecked();
+    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
+    (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
+    achse.Bereich.LetzterBereich = 0;
+    GZoomPanel* zoom = istX ? zoomX_ : zoomY_;
+    QWidget* eigene = istX ? static_cast<QWidget*>(diagX_) : diagY_;
+    QWidget* andere = istX ? static_cast<QWidget*>(diagY_) : diagX_;
+    zoom->setVisible(an);
+    knoepfe_.value(istX ? "XNZOOM" : "YNZOOM")->setChecked(an);
+    // The large value takes its own half, the diagram the other; the other
+    // axis' diagram is hidden meanwhile.
+    double oben = 0;
+    if (an) {
+        oben = istX ? 4000 : 120;
+        zoom->setEinheit(app().MassArt);
+        zoom->raise();
+    } else {
+        oben = istX ? 120 : 4000;
+    }
+    QRectF d = eigene->property("designTwips").toRectF();
+    d.moveTop(oben);
+    platz(eigene, d.left(), d.top(), d.width(), d.height());
+    andere->setVisible(!an);
+    klientNeuAnordnen();
+    aktualisieren(-1);
+}
+
+void FormGeradheit::zeigeToleranz()
+{
+    for (const bool x : {true, false}) {
+        QString gesamt, proLaenge;
+        g_ToleranzTexte((x ? rec().GerX : rec().GerY).StatBlock_G, app().MassArt, gesamt, proLaenge);
+        (x ? statX_ : statY_)[4]->setText(gesamt);
+        (x ? statX_ : statY_)[5]->setText(proLaenge);
+    }
+}
+
+void FormGeradheit::statistikSchalterSetzen()
+{
+    const AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    const std::pair<const char*, Integer> tasten[] = {{"x", sch.x}, {"s", sch.s}, {"R", sch.R}, {"t", sch.t}};
+    for (const auto& [key, wert] : tasten) {
+        knoepfe_.value(QString::fromLatin1(key))->setChecked(wert == -1);
+        tasteGedrueckt(QString::fromLatin1(key));
+    }
+}
+
+void FormGeradheit::messRichtungUmschalten()
+{
+    QAction* a = knoepfe_.value("AUTO_MESSRICHTUNG");
+    if (app().MessRichtung == -1) {
+        a->setIcon(icon(QStringLiteral("ICON92")));
+        app().MessRichtung = 0;
+    } else {
+        a->setIcon(icon(QStringLiteral("ICON91")));
+        app().MessRichtung = -1;
+    }
+    a->setChecked(true);
+}
+
+bool FormGeradheit::zMausEditieren() const
+{
+    return knoepfe_.value("ZMMOD")->isChecked();
+}
+
+void FormGeradheit::zMausDruecken(double x)
+{
+    MessKopf_G& k = rec().GerKopf;
+    const GMausDruck d = g_ZMausDruecken(rec().ZMaus_G, k, zMausEditieren(), x);
+    if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)
+        setAktuellerMP(d.waehle - k.MPBlock.AktMP);
+    if (d.gehalten)
+        positionsAnzeige();
+}
+
+void FormGeradheit::zMausZiehen(int knoepfe, double x)
+{
+    if (!zMausEditieren() || knoepfe != 1 || rec().ZMaus_G.Aktiv != -1)
+        return;
+    diagX_->setCursor(Qt::SizeHorCursor);
+    diagY_->setCursor(Qt::SizeHorCursor);
+    if (!g_ZMausZiehen(rec().ZMaus_G, rec().GerKopf, true, knoepfe, static_cast<float>(x)))
+        return;
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(-1);
+}
+
+void FormGeradheit::zMausLoslassen()
+{
+    if (!zMausEditieren())
+        return;
+    diagX_->setCursor(Qt::SizeAllCursor);
+    diagY_->setCursor(Qt::SizeAllCursor);
+    if (!g_ZMausLoslassen(rec().ZMaus_G, true))
+        return;
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    setAktuellerMP(0);
+    meldungen().beep();
+}
+
+void FormGeradheit::zMausTaste(int tastenCode)
+{
+    if (!zMausEditieren() || rec().ZMaus_G.Aktiv != -1)
+        return;
+    if (!g_ZMausTaste(rec().ZMaus_G, rec().GerKopf, true, tastenCode))
+        return;
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(-1);
 }
 
 // ---------------------------------------------------------------------------
@@ -935,6 +1163,50 @@ void FormGeradheit::tasteGedrueckt(const QString& key)
             txtDistanz_->setToolTip(DicText(3092));
         lblDistanzAct_->setEnabled(!an);
         lblDistanzAct_->setVisible(!an);
+    } else if (key == QLatin1String("NEU")) {
+        datei_->neu();
+    } else if (key == QLatin1String("LADEN")) {
+        datei_->oeffnen();
+    } else if (key == QLatin1String("SPEICHERN")) {
+        datei_->speichern();
+    } else if (key == QLatin1String("STATISTIK")) {
+        // Only the keys appear and go; the switches and panels stay as they are.
+        for (const char* n : {"x", "s", "R", "t"})
+            knoepfe_.value(QString::fromLatin1(n))->setVisible(a->isChecked());
+    } else if (key == QLatin1String("x") || key == QLatin1String("s") || key == QLatin1String("R")
+               || key == QLatin1String("t")) {
+        const bool an = a->isChecked();
+        AnzeigeSchalter_G& sch = k.AnzeigeSchalter_G;
+        Integer& schalter = key == QLatin1String("x") ? sch.x
+                            : key == QLatin1String("s") ? sch.s
+                            : key == QLatin1String("R") ? sch.R
+                                                        : sch.t;
+        schalter = an ? -1 : 0;
+        if (key == QLatin1String("t")) {
+            zeigeToleranz();
+            for (int i = 3; i <= 8; ++i) {
+                statX_[size_t(i)]->setVisible(an);
+                statY_[size_t(i)]->setVisible(an);
+            }
+        } else {
+            const int i = key == QLatin1String("x") ? 0 : key == QLatin1String("s") ? 1 : 2;
+            statX_[size_t(i)]->setVisible(an);
+            statY_[size_t(i)]->setVisible(an);
+        }
+    } else if (key == QLatin1String("XNZOOM")) {
+        numZoomUmschalten(true);
+    } else if (key == QLatin1String("YNZOOM")) {
+        numZoomUmschalten(false);
+    } else if (key == QLatin1String("XYAMPL")) {
+        const bool an = a->isChecked();
+        leisteX_->setVisible(an);
+        leisteY_->setVisible(an);
+        if (an) {
+            leisteX_->modusZeigen();
+            leisteY_->modusZeigen();
+        }
+    } else if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
+        messRichtungUmschalten();
     } else if (key == QLatin1String("XYMP1")) {
         tastenstatus_ = GAnfrage::Einzel;
         tmrKeyPressed_->start();
@@ -1656,7 +1928,7 @@ void FormGeradheit::closeEvent(QCloseEvent* e)
         if (knopf == MsgAntwort::Cancel)
             antwort = 0;
         else if (knopf == MsgAntwort::Yes)
-            antwort = 0;   // saving comes with the file commands; nothing is lost meanwhile
+            antwort = datei_->Speichern_G() ? -1 : 0;
     }
     if (antwort == -1) {
         schliessenAngefordert_ = true;

@@ -12,6 +12,9 @@
 #include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
+#include "straightness/ui/datei_info.h"
+#include "straightness/ui/diagramm.h"
+#include "straightness/ui/diagramm_panels.h"
 
 #include <QHash>
 #include <QPointer>
@@ -19,6 +22,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -63,6 +67,22 @@ public:
     void aktualisieren(int flag);
     void setAktuellerMP(int schritt);
     void positionEingegeben();                 // Enter in txtDistanz
+    // Numeric zoom of one axis (menus m_xNumZoom / m_yNumZoom, keys XNZOOM / YNZOOM).
+    void numZoomUmschalten(bool istX);
+    // Panels 4 and 5: the tolerances of both axes.
+    void zeigeToleranz();
+    // The statistics keys x, s, R and t pressed by the stored switches and replayed.
+    void statistikSchalterSetzen();
+    // AUTO_MESSRICHTUNG: forward and backward measuring.
+    void messRichtungUmschalten();
+    // Mouse and arrow keys in a diagram; x is the position along the line in
+    // mm, knoepfe the buttons held (1 left, 2 right, 4 middle).
+    void zMausDruecken(double x);
+    void zMausZiehen(int knoepfe, double x);
+    void zMausLoslassen();
+    void zMausTaste(int tastenCode);
+    // The document commands (new, open, save, save as).
+    GDateiBefehle& dateiBefehle() { return *datei_; }
 
     // --- state, for the main window and the tests -----------------------------
     QString tastenstatus() const { return tastenstatus_; }
@@ -86,6 +106,13 @@ public:
     // Number of receiver transactions since the window opened (status, single, adjustment).
     int transaktionen() const { return transaktionen_; }
 
+    const GDiagramm& diagramm(bool istX) const { return istX ? malerX_ : malerY_; }
+    QWidget* diagrammFlaeche(bool istX) const;
+    GBereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
+    GZoomPanel* zoomPanel(bool istX) const { return istX ? zoomX_ : zoomY_; }
+    QLabel* statistikPanel(bool istX, int i) const { return (istX ? statX_ : statY_)[size_t(i)]; }
+    const GPanelSatz& panelSatz(bool istX) const { return istX ? panelsX_ : panelsY_; }
+
     // Replaceable drawing of the two diagram areas (the full diagram painter
     // attaches here); the default draws the readings over a centre line.
     using Zeichner = std::function<void(QWidget* flaeche, const AchsDaten_G& achse, bool istX)>;
@@ -108,6 +135,11 @@ protected:
 
 private:
     void setCaptions();
+    void baueDiagrammTeile();
+    void bildMalen(QWidget* flaeche, bool istX);
+    void achseZeichnen(bool istX);
+    void klientNeuAnordnen();
+    bool zMausEditieren() const;
     void baueMenues();
     void baueWerkzeugleiste();
     void baueFlaechen();
@@ -207,6 +239,17 @@ private:
     quint32 wertFarbe_ = 0xFFFF00;
     int transaktionen_ = 0;
     Zeichner zeichner_;
+
+    // diagrams
+    GDiagramm malerX_{true};
+    GDiagramm malerY_{false};
+    GPanelSatz panelsX_;
+    GPanelSatz panelsY_;
+    GZoomPanel* zoomX_ = nullptr;
+    GZoomPanel* zoomY_ = nullptr;
+    GBereichLeiste* leisteX_ = nullptr;
+    GBereichLeiste* leisteY_ = nullptr;
+    std::unique_ptr<GDateiBefehle> datei_;
 
     static QPointer<FormGeradheit> s_offen;
     friend class GDiagrammFlaeche;
