@@ -61,8 +61,9 @@ TEST_F(GeradheitFenster, F2OeffnetGehtOnlineUndPolltAlle31ms)
     EXPECT_GE(median, 28);
     EXPECT_LE(median, 60);
     for (const QString& z : m_sim.zeilen())
-        if (z.startsWith("receiver cmd"))
+        if (z.startsWith("receiver cmd")) {
             ASSERT_TRUE(z.startsWith("receiver cmd 00--T")) << z.toStdString();   // id 0, filter 0
+        }
     EXPECT_EQ(m_sim.anzahl("receiver open"), 1);
 }
 
@@ -114,15 +115,17 @@ TEST_P(Intensitaet, NurZehnBisAchtundneunzigProzentWerdenGespeichert)
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() == 1 && f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive(); }));
-    if (fall.gespeichert)
+    if (fall.gespeichert) {
         ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    }
     EXPECT_EQ(gespeichert.count(), fall.gespeichert ? 1 : 0);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, fall.gespeichert ? 2 : 1);
     EXPECT_EQ(rec().GerX.Werte[1], fall.gespeichert ? 0.1 : L);
     const QString erwartet = DicText(3081) + ":  " + QString::number(fall.prozent) + " % ";
     EXPECT_EQ(f->statusText(), erwartet);
-    if (!fall.gespeichert)
+    if (!fall.gespeichert) {
         EXPECT_EQ(f->infoIcon(), "ICONINTENS");
+    }
     EXPECT_TRUE(texte().isEmpty());
 }
 
@@ -402,8 +405,9 @@ TEST_F(GeradheitFenster, JustageSchreibtLaufendInDenAktuellenPunkt)
     ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive(); }));
     EXPECT_TRUE(f->knopf("XYMP1")->isEnabled());
     for (const QString& z : m_sim.zeilen())
-        if (z.startsWith("receiver cmd") && z.contains("--J"))
+        if (z.startsWith("receiver cmd") && z.contains("--J")) {
             ASSERT_TRUE(z.startsWith("receiver cmd 00--J")) << z.toStdString();
+        }
 }
 
 TEST_F(GeradheitFenster, SchnelljustageSendetDenSchnellenFilter)
@@ -567,8 +571,9 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
         }
         for (QWidget* w : f->findChildren<QWidget*>()) {
             EXPECT_FALSE(w->toolTip().contains("[#")) << w->objectName().toStdString();
-            if (auto* l = qobject_cast<QLabel*>(w))
+            if (auto* l = qobject_cast<QLabel*>(w)) {
                 EXPECT_FALSE(l->text().contains("[#")) << w->objectName().toStdString();
+            }
         }
         EXPECT_FALSE(f->windowTitle().contains("[#"));
     }
