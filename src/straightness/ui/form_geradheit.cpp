@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -908,6 +909,19 @@ void FormGeradheit::achseZeichnen(bool istX)
     AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
     const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), rec().GerKopf, achse, app().MassArt);
     (istX ? panelsX_ : panelsY_).uebernehmen(w.panels);
+    // The two tolerance labels are narrow: their type shrinks until the
+    // caption fits, so it is read whole.
+    for (int i : {3, 6}) {
+        QLabel* l = (istX ? statX_ : statY_)[size_t(i)];
+        if (!l->isVisibleTo(this))
+            continue;
+        QFont schrift = l->font();
+        while (schrift.pointSizeF() > 5.0
+               && QFontMetrics(schrift).horizontalAdvance(l->text()) > l->contentsRect().width() - 2)
+            schrift.setPointSizeF(schrift.pointSizeF() - 0.5);
+        if (schrift != l->font())
+            l->setFont(schrift);
+    }
     f->update();
 }
 
@@ -931,6 +945,16 @@ QWidget* FormGeradheit::diagrammFlaeche(bool istX) const
 
 void FormGeradheit::baueDiagrammTeile()
 {
+    // Statistics on light yellow, tolerance on light cyan.
+    for (int i = 0; i <= 8; ++i) {
+        hintergrund(statX_[size_t(i)], i <= 2 ? 0xFFFF80 : 0x80FFFF);
+        hintergrund(statY_[size_t(i)], i <= 2 ? 0xFFFF80 : 0x80FFFF);
+    }
+    // Design type of the narrow tolerance labels.
+    schriftSetzen(statX_[3], 7.5);
+    schriftSetzen(statY_[3], 8.25);
+    schriftSetzen(statX_[6], 8.25);
+    schriftSetzen(statY_[6], 8.25);
     zoomX_ = new GZoomPanel(true, pnlXY_);
     zoomY_ = new GZoomPanel(false, pnlXY_);
     leisteX_ = new GBereichLeiste(true, diagX_);
