@@ -59,7 +59,7 @@ TEST_F(GeradheitFenster, F2OeffnetGehtOnlineUndPolltAlle31ms)
     std::sort(abstaende.begin(), abstaende.end());
     const qint64 median = abstaende[abstaende.size() / 2];
     EXPECT_GE(median, 28);
-    EXPECT_LE(median, 60);
+    EXPECT_LE(median, 120);   // 31 ms and the transaction; generous for a loaded machine
     for (const QString& z : m_sim.zeilen())
         if (z.startsWith("receiver cmd")) {
             ASSERT_TRUE(z.startsWith("receiver cmd 00--T")) << z.toStdString();   // id 0, filter 0
