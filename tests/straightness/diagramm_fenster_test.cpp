@@ -297,6 +297,28 @@ TEST_F(DiagrammFenster, SaveCloseAndReopenFromTheMainWindow)
     EXPECT_EQ(FormGeradheit::offen(), g);
 }
 
+TEST_F(DiagrammFenster, YesToTheCloseQuestionSavesFirst)
+{
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    f->aktualisieren(-1);
+    // Yes, then the file dialog cancelled: nothing saved, the window stays.
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    m_msgs.script.dateiAntworten = {std::nullopt};
+    f->close();
+    EXPECT_FALSE(f->schliessenAngefordert());
+    EXPECT_EQ(FormGeradheit::offen(), f);
+    // Yes, a name and the file information: saved, then closed.
+    const QString datei = m_dir.filePath(QStringLiteral("ZU.G"));
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    m_msgs.script.dateiAntworten = {datei};
+    dateiInfoSpeichern();
+    f->close();
+    EXPECT_TRUE(QFile::exists(datei));
+    ASSERT_TRUE(warten([] { return FormGeradheit::offen() == nullptr; }));
+    EXPECT_DOUBLE_EQ(roh::getF64(readAll(datei), roh::V630.x + 8), WerteX[0]);
+}
+
 TEST_F(DiagrammFenster, Screenshots)
 {
     const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
