@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lunqar::ui {
 
@@ -136,7 +137,11 @@ const GDiagrammWerte& GDiagramm::zeichne(const QSize& groesse, const QFont& schr
     // A surface of another size has no usable cache either.
     if (werte_.neuerHintergrund || hintergrund_.size() != g)
         hintergrundZeichnen(g, schrift, kopf);
-    bild_ = hintergrund_.copy();
+    // The picture keeps its buffer from refresh to refresh; only the pixels
+    // of the background are copied into it.
+    if (bild_.size() != hintergrund_.size() || bild_.format() != hintergrund_.format())
+        bild_ = QImage(hintergrund_.size(), hintergrund_.format());
+    std::memcpy(bild_.bits(), hintergrund_.constBits(), static_cast<std::size_t>(hintergrund_.sizeInBytes()));
     vordergrundZeichnen(schrift, kopf);
     return werte_;
 }
@@ -145,7 +150,8 @@ void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, 
 {
     ++hintergrundZaehler_;
     const GDiagrammWerte& w = werte_;
-    hintergrund_ = QImage(groesse, QImage::Format_RGB32);
+    if (hintergrund_.size() != groesse)
+        hintergrund_ = QImage(groesse, QImage::Format_RGB32);
     hintergrund_.fill(Qt::white);
     abb_ = g_Abbildung(kopf.MPBlock.Distanz, w.r, groesse.width(), groesse.height());
     const double r = abb_.r;
