@@ -133,6 +133,18 @@ TEST_F(DateiBefehle, FirstSaveAsksForANameAndTheFileInformation)
     EXPECT_DOUBLE_EQ(roh::getF64(zweite, l.x + 2 * 8), 0.004);
 }
 
+TEST_F(DateiBefehle, TextExportBesideTheFileWhenSwitchedOn)
+{
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("-1"));
+    GDateiBefehle b(anschluss());
+    msg.script.dateiAntworten.push_back(pfad("T.G"));
+    b.speichern();
+    ASSERT_TRUE(QFile::exists(pfad("T.G")));
+    const QByteArray text = test::readAll(pfad("T.G$"));
+    EXPECT_TRUE(text.startsWith("WIN-LUNQAR, Version 6.30.1 / jq "));
+    EXPECT_TRUE(text.endsWith("\r\n\r\n"));
+}
+
 TEST_F(DateiBefehle, LoadedDocumentAsksForANameFirst)
 {
     kopf().DateiStand.DateiStatus = 1;
