@@ -447,7 +447,7 @@ TEST_F(GeradheitFenster, ZollEingabeDerPosition)
 
 TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.1"}));
+    ASSERT_TRUE(simStarten({"--x", "0.25", "--noise", "0", "--corrupt", "0.1", "--seed", "7"}));
     FormGeradheit* f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
