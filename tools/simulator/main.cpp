@@ -21,6 +21,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+// The simulator's own random source: the global one cannot be seeded, and a
+// fixed --seed makes corrupted replies and noise repeat from run to run.
+QRandomGenerator& zufallsQuelle()
+{
+    static QRandomGenerator g(QRandomGenerator::system()->generate());
+    return g;
+}
+
 namespace {
 
 struct Optionen {
@@ -78,7 +86,7 @@ int baudWert(speed_t s)
 
 bool zufall(double anteil)
 {
-    return anteil > 0 && QRandomGenerator::global()->generateDouble() < anteil;
+    return anteil > 0 && zufallsQuelle().generateDouble() < anteil;
 }
 
 // One instrument on one pseudo-terminal.
@@ -154,7 +162,7 @@ protected:
     {
         if (darfVerfaelschen && antwort.size() > 4) {
             if (zufall(opt.verfaelscht)) {
-                const int i = 1 + int(QRandomGenerator::global()->bounded(antwort.size() - 3));
+                const int i = 1 + int(zufallsQuelle().bounded(antwort.size() - 3));
                 antwort[i] = char(antwort[i] ^ 0x04);
             }
             if (zufall(opt.abgeschnitten))
@@ -305,7 +313,7 @@ private:
         QByteArray text;
         const char letter = befehl[4];
         if (letter == 'M' || letter == 'J') {
-            auto* g = QRandomGenerator::global();
+            auto* g = &zufallsQuelle();
             auto normal = [g]() {
                 // Box-Muller: the beam's noise.
                 const double u1 = std::max(1e-12, g->generateDouble()), u2 = g->generateDouble();
@@ -549,7 +557,7 @@ int main(int argc, char** argv)
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
     opt.protokoll = p.isSet(QStringLiteral("trace"));
     if (p.isSet(QStringLiteral("seed")))
-        QRandomGenerator::global()->seed(quint32(zahl("seed", 1)));
+        zufallsQuelle().seed(quint32(zahl("seed", 1)));
     for (int b : {opt.empfaengerBaud, opt.levelBaud, opt.distoBaud})
         if (b != 0 && baudKonstante(b) == B0) {
             QTextStream(stderr) << "unsupported baud rate " << b << Qt::endl;
