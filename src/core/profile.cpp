@@ -1,5 +1,7 @@
 #include "core/profile.h"
 
+#include "core/formate.h"
+
 #include "core/settings_store.h"
 
 namespace lunqar {
@@ -40,43 +42,7 @@ bool IstWahr(const QString& text)
 
 double ProfileVal(const QString& text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == '-' || text[i] == '+'))
-        num += text[i++];
-    bool ziffern = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        num += text[i++];
-        ziffern = true;
-    }
-    if (i < n && text[i] == '.') {
-        num += text[i++];
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            num += text[i++];
-            ziffern = true;
-        }
-    }
-    if (!ziffern)
-        return 0.0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        QString exp = "e";
-        qsizetype j = i + 1;
-        if (j < n && (text[j] == '-' || text[j] == '+'))
-            exp += text[j++];
-        bool expZiffern = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            exp += text[j++];
-            expZiffern = true;
-        }
-        if (expZiffern)
-            num += exp;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
+    return Val(text);
 }
 
 QString WahrText(bool wahr)

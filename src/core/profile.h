@@ -27,10 +27,8 @@ void PutProfile(const QString& sektion, const QString& schluessel, const QString
 bool IstWahr(const QString& text);
 QString WahrText(bool wahr);
 
-// Reads a stored number the way stored settings have always been read: leading
-// blanks skipped, "." as the only decimal point, optional exponent, reading
-// stops at the first character that is not part of a number; an empty or
-// non-numeric text gives 0.
+// Reads a stored number the way stored settings have always been read: the
+// program's one Val (core/formate.h).
 double ProfileVal(const QString& text);
 
 } // namespace lunqar

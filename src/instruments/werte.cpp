@@ -1,60 +1,24 @@
 #include "instruments/werte.h"
 
+#include "core/formate.h"
+
 #include <cmath>
 
 namespace lunqar::instr {
 
 double val(const QByteArray& text)
 {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    const int start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool ziffern = false;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ziffern = true;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ziffern = true;
-        }
-    }
-    if (!ziffern)
-        return 0.0;
-    int ende = i;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        int j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        const int expStart = j;
-        while (j < n && text[j] >= '0' && text[j] <= '9')
-            ++j;
-        if (j > expStart)
-            ende = j;
-    }
-    bool ok = false;
-    const double v = text.mid(start, ende - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return Val(QString::fromLatin1(text));
 }
 
 double val(const QString& text)
 {
-    return val(text.toLatin1());
+    return Val(text);
 }
 
 double strToDbl(const QString& text)
 {
-    QString t = text;
-    const int komma = t.indexOf(QLatin1Char(','));
-    if (komma >= 0)
-        t[komma] = QLatin1Char('.');
-    return val(t);
+    return StrToDbl(text);
 }
 
 std::optional<double> alsZahl(const QString& text)

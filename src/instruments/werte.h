@@ -1,16 +1,13 @@
 #pragma once
 // Number reading and rounding as the instrument replies and the settings need
-// them. Kept here so that the protocol code depends on nothing but Qt Core.
+// them. The reading itself is the program's one Val/StrToDbl (core/formate.h).
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace lunqar::instr {
 
-// Reads a number the way every reply field is read: leading blanks skipped,
-// an optional sign, digits with one ".", an optional exponent; reading stops
-// at the first character that does not belong to the number. Empty or
-// non-numeric text gives 0.
+// Reads a reply field or a stored number as Val does (reply bytes are Latin-1).
 double val(const QByteArray& text);
 double val(const QString& text);
 
