@@ -1,0 +1,141 @@
+// Toolbar and status pictures: every picture key the program asks for is
+// collected from the sources (any "ICON..." literal), and each must have a
+// pictogram of its own, not the neutral badge, distinct from every other key.
+//
+// With LUNQAR_ICON_SHEET set to a file name, a sheet of all pictures at 24
+// and 48 pixels is written there, to look them over.
+#include "common/test_support.h"
+#include "core/ui/icons.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using lunqar::test::sourcePath;
+namespace ui = lunqar::ui;
+
+namespace {
+
+// key -> first place it is used ("file:line"); the picture code itself is left out.
+QMap<QString, QString> gesammelteSchluessel()
+{
+    static const QRegularExpression muster(QStringLiteral(R"re("(ICON[A-Za-z0-9_]+)")re"));
+    QMap<QString, QString> keys;
+    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        if (pfad.contains(QStringLiteral("core/ui/icons.")))
+            continue;
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        auto treffer = muster.globalMatch(text);
+        while (treffer.hasNext()) {
+            const auto m = treffer.next();
+            if (!keys.contains(m.captured(1))) {
+                const int zeile = int(text.left(m.capturedStart()).count('\n')) + 1;
+                keys.insert(m.captured(1), QStringLiteral("%1:%2").arg(pfad.mid(sourcePath("").size())).arg(zeile));
+            }
+        }
+    }
+    return keys;
+}
+
+QImage bild(const QString& key, int size)
+{
+    return ui::iconPixmap(key, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Share of pixels that are not transparent.
+double deckung(const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            n += qAlpha(b.pixel(x, y)) > 0;
+    return double(n) / (b.width() * b.height());
+}
+
+} // namespace
+
+TEST(Icons, EveryKeyInTheSourcesHasAPictogramOfItsOwn)
+{
+    const auto keys = gesammelteSchluessel();
+    // The straightness toolbar alone asks for more than thirty.
+    ASSERT_GT(keys.size(), 40);
+    QStringList fehlend;
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (!ui::hasIconPicture(it.key())) {
+            fehlend << QStringLiteral("%1 (used at %2)").arg(it.key(), it.value());
+            continue;
+        }
+        for (int size : {16, 24, 32, 48}) {
+            const QPixmap pm = ui::iconPixmap(it.key(), size);
+            ASSERT_FALSE(pm.isNull()) << qPrintable(it.key());
+            EXPECT_EQ(pm.size(), QSize(size, size)) << qPrintable(it.key());
+            EXPECT_NE(pm.toImage(), ui::neutralIconPixmap(it.key(), size).toImage()) << qPrintable(it.key());
+            // Something must be drawn, but not a filled tile.
+            const double d = deckung(bild(it.key(), size));
+            EXPECT_GT(d, 0.08) << qPrintable(it.key()) << " at " << size;
+        }
+        EXPECT_FALSE(ui::icon(it.key()).isNull()) << qPrintable(it.key());
+    }
+    EXPECT_TRUE(fehlend.isEmpty()) << "no pictogram for:\n" << qPrintable(fehlend.join("\n"));
+}
+
+TEST(Icons, DifferentKeysGiveDifferentPictures)
+{
+    const QStringList keys = gesammelteSchluessel().keys();
+    for (int size : {24, 32}) {
+        QMap<QString, QImage> bilder;
+        for (const QString& k : keys)
+            bilder.insert(k, bild(k, size));
+        for (int i = 0; i < keys.size(); ++i)
+            for (int j = i + 1; j < keys.size(); ++j)
+                EXPECT_NE(bilder[keys[i]], bilder[keys[j]])
+                    << qPrintable(keys[i]) << " and " << qPrintable(keys[j]) << " look the same at " << size;
+    }
+}
+
+TEST(Icons, UnknownKeysGetTheNeutralBadge)
+{
+    for (const char* k : {"ICON999", "ICONXYZ", "", "irgendwas"}) {
+        const QString key = QString::fromLatin1(k);
+        EXPECT_FALSE(ui::hasIconPicture(key));
+        const QPixmap pm = ui::iconPixmap(key, 32);
+        ASSERT_FALSE(pm.isNull());
+        EXPECT_EQ(pm.toImage(), ui::neutralIconPixmap(key, 32).toImage());
+        EXPECT_FALSE(ui::icon(key).isNull());
+    }
+    // Sizes that make no sense still give a picture instead of a crash.
+    EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 0).isNull());
+    EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), -5).isNull());
+    EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 1).isNull());
+}
+
+TEST(Icons, Sheet)
+{
+    const QString datei = qEnvironmentVariable("LUNQAR_ICON_SHEET");
+    if (datei.isEmpty())
+        GTEST_SKIP() << "LUNQAR_ICON_SHEET not set";
+    const QStringList keys = gesammelteSchluessel().keys();
+    const int spalten = 8, zelle = 130;
+    QImage blatt(spalten * zelle, int((keys.size() + spalten - 1) / spalten) * 90, QImage::Format_RGB32);
+    blatt.fill(QColor(0xf0, 0xf0, 0xf0));
+    QPainter p(&blatt);
+    for (int i = 0; i < keys.size(); ++i) {
+        const int x = (i % spalten) * zelle, y = (i / spalten) * 90;
+        p.drawPixmap(x + 6, y + 6, ui::iconPixmap(keys[i], 48));
+        p.drawPixmap(x + 60, y + 6, ui::iconPixmap(keys[i], 24));
+        p.drawPixmap(x + 90, y + 6, ui::icon(keys[i]).pixmap(16, 16));
+        p.setPen(Qt::black);
+        p.drawText(x + 6, y + 72, keys[i]);
+    }
+    p.end();
+    ASSERT_TRUE(blatt.save(datei));
+}
