@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "instruments/lunqar_com.h"
+#include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
 #include <QElapsedTimer>
@@ -11,12 +12,6 @@ namespace lunqar {
 using namespace instr;
 
 namespace {
-void fehlerZaehlen(DistoAntwort& r, int nr)
-{
-    if (r.AnzCOM == 0)
-        r.ErsterFehler = nr;
-    ++r.AnzCOM;
-}
 
 // Longest line the meter sends; anything longer without a line end is noise.
 constexpr int MaxZeile = 256;
@@ -27,25 +22,7 @@ int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
 {
     KommReset(r);
     DistoSchliessen(port);
-    r.KanalPort = qint16(portNr);
-    port.setPortNummer(portNr);
-    r.KanalSettings = settings;
-    port.setSettings(settings);
-    const auto idZahl = alsZahl(id);
-    const auto idGanz = idZahl ? rundenInt16(*idZahl) : std::nullopt;
-    if (!idGanz) {
-        fehlerZaehlen(r, idZahl ? Fehler::Ueberlauf : Fehler::Typ);
-        return 0;
-    }
-    r.KanalID = qint16(*idGanz);
-    port.setEmpfangsSchwelle(0);
-    int fehler = 0;
-    if (!port.oeffnen(&fehler)) {
-        fehlerZaehlen(r, fehler);
-        return 0;
-    }
-    port.setEmpfangsSchwelle(1);
-    return -1;
+    return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void DistoSchliessen(SerialPortControl& port)

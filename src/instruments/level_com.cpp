@@ -1,6 +1,7 @@
 #include "instruments/level_com.h"
 
 #include "instruments/lunqar_com.h"
+#include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,6 @@ using namespace instr;
 namespace {
 constexpr char Start = char(0xC1);
 constexpr char Ende = 0x03;
-
-void fehlerZaehlen(LevelStatus& r, int nr)
-{
-    if (r.AnzCOM == 0)
-        r.ErsterFehler = nr;
-    ++r.AnzCOM;
-}
 
 char hexZiffer(int v)
 {
@@ -92,25 +86,7 @@ int LevelOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     LevelReset(r);
     if (port.istOffen())
         port.schliessen();
-    r.KanalPort = qint16(portNr);
-    port.setPortNummer(portNr);
-    r.KanalSettings = settings;
-    port.setSettings(settings);
-    const auto idZahl = alsZahl(id);
-    const auto idGanz = idZahl ? rundenInt16(*idZahl) : std::nullopt;
-    if (!idGanz) {
-        fehlerZaehlen(r, idZahl ? Fehler::Ueberlauf : Fehler::Typ);
-        return 0;
-    }
-    r.KanalID = qint16(*idGanz);
-    port.setEmpfangsSchwelle(0);
-    int fehler = 0;
-    if (!port.oeffnen(&fehler)) {
-        fehlerZaehlen(r, fehler);
-        return 0;
-    }
-    port.setEmpfangsSchwelle(1);
-    return -1;
+    return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void LevelSchliessen(SerialPortControl& port)

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
 #include <QCoreApplication>
@@ -18,14 +19,6 @@ using namespace instr;
 namespace {
 constexpr char FrameStart = 0x17;
 constexpr char FrameEnde = 0x1B;
-
-template <typename Kanal>
-void fehlerZaehlen(Kanal& r, int nr)
-{
-    if (r.AnzCOM == 0)
-        r.ErsterFehler = nr;
-    ++r.AnzCOM;
-}
 
 // Sets an Integer field from a value; an overflow is counted and leaves the field.
 template <typename Kanal, typename Feld>
@@ -100,25 +93,7 @@ int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, 
     KommReset(r);
     instrumente().CheckModus = 0;
     port.schliessen();
-    r.KanalPort = qint16(portNr);
-    port.setPortNummer(portNr);
-    r.KanalSettings = settings;
-    port.setSettings(settings);
-    const auto idZahl = alsZahl(id);
-    const auto idGanz = idZahl ? rundenInt16(*idZahl) : std::nullopt;
-    if (!idGanz) {
-        fehlerZaehlen(r, idZahl ? Fehler::Ueberlauf : Fehler::Typ);
-        return 0;
-    }
-    r.KanalID = qint16(*idGanz);
-    port.setEmpfangsSchwelle(0);
-    int fehler = 0;
-    if (!port.oeffnen(&fehler)) {
-        fehlerZaehlen(r, fehler);
-        return 0;
-    }
-    port.setEmpfangsSchwelle(1);
-    return -1;
+    return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void KameraSchliessen(SerialPortControl& port)
