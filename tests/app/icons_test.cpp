@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using lunqar::test::sourcePath;
@@ -90,15 +91,26 @@ TEST(Icons, EveryKeyInTheSourcesHasAPictogramOfItsOwn)
 
 TEST(Icons, DifferentKeysGiveDifferentPictures)
 {
-    const QStringList keys = gesammelteSchluessel().keys();
+    // Keys that stand for the same command in different windows.
+    const QSet<QSet<QString>> gleicheBedeutung = {
+        {"ICON28", "ICON81"},   // single measurement
+        {"ICON29", "ICON82"},   // continuous measurement
+        {"ICON83", "ICON93"},   // quick adjustment
+    };
+    QStringList keys = ui::iconKeysWithPicture();
+    for (const QString& k : gesammelteSchluessel().keys())
+        if (!keys.contains(k))
+            keys << k;
     for (int size : {24, 32}) {
         QMap<QString, QImage> bilder;
         for (const QString& k : keys)
             bilder.insert(k, bild(k, size));
         for (int i = 0; i < keys.size(); ++i)
-            for (int j = i + 1; j < keys.size(); ++j)
-                EXPECT_NE(bilder[keys[i]], bilder[keys[j]])
-                    << qPrintable(keys[i]) << " and " << qPrintable(keys[j]) << " look the same at " << size;
+            for (int j = i + 1; j < keys.size(); ++j) {
+                const bool gleich = bilder[keys[i]] == bilder[keys[j]];
+                EXPECT_EQ(gleich, gleicheBedeutung.contains(QSet<QString>{keys[i], keys[j]}))
+                    << qPrintable(keys[i]) << " and " << qPrintable(keys[j]) << " at " << size;
+            }
     }
 }
 
@@ -123,7 +135,10 @@ TEST(Icons, Sheet)
     const QString datei = qEnvironmentVariable("LUNQAR_ICON_SHEET");
     if (datei.isEmpty())
         GTEST_SKIP() << "LUNQAR_ICON_SHEET not set";
-    const QStringList keys = gesammelteSchluessel().keys();
+    QStringList keys = ui::iconKeysWithPicture();
+    for (const QString& k : gesammelteSchluessel().keys())
+        if (!keys.contains(k))
+            keys << k;
     const int spalten = 8, zelle = 130;
     QImage blatt(spalten * zelle, int((keys.size() + spalten - 1) / spalten) * 90, QImage::Format_RGB32);
     blatt.fill(QColor(0xf0, 0xf0, 0xf0));

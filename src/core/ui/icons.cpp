@@ -254,6 +254,92 @@ void empfaengerStrahl(Maler& m)
     m.rechteck(16, 6, 8, 20, kFlaeche, kUmriss, 1.5, 1.5);
 }
 
+void laufendeMessung(Maler& m)
+{
+    m.fadenkreuz(16, 16, 6.5);
+    m.punkt(16, 16, kLaser, 2.4);
+    QPainterPath bogen;
+    bogen.arcMoveTo(QRectF(3, 3, 26, 26), 110);
+    bogen.arcTo(QRectF(3, 3, 26, 26), 110, 140);
+    m.p().setPen(m.stift(kGruen, 2));
+    m.p().setBrush(Qt::NoBrush);
+    m.p().drawPath(bogen);
+    QPainterPath bogen2;
+    bogen2.arcMoveTo(QRectF(3, 3, 26, 26), 290);
+    bogen2.arcTo(QRectF(3, 3, 26, 26), 290, 140);
+    m.p().drawPath(bogen2);
+    const auto spitze = [&m](double grad, double dreh) {
+        const double a = qDegreesToRadians(grad), b = qDegreesToRadians(dreh);
+        const QPointF s(16 + 13 * std::cos(a), 16 - 13 * std::sin(a));
+        const QPointF d(std::cos(b), -std::sin(b));
+        const QPointF n(-d.y(), d.x());
+        m.flaeche(QPolygonF{s + d * 4, s - n * 3.5, s + n * 3.5}, kGruen, kGruen, 0.5);
+    };
+    spitze(250, 340);
+    spitze(70, 160);
+}
+
+void schnelleMessung(Maler& m)
+{
+    m.fadenkreuz(11, 16, 6.5);
+    m.punkt(11, 16, kLaser, 2.4);
+    for (double x : {20.0, 25.0})
+        m.flaeche(QPolygonF{QPointF(x, 9), QPointF(x + 6, 16), QPointF(x, 23)}, kGruen, kGruen.darker(130),
+                  1);
+}
+
+// Larger or smaller diagram range; upright for Y, lying for X.
+void bereichsAenderung(Maler& m, bool groesser, bool waagrecht)
+{
+    const QColor zeichen = groesser ? kGruen : kLaser;
+    if (waagrecht) {
+        if (groesser) {
+            m.pfeil(16, 10, 3, 10, kUmriss, 2, 5);
+            m.pfeil(16, 10, 29, 10, kUmriss, 2, 5);
+        } else {
+            m.pfeil(3, 10, 13, 10, kUmriss, 2, 5);
+            m.pfeil(29, 10, 19, 10, kUmriss, 2, 5);
+            m.linie(16, 4, 16, 16, kUmriss, 1.2);
+        }
+        m.linie(10.5, 23.5, 21.5, 23.5, zeichen, 3);
+        if (groesser)
+            m.linie(16, 18, 16, 29, zeichen, 3);
+        return;
+    }
+    if (groesser) {
+        m.pfeil(10, 16, 10, 3, kUmriss, 2, 5);
+        m.pfeil(10, 16, 10, 29, kUmriss, 2, 5);
+    } else {
+        m.pfeil(10, 3, 10, 13, kUmriss, 2, 5);
+        m.pfeil(10, 29, 10, 19, kUmriss, 2, 5);
+        m.linie(4, 16, 16, 16, kUmriss, 1.2);
+    }
+    m.linie(18, 16, 29, 16, zeichen, 3);
+    if (groesser)
+        m.linie(23.5, 10.5, 23.5, 21.5, zeichen, 3);
+}
+
+void messlinienWechsel(Maler& m, bool vor)
+{
+    for (double y : {6.0, 16.0, 26.0})
+        m.linie(3, y, 20, y, kGrau, 1.5);
+    m.linie(3, 16, 20, 16, kUmriss, 2);
+    m.linie(3, vor ? 26 : 6, 20, vor ? 26 : 6, kPunkt, 3);
+    if (vor)
+        m.pfeil(26, 5, 26, 28, kGruen, 3, 7);
+    else
+        m.pfeil(26, 27, 26, 4, kGruen, 3, 7);
+}
+
+void segmente(Maler& m)
+{
+    m.zug(QPolygonF{QPointF(3, 18), QPointF(10, 14)}, kPunkt, 2.5);
+    m.zug(QPolygonF{QPointF(10, 14), QPointF(17, 15)}, kGruen, 2.5);
+    m.zug(QPolygonF{QPointF(17, 15), QPointF(24, 9)}, kOrange, 2.5);
+    for (const QPointF& q : {QPointF(3, 18), QPointF(10, 14), QPointF(17, 15), QPointF(24, 9)})
+        m.kreis(q.x(), q.y(), 2, kWeiss, kUmriss, 1.2);
+}
+
 const QHash<QString, Zeichnung>& zeichnungen()
 {
     static const QHash<QString, Zeichnung> z = {
@@ -438,36 +524,8 @@ const QHash<QString, Zeichnung>& zeichnungen()
              m.rechteck(20, 19, 11, 12, kGelb, kUmriss, 1.2, 2);
              m.text(QRectF(20, 18.5, 11, 13), QStringLiteral("A"), kUmriss, 11);
          }},
-        {"ICON82", [](Maler& m) {   // precision adjustment: continuous measurement
-             m.fadenkreuz(16, 16, 6.5);
-             m.punkt(16, 16, kLaser, 2.4);
-             QPainterPath bogen;
-             bogen.arcMoveTo(QRectF(3, 3, 26, 26), 110);
-             bogen.arcTo(QRectF(3, 3, 26, 26), 110, 140);
-             m.p().setPen(m.stift(kGruen, 2));
-             m.p().setBrush(Qt::NoBrush);
-             m.p().drawPath(bogen);
-             QPainterPath bogen2;
-             bogen2.arcMoveTo(QRectF(3, 3, 26, 26), 290);
-             bogen2.arcTo(QRectF(3, 3, 26, 26), 290, 140);
-             m.p().drawPath(bogen2);
-             const auto spitze = [&m](double grad, double dreh) {
-                 const double a = qDegreesToRadians(grad), b = qDegreesToRadians(dreh);
-                 const QPointF s(16 + 13 * std::cos(a), 16 - 13 * std::sin(a));
-                 const QPointF d(std::cos(b), -std::sin(b));
-                 const QPointF n(-d.y(), d.x());
-                 m.flaeche(QPolygonF{s + d * 4, s - n * 3.5, s + n * 3.5}, kGruen, kGruen, 0.5);
-             };
-             spitze(250, 340);
-             spitze(70, 160);
-         }},
-        {"ICON83", [](Maler& m) {   // quick adjustment: fast continuous measurement
-             m.fadenkreuz(11, 16, 6.5);
-             m.punkt(11, 16, kLaser, 2.4);
-             for (double x : {20.0, 25.0})
-                 m.flaeche(QPolygonF{QPointF(x, 9), QPointF(x + 6, 16), QPointF(x, 23)}, kGruen, kGruen.darker(130),
-                           1);
-         }},
+        {"ICON82", [](Maler& m) { laufendeMessung(m); }},   // precision adjustment: continuous measurement
+        {"ICON83", [](Maler& m) { schnelleMessung(m); }},   // quick adjustment: fast continuous measurement
         {"ICON68", [](Maler& m) {   // multi-point measurement: centre of several points
              m.kreis(16, 16, 10, QColor(), kGrau, 1.2);
              for (int k = 0; k < 6; ++k) {
@@ -506,17 +564,81 @@ const QHash<QString, Zeichnung>& zeichnungen()
              m.linie(10, 23, 29, 23, kGruen, 1.8);
              m.doppelpfeil(19, 10, 19, 22, kUmriss, 1.6, 4);
          }},
-        {"ICON12", [](Maler& m) {   // larger range
-             m.pfeil(10, 16, 10, 3, kUmriss, 2, 5);
-             m.pfeil(10, 16, 10, 29, kUmriss, 2, 5);
-             m.linie(18, 16, 29, 16, kGruen, 3);
-             m.linie(23.5, 10.5, 23.5, 21.5, kGruen, 3);
+        {"ICON12", [](Maler& m) { bereichsAenderung(m, true, false); }},    // Y range larger
+        {"ICON13", [](Maler& m) { bereichsAenderung(m, false, false); }},   // Y range smaller
+        {"ICON11", [](Maler& m) { bereichsAenderung(m, true, true); }},     // X range larger
+        {"ICON14", [](Maler& m) { bereichsAenderung(m, false, true); }},    // X range smaller
+
+        // --- keys of the parallelism, position and statistics windows ---
+        {"ICON23", [](Maler& m) {   // X and Y values large
+             m.rechteck(2, 6, 28, 20, QColor(0x1d, 0x26, 0x33), kUmriss, 1.5, 3);
+             m.text(QRectF(2, 5, 17, 21), QStringLiteral("XY"), kGelb, 11);
+             m.linie(20, 11, 27, 11, kGruen.lighter(150), 2.5);
+             m.linie(20, 16, 27, 16, kGruen.lighter(150), 2.5);
+             m.linie(20, 21, 25, 21, kGruen.lighter(150), 2.5);
          }},
-        {"ICON13", [](Maler& m) {   // smaller range
-             m.pfeil(10, 3, 10, 13, kUmriss, 2, 5);
-             m.pfeil(10, 29, 10, 19, kUmriss, 2, 5);
-             m.linie(4, 16, 16, 16, kUmriss, 1.2);
-             m.linie(18, 16, 29, 16, kLaser, 3);
+        // The same commands in other windows get the same pictures.
+        {"ICON28", [](Maler& m) { einzelmessung(m); }},     // single measurement, as ICON81
+        {"ICON29", [](Maler& m) { laufendeMessung(m); }},   // continuous measurement, as ICON82
+        {"ICON93", [](Maler& m) { schnelleMessung(m); }},   // quick adjustment, as ICON83
+        {"ICON37", [](Maler& m) {   // sum per measuring point
+             m.zug(QPolygonF{QPointF(17, 7), QPointF(17, 5), QPointF(4, 5), QPointF(11, 15), QPointF(4, 25),
+                             QPointF(17, 25), QPointF(17, 23)},
+                   kUmriss, 2.4);
+             m.linie(24, 3, 24, 29, kGrau, 1.2, Qt::DashLine);
+             for (double y : {8.0, 13.0, 19.0, 24.0})
+                 m.punkt(24, y, kPunkt, 2.2);
+         }},
+        {"ICON45", [](Maler& m) {   // show all measuring points
+             m.fadenkreuz(16, 16, 11, kGrau);
+             for (const QPointF& q : {QPointF(10, 9), QPointF(21, 8), QPointF(13, 19), QPointF(24, 18),
+                                      QPointF(18, 13), QPointF(8, 24), QPointF(20, 25)})
+                 m.punkt(q.x(), q.y(), kPunkt, 2.3);
+         }},
+        {"ICON48", [](Maler& m) {   // delete the readings
+             seite(m);
+             m.linie(10, 14, 22, 26, kLaser, 3.2);
+             m.linie(22, 14, 10, 26, kLaser, 3.2);
+         }},
+        {"ICON60", [](Maler& m) {   // angle
+             m.linie(4, 27, 29, 27, kUmriss, 2.2);
+             m.linie(4, 27, 24, 6, kUmriss, 2.2);
+             m.p().setPen(m.stift(kLaser, 2));
+             m.p().setBrush(Qt::NoBrush);
+             m.p().drawArc(QRectF(-10, 13, 28, 28), 0, 46 * 16);
+         }},
+        {"ICON64", [](Maler& m) { messlinienWechsel(m, false); }},   // previous measuring line
+        {"ICON65", [](Maler& m) { messlinienWechsel(m, true); }},    // next measuring line
+        {"ICON66", [](Maler& m) {   // evaluation relative to the reference line
+             m.linie(3, 25, 29, 25, kLaser, 2.5);
+             referenzMarke(m, 6, 26, kLaser);
+             m.profil({{8, 12}, {14, 8}, {20, 11}, {26, 7}});
+             m.doppelpfeil(17, 11.5, 17, 24, kUmriss, 1.5, 3.5);
+         }},
+        {"ICON67", [](Maler& m) {   // help
+             m.kreis(16, 16, 13, kPunkt, kPunkt.darker(130), 1.2);
+             m.text(QRectF(3, 2, 26, 28), QStringLiteral("?"), kWeiss, 22);
+         }},
+        {"ICON98", [](Maler& m) {   // end the multi-segment mode
+             segmente(m);
+             m.rechteck(19, 19, 11, 11, kLaser, kLaser.darker(130), 1, 1.5);
+             m.rechteck(22, 22, 5, 5, kWeiss, kWeiss, 0);
+         }},
+        {"ICON99", [](Maler& m) {   // join the segments and finish
+             segmente(m);
+             m.kreis(24.5, 24.5, 6.5, kGruen, kGruen.darker(130), 1);
+             m.zug(QPolygonF{QPointF(21, 24.5), QPointF(23.5, 27), QPointF(28, 22)}, kWeiss, 2.2);
+         }},
+        {"ICON260", [](Maler& m) {   // measuring uncertainty: points with their error bars
+             m.linie(3, 28, 29, 28, kGrau, 1.2);
+             const double ys[] = {16, 11, 18, 13};
+             for (int i = 0; i < 4; ++i) {
+                 const double x = 6 + i * 6.5, y = ys[i];
+                 m.linie(x, y - 6, x, y + 6, kLaser, 1.5);
+                 m.linie(x - 2, y - 6, x + 2, y - 6, kLaser, 1.5);
+                 m.linie(x - 2, y + 6, x + 2, y + 6, kLaser, 1.5);
+                 m.punkt(x, y, kPunkt, 2.2);
+             }
          }},
 
         // --- receiver mountings, turned by a quarter each ---
@@ -598,6 +720,13 @@ const QHash<QString, Zeichnung>& zeichnungen()
 bool hasIconPicture(const QString& key)
 {
     return zeichnungen().contains(key);
+}
+
+QStringList iconKeysWithPicture()
+{
+    QStringList keys = zeichnungen().keys();
+    keys.sort();
+    return keys;
 }
 
 QPixmap neutralIconPixmap(const QString& key, int size)

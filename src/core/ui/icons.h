@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace lunqar::ui {
 
@@ -15,6 +16,8 @@ QIcon icon(const QString& key);
 
 // True when the key has a pictogram of its own (not the neutral badge).
 bool hasIconPicture(const QString& key);
+// Every key with a pictogram of its own, sorted.
+QStringList iconKeysWithPicture();
 // The neutral badge an unknown key gets.
 QPixmap neutralIconPixmap(const QString& key, int size = 32);
 
