@@ -41,7 +41,12 @@ QString ohneBlanks(QString s)
 
 QString artMaske(int aktMessArt) { return aktMessArt == 3 ? QStringLiteral("*.R") : QStringLiteral("*.P"); }
 
-bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehlerText)
+// Reads at most grenze bytes: a file picked by mistake may be huge, and no
+// file of this kind that can load is longer. For a longer file one byte more is
+// read when its length is not a whole number of records of satz bytes, so
+// the checks still see a remainder where there is one.
+bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehlerText, qint64 grenze,
+           qint64 satz)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -49,7 +54,9 @@ bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehle
         fehlerText = f.errorString();
         return false;
     }
-    daten = f.readAll();
+    if (f.size() > grenze && f.size() % satz != 0)
+        ++grenze;
+    daten = f.read(grenze);
     if (f.error() != QFileDevice::NoError) {
         fehlerNr = static_cast<int>(f.error());
         fehlerText = f.errorString();
@@ -162,7 +169,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     QByteArray datei;
     int nr = 0;
     QString text;
-    if (!lesen(pfad, datei, nr, text)) {
+    if (!lesen(pfad, datei, nr, text, DateiSatzGroesse + 1, DateiSatzGroesse)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
         return 0;
     }
@@ -186,7 +193,9 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     }
 
     QByteArray linien;
-    if (QFile::exists(linienPfad) && !lesen(linienPfad, linien, nr, text)) {
+    // One line more than a file may hold is enough to refuse it.
+    if (QFile::exists(linienPfad)
+        && !lesen(linienPfad, linien, nr, text, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
         return 0;
     }

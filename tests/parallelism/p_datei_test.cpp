@@ -432,6 +432,58 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
     }
 }
 
+TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
+{
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    const QByteArray gutDatei = readAll(gut);
+    const QByteArray gutLinien = readAll(gut + "1");
+
+    // Files of more than a gigabyte, made by growing them: sparse, so they
+    // take no room on the disk, and reading one whole would take the memory.
+    struct Fall {
+        const char* name;
+        bool messdatei; // else the line file grows
+        qint64 laenge;
+        int text;
+    };
+    const qint64 gross = qint64(6126) * 200000;
+    const Fall faelle[] = {
+        {"measurement file", true, gross + 16, 1106},
+        {"line file of whole records", false, gross, 1197},
+        {"line file with a remainder", false, gross + 5, 1107},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ParMessung m{3};
+        m.neu(4, 300.0);
+        m.werte(m.x, {0.1, 0.2});
+        p_SetML(m.a, 2);
+        const MessKopf_P kopf = m.kopf;
+        const DateiSatz_P datei = m.datei;
+        const QByteArray speicher = readAll(m.a.speicherPfad);
+
+        const QString pfad = m.pfad("gross.R");
+        ASSERT_TRUE(writeAll(pfad, gutDatei));
+        ASSERT_TRUE(writeAll(pfad + "1", gutLinien));
+        QFile wachsen(f.messdatei ? pfad : pfad + "1");
+        ASSERT_TRUE(wachsen.resize(f.laenge));
+
+        ScopedMessages msg;
+        msg.script.antworten.push_back(MsgAntwort::Yes);
+        EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+        EXPECT_EQ(m.kopf, kopf);
+        EXPECT_EQ(m.datei, datei);
+        EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+        ASSERT_FALSE(msg.script.boxes.empty());
+        EXPECT_TRUE(msg.script.boxes.back().text.contains(DicText(f.text))) << msg.script.boxes.back().text.toStdString();
+        QFile::remove(pfad);
+        QFile::remove(pfad + "1");
+    }
+}
+
 TEST(ParDatei, AMissingFileIsReportedAsAReadError)
 {
     ParMessung m;
