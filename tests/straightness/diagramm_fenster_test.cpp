@@ -319,6 +319,27 @@ TEST_F(DiagrammFenster, YesToTheCloseQuestionSavesFirst)
     EXPECT_DOUBLE_EQ(roh::getF64(readAll(datei), roh::V630.x + 8), WerteX[0]);
 }
 
+// In a window narrower than the layout was drawn for, the type follows the
+// height and the panels the width: the range label keeps its whole text.
+TEST_F(DiagrammFenster, RangeLabelKeepsItsCaptionWholeInANarrowWindow)
+{
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    for (QSize groesse : {QSize(1000, 1000), QSize(800, 800), QSize(1366, 768), QSize(1280, 1024)}) {
+        hauptfenster().resize(groesse);
+        QApplication::processEvents();
+        rec().GerX.Bereich.LetzterBereich = rec().GerY.Bereich.LetzterBereich = 0;
+        f->aktualisieren(0);
+        for (bool x : {true, false}) {
+            QLabel* l = f->panelSatz(x).panel[size_t(GPanel::Bereich)];
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(l->text().startsWith('[')) << l->text().toStdString();
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->text().toStdString() << " at " << groesse.width() << "x" << groesse.height();
+        }
+    }
+}
+
 TEST_F(DiagrammFenster, Screenshots)
 {
     const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");

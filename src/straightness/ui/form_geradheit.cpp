@@ -909,11 +909,13 @@ void FormGeradheit::achseZeichnen(bool istX)
     AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
     const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), rec().GerKopf, achse, app().MassArt);
     (istX ? panelsX_ : panelsY_).uebernehmen(w.panels);
-    // The two tolerance labels are narrow: their type shrinks until the
-    // caption fits, so it is read whole.
-    for (int i : {3, 6}) {
-        QLabel* l = (istX ? statX_ : statY_)[size_t(i)];
-        if (!l->isVisibleTo(this))
+    // The two tolerance labels and the range label are narrow: their type
+    // shrinks until the caption fits, so it is read whole. The range label
+    // needs it in windows narrower than the layout was drawn for, where the
+    // type follows the height and the panel the width.
+    const auto& stat = istX ? statX_ : statY_;
+    for (QLabel* l : {stat[3], stat[6], istX ? bereichX_ : bereichY_}) {
+        if (!l || !l->isVisibleTo(this))
             continue;
         QFont schrift = l->font();
         while (schrift.pointSizeF() > 5.0
