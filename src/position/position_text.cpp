@@ -34,8 +34,10 @@ QString t(int n)
 
 QChar trenner(const QString& format, QChar vorgabe)
 {
+    // A blank is no separator: a locale whose short date reads "d MMM yyyy"
+    // keeps the usual one.
     for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\''))
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
             return c;
     }
     return vorgabe;

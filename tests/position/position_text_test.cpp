@@ -115,6 +115,15 @@ TEST_F(PositionText, RegionalSettingsGiveSeparators)
     EXPECT_EQ(o_DynaText(*r), "X\t0,0000\r\nY\t-0,5040\r\n\r\n");
 }
 
+TEST_F(PositionText, LocaleWithoutADateSeparatorKeepsTheSlash)
+{
+    // The C locale's short date is "d MMM yyyy": no separator between blanks.
+    QLocale::setDefault(QLocale::c());
+    dreiPunkte(*r);
+    const QString text = o_AsciiText(*r);
+    EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 / 12:00:00\t0.0125\t-0.0031\t100\r\n")) << text.toStdString();
+}
+
 TEST_F(PositionText, DynamicFileTable)
 {
     struct Fall {
