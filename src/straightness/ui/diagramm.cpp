@@ -60,12 +60,33 @@ public:
     double textHoehe() const { return fm_.height(); }
     double textBreite(const QString& t) const { return fm_.horizontalAdvance(t); }
 
+    // The baseline point of a text whose top-left corner is at (x, y),
+    // moved by pixels.
+    QPointF textPunkt(double x, double y, double dxPixel = 0, double dyPixel = 0) const
+    {
+        const QPointF a = punkt(x, y);
+        return QPointF(a.x() + dxPixel, a.y() + dyPixel + fm_.ascent());
+    }
+    QPointF textPunktMittig(double x, double y, const QString& t, double dyPixel = 0) const
+    {
+        return textPunkt(x, y, -textBreite(t) / 2, dyPixel);
+    }
+    void textBei(const QPointF& grundlinie, const QString& t, const QColor& farbe)
+    {
+        stift(farbe, Qt::SolidLine);
+        p_.drawText(grundlinie, t);
+    }
+    // Lines already in pixels, in one call.
+    void linienBei(const QLineF* linien, int anzahl, const QColor& farbe)
+    {
+        stift(farbe, Qt::SolidLine);
+        p_.drawLines(linien, anzahl);
+    }
+
     // A text by its top-left corner; dy moves it down by pixels.
     void text(double x, double y, const QString& t, const QColor& farbe, double dxPixel = 0, double dyPixel = 0)
     {
-        stift(farbe, Qt::SolidLine);
-        const QPointF a = punkt(x, y);
-        p_.drawText(QPointF(a.x() + dxPixel, a.y() + dyPixel + fm_.ascent()), t);
+        textBei(textPunkt(x, y, dxPixel, dyPixel), t, farbe);
     }
     // Left edge at x, centred vertically on the line y.
     void textAufLinie(double x, double y, const QString& t, const QColor& farbe)
@@ -152,7 +173,6 @@ void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, 
     const GDiagrammWerte& w = werte_;
     if (hintergrund_.size() != groesse)
         hintergrund_ = QImage(groesse, QImage::Format_RGB32);
-    hintergrund_.fill(Qt::white);
     abb_ = g_Abbildung(kopf.MPBlock.Distanz, w.r, groesse.width(), groesse.height());
     const double r = abb_.r;
     const double l = abb_.laenge;
@@ -160,27 +180,58 @@ void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, 
     const double zn = zPos(kopf, n);
     Stift s(hintergrund_, abb_, schrift);
 
+    // The grid, the zero line and the MP numbers sit at the same pixels
+    // whatever the range is (only the scale texts change with it), so they
+    // are worked out in pixels first and drawn only when one of them moved.
+    GitterSchicht neu;
+    neu.groesse = groesse;
+    neu.schrift = schrift;
+    const auto linie = [&](double x1, double y1, double x2, double y2) {
+        const QPointF a = s.punkt(x1, y1), b = s.punkt(x2, y2);
+        neu.linien.insert(neu.linien.end(), {a.x(), a.y(), b.x(), b.y()});
+    };
     if (kopf.AnzeigeSchalter_G.Gitter == -1)
         for (int k = 0; k <= 10; ++k)
-            s.linie(zn, r - k * r / 5, 0, r - k * r / 5, gitterFarbe());
-
+            linie(zn, r - k * r / 5, 0, r - k * r / 5);
     const int g = g_GitterSchritt(n);
     for (int k = 0; k <= n; k += g) {
         const double x = zPos(kopf, std::max(k, 1));
-        s.linie(x, r, x, -r, gitterFarbe());
+        linie(x, r, x, -r);
     }
-    s.linie(zn, r, zn, -r, gitterFarbe());
+    linie(zn, r, zn, -r);
+    linie(zn, 0, zPos(kopf, 1), 0); // the zero line, the last of them
 
-    s.linie(zn, 0, zPos(kopf, 1), 0, grau());
-
+    const auto text = [&](const QPointF& p, const QString& t) {
+        neu.textPunkte.insert(neu.textPunkte.end(), {p.x(), p.y()});
+        neu.texte.append(t);
+    };
     const int m = g_NummernSchritt(n);
     const double nummernOben = -(r + 3 * r / 50);
     for (int k = 0; k <= n; k += m) {
-        const int mp = std::max(k, 1);
-        s.textMittig(zPos(kopf, mp), nummernOben, QString::number(mp), grau());
+        const QString t = QString::number(std::max(k, 1));
+        text(s.textPunktMittig(zPos(kopf, std::max(k, 1)), nummernOben, t), t);
     }
-    s.textMittig(zn, nummernOben, QString::number(n), grau());
-    s.textMittig(zn, -r, QStringLiteral(" [MP]"), grau(), 2 * s.textHoehe());
+    const QString tn = QString::number(n);
+    text(s.textPunktMittig(zn, nummernOben, tn), tn);
+    const QString einheit = QStringLiteral(" [MP]");
+    text(s.textPunktMittig(zn, -r, einheit, 2 * s.textHoehe()), einheit);
+
+    if (gitter_.isNull() || !(neu == gitterSchicht_)) {
+        if (gitter_.size() != groesse)
+            gitter_ = QImage(groesse, QImage::Format_RGB32);
+        gitter_.fill(Qt::white);
+        Stift gs(gitter_, abb_, schrift);
+        QVarLengthArray<QLineF, 64> linien;
+        for (std::size_t i = 0; i + 3 < neu.linien.size(); i += 4)
+            linien.append(QLineF(neu.linien[i], neu.linien[i + 1], neu.linien[i + 2], neu.linien[i + 3]));
+        const int gitterLinien = static_cast<int>(linien.size()) - 1;
+        gs.linienBei(linien.constData(), gitterLinien, gitterFarbe());
+        gs.linienBei(linien.constData() + gitterLinien, 1, grau());
+        for (qsizetype i = 0; i < neu.texte.size(); ++i)
+            gs.textBei(QPointF(neu.textPunkte[2 * i], neu.textPunkte[2 * i + 1]), neu.texte[i], grau());
+        gitterSchicht_ = std::move(neu);
+    }
+    std::memcpy(hintergrund_.bits(), gitter_.constBits(), static_cast<std::size_t>(gitter_.sizeInBytes()));
 
     for (int k = -4; k <= 4; k += 2)
         s.textAufLinie(1 - 1.8 * l / 50, -k * r / 5, g_SkalenText(k, w.d), grau());

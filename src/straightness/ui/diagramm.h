@@ -17,6 +17,9 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QStringList>
+
+#include <vector>
 
 namespace lunqar::ui {
 
@@ -59,6 +62,24 @@ private:
     Qt::BrushStyle fuellStil_;
     QColor fuellFarbe_;
     int hintergrundZaehler_ = 0;
+
+    // What the range-independent part of the background was last drawn
+    // from, in pixels; compared exactly, so a reused layer is the very
+    // picture a fresh drawing would give.
+    struct GitterSchicht {
+        QSize groesse;
+        QFont schrift;
+        std::vector<double> linien;     // x1 y1 x2 y2 each
+        std::vector<double> textPunkte; // baseline x y each
+        QStringList texte;
+        bool operator==(const GitterSchicht& o) const
+        {
+            return groesse == o.groesse && schrift == o.schrift && linien == o.linien
+                && textPunkte == o.textPunkte && texte == o.texte;
+        }
+    };
+    GitterSchicht gitterSchicht_;
+    QImage gitter_;
 };
 
 } // namespace lunqar::ui
