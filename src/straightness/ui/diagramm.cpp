@@ -23,7 +23,7 @@ double zPos(const MessKopf_G& kopf, int i)
 class Stift {
 public:
     Stift(QImage& bild, const GAbbildung& abb, const QFont& schrift)
-        : p_(&bild), abb_(abb), fm_(schrift, &bild)
+        : bild_(bild), p_(&bild), abb_(abb), fm_(schrift, &bild)
     {
         p_.setFont(schrift);
         p_.setRenderHint(QPainter::Antialiasing, false);
@@ -123,16 +123,24 @@ public:
         // Lines x - y = c (in pixels) on the image's fixed 8-pixel grid, so the
         // hatch does not crawl when the band moves.
         const int c0 = static_cast<int>(std::floor((l - u) / 8) * 8);
-        QVarLengthArray<QLine, 512> linien;
+        // The diagonals are set pixel by pixel straight into the image: the
+        // painter's line stroker costs most of a refresh for them, and a
+        // 45-degree line between whole pixels lights exactly these pixels.
+        const QRgb rgb = farbe.rgb();
+        const int breite = bild_.width(), hoehe = bild_.height();
+        const qsizetype zeile = bild_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        QRgb* const pixel = reinterpret_cast<QRgb*>(bild_.bits());
         for (int c = c0; c <= re - o; c += 8) {
-            const int xa = static_cast<int>(std::max(l, c + o)), xb = static_cast<int>(std::min(re, c + u));
-            if (xa <= xb)
-                linien.append(QLine(xa, xa - c, xb, xb - c));
+            // Clipped to the line's own ends and to the image.
+            const int xa = std::max({static_cast<int>(std::max(l, c + o)), 0, c});
+            const int xb = std::min({static_cast<int>(std::min(re, c + u)), breite - 1, hoehe - 1 + c});
+            for (int x = xa; x <= xb; ++x)
+                pixel[static_cast<qsizetype>(x - c) * zeile + x] = rgb;
         }
-        p_.drawLines(linien.constData(), static_cast<int>(linien.size()));
     }
 
 private:
+    QImage& bild_;
     QPainter p_;
     const GAbbildung& abb_;
     QFontMetricsF fm_;
