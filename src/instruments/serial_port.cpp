@@ -6,8 +6,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace lunqar {
 
@@ -170,12 +174,45 @@ void SerialPortControl::eingangVerwerfen()
 
 bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
 {
-    if (!istOffen() || m_serial->write(daten) != daten.size()) {
+    if (!istOffen()) {
         if (fehler)
-            *fehler = istOffen() ? Fehler::Verloren : Fehler::NichtOffen;
+            *fehler = Fehler::NichtOffen;
         return false;
     }
-    m_serial->flush();
+    // A command frame fits the system's output buffer: written straight to
+    // the descriptor it costs one system call. Through QSerialPort's buffer it
+    // would switch the write notifier on and off, each a wake-up of the event
+    // loop, several times per poll.
+    qint64 fertig = 0;
+    const int fd = int(m_serial->handle());
+    if (fd >= 0 && m_serial->bytesToWrite() == 0) {
+        while (fertig < daten.size()) {
+            const ssize_t n = ::write(fd, daten.constData() + fertig, size_t(daten.size() - fertig));
+            if (n > 0) {
+                fertig += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                if (m_fehler == 0)
+                    m_fehler = Fehler::Verloren;
+                if (fehler)
+                    *fehler = Fehler::Verloren;
+                return false;
+            }
+            break; // buffer full: the rest goes through QSerialPort
+        }
+    }
+    if (fertig < daten.size()) {
+        const QByteArray rest = daten.mid(fertig);
+        if (m_serial->write(rest) != rest.size()) {
+            if (fehler)
+                *fehler = Fehler::Verloren;
+            return false;
+        }
+        m_serial->flush();
+    }
     return true;
 }
 
@@ -190,17 +227,36 @@ void SerialPortControl::aufDatenWarten(int ms)
 {
     if (ms < 0)
         ms = 0;
-    QEventLoop loop;
+    // One pass of the event loop at a time until something ends the wait.
+    // QEventLoop::quit() would wake the loop once more just to notice it.
+    bool ende = false;
+    auto beenden = [&ende] { ende = true; };
     QTimer zeit;
     zeit.setSingleShot(true);
-    connect(&zeit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&zeit, &QTimer::timeout, this, beenden);
+    QList<QMetaObject::Connection> verbindungen;
     if (istOffen()) {
-        connect(m_serial.get(), &QSerialPort::readyRead, &loop, &QEventLoop::quit);
-        connect(m_serial.get(), &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
-        connect(m_serial.get(), &QSerialPort::aboutToClose, &loop, &QEventLoop::quit);
+        QSerialPort* sp = m_serial.get();
+        verbindungen << connect(sp, &QSerialPort::readyRead, this, beenden)
+                     << connect(sp, &QSerialPort::errorOccurred, this, beenden)
+                     << connect(sp, &QSerialPort::aboutToClose, this, beenden);
     }
     zeit.start(ms);
-    loop.exec();
+    QPointer<SerialPortControl> selbst(this);
+    QEventLoop loop;
+    while (!ende && selbst)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!selbst)
+        return;
+    for (const auto& v : verbindungen)
+        disconnect(v);
+    // A watched key line is read here while transactions run, so its timer
+    // only has to wake the loop when nobody talks to the port.
+    if (m_dsrTimer && m_dsrTimer->isActive()) {
+        dsrPruefen();
+        if (m_dsrTimer && m_dsrTimer->isActive())
+            m_dsrTimer->start();
+    }
 }
 
 bool SerialPortControl::hatModemLeitungen() const
