@@ -1804,6 +1804,10 @@ void FormGeradheit::dsrGeaendert(bool gehalten)
 
 void FormGeradheit::diagnoseZeile()
 {
+    // Formatting the line at every reply is most of an idle poll's cost;
+    // while it is hidden nobody reads it, and showing it fills it in.
+    if (lblMSCommInput_[0]->isHidden())
+        return;
     const EmpfaengerAntwort& r = instrumente().KameraKanal;
     auto f = [](qint64 v) { return QStringLiteral("  ") + Format(double(v), QStringLiteral("0")); };
     lblMSCommInput_[0]->setText(r.RahmenText + QStringLiteral(" ¦ ICA:") + f(r.ICA) + QStringLiteral(" ¦ ICM:") + f(r.ICM)
@@ -1822,6 +1826,8 @@ void FormGeradheit::diagnoseUmschalten()
     const bool an = !lblMSCommInput_[0]->isVisible();
     for (QLabel* l : lblMSCommInput_)
         l->setVisible(an);
+    if (an)
+        diagnoseZeile();
 }
 
 bool FormGeradheit::eventFilter(QObject* o, QEvent* e)
