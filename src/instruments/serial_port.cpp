@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lunqar {
@@ -269,10 +270,20 @@ bool SerialPortControl::hatModemLeitungen() const
 bool SerialPortControl::dsr() const
 {
     if (!m_tasteLeitung.isEmpty()) {
-        QFile f(m_tasteLeitung);
-        if (!f.open(QIODevice::ReadOnly))
+        // Read at every transaction while watched: plain open/read/close, no
+        // QFile (which adds a stat and buffer set-up per opening). Opened anew
+        // each time since the file is replaced, not rewritten.
+        const QByteArray name = QFile::encodeName(m_tasteLeitung);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             return false;
-        return f.read(1) == "1";
+        char c = 0;
+        ssize_t n;
+        do
+            n = ::read(fd, &c, 1);
+        while (n < 0 && errno == EINTR);
+        ::close(fd);
+        return n == 1 && c == '1';
     }
     if (!hatModemLeitungen())
         return false;
