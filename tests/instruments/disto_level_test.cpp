@@ -90,12 +90,24 @@ TEST_F(DistoRoh, EntfernungErstMitVollstaendigerZeile)
     port.setPortNummer(8);
     port.setSettings("9600,N,8,1");
     const QByteArray zeile = "31..00+00012345 51....+0000+00 \r\n";
-    // The first ten characters come before the pass, the rest later.
-    QTimer::singleShot(20, [&] { term.senden(zeile.left(10)); });
-    QTimer::singleShot(150, [&] { term.senden(zeile.mid(10)); });
+    // The first ten characters come once the command is there (earlier ones
+    // would be discarded with the stale input), the rest later.
+    QByteArray befehl;
+    QTimer warten;
+    warten.setInterval(2);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        befehl += term.empfangen();
+        if (befehl.endsWith("\r\n")) {
+            warten.stop();
+            term.senden(zeile.left(10));
+            QTimer::singleShot(130, [&] { term.senden(zeile.mid(10)); });
+        }
+    });
+    warten.start();
     EXPECT_EQ(DistoBefehl(port, "g\r\n", 1.0, d, -1), -1);
     EXPECT_EQ(d.Wert3, 12345);
-    EXPECT_EQ(term.empfangen(), "g\r\n");
+    befehl += term.empfangen();
+    EXPECT_EQ(befehl, "g\r\n");
 }
 
 class LevelSim : public InstrumentTest {
