@@ -84,22 +84,12 @@ int DistoLese(SerialPortControl& port, DistoAntwort& r)
 namespace {
 int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r)
 {
-    r.Zustand = QStringLiteral("9");
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = qint64(timeout * 1000.0);
-    for (;;) {
-        const int erg = DistoLese(port, r);
-        if (erg == -1)
-            return -1;
-        const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0) {
+    return antwortAbwarten(
+        port, timeout, r, [&] { return DistoLese(port, r); },
+        [&] {
             if (r.AnzCOM == 0)
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
-            return erg;
-        }
-        port.aufDatenWarten(int(rest) + 1);
-    }
+        });
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "instruments/serial_port.h"
 #include "instruments/werte.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 namespace lunqar::instr {
@@ -43,6 +44,33 @@ int kanalOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     }
     port.setEmpfangsSchwelle(1);
     return -1;
+}
+
+// The read loop of a transaction: reading passes until a complete, checked
+// reply (-1) or the time-out. At the time-out `abgelaufen()` counts why
+// nothing usable came, and the last pass's result is returned. With
+// `aufDaten` the loop sleeps in the event loop until data arrive; without it
+// the reading pass paces itself.
+template <typename Kanal, typename Lesen, typename Abgelaufen>
+int antwortAbwarten(SerialPortControl& port, double timeout, Kanal& r, Lesen lesen, Abgelaufen abgelaufen,
+                    bool aufDaten = true)
+{
+    r.Zustand = QStringLiteral("9");
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = qint64(timeout * 1000.0);
+    for (;;) {
+        const int erg = lesen();
+        if (erg == -1)
+            return -1;
+        const qint64 rest = grenze - uhr.elapsed();
+        if (rest < 0) {
+            abgelaufen();
+            return erg;
+        }
+        if (aufDaten)
+            port.aufDatenWarten(int(rest) + 1);
+    }
 }
 
 } // namespace lunqar::instr

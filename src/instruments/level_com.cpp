@@ -187,20 +187,14 @@ int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
 namespace {
 int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int paramNr)
 {
-    r.Zustand = QStringLiteral("9");
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = qint64(timeout * 1000.0);
-    for (;;) {
-        const int erg = LevelLese(port, r, paramNr);
-        if (erg == -1)
-            return -1;
-        if (uhr.elapsed() > grenze) {
+    // Each reading pass of the power control waits its own pass length.
+    return antwortAbwarten(
+        port, timeout, r, [&] { return LevelLese(port, r, paramNr); },
+        [&] {
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);
-            return erg;
-        }
-    }
+        },
+        false);
 }
 } // namespace
 

@@ -173,23 +173,13 @@ int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
 namespace {
 int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
 {
-    r.Zustand = QStringLiteral("9");
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = qint64(timeout * 1000.0);
-    for (;;) {
-        const int erg = KameraLese(port, r);
-        if (erg == -1)
-            return -1;
-        const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0) {
+    return antwortAbwarten(
+        port, timeout, r, [&] { return KameraLese(port, r); },
+        [&] {
             // Say why nothing came: a reply cut off, or silence.
             const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));
             fehlerZaehlen(r, s > 0 ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
-            return erg;
-        }
-        port.aufDatenWarten(int(rest) + 1);
-    }
+        });
 }
 
 int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
