@@ -5,6 +5,8 @@
 #include "instruments/lunqar_com.h"
 #include "instruments/serial_port.h"
 
+#include "simulator/sim_start.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,21 +28,10 @@ QTemporaryDir* g_dir = nullptr;
 std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
 {
     auto p = std::make_unique<QProcess>();
-    p->start(QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), optionen);
-    if (!p->waitForStarted(5000))
+    QMap<QString, QString> pfade;
+    if (!sim::starten(*p, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), optionen, pfade))
         return nullptr;
-    QString empfaenger;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 5000) {
-        if (!p->canReadLine() && !p->waitForReadyRead(200))
-            continue;
-        const QString zeile = QString::fromLocal8Bit(p->readLine()).trimmed();
-        if (zeile.startsWith(QLatin1String("receiver ")))
-            empfaenger = zeile.mid(9);
-        if (zeile == QLatin1String("ready"))
-            break;
-    }
+    const QString empfaenger = pfade.value(QStringLiteral("receiver"));
     QFile f(g_dir->filePath(QStringLiteral("ports.ini")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write("[SerialPorts]\nCOM1=" + empfaenger.toLocal8Bit() + "\n");

@@ -7,6 +7,8 @@
 #include "instruments/kanaele.h"
 #include "straightness/ui/form_geradheit.h"
 
+#include "simulator/sim_start.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,21 +28,11 @@ namespace {
 std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
 {
     auto p = std::make_unique<QProcess>();
-    p->start(QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), QStringList{"--devices", "receiver", "--control"} + optionen);
-    if (!p->waitForStarted(5000))
+    QMap<QString, QString> pfade;
+    if (!sim::starten(*p, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
+                      QStringList{"--devices", "receiver", "--control"} + optionen, pfade))
         return nullptr;
-    QString empfaenger;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 5000) {
-        if (!p->canReadLine() && !p->waitForReadyRead(200))
-            continue;
-        const QString zeile = QString::fromLocal8Bit(p->readLine()).trimmed();
-        if (zeile.startsWith(QLatin1String("receiver ")))
-            empfaenger = zeile.mid(9);
-        if (zeile == QLatin1String("ready"))
-            break;
-    }
+    const QString empfaenger = pfade.value(QStringLiteral("receiver"));
     PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), empfaenger);
     return p;
 }

@@ -1,6 +1,7 @@
 #include "fenster_sim.h"
 
 #include "common/test_support.h"
+#include "simulator/sim_start.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -23,27 +24,8 @@ FensterSimulator::~FensterSimulator()
 
 bool FensterSimulator::starten(const QStringList& optionen)
 {
-    m_proc.setProgram(binPath(QStringLiteral("lunqar-sim")));
-    m_proc.setArguments(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen);
-    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-    m_proc.start();
-    if (!m_proc.waitForStarted(5000))
-        return false;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 5000) {
-        if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(200))
-            continue;
-        while (m_proc.canReadLine()) {
-            const QString zeile = QString::fromLocal8Bit(m_proc.readLine()).trimmed();
-            if (zeile == QLatin1String("ready"))
-                return true;
-            const int blank = zeile.indexOf(QLatin1Char(' '));
-            if (blank > 0)
-                m_pfade.insert(zeile.left(blank), zeile.mid(blank + 1));
-        }
-    }
-    return false;
+    return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")),
+                        QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen, m_pfade);
 }
 
 void FensterSimulator::senden(const QString& zeile)
