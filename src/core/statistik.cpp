@@ -41,6 +41,68 @@ double punktWert(const MPFeld& reihe, int k)
     return reihe[static_cast<std::size_t>(k)];
 }
 
+// Running sums of the values that hold a reading (LeerWert is skipped).
+struct Summen {
+    double c = 0, sx = 0, sxx = 0;
+
+    void add(double v)
+    {
+        if (v != LeerWert) {
+            c += 1;
+            sx += v;
+            sxx += v * v;
+        }
+    }
+    double mittel(bool& ok) const
+    {
+        if (c == 0) {
+            ok = false;
+            return LeerWert;
+        }
+        return sx / c;
+    }
+    // sqrt((n Sxx - Sx^2) / (n (n - 1))), from two values on.
+    double sigma(bool& ok) const
+    {
+        if (c < 2) {
+            ok = false;
+            return LeerWert;
+        }
+        return Wurzel((c * sxx - sx * sx) / (c * (c - 1)));
+    }
+};
+
+// Sums over every value of the first m series of a set.
+Summen satzSummen(ReihenSatz satz, int m)
+{
+    Summen sum;
+    for (int j = 1; j <= m; ++j) {
+        const MPFeld& r = satz[static_cast<std::size_t>(j)];
+        const int len = satzLaenge(r);
+        for (int i = 1; i <= len; ++i)
+            sum.add(r[static_cast<std::size_t>(i)]);
+    }
+    return sum;
+}
+
+// Sums over point k of the first m series of a set.
+Summen punktSummen(ReihenSatz satz, int m, int k)
+{
+    Summen sum;
+    for (int j = 1; j <= m; ++j)
+        sum.add(punktWert(satz[static_cast<std::size_t>(j)], k));
+    return sum;
+}
+
+Summen reihenSummen(Reihe r)
+{
+    Summen sum;
+    const int n = ReihenLaenge(r);
+    for (int i = 1; i <= n; ++i)
+        sum.add(r[static_cast<std::size_t>(i)]);
+    return sum;
+}
+
 void minMaxSchritt(double v, double& min, double& max)
 {
     if (v < min)
@@ -100,41 +162,13 @@ void MinMax(Reihe r, double& min, double& max, bool& ok)
 double Mittelwert(Reihe r, bool& ok)
 {
     ok = true;
-    const int n = ReihenLaenge(r);
-    long c = 0;
-    double s = 0.0;
-    for (int i = 1; i <= n; ++i) {
-        const double v = r[static_cast<std::size_t>(i)];
-        if (v != LeerWert) {
-            ++c;
-            s += v;
-        }
-    }
-    if (c == 0) {
-        ok = false;
-        return LeerWert;
-    }
-    return s / static_cast<double>(c);
+    return reihenSummen(r).mittel(ok);
 }
 
 double Sigma(Reihe r, bool& ok)
 {
     ok = true;
-    const int n = ReihenLaenge(r);
-    double c = 0, sx = 0, sxx = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double v = r[static_cast<std::size_t>(i)];
-        if (v != LeerWert) {
-            c += 1;
-            sx += v;
-            sxx += v * v;
-        }
-    }
-    if (c < 2) {
-        ok = false;
-        return LeerWert;
-    }
-    return Wurzel((c * sxx - sx * sx) / (c * (c - 1)));
+    return reihenSummen(r).sigma(ok);
 }
 
 bool Regression(Reihe x, Reihe y, double& achsabschnitt, double& steigung)
@@ -194,67 +228,19 @@ void MinMaxAlle(ReihenSatz satz, double& min, double& max, bool& ok, int m)
 double MittelwertAlle(ReihenSatz satz, bool& ok, int m)
 {
     ok = true;
-    m = satzAnzahl(satz, m);
-    double c = 0, s = 0;
-    for (int j = 1; j <= m; ++j) {
-        const MPFeld& r = satz[static_cast<std::size_t>(j)];
-        const int len = satzLaenge(r);
-        for (int i = 1; i <= len; ++i) {
-            const double v = r[static_cast<std::size_t>(i)];
-            if (v != LeerWert) {
-                c += 1;
-                s += v;
-            }
-        }
-    }
-    if (c == 0) {
-        ok = false;
-        return LeerWert;
-    }
-    return s / c;
+    return satzSummen(satz, satzAnzahl(satz, m)).mittel(ok);
 }
 
 double SigmaAlle(ReihenSatz satz, bool& ok, int m)
 {
     ok = true;
-    m = satzAnzahl(satz, m);
-    double c = 0, sx = 0, sxx = 0;
-    for (int j = 1; j <= m; ++j) {
-        const MPFeld& r = satz[static_cast<std::size_t>(j)];
-        const int len = satzLaenge(r);
-        for (int i = 1; i <= len; ++i) {
-            const double v = r[static_cast<std::size_t>(i)];
-            if (v != LeerWert) {
-                c += 1;
-                sx += v;
-                sxx += v * v;
-            }
-        }
-    }
-    if (c < 2) {
-        ok = false;
-        return LeerWert;
-    }
-    return Wurzel((c * sxx - sx * sx) / (c * (c - 1)));
+    return satzSummen(satz, satzAnzahl(satz, m)).sigma(ok);
 }
 
 double MittelwertPunkt(ReihenSatz satz, bool& ok, int m, int k)
 {
     ok = true;
-    m = satzAnzahl(satz, m);
-    double c = 0, s = 0;
-    for (int j = 1; j <= m; ++j) {
-        const double v = punktWert(satz[static_cast<std::size_t>(j)], k);
-        if (v != LeerWert) {
-            c += 1;
-            s += v;
-        }
-    }
-    if (c == 0) {
-        ok = false;
-        return LeerWert;
-    }
-    return s / c;
+    return punktSummen(satz, satzAnzahl(satz, m), k).mittel(ok);
 }
 
 void MinMaxPunkt(ReihenSatz satz, double& min, double& max, bool& ok, int m, int k)
@@ -280,22 +266,13 @@ void MinMaxPunkt(ReihenSatz satz, double& min, double& max, bool& ok, int m, int
 double SigmaPunkt(ReihenSatz satz, bool& ok, int m, int k)
 {
     ok = true;
-    m = satzAnzahl(satz, m);
-    double c = 0, sx = 0, sxx = 0;
-    for (int j = 1; j <= m; ++j) {
-        const double v = punktWert(satz[static_cast<std::size_t>(j)], k);
-        if (v != LeerWert) {
-            c += 1;
-            sx += v;
-            sxx += v * v;
-        }
-    }
-    if (c < 3) {
+    const Summen sum = punktSummen(satz, satzAnzahl(satz, m), k);
+    if (sum.c < 3) {
         ok = false;
         return LeerWert;
     }
-    const double v = c * sxx - sx * sx;
-    return v > 0 ? Wurzel(v / (c * (c - 1))) : 0.0;
+    const double v = sum.c * sum.sxx - sum.sx * sum.sx;
+    return v > 0 ? Wurzel(v / (sum.c * (sum.c - 1))) : 0.0;
 }
 
 } // namespace lunqar
