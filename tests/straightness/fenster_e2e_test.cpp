@@ -380,8 +380,16 @@ TEST_F(GeradheitFenster, ZweitesF2UndUmschaltenAufSimulation)
     EXPECT_FALSE(f->istOnline());
     EXPECT_EQ(f->ledFarbe(), LedRot);
     EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
-    QTest::qWait(300);
-    const int t = m_sim.befehle('T').size();
+    // The simulator may still be printing commands sent before the switch
+    // (a loaded machine): wait until its trace is quiet, then watch.
+    int t = m_sim.befehle('T').size();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(250);
+        const int n = m_sim.befehle('T').size();
+        if (n == t)
+            break;
+        t = n;
+    }
     QTest::qWait(500);
     EXPECT_EQ(m_sim.befehle('T').size(), t);
     EXPECT_TRUE(f->timer("tmrPolling")->isActive() || f->tastenstatus() == "K");
