@@ -40,12 +40,17 @@ fuzz:
 	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
 
-# Picture of the main window for the README, on a virtual 1280 x 1024 screen.
+# The pictures of the documentation, on a virtual 1280 x 1024 screen: the main
+# window, the straightness window measuring against the simulator, the window
+# with a line in both unit systems and a tolerance band, and the icon sheet.
+XVFB = QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24'
 screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
-	  LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window.png QT_QPA_PLATFORM=xcb \
-	  xvfb-run -a -s '-screen 0 1280x1024x24' $(BUILD)/bin/lunqar; rm -rf $$tmp
-	@echo "docs/main-window.png written"
+	  LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window.png $(XVFB) $(BUILD)/bin/lunqar; rm -rf $$tmp
+	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
+	  LUNQAR_SCREENSHOT_STRAIGHTNESS=$(CURDIR)/docs/straightness-window.png $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
+	@echo "docs/*.png written"
 
 clean:
 	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -1,9 +1,7 @@
 // Toolbar and status pictures: every picture key the program asks for is
 // collected from the sources (any "ICON..." literal), and each must have a
 // pictogram of its own, not the neutral badge, distinct from every other key.
-//
-// With LUNQAR_ICON_SHEET set to a file name, a sheet of all pictures at 24
-// and 48 pixels is written there, to look them over.
+// (`make screenshot` draws a sheet of all pictures, to look them over.)
 #include "common/test_support.h"
 #include "core/ui/icons.h"
 
@@ -11,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -128,29 +125,4 @@ TEST(Icons, UnknownKeysGetTheNeutralBadge)
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 0).isNull());
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), -5).isNull());
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 1).isNull());
-}
-
-TEST(Icons, Sheet)
-{
-    const QString datei = qEnvironmentVariable("LUNQAR_ICON_SHEET");
-    if (datei.isEmpty())
-        GTEST_SKIP() << "LUNQAR_ICON_SHEET not set";
-    QStringList keys = ui::iconKeysWithPicture();
-    for (const QString& k : gesammelteSchluessel().keys())
-        if (!keys.contains(k))
-            keys << k;
-    const int spalten = 8, zelle = 130;
-    QImage blatt(spalten * zelle, int((keys.size() + spalten - 1) / spalten) * 90, QImage::Format_RGB32);
-    blatt.fill(QColor(0xf0, 0xf0, 0xf0));
-    QPainter p(&blatt);
-    for (int i = 0; i < keys.size(); ++i) {
-        const int x = (i % spalten) * zelle, y = (i / spalten) * 90;
-        p.drawPixmap(x + 6, y + 6, ui::iconPixmap(keys[i], 48));
-        p.drawPixmap(x + 60, y + 6, ui::iconPixmap(keys[i], 24));
-        p.drawPixmap(x + 90, y + 6, ui::icon(keys[i]).pixmap(16, 16));
-        p.setPen(Qt::black);
-        p.drawText(x + 6, y + 72, keys[i]);
-    }
-    p.end();
-    ASSERT_TRUE(blatt.save(datei));
 }

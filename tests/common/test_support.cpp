@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
 
 namespace lunqar::test {
 
@@ -28,6 +31,26 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+double zeitFaktor()
+{
+    static const double faktor = [] {
+        bool ok = false;
+        const double f = qEnvironmentVariable("LUNQAR_TEST_TIME_FACTOR").toDouble(&ok);
+        return ok && std::isfinite(f) ? std::clamp(f, 1.0, 100.0) : 1.0;
+    }();
+    return faktor;
+}
+
+int frist(int ms)
+{
+    return int(ms * zeitFaktor());
+}
+
+bool warten(const std::function<bool()>& bedingung, int ms)
+{
+    return QTest::qWaitFor(bedingung, frist(ms));
 }
 
 } // namespace lunqar::test

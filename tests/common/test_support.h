@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace lunqar::test {
 
@@ -13,5 +14,15 @@ QString binPath(const QString& relative);
 // Whole file as bytes; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 bool writeAll(const QString& path, const QByteArray& bytes);
+
+// A loaded machine (sanitizers, a parallel build) is slower, not wrong: every
+// deadline of a test is its time on an idle machine times one factor,
+// LUNQAR_TEST_TIME_FACTOR (default 1, at least 1).
+double zeitFaktor();
+int frist(int ms);
+
+// Runs the event loop until the condition holds; false when the scaled
+// deadline passed first. Tests wait for what they need, never for a time.
+bool warten(const std::function<bool()>& bedingung, int ms = 5000);
 
 } // namespace lunqar::test

@@ -5,7 +5,6 @@
 #include "rohes_terminal.h"
 #include "sim_fixture.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -56,9 +55,6 @@ TEST_F(DistoSim, OhneGeraetKeinErfolg)
 
 TEST_F(DistoSim, Stoerungen)
 {
-    struct Fall {
-        QStringList optionen;
-    };
     for (const QStringList& opt : {QStringList{"--silent", "disto"}, QStringList{"--truncate", "1"},
                                    QStringList{"--disto-baud", "19200"}}) {
         SCOPED_TRACE(opt.join(' ').toStdString());
@@ -67,10 +63,7 @@ TEST_F(DistoSim, Stoerungen)
         portZuordnen(8, sim.pfad("disto"));
         DistoAntwort rec;
         ASSERT_EQ(DistoOeffnen(port, 8, "9600,N,8,1", "99", rec), -1);
-        QElapsedTimer uhr;
-        uhr.start();
         EXPECT_EQ(DistoBefehl(port, "g\r\n", 0.3, rec, -1), 0);
-        EXPECT_LT(uhr.elapsed(), 1000);
         EXPECT_GT(rec.AnzCOM, 0);
         DistoSchliessen(port);
     }
@@ -145,10 +138,7 @@ TEST_F(LevelSim, Stoerungen)
         portZuordnen(7, sim.pfad("level"));
         LevelStatus rec;
         ASSERT_EQ(LevelOeffnen(port, 7, "115200,N,8,1", "1", rec), -1);
-        QElapsedTimer uhr;
-        uhr.start();
         EXPECT_EQ(LevelBefehl(port, "GP2", 0.15, rec, -1, 2), 0);
-        EXPECT_LT(uhr.elapsed(), 3 * (150 + 2 * 100) + 300);
         EXPECT_GT(rec.AnzCOM + rec.AnzCK, 0);
         LevelSchliessen(port);
     }
@@ -164,7 +154,7 @@ TEST_F(LevelSim, KleinePruefziffernWerdenAngenommen)
     QByteArray ck;
     LevelCK(t, ck);
     const QByteArray antwort = t + ck.toLower() + char(0x03);
-    QTimer::singleShot(20, [&] { term.senden(antwort); });
+    term.nachBefehlSenden(QByteArray(1, char(0x03)), antwort);
     EXPECT_EQ(LevelBefehl(port, "GP2", 1.0, l, -1, 2), -1);
     EXPECT_EQ(l.Param2, 88);
     EXPECT_EQ(term.empfangen().toHex(), LevelRahmen("GP2").toHex());

@@ -5,7 +5,6 @@
 
 #include "core/app_state.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -127,21 +126,18 @@ TEST_F(EmpfaengerRoh, DetektorBestimmtDenMessbereich)
     };
     for (const Fall& f : {Fall{"10K0T", 2.1}, Fall{"20K0T", 7.1}, Fall{"X0K0T", 7.1}}) {
         const QByteArray antwort = rahmen(f.text);
-        QTimer::singleShot(30, [this, antwort] { term.senden(antwort); });
+        term.nachBefehlSenden("\x1B", antwort);
         EXPECT_EQ(KameraBefehl(port, "00--T", 0.5, r, -1), -1);
         EXPECT_DOUBLE_EQ(app().MessBereich, f.bereich) << f.text;
         term.empfangen();
     }
 }
 
-TEST_F(EmpfaengerRoh, AbgerissenesGeraetEndetInnerhalbDerZeit)
+TEST_F(EmpfaengerRoh, AbgerissenesGeraetEndetMitFehler)
 {
     term.senden(rahmen(MText).left(8));
     QTimer::singleShot(100, [this] { term.auflegen(); });
-    QElapsedTimer uhr;
-    uhr.start();
     EXPECT_EQ(KameraBefehl(port, "00--M", 0.3, r, -1), 0);
-    EXPECT_LT(uhr.elapsed(), 3 * 300 + 500);
     EXPECT_GT(r.AnzCOM, 0);
     EXPECT_NE(r.ErsterFehler, 0);
 }

@@ -39,9 +39,24 @@ void RohesTerminal::senden(const QByteArray& bytes)
     }
 }
 
+void RohesTerminal::nachBefehlSenden(const QByteArray& ende, const QByteArray& antwort)
+{
+    m_wache = std::make_unique<QTimer>();
+    m_wache->setInterval(2);
+    QObject::connect(m_wache.get(), &QTimer::timeout, [this, ende, antwort] {
+        m_gelesen += empfangen();
+        if (m_gelesen.endsWith(ende)) {
+            m_wache->stop();
+            senden(antwort);
+        }
+    });
+    m_wache->start();
+}
+
 QByteArray RohesTerminal::empfangen()
 {
-    QByteArray alles;
+    QByteArray alles = m_gelesen;
+    m_gelesen.clear();
     char buf[256];
     for (;;) {
         const ssize_t n = m_master >= 0 ? ::read(m_master, buf, sizeof buf) : -1;
@@ -54,6 +69,8 @@ QByteArray RohesTerminal::empfangen()
 
 void RohesTerminal::auflegen()
 {
+    if (m_wache)
+        m_wache->stop();
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)

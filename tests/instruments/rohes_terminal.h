@@ -3,6 +3,8 @@
 // that must arrive byte for byte as a case needs them.
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
+#include <memory>
 
 namespace lunqar::test {
 
@@ -13,6 +15,10 @@ public:
     bool ok() const { return m_master >= 0; }
     QString pfad() const { return m_pfad; }
     void senden(const QByteArray& bytes);
+    // Sends the reply once the program's command (its bytes ending in `ende`)
+    // has arrived: a reply written earlier would be thrown away with the
+    // stale input the program discards before it writes.
+    void nachBefehlSenden(const QByteArray& ende, const QByteArray& antwort);
     // Everything the program wrote so far.
     QByteArray empfangen();
     void auflegen();
@@ -21,6 +27,8 @@ private:
     int m_master = -1;
     int m_slave = -1;
     QString m_pfad;
+    QByteArray m_gelesen;   // read while waiting for a command, not yet given out
+    std::unique_ptr<QTimer> m_wache;
 };
 
 } // namespace lunqar::test

@@ -5,29 +5,9 @@
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
 #include "common/test_support.h"
-#include "simulator/sim_start.h"
 
-#include <QElapsedTimer>
 
 namespace lunqar::test {
-
-Simulator::~Simulator()
-{
-    beenden();
-}
-
-bool Simulator::starten(const QStringList& optionen)
-{
-    return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")), optionen, m_pfade);
-}
-
-void Simulator::beenden()
-{
-    if (m_proc.state() != QProcess::NotRunning) {
-        m_proc.kill();
-        m_proc.waitForFinished(3000);
-    }
-}
 
 void InstrumentTest::SetUp()
 {

@@ -2,29 +2,16 @@
 // Shared set-up of the instrument tests: a temporary settings file, the
 // dictionary, scripted message boxes, and the simulator as a child process on
 // pseudo-terminals mapped to port numbers through the settings.
+#include "common/simulator.h"
 #include "core/message_service.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace lunqar::test {
-
-class Simulator {
-public:
-    ~Simulator();
-    // Starts lunqar-sim with the options; true when it printed its devices.
-    bool starten(const QStringList& optionen);
-    QString pfad(const QString& geraet) const { return m_pfade.value(geraet); }
-    void beenden();
-
-private:
-    QProcess m_proc;
-    QMap<QString, QString> m_pfade;
-};
 
 class InstrumentTest : public ::testing::Test {
 protected:

@@ -269,7 +269,11 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
     m.kopf.AnzeigeSchalter_P.GerOderPar = 0;
     m.kopf.LinienKopf_P.ErsterMP = 30000;
     m.kopf.LinienKopf_P.LetzterMP = -4;
+    // A count far too large is held at the last MP; a negative or missing one
+    // means no MP at all. The references out of range count as none.
     for (double n : {1e9, -5.0, std::nan("")}) {
+        SCOPED_TRACE(n);
+        const bool alle = n > MaxMPs;
         m.x.Werte.fill(0.001);
         m.x.Werte[0] = n;
         AbwFeld d{};
@@ -279,9 +283,20 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
             m.kopf.AnzeigeSchalter_P.GerOderPar = static_cast<Integer>(ger);
             for (int modus : {0, 1, 2}) {
                 m.kopf.Auswertung = static_cast<Integer>(modus);
+                d.fill(0.0);
                 p_AbweichungBerechnen(m.kopf, m.x, d, s, c, ok, "X", 3, 0);
-                double r = 0;
+                EXPECT_TRUE(std::isfinite(s) && std::isfinite(c)) << ger << " " << modus;
+                for (int i = 1; i <= MaxMPs; ++i)
+                    ASSERT_TRUE(std::isfinite(d[size_t(i)])) << i;
+                if (ger == -1 && modus != 1) {
+                    // Raw, or against a reference that is not there: the readings themselves.
+                    EXPECT_DOUBLE_EQ(d[1], alle ? 0.001 : 0.0) << modus;
+                    EXPECT_DOUBLE_EQ(d[MaxMPs], alle ? 0.001 : 0.0) << modus;
+                }
+                double r = -1;
                 p_BereichBerechnen(m.kopf, m.x, r, "X", 3, 0);
+                EXPECT_TRUE(std::isfinite(r)) << ger << " " << modus;
+                EXPECT_GE(r, 0.002) << ger << " " << modus;
             }
         }
         StatBlock_P tol;
@@ -289,8 +304,13 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
         Integer fertig = 0;
         d[0] = n;
         p_TeilstreckeAuswerten(d, 100.0, tol, fertig);
+        EXPECT_EQ(fertig, alle ? -1 : 0);
+        if (alle) {
+            EXPECT_GE(tol.LokalStartMP, 1);
+            EXPECT_LE(tol.LokalStartMP, MaxMPs);
+            EXPECT_TRUE(std::isfinite(tol.LokalMax));
+        }
     }
-    SUCCEED();
 }
 
 } // namespace

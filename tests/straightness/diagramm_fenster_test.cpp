@@ -3,10 +3,7 @@
 // tolerance keys, numeric zoom, range toolbars, mouse editing, saving, the
 // question before closing and reopening from the main window. The window runs
 // in simulation (no receiver on its port).
-//
-// With LUNQAR_SCREENSHOT_DIR set (under a real X server), the window with a
-// measured line is saved there in metric and imperial units and with a
-// tolerance band.
+// (The pictures of the window for the documentation: tests/screenshots.)
 #include "fenster_sim.h"
 
 #include "core/app_state.h"
@@ -338,48 +335,6 @@ TEST_F(DiagrammFenster, RangeLabelKeepsItsCaptionWholeInANarrowWindow)
                 << l->text().toStdString() << " at " << groesse.width() << "x" << groesse.height();
         }
     }
-}
-
-TEST_F(DiagrammFenster, Screenshots)
-{
-    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
-    if (ordner.isEmpty())
-        GTEST_SKIP() << "LUNQAR_SCREENSHOT_DIR not set";
-    setzen("MessInfo_G", "AnzMPs", "21");
-    setzen("MessInfo_G", "Distanz", "2000");
-    FormGeradheit* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    for (int i = 1; i <= 21; ++i) {
-        rec().GerX.Werte[size_t(i)] = 0.012 * std::sin(i / 3.5) + 0.0006 * i;
-        rec().GerY.Werte[size_t(i)] = 0.006 * std::cos(i / 4.0) - 0.0004 * i;
-    }
-    rec().GerX.Werte[9] = 32767.0;
-    rec().GerKopf.MPBlock.AktMP = 14;
-    hauptfenster().showMaximized();
-    hauptfenster().resize(1280, 1000);
-    f->knopf("ISO")->trigger();
-    f->knopf("STATISTIK")->trigger();
-    for (const char* k : {"x", "s", "R"})
-        f->knopf(k)->trigger();
-    QDir().mkpath(ordner);
-    auto bild = [&](const QString& name) {
-        QTest::qWait(200);
-        f->window()->grab().save(ordner + '/' + name);
-    };
-    bild(QStringLiteral("straightness-metric.png"));
-    app().MassArt = 1;
-    rec().GerX.Bereich.LetzterBereich = rec().GerY.Bereich.LetzterBereich = 0;
-    f->aktualisieren(0);
-    bild(QStringLiteral("straightness-imperial.png"));
-    app().MassArt = 0;
-    for (AchsDaten_G* a : {&rec().GerX, &rec().GerY}) {
-        a->StatBlock_G.Gesamt = 0.03;
-        a->StatBlock_G.ToleranzBezug = 0;
-        a->StatBlock_G.WertPro = 0.01;
-        a->StatBlock_G.ProEinheit = 500;
-    }
-    f->knopf("t")->trigger();
-    bild(QStringLiteral("straightness-tolerance.png"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "fenster_sim.h"
 
 #include "common/test_support.h"
-#include "simulator/sim_start.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -12,65 +11,9 @@
 #include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace lunqar::test {
-
-FensterSimulator::~FensterSimulator()
-{
-    beenden();
-}
-
-bool FensterSimulator::starten(const QStringList& optionen)
-{
-    return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")),
-                        QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen, m_pfade);
-}
-
-void FensterSimulator::senden(const QString& zeile)
-{
-    m_proc.write((zeile + QLatin1Char('\n')).toLatin1());
-    m_proc.waitForBytesWritten(1000);
-}
-
-QStringList FensterSimulator::zeilen()
-{
-    m_rest += m_proc.readAllStandardOutput();
-    for (int lf = int(m_rest.indexOf('\n')); lf >= 0; lf = int(m_rest.indexOf('\n'))) {
-        m_zeilen << QString::fromLatin1(m_rest.left(lf)).trimmed();
-        m_rest.remove(0, lf + 1);
-    }
-    return m_zeilen;
-}
-
-QList<qint64> FensterSimulator::befehle(QChar buchstabe)
-{
-    QList<qint64> zeiten;
-    for (const QString& z : zeilen()) {
-        const QStringList w = z.split(QLatin1Char(' '));
-        if (w.size() == 4 && w[0] == QLatin1String("receiver") && w[1] == QLatin1String("cmd") && w[2].endsWith(buchstabe))
-            zeiten << w[3].toLongLong();
-    }
-    return zeiten;
-}
-
-int FensterSimulator::anzahl(const QString& zeilenAnfang)
-{
-    int n = 0;
-    for (const QString& z : zeilen())
-        if (z.startsWith(zeilenAnfang))
-            ++n;
-    return n;
-}
-
-void FensterSimulator::beenden()
-{
-    if (m_proc.state() != QProcess::NotRunning) {
-        m_proc.kill();
-        m_proc.waitForFinished(3000);
-    }
-}
 
 void FensterTest::SetUp()
 {
@@ -125,7 +68,7 @@ bool FensterTest::simStarten(QStringList optionen)
 {
     if (!optionen.contains(QStringLiteral("--devices")))
         optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
-    if (!m_sim.starten(optionen))
+    if (!m_sim.starten(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen))
         return false;
     PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
     if (!m_sim.pfad(QStringLiteral("level")).isEmpty())
@@ -156,11 +99,6 @@ ui::FormGeradheit* FensterTest::geradheitOeffnen()
     if (!f || !warten([f] { return f->eingerichtet(); }))
         return nullptr;
     return f;
-}
-
-bool FensterTest::warten(const std::function<bool()>& bedingung, int ms)
-{
-    return QTest::qWaitFor(bedingung, ms);
 }
 
 QStringList FensterTest::texte() const

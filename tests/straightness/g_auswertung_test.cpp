@@ -180,7 +180,17 @@ TEST_P(JedeArt, AbweichungBereichUndLokaleGeradheit)
     EXPECT_EQ(tol.LokalLaenge, 200.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Geradheit, JedeArt, ::testing::ValuesIn(ArtFaelle));
+INSTANTIATE_TEST_SUITE_P(Geradheit, JedeArt, ::testing::ValuesIn(ArtFaelle),
+                         [](const ::testing::TestParamInfo<ArtFall>& i) -> std::string {
+                             switch (i.param.messart) {
+                             case GMessart::Roh: return "Rohwerte";
+                             case GMessart::Iso: return "Ausgleichsgerade";
+                             case GMessart::Ref2: return "ZweiReferenzpunkte";
+                             case GMessart::Ref1: return "EinReferenzpunkt";
+                             case GMessart::RefOffset: return "ReferenzMitOffset";
+                             }
+                             return "Messart" + std::to_string(i.param.messart);
+                         });
 
 TEST(GAuswertung, IsoDerVollenLinieVonHand)
 {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -326,7 +327,14 @@ TEST_P(GDateiAlt, NeinOderAbbrechenLaesstAllesStehen)
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
                          ::testing::Values(AltFall{&roh::V501, 11}, AltFall{&roh::V502, 101},
                                            AltFall{&roh::V550, 201}, AltFall{&roh::V602, 7},
-                                           AltFall{&roh::V613, 150}));
+                                           AltFall{&roh::V613, 150}),
+                         [](const ::testing::TestParamInfo<AltFall>& i) {
+                             std::string name;   // "V5.01" -> "V501"
+                             for (const char* c = i.param.layout->name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name + "Mit" + std::to_string(i.param.n) + "MPs";
+                         });
 
 TEST_F(GDatei, V613HaeltOffsetMPZwischenREF2UndSFak)
 {

@@ -518,7 +518,8 @@ int main(int argc, char** argv)
         "print every receiver command seen (\"receiver cmd <command> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
-        "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", \"key <letter>\"")));
+        "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
+        "\"key <letter>\", \"vanish receiver\"")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -623,6 +624,8 @@ int main(int argc, char** argv)
                     opt.stumm << was;
                 else if (w[0] == "answer")
                     opt.stumm.removeAll(was);
+                else if (w[0] == "vanish" && was == QLatin1String("receiver"))
+                    opt.verschwindenNach = 0; // the next reply is the last, cut in half
                 else if (w[0] == "key")
                     opt.tasten.prepend({0.0, w[1].at(0)});
             }

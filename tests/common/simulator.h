@@ -1,0 +1,36 @@
+#pragma once
+// lunqar-sim as a child process, the one way every test folder runs it: the
+// pseudo-terminal of each device, and with --trace the commands the
+// instruments saw, with --control a line of input to take an instrument away
+// and back or press its key.
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace lunqar::test {
+
+class Simulator {
+public:
+    ~Simulator();
+    // Starts lunqar-sim with the options; true once it printed its devices.
+    bool starten(const QStringList& optionen);
+    QString pfad(const QString& geraet) const { return m_pfade.value(geraet); }
+    // One control line ("silent receiver", "key M", ...); needs --control.
+    void senden(const QString& zeile);
+    // Lines printed after "ready" so far (the trace needs --trace).
+    QStringList zeilen();
+    // Times (ms since the simulator started) of the receiver commands ending in the letter.
+    QList<qint64> befehle(QChar buchstabe);
+    int anzahl(const QString& zeilenAnfang);
+    void beenden();
+
+private:
+    QProcess m_proc;
+    QMap<QString, QString> m_pfade;
+    QStringList m_zeilen;
+    QByteArray m_rest;
+};
+
+} // namespace lunqar::test
