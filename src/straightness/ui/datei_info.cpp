@@ -10,6 +10,7 @@
 #include "core/utilities.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,6 +364,7 @@ void geladeneGeradheitZeigen(MainWindow& fenster)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     app().AktMessArt = MessArt::Geradheit;
     auto* form = new FormGeradheit;
+    geradheitAnmelden(fenster, form);
     QMdiSubWindow* rahmen = fenster.mdiArea()->addSubWindow(form);
     rahmen->setAttribute(Qt::WA_DeleteOnClose);
     rahmen->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -1985,6 +1985,18 @@ void FormGeradheit::schliessenZweiterSchritt()
         close();
 }
 
+void FormGeradheit::instrumenteFreigeben()
+{
+    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_, tmrInfoToggle_})
+        t->stop();
+    portsSchliessen();
+}
+
+bool FormGeradheit::untaetig() const
+{
+    return tastenstatus_ == GAnfrage::Keine && !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_;
+}
+
 void FormGeradheit::portsSchliessen()
 {
     kamera_.setDsrUeberwachung(false);

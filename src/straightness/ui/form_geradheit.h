@@ -60,6 +60,11 @@ public:
     void tasteGedrueckt(const QString& key);   // toolbar dispatcher by key text
     void onlineGehen();                        // M_ZQKOnline
     void simulationGehen();                    // M_ZQKSimulation
+    // Hands the instruments over to another window: every timer stopped,
+    // every port closed; the measurement stays as it is.
+    void instrumenteFreigeben();
+    // Idle: no measurement, adjustment or multi-point frame running.
+    bool untaetig() const;
     void neuesDokument();
     void dateiUebernehmen();
     void einstellungenUebernehmen();
