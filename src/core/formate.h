@@ -44,6 +44,13 @@ bool StrToDblStreng(const QString& text, double& wert);
 QString ZeitTrenner(const QString& text);
 // Shortest decimal form with "." as point, a blank before values >= 0.
 QString Str(double wert);
+// The general number format of the text exports: at most 15 significant
+// digits, no trailing zeros, no thousands separator, whole numbers without a
+// decimal separator (2000), others with the regional one (78.740157480315).
+QString AllgemeinFormat(double wert);
+// The measuring time of a Filter code as the text exports write it: "0"
+// "0.5s", "1" "1s", "2" "2s", "3" "5s", "4" "10s"; empty for any other code.
+QString MesszeitText(const QString& filter);
 
 // Entry checks: true when accepted (the entry is rewritten in its standard
 // form), false when rejected (a beep and an information box through the

@@ -6,9 +6,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
-#include "straightness/g_sicher_schreiben.h"
-
-#include <QLocale>
+#include "core/sicher_schreiben.h"
 
 #include <cmath>
 
@@ -26,28 +24,6 @@ QString T(int n)
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
-}
-
-// The general number format: as many decimals as needed (up to 15 significant
-// digits), none for whole numbers, the decimal separator of the regional
-// settings as in every other number of the export.
-QString allgemein(double v)
-{
-    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<qint64>(v));
-    QLocale ort;
-    ort.setNumberOptions(QLocale::OmitGroupSeparator);
-    return ort.toString(v, 'g', 15);
-}
-
-QString filterZeit(const QString& code)
-{
-    if (code == QLatin1String("0")) return QStringLiteral("0.5s");
-    if (code == QLatin1String("1")) return QStringLiteral("1s");
-    if (code == QLatin1String("2")) return QStringLiteral("2s");
-    if (code == QLatin1String("3")) return QStringLiteral("5s");
-    if (code == QLatin1String("4")) return QStringLiteral("10s");
-    return {};
 }
 
 QString toleranzZeile(const StatBlock_G& s, bool imperial)
@@ -88,15 +64,15 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     zeile(T(3056) + QStringLiteral(":") + Tab + kopf.DateiStand.Datum.text());
     zeile(T(3008) + QStringLiteral(":") + Tab + kopf.MessTexte.Bediener.text());
     zeile(T(3009) + QStringLiteral(":") + Tab + kopf.MessTexte.Kommentar.text());
-    zeile(T(3010) + QStringLiteral(":") + Tab + QStringLiteral("-") + allgemein(kopf.MPBlock.AnzMPs) +
+    zeile(T(3010) + QStringLiteral(":") + Tab + QStringLiteral("-") + AllgemeinFormat(kopf.MPBlock.AnzMPs) +
           QStringLiteral("-"));
     if (imperial)
-        zeile(T(3000) + QStringLiteral(":") + Tab + allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+        zeile(T(3000) + QStringLiteral(":") + Tab + AllgemeinFormat(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     else
-        zeile(T(3000) + QStringLiteral(":") + Tab + allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
+        zeile(T(3000) + QStringLiteral(":") + Tab + AllgemeinFormat(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
     zeile(QStringLiteral("X-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(x.StatBlock_G, imperial));
     zeile(QStringLiteral("Y-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(y.StatBlock_G, imperial));
-    const QString zeit = filterZeit(kopf.KameraPort.Filter.text());
+    const QString zeit = MesszeitText(kopf.KameraPort.Filter.text());
     zeile(T(3013) + QStringLiteral(":") + Tab + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
@@ -119,7 +95,7 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     g_AbweichungBerechnen(messart, ay, dy, positionen, massArt);
     const int n = g_SerienAnzahl(ax.Werte[0]);
     for (int i = 1; i <= n; ++i)
-        zeile(allgemein(i) + Tab + abweichung(ax.Werte[i], dx[i]) + Tab + abweichung(ay.Werte[i], dy[i]) + Tab +
+        zeile(AllgemeinFormat(i) + Tab + abweichung(ax.Werte[i], dx[i]) + Tab + abweichung(ay.Werte[i], dy[i]) + Tab +
               zPosition(positionen.MPBlock.Z[i], imperial));
 
     t += Zeilenende; // the export ends with an empty line
@@ -130,8 +106,8 @@ bool g_AsciiDateiSpeichern(const QString& pfad, const AchsDaten_G& x, const Achs
                            const MessKopf_G& kopf, int massArt, const GSegmente* segmente)
 {
     SchreibFehler f;
-    if (!g_SicherSchreiben(pfad, g_AsciiText(x, y, kopf, massArt, segmente), &f)) {
-        Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + g_StrZahl(f.nummer),
+    if (!SicherSchreiben(pfad, g_AsciiText(x, y, kopf, massArt, segmente), &f)) {
+        Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
                 DicText(1102) + Zeilenende + f.beschreibung);
         return false;
     }

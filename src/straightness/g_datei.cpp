@@ -4,7 +4,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
-#include "straightness/g_sicher_schreiben.h"
+#include "core/sicher_schreiben.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ bool setzeGrund(int* grundText, int nr)
 
 QString titelFehler(const char* prozedur, int nummer)
 {
-    return DicText(1100) + QStringLiteral(" (%1): ").arg(QLatin1String(prozedur)) + g_StrZahl(nummer);
+    return DicText(1100) + QStringLiteral(" (%1): ").arg(QLatin1String(prozedur)) + StrZahl(nummer);
 }
 
 QString titelFenster()
@@ -289,7 +289,7 @@ bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y,
         pfad.chop(1);
     datei = g_SatzAusMessung(x, y, kopf);
     SchreibFehler f;
-    if (!g_SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
+    if (!SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
         Warnung(titelFehler("g_DateiSpeichern", f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
         return false;
     }

@@ -3,7 +3,7 @@
 // of "*.G" files. Files are checked with the independent reader of the test
 // folder.
 #include "common/test_support.h"
-#include "roh_geradheit.h"
+#include "common/roh_geradheit.h"
 
 #include "core/app_state.h"
 #include "core/formate.h"

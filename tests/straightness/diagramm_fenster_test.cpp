@@ -11,7 +11,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
-#include "roh_geradheit.h"
+#include "common/roh_geradheit.h"
 #include "common/test_support.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"

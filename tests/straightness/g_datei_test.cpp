@@ -1,12 +1,12 @@
 // The straightness file: the current record and the five older layouts,
-// checked against the reader and writer of roh_geradheit.h, which is written
+// checked against the reader and writer of common/roh_geradheit.h, which is written
 // from the byte layout tables alone.
-#include "roh_geradheit.h"
+#include "common/roh_geradheit.h"
 #include "common/test_support.h"
 
 #include "core/message_service.h"
 #include "straightness/g_datei.h"
-#include "straightness/g_sicher_schreiben.h"
+#include "core/sicher_schreiben.h"
 
 #include <QDir>
 #include <QFile>
@@ -415,11 +415,11 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     const QByteArray altText = readAll(p + "$");
 
     // The disk fills up half-way through the record.
-    g_SetzeSchreibHaken([](qint64 n) { return n / 2; });
+    SetzeSchreibHaken([](qint64 n) { return n / 2; });
     m.x.Werte[1] = 4.0;
     const AchsDaten_G xVorher = m.x;
     EXPECT_FALSE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
-    g_SetzeSchreibHaken(nullptr);
+    SetzeSchreibHaken(nullptr);
     EXPECT_EQ(readAll(p), alt);
     EXPECT_EQ(readAll(p + "$"), altText); // no text export after a failed save
     EXPECT_EQ(m.x, xVorher);
@@ -440,9 +440,9 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     // The text export alone failing: the record is saved, the old export kept.
     msg.script.boxes.clear();
     int aufruf = 0;
-    g_SetzeSchreibHaken([&aufruf](qint64 n) { return ++aufruf == 1 ? n : n - 1; });
+    SetzeSchreibHaken([&aufruf](qint64 n) { return ++aufruf == 1 ? n : n - 1; });
     EXPECT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
-    g_SetzeSchreibHaken(nullptr);
+    SetzeSchreibHaken(nullptr);
     EXPECT_NE(readAll(p), alt);
     EXPECT_EQ(readAll(p).size(), 6878);
     EXPECT_EQ(readAll(p + "$"), altText);

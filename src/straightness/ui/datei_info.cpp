@@ -100,9 +100,10 @@ void g_DokumentPfadSetzen(const QString& pfad)
 // ---------------------------------------------------------------------------
 // File-info dialog
 
-FormDateiInfoG::FormDateiInfoG(const QString& dateiTitel, QWidget* parent)
+FormDateiInfoG::FormDateiInfoG(const QString& dateiTitel, QWidget* parent, MessKopf_G* kopfSatz)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , dateiTitel_(dateiTitel)
+    , kopf_(kopfSatz ? kopfSatz : &kopf())
 {
     setObjectName(QStringLiteral("FormDateiInfoG"));
     setWindowTitle(DicText(3067) + QStringLiteral(": ") + DicText(501));
@@ -165,7 +166,7 @@ void FormDateiInfoG::showEvent(QShowEvent* e)
 void FormDateiInfoG::erstesZeichnen()
 {
     erstesMal_ = false;
-    const MessKopf_G& k = kopf();
+    const MessKopf_G& k = *kopf_;
     text_[0]->setText(k.MessTexte.Bezeichnung.text());
     text_[1]->setText(k.MessTexte.Bediener.text());
     text_[2]->setText(k.MessTexte.Kommentar.text());
@@ -178,7 +179,7 @@ void FormDateiInfoG::erstesZeichnen()
 
 void FormDateiInfoG::knopfGedrueckt(int index)
 {
-    MessKopf_G& k = kopf();
+    MessKopf_G& k = *kopf_;
     k.DateiStand.DateiInfoIndex = static_cast<Integer>(index);
     if (index == 0) {
         k.MessTexte.Bezeichnung = text_[0]->text();
@@ -195,11 +196,11 @@ void FormDateiInfoG::reject()
     knopfGedrueckt(1);
 }
 
-int FormDateiInfoG::zeigen(const QString& dateiTitel, QWidget* parent)
+int FormDateiInfoG::zeigen(const QString& dateiTitel, QWidget* parent, MessKopf_G* kopfSatz)
 {
-    FormDateiInfoG dialog(dateiTitel, parent);
+    FormDateiInfoG dialog(dateiTitel, parent, kopfSatz);
     dialog.exec();
-    return kopf().DateiStand.DateiInfoIndex;
+    return dialog.kopf_->DateiStand.DateiInfoIndex;
 }
 
 // ---------------------------------------------------------------------------

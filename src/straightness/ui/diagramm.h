@@ -34,6 +34,12 @@ public:
     const GDiagrammWerte& zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
                                   AchsDaten_G& achse, int massArt);
 
+    // Only the frame (grid, MP lines and numbers, zero line, deviation scale)
+    // for the half-range r with scale step d and n MPs, as the statistics
+    // diagrams show it under their own lines; abbildung() follows it.
+    const QImage& rahmen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double r, double d,
+                         int n);
+
     // The picture of the last refresh (background and foreground).
     const QImage& bild() const { return bild_; }
     const QImage& hintergrund() const { return hintergrund_; }
@@ -51,7 +57,8 @@ public:
     static QColor gelb() { return QColor(0xFF, 0xFF, 0x00); }
 
 private:
-    void hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf);
+    void hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double bereich,
+                             double schritt, int n);
     void vordergrundZeichnen(const QFont& schrift, const MessKopf_G& kopf);
 
     bool istX_;

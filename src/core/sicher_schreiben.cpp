@@ -1,4 +1,4 @@
-#include "straightness/g_sicher_schreiben.h"
+#include "core/sicher_schreiben.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,17 +36,17 @@ int nummerBeimOeffnen(const QString& pfad)
 
 } // namespace
 
-void g_SetzeSchreibHaken(SchreibHaken h)
+void SetzeSchreibHaken(SchreibHaken h)
 {
     haken() = std::move(h);
 }
 
-QString g_StrZahl(int n)
+QString StrZahl(int n)
 {
     return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
 }
 
-bool g_SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler)
+bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler)
 {
     auto melde = [&](int nummer, const QString& text) {
         if (fehler) {

@@ -14,15 +14,15 @@ struct SchreibFehler {
     QString beschreibung;   // what the system reported
 };
 
-bool g_SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler = nullptr);
+bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler = nullptr);
 
 // Test hook: when set, it is asked how many of the bytes the disk takes; fewer
 // than all make the write fail part-way, as a full disk does. Never set in
 // the program.
 using SchreibHaken = std::function<qint64(qint64 laenge)>;
-void g_SetzeSchreibHaken(SchreibHaken haken);
+void SetzeSchreibHaken(SchreibHaken haken);
 
 // " 75": a number as the classic Str writes it (a blank before 0 and above).
-QString g_StrZahl(int n);
+QString StrZahl(int n);
 
 } // namespace lunqar
