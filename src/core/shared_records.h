@@ -1,7 +1,7 @@
 #pragma once
 // The shared measurement records of the running program (the working
-// straightness, parallelism/squareness and position measurements, the
-// statistics set and the file transfer buffers). app_state.h holds the one
+// straightness, parallelism/squareness and position measurements and the
+// file transfer buffers; the statistics set keeps records of its own). app_state.h holds the one
 // instance every window sees, beside the adaptive work area and AktFilter.
 #include "core/records_g.h"
 #include "core/records_o.h"
@@ -34,15 +34,6 @@ struct SharedRecords {
     MessKopf_G GerKopf;
     MPFeld GerDisto{};          // distance-meter reading per MP, [0] = AnzMPs, LeerWert = none
     DateiSatz_G GerDatei;       // transfer buffer of straightness files
-
-    // Statistics set (file numbers 1..21).
-    std::vector<AchsDaten_G> StatAchsX = std::vector<AchsDaten_G>(MaxStatDateien + 1);
-    std::vector<AchsDaten_G> StatAchsY = std::vector<AchsDaten_G>(MaxStatDateien + 1);
-    Integer StatDateiAnz = 0;
-    Integer StatAnzMPs = 0;
-    double StatDistanz = 0.0;
-    std::vector<MPFeld> StatX = std::vector<MPFeld>(MaxStatDateien + 1, MPFeld{}); // (file, MP); (f, 0) = number of MPs
-    std::vector<MPFeld> StatY = std::vector<MPFeld>(MaxStatDateien + 1, MPFeld{});
 
     // Working parallelism or squareness measurement.
     MessKopf_P ParKopf;

@@ -1,0 +1,109 @@
+#include "statistics/gs_export.h"
+
+#include "core/cp1252.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
+#include "core/sicher_schreiben.h"
+#include "core/statistik.h"
+
+namespace lunqar {
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+const QString Zeilenende = QStringLiteral("\r\n");
+
+QString ohneEndBlanks(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// Label of a header line: the dictionary text without trailing blanks and ":".
+QString marke(const QString& text)
+{
+    return ohneEndBlanks(text) + QStringLiteral(":") + Tab;
+}
+
+QString mittel(std::span<const MPFeld> satz, int dateien, int mp)
+{
+    bool ok = false;
+    const double m = MittelwertPunkt(satz, ok, dateien, mp);
+    return ok ? Format(m, QStringLiteral("0.0000")) : QStringLiteral("?.?");
+}
+
+} // namespace
+
+QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
+{
+    const bool imperial = massArt != 0;
+    const MessKopf_G& k = satz.Kopf;
+    QString t;
+    auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
+
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + ohneEndBlanks(DicText(3019)));
+    zeile(marke(DicText(3005)) + k.FirmaPfad.FirmaName.text());
+    zeile(marke(DicText(3048)) + k.MessTexte.Messart.text());
+    zeile(marke(DicText(3044)) + k.MessTexte.Bezeichnung.text());
+    zeile(marke(DicText(3049)) + k.FirmaPfad.Pfad.text());
+    zeile(marke(DicText(3056)) + k.DateiStand.Datum.text());
+    zeile(marke(DicText(3008)) + k.MessTexte.Bediener.text());
+    zeile(marke(DicText(3009)) + k.MessTexte.Kommentar.text());
+    zeile(marke(DicText(3010)) + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
+    if (imperial)
+        zeile(marke(DicText(3000)) + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+    else
+        zeile(marke(DicText(3000)) + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
+    const QString zeit = MesszeitText(k.KameraPort.Filter.text());
+    zeile(marke(DicText(3013)) + zeit);
+    if (!zeit.isEmpty())
+        zeile(QString());
+    zeile(ohneEndBlanks(DicText(3018)) + QStringLiteral(": "));
+    zeile(imperial ? QStringLiteral("MP\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("MP\tX/ [mm]\tY/ [mm]\tZ[mm]"));
+
+    const int dateien = satz.dateiAnz();
+    const int n = std::clamp<int>(k.MPBlock.AnzMPs, 0, MaxMPs);
+    for (int i = 1; i <= n; ++i) {
+        const double z = k.MPBlock.Z[static_cast<std::size_t>(i)];
+        zeile(QString::number(i) + Tab + mittel(satz.StatX, dateien, i) + Tab + mittel(satz.StatY, dateien, i) + Tab +
+              (imperial ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0"))));
+    }
+    t += Zeilenende; // the export ends with an empty line
+    return zuCp1252(t);
+}
+
+namespace {
+
+// Writes the export and shows the export's own box on failure; f keeps the
+// error for the second box of a save.
+bool schreiben(const QString& name, const StatSatz& satz, int massArt, SchreibFehler& f)
+{
+    if (SicherSchreiben(name, gs_AsciiText(satz, massArt), &f))
+        return true;
+    Warnung(DicText(1100) + QStringLiteral(" (gs_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
+            DicText(1102) + Zeilenende + f.beschreibung);
+    return false;
+}
+
+} // namespace
+
+bool gs_AsciiDateiSpeichern(const QString& name, const StatSatz& satz, int massArt)
+{
+    SchreibFehler f;
+    return schreiben(name, satz, massArt, f);
+}
+
+bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
+{
+    SchreibFehler f;
+    if (schreiben(ohneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
+        return true;
+    Warnung(DicText(1100) + QStringLiteral(" (gs_DateiSpeichern): ") + StrZahl(f.nummer),
+            DicText(1102) + Zeilenende + f.beschreibung);
+    return false;
+}
+
+} // namespace lunqar

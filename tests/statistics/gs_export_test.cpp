@@ -1,0 +1,154 @@
+// The statistics text export: the whole text of the three-file example byte
+// for byte, the cases of the header lines, and saving beside the target.
+#include "stat_testdaten.h"
+
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/sicher_schreiben.h"
+#include "statistics/gs_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+
+namespace {
+
+QString T(int n)
+{
+    QString s = DicText(n);
+    while (s.endsWith(' '))
+        s.chop(1);
+    return s;
+}
+
+QStringList zeilen(const QByteArray& b)
+{
+    return QString::fromLatin1(b).split("\r\n");
+}
+
+class GsExport : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    ScopedMessages msg;
+};
+
+} // namespace
+
+TEST_F(GsExport, GanzerTextDesBeispiels)
+{
+    StatSatz s = stattest::dreierSatz();
+    s.Kopf.MessTexte.Messart = "LUNQAR-Geradheitsstatistik";
+    s.Kopf.FirmaPfad.FirmaName = QStringLiteral("Pr\u00e4zision \u20ac AG");
+    s.Kopf.DateiStand.Datum = "12.12 2026 / 22:10:05";
+    const QString erwartet =
+        "WIN-LUNQAR, Version 6.30.1 / jq \t" + T(3019) + "\r\n" +
+        T(3005) + ":\tPr\u00e4zision \u20ac AG\r\n" +
+        T(3048) + ":\tLUNQAR-Geradheitsstatistik\r\n" +
+        T(3044) + ":\tBett X\r\n" +
+        T(3049) + ":\tC:\\LunqarFiles\\LAUF3.G\r\n" +
+        T(3056) + ":\t12.12 2026 / 22:10:05\r\n" +
+        T(3008) + ":\tEva\r\n" +
+        T(3009) + ":\t?\r\n" +
+        T(3010) + ":\t-5-\r\n" +
+        T(3000) + ":\t400 mm\r\n" +
+        T(3013) + ":\t1s\r\n" +
+        "\r\n" +
+        T(3018) + ": \r\n" +
+        "MP\tX/ [mm]\tY/ [mm]\tZ[mm]\r\n" +
+        "1\t0.0003\t0.0000\t0\r\n" +
+        "2\t0.0007\t0.0000\t100\r\n" +
+        "3\t-0.0007\t0.0000\t200\r\n" +
+        "4\t-0.0020\t0.0000\t300\r\n" +
+        "5\t0.0017\t0.0000\t400\r\n" +
+        "\r\n";
+    QByteArray cp = erwartet.toLatin1();
+    cp[erwartet.indexOf(QChar(0x20AC))] = '\x80';
+    EXPECT_EQ(gs_AsciiText(s, 0), cp);
+}
+
+TEST_F(GsExport, ZeilenFaelle)
+{
+    StatSatz s = stattest::dreierSatz();
+    struct Fall {
+        const char* filter;
+        const char* zeit;
+    };
+    for (const Fall& f : {Fall{"0", "0.5s"}, Fall{"2", "2s"}, Fall{"3", "5s"}, Fall{"4", "10s"}}) {
+        s.Kopf.KameraPort.Filter = f.filter;
+        const QStringList z = zeilen(gs_AsciiText(s, 0));
+        EXPECT_EQ(z[10], T(3013) + ":\t" + f.zeit);
+        EXPECT_EQ(z[11], "");
+    }
+    s.Kopf.KameraPort.Filter = "9"; // no time: no empty line either
+    QStringList z = zeilen(gs_AsciiText(s, 0));
+    EXPECT_EQ(z[10], T(3013) + ":\t");
+    EXPECT_EQ(z[11], T(3018) + ": ");
+
+    // Imperial: inches for the length and positions, mil for the means.
+    s = stattest::dreierSatz(1);
+    s.Kopf.MPBlock.Distanz = 2000.0;
+    for (int i = 1; i <= 5; ++i)
+        s.Kopf.MPBlock.Z[i] = (i - 1) * 500.0;
+    z = zeilen(gs_AsciiText(s, 1));
+    EXPECT_EQ(z[9], T(3000) + ":\t78.740157480315 in");
+    EXPECT_EQ(z[13], "MP\tX/ [mil]\tY/ [mil]\tZ[in]");
+    EXPECT_EQ(z[18], "5\t0.0656\t0.0000\t78.7");
+
+    // An MP without any value, and the empty set.
+    s = stattest::dreierSatz();
+    for (int f = 1; f <= 3; ++f)
+        s.StatY[f][2] = stattest::L;
+    s.StatY[1][4] = stattest::L;
+    z = zeilen(gs_AsciiText(s, 0));
+    EXPECT_EQ(z[15], "2\t0.0007\t?.?\t100");
+    EXPECT_EQ(z[17], "4\t-0.0020\t0.0000\t300");
+    StatSatz leer;
+    leer.Kopf.MPBlock.AnzMPs = 2;
+    leer.Kopf.MPBlock.Z[2] = 1000;
+    z = zeilen(gs_AsciiText(leer, 0));
+    EXPECT_EQ(z[z.size() - 3], "2\t?.?\t?.?\t1000");
+    EXPECT_EQ(z.last(), "");
+}
+
+TEST_F(GsExport, SpeichertNebenDemZielUnterDollarName)
+{
+    QTemporaryDir dir;
+    const StatSatz s = stattest::dreierSatz();
+    const QString ziel = QDir(dir.path()).filePath("t.S");
+    ASSERT_TRUE(gs_DateiSpeichern(ziel + "   ", s, 0));
+    EXPECT_FALSE(QFile::exists(ziel));
+    const QByteArray b = test::readAll(ziel + "$");
+    const QStringList z = zeilen(b);
+    EXPECT_EQ(z[8].section('\t', 1), "-5-");
+    EXPECT_EQ(z[9].section('\t', 1), "400 mm");
+    EXPECT_TRUE(b.endsWith("\r\n\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.S$"});
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+TEST_F(GsExport, FehlerZweiMeldungenAlteDateiBleibt)
+{
+    QTemporaryDir dir;
+    const StatSatz s = stattest::dreierSatz();
+    // A folder that does not exist.
+    EXPECT_FALSE(gs_DateiSpeichern(QDir(dir.path()).filePath("fehlt/t.S"), s, 0));
+    ASSERT_EQ(msg.script.boxes.size(), 2u);
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + " (gs_AsciiDateiSpeichern):  76");
+    EXPECT_EQ(msg.script.boxes[1].titel, DicText(1100) + " (gs_DateiSpeichern):  76");
+    EXPECT_TRUE(msg.script.boxes[1].text.startsWith(DicText(1102) + "\r\n"));
+
+    // A disk that fills up half-way: the export there before stays whole.
+    const QString ziel = QDir(dir.path()).filePath("t.S");
+    ASSERT_TRUE(test::writeAll(ziel + "$", "alt"));
+    SetzeSchreibHaken([](qint64 n) { return n / 2; });
+    EXPECT_FALSE(gs_DateiSpeichern(ziel, s, 0));
+    SetzeSchreibHaken(nullptr);
+    EXPECT_EQ(msg.script.boxes.size(), 4u);
+    EXPECT_EQ(test::readAll(ziel + "$"), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.S$"});
+}
