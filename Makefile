@@ -50,6 +50,8 @@ screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  LUNQAR_SCREENSHOT_STRAIGHTNESS=$(CURDIR)/docs/straightness-window.png $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_statistics \
+	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
 	@echo "docs/*.png written"
 
 clean:

@@ -39,12 +39,19 @@ public:
     {
         if (stiftGesetzt_ && farbe == stiftFarbe_ && stil == stiftStil_)
             return;
-        QPen s(farbe, 1, stil);
+        QPen s(farbe, breite_, stil);
         s.setCosmetic(true);
         p_.setPen(s);
         stiftGesetzt_ = true;
         stiftFarbe_ = farbe;
         stiftStil_ = stil;
+    }
+
+    // Pen width in pixels for what follows (1 unless set).
+    void setBreite(int pixel)
+    {
+        breite_ = pixel;
+        stiftGesetzt_ = false;
     }
 
     void pixel(double x, double y, const QColor& farbe)
@@ -143,6 +150,7 @@ private:
     bool stiftGesetzt_ = false;
     QColor stiftFarbe_;
     Qt::PenStyle stiftStil_ = Qt::SolidLine;
+    int breite_ = 1;
 };
 
 // The curve of the deviations abw over MPs 1..n at the positions of kopf, from

@@ -1,0 +1,142 @@
+#include "core/ui/twips.h"
+
+#include "core/app_state.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QtGlobal>
+
+namespace lunqar::ui {
+
+double FaktorX()
+{
+    return app().ScaleX > 0 ? app().ScaleX : 1.0;
+}
+
+double FaktorY()
+{
+    return app().ScaleY > 0 ? app().ScaleY : 1.0;
+}
+
+int PixelX(double twips)
+{
+    return qRound(twips * FaktorX() / 15.0);
+}
+
+int PixelY(double twips)
+{
+    return qRound(twips * FaktorY() / 15.0);
+}
+
+QFont SkalierteSchrift(const QString& familie, double punkte, bool fett)
+{
+    QFont f(familie);
+    f.setPointSizeF(qMax(1.0, punkte * FaktorY()));
+    f.setBold(fett);
+    return f;
+}
+
+QFont SkalierteSchrift(double punkte, bool fett)
+{
+    return SkalierteSchrift(QStringLiteral("Arial"), punkte, fett);
+}
+
+void platz(QWidget* w, double l, double t, double b, double h)
+{
+    w->setProperty("designTwips", QRectF(l, t, b, h));
+    w->setGeometry(PixelX(l), PixelY(t), PixelX(b), PixelY(h));
+}
+
+QRectF designPlatz(const QWidget* w)
+{
+    return w->property("designTwips").toRectF();
+}
+
+void schriftSetzen(QWidget* w, double punkte, bool fett)
+{
+    w->setProperty("designPunkte", punkte);
+    w->setFont(SkalierteSchrift(punkte, fett));
+}
+
+void schriftEinpassen(QLabel* l)
+{
+    if (!l)
+        return;
+    QFont schrift = l->font();
+    while (schrift.pointSizeF() > MinPunkte
+           && QFontMetrics(schrift).horizontalAdvance(l->text()) > l->contentsRect().width() - 2)
+        schrift.setPointSizeF(qMax(MinPunkte, schrift.pointSizeF() - 0.5));
+    if (schrift != l->font())
+        l->setFont(schrift);
+}
+
+QColor Farbe(quint32 rgb)
+{
+    return QColor::fromRgb(QRgb(rgb));
+}
+
+void hintergrund(QWidget* w, quint32 rgb)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Farbe(rgb));
+    p.setColor(QPalette::Base, Farbe(rgb));
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
+}
+
+void vordergrund(QWidget* w, quint32 rgb)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Farbe(rgb));
+    p.setColor(QPalette::Text, Farbe(rgb));
+    w->setPalette(p);
+}
+
+QLabel* panel(QWidget* eltern, const QString& name, double l, double t, double b, double h, const QString& text)
+{
+    auto* p = new QLabel(text, eltern);
+    p->setObjectName(name);
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    p->setAlignment(Qt::AlignCenter);
+    platz(p, l, t, b, h);
+    return p;
+}
+
+TwipsKlient::TwipsKlient(double breite, double hoehe, QWidget* eltern)
+    : QWidget(eltern), breite_(breite > 0 ? breite : 1.0), hoehe_(hoehe > 0 ? hoehe : 1.0)
+{
+}
+
+void TwipsKlient::neuAnordnen()
+{
+    QResizeEvent e(size(), size());
+    resizeEvent(&e);
+}
+
+void TwipsKlient::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const double kx = width() / breite_;
+    const double ky = height() / hoehe_;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QVariant d = w->property("designTwips");
+        if (!d.isValid())
+            continue;
+        const QRectF r = d.toRectF();
+        w->setGeometry(qRound(r.left() * kx), qRound(r.top() * ky), qRound(r.width() * kx), qRound(r.height() * ky));
+    }
+    // Type follows the vertical factor as the screen factor would: at 15
+    // twips a pixel a point stays a point.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QVariant p = w->property("designPunkte");
+        if (!p.isValid())
+            continue;
+        QFont f = w->font();
+        const double design = p.toDouble();
+        f.setPointSizeF(qMax(qMin(design, MinPunkte), design * ky * 15.0));
+        w->setFont(f);
+    }
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,305 @@
+#include "statistics/ui/gs_dokument.h"
+
+#include "core/app_state.h"
+#include "core/dateiauswahl.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/utilities.h"
+#include "statistics/gs_export.h"
+#include "straightness/g_datei.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+const QString Info = QStringLiteral("LunqarInfo");
+const QString MessInfo = QStringLiteral("MessInfo_G");
+const QString Toleranz = QStringLiteral("Toleranz_G");
+const QString DruckInfo = QStringLiteral("DruckInfo_G");
+
+QString profil(const QString& sektion, const char* schluessel, const char* vorgabe)
+{
+    return GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe));
+}
+
+// A stored whole number held to lo..hi; text that is no number reads as 0
+// and is held like any other value.
+Integer ganzzahl(const QString& text, int lo, int hi)
+{
+    const double v = StrToDbl(text);
+    if (!std::isfinite(v))
+        return static_cast<Integer>(lo);
+    return static_cast<Integer>(std::clamp(std::trunc(v), double(lo), double(hi)));
+}
+
+// A stored tolerance: a negative, not finite or absurd value is no tolerance.
+double toleranz(const QString& text)
+{
+    const double v = StrToDbl(text);
+    return (std::isfinite(v) && v > 0 && v < 1.0e6) ? v : 0.0;
+}
+
+Integer wahr(const QString& text) { return IstWahr(text) ? Integer(-1) : Integer(0); }
+
+QString messOrdner()
+{
+    return MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()));
+}
+
+} // namespace
+
+GsDokument::GsDokument(GsAnschluss anschluss)
+    : a_(std::move(anschluss))
+{
+}
+
+void GsDokument::laden()
+{
+    satz_.StatDateiAnz = 0;
+    satz_.StatAnzMPs = 0;
+    satz_.StatDistanz = 0;
+    xBereichMax_ = 0;
+    yBereichMax_ = 0;
+    bereit_ = false;
+}
+
+QString GsDokument::titel() const
+{
+    return DicText(5504) + QStringLiteral(" [") + satz_.Kopf.FirmaPfad.Pfad.text() + QStringLiteral("]");
+}
+
+void GsDokument::neuesDokument()
+{
+    MessKopf_G& k = satz_.Kopf;
+    k.FirmaPfad.FirmaName = profil(Info, "FirmaName", "");
+    k.MessTexte.Bezeichnung = profil(MessInfo, "Bezeichnung", "?");
+    k.FirmaPfad.Pfad = messOrdner() + QStringLiteral("*.G");
+    k.MessTexte.Bediener = profil(MessInfo, "Bediener", "?");
+    k.MessTexte.Kommentar = profil(MessInfo, "Kommentar", "?");
+    k.FirmaPfad.AsciiDatei = wahr(profil(Info, "AsciiDatei", "0"));
+    k.DateiStand.Datum = LeerZeitStempel();
+    k.DateiStand.DateiStatus = 0;
+    k.DruckSchalter_G.XDiagramm = wahr(profil(DruckInfo, "CheckXDiagramm", "0"));
+    k.DruckSchalter_G.YDiagramm = wahr(profil(DruckInfo, "CheckYDiagramm", "0"));
+    k.DruckSchalter_G.XTabelle = wahr(profil(DruckInfo, "CheckXTabelle", "0"));
+    k.DruckSchalter_G.YTabelle = wahr(profil(DruckInfo, "CheckYTabelle", "0"));
+
+    // Hand-edited settings never reach the arithmetic: the count is held to
+    // 2..251 and a length not above 0 becomes 1000 mm (gs_StatReset).
+    k.MPBlock.AnzMPs = ganzzahl(profil(MessInfo, "AnzMPs", "2"), 0, 1000);
+    k.MPBlock.Distanz = StrToDbl(profil(MessInfo, "Distanz", "1000.0"));
+    if (!(k.MPBlock.Distanz < 1.0e6))
+        k.MPBlock.Distanz = StatStandardDistanz;
+    gs_StatReset(satz_);
+
+    k.SFak = ganzzahl(profil(MessInfo, "SFak", "1"), 1, 9);
+    Integer bezug = ganzzahl(profil(Toleranz, "ToleranzBezug", "1"), -1, 3);
+    if (bezug < 0 || bezug > 2)
+        bezug = 1;
+    for (const bool x : {true, false}) {
+        StatBlock_G& t = (x ? satz_.aktX() : satz_.aktY()).StatBlock_G;
+        const QString p = x ? QStringLiteral("X") : QStringLiteral("Y");
+        t.Gesamt = toleranz(GetProfile(Toleranz, p + QStringLiteral("Gesamt"), QString()));
+        t.WertPro = toleranz(GetProfile(Toleranz, p + QStringLiteral("WertPro"), QString()));
+        t.ProEinheit = toleranz(GetProfile(Toleranz, p + QStringLiteral("ProEinheit"), QString()));
+        t.ToleranzBezug = bezug;
+    }
+    k.KameraPort.Filter = profil(MessInfo, "Filter", "1").left(1);
+    k.KameraPort.Montage = ganzzahl(profil(MessInfo, "Montage", "1"), 0, 3);
+    k.NKStellen = ganzzahl(profil(Info, "NKStellen", "1"), 0, 4);
+
+    AnzeigeSchalter_G& s = k.AnzeigeSchalter_G;
+    s.x = -1;
+    s.s = s.R = s.t = s.SigmaMP = 0;
+    for (AchsDaten_G* a : {&satz_.aktX(), &satz_.aktY()}) {
+        a->Bereich.HandBereich = 0;
+        a->Bereich.LetzterBereich = 0;
+        a->Bereich.BereichModus = 0;
+    }
+    k.Messart = 1;
+    s.Gitter = -1;
+
+    bereit_ = false;
+    statistikPruefen();
+    bereit_ = true;
+}
+
+void GsDokument::statistikPruefen()
+{
+    bereit_ = false;
+    MessKopf_G& k = satz_.Kopf;
+    k.KameraPort.KameraID = profil(Info, "KameraID", "0").left(1);
+    k.KameraPort.PortNr = ganzzahl(profil(Info, "PortNr", "1"), 0, 255);
+    k.KameraPort.BaudRate = BaudText(ganzzahl(profil(Info, "BaudRate", "2"), 0, 2));
+    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5504);
+    k.MPBlock.AktMP = 1;
+    if (a_.anzeigeUebernehmen)
+        a_.anzeigeUebernehmen();
+
+    switch (gs_SatzPruefen(satz_)) {
+    case StatBefund::FalscheMessart:
+        verwerfen(3101);
+        return;
+    case StatBefund::AndereGeometrie:
+        verwerfen(3100);
+        return;
+    case StatBefund::XLuecke:
+        k.DateiStand.Geaendert = 0;
+        Warnung(DicText(3100), DicText(3103));
+        return;
+    case StatBefund::Gut:
+        break;
+    }
+    if (a_.aktuellenMPZeigen)
+        a_.aktuellenMPZeigen();
+    if (a_.titelSetzen)
+        a_.titelSetzen(titel());
+    satz_.aktX().Bereich.LetzterBereich = 0;
+    satz_.aktY().Bereich.LetzterBereich = 0;
+}
+
+void GsDokument::verwerfen(int titelText)
+{
+    satz_.Kopf.DateiStand.Geaendert = 0;
+    satz_.StatDateiAnz = 0;
+    bereit_ = false;
+    Warnung(DicText(titelText), DicText(3102));
+    if (a_.schliessenAnfordern)
+        a_.schliessenAnfordern();
+}
+
+void GsDokument::oeffnenFreigeben()
+{
+    if (a_.oeffnenErlaubt)
+        a_.oeffnenErlaubt(satz_.StatDateiAnz < MaxStatDateien);
+}
+
+void GsDokument::neu()
+{
+    meldungen().beep();
+    satz_.StatAnzMPs = 0;
+    satz_.StatDateiAnz = 0;
+    xBereichMax_ = 0;
+    yBereichMax_ = 0;
+    if (a_.mpRahmenVerbergen)
+        a_.mpRahmenVerbergen();
+    for (auto* spalten : {&satz_.StatX, &satz_.StatY})
+        for (MPFeld& s : *spalten)
+            s.fill(0.0);
+    neuesDokument();
+    if (a_.listeLeeren)
+        a_.listeLeeren();
+    oeffnenFreigeben();
+    if (a_.aktualisieren)
+        a_.aktualisieren(0);
+}
+
+void GsDokument::oeffnen()
+{
+    meldungen().beep();
+    // The set holds 21 files; the commands are greyed then, this only guards.
+    if (satz_.StatDateiAnz < MaxStatDateien) {
+        const QString pfad = DateiAuswahl(messOrdner(), DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
+        if (!pfad.isEmpty())
+            hinzufuegen(pfad);
+    }
+    if (a_.aktualisieren)
+        a_.aktualisieren(0);
+}
+
+bool GsDokument::hinzufuegen(const QString& pfad)
+{
+    if (satz_.StatDateiAnz >= MaxStatDateien)
+        return false;
+    // A file that is refused or not converted leaves the set and its header
+    // as they were, path included.
+    if (!g_DateiLaden(pfad, satz_.Datei, satz_.Kopf))
+        return false;
+    satz_.StatDateiAnz = static_cast<Integer>(satz_.StatDateiAnz + 1);
+    const int n = satz_.StatDateiAnz;
+    gs_DateiUebernehmen(satz_, n);
+    satz_.Kopf.FirmaPfad.Pfad = pfad;
+    // The columns of the new file at once, so the export never depends on a
+    // redraw having run since.
+    gs_StatSpalteBerechnen(satz_.StatAchsX[std::size_t(n)], satz_.StatX, n, satz_.Kopf, app().MassArt);
+    gs_StatSpalteBerechnen(satz_.StatAchsY[std::size_t(n)], satz_.StatY, n, satz_.Kopf, app().MassArt);
+    bereit_ = false;
+    statistikPruefen();
+    bereit_ = true;
+    if (a_.listeHinzufuegen)
+        a_.listeHinzufuegen(QStringLiteral(" %1: ").arg(satz_.StatDateiAnz) + QFileInfo(pfad).fileName());
+    oeffnenFreigeben();
+    return true;
+}
+
+bool GsDokument::speichernUnter()
+{
+    const QString name = DateiAuswahl(messOrdner(), DicText(506) + QStringLiteral("(*.S)|*.S"), DicText(2045), false);
+    if (name.isEmpty())
+        return false;
+    MessKopf_G& k = satz_.Kopf;
+    const int info = a_.dateiInfo ? a_.dateiInfo(QFileInfo(name).fileName(), k) : 0;
+    if (info != 0)
+        return false; // backed out: the set keeps the name it had
+    // The export names the file it belongs to; the header keeps that name
+    // only when the export was written.
+    const FestText<75> altPfad = k.FirmaPfad.Pfad;
+    const Integer altStatus = k.DateiStand.DateiStatus;
+    k.FirmaPfad.Pfad = name;
+    k.DateiStand.DateiStatus = 2;
+    k.DateiStand.Datum = ZeitStempel();
+    const bool ok = gs_DateiSpeichern(name, satz_, app().MassArt);
+    if (ok) {
+        vollerPfad_ = name;
+        if (a_.titelSetzen)
+            a_.titelSetzen(titel());
+    } else {
+        k.FirmaPfad.Pfad = altPfad;
+        k.DateiStand.DateiStatus = altStatus;
+        k.DateiStand.Datum = LeerZeitStempel();
+    }
+    return ok;
+}
+
+bool GsDokument::speichern()
+{
+    MessKopf_G& k = satz_.Kopf;
+    if (k.DateiStand.DateiStatus != 2 || vollerPfad_.isEmpty())
+        return speichernUnter();
+    k.DateiStand.Datum = ZeitStempel();
+    const bool ok = gs_DateiSpeichern(vollerPfad_, satz_, app().MassArt);
+    if (ok) {
+        if (a_.titelSetzen)
+            a_.titelSetzen(titel());
+    } else {
+        k.DateiStand.Datum = LeerZeitStempel();
+    }
+    return ok;
+}
+
+void GsDokument::menueSpeichernUnter()
+{
+    if (speichernUnter())
+        satz_.Kopf.DateiStand.Geaendert = 0;
+    if (a_.aktualisieren)
+        a_.aktualisieren(0);
+}
+
+bool GsDokument::schliessenFragen()
+{
+    if (satz_.Kopf.DateiStand.Geaendert != -1)
+        return true;
+    const int antwort = Frage(QStringLiteral("LUNQAR-") + DicText(5500), DicText(6009),
+                              MsgStil::YesNoCancel | MsgStil::Question);
+    if (antwort == MsgAntwort::Yes)
+        return speichern();
+    return antwort == MsgAntwort::No;
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The painter of one statistics diagram (X or Y). The persistent layer holds
+// the frame (grid, MP lines and numbers, scale, drawn by the straightness
+// painter's frame), the statistics lines, the hatched tolerance band and the
+// curve of the MP means; the file curves with their cursor lines and numbers
+// go on top of a copy of it and are replaced at the next redraw.
+#include "statistics/gs_diagramm.h"
+#include "straightness/ui/diagramm.h"
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+
+namespace lunqar::ui {
+
+class GsMaler {
+public:
+    // The persistent layer of one redraw; the overlay starts empty.
+    const GsDiagrammWerte& zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
+                                   AchsDaten_G& akt, std::span<const MPFeld> satz, int dateien,
+                                   double& bereichMax, int massArt, bool istX);
+    // The curve of file i with its cursor line and number, on the overlay.
+    void kurve(const QFont& schrift, const MessKopf_G& kopf, AchsDaten_G& achse, int datei, double& bereichMax,
+               int massArt);
+
+    const QImage& bild() const { return bild_; }        // both layers
+    const QImage& dauer() const { return dauer_; }      // the persistent layer alone
+    const GsDiagrammWerte& werte() const { return werte_; }
+    const GAbbildung& abbildung() const { return rahmen_.abbildung(); }
+
+private:
+    GDiagramm rahmen_{false};
+    QImage dauer_;
+    QImage bild_;
+    GsDiagrammWerte werte_;
+};
+
+} // namespace lunqar::ui

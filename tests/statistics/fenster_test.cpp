@@ -1,0 +1,198 @@
+// The statistics window on the screen: the three-file example added through
+// its toolbar, what its panels and frames read, the per-MP step, the range
+// toolbars, the colours of the curves, and the deferred close after a file
+// that does not fit.
+#include "stat_testdaten.h"
+
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "statistics/ui/form_gerad_statistik.h"
+#include "straightness/ui/diagramm_panels.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+using namespace lunqar::ui;
+
+namespace {
+
+class StatFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        DicOeffnen(test::binPath("lunqar.db"));
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
+        pfade = stattest::schreibeDrei(QDir(dir.path()));
+        f = std::make_unique<FormGeradStatistik>();
+        f->resize(1280, 1000);
+        f->show();
+        ASSERT_TRUE(test::warten([&] { return f->eingerichtet(); }));
+    }
+    void TearDown() override
+    {
+        f.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+    void laden(const QString& p)
+    {
+        msg.script.dateiAntworten.push_back(p);
+        f->knopf("LADEN")->trigger();
+    }
+    QString x(int i) { return f->statistikPanel(true, i)->text(); }
+    QString mp(int i) { return f->mpPanel(true, i)->text(); }
+    int pixel(bool istX, QRgb farbe)
+    {
+        const QImage& b = f->maler(istX).bild();
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                n += (b.pixel(x, y) & 0xFFFFFF) == (farbe & 0xFFFFFF);
+        return n;
+    }
+
+    QTemporaryDir dir;
+    ScopedMessages msg;
+    QStringList pfade;
+    std::unique_ptr<FormGeradStatistik> f;
+};
+
+} // namespace
+
+TEST_F(StatFenster, DreiDateienWieDerTechnikerSieLiest)
+{
+    for (const QString& p : pfade)
+        laden(p);
+    EXPECT_TRUE(msg.script.boxes.empty()); // no box for the missing Y reading
+    EXPECT_EQ(f->liste()->count(), 3);
+    EXPECT_TRUE(f->liste()->isVisible());
+    EXPECT_EQ(x(0), "x 0.0000");
+    EXPECT_EQ(x(1), "±1s 0.0016");
+    EXPECT_EQ(x(2), "R 0.0060");
+    EXPECT_EQ(x(12), "[±5um]");
+    EXPECT_EQ(x(4), "±0.005");
+    EXPECT_EQ(x(5), "0.005/200.0");
+    EXPECT_EQ(x(7), "0.0030 , -0.0030");
+    EXPECT_EQ(x(8), "0.0060/200.0 z3");
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(f->statistikPanel(true, i)->isVisible()) << i;
+    EXPECT_FALSE(f->statistikPanel(true, 9)->isVisible());
+    EXPECT_FALSE(f->knopf("ZR")->isEnabled());
+    EXPECT_FALSE(f->knopf("DRUCKEN")->isEnabled());
+    EXPECT_TRUE(f->knopf("DRUCKEN")->isVisible());
+    EXPECT_FALSE(f->menue("M_ProtokollDrucken")->isEnabled());
+
+    f->knopf("SigmaMP")->trigger();
+    EXPECT_TRUE(f->knopf("ZR")->isEnabled());
+    f->knopf("ZR")->trigger();
+    EXPECT_EQ(mp(0), "n: 3");
+    EXPECT_EQ(mp(1), "x/ : 0.0007");
+    EXPECT_EQ(mp(2), "max: 0.0020");
+    EXPECT_EQ(mp(3), "min: -0.0010");
+    EXPECT_EQ(mp(4), "R: 0.0030");
+    EXPECT_EQ(mp(5), "±1s: 0.0015");
+    EXPECT_EQ(x(13), "0.0020 ");
+    EXPECT_TRUE(f->mpRahmen(true)->isVisible());
+    EXPECT_TRUE(f->mpRahmen(false)->isVisible());
+    EXPECT_EQ(f->mpRahmen(true)->title(), "X-MP( 2)" + DicText(2009));
+    EXPECT_EQ(f->panelMessPkt()->text(), "2  | 5");
+    EXPECT_EQ(f->txtDistanz()->text(), "100");
+    EXPECT_EQ(f->lblDistanzMax()->text(), "400 mm");
+    f->knopf("ZR")->trigger();
+    f->knopf("ZR")->trigger();
+    EXPECT_EQ(mp(1), "x/ : -0.0020");
+    EXPECT_EQ(mp(5), "±1s: 0.0010");
+    EXPECT_EQ(x(9), "x 0.0000");
+    EXPECT_EQ(x(10), "R 0.0037");
+    EXPECT_EQ(x(11), "±1s 0.0014");
+    EXPECT_TRUE(f->statistikPanel(true, 11)->isVisible());
+
+    // Each file in its own colour, the curve of the MP means bright red.
+    EXPECT_GT(pixel(true, 0x000080), 20);
+    EXPECT_GT(pixel(true, 0x008000), 20);
+    EXPECT_GT(pixel(true, 0xFF0000), 50);
+    EXPECT_GT(pixel(false, 0x008000), 20);
+}
+
+TEST_F(StatFenster, BereichsleistenUndHandbereich)
+{
+    for (const QString& p : pfade)
+        laden(p);
+    f->knopf("XYAMPL")->trigger();
+    GBereichLeiste* lx = f->bereichLeiste(true);
+    EXPECT_TRUE(lx->isVisible());
+    EXPECT_TRUE(lx->taste("AUTO")->isChecked());
+    EXPECT_FALSE(lx->taste("PLUS")->isEnabled());
+    lx->taste("HAND")->trigger();
+    EXPECT_TRUE(lx->taste("PLUS")->isEnabled());
+    lx->taste("MINUS")->trigger();
+    EXPECT_EQ(x(12), "[±2um]");
+    EXPECT_EQ(f->dokument().satz().aktX().Bereich.BereichModus, 1);
+    f->knopf("XYAMPL")->trigger();
+    EXPECT_FALSE(lx->isVisible());
+}
+
+TEST_F(StatFenster, UnpassendeDateiSchliesstNachDemTakt)
+{
+    for (const QString& p : pfade)
+        laden(p);
+    const QString sechs = QDir(dir.path()).filePath("SECHS.G");
+    test::writeAll(sechs, stattest::bytes(stattest::satz(0, 6, 400.0)));
+    laden(sechs);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(3100));
+    EXPECT_EQ(msg.script.boxes[0].text, DicText(3102));
+    EXPECT_TRUE(f->schliessenAngefordert());
+    EXPECT_TRUE(test::warten([&] { return !f->isVisible(); }, 3000));
+}
+
+TEST_F(StatFenster, AbbrechenBeimSchliessenLaesstDenTaktLaufen)
+{
+    laden(pfade[0]);
+    f->dokument().satz().Kopf.DateiStand.Geaendert = -1;
+    msg.script.antworten = {MsgAntwort::Cancel};
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->tmrPolling()->isActive());
+    msg.script.antworten = {MsgAntwort::No};
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(StatFenster, SigmaMPMitEinerDateiBleibtAus)
+{
+    laden(pfade[0]);
+    f->knopf("SigmaMP")->trigger();
+    EXPECT_FALSE(f->knopf("SigmaMP")->isChecked());
+    EXPECT_FALSE(f->mpRahmen(true)->isVisible());
+    // Without a file the value panel shows no number.
+    f->knopf("NEU")->trigger();
+    EXPECT_EQ(x(13), "?.?");
+    EXPECT_FALSE(f->liste()->isVisible());
+}
+
+// The picture of the documentation (make screenshot): the three-file example
+// with the per-MP statistics and the tolerance shown, on a 1280 x 1024 screen.
+TEST_F(StatFenster, DISABLED_Bildschirmfoto)
+{
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "LUNQAR_SCREENSHOT_DIR not set";
+    f->showMaximized();
+    for (const QString& p : pfade)
+        laden(p);
+    f->knopf("SigmaMP")->trigger();
+    f->knopf("ZR")->trigger();
+    ASSERT_TRUE(f->knopf("t")->isChecked());
+    test::warten([] { return false; }, 800);
+    EXPECT_TRUE(f->grab().save(QDir(ordner).filePath("statistics-window.png")));
+}
