@@ -195,48 +195,4 @@ void g_UebernahmeBereinigen(AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int a
     disto[0] = std::clamp(anzMPs, 0, MaxMPs);
 }
 
-bool g_IntensitaetGueltig(int intensitaet)
-{
-    return intensitaet >= 10 && intensitaet <= 98;
-}
-
-quint32 g_IntensitaetFarbe(int i, bool simulation)
-{
-    if (simulation)
-        return 0xFF0000;
-    if (i >= 60 && i <= 97)
-        return 0x00FF00;
-    if (i >= 40 && i <= 97)
-        return 0xFF8000;
-    return 0xFF0000;
-}
-
-GRegelEnde g_LeistungRegeln(int soll, int& intensitaet, double faktor, double& leistung,
-                            const std::function<bool(int)>& setzen, const std::function<int()>& lesen,
-                            const std::function<void()>& jedeRunde, int maxRunden)
-{
-    for (int runde = 0;; ++runde) {
-        if (!(intensitaet < soll - 1 || intensitaet > soll + 1))
-            return GRegelEnde::ImSoll;
-        if (jedeRunde)
-            jedeRunde();
-        if (faktor == LeerWert || !std::isfinite(faktor) || faktor == 0.0)
-            return GRegelEnde::KeinFaktor;
-        if (intensitaet <= 0)
-            return GRegelEnde::KeineIntensitaet;
-        if (runde >= maxRunden)
-            return GRegelEnde::Runden;
-        double roh = (soll - intensitaet) * faktor * 0.9 + leistung;
-        if (!std::isfinite(roh))
-            roh = leistung;
-        const int v = int(std::clamp(rundenGerade(roh), double(LeistungMin), double(LeistungMax)));
-        if (double(v) == leistung && (v == LeistungMin || v == LeistungMax))
-            return GRegelEnde::Grenze;
-        if (!setzen(v))
-            return GRegelEnde::KeineAntwort;
-        leistung = v;
-        intensitaet = lesen();
-    }
-}
-
 } // namespace lunqar

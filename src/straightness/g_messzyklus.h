@@ -3,7 +3,8 @@
 // receiver key or a toolbar key asks for, which mode a request starts, how a
 // reading becomes the X and Y of the current MP (mounting rotation, distance
 // order, offset point), how the current MP steps, how a typed position is
-// bounded, and the intensity check with the laser power loop.
+// bounded. The intensity check and the laser power loop every measuring
+// window shares are in instruments/intensitaet.h.
 //
 // The window (straightness/ui/form_geradheit.h) owns the timers, the serial
 // controls and the widgets, and calls these functions with the shared records.
@@ -11,7 +12,6 @@
 #include "core/records_g.h"
 
 #include <QString>
-#include <functional>
 
 namespace lunqar {
 
@@ -80,33 +80,5 @@ double g_PositionEingeben(MessKopf_G& kopf, double d);
 // After a file was taken over: the offsets and distance readings of the
 // measurement before are no part of it, so they are cleared.
 void g_UebernahmeBereinigen(AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int anzMPs);
-
-// Intensity of a usable reading: 10 to 98 %.
-bool g_IntensitaetGueltig(int intensitaet);
-// Back colour of the intensity label (0xRRGGBB): green 60..97, orange 40..97,
-// else red; always red in simulation.
-quint32 g_IntensitaetFarbe(int intensitaet, bool simulation);
-
-// How the laser power loop ended.
-enum class GRegelEnde {
-    ImSoll,            // intensity within ±1 of the nominal
-    KeinFaktor,        // no usable loop factor (serials differ, or no power control found)
-    KeineIntensitaet,  // intensity 0 or less: no beam to regulate
-    KeineAntwort,      // the transmitter did not accept the power
-    Grenze,            // the power is at its limit and cannot change any more
-    Runden             // the bound of rounds was reached
-};
-inline constexpr int LeistungMin = 0;
-inline constexpr int LeistungMax = 32767;
-inline constexpr int RegelRundenMax = 8;
-
-// The laser power loop: while the intensity is off the nominal by more than 1,
-// v := (soll - I) * faktor * 0.9 + leistung (halves to even, held to
-// LeistungMin..LeistungMax) is sent with setzen (true when the transmitter
-// accepted it; then leistung := v), and lesen returns a fresh intensity.
-// Bounded by maxRunden rounds. jedeRunde runs at the start of every round.
-GRegelEnde g_LeistungRegeln(int soll, int& intensitaet, double faktor, double& leistung,
-                            const std::function<bool(int)>& setzen, const std::function<int()>& lesen,
-                            const std::function<void()>& jedeRunde = {}, int maxRunden = RegelRundenMax);
 
 } // namespace lunqar

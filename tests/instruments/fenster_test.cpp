@@ -179,6 +179,7 @@ TEST_F(InfoFenster, LedBlinkt)
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 namespace lunqar::test {
 namespace {
@@ -202,6 +203,13 @@ TEST_F(InfoFenster, FortschrittsfensterTexteUndBalken)
         w.setWert(7);
         EXPECT_EQ(w.wert(), 7);
         EXPECT_EQ(w.maximum(), 16);
+        // No title-bar buttons, nothing to move it by; the caption is inside.
+        EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(w.findChild<QLabel*>("Titel")->text(), DicText(600));
+        // Escape does not end the search window.
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
     }
 }
 

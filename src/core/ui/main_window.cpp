@@ -4,7 +4,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/ui/icons.h"
-#include "core/ui/scale.h"
+#include "core/ui/twips.h"
 
 #include <QAction>
 #include <QActionGroup>

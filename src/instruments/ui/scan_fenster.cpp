@@ -2,6 +2,7 @@
 
 #include "core/dictionary.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -9,11 +10,21 @@
 namespace lunqar::ui {
 
 ScanFenster::ScanFenster(Geraet geraet, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // No frame from the window manager: no buttons to close it, nothing to
+    // drag it by. The caption is drawn inside, as a title bar would be.
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(false);
     setWindowTitle(DicText(600));
     setCursor(Qt::WaitCursor);
+    auto* rahmen = new QFrame(this);
+    rahmen->setObjectName(QStringLiteral("Rahmen"));
+    rahmen->setFrameStyle(QFrame::Box | QFrame::Plain);
+    rahmen->setLineWidth(1);
+    auto* titel = new QLabel(windowTitle(), rahmen);
+    titel->setObjectName(QStringLiteral("Titel"));
+    titel->setContentsMargins(6, 3, 6, 3);
+    titel->setStyleSheet(QStringLiteral("color: #FFFFFF; background-color: #000080; font-weight: bold;"));
     QFont gross(QStringLiteral("Arial"));
     gross.setPointSizeF(14.25);
     gross.setBold(true);
@@ -38,16 +49,27 @@ ScanFenster::ScanFenster(Geraet geraet, QWidget* owner)
     m_balken->setObjectName(QStringLiteral("Progress1"));
     m_balken->setTextVisible(false);
     m_balken->setRange(0, geraet == Empfaenger ? 32 : 16);
-    auto* lay = new QVBoxLayout(this);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(rahmen);
+    auto* lay = new QVBoxLayout(rahmen);
+    lay->setContentsMargins(1, 1, 1, 8);
+    lay->addWidget(titel);
     lay->addWidget(l1);
     lay->addWidget(l2);
     lay->addWidget(l3);
     lay->addWidget(m_balken);
-    setFixedSize(440, 220);
+    m_balken->setContentsMargins(8, 0, 8, 0);
+    setFixedSize(440, 240);
     if (owner) {
         const QRect r = owner->frameGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void ScanFenster::reject()
+{
+    // Escape does not end a search.
 }
 
 void ScanFenster::setBereich(int minimum, int maximum)

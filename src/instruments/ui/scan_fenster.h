@@ -1,5 +1,6 @@
 #pragma once
-// Small progress window shown while one port search runs.
+// Small progress window shown while one port search runs: it can be neither
+// closed nor moved, and stays centred on its owner.
 #include <QDialog>
 
 class QProgressBar;
@@ -16,6 +17,9 @@ public:
     void setWert(int wert);
     int wert() const;
     int maximum() const;
+
+protected:
+    void reject() override;
 
 private:
     QProgressBar* m_balken = nullptr;

@@ -10,7 +10,6 @@
 #include "core/utilities.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
-#include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -362,15 +359,8 @@ namespace {
 // set-up takes the file buffer over.
 void geladeneGeradheitZeigen(MainWindow& fenster)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     app().AktMessArt = MessArt::Geradheit;
-    auto* form = new FormGeradheit;
-    geradheitAnmelden(fenster, form);
-    QMdiSubWindow* rahmen = fenster.mdiArea()->addSubWindow(form);
-    rahmen->setAttribute(Qt::WA_DeleteOnClose);
-    rahmen->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    rahmen->showMaximized();
-    QApplication::restoreOverrideCursor();
+    MessFenster::imHauptfensterZeigen(fenster, new FormGeradheit);
 }
 
 } // namespace
@@ -381,8 +371,7 @@ bool GeradheitDateiOeffnen(MainWindow& fenster, const QString& pfad)
     // about its own unsaved changes.
     if (FormGeradheit* offen = FormGeradheit::offen()) {
         if (GDateiBefehle* b = fensterBefehle()) {
-            if (auto* rahmen = qobject_cast<QMdiSubWindow*>(offen->parentWidget()))
-                fenster.mdiArea()->setActiveSubWindow(rahmen);
+            offen->nachVorn();
             const QString vorher = g_DokumentPfad();
             const Integer status = kopf().DateiStand.DateiStatus;
             b->oeffnen(pfad);

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/ui/icons.h"
+#include "core/ui/twips.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,35 +13,6 @@ namespace lunqar::ui {
 
 namespace {
 
-// Design places are in twips; a window created before the start-up computed
-// the screen factors (tests) is laid out at 15 twips a pixel.
-int px(double twips)
-{
-    return qRound(twips * (app().ScaleX > 0 ? app().ScaleX : 1.0) / 15.0);
-}
-int py(double twips)
-{
-    return qRound(twips * (app().ScaleY > 0 ? app().ScaleY : 1.0) / 15.0);
-}
-// Places a control by its design geometry in twips; the window's client area
-// refits every control carrying these properties to the space it is given.
-void platz(QWidget* w, double l, double t, double b, double h)
-{
-    w->setProperty("designTwips", QRectF(l, t, b, h));
-    w->setGeometry(px(l), py(t), px(b), py(h));
-}
-QFont schrift(double punkte, bool fett = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(qMax(1.0, punkte * (app().ScaleY > 0 ? app().ScaleY : 1.0)));
-    f.setBold(fett);
-    return f;
-}
-void schriftSetzen(QWidget* w, double punkte)
-{
-    w->setProperty("designPunkte", punkte);
-    w->setFont(schrift(punkte));
-}
 void gelbAufSchwarz(QWidget* w)
 {
     QPalette p = w->palette();
@@ -109,7 +81,7 @@ GBereichLeiste::GBereichLeiste(bool istX, QWidget* eltern)
     setObjectName(istX ? QStringLiteral("tbrXBereich") : QStringLiteral("tbrYBereich"));
     setMovable(false);
     setFloatable(false);
-    setIconSize(QSize(py(300), py(300)));
+    setIconSize(QSize(PixelY(300), PixelY(300)));
     auto* gruppe = new QActionGroup(this);
     const struct {
         const char* key;

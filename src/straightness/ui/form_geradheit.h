@@ -1,8 +1,13 @@
 #pragma once
-// The straightness measuring window. It owns its widgets, its five timers and
-// its three serial controls (receiver, distance meter, power control); the
-// measuring logic it runs on every tick lives in straightness/g_messzyklus.h,
-// the arithmetic in straightness/g_auswertung.h, the protocols in instruments/.
+// The straightness measuring window, a measuring window (core/ui/messfenster.h:
+// its five timers, the two-step close, one transaction at a time) with its
+// instruments (instruments/ui/instrument_verbindung.h). The measuring logic it
+// runs on every tick lives in straightness/g_messzyklus.h, the arithmetic in
+// straightness/g_auswertung.h, the protocols in instruments/.
+//
+// The class is spread over form_geradheit.cpp (the widgets), geradheit_zyklus.cpp
+// (the ticks and the instruments), geradheit_dokument.cpp (document, display)
+// and geradheit_befehle.cpp (menu and toolbar commands).
 //
 // Life of the window: created (captions, layout, timers stopped), the one-time
 // set-up on the first show (a new measurement, or taking over the file buffer
@@ -10,8 +15,10 @@
 // polling every 31 ms. Closing takes two steps: the first request is only
 // marked; the next timer tick closes the serial ports and the window.
 #include "core/records_g.h"
+#include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
+#include "instruments/ui/instrument_verbindung.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/diagramm.h"
 #include "straightness/ui/diagramm_panels.h"
@@ -36,7 +43,7 @@ namespace lunqar::ui {
 
 class GDiagrammFlaeche;
 
-class FormGeradheit : public QWidget {
+class FormGeradheit : public MessFenster {
     Q_OBJECT
 public:
     explicit FormGeradheit(QWidget* parent = nullptr);
@@ -45,16 +52,14 @@ public:
     // The straightness window that is open, if any.
     static FormGeradheit* offen();
 
-    // Waits of the measuring cycle in seconds. The instruments need them; the
-    // tests shorten them.
-    struct Pausen {
-        double nachMP = 1.0;        // after a stored MP, before the beeps and the step
-        double fehler = 1.0;        // around reconnecting a device
-        double leistung = 3.0;      // after a power-control reconnection
-        double distoStart = 0.5;    // between the distance meter's start commands
-        double tasteLeitung = 1.0;  // after a held key line when going online
-    };
-    static Pausen& pausen();
+    // Waits of the measuring cycle in seconds (shared with the instruments).
+    using Pausen = InstrumentVerbindung::Pausen;
+    static Pausen& pausen() { return InstrumentVerbindung::pausen(); }
+
+    // --- what the rest of the program asks of an open window ------------------
+    bool untaetig() const override;
+    void instrumenteFreigeben() override;
+    void instrumenteWiederOnline() override;
 
     // --- commands (menus and toolbar keys call these) ---------------------------
     void tasteGedrueckt(const QString& key);   // toolbar dispatcher by key text
@@ -91,25 +96,25 @@ public:
 
     // --- state, for the main window and the tests -----------------------------
     QString tastenstatus() const { return tastenstatus_; }
-    bool istOnline() const;
-    bool schliessenAngefordert() const { return schliessenAngefordert_; }
+    bool istOnline() const { return verbindung_->istOnline(); }
     bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
     quint32 ledFarbe() const;
     QAction* menue(const QString& name) const;
     QAction* knopf(const QString& key) const;
-    QTimer* timer(const QString& name) const;  // tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle
-    QString infoIcon() const { return infoIcon_; }
+    using MessFenster::timer;   // tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle
+    QString infoIcon() const { return verbindung_->infoIcon(); }
     QString statusText() const;
     QString kameraText() const;
     // The two diagnostic lines below the status bar (0 the link, 1 the status query).
     QLabel* diagnose(int i) const { return lblMSCommInput_[size_t(i)]; }
     // Both lines shown or hidden: a double-click on the status bar.
-    void diagnoseUmschalten();
-    const SerialPortControl& kameraPort() const { return kamera_; }
-    const SerialPortControl& distoPort() const { return disto_; }
-    const SerialPortControl& levelPort() const { return level_; }
+    void diagnoseUmschalten() { verbindung_->diagnoseUmschalten(); }
+    const SerialPortControl& kameraPort() const { return verbindung_->kameraPort(); }
+    const SerialPortControl& distoPort() const { return verbindung_->distoPort(); }
+    const SerialPortControl& levelPort() const { return verbindung_->levelPort(); }
+    InstrumentVerbindung& verbindung() { return *verbindung_; }
     // Number of receiver transactions since the window opened (status, single, adjustment).
-    int transaktionen() const { return transaktionen_; }
+    int transaktionen() const { return verbindung_->transaktionen(); }
 
     const GDiagramm& diagramm(bool istX) const { return istX ? malerX_ : malerY_; }
     QWidget* diagrammFlaeche(bool istX) const;
@@ -118,16 +123,10 @@ public:
     QLabel* statistikPanel(bool istX, int i) const { return (istX ? statX_ : statY_)[size_t(i)]; }
     const GPanelSatz& panelSatz(bool istX) const { return istX ? panelsX_ : panelsY_; }
 
-    // Replaceable drawing of the two diagram areas (the full diagram painter
-    // attaches here); the default draws the readings over a centre line.
-    using Zeichner = std::function<void(QWidget* flaeche, const AchsDaten_G& achse, bool istX)>;
-    void setZeichner(Zeichner z);
-
-    // The intensity check of every reading: -1 usable, 0 not.
-    int pruefeIntensitaet(EmpfaengerAntwort& r);
+    // The intensity check of every reading: true when it may be used.
+    bool pruefeIntensitaet(EmpfaengerAntwort& r);
 
 signals:
-    void geschlossen();
     // A reading went into the MP (before the pause and the step).
     void punktGemessen(int mp);
     // A single measurement finished with its point stored and the step done.
@@ -135,8 +134,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void pollingTick() override;
+    void justageTick() override;
+    void adaptTick() override;
+    void tasteLoslassen() override;
+    void infoToggleTick() override;
+    bool schliessenBestaetigt() override;
+    void nachSchliessAnfrage() override;
 
 private:
     void setCaptions();
@@ -151,12 +156,7 @@ private:
     void baueStatusleiste();
     void ersteEinrichtung();
 
-    void pollingTick();
-    void justageTick();
-    void adaptTick();
-    void tasteLoslassen();
-    void infoToggleTick();
-
+    void baueVerbindung();
     void einzelMessung();
     void praezisionStarten();
     void schnellStarten();
@@ -166,23 +166,10 @@ private:
     void justageWert(EmpfaengerAntwort& r);
     void messungBeenden();
     void setWertFarbe(quint32 farbe);
-    void setInfoIcon(const QString& key);
+    void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
     void wertPanelsLeer();
-
-    void kameraFehler();
-    void distoFehler();
-    void levelFehler();
-    void dsrGeaendert(bool gehalten);
-    void diagnoseZeile();
-    void statusAbfrage();
-
-    void schliessenZweiterSchritt();
-    void portsSchliessen();
+    void tasteLeitung();
     void positionsAnzeige();
-    void ledSetzen(quint32 farbe);
-    void statusLabelFarbe(QLabel* l, quint32 farbe);
-    QString befehl(const QString& buchstabe, const QString& filter = QString()) const;
-    int onlineFlag() const;
 
     // widgets
     QMenuBar* menuBar_ = nullptr;
@@ -190,8 +177,8 @@ private:
     QHash<QString, QAction*> menues_;
     QHash<QString, QAction*> knoepfe_;
     QWidget* pnlXY_ = nullptr;
-    GDiagrammFlaeche* diagX_ = nullptr;
-    GDiagrammFlaeche* diagY_ = nullptr;
+    QWidget* diagX_ = nullptr;
+    QWidget* diagY_ = nullptr;
     std::array<QLabel*, 11> statX_{};
     std::array<QLabel*, 11> statY_{};
     QLabel* bereichX_ = nullptr;
@@ -216,34 +203,26 @@ private:
     std::array<QLabel*, 2> lblMSCommInput_{};
     QWidget* panelForm_ = nullptr;
 
-    // timers
+    // timers (owned by the base)
     QTimer* tmrPolling_ = nullptr;
     QTimer* tmrJ_ = nullptr;
     QTimer* tmrMj_ = nullptr;
     QTimer* tmrKeyPressed_ = nullptr;
     QTimer* tmrInfoToggle_ = nullptr;
 
-    // serial controls
-    SerialPortControl kamera_;
-    SerialPortControl disto_;
-    SerialPortControl level_;
+    // the instruments
+    InstrumentVerbindung* verbindung_ = nullptr;
 
     // state
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    bool schliessenAngefordert_ = false;
-    bool zweiterSchritt_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;
     Integer offsetAktiv_ = 0;
     bool mehrpunktAktiv_ = false;
     int mehrpunktAnzahl_ = 3;
-    QString infoTag_ = QStringLiteral("0");
-    QString infoIcon_;
     quint32 wertFarbe_ = 0xFFFF00;
-    int transaktionen_ = 0;
-    Zeichner zeichner_;
 
     // diagrams
     GDiagramm malerX_{true};
@@ -256,7 +235,6 @@ private:
     GBereichLeiste* leisteY_ = nullptr;
     std::unique_ptr<GDateiBefehle> datei_;
 
-    static QPointer<FormGeradheit> s_offen;
     friend class GDiagrammFlaeche;
 };
 

@@ -1,7 +1,6 @@
 #include "straightness/ui/wire_straightness.h"
 
 #include "core/app_state.h"
-#include "core/offene_fenster.h"
 #include "core/ui/main_window.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/form_geradheit.h"
@@ -10,89 +9,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
 
 namespace lunqar::ui {
 
-namespace {
-
-// What the rest of the program may ask of the open straightness window.
-// A child of the window: it leaves the register when the window goes.
-class GeradheitAnmeldung : public QObject, public OffenesFenster {
-public:
-    GeradheitAnmeldung(MainWindow& haupt, FormGeradheit* form)
-        : QObject(form), haupt_(haupt), form_(form)
-    {
-        fensterAnmelden(MessArt::Geradheit, this);
-    }
-    ~GeradheitAnmeldung() override { fensterAbmelden(MessArt::Geradheit, this); }
-
-    bool untaetig() const override { return !form_ || form_->untaetig(); }
-    void instrumenteFreigeben() override
-    {
-        if (!form_ || freigegeben_)
-            return;
-        warOnline_ = form_->istOnline();
-        freigegeben_ = true;
-        form_->instrumenteFreigeben();
-    }
-    void instrumenteWiederOnline() override
-    {
-        if (!form_ || !freigegeben_)
-            return;
-        freigegeben_ = false;
-        if (warOnline_)
-            form_->onlineGehen();
-        else
-            form_->simulationGehen();
-    }
-    void nachVorn() override
-    {
-        if (!form_)
-            return;
-        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(form_->parentWidget()))
-            haupt_.mdiArea()->setActiveSubWindow(rahmen);
-        form_->activateWindow();
-    }
-
-private:
-    MainWindow& haupt_;
-    QPointer<FormGeradheit> form_;
-    bool freigegeben_ = false;
-    bool warOnline_ = false;
-};
-
-} // namespace
-
-void geradheitAnmelden(MainWindow& fenster, FormGeradheit* form)
-{
-    new GeradheitAnmeldung(fenster, form);
-}
-
 FormGeradheit* geradheitOeffnen(MainWindow& fenster)
 {
     if (FormGeradheit* offen = FormGeradheit::offen()) {
-        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(offen->parentWidget()))
-            fenster.mdiArea()->setActiveSubWindow(rahmen);
-        offen->activateWindow();
+        offen->nachVorn();
         return offen;
     }
     app().records.GerKopf.DateiStand.DateiStatus = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     app().AktMessArt = MessArt::Geradheit;
     auto* form = new FormGeradheit;
-    geradheitAnmelden(fenster, form);
-    QMdiSubWindow* rahmen = fenster.mdiArea()->addSubWindow(form);
-    rahmen->setAttribute(Qt::WA_DeleteOnClose);
-    rahmen->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    rahmen->showMaximized();
-    // The window sets the pointer back at the end of its set-up; a modeless
-    // window returns from showing at once.
-    QApplication::restoreOverrideCursor();
+    MessFenster::imHauptfensterZeigen(fenster, form);
     return form;
 }
 

@@ -15,8 +15,4 @@ void wireStraightness(MainWindow& fenster);
 // window already open is brought to the front. Returns the window.
 FormGeradheit* geradheitOeffnen(MainWindow& fenster);
 
-// Registers the window as the open window of its kind (core/offene_fenster.h)
-// until it is destroyed. Every route that creates the window calls it.
-void geradheitAnmelden(MainWindow& fenster, FormGeradheit* form);
-
 } // namespace lunqar::ui

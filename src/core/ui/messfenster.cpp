@@ -1,0 +1,237 @@
+#include "core/ui/messfenster.h"
+
+#include "core/message_service.h"
+#include "core/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace lunqar::ui {
+
+namespace {
+struct UhrDef {
+    const char* name;
+    int ms;
+    bool genau;
+};
+// The poll and the two measuring ticks need their interval kept closely, the
+// latch and the status icon do not.
+constexpr UhrDef kUhren[] = {{"tmrPolling", 31, true},
+                             {"tmrJ", 15, true},
+                             {"tmrMj", 15, true},
+                             {"tmrKeyPressed", 1400, false},
+                             {"tmrInfoToggle", 1500, false}};
+} // namespace
+
+MessFenster::MessFenster(int art, QWidget* parent)
+    : QWidget(parent), art_(art)
+{
+    for (size_t i = 0; i < uhren_.size(); ++i) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(kUhren[i].name));
+        t->setInterval(kUhren[i].ms);
+        t->setTimerType(kUhren[i].genau ? Qt::PreciseTimer : Qt::CoarseTimer);
+        uhren_[i] = t;
+    }
+    connect(timer(Uhr::Polling), &QTimer::timeout, this, [this] { pollingTick(); });
+    connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
+    connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
+    connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { tasteLoslassen(); });
+    connect(timer(Uhr::InfoWechsel), &QTimer::timeout, this, [this] { infoToggleTick(); });
+    fensterAnmelden(art_, this);
+    qApp->installEventFilter(this);
+}
+
+MessFenster::~MessFenster()
+{
+    fensterAbmelden(art_, this);
+}
+
+void MessFenster::imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QMdiSubWindow* rahmen = haupt.mdiArea()->addSubWindow(fenster);
+    rahmen->setAttribute(Qt::WA_DeleteOnClose);
+    rahmen->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    rahmen->showMaximized();
+    // The window sets the pointer back at the end of its set-up; a modeless
+    // window returns from showing at once.
+    QApplication::restoreOverrideCursor();
+}
+
+QTimer* MessFenster::timer(const QString& name) const
+{
+    for (QTimer* t : uhren_)
+        if (t->objectName() == name)
+            return t;
+    return nullptr;
+}
+
+bool MessFenster::messTickAktiv() const
+{
+    return timer(Uhr::Polling)->isActive() || timer(Uhr::Justage)->isActive() || timer(Uhr::Adapt)->isActive();
+}
+
+void MessFenster::nachVorn()
+{
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* bereich = rahmen->mdiArea())
+            bereich->setActiveSubWindow(rahmen);
+        rahmen->raise();
+    } else {
+        raise();
+    }
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// One transaction at a time
+
+MessFenster::Transaktion::~Transaktion()
+{
+    if (!f_)
+        return;
+    if (--f_->transaktionen_ == 0 && !f_->warteschlange_.isEmpty()) {
+        // Never from inside the code that ends the transaction: from the
+        // event loop, once that code has returned.
+        QTimer::singleShot(0, f_.data(), [f = f_] {
+            if (f)
+                f->warteschlangeAbarbeiten();
+        });
+    }
+}
+
+void MessFenster::zurueckgestellt(std::function<void()> befehl)
+{
+    if (!transaktionLaeuft() && warteschlange_.isEmpty()) {
+        befehl();
+        return;
+    }
+    warteschlange_.append(std::move(befehl));
+}
+
+void MessFenster::warteschlangeAbarbeiten()
+{
+    // A command may start a transaction of its own (going online): the rest
+    // wait for its end in turn.
+    while (!warteschlange_.isEmpty() && !transaktionLaeuft()) {
+        const std::function<void()> befehl = warteschlange_.takeFirst();
+        befehl();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Closing in two steps
+
+void MessFenster::schliessenAnfordern()
+{
+    schliessenAngefordert_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A window whose measuring ticks have stopped still closes: the poll is
+    // the tick that carries the request out.
+    if (!messTickAktiv())
+        timer(Uhr::Polling)->start();
+}
+
+bool MessFenster::schliessenFaellig()
+{
+    if (!schliessenAngefordert_)
+        return false;
+    zweiterSchritt();
+    return true;
+}
+
+void MessFenster::zweiterSchritt()
+{
+    meldungen().beep();
+    zweiterSchritt_ = true;
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        rahmen->close();
+    else
+        close();
+}
+
+void MessFenster::closeEvent(QCloseEvent* e)
+{
+    if (zweiterSchritt_) {
+        instrumenteFreigeben();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        for (QTimer* t : uhren_)
+            t->stop();
+        warteschlange_.clear();
+        fensterAbmelden(art_, this);
+        e->accept();
+        emit geschlossen();
+        return;
+    }
+    e->ignore();
+    if (transaktionLaeuft()) {
+        // Asked while a device answers: the question comes once it has.
+        zurueckgestellt([this] { close(); });
+        return;
+    }
+    if (schliessenAngefordert_ || !schliessenBestaetigt()) {
+        nachSchliessAnfrage();
+        return;
+    }
+    schliessenAnfordern();
+    nachSchliessAnfrage();
+}
+
+// ---------------------------------------------------------------------------
+// Shortcuts
+
+void MessFenster::kurzbefehl(QAction* a, const QKeySequence& k)
+{
+    // The sequence is shown in the menu; the key itself is taken by the
+    // event filter, which knows when this window is the active one.
+    a->setShortcut(k);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    kurzbefehle_.append({a, k});
+}
+
+bool MessFenster::istAktiv() const
+{
+    if (!isVisible() || !window()->isActiveWindow())
+        return false;
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return rahmen->mdiArea() && rahmen->mdiArea()->currentSubWindow() == rahmen;
+    return true;
+}
+
+bool MessFenster::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type typ = e->type();
+    if (typ == QEvent::ShortcutOverride && !kurzbefehle_.isEmpty()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat() || !istAktiv())
+            return QWidget::eventFilter(o, e);
+        const QKeySequence gedrueckt(k->keyCombination());
+        for (const auto& [a, folge] : std::as_const(kurzbefehle_)) {
+            if (!a || folge != gedrueckt)
+                continue;
+            // Taken here: the key press that follows goes to no control.
+            k->accept();
+            verschluckteTaste_ = k->key();
+            if (a->isEnabled())
+                a->trigger();
+            return true;
+        }
+    } else if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && verschluckteTaste_ != 0) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == verschluckteTaste_) {
+            if (typ == QEvent::KeyRelease)
+                verschluckteTaste_ = 0;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,139 @@
+#pragma once
+// The base of every measuring window (straightness, parallelism, position,
+// environment, live display, remote control): what they all do alike.
+//
+//   - The five timers, owned by the window and stopped while it is created:
+//     tmrPolling 31 ms, tmrJ 15 ms and tmrMj 15 ms (the measuring ticks; at
+//     most one of them runs), tmrKeyPressed 1400 ms (the key latch) and
+//     tmrInfoToggle (the status icon; 1500 ms unless the window sets another).
+//     Their ticks call pollingTick(), justageTick(), adaptTick(),
+//     tasteLoslassen() and infoToggleTick().
+//   - Closing in two steps: a close request (after schliessenBestaetigt()) is
+//     only marked; the next measuring tick that calls schliessenFaellig()
+//     closes the window, its timers and every port (instrumenteFreigeben()).
+//     A window destroyed any other way closes its ports in its destructor.
+//   - One instrument transaction at a time: a Transaktion held while the
+//     window talks to a device or waits between two exchanges. Commands that
+//     would close or reconfigure a port run through zurueckgestellt(), which
+//     runs them at once when idle and after the transaction otherwise.
+//   - Registration as the open window of its kind (offenesFenster()), shown
+//     in the main window's work area by imHauptfensterZeigen().
+//   - Shortcuts that work whenever the window is the active one, wherever
+//     the focus is (kurzbefehl()).
+#include "core/offene_fenster.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <utility>
+
+class QAction;
+class QTimer;
+
+namespace lunqar::ui {
+
+class MainWindow;
+
+class MessFenster : public QWidget, public OffenesFenster {
+    Q_OBJECT
+public:
+    enum class Uhr { Polling, Justage, Adapt, TasteGehalten, InfoWechsel };
+
+    // art: the kind of measurement (MessArt) the window registers as.
+    MessFenster(int art, QWidget* parent = nullptr);
+    ~MessFenster() override;
+
+    // The open window of that kind as the class asked for, or nullptr.
+    template <typename F>
+    static F* offen(int art)
+    {
+        return dynamic_cast<F*>(offenesFenster(art));
+    }
+
+    // Adds the window to the main window's work area, maximised, and shows it.
+    static void imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster);
+
+    int art() const { return art_; }
+    QTimer* timer(Uhr u) const { return uhren_[size_t(u)]; }
+    // By object name (tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle).
+    QTimer* timer(const QString& name) const;
+    // True while one of the three measuring ticks is running.
+    bool messTickAktiv() const;
+
+    bool schliessenAngefordert() const { return schliessenAngefordert_; }
+
+    // --- one transaction at a time --------------------------------------------
+    class Transaktion {
+    public:
+        explicit Transaktion(MessFenster& f) : f_(&f) { ++f.transaktionen_; }
+        Transaktion(Transaktion&& o) noexcept : f_(std::exchange(o.f_, nullptr)) {}
+        Transaktion(const Transaktion&) = delete;
+        Transaktion& operator=(const Transaktion&) = delete;
+        Transaktion& operator=(Transaktion&&) = delete;
+        ~Transaktion();
+
+    private:
+        QPointer<MessFenster> f_;
+    };
+    [[nodiscard]] Transaktion transaktion() { return Transaktion(*this); }
+    bool transaktionLaeuft() const { return transaktionen_ > 0; }
+    // Runs befehl now when no transaction waits, else once it has ended.
+    void zurueckgestellt(std::function<void()> befehl);
+    // Commands waiting for the running transaction.
+    int zurueckgestellteBefehle() const { return int(warteschlange_.size()); }
+
+    // --- OffenesFenster --------------------------------------------------------
+    void nachVorn() override;
+
+signals:
+    // The window has closed (second step), its ports are closed.
+    void geschlossen();
+
+protected:
+    // Ticks of the five timers.
+    virtual void pollingTick() {}
+    virtual void justageTick() {}
+    virtual void adaptTick() {}
+    virtual void tasteLoslassen() {}
+    virtual void infoToggleTick() {}
+
+    // The first step's question (unsaved changes): false keeps the window open.
+    virtual bool schliessenBestaetigt() { return true; }
+    // After the first step has been answered (either way).
+    virtual void nachSchliessAnfrage() {}
+    // Called by a measuring tick after it has stopped its timer: true when a
+    // close was requested, in which case the window is being closed and the
+    // tick must do nothing more.
+    bool schliessenFaellig();
+    // Marks a close without asking (the tests, the remote control).
+    void schliessenAnfordern();
+
+    // The shortcut k for the action: it works whenever this window is the
+    // active one, whichever of its controls (or none) has the focus, and
+    // takes precedence over the main window's own shortcuts then.
+    void kurzbefehl(QAction* a, const QKeySequence& k);
+
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void zweiterSchritt();
+    bool istAktiv() const;
+    void warteschlangeAbarbeiten();
+
+    int art_;
+    std::array<QTimer*, 5> uhren_{};
+    bool schliessenAngefordert_ = false;
+    bool zweiterSchritt_ = false;
+    bool abgemeldet_ = false;
+    int transaktionen_ = 0;
+    QList<std::function<void()>> warteschlange_;
+    QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
+    int verschluckteTaste_ = 0;
+};
+
+} // namespace lunqar::ui

@@ -1,0 +1,428 @@
+#include "instruments/ui/instrument_verbindung.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/icons.h"
+#include "core/ui/messfenster.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "instruments/disto_com.h"
+#include "instruments/intensitaet.h"
+#include "instruments/level_com.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/ui/wire_instruments.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+const QString Info = QStringLiteral("LunqarInfo");
+const QString LevelEinstellungen = QStringLiteral("115200,N,8,1");
+
+// Str of a whole number: a blank before values that are not negative.
+QString strZahl(qint64 v)
+{
+    return v >= 0 ? QStringLiteral(" %1").arg(v) : QString::number(v);
+}
+
+int rundeGerade(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
+bool leistungsRegelungAn()
+{
+    return IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")));
+}
+
+} // namespace
+
+// One device's recovery: what differs between the receiver, the distance
+// meter and the power control.
+struct InstrumentVerbindung::Erholung {
+    QString icon;
+    std::function<void()> schliessen;
+    std::function<bool()> oeffnen;
+    std::function<qint32()> ersterFehler;
+    int text1 = 0;              // "... Err: n", blank line, text2
+    int text2 = 0;
+    int titelNr = 0;
+    bool zweiterVersuch = false;  // open once more after the message, the LED tells how it went
+    double pauseDanach = 0;
+    std::function<void()> danach;  // after a successful reopening
+};
+
+InstrumentVerbindung::Pausen& InstrumentVerbindung::pausen()
+{
+    static Pausen p;
+    return p;
+}
+
+InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeigen, Anschluss anschluss)
+    : QObject(&fenster), fenster_(fenster), anz_(anzeigen), an_(std::move(anschluss))
+{
+    // The receiver's key line: watched through the serial layer (a file on a
+    // pseudo-terminal), since no change signal exists for it.
+    connect(&kamera_, &SerialPortControl::dsrGeaendert, this, [this](bool gehalten) {
+        kamera_.setRts(false);
+        if (gehalten)
+            emit tasteLeitung();
+    });
+    connect(&kamera_, &SerialPortControl::datenEingang, this, &InstrumentVerbindung::diagnoseZeile);
+}
+
+InstrumentVerbindung::~InstrumentVerbindung()
+{
+    alleSchliessen();
+}
+
+QString InstrumentVerbindung::titel(int nr) const
+{
+    return QStringLiteral("LUNQAR-") + DicText(nr);
+}
+
+// ---------------------------------------------------------------------------
+// Link
+
+bool InstrumentVerbindung::levelOeffnen()
+{
+    const int port = rundeGerade(Val(GetProfile(Info, QStringLiteral("LevelPortNr"), QStringLiteral("0"))));
+    return LevelOeffnen(level_, port, LevelEinstellungen, QStringLiteral("1"), instrumente().LevelKanal) != 0;
+}
+
+bool InstrumentVerbindung::onlineGehen()
+{
+    const auto t = fenster_.transaktion();
+    const Geraete g = an_.geraete();
+    InstrumentZustand& z = instrumente();
+    if (!KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, z.KameraKanal)) {
+        const int fehler = z.KameraKanal.ErsterFehler;
+        QString text = DicText(6011) + app().CrLf + app().CrLf + QStringLiteral("Com: ") + Format(g.kameraPort, QStringLiteral("0"));
+        if (fehler == Fehler::KeinGeraet)
+            text += QStringLiteral(";  ") + DicText(6025);
+        else if (fehler == Fehler::Belegt)
+            text += QStringLiteral(";  ") + DicText(6024);
+        else
+            text += QStringLiteral(" - ") + DicText(6026) + app().CrLf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
+        text += app().CrLf + QStringLiteral("Err:") + strZahl(fehler) + app().CrLf + app().CrLf + DicText(6012);
+        app().MsgTitel = titel(an_.titelNr);
+        app().MsgText = text;
+        meldungen().beep();
+        meldungen().msgBox(text, MsgStil::Question | MsgStil::OkOnly, app().MsgTitel);
+        simulationGehen();
+        return false;
+    }
+    if (leistungsRegelungAn()) {
+        if (!levelOeffnen()) {
+            levelFehler();
+            simulationGehen();
+            return false;
+        }
+        LevelBefehl(level_, QStringLiteral("GP2"), 1.0, z.LevelKanal, -1, 2);
+    }
+    if (g.distoAn) {
+        if (!DistoOeffnen(disto_, g.distoPort, g.distoBaud, QStringLiteral("99"), z.DistoKanal)) {
+            if (an_.distoAus)
+                an_.distoAus();
+            distoFehler();
+            simulationGehen();
+            return false;
+        }
+        const double p = pausen().distoStart;
+        Warten(p, true);
+        DistoBefehl(disto_, QStringLiteral("p\r\n"), 2.0, z.DistoKanal, -1);
+        Warten(p, true);
+        const int ok = DistoBefehl(disto_, QStringLiteral("o\r\n"), 2.0, z.DistoKanal, -1);
+        Warten(p, true);
+        if (!ok) {
+            distoFehler();
+            simulationGehen();
+            return false;
+        }
+    }
+    online_ = true;
+    emit modusGeaendert(true);
+    ledSetzen(LedGruen);
+    kamera_.setDsrUeberwachung(true);
+    return true;
+}
+
+bool InstrumentVerbindung::tasteLeitungGehalten()
+{
+    if (!kamera_.dsr())
+        return false;
+    kamera_.setRts(false);
+    return true;
+}
+
+void InstrumentVerbindung::simulationGehen()
+{
+    ledSetzen(LedRot);
+    online_ = false;
+    emit modusGeaendert(false);
+    fenster_.timer(MessFenster::Uhr::Polling)->start();
+    app().MessBereich = 2.1;
+    if (anz_.kamera) {
+        anz_.kamera->setText(QStringLiteral("Simulation only"));
+        hintergrund(anz_.kamera, 0xFF0000);
+    }
+}
+
+void InstrumentVerbindung::kameraSchliessen()
+{
+    KameraSchliessen(kamera_);
+}
+
+void InstrumentVerbindung::alleSchliessen()
+{
+    kamera_.setDsrUeberwachung(false);
+    KameraSchliessen(kamera_);
+    DistoSchliessen(disto_);
+    LevelSchliessen(level_);
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+QString InstrumentVerbindung::befehl(const QString& buchstabe, const QString& filter) const
+{
+    return an_.geraete().kameraId + (filter.isEmpty() ? an_.filter() : filter) + QStringLiteral("--") + buchstabe;
+}
+
+bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, const QString& filter)
+{
+    const auto t = fenster_.transaktion();
+    ++transaktionen_;
+    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, instrumente().KameraKanal, onlineFlag()) != 0;
+}
+
+bool InstrumentVerbindung::distanzLesen()
+{
+    const auto t = fenster_.transaktion();
+    return DistoBefehl(disto_, QStringLiteral("g\r\n"), 2.0, instrumente().DistoKanal, -1) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Recovery
+
+void InstrumentVerbindung::erholen(const Erholung& e)
+{
+    const auto t = fenster_.transaktion();
+    if (an_.messungBeenden)
+        an_.messungBeenden();
+    QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
+    polling->stop();
+    setInfoIcon(e.icon);
+    Warten(pausen().fehler, true);
+    e.schliessen();
+    if (e.oeffnen()) {
+        ledSetzen(LedGruen);
+        if (e.danach)
+            e.danach();
+    } else {
+        app().MsgTitel = titel(e.titelNr);
+        app().MsgText = DicText(e.text1) + QStringLiteral("  Err: ") + strZahl(e.ersterFehler()) + app().CrLf + app().CrLf
+                        + DicText(e.text2);
+        Warnung(app().MsgTitel, app().MsgText);
+        if (e.zweiterVersuch)
+            ledSetzen(e.oeffnen() ? LedGruen : LedRot);
+    }
+    Warten(e.pauseDanach, true);
+    polling->start();
+}
+
+void InstrumentVerbindung::kameraFehler()
+{
+    Erholung e;
+    e.icon = QStringLiteral("ICONFUNK");
+    e.schliessen = [this] { KameraSchliessen(kamera_); };
+    e.oeffnen = [this] {
+        const Geraete g = an_.geraete();
+        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, instrumente().KameraKanal) != 0;
+    };
+    e.ersterFehler = [] { return instrumente().KameraKanal.ErsterFehler; };
+    e.text1 = DicNr(6040);
+    e.text2 = DicNr(6041);
+    e.titelNr = an_.titelNr;
+    e.pauseDanach = pausen().fehler;
+    // The distance meter on the same adapter went with the receiver.
+    e.danach = [this] {
+        if (an_.geraete().distoAn)
+            distoFehler();
+    };
+    erholen(e);
+}
+
+void InstrumentVerbindung::distoFehler()
+{
+    Erholung e;
+    e.icon = QStringLiteral("ICONDISTO");
+    e.schliessen = [this] { DistoSchliessen(disto_); };
+    e.oeffnen = [this] {
+        const Geraete g = an_.geraete();
+        return DistoOeffnen(disto_, g.distoPort, g.distoBaud, QStringLiteral("99"), instrumente().DistoKanal) != 0;
+    };
+    e.ersterFehler = [] { return instrumente().DistoKanal.ErsterFehler; };
+    e.text1 = DicNr(6042);
+    e.text2 = DicNr(6043);
+    e.titelNr = an_.titelNr;
+    e.zweiterVersuch = true;
+    e.pauseDanach = pausen().fehler;
+    erholen(e);
+}
+
+void InstrumentVerbindung::levelFehler()
+{
+    Erholung e;
+    e.icon = QStringLiteral("ICON_V3");
+    e.schliessen = [this] { LevelSchliessen(level_); };
+    e.oeffnen = [this] { return levelOeffnen(); };
+    e.ersterFehler = [] { return instrumente().LevelKanal.ErsterFehler; };
+    e.text1 = DicNr(6045);
+    e.text2 = DicNr(6046);
+    e.titelNr = DicNr(5502);
+    e.pauseDanach = pausen().leistung;
+    erholen(e);
+}
+
+// ---------------------------------------------------------------------------
+// LED, status icon
+
+void InstrumentVerbindung::ledSetzen(quint32 farbe)
+{
+    instrumente().LedFarbe = farbe;
+    if (anz_.led)
+        hintergrund(anz_.led, farbe);
+}
+
+void InstrumentVerbindung::ledBlinken()
+{
+    LedBlinken(anz_.led, instrumente().LedFarbe);
+}
+
+void InstrumentVerbindung::setInfoIcon(const QString& key)
+{
+    infoNeu_ = true;
+    infoIcon_ = key;
+    if (anz_.info)
+        anz_.info->setPixmap(iconPixmap(key, qMax(8, anz_.info->height() - 4)));
+}
+
+void InstrumentVerbindung::infoToggleTick()
+{
+    if (!anz_.info)
+        return;
+    anz_.info->setVisible(infoNeu_);
+    infoNeu_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Intensity
+
+InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen)
+{
+    const QString nennwert = QStringLiteral("NormInt_Laser");
+    const int soll = rundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
+    int i = r.Intensitaet;
+    if (leistungsRegelungAn()) {
+        const RegelEnde ende = LeistungRegeln(
+            soll, i, app().LaserFaktor, app().LaserLeistung,
+            [this](int v) {
+                const auto t = fenster_.transaktion();
+                return LevelBefehl(level_, QStringLiteral("SP4\t%1").arg(v), 1.0, instrumente().LevelKanal, onlineFlag(), 4) != 0;
+            },
+            [this, &r] {
+                kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("0"));
+                return int(r.Intensitaet);
+            },
+            [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });
+        if (ende == RegelEnde::KeineAntwort || ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
+            setInfoIcon(QStringLiteral("ICON_V3"));
+    } else if (i > soll) {
+        PutProfile(Info, nennwert, QString::number(i));
+    }
+    const bool sim = !istOnline();
+    Pruefung p;
+    p.wertFarbe = WertFarbe(sim, r.RohX, r.RohY, app().MessBereich, anfrageOffen);
+    if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
+        setInfoIcon(QStringLiteral("ICONINTE"));
+    if (anz_.status) {
+        anz_.status->setText(DicText(3081) + QStringLiteral(": ") + strZahl(i) + QStringLiteral(" % "));
+        hintergrund(anz_.status, IntensitaetFarbe(i, sim));
+    }
+    p.gueltig = IntensitaetGueltig(i);
+    if (!p.gueltig) {
+        setInfoIcon(QStringLiteral("ICONINTENS"));
+        p.wertFarbe = 0xFFFFFF;
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostic lines
+
+void InstrumentVerbindung::diagnoseZeile()
+{
+    // Formatting the line at every reply is most of an idle poll's cost;
+    // while it is hidden nobody reads it, and showing it fills it in.
+    QLabel* erste = anz_.diagnose[0];
+    if (!erste || erste->isHidden())
+        return;
+    const EmpfaengerAntwort& r = instrumente().KameraKanal;
+    auto f = [](qint64 v) { return QStringLiteral("  ") + Format(double(v), QStringLiteral("0")); };
+    erste->setText(r.RahmenText + QStringLiteral(" ¦ ICA:") + f(r.ICA) + QStringLiteral(" ¦ ICM:") + f(r.ICM)
+                   + QStringLiteral(" ¦ BCC:") + f(r.AnzBCC) + QStringLiteral(" ¦ COM:") + f(r.AnzCOM)
+                   + QStringLiteral(" ¦ ERR:") + f(r.ErsterFehler));
+    if (an_.zweiteZeile && anz_.diagnose[1]) {
+        const QString zweite = an_.zweiteZeile();
+        if (!zweite.isEmpty())
+            anz_.diagnose[1]->setText(zweite);
+    }
+}
+
+void InstrumentVerbindung::diagnoseUmschalten()
+{
+    if (!anz_.diagnose[0])
+        return;
+    const bool an = !anz_.diagnose[0]->isVisible();
+    for (QLabel* l : anz_.diagnose)
+        if (l)
+            l->setVisible(an);
+    if (an)
+        diagnoseZeile();
+}
+
+void InstrumentVerbindung::statusAbfrage()
+{
+    const auto t = fenster_.transaktion();
+    QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
+    polling->stop();
+    Warten(pausen().fehler, true);
+    const EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (kamera(QStringLiteral("S"), 0.5)) {
+        if (r.AntwortTyp == QLatin1String("s") && anz_.diagnose[1])
+            anz_.diagnose[1]->setText(r.RahmenText + QStringLiteral("  ¦  Temp:  ")
+                                      + Format(r.Temperatur / 10.0, QStringLiteral("0.0")) + QStringLiteral("°C  ¦  Bat:  ")
+                                      + Format(r.Batterie, QStringLiteral("0")) + QStringLiteral("%"));
+        else if (r.AntwortTyp != QLatin1String("s"))
+            setInfoIcon(QStringLiteral("ICONFRG"));
+    } else {
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        kameraFehler();
+    }
+    Warten(pausen().fehler, true);
+    polling->start();
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,157 @@
+#pragma once
+// The instruments of one measuring window: the receiver, the distance meter
+// and the transmitter's power control, each on a serial control of its own.
+// Built once for every window (straightness, parallelism, position, ...):
+//
+//   - online (the ports opened, with their messages) or simulation;
+//   - the receiver transactions of the window, each one instrument
+//     transaction of the window (MessFenster::Transaktion), counted;
+//   - the error recovery of each device: the measurement is ended, the port
+//     closed and opened again, with the message when it cannot be;
+//   - the communication LED, the status icon and the intensity label;
+//   - the two diagnostic lines below the status bar and the status query;
+//   - the intensity check of every reading with the bounded power loop.
+//
+// The window creates the labels where its layout wants them and hands them
+// over; it tells where its settings are through an Anschluss.
+#include "instruments/kanaele.h"
+#include "instruments/serial_port.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QLabel;
+
+namespace lunqar::ui {
+
+class MessFenster;
+
+class InstrumentVerbindung : public QObject {
+    Q_OBJECT
+public:
+    // Waits in seconds. The instruments need them; the tests shorten them.
+    struct Pausen {
+        double nachMP = 1.0;        // after a stored MP, before the beeps and the step
+        double fehler = 1.0;        // around reconnecting a device
+        double leistung = 3.0;      // after a power-control reconnection
+        double distoStart = 0.5;    // between the distance meter's start commands
+        double tasteLeitung = 1.0;  // after a held key line when going online
+    };
+    static Pausen& pausen();
+
+    // The labels the component writes; any may be null.
+    struct Anzeigen {
+        QLabel* led = nullptr;       // lblLedKomm
+        QLabel* info = nullptr;      // imgInfo: the status icon
+        QLabel* kamera = nullptr;    // lblKamera: filter, or "Simulation only"
+        QLabel* status = nullptr;    // lblStatus: the intensity
+        std::array<QLabel*, 2> diagnose{};  // lblMSCommInput(0), (1)
+    };
+
+    // Where the window keeps what the devices need; read at every use.
+    struct Geraete {
+        int kameraPort = 1;
+        QString kameraBaud;          // settings text
+        QString kameraId;            // two characters
+        bool distoAn = false;
+        int distoPort = 1;
+        QString distoBaud;
+    };
+    struct Anschluss {
+        std::function<Geraete()> geraete;
+        std::function<QString()> filter;         // filter code of a command (two characters)
+        std::function<void()> messungBeenden;    // before a device is reconnected
+        std::function<void()> distoAus;          // the distance meter could not be opened
+        std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it
+        int titelNr = 0;                         // dictionary number of the window's name
+    };
+
+    InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeigen, Anschluss anschluss);
+    // Whatever way the window goes, its ports go with it.
+    ~InstrumentVerbindung() override;
+
+    // --- link --------------------------------------------------------------
+    // Opens the receiver, then the power control when "LaserPowerControl" is
+    // on, then the distance meter when it is on. True when online; when a
+    // device cannot be opened, the message is shown and the window is in
+    // simulation (false).
+    bool onlineGehen();
+    void simulationGehen();
+    bool istOnline() const { return online_; }
+    int onlineFlag() const { return online_ ? -1 : 0; }
+    // The key line was held when the receiver went online (the window drops
+    // its request and waits for it to be released).
+    bool tasteLeitungGehalten();
+    void kameraSchliessen();
+    void alleSchliessen();
+
+    // --- transactions --------------------------------------------------------
+    // "<id><filter>--<letter>": filter empty takes the window's.
+    QString befehl(const QString& buchstabe, const QString& filter = {}) const;
+    // One receiver transaction; true with a checked reply in instrumente().KameraKanal.
+    bool kamera(const QString& buchstabe, double timeout, const QString& filter = {});
+    // A distance reading ("g") into instrumente().DistoKanal.
+    bool distanzLesen();
+    int transaktionen() const { return transaktionen_; }
+
+    // --- recovery ------------------------------------------------------------
+    void kameraFehler();
+    void distoFehler();
+    void levelFehler();
+
+    // --- LED, status icon ----------------------------------------------------
+    void ledSetzen(quint32 farbe);
+    void ledBlinken();
+    void setInfoIcon(const QString& key);
+    QString infoIcon() const { return infoIcon_; }
+    // Tick of tmrInfoToggle: a new icon is shown for one period.
+    void infoToggleTick();
+
+    // --- intensity -----------------------------------------------------------
+    struct Pruefung {
+        bool gueltig = false;        // the reading may be used
+        quint32 wertFarbe = 0;       // colour of the value panels
+    };
+    // Checks a reading's intensity (regulating the power first when power
+    // control is on), writes the intensity label, shows icons.
+    // anfrageOffen: a measurement was asked for.
+    Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen);
+
+    // --- diagnostic lines ----------------------------------------------------
+    void diagnoseUmschalten();
+    void diagnoseZeile();
+    // Double-click on the second line: the receiver's status "S".
+    void statusAbfrage();
+
+    const SerialPortControl& kameraPort() const { return kamera_; }
+    const SerialPortControl& distoPort() const { return disto_; }
+    const SerialPortControl& levelPort() const { return level_; }
+    SerialPortControl& kameraPort() { return kamera_; }
+
+signals:
+    // Online or simulation was chosen (the window sets its menu marks).
+    void modusGeaendert(bool online);
+    // The receiver's key line went to held while watched.
+    void tasteLeitung();
+
+private:
+    struct Erholung;
+    void erholen(const Erholung& e);
+    bool levelOeffnen();
+    QString titel(int nr) const;
+
+    MessFenster& fenster_;
+    Anzeigen anz_;
+    Anschluss an_;
+    SerialPortControl kamera_;
+    SerialPortControl disto_;
+    SerialPortControl level_;
+    bool online_ = true;
+    int transaktionen_ = 0;
+    bool infoNeu_ = false;
+    QString infoIcon_;
+};
+
+} // namespace lunqar::ui

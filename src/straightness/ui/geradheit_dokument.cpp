@@ -1,0 +1,477 @@
+// The straightness window's document and display: a new measurement or a
+// file taken over, the settings applied, the diagrams redrawn, the numeric
+// zoom, the statistics keys, the current MP and its position.
+#include "straightness/ui/form_geradheit.h"
+
+#include "core/bereich.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/icons.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_messzyklus.h"
+#include "straightness/ui/geradheit_intern.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <cmath>
+
+namespace lunqar::ui {
+
+using namespace geradheit;
+
+void FormGeradheit::neuesDokument()
+{
+    MessKopf_G& k = rec().GerKopf;
+    AchsDaten_G& x = rec().GerX;
+    AchsDaten_G& y = rec().GerY;
+    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
+    k.MessTexte.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    k.FirmaPfad.Pfad = MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.G");
+    k.MessTexte.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
+    k.MessTexte.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
+    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.DateiStand.Datum = LeerZeitStempel();
+    k.DateiStand.DateiStatus = 0;
+    auto wahr = [](const QString& s, const QString& key, const char* vorgabe) -> Integer {
+        return IstWahr(GetProfile(s, key, QString::fromLatin1(vorgabe))) ? -1 : 0;
+    };
+    k.DruckSchalter_G.XDiagramm = wahr(DruckInfo, QStringLiteral("CheckXDiagramm"), "0");
+    k.DruckSchalter_G.YDiagramm = wahr(DruckInfo, QStringLiteral("CheckYDiagramm"), "0");
+    k.DruckSchalter_G.XTabelle = wahr(DruckInfo, QStringLiteral("CheckXTabelle"), "0");
+    k.DruckSchalter_G.YTabelle = wahr(DruckInfo, QStringLiteral("CheckYTabelle"), "0");
+    // A stored count outside 2..251 would divide by zero or run past the
+    // arrays: it is held to that range.
+    k.MPBlock.AnzMPs = Integer(g_MPAnzahlAusText(GetProfile(MessInfo, QStringLiteral("AnzMPs"), QStringLiteral("11"))));
+    const double distanz = StrToDbl(GetProfile(MessInfo, QStringLiteral("Distanz"), QStringLiteral("2000.0")));
+    k.MPBlock.Distanz = (std::isfinite(distanz) && distanz > 0) ? distanz : 2000.0;
+    const QString refMeth = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    g_MessungInit(k, x, y, rec().GerDisto, refMeth);
+    lblZOffset_->setVisible(false);
+
+    auto zahl = [](const QString& s, const QString& key, const char* vorgabe) {
+        const double v = StrToDbl(GetProfile(s, key, QString::fromLatin1(vorgabe)));
+        return std::isfinite(v) ? v : 0.0;
+    };
+    auto ganz = [&](const QString& s, const QString& key, const char* vorgabe) {
+        return Integer(std::clamp(rundeGerade(zahl(s, key, vorgabe)), -32768, 32767));
+    };
+    k.SFak = ganz(MessInfo, QStringLiteral("SFak"), "1");
+    x.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("XGesamt"), "");
+    x.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("XWertPro"), "");
+    x.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("XProEinheit"), "");
+    x.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
+    y.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("YGesamt"), "");
+    y.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("YWertPro"), "");
+    y.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("YProEinheit"), "");
+    y.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
+    const QString filter = GetProfile(MessInfo, QStringLiteral("Filter"), QStringLiteral("2"));
+    k.KameraPort.Filter = filter;
+    app().AktFilter = k.KameraPort.Filter.text();
+    k.KameraPort.Montage = ganz(MessInfo, QStringLiteral("Montage"), "0");
+    k.NKStellen = ganz(Info, QStringLiteral("NKStellen"), "3");
+    AdaptParameter& ap = k.AdaptParameter;
+    ap.AutoAdapt = wahr(MessInfo, QStringLiteral("AutoAdapt"), "-1");
+    ap.Beta5 = wahr(MessInfo, QStringLiteral("Beta5"), "-1");
+    ap.Beta1 = wahr(MessInfo, QStringLiteral("Beta1"), "0");
+    ap.MessZeitMax = ganz(MessInfo, QStringLiteral("MessZeitMax"), "12");
+    ap.MessZeitMin = ganz(MessInfo, QStringLiteral("MessZeitMin"), "6");
+    ap.X_Genauigkeit = zahl(MessInfo, QStringLiteral("X_Genauigkeit"), "0.01");
+    ap.Y_Genauigkeit = zahl(MessInfo, QStringLiteral("Y_Genauigkeit"), "0.01");
+    const QString bild = ap.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81");
+    knoepfe_.value("XYMP1")->setIcon(icon(bild));
+
+    k.AnzeigeSchalter_G.x = k.AnzeigeSchalter_G.s = k.AnzeigeSchalter_G.R = k.AnzeigeSchalter_G.t = 0;
+    for (AchsDaten_G* a : {&x, &y}) {
+        a->Bereich.HandBereich = 0;
+        a->Bereich.LetzterBereich = 0;
+        a->Bereich.BereichModus = 0;
+    }
+    if (refMeth == QLatin1String("2")) {
+        k.Messart = GMessart::RefOffset;
+        offsetAktiv_ = 0;
+        x.Offset = LeerWert;
+        y.Offset = LeerWert;
+        statX_[10]->setVisible(false);
+        statY_[10]->setVisible(false);
+        knoepfe_.value("OFFSET")->setVisible(false);
+        knoepfe_.value("OFFSET")->setChecked(false);
+    } else {
+        k.Messart = GMessart::Iso;
+    }
+    k.AnzeigeSchalter_G.Gitter = -1;
+    einstellungenUebernehmen();
+}
+
+void FormGeradheit::dateiUebernehmen()
+{
+    DateiSatz_G& d = rec().GerDatei;
+    AchsDaten_G& x = rec().GerX;
+    AchsDaten_G& y = rec().GerY;
+    d.X.nach(x);
+    x.Bereich.LetzterBereich = 0;
+    d.Y.nach(y);
+    y.Bereich.LetzterBereich = 0;
+    rec().GerKopf = d.MessKopf_G;
+    rec().GerKopf.DateiStand.DateiStatus = 1;
+    // Offsets and distance readings of the measurement shown before belong to
+    // it, not to the file: they would feed the order check, the positions and
+    // the offset correction of this one.
+    g_UebernahmeBereinigen(x, y, rec().GerDisto, rec().GerKopf.MPBlock.AnzMPs);
+    offsetAktiv_ = 0;
+    einstellungenUebernehmen();
+}
+
+void FormGeradheit::einstellungenUebernehmen()
+{
+    MessKopf_G& k = rec().GerKopf;
+    anzeigeBereit_ = false;
+    k.KameraPort.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
+    k.KameraPort.PortNr = Integer(std::clamp(rundeGerade(Val(GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1")))), -32768, 32767));
+    k.KameraPort.BaudRate = BaudText(rundeGerade(Val(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2")))));
+    app().LaserLeistung = instrumente().LevelKanal.Param2;
+    if (k.DistoPort.DistoON != 0) {
+        k.DistoPort.DistoPortNr =
+            Integer(std::clamp(rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1")))), -32768, 32767));
+        k.DistoPort.DistoBaudRate = BaudText(rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
+        distoIntervall_ = std::max(1, rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10")))));
+    }
+    const int montage = rundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
+
+    // The numeric zoom shows the state stored with the measurement. It is
+    // switched before the statistics keys make the display ready, so taking
+    // a file over does not mark it modified.
+    for (const bool x : {true, false})
+        if (g_NumZoomAn(x ? rec().GerX : rec().GerY, x) != menues_.value(x ? "m_xNumZoom" : "m_yNumZoom")->isChecked())
+            numZoomUmschalten(x);
+    statistikSchalterSetzen();
+    anzeigeBereit_ = false;
+
+    switch (k.Messart) {
+    case GMessart::Roh:
+        knoepfe_.value("ROH")->setChecked(true);
+        break;
+    case GMessart::Iso:
+        knoepfe_.value("ISO")->setChecked(true);
+        break;
+    case GMessart::Ref2:
+    case GMessart::RefOffset:
+        knoepfe_.value("REF")->setChecked(true);
+        tasteGedrueckt(QStringLiteral("REF"));
+        break;
+    default:
+        break;
+    }
+    menues_.value("M_Gitter")->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
+    mehrpunktAnzahl_ = 18;
+    QAction* richtung = knoepfe_.value("AUTO_MESSRICHTUNG");
+    const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    richtung->setVisible(bidi);
+    richtung->setEnabled(bidi);
+    if (bidi) {
+        richtung->setIcon(icon(QStringLiteral("ICON91")));
+        richtung->setChecked(true);
+    }
+    app().MessRichtung = -1;
+    setAktuellerMP(0);
+    setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    anzeigeBereit_ = true;
+    aktualisieren(0);
+    verbindung_->kameraSchliessen();
+    menues_.value("M_ZQKOnline")->setEnabled(true);
+    onlineGehen();
+}
+
+void FormGeradheit::aktualisieren(int flag)
+{
+    if (!anzeigeBereit_)
+        return;
+    MessKopf_G& k = rec().GerKopf;
+    if (flag == -1)
+        k.DateiStand.Geaendert = -1;
+    // The MP number of the value panels and of the big zoom labels.
+    const int a = k.MPBlock.AktMP;
+    mpX_->setText(QLatin1Char('(') + g_MPNummerText(a) + QLatin1Char(')'));
+    mpY_->setText(QLatin1Char('(') + g_MPNummerText(a) + QLatin1Char(')'));
+    zoomX_->setMPNummer(a);
+    zoomY_->setMPNummer(a);
+    achseZeichnen(true);
+    achseZeichnen(false);
+    knoepfe_.value("XYMP1")->setIcon(
+        icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
+}
+
+void FormGeradheit::achseZeichnen(bool istX)
+{
+    QWidget* f = istX ? diagX_ : diagY_;
+    GDiagramm& maler = istX ? malerX_ : malerY_;
+    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
+    const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), rec().GerKopf, achse, app().MassArt);
+    (istX ? panelsX_ : panelsY_).uebernehmen(w.panels);
+    // The two tolerance labels and the range label are narrow: their type
+    // shrinks until the caption fits, so it is read whole. The range label
+    // needs it in windows narrower than the layout was drawn for, where the
+    // type follows the height and the panel the width.
+    const auto& stat = istX ? statX_ : statY_;
+    for (QLabel* l : {stat[3], stat[6], istX ? bereichX_ : bereichY_})
+        if (l && l->isVisibleTo(this))
+            schriftEinpassen(l);
+    f->update();
+}
+
+void FormGeradheit::bildMalen(QWidget* flaeche, bool istX)
+{
+    const GDiagramm& maler = istX ? malerX_ : malerY_;
+    // A surface that changed its size since the last refresh is drawn anew
+    // at its size (a full redraw: the cache has the old size).
+    if (anzeigeBereit_ && maler.bild().size() != flaeche->size())
+        achseZeichnen(istX);
+    QPainter p(flaeche);
+    p.fillRect(flaeche->rect(), Qt::white);
+    if (!maler.bild().isNull())
+        p.drawImage(0, 0, maler.bild());
+}
+
+QWidget* FormGeradheit::diagrammFlaeche(bool istX) const
+{
+    return istX ? static_cast<QWidget*>(diagX_) : diagY_;
+}
+
+void FormGeradheit::baueDiagrammTeile()
+{
+    // Statistics on light yellow, tolerance on light cyan.
+    for (int i = 0; i <= 8; ++i) {
+        hintergrund(statX_[size_t(i)], i <= 2 ? 0xFFFF80 : 0x80FFFF);
+        hintergrund(statY_[size_t(i)], i <= 2 ? 0xFFFF80 : 0x80FFFF);
+    }
+    // Design type of the narrow tolerance labels.
+    schriftSetzen(statX_[3], 7.5);
+    schriftSetzen(statY_[3], 8.25);
+    schriftSetzen(statX_[6], 8.25);
+    schriftSetzen(statY_[6], 8.25);
+    zoomX_ = new GZoomPanel(true, pnlXY_);
+    zoomY_ = new GZoomPanel(false, pnlXY_);
+    leisteX_ = new GBereichLeiste(true, diagX_);
+    leisteY_ = new GBereichLeiste(false, diagY_);
+    leisteX_->verbinden(&rec().GerX, [this] { aktualisieren(-1); });
+    leisteY_->verbinden(&rec().GerY, [this] { aktualisieren(-1); });
+    for (const bool x : {true, false}) {
+        GPanelSatz& satz = x ? panelsX_ : panelsY_;
+        const auto& stat = x ? statX_ : statY_;
+        for (int i = 0; i <= 8; ++i)
+            satz.panel[size_t(i)] = stat[size_t(i)];
+        satz.panel[GPanel::Bereich] = x ? bereichX_ : bereichY_;
+        satz.panel[GPanel::Wert] = x ? wertX_ : wertY_;
+        satz.panel[GPanel::WertZoom] = (x ? zoomX_ : zoomY_)->wert();
+        satz.panel[GPanel::Position] = x ? zX_ : zY_;
+    }
+
+    GDateiAnschluss a;
+    a.neuesDokument = [this] { neuesDokument(); };
+    a.dateiUebernehmen = [this] { dateiUebernehmen(); };
+    a.aktualisieren = [this](int flag) { aktualisieren(flag); };
+    a.titelSetzen = [this](const QString& t) { setWindowTitle(t); };
+    a.eltern = this;
+    a.fuerFenster = true;
+    datei_ = std::make_unique<GDateiBefehle>(std::move(a));
+}
+
+void FormGeradheit::klientNeuAnordnen()
+{
+    // The client area places every control by its design place: a moved
+    // diagram keeps its new place through every later resize.
+    if (auto* k = findChild<TwipsKlient*>(QStringLiteral("client")))
+        k->neuAnordnen();
+}
+
+void FormGeradheit::numZoomUmschalten(bool istX)
+{
+    QAction* m = menues_.value(istX ? "m_xNumZoom" : "m_yNumZoom");
+    m->setChecked(!m->isChecked());
+    const bool an = m->isChecked();
+    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
+    (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
+    achse.Bereich.LetzterBereich = 0;
+    GZoomPanel* zoom = istX ? zoomX_ : zoomY_;
+    QWidget* eigene = istX ? static_cast<QWidget*>(diagX_) : diagY_;
+    QWidget* andere = istX ? static_cast<QWidget*>(diagY_) : diagX_;
+    zoom->setVisible(an);
+    knoepfe_.value(istX ? "XNZOOM" : "YNZOOM")->setChecked(an);
+    // The large value takes its own half, the diagram the other; the other
+    // axis' diagram is hidden meanwhile.
+    double oben = 0;
+    if (an) {
+        oben = istX ? 4000 : 120;
+        zoom->setEinheit(app().MassArt);
+        zoom->raise();
+    } else {
+        oben = istX ? 120 : 4000;
+    }
+    QRectF d = eigene->property("designTwips").toRectF();
+    d.moveTop(oben);
+    platz(eigene, d.left(), d.top(), d.width(), d.height());
+    andere->setVisible(!an);
+    klientNeuAnordnen();
+    aktualisieren(-1);
+}
+
+void FormGeradheit::zeigeToleranz()
+{
+    for (const bool x : {true, false}) {
+        QString gesamt, proLaenge;
+        g_ToleranzTexte((x ? rec().GerX : rec().GerY).StatBlock_G, app().MassArt, gesamt, proLaenge);
+        (x ? statX_ : statY_)[4]->setText(gesamt);
+        (x ? statX_ : statY_)[5]->setText(proLaenge);
+    }
+}
+
+void FormGeradheit::statistikSchalterSetzen()
+{
+    const AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    const std::pair<const char*, Integer> tasten[] = {{"x", sch.x}, {"s", sch.s}, {"R", sch.R}, {"t", sch.t}};
+    for (const auto& [key, wert] : tasten) {
+        knoepfe_.value(QString::fromLatin1(key))->setChecked(wert == -1);
+        tasteGedrueckt(QString::fromLatin1(key));
+    }
+}
+
+void FormGeradheit::messRichtungUmschalten()
+{
+    QAction* a = knoepfe_.value("AUTO_MESSRICHTUNG");
+    if (app().MessRichtung == -1) {
+        a->setIcon(icon(QStringLiteral("ICON92")));
+        app().MessRichtung = 0;
+    } else {
+        a->setIcon(icon(QStringLiteral("ICON91")));
+        app().MessRichtung = -1;
+    }
+    a->setChecked(true);
+}
+
+bool FormGeradheit::zMausEditieren() const
+{
+    return knoepfe_.value("ZMMOD")->isChecked();
+}
+
+void FormGeradheit::zMausDruecken(double x)
+{
+    MessKopf_G& k = rec().GerKopf;
+    const GMausDruck d = g_ZMausDruecken(rec().ZMaus_G, k, zMausEditieren(), x);
+    if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)
+        setAktuellerMP(d.waehle - k.MPBlock.AktMP);
+    if (d.gehalten)
+        positionsAnzeige();
+}
+
+void FormGeradheit::zMausZiehen(int knoepfe, double x)
+{
+    if (!zMausEditieren() || knoepfe != 1 || rec().ZMaus_G.Aktiv != -1)
+        return;
+    diagX_->setCursor(Qt::SizeHorCursor);
+    diagY_->setCursor(Qt::SizeHorCursor);
+    if (!g_ZMausZiehen(rec().ZMaus_G, rec().GerKopf, true, knoepfe, static_cast<float>(x)))
+        return;
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(-1);
+}
+
+void FormGeradheit::zMausLoslassen()
+{
+    if (!zMausEditieren())
+        return;
+    diagX_->setCursor(Qt::SizeAllCursor);
+    diagY_->setCursor(Qt::SizeAllCursor);
+    if (!g_ZMausLoslassen(rec().ZMaus_G, true))
+        return;
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    setAktuellerMP(0);
+    meldungen().beep();
+}
+
+void FormGeradheit::zMausTaste(int tastenCode)
+{
+    if (!zMausEditieren() || rec().ZMaus_G.Aktiv != -1)
+        return;
+    if (!g_ZMausTaste(rec().ZMaus_G, rec().GerKopf, true, tastenCode))
+        return;
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(-1);
+}
+
+void FormGeradheit::setAktuellerMP(int schritt)
+{
+    MessKopf_G& k = rec().GerKopf;
+    if (!g_MPSchritt(k, rec().GerX, rec().GerY, rec().GerDisto, schritt)) {
+        // The line is full: it does not grow past the last MP the arrays hold.
+        meldungen().beep();
+        setInfoIcon(QStringLiteral("ICONDISTO"));
+    }
+    positionsAnzeige();
+    aktualisieren(-1);
+}
+
+void FormGeradheit::positionsAnzeige()
+{
+    const MPBlock& mp = rec().GerKopf.MPBlock;
+    const bool zoll = app().MassArt == 1;
+    const double z = g_MPPosition(rec().GerKopf, mp.AktMP);
+    const QString fmt = zoll ? QStringLiteral("0.0") : QStringLiteral("0");
+    const QString einheit = zoll ? QStringLiteral(" in") : QStringLiteral(" mm");
+    const double f = zoll ? 25.4 : 1.0;
+    const QString pos = z == LeerWert ? QStringLiteral("?") : Format(z / f, fmt);
+    txtDistanz_->setText(pos);
+    lblDistanzAct_->setText(pos);
+    lblDistanzMax_->setText(Format(mp.Distanz / f, fmt) + einheit);
+    if (mp.ZOffset != LeerWert && rec().GerKopf.DistoPort.DistoON != 0) {
+        lblZOffset_->setVisible(true);
+        lblZOffset_->setText(Format(mp.ZOffset / f, fmt) + einheit);
+    }
+}
+
+void FormGeradheit::positionEingegeben()
+{
+    if (!knoepfe_.value("ZMMOD")->isChecked())
+        return;
+    MessKopf_G& k = rec().GerKopf;
+    // The entry check of every typed length: a text that is no number is
+    // refused with its message and the position stays as it was.
+    const bool zoll = app().MassArt == 1;
+    QString eingabe = txtDistanz_->text();
+    if (eingabe.trimmed().isEmpty()) {   // nothing typed: nothing changes
+        meldungen().beep();
+        positionsAnzeige();
+        return;
+    }
+    if (!PruefeReal(zoll ? QStringLiteral("0.0") : QStringLiteral("0"), eingabe, -1e9, 1e9, false)) {
+        positionsAnzeige();
+        return;
+    }
+    double d = StrToDbl(txtDistanz_->text());
+    if (zoll)
+        d *= 25.4;
+    g_PositionEingeben(k, d);
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(-1);
+    txtDistanz_->setEnabled(false);
+    txtDistanz_->setEnabled(true);
+}
+
+} // namespace lunqar::ui

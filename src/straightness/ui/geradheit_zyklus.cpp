@@ -1,0 +1,404 @@
+// The straightness window's measuring cycle: the ticks of its timers, the
+// single measurement and the adjustments, storing a reading, going online,
+// and the two-step close. The cycle's decisions are pure code in
+// straightness/g_messzyklus.h; the instruments are the window's
+// InstrumentVerbindung.
+#include "straightness/ui/form_geradheit.h"
+
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_messzyklus.h"
+#include "straightness/ui/geradheit_intern.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace lunqar::ui {
+
+using namespace geradheit;
+
+quint32 FormGeradheit::ledFarbe() const
+{
+    return instrumente().LedFarbe;
+}
+
+void FormGeradheit::pollingTick()
+{
+    tmrPolling_->stop();
+    verbindung_->ledBlinken();
+    tmrJ_->stop();
+    if (!tmrInfoToggle_->isActive())   // enabled, not restarted: it must get to tick
+        tmrInfoToggle_->start();
+    if (schliessenFaellig())
+        return;
+    const auto t = transaktion();
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mehrpunktAktiv_, tastenstatus_);
+    if (!e.icon.isEmpty())
+        setInfoIcon(e.icon);
+    if (e.latchNeu) {
+        tmrKeyPressed_->stop();
+        tmrKeyPressed_->start();
+    }
+    if (e.schritt != 0)
+        tasteGedrueckt(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+    if (e.pollingWieder)
+        tmrPolling_->start();
+    if (tastenstatus_ == GAnfrage::Einzel || tastenstatus_ == GAnfrage::Leitung)
+        einzelMessung();
+    else if (tastenstatus_ == GAnfrage::Praezision)
+        praezisionStarten();
+    else if (tastenstatus_ == GAnfrage::Schnell)
+        schnellStarten();
+}
+
+void FormGeradheit::einzelMessung()
+{
+    MessKopf_G& k = rec().GerKopf;
+    tmrPolling_->stop();
+    setWertFarbe(0x000000);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    k.KameraPort.Filter = app().AktFilter;
+    knoepfe_.value("XYMP1")->setChecked(true);
+    tbr_->setEnabled(false);
+    auto ende = [this] {
+        QApplication::restoreOverrideCursor();
+        setWertFarbe(0xFFFF00);
+        tastenstatus_ = GAnfrage::Keine;
+        tbr_->setEnabled(true);
+        knoepfe_.value("XYMP1")->setChecked(false);
+        tmrPolling_->start();
+    };
+    // A request takes one averaged reading over the filter's measuring time.
+    if (k.DistoPort.DistoON != 0) {
+        if (!verbindung_->distanzLesen()) {
+            QApplication::restoreOverrideCursor();
+            setInfoIcon(QStringLiteral("ICONDISTO"));
+            verbindung_->distoFehler();
+            return;
+        }
+    }
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+        QApplication::restoreOverrideCursor();
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    if (r.AntwortTyp == QLatin1String("m")) {
+        mpUebernehmen(r);
+        SerialPortControl& kamera = verbindung_->kameraPort();
+        if (kamera.dsr())
+            kamera.setRts(true);
+    } else {
+        setInfoIcon(QStringLiteral("ICONFRG"));
+    }
+    ende();
+}
+
+void FormGeradheit::praezisionStarten()
+{
+    knoepfe_.value("XYMP1")->setEnabled(false);
+    knoepfe_.value("XYMPN")->setChecked(true);
+    knoepfe_.value("XYMPN")->setEnabled(true);
+    knoepfe_.value("XYMPKMP")->setEnabled(false);
+    tastenstatus_ = GAnfrage::Keine;
+    tmrKeyPressed_->setInterval(1400);
+    setWertFarbe(0xFFFFFF);
+    if (menues_.value("M_ZQKOnline")->isEnabled())
+        lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    distoZaehler_ = distoIntervall_;
+    tmrPolling_->stop();
+    tmrJ_->start();
+}
+
+void FormGeradheit::schnellStarten()
+{
+    knoepfe_.value("XYMPNN")->setChecked(true);
+    knoepfe_.value("XYMP1")->setEnabled(false);
+    knoepfe_.value("XYMPKMP")->setEnabled(false);
+    tastenstatus_ = GAnfrage::Keine;
+    tmrKeyPressed_->setInterval(1400);
+    tmrJ_->setInterval(15);
+    rec().GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    distoZaehler_ = distoIntervall_;
+    tmrPolling_->stop();
+    tmrJ_->start();
+}
+
+void FormGeradheit::justageTick()
+{
+    verbindung_->ledBlinken();
+    tmrJ_->stop();
+    tmrPolling_->stop();
+    if (schliessenFaellig())
+        return;
+    QApplication::processEvents();
+    const auto t = transaktion();
+    MessKopf_G& k = rec().GerKopf;
+    if (k.DistoPort.DistoON != 0 && distoZaehler_ >= distoIntervall_) {
+        distoZaehler_ = 0;
+        if (!verbindung_->distanzLesen()) {
+            setInfoIcon(QStringLiteral("ICONDISTO"));
+            verbindung_->distoFehler();
+            return;
+        }
+    }
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    if (r.AntwortTyp == QLatin1String("j"))
+        justageWert(r);
+    else
+        setInfoIcon(QStringLiteral("ICONFRG"));
+    if (r.Zustand == QLatin1String("B"))
+        setInfoIcon(QStringLiteral("ICONBAT"));
+    else if (r.Zustand == QLatin1String("S"))
+        setInfoIcon(QStringLiteral("ICONSIM"));
+    ++distoZaehler_;
+    if (g_JustageEnde(r.Taste, tastenstatus_))
+        messungBeenden();
+    else
+        tmrJ_->start();
+}
+
+void FormGeradheit::adaptTick()
+{
+    // The adaptive measurement's readings; without them the tick ends the
+    // measurement.
+    tmrMj_->stop();
+    if (schliessenFaellig())
+        return;
+    messungBeenden();
+}
+
+void FormGeradheit::justageWert(EmpfaengerAntwort& r)
+{
+    if (!pruefeIntensitaet(r))
+        return;
+    if (mpSpeichern(r)) {
+        distanzSichern();
+    } else {
+        tastenstatus_ = GAnfrage::Praezision;
+        setAktuellerMP(0);
+    }
+}
+
+void FormGeradheit::tasteLoslassen()
+{
+    tastenstatus_ = GAnfrage::Keine;
+    tmrKeyPressed_->stop();
+}
+
+void FormGeradheit::infoToggleTick()
+{
+    verbindung_->infoToggleTick();
+}
+
+void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
+{
+    if (!pruefeIntensitaet(r))
+        return;
+    setWertFarbe(0xFFFFFF);
+    if (!mpSpeichern(r))
+        return;
+    distanzSichern();
+    const int mp = rec().GerKopf.MPBlock.AktMP;
+    const auto t = transaktion();   // the pause belongs to the measurement
+    Warten(pausen().nachMP, true);
+    for (int i = 0; i < 3; ++i)
+        meldungen().beep();
+    emit punktGespeichert(mp);
+    setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
+}
+
+bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
+{
+    MessKopf_G& k = rec().GerKopf;
+    const int a = k.MPBlock.AktMP;
+    const GSpeicherErgebnis e = g_MPSpeichern(k, rec().GerX, rec().GerY, rec().GerDisto, r.RohX, r.RohY,
+                                              instrumente().DistoKanal.Wert3, offsetAktiv_);
+    if (e.ordnungsFehler) {
+        hintergrund(txtDistanz_, 0xFF0000);
+        hintergrund(lblDistanzAct_, 0xFF0000);
+        distoZaehler_ = distoIntervall_;
+        setInfoIcon(QStringLiteral("ICONDISTO"));
+        Warten(pausen().fehler, true);
+        const QString text = DicText(6042) + QStringLiteral("  Err: ") + Str(99) + app().CrLf + DicText(6044) + app().CrLf
+                             + QStringLiteral("MP(") + Str(a) + QStringLiteral(")") + QStringLiteral(" > MP(") + Str(a - 1)
+                             + QStringLiteral(") etc. !!!");
+        meldungen().msgBox(text, MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5500));
+        meldungen().beep();
+        Warten(pausen().fehler, true);
+        return false;
+    }
+    if (!e.gespeichert)
+        return false;
+    emit punktGemessen(a);
+    pruefeIntensitaet(r);
+    if (k.Messart == GMessart::RefOffset) {
+        if (e.offsetGemessen) {
+            const QString fmt = ZahlFormat(k.NKStellen);
+            statX_[10]->setVisible(true);
+            statY_[10]->setVisible(true);
+            statX_[10]->setText(QStringLiteral("X_Offs: ") + Format(rec().GerX.Offset, fmt));
+            statY_[10]->setText(QStringLiteral("Y_Offs: ") + Format(rec().GerY.Offset, fmt));
+        }
+        if (e.zurueckAufRef2) {
+            setAktuellerMP(-1);
+            knoepfe_.value("OFFSET")->setVisible(true);
+            knoepfe_.value("OFFSET")->setChecked(false);
+        }
+    } else {
+        hintergrund(txtDistanz_, 0xF0F0F0);
+        hintergrund(lblDistanzAct_, 0xF0F0F0);
+        hintergrund(lblZOffset_, 0x0000FF);
+        vordergrund(lblZOffset_, 0xFFFF00);
+    }
+    aktualisieren(0);
+    return true;
+}
+
+void FormGeradheit::distanzSichern()
+{
+    MessKopf_G& k = rec().GerKopf;
+    if (k.DistoPort.DistoON == 0)
+        return;
+    g_PosAusDistanz(k, rec().GerDisto);
+    if (k.MPBlock.AktMP == k.MPBlock.AnzMPs) {
+        k.MPBlock.Distanz = k.MPBlock.Z[std::clamp<int>(k.MPBlock.AnzMPs, 1, MaxMPs)];
+        PutProfile(MessInfo, QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
+    }
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(0);
+}
+
+void FormGeradheit::messungBeenden()
+{
+    setWertFarbe(0xFFFF00);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    tbr_->setEnabled(true);
+    for (const char* n : {"XYMP1", "XYMPN", "XYMPNN"})
+        knoepfe_.value(QString::fromLatin1(n))->setChecked(false);
+    for (const char* n : {"XYMP1", "XYMPN", "XYMPNN"})
+        knoepfe_.value(QString::fromLatin1(n))->setEnabled(true);
+    tmrKeyPressed_->setInterval(1400);
+    tastenstatus_ = GAnfrage::Keine;
+    rec().GerKopf.KameraPort.Filter = app().AktFilter;
+    adaptProgress_->setVisible(false);
+    tmrJ_->stop();
+    tmrMj_->stop();
+    tmrPolling_->start();
+    positionsAnzeige();
+}
+
+void FormGeradheit::setWertFarbe(quint32 f)
+{
+    wertFarbe_ = f;
+    for (QLabel* l : {wertX_, wertY_, zX_, zY_, mpX_, mpY_})
+        vordergrund(l, f);
+}
+
+void FormGeradheit::wertPanelsLeer()
+{
+    const QString leer = LeerFormat(rec().GerKopf.NKStellen) + QStringLiteral(" ");
+    wertX_->setText(leer);
+    wertY_->setText(leer);
+}
+
+bool FormGeradheit::pruefeIntensitaet(EmpfaengerAntwort& r)
+{
+    const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, tastenstatus_ != GAnfrage::Keine);
+    setWertFarbe(p.wertFarbe);
+    if (!p.gueltig)
+        wertPanelsLeer();
+    return p.gueltig;
+}
+
+void FormGeradheit::onlineGehen()
+{
+    const auto t = transaktion();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (verbindung_->onlineGehen()) {
+        if (verbindung_->tasteLeitungGehalten()) {
+            // A key line held from before is no request: it has to be let go first.
+            tastenstatus_ = GAnfrage::Keine;
+            tmrKeyPressed_->stop();
+            tmrKeyPressed_->start();
+            Warten(pausen().tasteLeitung, true);
+        }
+        tmrPolling_->start();
+    }
+    QApplication::restoreOverrideCursor();
+    aktualisieren(0);
+}
+
+void FormGeradheit::simulationGehen()
+{
+    verbindung_->simulationGehen();
+}
+
+void FormGeradheit::tasteLeitung()
+{
+    tastenstatus_ = GAnfrage::Leitung;
+    tmrKeyPressed_->stop();
+    tmrKeyPressed_->start();
+}
+
+bool FormGeradheit::schliessenBestaetigt()
+{
+    if (rec().GerKopf.DateiStand.Geaendert != -1)
+        return true;
+    const int knopf = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel,
+                                         QStringLiteral("LUNQAR-") + DicText(5500));
+    if (knopf == MsgAntwort::Cancel)
+        return false;
+    if (knopf == MsgAntwort::Yes)
+        return datei_->Speichern_G();
+    return true;
+}
+
+void FormGeradheit::nachSchliessAnfrage()
+{
+    aktualisieren(0);
+}
+
+bool FormGeradheit::untaetig() const
+{
+    return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_ && tastenstatus_ == GAnfrage::Keine
+           && !transaktionLaeuft();
+}
+
+void FormGeradheit::instrumenteFreigeben()
+{
+    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_})
+        t->stop();
+    verbindung_->alleSchliessen();
+}
+
+void FormGeradheit::instrumenteWiederOnline()
+{
+    onlineGehen();
+}
+
+} // namespace lunqar::ui
