@@ -57,19 +57,18 @@ public:
     static Pausen& pausen() { return InstrumentVerbindung::pausen(); }
 
     // --- what the rest of the program asks of an open window ------------------
+    // Idle: no measurement, adjustment, multi-point frame or transaction running.
     bool untaetig() const override;
+    // Hands the instruments over to another window: every timer stopped,
+    // every port closed; the measurement stays as it is.
     void instrumenteFreigeben() override;
+    // Back online (or in simulation, as it was before).
     void instrumenteWiederOnline() override;
 
     // --- commands (menus and toolbar keys call these) ---------------------------
     void tasteGedrueckt(const QString& key);   // toolbar dispatcher by key text
     void onlineGehen();                        // M_ZQKOnline
     void simulationGehen();                    // M_ZQKSimulation
-    // Hands the instruments over to another window: every timer stopped,
-    // every port closed; the measurement stays as it is.
-    void instrumenteFreigeben();
-    // Idle: no measurement, adjustment or multi-point frame running.
-    bool untaetig() const;
     void neuesDokument();
     void dateiUebernehmen();
     void einstellungenUebernehmen();
@@ -216,6 +215,8 @@ private:
     // state
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
+    bool freigegeben_ = false;
+    bool warOnline_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;

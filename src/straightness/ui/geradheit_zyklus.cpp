@@ -391,14 +391,23 @@ bool FormGeradheit::untaetig() const
 
 void FormGeradheit::instrumenteFreigeben()
 {
-    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_})
+    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_, tmrInfoToggle_})
         t->stop();
     verbindung_->alleSchliessen();
+    if (!freigegeben_)
+        warOnline_ = istOnline();
+    freigegeben_ = true;
 }
 
 void FormGeradheit::instrumenteWiederOnline()
 {
-    onlineGehen();
+    if (!freigegeben_)
+        return;
+    freigegeben_ = false;
+    if (warOnline_)
+        onlineGehen();
+    else
+        simulationGehen();
 }
 
 } // namespace lunqar::ui
