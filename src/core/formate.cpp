@@ -131,6 +131,13 @@ QString Format(double wert, const QString& muster)
     QString s = QString::fromLatin1(gerundetBetrag(wert, d, null));
     if (d > 0)
         s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // Characters before the first digit of the pattern print as they stand,
+    // after the sign: " 0.000" gives " 0.001" and "- 0.001".
+    qsizetype vor = 0;
+    while (vor < muster.size() && muster.at(vor) != QLatin1Char('0') && muster.at(vor) != QLatin1Char('#')
+           && muster.at(vor) != QLatin1Char('.'))
+        ++vor;
+    s.prepend(muster.left(vor));
     if (wert < 0 && !null)
         s.prepend(QLatin1Char('-'));
     return s;

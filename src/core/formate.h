@@ -13,8 +13,9 @@ QString ZahlFormat(int nkStellen);
 QString LeerFormat(int nkStellen);
 // Formats a value with a pattern such as "0", "0.0" .. "0.0000": rounded half
 // away from zero to as many decimals as there are "0" after the ".", shown
-// with the decimal separator of the regional settings (QLocale()). NaN and
-// infinities give "?.?".
+// with the decimal separator of the regional settings (QLocale()). Characters
+// before the pattern's first digit print after the sign (" 0.0" gives " 1.5"
+// and "- 1.5"). NaN and infinities give "?.?".
 QString Format(double wert, const QString& muster);
 // The alternative text when the value is exactly 0, else Format(wert, muster).
 QString FormatWert(double wert, const QString& muster, const QString& alternative);

@@ -1,0 +1,334 @@
+#include "printing/druck_seite.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+constexpr double MessDpi = 1200.0;
+constexpr double MmProZoll = 25.4;
+// Elements are kept within this far outside the sheet: a damaged value must
+// not hand the painter coordinates it cannot hold.
+constexpr double Rand = 1000.0;
+
+QString standardBeschreibung(int nummer)
+{
+    switch (nummer) {
+    case DruckFehlerNr::Ueberlauf: return QStringLiteral("Overflow");
+    case DruckFehlerNr::Index: return QStringLiteral("Subscript out of range");
+    case DruckFehlerNr::DivisionDurchNull: return QStringLiteral("Division by zero");
+    case DruckFehlerNr::Dateizugriff: return QStringLiteral("Path/File access error");
+    case DruckFehlerNr::PfadFehlt: return QStringLiteral("Path not found");
+    case DruckFehlerNr::Drucker: return QStringLiteral("Printer error");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+// A paint device of 1200 dpi for the measures, so they do not depend on the
+// screen.
+QImage& messGeraet()
+{
+    static QImage bild = [] {
+        QImage b(1, 1, QImage::Format_ARGB32);
+        const int dpm = static_cast<int>(std::lround(MessDpi / MmProZoll * 1000.0));
+        b.setDotsPerMeterX(dpm);
+        b.setDotsPerMeterY(dpm);
+        return b;
+    }();
+    return bild;
+}
+
+QFont messSchrift(const DruckSchrift& s)
+{
+    QFont f(druckSchriftFamilie());
+    f.setPointSizeF(s.punkte > 0 ? s.punkte : 1.0);
+    f.setBold(s.fett);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+const QFontMetricsF& metrik(const DruckSchrift& s)
+{
+    // A few sizes in each weight are all a protocol uses.
+    static QHash<QPair<int, bool>, QFontMetricsF*> cache;
+    const QPair<int, bool> key(static_cast<int>(std::lround(s.punkte * 100)), s.fett);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, new QFontMetricsF(messSchrift(s), &messGeraet()));
+    return **it;
+}
+
+bool endlich(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Cuts the segment to the area around the sheet (Liang-Barsky); false when
+// nothing of it lies there.
+bool beschneiden(QPointF& a, QPointF& b)
+{
+    const double x0 = -Rand, x1 = SeitenBreite + Rand, y0 = -Rand, y1 = SeitenHoehe + Rand;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - x0, x1 - a.x(), a.y() - y0, y1 - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+bool aufDemBlatt(QPointF p)
+{
+    return endlich(p) && p.x() > -Rand && p.x() < SeitenBreite + Rand && p.y() > -Rand && p.y() < SeitenHoehe + Rand;
+}
+
+} // namespace
+
+void druckFehler(int nummer)
+{
+    throw DruckFehler{nummer, standardBeschreibung(nummer)};
+}
+
+void druckFehler(int nummer, const QString& beschreibung)
+{
+    throw DruckFehler{nummer, beschreibung};
+}
+
+QString druckSchriftFamilie()
+{
+    static const QString familie = [] {
+        const QStringList vorhanden = QFontDatabase::families();
+        for (const char* name : {"Arial", "Liberation Sans"}) {
+            if (vorhanden.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+                return QString::fromLatin1(name);
+        }
+        return QStringLiteral("Arial");
+    }();
+    return familie;
+}
+
+double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift)
+{
+    return metrik(schrift).horizontalAdvance(text) / MessDpi * MmProZoll;
+}
+
+double druckTextHoeheMm(const DruckSchrift& schrift)
+{
+    return metrik(schrift).height() / MessDpi * MmProZoll;
+}
+
+double druckOberlaengeMm(const DruckSchrift& schrift)
+{
+    return metrik(schrift).ascent() / MessDpi * MmProZoll;
+}
+
+// ---------------------------------------------------------------------------
+
+DruckSeite::DruckSeite(DruckGeraet& geraet)
+    : geraet_(geraet)
+{
+}
+
+void DruckSeite::skala(double x1, double y1, double x2, double y2)
+{
+    if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)))
+        druckFehler(DruckFehlerNr::Ueberlauf);
+    if (x1 == x2 || y1 == y2)
+        druckFehler(DruckFehlerNr::DivisionDurchNull);
+    sx1_ = x1;
+    sy1_ = y1;
+    sx2_ = x2;
+    sy2_ = y2;
+}
+
+double DruckSeite::mmProEinheitX() const
+{
+    return SeitenBreite / (sx2_ - sx1_);
+}
+
+double DruckSeite::mmProEinheitY() const
+{
+    return SeitenHoehe / (sy2_ - sy1_);
+}
+
+QPointF DruckSeite::seitenPunkt(double x, double y) const
+{
+    return QPointF((x - sx1_) * mmProEinheitX(), (y - sy1_) * mmProEinheitY());
+}
+
+double DruckSeite::textBreite(const QString& text) const
+{
+    return druckTextBreiteMm(text, schrift_) / std::fabs(mmProEinheitX());
+}
+
+double DruckSeite::textHoehe(const QString&) const
+{
+    return druckTextHoeheMm(schrift_) / std::fabs(mmProEinheitY());
+}
+
+void DruckSeite::drucke(const QString& text, bool zeilenEnde)
+{
+    if (!text.isEmpty()) {
+        const QPointF p = seitenPunkt(x_, y_);
+        if (aufDemBlatt(p))
+            geraet_.text(p, text, schrift_, farbe_);
+    }
+    if (zeilenEnde) {
+        x_ = sx1_;
+        y_ += textHoehe();
+    } else {
+        x_ += textBreite(text) * (mmProEinheitX() < 0 ? -1 : 1);
+    }
+}
+
+DruckStift DruckSeite::stift() const
+{
+    return stift(farbe_);
+}
+
+DruckStift DruckSeite::stift(QRgb farbe) const
+{
+    DruckStift s;
+    s.breiteMm = std::max(1, breite_) * MmProZoll / 600.0;
+    // Dashes and dots only on thin lines, as printers draw them.
+    s.art = breite_ <= 1 ? art_ : StrichArt::Voll;
+    s.farbe = farbe;
+    return s;
+}
+
+void DruckSeite::linieMm(QPointF a, QPointF b, const DruckStift& s)
+{
+    if (!endlich(a) || !endlich(b))
+        return;
+    if (beschneiden(a, b))
+        geraet_.linie(a, b, s);
+}
+
+void DruckSeite::linie(double x1, double y1, double x2, double y2)
+{
+    linie(x1, y1, x2, y2, farbe_);
+}
+
+void DruckSeite::linie(double x1, double y1, double x2, double y2, QRgb farbe)
+{
+    linieMm(seitenPunkt(x1, y1), seitenPunkt(x2, y2), stift(farbe));
+    x_ = x2;
+    y_ = y2;
+}
+
+void DruckSeite::linieBis(double x, double y)
+{
+    linie(x_, y_, x, y);
+}
+
+void DruckSeite::pset(double x, double y)
+{
+    const QPointF p = seitenPunkt(x, y);
+    if (aufDemBlatt(p))
+        geraet_.punkt(p, stift());
+    x_ = x;
+    y_ = y;
+}
+
+void DruckSeite::kreis(double x, double y, double radius)
+{
+    const QPointF m = seitenPunkt(x, y);
+    const double r = std::fabs(radius * mmProEinheitX());
+    if (aufDemBlatt(m) && std::isfinite(r) && r < Rand)
+        geraet_.kreis(m, r, r, stift());
+    x_ = x;
+    y_ = y;
+}
+
+void DruckSeite::neueSeite()
+{
+    ++seite_;
+    geraet_.neueSeite();
+    x_ = sx1_;
+    y_ = sy1_;
+}
+
+void DruckSeite::ende()
+{
+    geraet_.ende();
+}
+
+void DruckSeite::abbrechen()
+{
+    geraet_.abbrechen();
+}
+
+// ---------------------------------------------------------------------------
+
+void DruckAufzeichnung::begonnen()
+{
+    if (aktuelleSeite_ == 0)
+        aktuelleSeite_ = 1;
+    seiten = std::max(seiten, aktuelleSeite_);
+}
+
+void DruckAufzeichnung::neueSeite()
+{
+    aktuelleSeite_ = std::max(aktuelleSeite_, 1) + 1;
+    seiten = aktuelleSeite_;
+}
+
+void DruckAufzeichnung::linie(QPointF a, QPointF b, const DruckStift& stift)
+{
+    begonnen();
+    elemente.push_back({Art::Linie, aktuelleSeite_, a, b, stift, {}, {}});
+}
+
+void DruckAufzeichnung::punkt(QPointF p, const DruckStift& stift)
+{
+    begonnen();
+    elemente.push_back({Art::Punkt, aktuelleSeite_, p, p, stift, {}, {}});
+}
+
+void DruckAufzeichnung::kreis(QPointF mitte, double rx, double ry, const DruckStift& stift)
+{
+    begonnen();
+    elemente.push_back({Art::Kreis, aktuelleSeite_, mitte, QPointF(rx, ry), stift, {}, {}});
+}
+
+void DruckAufzeichnung::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)
+{
+    begonnen();
+    DruckStift s;
+    s.farbe = farbe;
+    elemente.push_back({Art::Text, aktuelleSeite_, obenLinks, obenLinks, s, t, schrift});
+}
+
+std::vector<const DruckAufzeichnung::Element*> DruckAufzeichnung::texte(int seite) const
+{
+    std::vector<const Element*> out;
+    for (const Element& e : elemente)
+        if (e.art == Art::Text && e.seite == seite)
+            out.push_back(&e);
+    return out;
+}
+
+} // namespace lunqar

@@ -1,0 +1,254 @@
+#include "printing/ui/druck_ausgabe.h"
+
+#include "core/dictionary.h"
+#include "core/message_service.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace lunqar::ui {
+
+namespace {
+
+// Dash and dot lengths in mm (a pen of 1/600 inch would make Qt's own
+// patterns, counted in pen widths, too fine to see).
+constexpr double StrichMm = 1.2;
+constexpr double LueckeMm = 0.6;
+constexpr double PunktMm = 0.25;
+
+} // namespace
+
+struct MalerGeraet::Maler {
+    QPainter p;
+    double sx = 1;   // device pixels per mm
+    double sy = 1;
+};
+
+MalerGeraet::MalerGeraet(QPagedPaintDevice& geraet)
+    : geraet_(geraet)
+{
+}
+
+MalerGeraet::~MalerGeraet()
+{
+    if (maler_ && maler_->p.isActive())
+        maler_->p.end();
+}
+
+MalerGeraet::Maler& MalerGeraet::maler()
+{
+    if (!maler_) {
+        maler_ = std::make_unique<Maler>();
+        if (!maler_->p.begin(&geraet_))
+            druckFehler(DruckFehlerNr::Drucker);
+        maler_->p.setRenderHint(QPainter::Antialiasing, true);
+        maler_->p.setRenderHint(QPainter::TextAntialiasing, true);
+        maler_->sx = geraet_.width() / SeitenBreite;
+        maler_->sy = geraet_.height() / SeitenHoehe;
+    }
+    return *maler_;
+}
+
+void MalerGeraet::neueSeite()
+{
+    maler();
+    if (!geraet_.newPage())
+        druckFehler(DruckFehlerNr::Drucker);
+}
+
+namespace {
+
+QPen stiftFuer(const DruckStift& s, double pxProMm)
+{
+    const double breite = std::max(s.breiteMm * pxProMm, 0.5);
+    QPen pen(QColor::fromRgba(s.farbe), breite);
+    if (s.art == StrichArt::Voll) {
+        pen.setCapStyle(Qt::RoundCap);
+    } else {
+        pen.setCapStyle(Qt::FlatCap);
+        const double w = breite / pxProMm;
+        if (s.art == StrichArt::Gestrichelt)
+            pen.setDashPattern({StrichMm / w, LueckeMm / w});
+        else
+            pen.setDashPattern({PunktMm / w, PunktMm / w});
+    }
+    return pen;
+}
+
+} // namespace
+
+void MalerGeraet::linie(QPointF a, QPointF b, const DruckStift& stift)
+{
+    Maler& m = maler();
+    m.p.setPen(stiftFuer(stift, m.sx));
+    m.p.setBrush(Qt::NoBrush);
+    m.p.drawLine(QPointF(a.x() * m.sx, a.y() * m.sy), QPointF(b.x() * m.sx, b.y() * m.sy));
+}
+
+void MalerGeraet::punkt(QPointF p, const DruckStift& stift)
+{
+    Maler& m = maler();
+    const double r = std::max(stift.breiteMm * m.sx, 1.0) / 2;
+    m.p.setPen(Qt::NoPen);
+    m.p.setBrush(QColor::fromRgba(stift.farbe));
+    m.p.drawEllipse(QPointF(p.x() * m.sx, p.y() * m.sy), r, r);
+}
+
+void MalerGeraet::kreis(QPointF mitte, double rx, double ry, const DruckStift& stift)
+{
+    Maler& m = maler();
+    m.p.setPen(stiftFuer(stift, m.sx));
+    m.p.setBrush(Qt::NoBrush);
+    m.p.drawEllipse(QPointF(mitte.x() * m.sx, mitte.y() * m.sy), rx * m.sx, ry * m.sy);
+}
+
+void MalerGeraet::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)
+{
+    Maler& m = maler();
+    QFont f(druckSchriftFamilie());
+    f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
+    f.setBold(schrift.fett);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    m.p.setFont(f);
+    m.p.setPen(QColor::fromRgba(farbe));
+    const double oberlaenge = druckOberlaengeMm(schrift);
+    m.p.drawText(QPointF(obenLinks.x() * m.sx, (obenLinks.y() + oberlaenge) * m.sy), t);
+}
+
+void MalerGeraet::ende()
+{
+    if (maler_ && maler_->p.isActive() && !maler_->p.end())
+        druckFehler(DruckFehlerNr::Drucker);
+}
+
+void MalerGeraet::abbrechen()
+{
+    if (auto* drucker = dynamic_cast<QPrinter*>(&geraet_))
+        drucker->abort();
+    if (maler_ && maler_->p.isActive())
+        maler_->p.end();
+}
+
+// ---------------------------------------------------------------------------
+
+QString druckPdfAusUmgebung()
+{
+    return qEnvironmentVariable("LUNQAR_PRINT_PDF");
+}
+
+struct DruckAusgabe::Offen {
+    std::unique_ptr<QPrinter> drucker;
+    std::unique_ptr<QSaveFile> datei;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<MalerGeraet> maler;
+    bool fertig = false;
+};
+
+DruckAusgabe::DruckAusgabe(QWidget* eltern, const QString& pdfPfad)
+    : eltern_(eltern)
+    , pdfPfad_(pdfPfad)
+{
+}
+
+DruckAusgabe::~DruckAusgabe()
+{
+    if (offen_ && !offen_->fertig) {
+        offen_->maler->abbrechen();
+        if (offen_->datei)
+            offen_->datei->cancelWriting();
+    }
+}
+
+DruckGeraet& DruckAusgabe::ziel()
+{
+    if (offen_)
+        return *offen_->maler;
+    auto o = std::make_unique<Offen>();
+    QString pfad = pdfPfad_.isEmpty() ? druckPdfAusUmgebung() : pdfPfad_;
+    if (pfad.isEmpty() && QPrinterInfo::defaultPrinter().isNull()) {
+        DateiDialogAnfrage frage;
+        frage.speichern = true;
+        frage.titel = DicText(3068);
+        frage.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        frage.standardEndung = QStringLiteral("pdf");
+        const std::optional<QString> antwort = meldungen().dateiDialog(frage);
+        if (!antwort || antwort->isEmpty())
+            throw DruckAbgebrochen{};
+        pfad = *antwort;
+    }
+    if (pfad.isEmpty()) {
+        o->drucker = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        o->drucker->setDocName(QStringLiteral("LUNQAR"));
+        o->maler = std::make_unique<MalerGeraet>(*o->drucker);
+    } else {
+        if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir())
+            druckFehler(DruckFehlerNr::PfadFehlt, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(pfad));
+        o->datei = std::make_unique<QSaveFile>(pfad);
+        if (!o->datei->open(QIODevice::WriteOnly))
+            druckFehler(DruckFehlerNr::Dateizugriff,
+                        QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(pfad));
+        o->pdf = std::make_unique<QPdfWriter>(o->datei.get());
+        o->pdf->setResolution(1200);
+        o->pdf->setCreator(QStringLiteral("LUNQAR"));
+        o->pdf->setTitle(QStringLiteral("LUNQAR"));
+        o->pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 5),
+                                          QPageLayout::Millimeter));
+        o->maler = std::make_unique<MalerGeraet>(*o->pdf);
+    }
+    offen_ = std::move(o);
+    geoeffnet_ = true;
+    return *offen_->maler;
+}
+
+void DruckAusgabe::neueSeite()
+{
+    ziel().neueSeite();
+}
+
+void DruckAusgabe::linie(QPointF a, QPointF b, const DruckStift& stift)
+{
+    ziel().linie(a, b, stift);
+}
+
+void DruckAusgabe::punkt(QPointF p, const DruckStift& stift)
+{
+    ziel().punkt(p, stift);
+}
+
+void DruckAusgabe::kreis(QPointF mitte, double rx, double ry, const DruckStift& stift)
+{
+    ziel().kreis(mitte, rx, ry, stift);
+}
+
+void DruckAusgabe::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)
+{
+    ziel().text(obenLinks, t, schrift, farbe);
+}
+
+void DruckAusgabe::ende()
+{
+    if (!offen_)
+        return;
+    offen_->maler->ende();
+    if (offen_->datei && !offen_->datei->commit())
+        druckFehler(DruckFehlerNr::Dateizugriff);
+    offen_->fertig = true;
+}
+
+void DruckAusgabe::abbrechen()
+{
+    if (!offen_)
+        return;
+    offen_->maler->abbrechen();
+    if (offen_->datei)
+        offen_->datei->cancelWriting();
+    offen_->fertig = true;
+}
+
+} // namespace lunqar::ui
