@@ -559,17 +559,18 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
     setzen("LunqarInfo", "PortNr", "9");
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
-    for (const char* m : {"M_EinrichtInfo", "M_ProtokollDrucken"}) {
+    for (const char* m : {"M_EinrichtInfo"}) {
         ASSERT_NE(f->menue(m), nullptr) << m;
         EXPECT_TRUE(f->menue(m)->isVisible()) << m;
         EXPECT_FALSE(f->menue(m)->isEnabled()) << m;
         EXPECT_FALSE(f->menue(m)->text().startsWith("[#")) << m;
     }
-    for (const char* k : {"EINRICHTEN", "DRUCKEN"}) {
+    for (const char* k : {"EINRICHTEN"}) {
         EXPECT_TRUE(f->knopf(k)->isVisible()) << k;
         EXPECT_FALSE(f->knopf(k)->isEnabled()) << k;
     }
-    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_Gitter", "M_Beenden", "M_ZQKSimulation"})
+    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_Gitter", "M_Beenden", "M_ZQKSimulation",
+                          "M_ProtokollDrucken"})
         EXPECT_TRUE(f->menue(m)->isEnabled()) << m;
     EXPECT_EQ(f->menue("M_SingleMeas")->text(), DicText(2021));
     EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(2007) + " 1");

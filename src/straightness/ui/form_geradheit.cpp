@@ -84,7 +84,7 @@ const KnopfDef kKnoepfe[] = {
 // Keys whose commands come with the diagrams, the file commands, the settings
 // and print dialogs, the multi-point and the multi-segment mode: shown, not
 // yet usable.
-const char* const kNochNicht[] = {"EINRICHTEN", "DRUCKEN", "XYMPKMP", "MULTI_SEGM"};
+const char* const kNochNicht[] = {"EINRICHTEN", "XYMPKMP", "MULTI_SEGM"};
 
 } // namespace
 
@@ -279,8 +279,8 @@ void FormGeradheit::baueMenues()
     menues_.value("M_ZQKOnline")->setChecked(true);
     menues_.value("M_Gitter")->setChecked(true);
     // Windows and commands that come later: shown, not usable yet.
-    for (const char* n : {"M_ProtokollDrucken", "M_EinrichtInfo"})
-        menues_.value(QString::fromLatin1(n))->setEnabled(false);
+    menues_.value("M_EinrichtInfo")->setEnabled(false);
+    connect(menues_.value("M_ProtokollDrucken"), &QAction::triggered, this, [this] { tasteGedrueckt("DRUCKEN"); });
 
     // Commands that close or reconfigure a port wait for a transaction in
     // progress to end; they never run inside it.

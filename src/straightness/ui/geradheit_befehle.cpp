@@ -6,7 +6,10 @@
 #include "core/profile.h"
 #include "core/ui/twips.h"
 #include "straightness/g_auswertung.h"
+#include "printing/seitenrahmen.h"
+#include "printing/ui/form_druck_info.h"
 #include "straightness/g_messzyklus.h"
+#include "straightness/ui/datei_info.h"
 #include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
@@ -96,6 +99,12 @@ void FormGeradheit::tasteGedrueckt(const QString& key)
         zurueckgestellt([this] { datei_->oeffnen(); });
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+    } else if (key == QLatin1String("DRUCKEN")) {
+        // The print dialog with the measurement's own file name (none for a
+        // measurement never loaded or saved), then a redraw that does not
+        // mark the measurement modified.
+        druckeGeradheit(this, k.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+        aktualisieren(0);
     } else if (key == QLatin1String("STATISTIK")) {
         // Only the keys appear and go; the switches and panels stay as they are.
         for (const char* n : {"x", "s", "R", "t"})
