@@ -1,0 +1,148 @@
+#include "printing/druck_diagramm.h"
+
+#include "core/bereich.h"
+#include "printing/seitenrahmen.h"
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+constexpr QRgb Schwarz = 0xff000000;
+constexpr QRgb Grau = 0xff808080;
+
+// "um", "mm" or "mil" of a ladder label; the scale numbers of the top
+// imperial rung ("±1in") are mil values, so that rung shows "mil" too.
+QString Einheit(const QString& label, int massArt)
+{
+    if (massArt != 0)
+        return QStringLiteral("mil");
+    return label.endsWith(QLatin1String("um")) ? QStringLiteral("um") : QStringLiteral("mm");
+}
+
+} // namespace
+
+double DruckDiagrammRahmen::Z(int i) const
+{
+    if (i < 0 || i > MaxMPs)
+        druckFehler(DruckFehlerNr::Index);
+    return kopf.MPBlock.Z[static_cast<std::size_t>(i)];
+}
+
+QString NumText(double wert)
+{
+    QString t = QString::number(wert, 'g', 15);
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
+    return wert < 0 ? t : QLatin1Char(' ') + t;
+}
+
+DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKopf_G& kopf, double r, int massArt)
+{
+    DruckDiagrammRahmen d{kopf};
+    d.n = kopf.MPBlock.AnzMPs;
+    if (d.n < 0 || d.n > MaxMPs)
+        druckFehler(DruckFehlerNr::Index);
+    DiagrammBereich(r, d.schritt, d.label, massArt);
+    d.r = r;
+    const double L = kopf.MPBlock.Distanz;
+    d.u = L / 50;
+    d.v = r / 50;
+    const int n = d.n;
+    const double u = d.u, v = d.v;
+    s.strichArt(StrichArt::Voll);
+    DruckScale(s, 20, y0, 172, 85, 1 - 4 * u, -(r + v), L + u, r + 15 * v);
+
+    const double g = r / 5;
+    s.farbe(Schwarz);
+    if (kopf.AnzeigeSchalter_G.Gitter == -1) {
+        for (int k = 1; k <= 10; ++k)
+            s.linie(d.Z(n), -r + k * g, 0, -r + k * g);
+    }
+    const int senkrecht = n <= 50 ? 1 : n <= 100 ? 2 : 5;
+    for (int j = 0; j <= n; j += senkrecht) {
+        const int k = j == 0 ? 1 : j;
+        s.linie(d.Z(k), -r, d.Z(k), r);
+    }
+    s.strichBreite(3);
+    s.linie(d.Z(n), 0, d.Z(1), 0);
+    s.strichBreite(1);
+
+    const int beschriftung = n <= 20 ? 1 : n <= 50 ? 2 : n <= 100 ? 5 : 10;
+    s.setzeY(r + 3 * v);
+    for (int j = 0; j <= n; j += beschriftung) {
+        const int k = j == 0 ? 1 : j;
+        const QString t = NumText(k);
+        s.setzeX(d.Z(k) - s.textBreite(t) / 2);
+        s.drucke(t, false);
+    }
+    s.setzeY(r + 2 * s.textHoehe(QStringLiteral(" [MP]")));
+    s.setzeX(d.Z(n) - s.textBreite(QStringLiteral("[ MP]")) / 2);
+    s.drucke(QStringLiteral("[MP]"), false);
+
+    for (const int i : {-4, -2, 0, 2, 4}) {
+        const double wert = std::abs(i) * d.schritt;
+        QString t;
+        if (d.schritt == 0.2)
+            t = (i <= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + DruckZahl(wert, QStringLiteral("0.0"));
+        else
+            t = (i <= 0 ? QStringLiteral("+") : QStringLiteral("-")) + NumText(wert);
+        t += ' ';
+        s.setzeX(1 - 3.8 * u);
+        s.setzeY(i * g - s.textHoehe(t) / 2);
+        s.drucke(t, true);
+    }
+    const QString einheit = QLatin1Char('[') + Einheit(d.label, massArt) + QStringLiteral("] ");
+    s.setzeX(1 - 3.8 * u);
+    s.setzeY(-r - s.textHoehe(einheit) / 2);
+    s.drucke(einheit, true);
+    return d;
+}
+
+void DruckToleranzBand(DruckSeite& s, const DruckDiagrammRahmen& d, const StatBlock_G& b, int massArt)
+{
+    const double r = d.r;
+    const double t = massArt == 0 ? b.Gesamt : b.Gesamt / 0.0254;
+    double hi = 0, lo = 0;
+    switch (b.ToleranzBezug) {
+    case 0: hi = b.Min + t; lo = b.Min; break;
+    case 1: hi = t / 2; lo = -t / 2; break;
+    case 2: hi = b.Max; lo = b.Max - t; break;
+    default: break;
+    }
+    hi = std::clamp(hi, -r, r);
+    lo = std::clamp(lo, -r, r);
+    const double z1 = d.Z(1), zn = d.Z(d.n);
+    s.farbe(Grau);
+    s.linie(z1, -hi, zn, -hi);
+    s.linie(z1, -lo, zn, -lo);
+    s.setzeY(s.aktuellesY() - s.textHoehe(QStringLiteral("t")) / 2);
+    s.setzeX(s.aktuellesX() + d.u / 2);
+    s.farbe(Schwarz);
+    s.drucke(QStringLiteral("t"), true);
+    s.farbe(Grau);
+
+    // Hatching at 45 degrees on paper between the limits.
+    const double breite = zn + 5 * d.u;
+    const double hoehe = 2 * r + 16 * d.v;
+    const double k = (breite / 172) * (85 / hoehe);
+    const double h = (hi - lo) * k;
+    const double a = (zn - h) / 50;
+    const double e = a / k;
+    for (int i = 0; i <= 50; ++i)
+        s.linie(z1 + i * a, -lo, z1 + i * a + h, -hi);
+    const double c = (hi - lo) / e;
+    // A band of no width or a degenerate line gives no corner strokes.
+    if (!std::isfinite(c) || std::fabs(c) > 1000)
+        return;
+    const long ganz = std::lrint(c);
+    for (long j = 1; j <= ganz; ++j) {
+        s.linie(z1, -(lo + j * e), z1 + a * c - a * j, -hi);
+        s.linie(zn - (a * c - a * j), -lo, zn, -(hi - j * e));
+    }
+}
+
+} // namespace lunqar
