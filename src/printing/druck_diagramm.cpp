@@ -40,21 +40,31 @@ QString NumText(double wert)
     return wert < 0 ? t : QLatin1Char(' ') + t;
 }
 
-DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKopf_G& kopf, double r, int massArt)
+DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MessKopf_G& kopf, double r)
 {
     DruckDiagrammRahmen d{kopf};
     d.n = kopf.MPBlock.AnzMPs;
     if (d.n < 0 || d.n > MaxMPs)
         druckFehler(DruckFehlerNr::Index);
-    DiagrammBereich(r, d.schritt, d.label, massArt);
     d.r = r;
     const double L = kopf.MPBlock.Distanz;
     d.u = L / 50;
     d.v = r / 50;
+    DruckScale(s, 20, y0, 172, 85, 1 - 4 * d.u, -(r + d.v), L + d.u, r + 15 * d.v);
+    return d;
+}
+
+DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKopf_G& kopf, double r, int massArt)
+{
+    double schritt = 0;
+    QString label;
+    DiagrammBereich(r, schritt, label, massArt);
+    s.strichArt(StrichArt::Voll);
+    DruckDiagrammRahmen d = DruckDiagrammSkala(s, y0, kopf, r);
+    d.schritt = schritt;
+    d.label = label;
     const int n = d.n;
     const double u = d.u, v = d.v;
-    s.strichArt(StrichArt::Voll);
-    DruckScale(s, 20, y0, 172, 85, 1 - 4 * u, -(r + v), L + u, r + 15 * v);
 
     const double g = r / 5;
     s.farbe(Schwarz);

@@ -23,6 +23,10 @@ struct DruckDiagrammRahmen {
     double Z(int i) const;
 };
 
+// Maps the rectangle with its top at y0 for the half-range r as it stands,
+// draws nothing (the curves drawn over a diagram already set up).
+DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MessKopf_G& kopf, double r);
+
 // Raises r to the ladder, maps the rectangle with its top at y0 and draws the
 // frame (grid only with the header's Gitter switch). An AnzMPs outside
 // 0..251 ends the run.

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "printing/g_protokoll.h"
+#include "printing/gs_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
 
 #include <QApplication>
@@ -207,6 +208,24 @@ FormDruckInfoG::FormDruckInfoG(const QString& dateiTitel, QWidget* parent)
 void druckeGeradheit(QWidget* parent, const QString& dateiTitel)
 {
     FormDruckInfoG dialog(dateiTitel, parent);
+    dialog.exec();
+}
+
+bool gs_ProtokollDruckenAusgabe(QWidget* parent, const StatSatz& satz, const QStringList& dateien)
+{
+    DruckAusgabe ausgabe(parent);
+    return gs_ProtokollDrucken(ausgabe, satz, dateien);
+}
+
+FormDruckInfoGS::FormDruckInfoGS(StatSatz& satz, const QStringList& dateien, QWidget* parent)
+    : FormDruckInfo(Art::Statistik, satz.Kopf, QString(),
+                    [this, &satz, dateien] { gs_ProtokollDruckenAusgabe(this, satz, dateien); }, parent)
+{
+}
+
+void druckeStatistik(QWidget* parent, StatSatz& satz, const QStringList& dateien)
+{
+    FormDruckInfoGS dialog(satz, dateien, parent);
     dialog.exec();
 }
 

@@ -6,9 +6,11 @@
 // header it was given and prints; Cancel writes nothing. Fixed design size,
 // not scaled.
 #include "core/records_g.h"
+#include "statistics/gs_satz.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QCheckBox;
@@ -72,5 +74,20 @@ void druckeGeradheit(QWidget* parent, const QString& dateiTitel);
 
 // Prints the straightness protocol of the live records to the printer or PDF.
 bool g_ProtokollDruckenAusgabe(QWidget* parent, const QString& dateiTitel);
+
+// The statistics print dialog on the set's own header; Print runs the
+// statistics protocol of the set. dateien: the entries of the statistics
+// window's file list.
+class FormDruckInfoGS : public FormDruckInfo {
+    Q_OBJECT
+public:
+    FormDruckInfoGS(StatSatz& satz, const QStringList& dateien, QWidget* parent = nullptr);
+};
+
+// Shows FormDruckInfoGS modally (the statistics window's print command).
+void druckeStatistik(QWidget* parent, StatSatz& satz, const QStringList& dateien);
+
+// Prints the statistics protocol of the set to the printer or PDF.
+bool gs_ProtokollDruckenAusgabe(QWidget* parent, const StatSatz& satz, const QStringList& dateien);
 
 } // namespace lunqar::ui
