@@ -52,6 +52,8 @@ screenshot: build
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_statistics \
 	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_printing \
+	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
 	@echo "docs/*.png written"
 
 clean:

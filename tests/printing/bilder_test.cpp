@@ -1,0 +1,83 @@
+// The pictures of the documentation (`make screenshot`, disabled in ctest):
+// both print dialogs as they show on the screen, and page 1 of each protocol
+// as pdftoppm renders the PDF.
+#include "common/test_support.h"
+#include "pdf_lesen.h"
+#include "statistics/stat_testdaten.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "printing/g_protokoll.h"
+#include "printing/gs_protokoll.h"
+#include "printing/ui/druck_ausgabe.h"
+#include "printing/ui/form_druck_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lunqar;
+using namespace lunqar::test;
+
+namespace {
+
+QString ordner()
+{
+    return qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+}
+
+void seiteEins(const QString& pdf, const QString& png)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, png.chopped(4)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+}
+
+TEST(DruckBilder, DISABLED_Bildschirmfoto)
+{
+    ScopedMessages msg;
+    resetAppState();
+    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+    DicSprache(1);
+    ASSERT_TRUE(QDir().mkpath(ordner()));
+    QTemporaryDir dir;
+    linieA(app().records);
+
+    {
+        ui::FormDruckInfoG d(QStringLiteral("LINE-A.G"));
+        d.show();
+        QTest::qWait(300);
+        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-straightness.png")));
+    }
+    StatSatz satz = stattest::dreierSatz();
+    satz.Kopf.DruckSchalter_G = {-1, -1, -1, -1};
+    const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G"), QStringLiteral(" 3: LAUF3.G")};
+    {
+        ui::FormDruckInfoGS d(satz, dateien);
+        d.show();
+        QTest::qWait(300);
+        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-statistics.png")));
+    }
+
+    const QString g = dir.filePath(QStringLiteral("g.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, g);
+        ASSERT_TRUE(g_ProtokollDrucken(a, QStringLiteral("LINE-A.G")));
+    }
+    seiteEins(g, ordner() + QStringLiteral("/protocol-straightness.png"));
+    const QString gs = dir.filePath(QStringLiteral("gs.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, gs);
+        ASSERT_TRUE(gs_ProtokollDrucken(a, satz, dateien));
+    }
+    seiteEins(gs, ordner() + QStringLiteral("/protocol-statistics.png"));
+}
+
+} // namespace
