@@ -1,0 +1,190 @@
+#include "remote/tcp_server.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace lunqar {
+
+namespace {
+constexpr qint64 LeseStueck = 64 * 1024;
+}
+
+QString peerName(const QTcpSocket* s)
+{
+    if (!s)
+        return {};
+    QHostAddress a = s->peerAddress();
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    if (v4)
+        a = QHostAddress(ip4);
+    return a.toString() + QLatin1Char(':') + QString::number(s->peerPort());
+}
+
+TcpServer::TcpServer(QObject* parent)
+    : QObject(parent), m_server(new QTcpServer(this)), m_ruhe(new QTimer(this))
+{
+    m_ruhe->setSingleShot(true);
+    m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
+    connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
+    connect(m_server, &QTcpServer::newConnection, this, &TcpServer::verbindungAnnehmen);
+}
+
+TcpServer::~TcpServer()
+{
+    // The owner is being torn down: it hears nothing more.
+    blockSignals(true);
+    schliessen();
+}
+
+bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* fehler)
+{
+    if (m_server->isListening())
+        m_server->close();
+    if (m_server->listen(adresse, port))
+        return true;
+    if (fehler)
+        *fehler = m_server->errorString();
+    return false;
+}
+
+void TcpServer::schliessen()
+{
+    m_server->close();
+    m_ruhe->stop();
+    if (QTcpSocket* s = m_client.data()) {
+        m_client.clear();
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+        const QString name = m_clientName;
+        m_clientName.clear();
+        m_rahmen.zuruecksetzen();
+        emit clientGetrennt(name);
+    }
+}
+
+bool TcpServer::lauscht() const
+{
+    return m_server->isListening();
+}
+
+QHostAddress TcpServer::adresse() const
+{
+    return m_server->serverAddress();
+}
+
+quint16 TcpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QString TcpServer::clientName() const
+{
+    return m_client ? m_clientName : QString();
+}
+
+void TcpServer::verbindungAnnehmen()
+{
+    while (QTcpSocket* s = m_server->nextPendingConnection()) {
+        if (m_client) {
+            // One client at a time: the newcomer is closed without a byte.
+            const QString name = peerName(s);
+            s->close();
+            s->deleteLater();
+            emit clientAbgewiesen(name);
+            continue;
+        }
+        m_client = s;
+        m_clientName = peerName(s);
+        ++m_clientNummer;
+        m_rahmen.zuruecksetzen();
+        connect(s, &QTcpSocket::readyRead, this, &TcpServer::datenLesen);
+        connect(s, &QTcpSocket::disconnected, this, &TcpServer::clientWeg);
+        connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
+            if (s != m_client.data())
+                return;
+            if (e != QAbstractSocket::RemoteHostClosedError)
+                emit clientFehler(m_clientName, s->errorString());
+            if (s->state() != QAbstractSocket::ConnectedState)
+                clientWeg();
+        });
+        emit clientVerbunden(m_clientName);
+        // Data may have come with the connection.
+        if (s->bytesAvailable() > 0)
+            datenLesen();
+    }
+}
+
+void TcpServer::datenLesen()
+{
+    QPointer<QTcpSocket> s = m_client;
+    if (!s)
+        return;
+    const quint64 nummer = m_clientNummer;
+    // A handler may close the window or drop the client: stop at once then.
+    const auto nochDa = [&] { return s && s == m_client && m_clientNummer == nummer; };
+    char puffer[LeseStueck];
+    QList<TcpZeile> zeilen;
+    while (nochDa() && s->bytesAvailable() > 0) {
+        const qint64 n = s->read(puffer, LeseStueck);
+        if (n <= 0)
+            break;
+        m_rahmen.einlesen(puffer, qsizetype(n), zeilen);
+        for (const TcpZeile& z : zeilen) {
+            if (!nochDa())
+                return;
+            emit zeileEmpfangen(z);
+        }
+        zeilen.clear();
+    }
+    if (nochDa()) {
+        if (m_rahmen.offen())
+            m_ruhe->start();
+        else
+            m_ruhe->stop();
+    }
+}
+
+void TcpServer::ruhe()
+{
+    if (!m_client)
+        return;
+    TcpZeile zeile;
+    if (m_rahmen.ruhe(zeile))
+        emit zeileEmpfangen(zeile);
+}
+
+void TcpServer::clientWeg()
+{
+    QTcpSocket* s = m_client.data();
+    if (!s)
+        return;
+    m_client.clear();
+    s->disconnect(this);
+    s->deleteLater();
+    m_ruhe->stop();
+    m_rahmen.zuruecksetzen();
+    const QString name = m_clientName;
+    m_clientName.clear();
+    emit clientGetrennt(name);
+}
+
+bool TcpServer::senden(const QByteArray& text)
+{
+    QTcpSocket* s = m_client.data();
+    if (!s || s->state() != QAbstractSocket::ConnectedState)
+        return false;
+    const QByteArray zeile = text + "\r\n";
+    if (s->bytesToWrite() + zeile.size() > MaxUngelesen) {
+        const QString name = m_clientName;
+        emit clientUeberlastet(name);
+        s->abort();
+        clientWeg();
+        return false;
+    }
+    return s->write(zeile) == zeile.size();
+}
+
+} // namespace lunqar

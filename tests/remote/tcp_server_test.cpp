@@ -1,0 +1,316 @@
+// The server and the command handling against real sockets on 127.0.0.1.
+#include "remote/tcp_steuerung.h"
+
+#include "core/app_state.h"
+#include "instruments/kanaele.h"
+#include "tcp_client.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace lunqar;
+using lunqar::test::TcpClient;
+using lunqar::test::warteBis;
+
+namespace {
+
+class TcpServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetAppState();
+        ASSERT_TRUE(m_st.starten(QHostAddress(QHostAddress::LocalHost), 0));
+        m_port = m_st.server().port();
+        ASSERT_NE(m_port, 0);
+    }
+
+    QStringList logTexte() const
+    {
+        QStringList t;
+        for (const TcpLogEintrag& e : m_st.log())
+            t << e.text;
+        return t;
+    }
+
+    std::unique_ptr<TcpClient> verbinden()
+    {
+        auto c = std::make_unique<TcpClient>();
+        EXPECT_TRUE(c->verbinden(m_port));
+        EXPECT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
+        return c;
+    }
+
+    // A reading of the receiver.
+    static EmpfaengerAntwort lesung(double x, double y)
+    {
+        EmpfaengerAntwort r;
+        r.RohX = x;
+        r.RohY = y;
+        r.Intensitaet = 50;
+        return r;
+    }
+
+    TcpSteuerung m_st;
+    quint16 m_port = 0;
+};
+
+const QByteArray Ok = "zorvek_succeed\r\n";
+const QByteArray Nein = "zorvek_failed\r\n";
+
+} // namespace
+
+TEST_F(TcpServerTest, ListensOnLoopbackOnlyWithHeading)
+{
+    EXPECT_TRUE(m_st.server().lauscht());
+    EXPECT_EQ(m_st.server().adresse(), QHostAddress(QHostAddress::LocalHost));
+    ASSERT_GE(m_st.log().size(), 2u);
+    EXPECT_EQ(m_st.log()[0].text, QStringLiteral("TCP/IP Communcation Control Screen"));
+    EXPECT_EQ(m_st.log()[1].text, QStringLiteral("listen>127.0.0.1:%1").arg(m_port));
+}
+
+TEST_F(TcpServerTest, RequestsAndReplies)
+{
+    struct Fall {
+        QByteArray senden;
+        QByteArray antwort;
+        QString logAnfrage;
+    };
+    const QList<Fall> faelle = {
+        {"zorvek_start\r\n", Ok, QStringLiteral("request>zorvek_start")},
+        {"zorvek_start\r", Ok, QStringLiteral("request>zorvek_start")},
+        {"zorvek_start", Ok, QStringLiteral("request>zorvek_start")},
+        {"zorvek_stop\r\n", Ok, QStringLiteral("request>zorvek_stop")},
+        {"zorvek_start\n", Nein, QStringLiteral("request>zorvek_start<0A>")},
+        {"ZORVEK_START\r\n", Nein, QStringLiteral("request>ZORVEK_START")},
+        {" zorvek_start\r\n", Nein, QStringLiteral("request>zorvek_start").insert(8, QLatin1Char(' '))},
+        {"zorvek_start_and_more_text\r\n", Nein, QStringLiteral("request>zorvek_start_and_mor...")},
+    };
+    auto c = verbinden();
+    for (const Fall& f : faelle) {
+        c->empfangen().clear();
+        c->schreiben(f.senden);
+        ASSERT_TRUE(c->warteAufBytes(f.antwort.size())) << f.senden.toStdString();
+        EXPECT_EQ(c->empfangen(), f.antwort) << f.senden.toStdString();
+        EXPECT_TRUE(logTexte().contains(f.logAnfrage)) << f.senden.toStdString() << " " << logTexte().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(logTexte().last(), QStringLiteral("reply>") + QString::fromLatin1(f.antwort.trimmed()));
+    }
+    // Nothing more came, e.g. no second reply for the cut-off rest.
+    warteBis([] { return false; }, 100);
+    EXPECT_EQ(c->empfangen(), Nein);
+}
+
+TEST_F(TcpServerTest, StartSwitchesPollingAndClearsLogStopAllowsEnd)
+{
+    int schaltungen = 0;
+    QObject::connect(&m_st, &TcpSteuerung::pollingGeschaltet, [&](bool) { ++schaltungen; });
+    auto c = verbinden();
+    c->schreiben("zorvek_start\r\n");
+    ASSERT_TRUE(c->warteAufText(Ok));
+    EXPECT_TRUE(m_st.pollingAn());
+    EXPECT_FALSE(m_st.endeErlaubt());
+    EXPECT_EQ(logTexte(), QStringList({QStringLiteral("request>zorvek_start"), QStringLiteral("reply>zorvek_succeed")}));
+    EXPECT_EQ(m_st.log()[0].farbe, TcpFarbe::Rot);
+    EXPECT_EQ(m_st.log()[1].farbe, TcpFarbe::Schwarz);
+    c->schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(c->warteAufBytes(2 * Ok.size()));
+    EXPECT_FALSE(m_st.pollingAn());
+    EXPECT_TRUE(m_st.endeErlaubt());
+    EXPECT_EQ(schaltungen, 2);
+    // Stop while stopped still answers.
+    c->schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(c->warteAufBytes(3 * Ok.size()));
+}
+
+TEST_F(TcpServerTest, PiecesTenMillisecondsApartAreOneCommand)
+{
+    auto c = verbinden();
+    c->schreiben("z");
+    warteBis([] { return false; }, 10);
+    c->schreiben("orvek_start\r\n");
+    ASSERT_TRUE(c->warteAufText(Ok));
+    warteBis([] { return false; }, 120);
+    EXPECT_EQ(c->empfangen(), Ok);
+}
+
+TEST_F(TcpServerTest, PipelinedStartAndOffsets)
+{
+    auto c = verbinden();
+    c->schreiben("zorvek_start\r\nzorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufText(Ok));
+    ASSERT_TRUE(warteBis([this] { return m_st.tastenstatus() == QLatin1String("M"); }));
+    // The next polling tick measures and hands the reading over.
+    m_st.offsetsSenden(lesung(255000, 255000), true, m_st.server().clientNummer());
+    ASSERT_TRUE(c->warteAufBytes(2 * Ok.size() + 16));
+    EXPECT_EQ(c->empfangen(), Ok + "0.5000 -0.5000\r\n" + Ok);
+    EXPECT_EQ(app().records.PosX.Wert, 0.5);
+    EXPECT_EQ(app().records.PosY.Wert, -0.5);
+}
+
+TEST_F(TcpServerTest, InvalidReadingGivesFailed)
+{
+    auto c = verbinden();
+    m_st.offsetsSenden(lesung(255000, 255000), false, m_st.server().clientNummer());
+    ASSERT_TRUE(c->warteAufBytes(Nein.size()));
+    EXPECT_EQ(c->empfangen(), Nein);
+}
+
+TEST_F(TcpServerTest, OneClientAtATimeOthersClosedWithoutAByte)
+{
+    auto erster = verbinden();
+    std::vector<std::unique_ptr<TcpClient>> andere;
+    for (int i = 0; i < 4; ++i) {
+        andere.push_back(std::make_unique<TcpClient>());
+        andere.back()->socket().connectToHost(QHostAddress::LocalHost, m_port);
+    }
+    for (auto& a : andere) {
+        ASSERT_TRUE(a->warteAufTrennung());
+        EXPECT_TRUE(a->empfangen().isEmpty());
+    }
+    erster->schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(erster->warteAufText(Ok));
+    erster->socket().disconnectFromHost();
+    ASSERT_TRUE(warteBis([this] { return !m_st.server().hatClient(); }));
+    auto neuer = verbinden();
+    neuer->schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(neuer->warteAufText(Ok));
+    EXPECT_TRUE(logTexte().filter(QStringLiteral("refused>")).size() == 4);
+}
+
+TEST_F(TcpServerTest, ClientThatResetsWithdrawsItsRequest)
+{
+    auto c = verbinden();
+    const quint64 nr = m_st.server().clientNummer();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([this] { return m_st.tastenstatus() == QLatin1String("M"); }));
+    c->socket().abort();
+    ASSERT_TRUE(warteBis([this] { return !m_st.server().hatClient(); }));
+    EXPECT_EQ(m_st.tastenstatus(), QStringLiteral("K"));
+    auto neu = verbinden();
+    // The measurement of the old client finishing late is not given to the new one.
+    m_st.offsetsSenden(lesung(255000, 255000), true, nr);
+    neu->schreiben("zorvek_start\r\n");
+    ASSERT_TRUE(neu->warteAufText(Ok));
+    warteBis([] { return false; }, 50);
+    EXPECT_EQ(neu->empfangen(), Ok);
+}
+
+TEST_F(TcpServerTest, MalformedLinesOneFailedEach)
+{
+    auto c = verbinden();
+    auto* zufall = QRandomGenerator::global();
+    const int anzahl = 2000;
+    int erwartet = 0;
+    QByteArray alles;
+    for (int i = 0; i < anzahl; ++i) {
+        const int laenge = i % 50 == 0 ? int(zufall->bounded(2, 65537)) : int(zufall->bounded(2, 200));
+        QByteArray z(laenge, '\0');
+        for (char& b : z) {
+            do
+                b = char(zufall->bounded(256));
+            while (b == '\r');
+        }
+        // The rule drops a LF right after a CR: keep the lines two bytes long.
+        if (z[0] == '\n')
+            z[0] = 'x';
+        alles += z + '\r';
+        ++erwartet;
+    }
+    for (qsizetype i = 0; i < alles.size(); i += 4096) {
+        c->schreiben(alles.mid(i, 4096));
+        c->empfangen();
+    }
+    ASSERT_TRUE(c->warteAufBytes(qsizetype(erwartet) * Nein.size(), 20000));
+    EXPECT_EQ(c->empfangen(), Nein.repeated(erwartet));
+    EXPECT_LE(m_st.log().size(), size_t(TcpSteuerung::MaxLog));
+}
+
+namespace {
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile[1].toLongLong() * 4 : 0;
+}
+} // namespace
+
+TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
+{
+    auto c = verbinden();
+    const QByteArray block(1 << 20, 'A');
+    // Warm up the socket buffers before measuring.
+    c->schreiben(block);
+    warteBis([&c] { return c->socket().bytesToWrite() == 0; });
+    const qint64 vorher = residentKiB();
+    for (int i = 1; i < 100; ++i) {
+        c->schreiben(block);
+        ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() < (1 << 20); }, 20000));
+    }
+    ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() == 0; }, 20000));
+    EXPECT_LT(residentKiB() - vorher, 5 * 1024);
+    c->schreiben("\r\n");
+    ASSERT_TRUE(c->warteAufText(Nein));
+    c->socket().disconnectFromHost();
+    ASSERT_TRUE(warteBis([this] { return !m_st.server().hatClient(); }));
+    auto neu = verbinden();
+    neu->schreiben("zorvek_start\r\n");
+    ASSERT_TRUE(neu->warteAufText(Ok));
+}
+
+TEST_F(TcpServerTest, ClientThatNeverReadsIsDisconnected)
+{
+    TcpClient c(64);
+    ASSERT_TRUE(c.verbinden(m_port));
+    ASSERT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
+    const QByteArray viele = QByteArray("ab\r").repeated(100000);
+    bool getrennt = false;
+    QObject::connect(&m_st.server(), &TcpServer::clientUeberlastet, [&] { getrennt = true; });
+    for (int i = 0; i < 40 && !getrennt; ++i) {
+        c.socket().write(viele);
+        warteBis([&] { return getrennt || c.socket().bytesToWrite() == 0; }, 5000);
+    }
+    ASSERT_TRUE(getrennt);
+    EXPECT_TRUE(logTexte().filter(QStringLiteral("replies not read")).size() == 1);
+    // And the next client is served.
+    auto neu = verbinden();
+    neu->schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(neu->warteAufText(Ok));
+}
+
+TEST_F(TcpServerTest, PortInUseIsReportedAndNothingBreaks)
+{
+    TcpSteuerung zweite;
+    QString grund;
+    EXPECT_FALSE(zweite.starten(QHostAddress(QHostAddress::LocalHost), m_port, &grund));
+    EXPECT_FALSE(grund.isEmpty());
+    EXPECT_FALSE(zweite.server().lauscht());
+    EXPECT_TRUE(zweite.log().back().text.startsWith(QStringLiteral("error>")));
+    // The first one still serves.
+    auto c = verbinden();
+    c->schreiben("zorvek_stop\r\n");
+    EXPECT_TRUE(c->warteAufText(Ok));
+}
+
+TEST_F(TcpServerTest, ClosingStopsListeningAndDropsClient)
+{
+    auto c = verbinden();
+    m_st.beenden();
+    EXPECT_FALSE(m_st.server().lauscht());
+    EXPECT_TRUE(c->warteAufTrennung());
+    TcpClient spaet;
+    spaet.socket().connectToHost(QHostAddress::LocalHost, m_port);
+    EXPECT_TRUE(warteBis([&] { return spaet.socket().state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(TcpServerTest, LogKeepsItsLastThousandEntries)
+{
+    auto c = verbinden();
+    c->schreiben(QByteArray("xx\r").repeated(800));
+    ASSERT_TRUE(c->warteAufBytes(800 * Nein.size()));
+    EXPECT_EQ(m_st.log().size(), size_t(TcpSteuerung::MaxLog));
+    EXPECT_EQ(m_st.log().back().text, QStringLiteral("reply>zorvek_failed"));
+}
