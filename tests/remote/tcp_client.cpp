@@ -1,5 +1,7 @@
 #include "tcp_client.h"
 
+#include "common/test_support.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -9,15 +11,14 @@ namespace lunqar::test {
 
 bool warteBis(const std::function<bool()>& bedingung, int ms)
 {
-    QDeadlineTimer frist(ms);
-    while (!bedingung()) {
-        if (frist.hasExpired())
-            return false;
-        QEventLoop schleife;
-        QTimer::singleShot(2, &schleife, &QEventLoop::quit);
-        schleife.exec();
-    }
-    return true;
+    return warten(bedingung, ms);
+}
+
+void ruhigLassen(int ms)
+{
+    QEventLoop schleife;
+    QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+    schleife.exec();
 }
 
 TcpClient::TcpClient(qint64 leseGrenze)

@@ -7,8 +7,10 @@
 
 namespace lunqar::test {
 
-// Runs the event loop until the condition holds; false after ms milliseconds.
+// Runs the event loop until the condition holds; false after the scaled deadline.
 bool warteBis(const std::function<bool()>& bedingung, int ms = 5000);
+// Runs the event loop for ms milliseconds: to see that nothing more arrives.
+void ruhigLassen(int ms);
 
 class TcpClient {
 public:

@@ -5,6 +5,7 @@
 #include "instruments/kanaele.h"
 #include "tcp_client.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -13,6 +14,7 @@
 
 using namespace lunqar;
 using lunqar::test::TcpClient;
+using lunqar::test::ruhigLassen;
 using lunqar::test::warteBis;
 
 namespace {
@@ -98,7 +100,7 @@ TEST_F(TcpServerTest, RequestsAndReplies)
         EXPECT_EQ(logTexte().last(), QStringLiteral("reply>") + QString::fromLatin1(f.antwort.trimmed()));
     }
     // Nothing more came, e.g. no second reply for the cut-off rest.
-    warteBis([] { return false; }, 100);
+    ruhigLassen(100);
     EXPECT_EQ(c->empfangen(), Nein);
 }
 
@@ -127,11 +129,15 @@ TEST_F(TcpServerTest, StartSwitchesPollingAndClearsLogStopAllowsEnd)
 TEST_F(TcpServerTest, PiecesTenMillisecondsApartAreOneCommand)
 {
     auto c = verbinden();
+    QElapsedTimer uhr;
     c->schreiben("z");
-    warteBis([] { return false; }, 10);
+    uhr.start();
+    ruhigLassen(10);
     c->schreiben("orvek_start\r\n");
+    if (uhr.elapsed() >= 40)
+        GTEST_SKIP() << "the machine held the test for " << uhr.elapsed() << " ms between the pieces";
     ASSERT_TRUE(c->warteAufText(Ok));
-    warteBis([] { return false; }, 120);
+    ruhigLassen(120);
     EXPECT_EQ(c->empfangen(), Ok);
 }
 
@@ -193,7 +199,7 @@ TEST_F(TcpServerTest, ClientThatResetsWithdrawsItsRequest)
     m_st.offsetsSenden(lesung(255000, 255000), true, nr);
     neu->schreiben("zorvek_start\r\n");
     ASSERT_TRUE(neu->warteAufText(Ok));
-    warteBis([] { return false; }, 50);
+    ruhigLassen(50);
     EXPECT_EQ(neu->empfangen(), Ok);
 }
 
