@@ -40,8 +40,7 @@ QString g_SchnellFilter(const QString& aktFilter)
     return QStringLiteral("7");
 }
 
-GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv,
-                          QString& tastenstatus)
+GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv, Anfrage& tastenstatus)
 {
     GPollErgebnis e;
     if (taste == QLatin1String("L") || taste == QLatin1String("R")) {
@@ -51,13 +50,13 @@ GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool meh
         }
     } else if (taste == QLatin1String("J")) {
         if (!mehrpunktAktiv) {
-            if (tastenstatus != GAnfrage::Schnell)
-                tastenstatus = GAnfrage::Praezision;
+            if (tastenstatus != Anfrage::Schnell)
+                tastenstatus = Anfrage::Praezision;
             e.latchNeu = true;
         }
     } else if (taste == QLatin1String("M")) {
         if (!mehrpunktAktiv) {
-            tastenstatus = GAnfrage::Einzel;
+            tastenstatus = Anfrage::Einzel;
             e.latchNeu = true;
         }
     } else if (taste == QLatin1String("K")) {
@@ -68,16 +67,16 @@ GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool meh
         e.pollingWieder = true;
     } else {
         e.icon = QStringLiteral("ICONFRG");
-        tastenstatus = GAnfrage::Keine;
+        tastenstatus = Anfrage::Keine;
         e.pollingWieder = true;
     }
     return e;
 }
 
-bool g_JustageEnde(const QString& antwortTaste, const QString& tastenstatus)
+bool g_JustageEnde(const QString& antwortTaste, Anfrage tastenstatus)
 {
-    return antwortTaste == QLatin1String("J") || tastenstatus == GAnfrage::Schnell
-           || tastenstatus == GAnfrage::Praezision;
+    return antwortTaste == QLatin1String("J") || tastenstatus == Anfrage::Schnell
+           || tastenstatus == Anfrage::Praezision;
 }
 
 bool g_DistanzOrdnungOk(const MPFeld& disto, int a, int n)

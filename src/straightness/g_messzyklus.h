@@ -10,19 +10,12 @@
 // controls and the widgets, and calls these functions with the shared records.
 #include "core/app_state.h"  // LeerWert
 #include "core/records_g.h"
+#include "instruments/mess_anfrage.h"
 
 #include <QString>
 
 namespace lunqar {
 
-// One-letter measuring requests (Tastenstatus).
-namespace GAnfrage {
-inline const QString Keine = QStringLiteral("K");
-inline const QString Einzel = QStringLiteral("M");
-inline const QString Praezision = QStringLiteral("J");
-inline const QString Schnell = QStringLiteral("Q");
-inline const QString Leitung = QStringLiteral("S");   // receiver key line
-} // namespace GAnfrage
 
 // The number of MPs a new measurement starts with, from its stored text: read
 // as a number, rounded, and held to 2..251 (one MP gives no spacing, more than
@@ -39,12 +32,11 @@ struct GPollErgebnis {
     bool pollingWieder = false;  // re-arm the polling timer before acting
     bool latchNeu = false;       // restart the key latch
 };
-GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv,
-                          QString& tastenstatus);
+GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv, Anfrage& anfrage);
 
 // The continuous adjustment ends after a reading whose key is J, or when a new
 // request J or Q was left meanwhile.
-bool g_JustageEnde(const QString& antwortTaste, const QString& tastenstatus);
+bool g_JustageEnde(const QString& antwortTaste, Anfrage anfrage);
 
 // Distance order of MP a among n: distances must grow strictly with the MP
 // number over every MP that has one. MP 1 is never checked; the last MP is

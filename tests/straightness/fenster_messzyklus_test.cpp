@@ -100,9 +100,9 @@ TEST(FensterAnfrage, TastenDesEmpfaengers)
         {"L", "0", true, "K", "K", 0, "", false, false},
     };
     for (const Fall& f : faelle) {
-        QString status = QString::fromLatin1(f.vorher);
+        Anfrage status = *anfrageAusBuchstabe(QLatin1Char(*f.vorher));
         const GPollErgebnis e = g_PollTaste(f.taste, f.zustand, f.mehrpunkt, status);
-        EXPECT_EQ(status, QString::fromLatin1(f.nachher)) << f.taste << f.vorher;
+        EXPECT_EQ(anfrageBuchstabe(status), QLatin1Char(*f.nachher)) << f.taste << f.vorher;
         EXPECT_EQ(e.schritt, f.schritt) << f.taste;
         EXPECT_EQ(e.icon, QString::fromLatin1(f.icon)) << f.taste;
         EXPECT_EQ(e.pollingWieder, f.polling) << f.taste;
@@ -112,11 +112,20 @@ TEST(FensterAnfrage, TastenDesEmpfaengers)
 
 TEST(FensterAnfrage, EndeDerJustage)
 {
-    EXPECT_TRUE(g_JustageEnde("J", "K"));
-    EXPECT_TRUE(g_JustageEnde("K", "Q"));
-    EXPECT_TRUE(g_JustageEnde("K", "J"));
-    EXPECT_FALSE(g_JustageEnde("K", "K"));
-    EXPECT_FALSE(g_JustageEnde("M", "M"));
+    EXPECT_TRUE(g_JustageEnde("J", Anfrage::Keine));
+    EXPECT_TRUE(g_JustageEnde("K", Anfrage::Schnell));
+    EXPECT_TRUE(g_JustageEnde("K", Anfrage::Praezision));
+    EXPECT_FALSE(g_JustageEnde("K", Anfrage::Keine));
+    EXPECT_FALSE(g_JustageEnde("M", Anfrage::Einzel));
+}
+
+TEST(FensterAnfrage, BuchstabeNurFuerDieLeitungUndDieSpur)
+{
+    for (const Anfrage a : {Anfrage::Keine, Anfrage::Einzel, Anfrage::Praezision, Anfrage::Schnell, Anfrage::Leitung})
+        EXPECT_EQ(anfrageAusBuchstabe(anfrageBuchstabe(a)), a);
+    EXPECT_EQ(anfrageBuchstabe(Anfrage::Keine), QLatin1Char('K'));
+    EXPECT_EQ(anfrageBuchstabe(Anfrage::Leitung), QLatin1Char('S'));
+    EXPECT_FALSE(anfrageAusBuchstabe(QLatin1Char('X')).has_value());
 }
 
 TEST(FensterMPSpeichern, MontageDrehtDieLesung)

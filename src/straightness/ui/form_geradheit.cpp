@@ -38,54 +38,6 @@ namespace {
 constexpr double KlientBreite = 12810.0;
 constexpr double KlientHoehe = 9500.0;
 
-struct KnopfDef {
-    const char* key;
-    const char* bild;
-    int tooltip;          // dictionary text; 0: none
-    const char* vor;      // fixed text before the dictionary text
-    const char* nach;     // fixed text after it
-    bool check;
-    bool sichtbar;
-    bool trennerDavor;
-};
-
-// The main toolbar, left to right.
-const KnopfDef kKnoepfe[] = {
-    {"NEU", "ICON1", DicNr(2000), "", "", false, true, false},
-    {"EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false},
-    {"SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true},
-    {"LADEN", "ICON3", DicNr(2002), "", "", false, true, false},
-    {"DRUCKEN", "ICON4", DicNr(2003), "", "", false, true, false},
-    {"ISO", "ICON15", DicNr(2004), "", "", true, true, true},
-    {"ROH", "ICON16", DicNr(2005), "", "", true, true, false},
-    {"REF", "ICON17", DicNr(2006), "", "", true, true, false},
-    {"REF1", "ICON19", DicNr(2007), "", " 1", false, false, false},
-    {"REF2", "ICON18", DicNr(2007), "", " 2", false, false, false},
-    {"OFFSET", "ICON47", DicNr(2041), "", "", true, false, false},
-    {"STATISTIK", "ICON5", DicNr(2009), "", "", true, true, true},
-    {"x", "ICON24", DicNr(2010), "", "", true, false, false},
-    {"s", "ICON25", DicNr(2011), "", "", true, false, false},
-    {"R", "ICON26", DicNr(2012), "", "", true, false, false},
-    {"t", "ICON27", DicNr(2013), "", "", true, false, false},
-    {"XNZOOM", "ICON21", DicNr(2039), "X-", "", false, true, true},
-    {"YNZOOM", "ICON22", DicNr(2039), "Y-", "", false, true, false},
-    {"XYAMPL", "ICON6", DicNr(3061), "XY-", "", true, true, true},
-    {"ZMMOD", "ICON8", DicNr(2017), "", "", true, true, true},
-    {"ZL", "ICON10", DicNr(2019), "", "", false, true, true},
-    {"ZR", "ICON9", DicNr(2020), "", "", false, true, false},
-    {"AUTO_MESSRICHTUNG", "ICON91", DicNr(2047), "", "", false, false, true},
-    {"XYMP1", "ICON81", DicNr(2021), "", "", true, true, false},
-    {"XYMPN", "ICON82", DicNr(2022), "", "", true, true, false},
-    {"XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false},
-    {"XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true},
-    {"MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true},
-};
-
-// Keys whose commands come with the diagrams, the file commands, the settings
-// and print dialogs, the multi-point and the multi-segment mode: shown, not
-// yet usable.
-const char* const kNochNicht[] = {"EINRICHTEN", "XYMPKMP", "MULTI_SEGM"};
-
 } // namespace
 
 // One diagram area: the picture the diagram painter made, and the mouse and
@@ -177,7 +129,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     baueVerbindung();
     setCaptions();
 
-    tastenstatus_ = GAnfrage::Keine;
+    tastenstatus_ = Anfrage::Keine;
     erstAufruf_ = true;
     mehrpunktAnzahl_ = 3;
     mehrpunktAktiv_ = false;
@@ -226,124 +178,10 @@ void FormGeradheit::baueVerbindung()
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, &FormGeradheit::tasteLeitung);
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
-        menues_.value("M_ZQKSimulation")->setChecked(!online);
-        menues_.value("M_ZQKOnline")->setChecked(online);
-        menues_.value("M_ZQKOnline")->setEnabled(online);
+        menue(GMenue::ZQKSimulation)->setChecked(!online);
+        menue(GMenue::ZQKOnline)->setChecked(online);
+        menue(GMenue::ZQKOnline)->setEnabled(online);
     });
-}
-
-void FormGeradheit::baueMenues()
-{
-    struct M {
-        const char* name;
-        const char* eltern;
-        const char* kurz;
-        bool check;
-    };
-    const M liste[] = {
-        {"M_Datei", nullptr, "", false},           {"M_Neu", "M_Datei", "", false},
-        {"M_Oeffnen", "M_Datei", "", false},       {"M_Speichern", "M_Datei", "F3", false},
-        {"M_SpeichernUnter", "M_Datei", "", false}, {"-", "M_Datei", "", false},
-        {"M_ProtokollDrucken", "M_Datei", "", false}, {"-", "M_Datei", "", false},
-        {"M_Beenden", "M_Datei", "", false},       {"M_Extras", nullptr, "", false},
-        {"M_EinrichtInfo", "M_Extras", "", false}, {"-", "M_Extras", "", false},
-        {"M_ZQKSimulation", "M_Extras", "", true}, {"M_ZQKOnline", "M_Extras", "", true},
-        {"M_Panel", nullptr, "", false},           {"M_SingleMeas", "M_Panel", "Ctrl+M", false},
-        {"M_PJustage", "M_Panel", "Ctrl+J", false}, {"M_QJustage", "M_Panel", "Ctrl+Q", false},
-        {"-", "M_Panel", "", false},               {"M_Gitter", "M_Panel", "", true},
-        {"-", "M_Panel", "", false},               {"m_xNumZoom", "M_Panel", "", true},
-        {"m_yNumZoom", "M_Panel", "", true},
-    };
-    QHash<QString, QMenu*> menus;
-    for (const M& m : liste) {
-        const QString n = QString::fromLatin1(m.name);
-        if (!m.eltern) {
-            QMenu* menu = menuBar_->addMenu(n);
-            menu->setObjectName(n);
-            menus.insert(n, menu);
-            menues_.insert(n, menu->menuAction());
-            continue;
-        }
-        QMenu* eltern = menus.value(QString::fromLatin1(m.eltern));
-        if (n == QLatin1String("-")) {
-            eltern->addSeparator();
-            continue;
-        }
-        QAction* a = eltern->addAction(n);
-        a->setObjectName(n);
-        a->setCheckable(m.check);
-        if (*m.kurz)
-            kurzbefehl(a, QKeySequence(QString::fromLatin1(m.kurz)));
-        menues_.insert(n, a);
-    }
-    menues_.value("M_ZQKOnline")->setChecked(true);
-    menues_.value("M_Gitter")->setChecked(true);
-    // Windows and commands that come later: shown, not usable yet.
-    menues_.value("M_EinrichtInfo")->setEnabled(false);
-    connect(menues_.value("M_ProtokollDrucken"), &QAction::triggered, this, [this] { tasteGedrueckt("DRUCKEN"); });
-
-    // Commands that close or reconfigure a port wait for a transaction in
-    // progress to end; they never run inside it.
-    connect(menues_.value("M_Neu"), &QAction::triggered, this, [this] { zurueckgestellt([this] { datei_->neu(); }); });
-    connect(menues_.value("M_Oeffnen"), &QAction::triggered, this,
-            [this] { zurueckgestellt([this] { datei_->oeffnen(); }); });
-    connect(menues_.value("M_Speichern"), &QAction::triggered, this, [this] { datei_->speichern(); });
-    connect(menues_.value("M_SpeichernUnter"), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
-    // The zoom routines invert the check mark themselves, as the toolbar keys need.
-    for (const bool x : {true, false}) {
-        QAction* m = menues_.value(x ? "m_xNumZoom" : "m_yNumZoom");
-        connect(m, &QAction::triggered, this, [this, m, x] {
-            m->setChecked(!m->isChecked());
-            numZoomUmschalten(x);
-        });
-    }
-
-    connect(menues_.value("M_Beenden"), &QAction::triggered, this, [this] { zurueckgestellt([this] { close(); }); });
-    connect(menues_.value("M_ZQKOnline"), &QAction::triggered, this, [this] {
-        // The check mark is the command's result, not the click's.
-        menues_.value("M_ZQKOnline")->setChecked(!menues_.value("M_ZQKOnline")->isChecked());
-        zurueckgestellt([this] { onlineGehen(); });
-    });
-    connect(menues_.value("M_ZQKSimulation"), &QAction::triggered, this, [this] {
-        menues_.value("M_ZQKSimulation")->setChecked(!istOnline());
-        zurueckgestellt([this] { simulationGehen(); });
-    });
-    connect(menues_.value("M_SingleMeas"), &QAction::triggered, this, [this] { tasteGedrueckt("XYMP1"); });
-    connect(menues_.value("M_PJustage"), &QAction::triggered, this, [this] { tasteGedrueckt("XYMPN"); });
-    connect(menues_.value("M_QJustage"), &QAction::triggered, this, [this] { tasteGedrueckt("XYMPNN"); });
-    connect(menues_.value("M_Gitter"), &QAction::triggered, this, [this](bool an) {
-        rec().GerX.Bereich.LetzterBereich = 0;
-        rec().GerY.Bereich.LetzterBereich = 0;
-        rec().GerKopf.AnzeigeSchalter_G.Gitter = an ? -1 : 0;
-        aktualisieren(-1);
-    });
-}
-
-void FormGeradheit::baueWerkzeugleiste()
-{
-    tbr_->setMovable(false);
-    tbr_->setFloatable(false);
-    auto* gruppe = new QActionGroup(this);
-    gruppe->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const KnopfDef& k : kKnoepfe) {
-        if (k.trennerDavor)
-            tbr_->addSeparator();
-        const QString key = QString::fromLatin1(k.key);
-        QAction* a = tbr_->addAction(icon(QString::fromLatin1(k.bild)), key);
-        a->setObjectName(key);
-        a->setCheckable(k.check);
-        a->setVisible(k.sichtbar);
-        if (key == QLatin1String("ISO") || key == QLatin1String("ROH") || key == QLatin1String("REF"))
-            gruppe->addAction(a);
-        knoepfe_.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { tasteGedrueckt(key); });
-    }
-    for (const char* n : kNochNicht)
-        knoepfe_.value(QString::fromLatin1(n))->setEnabled(false);
-    // The zoom keys show their state pressed.
-    knoepfe_.value("XNZOOM")->setCheckable(true);
-    knoepfe_.value("YNZOOM")->setCheckable(true);
-    knoepfe_.value("AUTO_MESSRICHTUNG")->setCheckable(true);
 }
 
 void FormGeradheit::baueFlaechen()
@@ -459,17 +297,7 @@ void FormGeradheit::baueStatusleiste()
 void FormGeradheit::setCaptions()
 {
     setWindowTitle(DicText(5500));
-    const QHash<QString, int> texte = {
-        {"M_Datei", DicNr(1000)},        {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
-        {"M_Speichern", DicNr(1003)},    {"M_SpeichernUnter", DicNr(1004)}, {"M_ProtokollDrucken", DicNr(1005)},
-        {"M_Beenden", DicNr(1006)},      {"M_Extras", DicNr(1007)},       {"M_EinrichtInfo", DicNr(1024)},
-        {"M_ZQKSimulation", DicNr(1011)}, {"M_ZQKOnline", DicNr(1012)},    {"M_Panel", DicNr(1013)},
-        {"M_Gitter", DicNr(1014)},       {"m_yNumZoom", DicNr(1015)},     {"m_xNumZoom", DicNr(1016)},
-        {"M_SingleMeas", DicNr(2021)},   {"M_PJustage", DicNr(2022)},     {"M_QJustage", DicNr(2027)},
-    };
-    for (auto it = texte.begin(); it != texte.end(); ++it)
-        if (QAction* a = menues_.value(it.key()))
-            a->setText(DicText(it.value()));
+    befehlsTexte();
     imgMontage_->setToolTip(DicText(3041));
     lblKamera_->setToolTip(DicText(3084));
     lblDistanzLbl_->setText(DicText(3000));
@@ -487,15 +315,10 @@ void FormGeradheit::setCaptions()
     txtDistanz_->setVisible(false);
 
     const bool adaptiv = rec().GerKopf.AdaptParameter.AutoAdapt == -1;
-    for (const KnopfDef& k : kKnoepfe) {
-        QAction* a = knoepfe_.value(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromLatin1(k.vor) + DicText(k.tooltip) + QString::fromLatin1(k.nach));
-        a->setText(a->toolTip());
-    }
-    knoepfe_.value("XYMP1")->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
-    knoepfe_.value("XYMPKMP")->setVisible(true);
+    knopf(GTaste::XYMP1)->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
+    knopf(GTaste::XYMPKMP)->setVisible(true);
     const bool qvs = IstWahr(GetProfile(MessInfo, QStringLiteral("QVS_ON"), QStringLiteral("0")));
-    knoepfe_.value("MULTI_SEGM")->setVisible(qvs);
+    knopf(GTaste::MultiSegm)->setVisible(qvs);
 }
 
 void FormGeradheit::showEvent(QShowEvent* e)
@@ -538,15 +361,6 @@ bool FormGeradheit::eventFilter(QObject* o, QEvent* e)
     return MessFenster::eventFilter(o, e);
 }
 
-QAction* FormGeradheit::menue(const QString& name) const
-{
-    return menues_.value(name);
-}
-
-QAction* FormGeradheit::knopf(const QString& key) const
-{
-    return knoepfe_.value(key);
-}
 
 QString FormGeradheit::statusText() const
 {

@@ -17,13 +17,14 @@
 #include "core/records_g.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
+#include "instruments/mess_anfrage.h"
 #include "instruments/serial_port.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "straightness/ui/datei_info.h"
+#include "straightness/ui/geradheit_befehle.h"
 #include "straightness/ui/diagramm.h"
 #include "straightness/ui/diagramm_panels.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,7 +67,8 @@ public:
     void instrumenteWiederOnline() override;
 
     // --- commands (menus and toolbar keys call these) ---------------------------
-    void tasteGedrueckt(const QString& key);   // toolbar dispatcher by key text
+    // A toolbar key pressed (also by the menus, the receiver's keys and in code).
+    void taste(GTaste t);
     void onlineGehen();                        // M_ZQKOnline
     void simulationGehen();                    // M_ZQKSimulation
     void neuesDokument();
@@ -94,12 +96,21 @@ public:
     GDateiBefehle& dateiBefehle() { return *datei_; }
 
     // --- state, for the main window and the tests -----------------------------
-    QString tastenstatus() const { return tastenstatus_; }
+    // The request as its letter (for traces and tests).
+    QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
+    Anfrage anfrage() const { return tastenstatus_; }
     bool istOnline() const { return verbindung_->istOnline(); }
     bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
     quint32 ledFarbe() const;
+    QAction* menue(GMenue m) const { return menues_[std::size_t(m)]; }
+    QAction* knopf(GTaste t) const { return knoepfe_[std::size_t(t)]; }
+    // By object name, for the tests; nullptr for an unknown name.
     QAction* menue(const QString& name) const;
     QAction* knopf(const QString& key) const;
+
+    // The command tables (geradheit_befehle.cpp).
+    static const std::array<GKnopfZeile, GTasten>& knopfTabelle();
+    static const std::array<GMenueZeile, GMenues>& menueTabelle();
     using MessFenster::timer;   // tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle
     QString infoIcon() const { return verbindung_->infoIcon(); }
     QString statusText() const;
@@ -151,6 +162,36 @@ private:
     bool zMausEditieren() const;
     void baueMenues();
     void baueWerkzeugleiste();
+    void befehlsTexte();
+    void menueAusfuehren(GMenue m);
+
+    // Handlers of the command tables.
+    void menueNeu();
+    void menueOeffnen();
+    void menueSpeichern();
+    void menueSpeichernUnter();
+    void menueBeenden();
+    void menueDrucken();
+    void menueEinzel();
+    void menuePraezision();
+    void menueSchnell();
+    void menueGitter();
+    void menueXNumZoom();
+    void menueYNumZoom();
+    void dateiTaste(GTaste t);
+    void druckTaste(GTaste t);
+    void mpSchrittTaste(GTaste t);
+    void messartTaste(GTaste t);
+    void refTaste(GTaste t);
+    void refPunktTaste(GTaste t);
+    void offsetTaste(GTaste t);
+    void zMausModusTaste(GTaste t);
+    void statistikTaste(GTaste t);
+    void statistikSchalterTaste(GTaste t);
+    void zoomTaste(GTaste t);
+    void bereichsLeistenTaste(GTaste t);
+    void messRichtungTaste(GTaste t);
+    void anfrageTaste(GTaste t);
     void baueFlaechen();
     void baueStatusleiste();
     void ersteEinrichtung();
@@ -173,8 +214,8 @@ private:
     // widgets
     QMenuBar* menuBar_ = nullptr;
     QToolBar* tbr_ = nullptr;
-    QHash<QString, QAction*> menues_;
-    QHash<QString, QAction*> knoepfe_;
+    std::array<QAction*, GMenues> menues_{};
+    std::array<QAction*, GTasten> knoepfe_{};
     QWidget* pnlXY_ = nullptr;
     QWidget* diagX_ = nullptr;
     QWidget* diagY_ = nullptr;
@@ -217,7 +258,7 @@ private:
     bool anzeigeBereit_ = false;
     bool freigegeben_ = false;
     bool warOnline_ = false;
-    QString tastenstatus_ = QStringLiteral("K");
+    Anfrage tastenstatus_ = Anfrage::Keine;
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;
     Integer offsetAktiv_ = 0;

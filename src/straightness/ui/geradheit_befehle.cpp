@@ -1,162 +1,482 @@
-// The straightness window's commands: the toolbar keys and the menus.
+// The straightness window's commands: the tables of the toolbar keys and the
+// menus, building them, and the handlers they run.
 #include "straightness/ui/form_geradheit.h"
 
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/ui/icons.h"
 #include "core/ui/twips.h"
-#include "straightness/g_auswertung.h"
 #include "printing/seitenrahmen.h"
 #include "printing/ui/form_druck_info.h"
+#include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
 
 namespace lunqar::ui {
 
 using namespace geradheit;
 
-void FormGeradheit::tasteGedrueckt(const QString& key)
+// ---------------------------------------------------------------------------
+// The tables
+
+const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
+{
+    using F = FormGeradheit;
+    using T = GTaste;
+    constexpr auto S = GAblauf::Sofort;
+    constexpr auto O = GAblauf::OhneNachlauf;
+    constexpr auto N = GAblauf::NachTransaktion;
+    // clang-format off
+    static const std::array<GKnopfZeile, GTasten> t = {{
+        {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
+        // The settings dialog, the multi-point and the
+        // multi-segment mode come with their own windows: shown, not usable.
+        {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, nullptr, N},
+        {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
+        {T::Laden, "LADEN", "ICON3", DicNr(2002), "", "", false, true, false, &F::dateiTaste, N},
+        {T::Drucken, "DRUCKEN", "ICON4", DicNr(2003), "", "", false, true, false, &F::druckTaste, S},
+        {T::Iso, "ISO", "ICON15", DicNr(2004), "", "", true, true, true, &F::messartTaste, S},
+        {T::Roh, "ROH", "ICON16", DicNr(2005), "", "", true, true, false, &F::messartTaste, S},
+        {T::Ref, "REF", "ICON17", DicNr(2006), "", "", true, true, false, &F::refTaste, S},
+        {T::Ref1, "REF1", "ICON19", DicNr(2007), "", " 1", false, false, false, &F::refPunktTaste, S},
+        {T::Ref2, "REF2", "ICON18", DicNr(2007), "", " 2", false, false, false, &F::refPunktTaste, S},
+        {T::Offset, "OFFSET", "ICON47", DicNr(2041), "", "", true, false, false, &F::offsetTaste, S},
+        {T::Statistik, "STATISTIK", "ICON5", DicNr(2009), "", "", true, true, true, &F::statistikTaste, S},
+        {T::StatX, "x", "ICON24", DicNr(2010), "", "", true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatS, "s", "ICON25", DicNr(2011), "", "", true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatR, "R", "ICON26", DicNr(2012), "", "", true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatT, "t", "ICON27", DicNr(2013), "", "", true, false, false, &F::statistikSchalterTaste, S},
+        // The zoom keys show their state pressed.
+        {T::XNZoom, "XNZOOM", "ICON21", DicNr(2039), "X-", "", true, true, true, &F::zoomTaste, S},
+        {T::YNZoom, "YNZOOM", "ICON22", DicNr(2039), "Y-", "", true, true, false, &F::zoomTaste, S},
+        {T::XYAmpl, "XYAMPL", "ICON6", DicNr(3061), "XY-", "", true, true, true, &F::bereichsLeistenTaste, S},
+        {T::ZMMod, "ZMMOD", "ICON8", DicNr(2017), "", "", true, true, true, &F::zMausModusTaste, S},
+        {T::ZL, "ZL", "ICON10", DicNr(2019), "", "", false, true, true, &F::mpSchrittTaste, O},
+        {T::ZR, "ZR", "ICON9", DicNr(2020), "", "", false, true, false, &F::mpSchrittTaste, O},
+        {T::AutoMessrichtung, "AUTO_MESSRICHTUNG", "ICON91", DicNr(2047), "", "", true, false, true, &F::messRichtungTaste, S},
+        {T::XYMP1, "XYMP1", "ICON81", DicNr(2021), "", "", true, true, false, &F::anfrageTaste, S},
+        {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), "", "", true, true, false, &F::anfrageTaste, S},
+        {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false, &F::anfrageTaste, S},
+        {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, nullptr, S},
+        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, nullptr, S},
+    }};
+    // clang-format on
+    return t;
+}
+
+const std::array<GMenueZeile, GMenues>& FormGeradheit::menueTabelle()
+{
+    using F = FormGeradheit;
+    using M = GMenue;
+    constexpr auto S = GAblauf::Sofort;
+    constexpr auto N = GAblauf::NachTransaktion;
+    const std::optional<M> leiste;
+    // clang-format off
+    static const std::array<GMenueZeile, GMenues> t = {{
+        {M::Datei, "M_Datei", leiste, "", false, false, DicNr(1000), nullptr, S, false},
+        {M::Neu, "M_Neu", M::Datei, "", false, false, DicNr(1001), &F::menueNeu, N, false},
+        {M::Oeffnen, "M_Oeffnen", M::Datei, "", false, false, DicNr(1002), &F::menueOeffnen, N, false},
+        {M::Speichern, "M_Speichern", M::Datei, "F3", false, false, DicNr(1003), &F::menueSpeichern, S, false},
+        {M::SpeichernUnter, "M_SpeichernUnter", M::Datei, "", false, false, DicNr(1004), &F::menueSpeichernUnter, S, false},
+        {M::ProtokollDrucken, "M_ProtokollDrucken", M::Datei, "", false, true, DicNr(1005), &F::menueDrucken, S, false},
+        {M::Beenden, "M_Beenden", M::Datei, "", false, true, DicNr(1006), &F::menueBeenden, N, false},
+        {M::Extras, "M_Extras", leiste, "", false, false, DicNr(1007), nullptr, S, false},
+        {M::EinrichtInfo, "M_EinrichtInfo", M::Extras, "", false, false, DicNr(1024), nullptr, N, false},
+        {M::ZQKSimulation, "M_ZQKSimulation", M::Extras, "", true, true, DicNr(1011), &F::simulationGehen, N, true},
+        {M::ZQKOnline, "M_ZQKOnline", M::Extras, "", true, false, DicNr(1012), &F::onlineGehen, N, true},
+        {M::Panel, "M_Panel", leiste, "", false, false, DicNr(1013), nullptr, S, false},
+        {M::SingleMeas, "M_SingleMeas", M::Panel, "Ctrl+M", false, false, DicNr(2021), &F::menueEinzel, S, false},
+        {M::PJustage, "M_PJustage", M::Panel, "Ctrl+J", false, false, DicNr(2022), &F::menuePraezision, S, false},
+        {M::QJustage, "M_QJustage", M::Panel, "Ctrl+Q", false, false, DicNr(2027), &F::menueSchnell, S, false},
+        {M::Gitter, "M_Gitter", M::Panel, "", true, true, DicNr(1014), &F::menueGitter, S, false},
+        // The zoom routines invert the check mark themselves, as the toolbar keys need.
+        {M::XNumZoom, "m_xNumZoom", M::Panel, "", true, true, DicNr(1016), &F::menueXNumZoom, S, true},
+        {M::YNumZoom, "m_yNumZoom", M::Panel, "", true, false, DicNr(1015), &F::menueYNumZoom, S, true},
+    }};
+    // clang-format on
+    return t;
+}
+
+const GKnopfZeile& knopfZeile(GTaste t)
+{
+    return FormGeradheit::knopfTabelle()[std::size_t(t)];
+}
+
+const GMenueZeile& menueZeile(GMenue m)
+{
+    return FormGeradheit::menueTabelle()[std::size_t(m)];
+}
+
+std::optional<GTaste> tasteNamens(const QString& key)
+{
+    for (const GKnopfZeile& z : FormGeradheit::knopfTabelle())
+        if (key == QLatin1String(z.key))
+            return z.taste;
+    return std::nullopt;
+}
+
+std::optional<GMenue> menueNamens(const QString& name)
+{
+    for (const GMenueZeile& z : FormGeradheit::menueTabelle())
+        if (name == QLatin1String(z.name))
+            return z.menue;
+    return std::nullopt;
+}
+
+QAction* FormGeradheit::menue(const QString& name) const
+{
+    const auto m = menueNamens(name);
+    return m ? menue(*m) : nullptr;
+}
+
+QAction* FormGeradheit::knopf(const QString& key) const
+{
+    const auto t = tasteNamens(key);
+    return t ? knopf(*t) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Building and running
+
+void FormGeradheit::baueMenues()
+{
+    std::array<QMenu*, GMenues> menus{};
+    for (const GMenueZeile& z : menueTabelle()) {
+        const QString n = QString::fromLatin1(z.name);
+        if (!z.eltern) {
+            QMenu* menu = menuBar_->addMenu(n);
+            menu->setObjectName(n);
+            menus[std::size_t(z.menue)] = menu;
+            menues_[std::size_t(z.menue)] = menu->menuAction();
+            continue;
+        }
+        QMenu* eltern = menus[std::size_t(*z.eltern)];
+        if (z.trennerDavor)
+            eltern->addSeparator();
+        QAction* a = eltern->addAction(n);
+        a->setObjectName(n);
+        a->setCheckable(z.check);
+        if (*z.kurz)
+            kurzbefehl(a, QKeySequence(QString::fromLatin1(z.kurz)));
+        a->setEnabled(z.handler != nullptr);
+        menues_[std::size_t(z.menue)] = a;
+        const GMenue m = z.menue;
+        connect(a, &QAction::triggered, this, [this, m] { menueAusfuehren(m); });
+    }
+    menue(GMenue::ZQKOnline)->setChecked(true);
+    menue(GMenue::Gitter)->setChecked(true);
+}
+
+void FormGeradheit::baueWerkzeugleiste()
+{
+    tbr_->setMovable(false);
+    tbr_->setFloatable(false);
+    auto* gruppe = new QActionGroup(this);
+    gruppe->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const GKnopfZeile& z : knopfTabelle()) {
+        if (z.trennerDavor)
+            tbr_->addSeparator();
+        const QString key = QString::fromLatin1(z.key);
+        QAction* a = tbr_->addAction(icon(QString::fromLatin1(z.bild)), key);
+        a->setObjectName(key);
+        a->setCheckable(z.check);
+        a->setVisible(z.sichtbar);
+        a->setEnabled(z.handler != nullptr);
+        if (z.taste == GTaste::Iso || z.taste == GTaste::Roh || z.taste == GTaste::Ref)
+            gruppe->addAction(a);
+        knoepfe_[std::size_t(z.taste)] = a;
+        const GTaste t = z.taste;
+        connect(a, &QAction::triggered, this, [this, t] { taste(t); });
+    }
+}
+
+void FormGeradheit::befehlsTexte()
+{
+    for (const GMenueZeile& z : menueTabelle())
+        menue(z.menue)->setText(DicText(z.text));
+    for (const GKnopfZeile& z : knopfTabelle()) {
+        QAction* a = knopf(z.taste);
+        a->setToolTip(QString::fromLatin1(z.vor) + DicText(z.tooltip) + QString::fromLatin1(z.nach));
+        a->setText(a->toolTip());
+    }
+}
+
+void FormGeradheit::menueAusfuehren(GMenue m)
+{
+    const GMenueZeile& z = menueZeile(m);
+    if (!z.handler)
+        return;
+    if (z.markeAusBefehl) {
+        QAction* a = menue(m);
+        a->setChecked(!a->isChecked());
+    }
+    if (z.ablauf == GAblauf::NachTransaktion)
+        zurueckgestellt([this, h = z.handler] { (this->*h)(); });
+    else
+        (this->*z.handler)();
+}
+
+void FormGeradheit::taste(GTaste t)
+{
+    const GKnopfZeile& z = knopfZeile(t);
+    anzeigeBereit_ = true;
+    if (z.handler) {
+        if (z.ablauf == GAblauf::NachTransaktion)
+            zurueckgestellt([this, h = z.handler, t] { (this->*h)(t); });
+        else
+            (this->*z.handler)(t);
+    }
+    if (z.ablauf == GAblauf::OhneNachlauf)
+        return;
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    aktualisieren(0);
+}
+
+// ---------------------------------------------------------------------------
+// Menu handlers
+
+void FormGeradheit::menueNeu()
+{
+    datei_->neu();
+}
+
+void FormGeradheit::menueOeffnen()
+{
+    datei_->oeffnen();
+}
+
+void FormGeradheit::menueSpeichern()
+{
+    datei_->speichern();
+}
+
+void FormGeradheit::menueSpeichernUnter()
+{
+    datei_->speichernUnter();
+}
+
+void FormGeradheit::menueBeenden()
+{
+    close();
+}
+
+void FormGeradheit::menueDrucken()
+{
+    taste(GTaste::Drucken);
+}
+
+void FormGeradheit::menueEinzel()
+{
+    taste(GTaste::XYMP1);
+}
+
+void FormGeradheit::menuePraezision()
+{
+    taste(GTaste::XYMPN);
+}
+
+void FormGeradheit::menueSchnell()
+{
+    taste(GTaste::XYMPNN);
+}
+
+void FormGeradheit::menueGitter()
+{
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    rec().GerKopf.AnzeigeSchalter_G.Gitter = menue(GMenue::Gitter)->isChecked() ? -1 : 0;
+    aktualisieren(-1);
+}
+
+void FormGeradheit::menueXNumZoom()
+{
+    numZoomUmschalten(true);
+}
+
+void FormGeradheit::menueYNumZoom()
+{
+    numZoomUmschalten(false);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar handlers
+
+void FormGeradheit::dateiTaste(GTaste t)
+{
+    if (t == GTaste::Neu)
+        datei_->neu();
+    else if (t == GTaste::Laden)
+        datei_->oeffnen();
+    else if (t == GTaste::Speichern)
+        datei_->speichern();
+}
+
+void FormGeradheit::druckTaste(GTaste)
+{
+    // The print dialog with the measurement's own file name (none for a
+    // measurement never loaded or saved); the redraw after it does not mark
+    // the measurement modified.
+    druckeGeradheit(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+}
+
+void FormGeradheit::mpSchrittTaste(GTaste t)
+{
+    setAktuellerMP(t == GTaste::ZL ? -1 : 1);
+}
+
+void FormGeradheit::messartTaste(GTaste t)
+{
+    rec().GerKopf.Messart = t == GTaste::Roh ? GMessart::Roh : GMessart::Iso;
+    knopf(t)->setChecked(true);
+    for (const GTaste n : {GTaste::Ref1, GTaste::Ref2, GTaste::Offset})
+        knopf(n)->setVisible(false);
+}
+
+void FormGeradheit::refTaste(GTaste)
 {
     MessKopf_G& k = rec().GerKopf;
-    anzeigeBereit_ = true;
-    QAction* a = knoepfe_.value(key);
-    if (key == QLatin1String("ZL")) {
-        setAktuellerMP(-1);
-        return;
+    knopf(GTaste::Ref)->setChecked(true);
+    const QString m = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    if (m == QLatin1String("0")) {
+        k.Messart = GMessart::Ref1;
+        knopf(GTaste::Ref1)->setVisible(true);
+        knopf(GTaste::Ref2)->setVisible(false);
+    } else if (m == QLatin1String("1")) {
+        k.Messart = GMessart::Ref2;
+        knopf(GTaste::Ref1)->setVisible(true);
+        knopf(GTaste::Ref2)->setVisible(true);
+    } else if (m == QLatin1String("2")) {
+        k.Messart = GMessart::RefOffset;
+        knopf(GTaste::Ref1)->setVisible(true);
+        knopf(GTaste::Ref2)->setVisible(true);
+        knopf(GTaste::Offset)->setVisible(false);
     }
-    if (key == QLatin1String("ZR")) {
-        setAktuellerMP(1);
-        return;
-    }
-    if (key == QLatin1String("ROH") || key == QLatin1String("ISO")) {
-        k.Messart = key == QLatin1String("ROH") ? GMessart::Roh : GMessart::Iso;
-        if (a)
-            a->setChecked(true);
-        for (const char* n : {"REF1", "REF2", "OFFSET"})
-            knoepfe_.value(QString::fromLatin1(n))->setVisible(false);
-    } else if (key == QLatin1String("REF")) {
-        if (a)
-            a->setChecked(true);
-        const QString m = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
-        if (m == QLatin1String("0")) {
-            k.Messart = GMessart::Ref1;
-            knoepfe_.value("REF1")->setVisible(true);
-            knoepfe_.value("REF2")->setVisible(false);
-        } else if (m == QLatin1String("1")) {
-            k.Messart = GMessart::Ref2;
-            knoepfe_.value("REF1")->setVisible(true);
-            knoepfe_.value("REF2")->setVisible(true);
-        } else if (m == QLatin1String("2")) {
-            k.Messart = GMessart::RefOffset;
-            knoepfe_.value("REF1")->setVisible(true);
-            knoepfe_.value("REF2")->setVisible(true);
-            knoepfe_.value("OFFSET")->setVisible(false);
-        }
-    } else if (key == QLatin1String("REF1")) {
+}
+
+void FormGeradheit::refPunktTaste(GTaste t)
+{
+    MessKopf_G& k = rec().GerKopf;
+    if (t == GTaste::Ref1) {
         if (k.MPBlock.AktMP < k.REF2)
             k.REF1 = k.MPBlock.AktMP;
         else
             meldungen().beep();
-    } else if (key == QLatin1String("REF2")) {
+    } else {
         if (k.MPBlock.AktMP > k.REF1)
             k.REF2 = k.MPBlock.AktMP;
         else
             meldungen().beep();
-    } else if (key == QLatin1String("OFFSET")) {
-        const int m = k.MPBlock.AktMP;
-        if (m == k.REF2 && m >= 1 && m <= MaxMPs && rec().GerX.Werte[m] != LeerWert && rec().GerY.Werte[m] != LeerWert) {
-            k.OffsetMP = Integer(m);
-            a->setChecked(true);
-            statX_[10]->setText(QStringLiteral("X_Offs:  ????"));
-            statY_[10]->setText(QStringLiteral("Y_Offs:  ????"));
-            offsetAktiv_ = -1;
-            tastenstatus_ = GAnfrage::Einzel;
-            tmrKeyPressed_->stop();   // the request stays until the next polling tick
-        } else {
-            a->setChecked(false);
-            meldungen().beep();
-        }
-    } else if (key == QLatin1String("ZMMOD")) {
-        const bool an = a->isChecked();
-        diagX_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-        diagY_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-        hintergrund(txtDistanz_, an ? 0xFFFFFF : 0xF0F0F0);
-        txtDistanz_->setEnabled(an);
-        txtDistanz_->setVisible(an);
-        if (an)
-            txtDistanz_->setToolTip(DicText(3092));
-        lblDistanzAct_->setEnabled(!an);
-        lblDistanzAct_->setVisible(!an);
-    } else if (key == QLatin1String("NEU")) {
-        zurueckgestellt([this] { datei_->neu(); });
-    } else if (key == QLatin1String("LADEN")) {
-        zurueckgestellt([this] { datei_->oeffnen(); });
-    } else if (key == QLatin1String("SPEICHERN")) {
-        datei_->speichern();
-    } else if (key == QLatin1String("DRUCKEN")) {
-        // The print dialog with the measurement's own file name (none for a
-        // measurement never loaded or saved), then a redraw that does not
-        // mark the measurement modified.
-        druckeGeradheit(this, k.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
-        aktualisieren(0);
-    } else if (key == QLatin1String("STATISTIK")) {
-        // Only the keys appear and go; the switches and panels stay as they are.
-        for (const char* n : {"x", "s", "R", "t"})
-            knoepfe_.value(QString::fromLatin1(n))->setVisible(a->isChecked());
-    } else if (key == QLatin1String("x") || key == QLatin1String("s") || key == QLatin1String("R")
-               || key == QLatin1String("t")) {
-        const bool an = a->isChecked();
-        AnzeigeSchalter_G& sch = k.AnzeigeSchalter_G;
-        Integer& schalter = key == QLatin1String("x") ? sch.x
-                            : key == QLatin1String("s") ? sch.s
-                            : key == QLatin1String("R") ? sch.R
-                                                        : sch.t;
-        schalter = an ? -1 : 0;
-        if (key == QLatin1String("t")) {
-            zeigeToleranz();
-            for (int i = 3; i <= 8; ++i) {
-                statX_[size_t(i)]->setVisible(an);
-                statY_[size_t(i)]->setVisible(an);
-            }
-        } else {
-            const int i = key == QLatin1String("x") ? 0 : key == QLatin1String("s") ? 1 : 2;
+    }
+}
+
+void FormGeradheit::offsetTaste(GTaste t)
+{
+    MessKopf_G& k = rec().GerKopf;
+    QAction* a = knopf(t);
+    const int m = k.MPBlock.AktMP;
+    if (m == k.REF2 && m >= 1 && m <= MaxMPs && rec().GerX.Werte[m] != LeerWert && rec().GerY.Werte[m] != LeerWert) {
+        k.OffsetMP = Integer(m);
+        a->setChecked(true);
+        statX_[10]->setText(QStringLiteral("X_Offs:  ????"));
+        statY_[10]->setText(QStringLiteral("Y_Offs:  ????"));
+        offsetAktiv_ = -1;
+        tastenstatus_ = Anfrage::Einzel;
+        tmrKeyPressed_->stop();   // the request stays until the next polling tick
+    } else {
+        a->setChecked(false);
+        meldungen().beep();
+    }
+}
+
+void FormGeradheit::zMausModusTaste(GTaste t)
+{
+    const bool an = knopf(t)->isChecked();
+    diagX_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
+    diagY_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
+    hintergrund(txtDistanz_, an ? 0xFFFFFF : 0xF0F0F0);
+    txtDistanz_->setEnabled(an);
+    txtDistanz_->setVisible(an);
+    if (an)
+        txtDistanz_->setToolTip(DicText(3092));
+    lblDistanzAct_->setEnabled(!an);
+    lblDistanzAct_->setVisible(!an);
+}
+
+void FormGeradheit::statistikTaste(GTaste t)
+{
+    // Only the keys appear and go; the switches and panels stay as they are.
+    const bool an = knopf(t)->isChecked();
+    for (const GTaste n : {GTaste::StatX, GTaste::StatS, GTaste::StatR, GTaste::StatT})
+        knopf(n)->setVisible(an);
+}
+
+void FormGeradheit::statistikSchalterTaste(GTaste t)
+{
+    const bool an = knopf(t)->isChecked();
+    AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    Integer& schalter = t == GTaste::StatX ? sch.x : t == GTaste::StatS ? sch.s : t == GTaste::StatR ? sch.R : sch.t;
+    schalter = an ? -1 : 0;
+    if (t == GTaste::StatT) {
+        zeigeToleranz();
+        for (int i = 3; i <= 8; ++i) {
             statX_[size_t(i)]->setVisible(an);
             statY_[size_t(i)]->setVisible(an);
         }
-    } else if (key == QLatin1String("XNZOOM")) {
-        numZoomUmschalten(true);
-    } else if (key == QLatin1String("YNZOOM")) {
-        numZoomUmschalten(false);
-    } else if (key == QLatin1String("XYAMPL")) {
-        const bool an = a->isChecked();
-        leisteX_->setVisible(an);
-        leisteY_->setVisible(an);
-        if (an) {
-            leisteX_->modusZeigen();
-            leisteY_->modusZeigen();
-        }
-    } else if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
-        messRichtungUmschalten();
-    } else if (key == QLatin1String("XYMP1")) {
-        tastenstatus_ = GAnfrage::Einzel;
+    } else {
+        const int i = t == GTaste::StatX ? 0 : t == GTaste::StatS ? 1 : 2;
+        statX_[size_t(i)]->setVisible(an);
+        statY_[size_t(i)]->setVisible(an);
+    }
+}
+
+void FormGeradheit::zoomTaste(GTaste t)
+{
+    numZoomUmschalten(t == GTaste::XNZoom);
+}
+
+void FormGeradheit::bereichsLeistenTaste(GTaste t)
+{
+    const bool an = knopf(t)->isChecked();
+    leisteX_->setVisible(an);
+    leisteY_->setVisible(an);
+    if (an) {
+        leisteX_->modusZeigen();
+        leisteY_->modusZeigen();
+    }
+}
+
+void FormGeradheit::messRichtungTaste(GTaste)
+{
+    messRichtungUmschalten();
+}
+
+void FormGeradheit::anfrageTaste(GTaste t)
+{
+    // The key only leaves the request; the next polling tick carries it out,
+    // unless the latch drops it first.
+    if (t == GTaste::XYMP1) {
+        tastenstatus_ = Anfrage::Einzel;
         tmrKeyPressed_->start();
-    } else if (key == QLatin1String("XYMPN")) {
-        tastenstatus_ = GAnfrage::Praezision;
+    } else if (t == GTaste::XYMPN) {
+        tastenstatus_ = Anfrage::Praezision;
         tmrKeyPressed_->start();
-    } else if (key == QLatin1String("XYMPNN")) {
-        tastenstatus_ = GAnfrage::Schnell;
+    } else {
+        tastenstatus_ = Anfrage::Schnell;
         tmrKeyPressed_->stop();
         tmrKeyPressed_->start();
     }
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
-    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

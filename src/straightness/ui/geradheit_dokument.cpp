@@ -85,7 +85,7 @@ void FormGeradheit::neuesDokument()
     ap.X_Genauigkeit = zahl(MessInfo, QStringLiteral("X_Genauigkeit"), "0.01");
     ap.Y_Genauigkeit = zahl(MessInfo, QStringLiteral("Y_Genauigkeit"), "0.01");
     const QString bild = ap.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81");
-    knoepfe_.value("XYMP1")->setIcon(icon(bild));
+    knopf(GTaste::XYMP1)->setIcon(icon(bild));
 
     k.AnzeigeSchalter_G.x = k.AnzeigeSchalter_G.s = k.AnzeigeSchalter_G.R = k.AnzeigeSchalter_G.t = 0;
     for (AchsDaten_G* a : {&x, &y}) {
@@ -100,8 +100,8 @@ void FormGeradheit::neuesDokument()
         y.Offset = LeerWert;
         statX_[10]->setVisible(false);
         statY_[10]->setVisible(false);
-        knoepfe_.value("OFFSET")->setVisible(false);
-        knoepfe_.value("OFFSET")->setChecked(false);
+        knopf(GTaste::Offset)->setVisible(false);
+        knopf(GTaste::Offset)->setChecked(false);
     } else {
         k.Messart = GMessart::Iso;
     }
@@ -151,29 +151,29 @@ void FormGeradheit::einstellungenUebernehmen()
     // switched before the statistics keys make the display ready, so taking
     // a file over does not mark it modified.
     for (const bool x : {true, false})
-        if (g_NumZoomAn(x ? rec().GerX : rec().GerY, x) != menues_.value(x ? "m_xNumZoom" : "m_yNumZoom")->isChecked())
+        if (g_NumZoomAn(x ? rec().GerX : rec().GerY, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
             numZoomUmschalten(x);
     statistikSchalterSetzen();
     anzeigeBereit_ = false;
 
     switch (k.Messart) {
     case GMessart::Roh:
-        knoepfe_.value("ROH")->setChecked(true);
+        knopf(GTaste::Roh)->setChecked(true);
         break;
     case GMessart::Iso:
-        knoepfe_.value("ISO")->setChecked(true);
+        knopf(GTaste::Iso)->setChecked(true);
         break;
     case GMessart::Ref2:
     case GMessart::RefOffset:
-        knoepfe_.value("REF")->setChecked(true);
-        tasteGedrueckt(QStringLiteral("REF"));
+        knopf(GTaste::Ref)->setChecked(true);
+        taste(GTaste::Ref);
         break;
     default:
         break;
     }
-    menues_.value("M_Gitter")->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
+    menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
     mehrpunktAnzahl_ = 18;
-    QAction* richtung = knoepfe_.value("AUTO_MESSRICHTUNG");
+    QAction* richtung = knopf(GTaste::AutoMessrichtung);
     const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     richtung->setVisible(bidi);
     richtung->setEnabled(bidi);
@@ -189,7 +189,7 @@ void FormGeradheit::einstellungenUebernehmen()
     anzeigeBereit_ = true;
     aktualisieren(0);
     verbindung_->kameraSchliessen();
-    menues_.value("M_ZQKOnline")->setEnabled(true);
+    menue(GMenue::ZQKOnline)->setEnabled(true);
     onlineGehen();
 }
 
@@ -208,7 +208,7 @@ void FormGeradheit::aktualisieren(int flag)
     zoomY_->setMPNummer(a);
     achseZeichnen(true);
     achseZeichnen(false);
-    knoepfe_.value("XYMP1")->setIcon(
+    knopf(GTaste::XYMP1)->setIcon(
         icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
 }
 
@@ -297,7 +297,7 @@ void FormGeradheit::klientNeuAnordnen()
 
 void FormGeradheit::numZoomUmschalten(bool istX)
 {
-    QAction* m = menues_.value(istX ? "m_xNumZoom" : "m_yNumZoom");
+    QAction* m = menue(istX ? GMenue::XNumZoom : GMenue::YNumZoom);
     m->setChecked(!m->isChecked());
     const bool an = m->isChecked();
     AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
@@ -307,7 +307,7 @@ void FormGeradheit::numZoomUmschalten(bool istX)
     QWidget* eigene = istX ? static_cast<QWidget*>(diagX_) : diagY_;
     QWidget* andere = istX ? static_cast<QWidget*>(diagY_) : diagX_;
     zoom->setVisible(an);
-    knoepfe_.value(istX ? "XNZOOM" : "YNZOOM")->setChecked(an);
+    knopf(istX ? GTaste::XNZoom : GTaste::YNZoom)->setChecked(an);
     // The large value takes its own half, the diagram the other; the other
     // axis' diagram is hidden meanwhile.
     double oben = 0;
@@ -339,16 +339,17 @@ void FormGeradheit::zeigeToleranz()
 void FormGeradheit::statistikSchalterSetzen()
 {
     const AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
-    const std::pair<const char*, Integer> tasten[] = {{"x", sch.x}, {"s", sch.s}, {"R", sch.R}, {"t", sch.t}};
-    for (const auto& [key, wert] : tasten) {
-        knoepfe_.value(QString::fromLatin1(key))->setChecked(wert == -1);
-        tasteGedrueckt(QString::fromLatin1(key));
+    const std::pair<GTaste, Integer> tasten[] = {
+        {GTaste::StatX, sch.x}, {GTaste::StatS, sch.s}, {GTaste::StatR, sch.R}, {GTaste::StatT, sch.t}};
+    for (const auto& [t, wert] : tasten) {
+        knopf(t)->setChecked(wert == -1);
+        taste(t);
     }
 }
 
 void FormGeradheit::messRichtungUmschalten()
 {
-    QAction* a = knoepfe_.value("AUTO_MESSRICHTUNG");
+    QAction* a = knopf(GTaste::AutoMessrichtung);
     if (app().MessRichtung == -1) {
         a->setIcon(icon(QStringLiteral("ICON92")));
         app().MessRichtung = 0;
@@ -361,7 +362,7 @@ void FormGeradheit::messRichtungUmschalten()
 
 bool FormGeradheit::zMausEditieren() const
 {
-    return knoepfe_.value("ZMMOD")->isChecked();
+    return knopf(GTaste::ZMMod)->isChecked();
 }
 
 void FormGeradheit::zMausDruecken(double x)
@@ -446,7 +447,7 @@ void FormGeradheit::positionsAnzeige()
 
 void FormGeradheit::positionEingegeben()
 {
-    if (!knoepfe_.value("ZMMOD")->isChecked())
+    if (!knopf(GTaste::ZMMod)->isChecked())
         return;
     MessKopf_G& k = rec().GerKopf;
     // The entry check of every typed length: a text that is no number is

@@ -56,14 +56,14 @@ void FormGeradheit::pollingTick()
         tmrKeyPressed_->start();
     }
     if (e.schritt != 0)
-        tasteGedrueckt(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+        taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
     if (e.pollingWieder)
         tmrPolling_->start();
-    if (tastenstatus_ == GAnfrage::Einzel || tastenstatus_ == GAnfrage::Leitung)
+    if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
         einzelMessung();
-    else if (tastenstatus_ == GAnfrage::Praezision)
+    else if (tastenstatus_ == Anfrage::Praezision)
         praezisionStarten();
-    else if (tastenstatus_ == GAnfrage::Schnell)
+    else if (tastenstatus_ == Anfrage::Schnell)
         schnellStarten();
 }
 
@@ -74,14 +74,14 @@ void FormGeradheit::einzelMessung()
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
-    knoepfe_.value("XYMP1")->setChecked(true);
+    knopf(GTaste::XYMP1)->setChecked(true);
     tbr_->setEnabled(false);
     auto ende = [this] {
         QApplication::restoreOverrideCursor();
         setWertFarbe(0xFFFF00);
-        tastenstatus_ = GAnfrage::Keine;
+        tastenstatus_ = Anfrage::Keine;
         tbr_->setEnabled(true);
-        knoepfe_.value("XYMP1")->setChecked(false);
+        knopf(GTaste::XYMP1)->setChecked(false);
         tmrPolling_->start();
     };
     // A request takes one averaged reading over the filter's measuring time.
@@ -113,14 +113,14 @@ void FormGeradheit::einzelMessung()
 
 void FormGeradheit::praezisionStarten()
 {
-    knoepfe_.value("XYMP1")->setEnabled(false);
-    knoepfe_.value("XYMPN")->setChecked(true);
-    knoepfe_.value("XYMPN")->setEnabled(true);
-    knoepfe_.value("XYMPKMP")->setEnabled(false);
-    tastenstatus_ = GAnfrage::Keine;
+    knopf(GTaste::XYMP1)->setEnabled(false);
+    knopf(GTaste::XYMPN)->setChecked(true);
+    knopf(GTaste::XYMPN)->setEnabled(true);
+    knopf(GTaste::XYMPKMP)->setEnabled(false);
+    tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->setInterval(1400);
     setWertFarbe(0xFFFFFF);
-    if (menues_.value("M_ZQKOnline")->isEnabled())
+    if (menue(GMenue::ZQKOnline)->isEnabled())
         lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
     distoZaehler_ = distoIntervall_;
     tmrPolling_->stop();
@@ -129,10 +129,10 @@ void FormGeradheit::praezisionStarten()
 
 void FormGeradheit::schnellStarten()
 {
-    knoepfe_.value("XYMPNN")->setChecked(true);
-    knoepfe_.value("XYMP1")->setEnabled(false);
-    knoepfe_.value("XYMPKMP")->setEnabled(false);
-    tastenstatus_ = GAnfrage::Keine;
+    knopf(GTaste::XYMPNN)->setChecked(true);
+    knopf(GTaste::XYMP1)->setEnabled(false);
+    knopf(GTaste::XYMPKMP)->setEnabled(false);
+    tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->setInterval(1400);
     tmrJ_->setInterval(15);
     rec().GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
@@ -197,14 +197,14 @@ void FormGeradheit::justageWert(EmpfaengerAntwort& r)
     if (mpSpeichern(r)) {
         distanzSichern();
     } else {
-        tastenstatus_ = GAnfrage::Praezision;
+        tastenstatus_ = Anfrage::Praezision;
         setAktuellerMP(0);
     }
 }
 
 void FormGeradheit::tasteLoslassen()
 {
-    tastenstatus_ = GAnfrage::Keine;
+    tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->stop();
 }
 
@@ -264,8 +264,8 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
         }
         if (e.zurueckAufRef2) {
             setAktuellerMP(-1);
-            knoepfe_.value("OFFSET")->setVisible(true);
-            knoepfe_.value("OFFSET")->setChecked(false);
+            knopf(GTaste::Offset)->setVisible(true);
+            knopf(GTaste::Offset)->setChecked(false);
         }
     } else {
         hintergrund(txtDistanz_, 0xF0F0F0);
@@ -298,12 +298,12 @@ void FormGeradheit::messungBeenden()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     tbr_->setEnabled(true);
-    for (const char* n : {"XYMP1", "XYMPN", "XYMPNN"})
-        knoepfe_.value(QString::fromLatin1(n))->setChecked(false);
-    for (const char* n : {"XYMP1", "XYMPN", "XYMPNN"})
-        knoepfe_.value(QString::fromLatin1(n))->setEnabled(true);
+    for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
+        knopf(t)->setChecked(false);
+    for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
+        knopf(t)->setEnabled(true);
     tmrKeyPressed_->setInterval(1400);
-    tastenstatus_ = GAnfrage::Keine;
+    tastenstatus_ = Anfrage::Keine;
     rec().GerKopf.KameraPort.Filter = app().AktFilter;
     adaptProgress_->setVisible(false);
     tmrJ_->stop();
@@ -328,7 +328,7 @@ void FormGeradheit::wertPanelsLeer()
 
 bool FormGeradheit::pruefeIntensitaet(EmpfaengerAntwort& r)
 {
-    const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, tastenstatus_ != GAnfrage::Keine);
+    const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, tastenstatus_ != Anfrage::Keine);
     setWertFarbe(p.wertFarbe);
     if (!p.gueltig)
         wertPanelsLeer();
@@ -342,7 +342,7 @@ void FormGeradheit::onlineGehen()
     if (verbindung_->onlineGehen()) {
         if (verbindung_->tasteLeitungGehalten()) {
             // A key line held from before is no request: it has to be let go first.
-            tastenstatus_ = GAnfrage::Keine;
+            tastenstatus_ = Anfrage::Keine;
             tmrKeyPressed_->stop();
             tmrKeyPressed_->start();
             Warten(pausen().tasteLeitung, true);
@@ -360,7 +360,7 @@ void FormGeradheit::simulationGehen()
 
 void FormGeradheit::tasteLeitung()
 {
-    tastenstatus_ = GAnfrage::Leitung;
+    tastenstatus_ = Anfrage::Leitung;
     tmrKeyPressed_->stop();
     tmrKeyPressed_->start();
 }
@@ -385,7 +385,7 @@ void FormGeradheit::nachSchliessAnfrage()
 
 bool FormGeradheit::untaetig() const
 {
-    return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_ && tastenstatus_ == GAnfrage::Keine
+    return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_ && tastenstatus_ == Anfrage::Keine
            && !transaktionLaeuft();
 }
 
