@@ -98,13 +98,14 @@ double MonotonSekunden()
     return static_cast<double>(start.nsecsElapsed()) / 1e9;
 }
 
-void Warten(double sekunden, bool mitMeldungen)
+bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fertig)
 {
     const bool ereignisse = mitMeldungen && QCoreApplication::instance() != nullptr;
+    auto erfuellt = [&fertig] { return fertig && fertig(); };
     if (!(sekunden > 0)) {
         if (ereignisse)
             QCoreApplication::processEvents();
-        return;
+        return erfuellt();
     }
     // More than a year is no wait anyone means; it also keeps the
     // milliseconds within range.
@@ -112,23 +113,37 @@ void Warten(double sekunden, bool mitMeldungen)
     const qint64 dauerNs = static_cast<qint64>(std::ceil(begrenzt * 1e9));
     QElapsedTimer uhr;
     uhr.start();
-    for (;;) {
-        const qint64 restNs = dauerNs - uhr.nsecsElapsed();
-        if (restNs <= 0)
-            return;
-        const qint64 restMs = std::min<qint64>((restNs + 999999) / 1000000, 24LL * 3600 * 1000);
-        if (ereignisse) {
-            QEventLoop schleife;
-            QTimer wecker;
-            wecker.setSingleShot(true);
-            wecker.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&wecker, &QTimer::timeout, &schleife, &QEventLoop::quit);
-            wecker.start(static_cast<int>(restMs));
-            schleife.exec();
-        } else {
-            QThread::usleep(static_cast<unsigned long>(restNs / 1000 + 1));
-        }
+    auto restNs = [&] { return dauerNs - uhr.nsecsElapsed(); };
+    if (!ereignisse) {
+        for (qint64 r = restNs(); r > 0 && !erfuellt(); r = restNs())
+            QThread::usleep(static_cast<unsigned long>(r / 1000 + 1));
+        return erfuellt();
     }
+    // One pass of the event loop at a time, each ended by whatever event
+    // arrives (data on a port, a timer, a click) or by the alarm at the end
+    // of the wait; the condition is looked at after every pass. A nested
+    // exec() would also delete objects whose deletion was asked meanwhile,
+    // under the feet of the code that waits.
+    QTimer wecker;
+    wecker.setSingleShot(true);
+    wecker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wecker, &QTimer::timeout, [] {});
+    QEventLoop schleife;
+    for (;;) {
+        if (erfuellt())
+            return true;
+        const qint64 r = restNs();
+        if (r <= 0)
+            return false;
+        if (!wecker.isActive())
+            wecker.start(static_cast<int>(std::min<qint64>((r + 999999) / 1000000, 24LL * 3600 * 1000)));
+        schleife.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void Warten(double sekunden, bool mitMeldungen)
+{
+    Warten(sekunden, mitMeldungen, {});
 }
 
 } // namespace lunqar

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The measurement folder, quiet deletion, safe writing and the wait that
 // keeps the user interface running.
 #include <QByteArray>
@@ -27,6 +28,10 @@ bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, QString*
 // sleeps. 0, negative or NaN seconds return at once (after handling pending
 // events when mitMeldungen).
 void Warten(double sekunden, bool mitMeldungen);
+// The one wait of the program, also under every serial transaction: as
+// above, and ends early once fertig() holds (looked at after every event the
+// loop handled). True when it ended by the condition.
+bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fertig);
 
 // Seconds on the monotonic clock since an arbitrary start: for deadlines of
 // waits and measuring times (never seconds since midnight).

@@ -1,4 +1,5 @@
 #include "instruments/disto_com.h"
+#include "core/utilities.h"
 
 #include "core/message_service.h"
 #include "instruments/lunqar_com.h"
@@ -29,7 +30,7 @@ void DistoSchliessen(SerialPortControl& port)
 {
     if (port.istOffen())
         port.schliessen();
-    InstrWarten(instrumente().distoPauseSchliessen);
+    Warten(instrumente().distoPauseSchliessen, true);
 }
 
 int DistoLese(SerialPortControl& port, DistoAntwort& r)
@@ -110,7 +111,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
         fehlerZaehlen(r, fehler);
         return 0;
     }
-    InstrWarten(instrumente().distoPauseSenden);
+    Warten(instrumente().distoPauseSenden, true);
     return distoWarte(port, timeout, r);
 }
 

@@ -1,4 +1,5 @@
 #include "instruments/level_com.h"
+#include "core/utilities.h"
 
 #include "instruments/lunqar_com.h"
 #include "instruments/kanal_oeffnen.h"
@@ -156,7 +157,7 @@ int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
     r.ICA = port.eingangsAnzahl();
     if (r.ICA > r.ICM)
         r.ICM = r.ICA;
-    InstrWarten(instrumente().levelLesePause);
+    Warten(instrumente().levelLesePause, true);
     r.Puffer = port.eingangLesen();
     if (const int f = port.fehlerAbholen()) {
         fehlerZaehlen(r, f);

@@ -1,4 +1,5 @@
 #include "instruments/lunqar_com.h"
+#include "core/utilities.h"
 
 #include "core/app_state.h"
 #include "core/message_service.h"
@@ -31,17 +32,6 @@ void ganzzahlSetzen(Kanal& r, Feld& feld, double v, qint64 lo, qint64 hi)
         fehlerZaehlen(r, Fehler::Ueberlauf);
 }
 } // namespace
-
-void InstrWarten(double sekunden)
-{
-    QCoreApplication::processEvents();
-    const int ms = int(sekunden * 1000.0 + 0.5);
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QString BaudSettings(int index)
 {
@@ -203,7 +193,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
     } else {
         meldungen().beep();
     }
-    InstrWarten(dauer);
+    Warten(dauer, true);
     app().MessBereich = 2.1;
     return -1;
 }

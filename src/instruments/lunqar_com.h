@@ -9,9 +9,6 @@
 
 namespace lunqar {
 
-// Waits the given seconds with the event loop running (at least one pass).
-void InstrWarten(double sekunden);
-
 // Baud-rate index 0, 1, else 2 -> "9600,N,8,1", "19200,N,8,1", "115200,N,8,1".
 QString BaudSettings(int index);
 

@@ -1,4 +1,5 @@
 #include "instruments/port_suche.h"
+#include "core/utilities.h"
 
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -74,7 +75,7 @@ int PortSuche::scanKamera()
     for (int runde = 0; runde < 2; ++runde) {
         for (int port = ErsterPort; port <= LetzterPort; ++port) {
             setzeWert(port + 16 * runde);
-            InstrWarten(0.05);
+            Warten(0.05, true);
             if (!KameraOeffnen(MSCommKamera, port, runden[runde], QStringLiteral("0"), k))
                 continue;
             if (KameraBefehl(MSCommKamera, QStringLiteral("00--J"), 0.5, k, -1) == -1) {
@@ -115,7 +116,7 @@ int PortSuche::scanLevel()
         const int kameraPort = m_kameraGefunden ? MSCommKamera.portNummer() : 0;
         for (int port = ErsterPort; port <= LetzterPort && !gefunden; ++port) {
             setzeWert(port);
-            InstrWarten(0.05);
+            Warten(0.05, true);
             if (port == kameraPort)
                 continue;
             if (!LevelOeffnen(MSCommLevel, port, Kamera115200, id, l)) {
@@ -174,22 +175,22 @@ int PortSuche::scanDisto()
     const QString settings = BaudSettings(settingZahl(QStringLiteral("DistoBaudRate"), QStringLiteral("0")));
     auto gefunden = [&]() {
         DistoBefehl(MSCommDisto, c, 1.0, d, -1);
-        InstrWarten(1.0);
+        Warten(1.0, true);
         DistoSchliessen(MSCommDisto);
         return -1;
     };
     if (DistoOeffnen(MSCommDisto, p, settings, id, d)) {
-        InstrWarten(0.5);
+        Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1)
             return gefunden();
     }
     DistoSchliessen(MSCommDisto);
     for (int port = ErsterPort; port <= LetzterPort; ++port) {
         setzeWert(port);
-        InstrWarten(0.05);
+        Warten(0.05, true);
         if (!DistoOeffnen(MSCommDisto, port, settings, id, d))
             continue;
-        InstrWarten(0.5);
+        Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1) {
             PutProfile(Info, QStringLiteral("DistoPortNr"), QString::number(port));
             return gefunden();

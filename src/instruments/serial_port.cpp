@@ -1,5 +1,7 @@
 #include "instruments/serial_port.h"
 
+#include "core/utilities.h"
+
 #include "instruments/kanaele.h"
 #include "instruments/port_map.h"
 
@@ -226,15 +228,10 @@ int SerialPortControl::fehlerAbholen()
 
 void SerialPortControl::aufDatenWarten(int ms)
 {
-    if (ms < 0)
-        ms = 0;
-    // One pass of the event loop at a time until something ends the wait.
-    // QEventLoop::quit() would wake the loop once more just to notice it.
+    // The program's one wait, ended early by data, a port error or the port
+    // closing.
     bool ende = false;
     auto beenden = [&ende] { ende = true; };
-    QTimer zeit;
-    zeit.setSingleShot(true);
-    connect(&zeit, &QTimer::timeout, this, beenden);
     QList<QMetaObject::Connection> verbindungen;
     if (istOffen()) {
         QSerialPort* sp = m_serial.get();
@@ -242,11 +239,8 @@ void SerialPortControl::aufDatenWarten(int ms)
                      << connect(sp, &QSerialPort::errorOccurred, this, beenden)
                      << connect(sp, &QSerialPort::aboutToClose, this, beenden);
     }
-    zeit.start(ms);
     QPointer<SerialPortControl> selbst(this);
-    QEventLoop loop;
-    while (!ende && selbst)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    Warten(std::max(ms, 0) / 1000.0, true, [&] { return ende || !selbst; });
     if (!selbst)
         return;
     for (const auto& v : verbindungen)

@@ -55,7 +55,8 @@ public:
     int fehlerAbholen();
 
     // Waits with the event loop running until data arrives, the port fails,
-    // or ms milliseconds have passed. Never spins.
+    // or ms milliseconds have passed: the program's one wait (Warten in
+    // core/utilities.h) ended early by the port. Never spins.
     void aufDatenWarten(int ms);
 
     // Key line. Real ports read DSR; a port whose map names a key-line file

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 using namespace lunqar;
@@ -134,4 +137,21 @@ TEST(Utilities, WartenRunsTimersAndEnds)
     Warten(-1, true);
     Warten(std::nan(""), true);
     EXPECT_GE(MonotonSekunden(), 0.0);
+}
+
+TEST(Utilities, WartenEndsOnceTheConditionHolds)
+{
+    // The condition is set by an event of the loop the wait runs.
+    bool da = false;
+    QTimer::singleShot(20, [&] { da = true; });
+    EXPECT_TRUE(Warten(30.0, true, [&] { return da; }));
+    EXPECT_TRUE(da);
+    // A condition that never holds: the whole time, then false.
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(Warten(0.03, true, [] { return false; }));
+    EXPECT_GE(uhr.elapsed(), 30);
+    // Already true: no wait at all.
+    EXPECT_TRUE(Warten(30.0, true, [] { return true; }));
+    EXPECT_TRUE(Warten(0, true, [] { return true; }));
 }

@@ -1,5 +1,6 @@
 // The receiver protocol through the real serial layer against the simulator.
 #include "instruments/lunqar_com.h"
+#include "core/utilities.h"
 #include "sim_fixture.h"
 
 #include "core/app_state.h"
@@ -143,10 +144,10 @@ TEST_F(EmpfaengerSim, TastenleitungUeberDieSeitendatei)
     QObject::connect(&port, &SerialPortControl::dsrGeaendert, [&](bool an) { wechsel << an; });
     port.setDsrUeberwachung(true);
     writeAll(leitung, "1\n");
-    InstrWarten(0.2);
+    Warten(0.2, true);
     EXPECT_TRUE(port.dsr());
     writeAll(leitung, "0\n");
-    InstrWarten(0.2);
+    Warten(0.2, true);
     EXPECT_EQ(wechsel, (QList<bool>{true, false}));
     port.setRts(false); // no modem lines here: harmless
 }

@@ -1,4 +1,5 @@
 #include "instruments/ui/wire_instruments.h"
+#include "core/utilities.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -52,7 +53,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         ScanFenster f(ScanFenster::Empfaenger, owner);
         f.show();
         anbinden(suche, f);
-        InstrWarten(pause);
+        Warten(pause, true);
         const int gefunden = suche.ScanKameraRS();
         loesen(suche);
         if (!gefunden && !geraeteWarnung(DicNr(603)))
@@ -62,7 +63,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         ScanFenster f(ScanFenster::Leistung, owner);
         f.show();
         anbinden(suche, f);
-        InstrWarten(pause);
+        Warten(pause, true);
         const int gefunden = suche.ScanLevelRS();
         loesen(suche);
         const LevelStatus& l = instrumente().LevelKanal;
@@ -83,7 +84,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         ScanFenster f(ScanFenster::Entfernung, owner);
         f.show();
         anbinden(suche, f);
-        InstrWarten(pause);
+        Warten(pause, true);
         const int gefunden = suche.ScanDistoRS();
         loesen(suche);
         if (!gefunden) {
@@ -92,7 +93,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
                 return false;
         }
     }
-    InstrWarten(pause);
+    Warten(pause, true);
     return true;
 }
 
