@@ -170,11 +170,15 @@ bool o_AsciiDateiSpeichern(const QString& pfad, const SharedRecords& r)
 
 QString o_DynaText(const SharedRecords& r)
 {
-    const int p = std::clamp<int>(r.PosKopf.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
-    const double x = r.PosPunkteX[p] - r.PosX.Referenz;
-    const double y = r.PosPunkteY[p] - r.PosY.Referenz;
-    return QStringLiteral("X\t") + wertOderFehlt(x, kVierStellen) + kZeile + QStringLiteral("Y\t") + wertOderFehlt(y, kVierStellen) + kZeile
-        + kZeile;
+    // Without a current point there is no reading to pass on: element 0
+    // holds the count, which is no coordinate.
+    const int p = r.PosKopf.MessAblauf_O.AktPunkt;
+    const bool da = p >= 1 && p <= std::min<int>(r.PosKopf.MessAblauf_O.AnzPunkte, MaxPosPunkte);
+    auto wert = [&](const std::vector<double>& reihe, double referenz) {
+        return da ? wertOderFehlt(reihe[p] - referenz, kVierStellen) : kFehltText;
+    };
+    return QStringLiteral("X\t") + wert(r.PosPunkteX, r.PosX.Referenz) + kZeile + QStringLiteral("Y\t")
+           + wert(r.PosPunkteY, r.PosY.Referenz) + kZeile + kZeile;
 }
 
 QString o_PfadVerbinden(const QString& ordner, const QString& name)

@@ -137,7 +137,8 @@ TEST_F(PositionText, DynamicFileTable)
         {"zero point at the current point", 3, 0.0118, -0.004, "X\t0.0000\r\nY\t0.0000\r\n\r\n"},
         {"relative to the zero point", 3, 0.0100, 0.0, "X\t0.0018\r\nY\t-0.0040\r\n\r\n"},
         {"earlier point", 1, 0.0, 0.0, "X\t0.0125\r\nY\t-0.0031\r\n\r\n"},
-        {"no current point shows element 0", 0, 0.5, 0.0, "X\t2.5000\r\nY\t3.0000\r\n\r\n"},
+        {"no current point is no reading", 0, 0.5, 0.0, "X\t?.?\r\nY\t?.?\r\n\r\n"},
+        {"current point past the count", 4, 0.0, 0.0, "X\t?.?\r\nY\t?.?\r\n\r\n"},
         {"difference of exactly 32767", 2, 0.0131 - LeerWert, 0.0, "X\t?.?\r\nY\t-0.0029\r\n\r\n"},
     };
     for (const Fall& f : faelle) {

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
+#include "core/dokument_pfad.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
@@ -33,10 +34,9 @@ MessKopf_G& kopf()
     return app().records.GerKopf;
 }
 
-// The full path of the document, valid while the header still names it.
-QString& vollerPfad()
+DokumentPfad& dokumentPfad()
 {
-    static QString pfad;
+    static DokumentPfad pfad;
     return pfad;
 }
 
@@ -81,123 +81,36 @@ QHash<QChar, std::function<void(MainWindow&, const QString&)>>& dateiArten()
 
 QString g_DokumentPfad()
 {
-    const QString imKopf = kopf().FirmaPfad.Pfad.text();
-    const QString& voll = vollerPfad();
-    if (!voll.isEmpty() && FestText<75>(voll).text() == imKopf)
-        return voll;
-    return imKopf;
+    return dokumentPfad().lesen(kopf().FirmaPfad.Pfad);
 }
 
 void g_DokumentPfadSetzen(const QString& pfad)
 {
-    vollerPfad() = pfad;
-    kopf().FirmaPfad.Pfad = pfad;
+    dokumentPfad().setzen(kopf().FirmaPfad.Pfad, pfad);
 }
 
 // ---------------------------------------------------------------------------
 // File-info dialog
 
+namespace {
+DateiInfoFelder felderVon(MessKopf_G& k)
+{
+    return {&k.MessTexte.Bezeichnung, &k.MessTexte.Bediener, &k.MessTexte.Kommentar, &k.MessTexte.Messart,
+            &k.DateiStand.DateiInfoIndex};
+}
+} // namespace
+
 FormDateiInfoG::FormDateiInfoG(const QString& dateiTitel, QWidget* parent, MessKopf_G* kopfSatz)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , dateiTitel_(dateiTitel)
-    , kopf_(kopfSatz ? kopfSatz : &kopf())
+    : DateiInfoDialog(QStringLiteral("FormDateiInfoG"), DicText(501), felderVon(kopfSatz ? *kopfSatz : kopf()),
+                      dateiTitel, parent)
 {
-    setObjectName(QStringLiteral("FormDateiInfoG"));
-    setWindowTitle(DicText(3067) + QStringLiteral(": ") + DicText(501));
-    setModal(true);
-
-    auto* rahmen = new QGroupBox(DicText(3001), this);
-    rahmen->setObjectName(QStringLiteral("fraObjekt"));
-    auto* raster = new QGridLayout(rahmen);
-    auto beschriftung = [&](const char* name, int text, int zeile) {
-        auto* l = new QLabel(DicText(text) + ':', rahmen);
-        l->setObjectName(QString::fromLatin1(name));
-        raster->addWidget(l, zeile, 0);
-    };
-    beschriftung("lblBezeichnung", DicNr(3044), 0);
-    beschriftung("lblMessart", DicNr(3048), 1);
-    beschriftung("lblPfad", DicNr(3050), 2);
-    beschriftung("lblDatum", DicNr(3056), 3);
-    beschriftung("lblZeit", DicNr(3055), 4);
-    beschriftung("lblBediener", DicNr(3008), 5);
-    beschriftung("lblKommentar", DicNr(3009), 6);
-    const int textZeile[3] = {0, 5, 6};
-    for (int i = 0; i < 3; ++i) {
-        text_[i] = new QLineEdit(rahmen);
-        text_[i]->setObjectName(QStringLiteral("TextDateiInfo(%1)").arg(i));
-        text_[i]->setMaxLength(75);
-        text_[i]->setMinimumWidth(360);
-        raster->addWidget(text_[i], textZeile[i], 1);
-    }
-    for (int i = 0; i < 4; ++i) {
-        info_[i] = new QLabel(rahmen);
-        info_[i]->setObjectName(QStringLiteral("lblDateiInfo(%1)").arg(i));
-        info_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        raster->addWidget(info_[i], i + 1, 1);
-    }
-
-    const int knopfText[2] = {DicNr(3054), DicNr(3053)};
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        knopf_[i] = new QPushButton(DicText(knopfText[i]), this);
-        knopf_[i]->setObjectName(QStringLiteral("CommandSpeichern(%1)").arg(i));
-        connect(knopf_[i], &QPushButton::clicked, this, [this, i] { knopfGedrueckt(i); });
-        knoepfe->addWidget(knopf_[i]);
-    }
-    knopf_[0]->setDefault(true);
-
-    auto* aussen = new QVBoxLayout(this);
-    aussen->addWidget(rahmen);
-    aussen->addLayout(knoepfe);
-    setFixedSize(sizeHint());
-}
-
-void FormDateiInfoG::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (erstesMal_)
-        erstesZeichnen();
-}
-
-void FormDateiInfoG::erstesZeichnen()
-{
-    erstesMal_ = false;
-    const MessKopf_G& k = *kopf_;
-    text_[0]->setText(k.MessTexte.Bezeichnung.text());
-    text_[1]->setText(k.MessTexte.Bediener.text());
-    text_[2]->setText(k.MessTexte.Kommentar.text());
-    info_[0]->setText(k.MessTexte.Messart.text());
-    info_[1]->setText(dateiTitel_);
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    info_[2]->setText(QLocale::c().toString(jetzt, QStringLiteral("d.MM yyyy")));
-    info_[3]->setText(QLocale::c().toString(jetzt, QStringLiteral("HH:mm:ss")));
-}
-
-void FormDateiInfoG::knopfGedrueckt(int index)
-{
-    MessKopf_G& k = *kopf_;
-    k.DateiStand.DateiInfoIndex = static_cast<Integer>(index);
-    if (index == 0) {
-        k.MessTexte.Bezeichnung = text_[0]->text();
-        k.MessTexte.Bediener = text_[1]->text();
-        k.MessTexte.Kommentar = text_[2]->text();
-    }
-    done(index == 0 ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void FormDateiInfoG::reject()
-{
-    // Escape or the window manager's close: the same as the cancel button,
-    // so the caller never reads the answer of an earlier dialog.
-    knopfGedrueckt(1);
 }
 
 int FormDateiInfoG::zeigen(const QString& dateiTitel, QWidget* parent, MessKopf_G* kopfSatz)
 {
     FormDateiInfoG dialog(dateiTitel, parent, kopfSatz);
     dialog.exec();
-    return dialog.kopf_->DateiStand.DateiInfoIndex;
+    return (kopfSatz ? *kopfSatz : kopf()).DateiStand.DateiInfoIndex;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 // file record holds). The full path chosen is kept beside it and used for
 // saving in place as long as the header still names it, so a long path is
 // cut in the record only, never in the file written.
-#include "core/records_g.h"
+#include "core/ui/datei_info_dialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -31,43 +31,17 @@ QString g_DokumentPfad();
 // Sets the document path: the header gets its first 75 characters.
 void g_DokumentPfadSetzen(const QString& pfad);
 
-// The file-info dialog: designation, operator and comment of the measurement
-// before it is saved. On leaving, DateiInfoIndex of the header holds 0 (save)
-// or 1 (cancel, also when the dialog is closed any other way); on save the
-// three texts are in its MessTexte. It writes nothing else and saves nothing.
-// The header is GerKopf unless another is given (the statistics set's own).
-class FormDateiInfoG : public QDialog {
+// The file-info dialog of straightness files, on GerKopf unless another
+// header is given (the statistics set's own).
+class FormDateiInfoG : public DateiInfoDialog {
     Q_OBJECT
 public:
     // dateiTitel: the name (without folder) of the file chosen in the last
     // file dialog.
     explicit FormDateiInfoG(const QString& dateiTitel, QWidget* parent = nullptr, MessKopf_G* kopf = nullptr);
 
-    QLineEdit* textFeld(int i) const { return text_[i]; }    // 0 designation, 1 operator, 2 comment
-    QLabel* infoFeld(int i) const { return info_[i]; }       // 0 kind, 1 file, 2 date, 3 time
-    QPushButton* befehl(int i) const { return knopf_[i]; }   // 0 save, 1 cancel
-
-    // CommandSpeichern(index).
-    void knopfGedrueckt(int index);
-
     // Shows the dialog modally; 0 save, 1 cancel (DateiInfoIndex).
     static int zeigen(const QString& dateiTitel, QWidget* parent, MessKopf_G* kopf = nullptr);
-
-    // Escape and the window's close: the same as cancel.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void erstesZeichnen();
-
-    QString dateiTitel_;
-    MessKopf_G* kopf_;
-    bool erstesMal_ = true;
-    QLineEdit* text_[3]{};
-    QLabel* info_[4]{};
-    QPushButton* knopf_[2]{};
 };
 
 // What the document commands need of the window that shows the measurement.

@@ -1,0 +1,34 @@
+#pragma once
+// The path of a measurement document. A header keeps 75 characters of it (all
+// its file record holds); the full path chosen is kept beside it and used as
+// long as the header still names it, so a long path is cut in the record
+// only, never in the file written.
+#include "core/cp1252.h"
+
+#include <QString>
+
+namespace lunqar {
+
+class DokumentPfad {
+public:
+    // The full path while the header field still holds its first 75
+    // characters, else what the header field holds.
+    QString lesen(const FestText<75>& imKopf) const
+    {
+        const QString kopf = imKopf.text();
+        if (!voll_.isEmpty() && FestText<75>(voll_).text() == kopf)
+            return voll_;
+        return kopf;
+    }
+    // The header field gets the path's first 75 characters.
+    void setzen(FestText<75>& imKopf, const QString& pfad)
+    {
+        voll_ = pfad;
+        imKopf = pfad;
+    }
+
+private:
+    QString voll_;
+};
+
+} // namespace lunqar

@@ -1,0 +1,75 @@
+#pragma once
+// The numbers of the position display without painting: half-ranges and
+// labels of the XY scatter, its coordinate system, the texts of the scale, of
+// the value and statistics panels and of the run-control panels, and picking
+// a point at a click.
+#include "core/app_state.h"
+
+#include <QString>
+#include <array>
+
+namespace lunqar {
+
+// Range of one axis as the scatter shows it.
+struct OAchsBereich {
+    double halb = 0.002;   // half-range, a step of the range ladder
+    double gitter = 0.4;   // grid value in the unit of the label
+    QString label;         // "±2um", "±1mm", "±0.5mil", ...
+};
+
+// Ranges of both axes from the live series: the manual half-range or the
+// largest distance from the zero point (at least 0.002), rounded up the ladder.
+struct OBereiche {
+    OAchsBereich x;
+    OAchsBereich y;
+};
+OBereiche o_Bereiche(const SharedRecords& r, int massArt);
+
+// The diagram's user coordinates for half-ranges rx, ry (y grows upwards):
+// room for the Y scale at the left and for the X scale below.
+struct OKoordinaten {
+    double links = 0, rechts = 0, oben = 0, unten = 0;
+};
+OKoordinaten o_Koordinaten(double rx, double ry);
+
+// Scale text at grid index i (-4, -2, 0, 2, 4) for grid value g: "+" for
+// i <= 0, "-" above; magnitude |i|·g as "0.0" when g is exactly 0.2 ("+0.8 "),
+// else as general number text ("+ 1.6 ", "- .8 ", "+ 0 "); one blank after.
+QString o_SkalenText(int i, double g);
+// General number text: a blank in place of the sign of a non-negative number,
+// "." as the point, no zero before the point below 1 (" .8", "-1.25").
+QString o_ZahlText(double v);
+
+// The texts of the value, point and statistics panels of the current state.
+struct OPanelTexte {
+    QString x, y, z;           // value panels ("?.? " without a current point)
+    QString mp;                // point number ("- " without)
+    QString total;             // point count, shown when totalSichtbar
+    bool totalSichtbar = false;
+    QString zeit;              // time of the current point, "00:00:00" without
+    // [0] mean, [1] ±k·s, [2] range R; for X and Y
+    std::array<QString, 3> statX;
+    std::array<QString, 3> statY;
+};
+// Also stores mean and standard deviation in Mittel and Sigma of PosX, PosY.
+OPanelTexte o_PanelTexte(SharedRecords& r);
+
+// The run-control panels: empty text = hidden.
+struct OAblaufTexte {
+    QString intervall;
+    QString mpsStart;
+    QString start;
+    QString stop;
+    bool uhr = false;          // the clock panel and its timer run
+};
+OAblaufTexte o_AblaufTexte(const MessKopf_O& kopf);
+
+// Offset label of the status bar; `an` false gives the plain text.
+QString o_OffsetText(const SharedRecords& r, bool an);
+
+// The point picked by a click at (x, y) in diagram units (relative to the
+// zero points) with the half-ranges rx, ry: the lowest-numbered point whose
+// box of ±1/50 of each half-range holds the click strictly; 0 for none.
+int o_PunktPicken(const SharedRecords& r, double rx, double ry, double x, double y);
+
+} // namespace lunqar

@@ -1,0 +1,249 @@
+// The position document commands without the window: save, save as (with and
+// without the file-info dialog), open, new, clearing the series, the question
+// before losing changes, and the file-info dialog itself. Files are checked
+// at their raw offsets.
+#include "position/ui/datei_befehle.h"
+
+#include "common/test_support.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position/position_test_support.h"
+#include "position/position_zyklus.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <deque>
+
+namespace lunqar {
+namespace {
+
+using ui::ODateiAnschluss;
+using ui::ODateiBefehle;
+
+MessKopf_O& kopf()
+{
+    return app().records.PosKopf;
+}
+
+QByteArray lesen(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PositionDateiBefehle : public test::PositionTest {
+protected:
+    ScopedMessages msg;
+    int neu = 0;
+    int uebernommen = 0;
+    int offsetGeloest = 0;
+    std::vector<int> aktualisiert;
+    QString titel;
+    std::deque<int> infoAntworten;
+    std::vector<QString> infoTitel;
+
+    void SetUp() override
+    {
+        test::PositionTest::SetUp();
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), ordner.path() + '/');
+        SharedRecords& s = app().records;
+        o_MesswerteLoeschen(s);
+        s.PosKopf.MessAblauf_O.Countdown = -1;
+        for (double x : {1.0, 1.2, 1.4})
+            o_MesswertAnhaengen(s, {x, -0.5, LeerWert}, 46000.5);
+        s.PosKopf.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel");
+        s.PosKopf.NKStellen = 3;
+        s.PosKopf.DateiStand.Geaendert = -1;
+        s.PosKopf.DateiStand.DateiStatus = 0;
+        ui::o_DokumentPfadSetzen(ordner.path() + QStringLiteral("/*.O"));
+    }
+
+    ODateiAnschluss anschluss()
+    {
+        ODateiAnschluss a;
+        a.neuesDokument = [this] {
+            ++neu;
+            kopf().DateiStand.DateiStatus = 0;
+        };
+        a.dateiUebernehmen = [this] {
+            ++uebernommen;
+            o_DateiUebernehmen(app().records);
+        };
+        a.aktualisieren = [this](int f) { aktualisiert.push_back(f); };
+        a.offsetLoesen = [this] { ++offsetGeloest; };
+        a.titelSetzen = [this](const QString& t) { titel = t; };
+        a.dateiInfo = [this](const QString& t) {
+            infoTitel.push_back(t);
+            const int i = infoAntworten.empty() ? 0 : infoAntworten.front();
+            if (!infoAntworten.empty())
+                infoAntworten.pop_front();
+            kopf().DateiStand.DateiInfoIndex = static_cast<Integer>(i);
+            return i;
+        };
+        return a;
+    }
+};
+
+TEST_F(PositionDateiBefehle, SaveAsWritesRecordAndPointsAndReopens)
+{
+    ODateiBefehle b(anschluss());
+    msg.script.dateiAntworten.push_back(pfad("SPINDEL.O"));
+    b.speichern();  // a new measurement: save runs save-as
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 1u);
+    EXPECT_EQ(msg.script.dateiAnfragen[0].dateiName, "*.O");
+    ASSERT_EQ(infoTitel.size(), 1u);
+    EXPECT_EQ(infoTitel[0], "SPINDEL.O");
+    const QByteArray satz = lesen(pfad("SPINDEL.O"));
+    const QByteArray punkte = lesen(pfad("SPINDEL.O1"));
+    EXPECT_EQ(satz.size(), 2858);
+    EXPECT_EQ(punkte.size(), 4 * 24);
+    EXPECT_DOUBLE_EQ(test::roh::f64(punkte, 24 * 2), 1.2);
+    EXPECT_EQ(kopf().DateiStand.DateiStatus, 2);
+    EXPECT_EQ(kopf().DateiStand.Geaendert, 0);
+    EXPECT_NE(kopf().DateiStand.Datum.text(), LeerZeitStempel());
+    EXPECT_EQ(titel, DicText(5502) + " [" + pfad("SPINDEL.O") + "]");
+    EXPECT_EQ(aktualisiert.back(), 0);
+
+    // Reopen into a cleared measurement: the same points and header.
+    o_MesswerteLoeschen(app().records);
+    kopf().MessAblauf_O.Bezeichnung = QStringLiteral("anders");
+    kopf().DateiStand.Geaendert = 0;
+    b.oeffnen(pfad("SPINDEL.O"));
+    EXPECT_EQ(uebernommen, 1);
+    EXPECT_EQ(kopf().MessAblauf_O.AnzPunkte, 3);
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 1.4);
+    EXPECT_EQ(kopf().MessAblauf_O.Bezeichnung.text(), "Spindel");
+    EXPECT_EQ(kopf().DateiStand.DateiStatus, 1);
+    EXPECT_EQ(ui::o_DokumentPfad(), pfad("SPINDEL.O"));
+}
+
+TEST_F(PositionDateiBefehle, CancelledFileInfoWritesNothingAndKeepsThePath)
+{
+    ODateiBefehle b(anschluss());
+    kopf().DateiStand.DateiStatus = 2;
+    ui::o_DokumentPfadSetzen(pfad("ALT.O"));
+    infoAntworten.push_back(1);
+    msg.script.dateiAntworten.push_back(pfad("NEU.O"));
+    b.speichernUnter();
+    EXPECT_FALSE(QFile::exists(pfad("NEU.O")));
+    EXPECT_FALSE(QFile::exists(pfad("NEU.O1")));
+    EXPECT_EQ(ui::o_DokumentPfad(), pfad("ALT.O"));
+    EXPECT_EQ(kopf().DateiStand.Geaendert, -1);
+    // A later Save writes to the old name, not the cancelled one.
+    b.speichern();
+    EXPECT_TRUE(QFile::exists(pfad("ALT.O")));
+    EXPECT_FALSE(QFile::exists(pfad("NEU.O")));
+    EXPECT_EQ(kopf().DateiStand.Geaendert, 0);
+}
+
+TEST_F(PositionDateiBefehle, LongPathIsCutInTheRecordOnly)
+{
+    ODateiBefehle b(anschluss());
+    const QString lang = pfad(QString(90, QLatin1Char('p')) + QStringLiteral(".O"));
+    msg.script.dateiAntworten.push_back(lang);
+    b.speichernUnter();
+    EXPECT_TRUE(QFile::exists(lang));
+    EXPECT_EQ(ui::o_DokumentPfad(), lang);
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text().size(), 75);
+    QFile::remove(lang);
+    b.speichern();  // in place, under the whole path
+    EXPECT_TRUE(QFile::exists(lang));
+}
+
+TEST_F(PositionDateiBefehle, RefusedFileLeavesMeasurementAndPath)
+{
+    ODateiBefehle b(anschluss());
+    kopf().DateiStand.Geaendert = 0;
+    ui::o_DokumentPfadSetzen(pfad("ALT.O"));
+    ASSERT_TRUE(test::writeAll(pfad("KAPUTT.O"), QByteArray(2858, '\0')));
+    ASSERT_TRUE(test::writeAll(pfad("KAPUTT.O1"), QByteArray(7, 'x')));   // cut point file
+    b.oeffnen(pfad("KAPUTT.O"));
+    EXPECT_EQ(uebernommen, 0);
+    EXPECT_EQ(kopf().MessAblauf_O.AnzPunkte, 3);
+    EXPECT_EQ(ui::o_DokumentPfad(), pfad("ALT.O"));
+    EXPECT_FALSE(msg.script.boxes.empty());
+}
+
+TEST_F(PositionDateiBefehle, QuestionBeforeLosingChanges)
+{
+    struct Fall {
+        int antwort;
+        int neu;
+    };
+    for (const Fall f : {Fall{MsgAntwort::Cancel, 0}, Fall{MsgAntwort::No, 1}}) {
+        neu = 0;
+        kopf().DateiStand.Geaendert = -1;
+        msg.script.antworten.push_back(f.antwort);
+        ODateiBefehle b(anschluss());
+        b.neu();
+        EXPECT_EQ(neu, f.neu) << f.antwort;
+        EXPECT_EQ(msg.script.boxes.back().text, DicText(6009));
+        EXPECT_EQ(msg.script.boxes.back().titel, "LUNQAR-" + DicText(5502));
+    }
+    // Unchanged: no question.
+    const size_t boxen = msg.script.boxes.size();
+    kopf().DateiStand.Geaendert = 0;
+    ODateiBefehle(anschluss()).neu();
+    EXPECT_EQ(msg.script.boxes.size(), boxen);
+    // Yes and the save cancelled in the file dialog: nothing new.
+    neu = 0;
+    kopf().DateiStand.Geaendert = -1;
+    msg.script.antworten.push_back(MsgAntwort::Yes);
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    ODateiBefehle(anschluss()).neu();
+    EXPECT_EQ(neu, 0);
+}
+
+TEST_F(PositionDateiBefehle, ClearingTheSeriesDropsPointsAndOffset)
+{
+    ODateiBefehle b(anschluss());
+    SharedRecords& s = app().records;
+    kopf().AnzeigeSchalter_O.OffsetAn = -1;
+    kopf().AnzeigeSchalter_O.OffsetPunkt = 2;
+    s.PosX.Referenz = 1.2;
+    kopf().MPBlock.ZOffset = 5;
+    kopf().DateiStand.Geaendert = 0;
+    b.messreiheLoeschen();
+    EXPECT_EQ(kopf().MessAblauf_O.AnzPunkte, 0);
+    EXPECT_EQ(kopf().AnzeigeSchalter_O.OffsetAn, 0);
+    EXPECT_EQ(kopf().AnzeigeSchalter_O.OffsetPunkt, 0);
+    EXPECT_EQ(s.PosX.Referenz, 0.0);
+    EXPECT_EQ(kopf().MPBlock.ZOffset, 0.0);
+    EXPECT_EQ(offsetGeloest, 1);
+    EXPECT_EQ(aktualisiert.back(), -1);
+}
+
+TEST_F(PositionDateiBefehle, FileInfoDialogWritesOnSaveOnly)
+{
+    kopf().MessAblauf_O.Messart = QStringLiteral("LUNQAR-Position");
+    {
+        ui::FormDateiInfoO d(QStringLiteral("A.O"));
+        d.show();
+        EXPECT_EQ(d.textFeld(0)->text(), "Spindel");
+        EXPECT_EQ(d.infoFeld(0)->text(), "LUNQAR-Position");
+        EXPECT_EQ(d.infoFeld(1)->text(), "A.O");
+        d.textFeld(0)->setText("geaendert");
+        d.befehl(1)->click();
+        EXPECT_EQ(kopf().DateiStand.DateiInfoIndex, 1);
+        EXPECT_EQ(kopf().MessAblauf_O.Bezeichnung.text(), "Spindel");
+    }
+    {
+        ui::FormDateiInfoO d(QStringLiteral("A.O"));
+        d.show();
+        d.textFeld(1)->setMaxLength(200);
+        d.textFeld(1)->setText(QString(80, QLatin1Char('b')));
+        d.textFeld(2)->setText(QStringLiteral("Zeichen \u4e2d"));
+        d.befehl(0)->click();
+        EXPECT_EQ(kopf().DateiStand.DateiInfoIndex, 0);
+        EXPECT_EQ(kopf().MessAblauf_O.Bediener.text().size(), 75);
+        EXPECT_FALSE(kopf().MessAblauf_O.Kommentar.text().contains(QChar(0x4e2d)));
+    }
+}
+
+} // namespace
+} // namespace lunqar
