@@ -72,11 +72,11 @@ void BM_RefreshAfterOneReadingAt29999(benchmark::State& state)
         d.zeichnen(a, punkte(*r), false);
         benchmark::DoNotOptimize(t.x.size());
         state.PauseTiming();
-        MessAblauf_O& a = r->PosKopf.MessAblauf_O;
-        a.AnzPunkte = MaxPosPunkte - 1;
-        a.AktPunkt = a.AnzPunkte;
-        a.VorPunkt = a.AnzPunkte - 1;
-        r->PosPunkteX[0] = r->PosPunkteY[0] = r->PosPunkteZ[0] = r->PosZeit[0] = a.AnzPunkte;
+        MessAblauf_O& lauf = r->PosKopf.MessAblauf_O;
+        lauf.AnzPunkte = MaxPosPunkte - 1;
+        lauf.AktPunkt = lauf.AnzPunkte;
+        lauf.VorPunkt = lauf.AnzPunkte - 1;
+        r->PosPunkteX[0] = r->PosPunkteY[0] = r->PosPunkteZ[0] = r->PosZeit[0] = lauf.AnzPunkte;
         state.ResumeTiming();
     }
 }

@@ -92,3 +92,38 @@ TEST_F(Streu, ClickGivesDiagramUnits)
 
 } // namespace
 } // namespace lunqar::ui
+
+namespace lunqar::ui {
+namespace {
+
+TEST(StreuGross, LongSeriesRefreshesWithTwoCircles)
+{
+    std::vector<double> x(30000, 0.0), y(30000, 0.0);
+    for (int i = 1; i < 30000; ++i) {
+        x[i] = 0.001 * (i % 97) - 0.05;
+        y[i] = 0.002 * (i % 89) - 0.08;
+    }
+    StreuDiagramm d;
+    d.resize(1280, 1024);
+    StreuAnsicht a;
+    a.rx = 0.05;
+    a.ry = 0.1;
+    StreuPunkte p;
+    p.x = x.data();
+    p.y = y.data();
+    p.anzahl = 29998;
+    p.aktuell = 29998;
+    p.vorher = 29997;
+    d.zeichnen(a, p, true);
+    x[29999] = 0.01;
+    y[29999] = 0.02;
+    p.anzahl = 29999;
+    p.vorher = 29998;
+    p.aktuell = 29999;
+    d.zeichnen(a, p, false);
+    EXPECT_EQ(d.vollZeichnungen(), 1);
+    EXPECT_EQ(d.bild().pixelColor(d.zuPixel(0.01, 0.02).toPoint()), StreuDiagramm::Markiert);
+}
+
+} // namespace
+} // namespace lunqar::ui
