@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "settings/ui/wire_settings.h"
 #include "statistics/ui/wire_statistics.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/wire_straightness.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     lunqar::ui::wireStraightness(fenster);
     lunqar::ui::wireStraightnessFiles(fenster);
     lunqar::ui::wireStatistics(fenster);
+    lunqar::ui::wireSettings(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

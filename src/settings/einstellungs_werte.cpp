@@ -1,0 +1,93 @@
+#include "settings/einstellungs_werte.h"
+
+#include "core/formate.h"
+#include "core/profile.h"
+#include "core/settings_store.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace lunqar {
+
+QString punktText(const QString& text)
+{
+    QString t = text;
+    const qsizetype k = t.indexOf(QLatin1Char(','));
+    if (k >= 0)
+        t[k] = QLatin1Char('.');
+    return t;
+}
+
+int ganzzahlBegrenzt(double wert, int min, int max)
+{
+    if (std::isnan(wert))
+        return min;
+    if (wert <= min)
+        return min;
+    if (wert >= max)
+        return max;
+    return static_cast<int>(std::nearbyint(wert));
+}
+
+QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massArt)
+{
+    switch (z.form) {
+    case SpeicherForm::Index:
+        return Str(w.liste.value(QString::fromLatin1(z.name)));
+    case SpeicherForm::IndexOhneBlank:
+        return QString::number(w.liste.value(QString::fromLatin1(z.name)));
+    case SpeicherForm::Wahr:
+        return WahrText(w.schalter.value(QString::fromLatin1(z.name)));
+    default:
+        break;
+    }
+    if (w.unberuehrt(z.feld))
+        return w.quelle.value(z.feld);
+    const QString t = w.text.value(z.feld);
+    switch (z.form) {
+    case SpeicherForm::Text:
+        return t;
+    case SpeicherForm::Zahl:
+        return punktText(t);
+    case SpeicherForm::Laenge:
+    case SpeicherForm::Abweichung:
+        if (massArt != 1)
+            return punktText(t);
+        // An empty box has no number to convert and stays empty, as in the
+        // metric system; readers take it as 0.
+        if (t.trimmed().isEmpty())
+            return QString();
+        return Str(StrToDbl(t) * (z.form == SpeicherForm::Laenge ? 25.4 : 0.0254));
+    default:
+        return t;
+    }
+}
+
+std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
+                                        bool fensterOffen, int massArt)
+{
+    std::vector<ProfilEintrag> zeilen;
+    zeilen.reserve(tabelle.size());
+    for (const SpeicherZeile& z : tabelle) {
+        if (z.nurOhneFenster && fensterOffen)
+            continue;
+        zeilen.push_back({QString::fromLatin1(z.sektion), QString::fromLatin1(z.schluessel),
+                          gespeicherteForm(w, z, massArt)});
+    }
+    return zeilen;
+}
+
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen)
+{
+    bool lesbar = false;
+    IniDocument doc = SettingsStore::load(&lesbar);
+    // A file that exists but cannot be read is not replaced by the few rows
+    // of one dialog.
+    if (!lesbar && QFileInfo::exists(SettingsStore::path()))
+        return false;
+    for (const ProfilEintrag& z : zeilen)
+        doc.setValue(z.sektion, z.schluessel, z.wert);
+    return SettingsStore::save(doc);
+}
+
+} // namespace lunqar

@@ -1,0 +1,76 @@
+#pragma once
+// What a settings dialog shows, independent of its widgets: the texts of its
+// boxes (by box index), the codes of its lists and the states of its switches,
+// together with what each box was loaded from. The table of stored keys turns
+// these into the texts the settings store keeps, and all of them are written
+// in one rewrite of the settings file.
+#include <QMap>
+#include <QString>
+#include <vector>
+
+namespace lunqar {
+
+// How a value is kept in the settings store.
+enum class SpeicherForm {
+    Text,            // the box's text as it stands
+    Zahl,            // a number box: its text, "," as decimal point turned into "."
+    Laenge,          // mm; in the imperial system the box shows inches (x 25.4)
+    Abweichung,      // mm; in the imperial system the box shows mils (x 0.0254)
+    Index,           // a list's code with a blank before a number that is not negative (" 2")
+    IndexOhneBlank,  // a list's code as a plain number ("2")
+    Wahr,            // a switch: "-1" on, "0" off
+};
+
+// One row of a dialog's table of stored keys. Exactly one of feld (a box
+// index, >= 0) and name (a list or a switch) addresses the control.
+struct SpeicherZeile {
+    const char* sektion;
+    const char* schluessel;
+    int feld;
+    const char* name;
+    SpeicherForm form;
+    bool nurOhneFenster;   // only while the measuring window of the dialog's kind is closed
+};
+
+struct DialogWerte {
+    QMap<int, QString> text;      // what each box shows now
+    QMap<int, QString> geladen;   // what each box showed when it was loaded
+    QMap<int, QString> quelle;    // the stored form it was loaded from (mm for lengths)
+    QMap<QString, int> liste;     // the code of the entry each list shows
+    QMap<QString, bool> schalter;
+
+    // A box the user has not changed since loading.
+    bool unberuehrt(int feld) const { return text.value(feld) == geladen.value(feld); }
+    // Sets what a box shows at loading and what an untouched box writes back.
+    void laden(int feld, const QString& anzeige, const QString& gespeichert)
+    {
+        text[feld] = anzeige;
+        geladen[feld] = anzeige;
+        quelle[feld] = gespeichert;
+    }
+};
+
+struct ProfilEintrag {
+    QString sektion;
+    QString schluessel;
+    QString wert;
+};
+
+// The stored text of one row. An untouched box writes back exactly what it was
+// loaded from, so showing a value in another unit or format never changes it.
+QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massArt);
+// Every row of the table in its order; rows marked nurOhneFenster only when
+// fensterOffen is false.
+std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
+                                        bool fensterOffen, int massArt);
+// Writes the rows in one rewrite of the settings file, in their order. False
+// when the file could not be written; the old file is then kept.
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen);
+
+// "," turned into "." (the first one), so a number typed or shown with the
+// regional decimal comma is stored with a point.
+QString punktText(const QString& text);
+// A whole number rounded half to even, held to [min, max] (also for NaN).
+int ganzzahlBegrenzt(double wert, int min, int max);
+
+} // namespace lunqar

@@ -1,0 +1,70 @@
+#pragma once
+// The straightness settings as the settings dialog shows and stores them:
+// loading with the dialog's own defaults (or the values of the open
+// measurement), the table of the 39 stored keys, and applying the values to
+// the open measurement, which restarts with the new geometry after the user
+// agrees.
+#include "core/records_g.h"
+#include "settings/einstellungs_werte.h"
+#include "settings/pruefregeln.h"
+
+#include <functional>
+
+namespace lunqar {
+
+// Names of the lists and switches of the straightness dialog.
+namespace GName {
+inline constexpr const char* TolBezug = "cmbTolBezug";
+inline constexpr const char* BpS = "cmbBpS";
+inline constexpr const char* Filter = "cmbFilter";
+inline constexpr const char* Montage = "cmbKameraBefestigung";
+inline constexpr const char* AnzStellen = "cmbAnzStellen";
+inline constexpr const char* Sfak = "cmbSfak";          // its code is the sigma factor 1..3
+inline constexpr const char* RefMeth = "cmbRefMeth";
+inline constexpr const char* AdaptOn = "CheckAdaptOn";
+inline constexpr const char* Prio95 = "OptPrio0";
+inline constexpr const char* Prio99 = "OptPrio1";
+inline constexpr const char* DiagrammX = "CheckDiagramm0";
+inline constexpr const char* DiagrammY = "CheckDiagramm1";
+inline constexpr const char* TabelleX = "CheckTabelle0";
+inline constexpr const char* TabelleY = "CheckTabelle1";
+inline constexpr const char* Ascii = "CheckAsciiDatei";
+inline constexpr const char* Bidir = "CheckBidirMP";
+inline constexpr const char* QvsOn = "CheckQVS_On";
+} // namespace GName
+
+struct GGeladen {
+    DialogWerte werte;
+    GArbeitswerte arbeit;
+};
+
+// The 39 rows in the order they are written; PortNr and BaudRate only while
+// no straightness measurement is open.
+const std::vector<SpeicherZeile>& gSpeicherTabelle();
+
+// Every field from the settings store with the dialog's defaults, lengths in
+// inches and deviations in mils when massArt is 1. Values a hand-edited store
+// holds outside their ranges are held to them (lists to their entries, point
+// count, length, spacing, port and times to what the entry checks accept).
+GGeladen gLaden(int massArt);
+// The values that belong to the open measurement, taken from its header; the
+// working values stay those of the settings.
+void gAusKopf(DialogWerte& w, const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y, int massArt);
+
+// True when the open measurement holds no reading on either axis.
+bool gMessungLeer(const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y);
+
+enum class GAnwendung { OhneFrage, Ja, Nein };
+// Applies the dialog's values to the open straightness measurement of the
+// shared records: asks before readings are thrown away (Yes restarts the
+// measurement with the new count and length; No keeps readings, geometry,
+// filter and mounting), takes over tolerances, accuracies, decimals and the
+// adaptive-measuring values in every case, and sets AktFilter. zOffsetVerbergen
+// runs after a Yes.
+GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::function<void()>& zOffsetVerbergen);
+
+// The value of a length or deviation box in mm: an untouched box gives the
+// value it was loaded from.
+double gMillimeter(const DialogWerte& w, int feld, SpeicherForm form, int massArt);
+
+} // namespace lunqar

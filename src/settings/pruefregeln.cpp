@@ -1,0 +1,133 @@
+#include "settings/pruefregeln.h"
+
+#include "core/formate.h"
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+QString f(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// The leading number of a text with "." as decimal point ("," ends it), as
+// the two measuring times compare each other.
+double fuehrendeZahl(const QString& text)
+{
+    const qsizetype k = text.indexOf(QLatin1Char(','));
+    return Val(k >= 0 ? text.left(k) : text);
+}
+
+} // namespace
+
+bool gHatPruefung(int feld)
+{
+    switch (feld) {
+    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+    case 18: case 19: case 21: case 22: case 23: case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PruefFolge gFeldPruefen(int feld, QString& text, GArbeitswerte& w, const QMap<int, QString>& felder,
+                        int massArt)
+{
+    using namespace GFeld;
+    PruefFolge r;
+    const bool zoll = massArt == 1;
+    switch (feld) {
+    case AnzMPs:
+        r.angenommen = PruefeInt(text, 2, 250, false);
+        if (r.angenommen) {
+            w.AktAnzMPs = static_cast<int>(std::floor(StrToDbl(text)));
+            w.AktAeq_Distanz = w.AktDistanz / (w.AktAnzMPs - 1);
+            r.setzen.push_back({AeqDistanz, Format(w.AktAeq_Distanz, f("0.0"))});
+        }
+        break;
+    case Distanz:
+        r.angenommen = PruefeReal(f("0.0"), text, 100.0, 60000.0, false);
+        if (r.angenommen) {
+            w.AktDistanz = StrToDbl(text);
+            w.AktAeq_Distanz = w.AktDistanz / (w.AktAnzMPs - 1);
+            r.setzen.push_back({AeqDistanz, Format(w.AktAeq_Distanz, f("0.0"))});
+        }
+        break;
+    case XGesamt: case XWertPro: case YGesamt: case YWertPro:
+        r.angenommen = PruefeLaenge(text);
+        break;
+    case XProEinheit: case YProEinheit:
+        r.angenommen = PruefeReal(f("0.0"), text, 1.0, 60000.0, true);
+        break;
+    case XGenau: case YGenau:
+        // In mils the accuracy keeps three decimals, as the box shows it, so
+        // an accepted 0.004 mil is not rounded to 0.
+        r.angenommen = zoll ? PruefeReal(f("0.000"), text, 0.1, 100.0, false)
+                            : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
+        break;
+    case ZeitMax:
+        r.angenommen = PruefeInt(text, 5, 99, false);
+        if (r.angenommen && fuehrendeZahl(felder.value(ZeitMin)) > fuehrendeZahl(text))
+            r.setzen.push_back({ZeitMin, text});
+        break;
+    case ZeitMin:
+        r.angenommen = PruefeInt(text, 5, 99, false);
+        if (r.angenommen && !(fuehrendeZahl(felder.value(ZeitMax)) > fuehrendeZahl(text)))
+            r.setzen.push_back({ZeitMax, text});
+        break;
+    case PortNr:
+        r.angenommen = PruefeInt(text, 1, 16, false);
+        break;
+    case AeqDistanz: {
+        const double maxMm = (zoll ? w.AktDistanz * 25.4 : w.AktDistanz) - 5.0;
+        r.angenommen = PruefeReal(f("0.0"), text, 5.0, maxMm, false);
+        if (r.angenommen) {
+            w.AktAeq_Distanz = StrToDbl(text);
+            w.AktDistanz = (w.AktAnzMPs - 1) * w.AktAeq_Distanz;
+            r.setzen.push_back({Distanz, Format(w.AktDistanz, f("0.0"))});
+        }
+        break;
+    }
+    case AnzSegment:
+        r.angenommen = PruefeInt(text, 1, 16, false);
+        r.qvs = r.angenommen;
+        break;
+    case Ueberlappung:
+        // The bound follows the last accepted point count, not whatever box 8
+        // holds at the moment.
+        r.angenommen = PruefeInt(text, 2, w.AktAnzMPs - 1, false);
+        r.qvs = r.angenommen;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+bool hHatPruefung(int feld)
+{
+    return feld == HFeld::PortNr || feld == HFeld::LevelPortNr || feld == HFeld::NormInt
+           || feld == HFeld::DistoPortNr || feld == HFeld::DistoIntervall;
+}
+
+bool hFeldPruefen(int feld, QString& text)
+{
+    switch (feld) {
+    case HFeld::PortNr:
+    case HFeld::LevelPortNr:
+    case HFeld::DistoPortNr:
+        return PruefeInt(text, 1, 16, false);
+    case HFeld::NormInt:
+        return PruefeInt(text, 10, 95, false);
+    case HFeld::DistoIntervall:
+        return PruefeInt(text, 1, 25, false);
+    default:
+        return true;
+    }
+}
+
+} // namespace lunqar

@@ -1,0 +1,136 @@
+#pragma once
+// The frame every settings dialog is built on: one page per tab, the command
+// buttons apply / cancel / OK (and a compute button where a dialog has one),
+// the boxes addressed by index as one array, lists and switches by name, the
+// mounting picture, and the rules that enable apply and OK.
+//
+// Layout is given in twips of the design (as the other windows do) and scaled
+// by the screen factors; text boxes and lists keep their designed height
+// unless the scaled font needs more.
+//
+// Rules every dialog follows:
+//   - Setting a control from code runs no click action; loading sets what
+//     those actions would.
+//   - A box is checked when it loses the focus, not when the focus goes to
+//     cancel, to another window or to the check's own message box; a
+//     rejected entry gets the focus back.
+//   - Apply and OK check again every box the user changed, in box order; the
+//     first rejected one shows its message, its page and takes the focus, and
+//     nothing is written. A box whose rejection was just shown is not shown
+//     again.
+//   - Cancel and the close box close without checking anything.
+#include "settings/einstellungs_werte.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace lunqar::ui {
+
+class EinstellungsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Command buttons by index.
+    enum Befehl { Uebernehmen = 0, Abbrechen = 1, Ok = 2, Rechnen = 3 };
+
+    ~EinstellungsDialog() override;
+
+    QTabWidget* tabs() const { return tabs_; }
+    QWidget* seite(const QString& key) const { return seiten_.value(key); }
+    QPushButton* befehl(int i) const { return befehle_.value(i); }
+    QLineEdit* feld(int i) const { return felder_.value(i); }
+    QComboBox* liste(const QString& name) const { return listen_.value(name); }
+    QAbstractButton* schalter(const QString& name) const { return schalter_.value(name); }
+    QLabel* montageBild() const { return montageBild_; }
+    // Key of the mounting picture shown ("ICON54" .. "ICON57").
+    QString montageKey() const { return montageKey_; }
+
+    // What the controls hold now, with what the boxes were loaded from.
+    DialogWerte werte() const;
+    // Presses a command button as a click does (tests, benchmarks).
+    void druecken(int befehl);
+
+protected:
+    // basisBreite x basisHoehe: the dialog's size in twips at screen factor 1.
+    EinstellungsDialog(double basisBreite, double basisHoehe, QWidget* parent);
+
+    // --- building, in twips inside the given parent --------------------------
+    void tabLeiste(double l, double t, double b, double h);
+    QWidget* seiteAnlegen(const QString& key);
+    void befehleAnlegen(double oben, double linksOk, double linksAbbrechen, double linksUebernehmen);
+    QPushButton* rechnenAnlegen(QWidget* eltern, double l, double t, double b, double h);
+    QGroupBox* rahmen(QWidget* eltern, const QString& name, double l, double t, double b, double h);
+    QLabel* beschriftung(QWidget* eltern, const QString& name, double l, double t, double b, double h,
+                         const QString& text = {});
+    QLineEdit* feldAnlegen(int index, QWidget* eltern, double l, double t, double b, double h = 285);
+    // Entries: the text shown and the code it stands for.
+    QComboBox* listeAnlegen(const QString& name, QWidget* eltern, double l, double t, double b,
+                            const std::vector<std::pair<QString, int>>& eintraege);
+    QCheckBox* pruefkastenAnlegen(const QString& name, QWidget* eltern, double l, double t, double b,
+                                  double h = 255, const QString& text = {});
+    QRadioButton* optionAnlegen(const QString& name, QWidget* eltern, double l, double t, double b,
+                                double h, const QString& text);
+    QLabel* montageBildAnlegen(QWidget* eltern, double l, double t, double b, double h);
+    void platzieren(QWidget* w, double l, double t, double b, double h, bool festeHoehe = false);
+
+    // --- filling ---------------------------------------------------------------
+    // Fills every control from the values without running any click action,
+    // and remembers what each box was loaded from.
+    void werteSetzen(const DialogWerte& w);
+    void listeSetzen(const QString& name, int code);
+    int listenCode(const QString& name) const;
+    void montageZeigen();
+
+    // --- what each dialog supplies --------------------------------------------
+    // Checks box index when it loses the focus (mitFolgen: also the values
+    // that follow from it). True when accepted or when the box has no check.
+    virtual bool feldPruefen(int index, bool mitFolgen) = 0;
+    virtual bool hatPruefung(int index) const = 0;
+    // Writes the settings; the boxes have been checked.
+    virtual void speichern() = 0;
+    virtual void rechnen() {}
+    // A user's click on a switch, after the buttons have been enabled.
+    virtual void geklickt(const QString& name, bool an) {}
+    // The enabling rules; the defaults enable apply, cancel and OK.
+    virtual void feldBetreten(int index);
+    virtual void feldVerlassen(int index, bool angenommen) {}
+    virtual void knoepfeFreigeben();
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void befehlGeklickt(int i);
+    bool geaenderteFelderPruefen();
+    void verlassenPruefen(int index);
+
+    double basisBreite_;
+    double basisHoehe_;
+    QTabWidget* tabs_ = nullptr;
+    QMap<QString, QWidget*> seiten_;
+    QMap<int, QPushButton*> befehle_;
+    QMap<int, QLineEdit*> felder_;
+    QMap<QString, QComboBox*> listen_;
+    QMap<QString, QAbstractButton*> schalter_;
+    QLabel* montageBild_ = nullptr;
+    QString montageKey_;
+    DialogWerte geladen_;
+    bool pruefungLaeuft_ = false;
+    bool schliesst_ = false;
+    int abgelehnt_ = -1;       // box whose rejection was just shown, until it is edited
+};
+
+} // namespace lunqar::ui

@@ -1,0 +1,472 @@
+#include "settings/ui/form_options_g.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/offene_fenster.h"
+#include "settings/ui/qvs_vorschau_flaeche.h"
+#include "statistics/mp_positionen.h"
+#include "straightness/ui/form_geradheit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace lunqar::ui {
+
+namespace {
+
+QString d(int n)
+{
+    return DicText(n);
+}
+
+QString dp(int n)
+{
+    return DicText(n) + QLatin1Char(':');
+}
+
+// Left of the text boxes and lists, the width of the labels before them.
+constexpr double kSpalte = 2300;
+
+} // namespace
+
+FormOptionsG::FormOptionsG(QWidget* parent) : EinstellungsDialog(8000, 5300, parent)
+{
+    setObjectName(QStringLiteral("FormOptionsG"));
+    fensterOffen_ = offenesFenster(MessArt::Geradheit) != nullptr;
+    aufbauen();
+    setCaptions();
+    laden();
+}
+
+void FormOptionsG::aufbauen()
+{
+    using namespace GFeld;
+    tabLeiste(120, 120, 7695, 4050);
+    QWidget* objekt = seiteAnlegen(QStringLiteral("TabMessobjekt"));
+    QWidget* geraet = seiteAnlegen(QStringLiteral("TabMessinstrument"));
+    QWidget* anzeige = seiteAnlegen(QStringLiteral("TabDisplay"));
+    QWidget* allgemein = seiteAnlegen(QStringLiteral("TabAllgemein"));
+    QWidget* qvs = seiteAnlegen(QStringLiteral("TabQVS"));
+    befehleAnlegen(4320, 3600, 5040, 6480);
+
+    // Measuring object: points, length, spacing and the switches beside them.
+    QGroupBox* daten = rahmen(objekt, QStringLiteral("FrmObjData"), 120, 60, 7350, 1560);
+    const double zeilen[] = {330, 750, 1170};
+    beschriftung(daten, QStringLiteral("lblAnzMPs"), 150, zeilen[0], 2100, 255);
+    feldAnlegen(AnzMPs, daten, kSpalte, zeilen[0] - 30, 900);
+    beschriftung(daten, QStringLiteral("lblDistanz"), 150, zeilen[1], 2100, 255);
+    feldAnlegen(Distanz, daten, kSpalte, zeilen[1] - 30, 900);
+    beschriftung(daten, QStringLiteral("Label6(9)"), 3250, zeilen[1], 600, 255, QStringLiteral("[mm]"));
+    beschriftung(daten, QStringLiteral("LblAeqiDistanz"), 150, zeilen[2], 2100, 255);
+    feldAnlegen(AeqDistanz, daten, kSpalte, zeilen[2] - 30, 900);
+    beschriftung(daten, QStringLiteral("Label6(10)"), 3250, zeilen[2], 600, 255, QStringLiteral("[mm]"));
+    beschriftung(daten, QStringLiteral("LblQVS_Ein"), 4000, zeilen[0], 2700, 255);
+    pruefkastenAnlegen(GName::QvsOn, daten, 6800, zeilen[0], 300);
+    beschriftung(daten, QStringLiteral("lblBiDirMP"), 4000, zeilen[1], 2700, 255)->hide();
+    pruefkastenAnlegen(GName::Bidir, daten, 6800, zeilen[1], 300)->hide();
+    beschriftung(daten, QStringLiteral("lblzAequidist"), 4000, zeilen[2], 2700, 255)->hide();
+    pruefkastenAnlegen(QStringLiteral("CheckzAquidistant"), daten, 6800, zeilen[2], 300)->hide();
+
+    // Tolerances of X and Y: total, and a value per reference length.
+    QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
+    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
+    listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{QStringLiteral("single"), 0}, {QStringLiteral("double"), 1}});
+    beschriftung(tol, QStringLiteral("lblBezug"), 3300, 330, 1300, 255);
+    listeAnlegen(GName::TolBezug, tol, 4650, 300, 2500,
+                 {{QStringLiteral("0 - ") + d(3027), 0}, {QStringLiteral("1 - ") + d(3028), 1},
+                  {QStringLiteral("2 - ") + d(3026), 2}});
+    const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};
+    const int tolFeld[2][3] = {{XGesamt, XWertPro, XProEinheit}, {YGesamt, YWertPro, YProEinheit}};
+    for (int a = 0; a < 2; ++a) {
+        const double t = 850 + a * 450;
+        const auto l6 = [&](int i) { return QStringLiteral("Label6(%1)").arg(label6[a][i]); };
+        beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));
+        feldAnlegen(tolFeld[a][0], tol, 600, t - 30, 1000);
+        beschriftung(tol, l6(1), 1650, t, 600, 255, QStringLiteral("[mm]"));
+        feldAnlegen(tolFeld[a][1], tol, 2700, t - 30, 1000);
+        beschriftung(tol, l6(2), 3750, t, 600, 255, QStringLiteral("[mm]"));
+        beschriftung(tol, l6(3), 4450, t, 200, 255, QStringLiteral("/"));
+        feldAnlegen(tolFeld[a][2], tol, 4700, t - 30, 1200);
+        beschriftung(tol, l6(4), 5950, t, 600, 255, QStringLiteral("[mm]"));
+    }
+
+    // Instrument: port, baud rate, mounting with its picture; measuring time
+    // and the adaptive-measuring switch; the adaptive-measuring settings.
+    QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
+    beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
+    feldAnlegen(PortNr, ger, 1050, 360, 500);
+    listeAnlegen(GName::BpS, ger, 1700, 360, 1500,
+                 {{BaudText(0), 0}, {BaudText(1), 1}, {BaudText(2), 2}});
+    beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
+    listeAnlegen(GName::Montage, ger, 4500, 360, 1800,
+                 {{BefestigungText(0), 0}, {BefestigungText(1), 1}, {BefestigungText(2), 2}, {BefestigungText(3), 3}});
+    montageBildAnlegen(ger, 6450, 210, 600, 600);
+    QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
+    std::vector<std::pair<QString, int>> filter;
+    for (int i = 0; i <= 4; ++i)
+        filter.push_back({FilterText(QString::number(i)), i});
+    listeAnlegen(GName::Filter, just, 1500, 330, 2200, filter);
+    beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
+    pruefkastenAnlegen(GName::AdaptOn, just, 6600, 360, 300);
+    frmMessen_ = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(0)"), 150, 330, 2400, 255);
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(1)"), 150, 690, 300, 255, QStringLiteral("X:"));
+    feldAnlegen(XGenau, frmMessen_, 500, 660, 1000);
+    beschriftung(frmMessen_, QStringLiteral("Label6(5)"), 1550, 690, 600, 255, QStringLiteral("[mm]"));
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(2)"), 150, 1080, 300, 255, QStringLiteral("Y:"));
+    feldAnlegen(YGenau, frmMessen_, 500, 1050, 1000);
+    beschriftung(frmMessen_, QStringLiteral("Label6(6)"), 1550, 1080, 600, 255, QStringLiteral("[mm]"));
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(3)"), 2500, 330, 2200, 255);
+    feldAnlegen(ZeitMax, frmMessen_, 4750, 300, 600);
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(4)"), 5400, 330, 300, 255, QStringLiteral("s"));
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(5)"), 2500, 690, 2200, 255);
+    feldAnlegen(ZeitMin, frmMessen_, 4750, 660, 600);
+    beschriftung(frmMessen_, QStringLiteral("LblMessGenau(6)"), 5400, 690, 300, 255, QStringLiteral("s"));
+    beschriftung(frmMessen_, QStringLiteral("LblPrio"), 2500, 1080, 2200, 255);
+    optionAnlegen(GName::Prio95, frmMessen_, 4750, 1080, 900, 255, QStringLiteral("95%"));
+    optionAnlegen(GName::Prio99, frmMessen_, 5750, 1080, 900, 255, QStringLiteral("99%"));
+
+    // Display and protocol.
+    QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
+    if (app().MassArt != 1) {
+        stellen.push_back({QStringLiteral("'0.000'"), 2});
+        stellen.push_back({QStringLiteral("'0.0000'"), 3});
+    }
+    listeAnlegen(GName::AnzStellen, disp, 1700, 390, 1250, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
+    listeAnlegen(GName::Sfak, disp, 1700, 870, 1250,
+                 {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
+    QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
+    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
+    pruefkastenAnlegen(GName::DiagrammX, druck, 1750, 420, 600, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(GName::DiagrammY, druck, 2400, 420, 600, 255, QStringLiteral("Y"));
+    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1500, 255);
+    pruefkastenAnlegen(GName::TabelleX, druck, 1750, 900, 600, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(GName::TabelleY, druck, 2400, 900, 600, 255, QStringLiteral("Y"));
+
+    // General texts.
+    const std::pair<int, const char*> texte[] = {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"},
+                                                 {Pfad, "lblPfad"}, {Bediener, "lblBediener"},
+                                                 {Kommentar, "lblKommentar"}};
+    double t = 300;
+    for (auto [feld, name] : texte) {
+        beschriftung(allgemein, QString::fromLatin1(name), 240, t + 30, 1900, 255);
+        feldAnlegen(feld, allgemein, kSpalte, t, 5000);
+        t += 480;
+    }
+    feld(Firma)->setEnabled(false);
+    beschriftung(allgemein, QStringLiteral("LblCheckAscii"), 240, t + 60, 1900, 255);
+    pruefkastenAnlegen(GName::Ascii, allgemein, kSpalte, t + 60, 300);
+
+    // Multi-segment set-up and its preview.
+    frmMultiSegm_ = rahmen(qvs, QStringLiteral("FrmMultiSegm"), 240, 60, 7335, 1305);
+    beschriftung(frmMultiSegm_, QStringLiteral("LblAnzSegment"), 150, 330, 2300, 255);
+    feldAnlegen(AnzSegment, frmMultiSegm_, 2500, 300, 700);
+    beschriftung(frmMultiSegm_, QStringLiteral("LblAnzMP_Seg"), 150, 780, 2300, 255);
+    feldAnlegen(MPSegment, frmMultiSegm_, 2500, 750, 700)->setEnabled(false);
+    beschriftung(frmMultiSegm_, QStringLiteral("LblUeberlappung"), 3500, 330, 2300, 255);
+    feldAnlegen(Ueberlappung, frmMultiSegm_, 5900, 300, 700);
+    rechnenAnlegen(frmMultiSegm_, 3500, 720, 3100, 400);
+    lblInfoMessObj_ = beschriftung(qvs, QStringLiteral("LblInfoMessObj"), 240, 1450, 7000, 255);
+    // The cells start at 240 / 1900 twips of the page; their columns share the
+    // page's width less 550 twips.
+    vorschau_ = new QvsVorschauFlaeche(7695 - 550, qvs);
+    platzieren(vorschau_, 240, 1800, 7695 - 360, 1850);
+}
+
+void FormOptionsG::setCaptions()
+{
+    using namespace GFeld;
+    setWindowTitle(d(2037) + QStringLiteral(": ") + d(501));
+    const std::tuple<const char*, int, QString> tabTexte[] = {
+        {"TabMessobjekt", 2221, d(2226)},
+        {"TabMessinstrument", 2222, d(2227)},
+        {"TabDisplay", 2223, QStringLiteral("Einstellungen für Bildschirmdarstellung und Druck")},
+        {"TabAllgemein", 2220, d(2225)},
+        {"TabQVS", 3313, d(3313)}};
+    for (const auto& [key, text, tipp] : tabTexte) {
+        const int i = tabs()->indexOf(seite(QString::fromLatin1(key)));
+        tabs()->setTabText(i, DicText(text));
+        tabs()->setTabToolTip(i, tipp);
+    }
+    const auto setze = [this](const char* name, const QString& text, const QString& tipp = {}) {
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                g->setTitle(text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !text.isEmpty())
+                b->setText(text);
+            if (!tipp.isEmpty())
+                w->setToolTip(tipp);
+        }
+    };
+    setze("FrmObjData", d(2206));
+    setze("lblAnzMPs", dp(3010));
+    setze("lblDistanz", dp(3000));
+    setze("LblAeqiDistanz", dp(3046));
+    setze("FrmObjTol", d(2202));
+    setze("lblBezug", d(3011));
+    setze("FrmGeraet", d(2203));
+    setze("lblPortNr", dp(3045), d(3039));
+    feld(PortNr)->setToolTip(d(3039));
+    setze("lblMontage", dp(3014));
+    setze("ImgMontage", {}, d(3041));
+    setze("FrmJustage", d(2207));
+    setze("lblFilter", dp(3013));
+    setze("lblAdaptiv", dp(2210));
+    setze(GName::AdaptOn, {}, d(2211));
+    setze("FrmMessen", d(2201));
+    setze("LblMessGenau(0)", d(2212));
+    feld(XGenau)->setToolTip(QStringLiteral("X: ") + d(2212));
+    feld(YGenau)->setToolTip(QStringLiteral("Y: ") + d(2212));
+    setze("LblMessGenau(3)", d(2213), d(2214));
+    feld(ZeitMax)->setToolTip(d(2214));
+    setze("LblMessGenau(5)", d(2216), d(2215));
+    feld(ZeitMin)->setToolTip(d(2215));
+    setze("LblPrio", d(2209), d(2208));
+    setze(GName::Prio95, {}, d(2208));
+    setze(GName::Prio99, {}, d(2208));
+    setze("FrmDisplay", d(2205));
+    setze("lblNKStellen", dp(3015));
+    setze("lblFak", dp(3016));
+    setze("FrmDruck", d(2204));
+    setze("lblDiagramm", dp(3017), d(3034) + QLatin1Char(' ') + d(3017));
+    setze("lblTabelle", dp(3018), d(3034) + QLatin1Char(' ') + d(3018));
+    setze("lblFirmaname", dp(3005));
+    setze("lblBezeichnung", dp(3044));
+    setze("lblPfad", dp(3007));
+    setze("lblBediener", dp(3008));
+    setze("lblKommentar", dp(3009));
+    setze("LblCheckAscii", d(3019), d(3036));
+    setze(GName::Ascii, {}, d(3036));
+    setze("FrmMultiSegm", d(3300));
+    setze("LblAnzSegment", d(3303));
+    feld(AnzSegment)->setToolTip(d(3303));
+    setze("LblAnzMP_Seg", d(3304));
+    feld(MPSegment)->setToolTip(d(3304));
+    setze("LblUeberlappung", d(3305));
+    feld(Ueberlappung)->setToolTip(d(3305));
+    befehl(Rechnen)->setText(d(3306));
+
+    const std::pair<const char*, int> listTipps[] = {{GName::TolBezug, 3037}, {GName::BpS, 3024},
+                                                     {GName::Filter, 3040}, {GName::Montage, 3041},
+                                                     {GName::AnzStellen, 3042}, {GName::Sfak, 3043}};
+    for (auto [name, n] : listTipps)
+        liste(QString::fromLatin1(name))->setToolTip(DicText(n));
+    liste(GName::RefMeth)->setToolTip(QStringLiteral(" Choose Reference-Method"));
+
+    // With a measurement open the port belongs to it, and the multi-segment
+    // switch cannot change under it.
+    if (fensterOffen_) {
+        feld(PortNr)->setEnabled(false);
+        feld(PortNr)->hide();
+        liste(GName::BpS)->setEnabled(false);
+        liste(GName::BpS)->hide();
+        findChild<QLabel*>(QStringLiteral("lblPortNr"))->hide();
+        schalter(GName::QvsOn)->setEnabled(false);
+    }
+    if (app().MassArt == 1) {
+        for (int i = 1; i <= 6; ++i)
+            findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(i))->setText(QStringLiteral("[mil]"));
+        for (int i = 7; i <= 10; ++i)
+            findChild<QLabel*>(QStringLiteral("Label6(%1)").arg(i))->setText(QStringLiteral("[in]"));
+    }
+}
+
+void FormOptionsG::laden()
+{
+    using namespace GFeld;
+    const int massArt = app().MassArt;
+    GGeladen g = gLaden(massArt);
+    arbeit_ = g.arbeit;
+    if (fensterOffen_) {
+        const SharedRecords& r = app().records;
+        gAusKopf(g.werte, r.GerKopf, r.GerX, r.GerY, massArt);
+    }
+    werteSetzen(g.werte);
+
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(3097));
+    schalter(GName::Bidir)->setToolTip(d(3098));
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->show();
+    schalter(GName::Bidir)->show();
+    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(dp(3301));
+    schalter(GName::QvsOn)->setToolTip(d(3302));
+    infoSchreiben();
+
+    if (fensterOffen_) {
+        auto* lbl = findChild<QLabel*>(QStringLiteral("lblzAequidist"));
+        QAbstractButton* aeq = schalter(QStringLiteral("CheckzAquidistant"));
+        lbl->setText(QStringLiteral(" Z-") + d(3046));
+        aeq->setToolTip(d(3047));
+        lbl->show();
+        aeq->show();
+        const bool gleich = gs_IstAequidistant(app().records.GerKopf) != 0;
+        aeq->setEnabled(!gleich);
+        aeq->setChecked(gleich);
+    }
+
+    frmMessen_->setVisible(schalter(GName::AdaptOn)->isChecked());
+    const bool qvsAn = schalter(GName::QvsOn)->isChecked();
+    frmMultiSegm_->setEnabled(qvsAn);
+    frmMultiSegm_->setVisible(qvsAn);
+    qvsVorschau(false);
+    if (qvsAn) {
+        qvsParameterBerechnen();
+        qvsVorschau(true);
+    }
+
+    befehl(Uebernehmen)->setText(d(3096));
+    befehl(Abbrechen)->setText(d(3053));
+    befehl(Ok)->setText(d(3054));
+    befehl(Uebernehmen)->setEnabled(false);
+    befehl(Abbrechen)->setEnabled(true);
+    befehl(Rechnen)->setEnabled(true);
+    befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
+}
+
+void FormOptionsG::infoSchreiben()
+{
+    lblInfoMessObj_->setText(d(3080) + QStringLiteral(": ") + Format(arbeit_.AktAnzMPs, QStringLiteral("0"))
+                             + QStringLiteral("  /  ") + d(3000) + QStringLiteral(": ")
+                             + Format(arbeit_.AktDistanz, QStringLiteral("0.0")));
+}
+
+void FormOptionsG::qvsParameterBerechnen()
+{
+    using namespace GFeld;
+    const QvsRechnung r =
+        qvsBerechnen(feld(AnzSegment)->text(), feld(Ueberlappung)->text(), feld(AnzMPs)->text());
+    // Only counts that can be computed become working values; a point count
+    // left rejected in its box does not.
+    if (r.gueltig) {
+        arbeit_.AktAnzSegment = r.S;
+        arbeit_.AktAnzMP_Ueberlappung = r.u;
+        arbeit_.AktAnzMPs = r.n;
+    }
+    infoSchreiben();
+    QLineEdit* m = feld(MPSegment);
+    m->setText(r.text);
+    rot_ = !r.gueltig || !r.ganz;
+    m->setStyleSheet(rot_ ? QStringLiteral("background-color: rgb(255, 0, 0);")
+                          : QStringLiteral("background-color: rgb(0, 255, 0);"));
+    if (rot_) {
+        befehl(Uebernehmen)->setEnabled(false);
+        befehl(Ok)->setEnabled(false);
+        return;
+    }
+    befehl(Uebernehmen)->setEnabled(true);
+    befehl(Ok)->setEnabled(true);
+    befehl(Rechnen)->setEnabled(true);
+    arbeit_.AktAnzMP_Segment = static_cast<int>(r.q);
+}
+
+void FormOptionsG::qvsVorschau(bool mitSegmenten)
+{
+    const QvsVorschau v = lunqar::qvsVorschau(arbeit_.AktAnzMPs, arbeit_.AktAnzSegment, arbeit_.AktAnzMP_Segment,
+                                      arbeit_.AktAnzMP_Ueberlappung, mitSegmenten);
+    vorschau_->setVorschau(v);
+    if (v.warnung) {
+        app().MsgTitel = QStringLiteral("LUNQAR-") + d(3300);
+        app().MsgText = QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!");
+        Warnung(app().MsgTitel, app().MsgText);
+    }
+}
+
+void FormOptionsG::rechnen()
+{
+    qvsParameterBerechnen();
+    qvsVorschau(true);
+}
+
+bool FormOptionsG::hatPruefung(int index) const
+{
+    return gHatPruefung(index);
+}
+
+bool FormOptionsG::feldPruefen(int index, bool mitFolgen)
+{
+    QLineEdit* e = feld(index);
+    if (!e || !gHatPruefung(index))
+        return true;
+    QMap<int, QString> felder;
+    for (int i : {GFeld::ZeitMax, GFeld::ZeitMin})
+        felder[i] = feld(i)->text();
+    GArbeitswerte probe = arbeit_;
+    QString text = e->text();
+    const PruefFolge f = gFeldPruefen(index, text, mitFolgen ? arbeit_ : probe, felder, app().MassArt);
+    e->setText(text);
+    if (mitFolgen && f.angenommen)
+        for (const auto& [i, t] : f.setzen)
+            feld(i)->setText(t);
+    return f.angenommen;
+}
+
+void FormOptionsG::feldBetreten(int index)
+{
+    // Apply and OK wait until the entry has been checked; while the segment
+    // count or the overlap is edited they cannot be pressed at all.
+    if (index == GFeld::AnzSegment || index == GFeld::Ueberlappung) {
+        befehl(Uebernehmen)->setEnabled(false);
+        befehl(Ok)->setEnabled(false);
+    }
+}
+
+void FormOptionsG::feldVerlassen(int index, bool angenommen)
+{
+    knoepfeFreigeben();
+    if ((index == GFeld::AnzSegment || index == GFeld::Ueberlappung) && angenommen
+        && schalter(GName::QvsOn)->isChecked())
+        rechnen();
+}
+
+void FormOptionsG::knoepfeFreigeben()
+{
+    for (int i : {Uebernehmen, Abbrechen, Ok, Rechnen})
+        befehl(i)->setEnabled(true);
+}
+
+void FormOptionsG::geklickt(const QString& name, bool an)
+{
+    if (name == QLatin1String(GName::AdaptOn)) {
+        frmMessen_->setVisible(an);
+    } else if (name == QLatin1String(GName::QvsOn)) {
+        frmMultiSegm_->setVisible(an);
+        frmMultiSegm_->setEnabled(an);
+        // The set-up is computed at once, so the box and the buttons show
+        // whether it can be stored.
+        if (an)
+            rechnen();
+        else
+            qvsVorschau(false);
+    } else if (name == QLatin1String("CheckzAquidistant")) {
+        gs_MPPositionenSetzen(app().records.GerKopf);
+    }
+}
+
+void FormOptionsG::speichern()
+{
+    const int massArt = app().MassArt;
+    const DialogWerte w = werte();
+    if (fensterOffen_) {
+        gMessungAnwenden(w, massArt, [] {
+            if (FormGeradheit* f = FormGeradheit::offen())
+                if (auto* l = f->findChild<QLabel*>(QStringLiteral("LblZ_Offset")))
+                    l->setVisible(false);
+        });
+    }
+    ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), fensterOffen_, massArt));
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,37 @@
+#pragma once
+// The device settings dialog: the receiver's port, baud rate, measuring time
+// and mounting, the transmitter's power control, the distance meter, and the
+// general texts. While a position measurement is open the ports, baud rates
+// and transmitter settings belong to it and cannot be changed here.
+#include "settings/h_einstellungen.h"
+#include "settings/ui/einstellungs_dialog.h"
+
+namespace lunqar::ui {
+
+class FormOptionsH : public EinstellungsDialog {
+    Q_OBJECT
+public:
+    explicit FormOptionsH(QWidget* parent = nullptr);
+
+protected:
+    bool feldPruefen(int index, bool mitFolgen) override;
+    bool hatPruefung(int index) const override;
+    void speichern() override;
+    void geklickt(const QString& name, bool an) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void aufbauen();
+    void setCaptions();
+    void laden();
+
+    bool positionOffen_ = false;
+    bool erstAufruf_ = true;
+};
+
+// The distance-meter switch of the position and device dialogs: takes effect
+// at the click ("DistoON" written at once, a restart note when switched on,
+// the header flag cleared when switched off); cancel does not undo it.
+void distoSchalterGeklickt(bool an, qint16& kopfFlag);
+
+} // namespace lunqar::ui

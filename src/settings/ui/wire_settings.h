@@ -1,0 +1,18 @@
+#pragma once
+// Hooks the settings dialogs into the main window's settings menu: the
+// straightness settings (M_File_G, which makes straightness the current kind)
+// and the device settings (M_File_H, which leaves the kind as it is).
+class QWidget;
+
+namespace lunqar::ui {
+class MainWindow;
+
+void wireSettings(MainWindow& fenster);
+
+// Shows the straightness settings dialog modally and returns when it has
+// closed (the straightness window's settings command calls this too).
+void geradheitEinstellungenZeigen(QWidget* eltern);
+// Shows the device settings dialog modally.
+void geraeteEinstellungenZeigen(QWidget* eltern);
+
+} // namespace lunqar::ui

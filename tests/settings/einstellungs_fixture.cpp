@@ -1,0 +1,75 @@
+#include "einstellungs_fixture.h"
+
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/default_settings.h"
+#include "core/dictionary.h"
+#include "core/offene_fenster.h"
+#include "core/profile.h"
+
+#include <QFile>
+
+namespace lunqar::test {
+
+void EinstellungsTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    if (!DicOffen())
+        DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+    DicSprache(1);
+    resetAppState();
+    app().CrLf = QStringLiteral("\r\n");
+    app().Cr = QStringLiteral("\r");
+    app().ScaleX = 1.0;
+    app().ScaleY = 1.0;
+    for (int art = 0; art < 5; ++art)
+        fensterAbmelden(art, offenesFenster(art));
+}
+
+void EinstellungsTest::TearDown()
+{
+    for (int art = 0; art < 5; ++art)
+        fensterAbmelden(art, offenesFenster(art));
+    DicSprache(0);
+    qunsetenv("LUNQAR_SETTINGS");
+}
+
+void EinstellungsTest::standardBaum()
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+}
+
+void EinstellungsTest::setzen(const QString& sektion, const QString& key, const QString& wert)
+{
+    PutProfile(sektion, key, wert);
+}
+
+QStringList EinstellungsTest::zeilen() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("lunqar.ini")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QMap<QString, QMap<QString, QString>> EinstellungsTest::ini() const
+{
+    QMap<QString, QMap<QString, QString>> m;
+    QString sektion;
+    for (QString z : zeilen()) {
+        if (z.endsWith(QLatin1Char('\r')))
+            z.chop(1);
+        if (z.startsWith(QLatin1Char('[')) && z.endsWith(QLatin1Char(']'))) {
+            sektion = z.mid(1, z.size() - 2);
+            m[sektion];
+            continue;
+        }
+        const qsizetype gleich = z.indexOf(QLatin1Char('='));
+        if (gleich > 0)
+            m[sektion][z.left(gleich)] = z.mid(gleich + 1);
+    }
+    return m;
+}
+
+} // namespace lunqar::test

@@ -1,0 +1,33 @@
+#pragma once
+// Set-up of the settings tests: a settings file of their own (empty, or the
+// default tree the start-up writes), the dictionary in English, screen factors
+// of 1, and message boxes answered by script. ini() reads the file back with a
+// reader of its own, keeping each value exactly as written.
+#include "core/message_service.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+
+class EinstellungsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the default tree of a fresh start.
+    void standardBaum();
+    void setzen(const QString& sektion, const QString& key, const QString& wert);
+    // Section -> key -> the raw text after "=" (leading blank kept).
+    QMap<QString, QMap<QString, QString>> ini() const;
+    QString wert(const QString& sektion, const QString& key) const { return ini().value(sektion).value(key, "<none>"); }
+    QStringList zeilen() const;
+
+    QTemporaryDir m_dir;
+    ScopedMessages m_msgs;
+};
+
+} // namespace lunqar::test
