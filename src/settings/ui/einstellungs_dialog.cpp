@@ -285,15 +285,20 @@ bool EinstellungsDialog::eventFilter(QObject* o, QEvent* e)
 
 void EinstellungsDialog::verlassenPruefen(int index)
 {
+    // A box left as it was loaded is not checked: a stored value such as the
+    // port "99" of a transmitter not found is kept, not refused at every turn.
+    const bool unberuehrt = feld(index)->text() == geladen_.geladen.value(index);
     pruefungLaeuft_ = true;
-    const bool ok = feldPruefen(index, true);
-    pruefungLaeuft_ = false;
+    const bool ok = unberuehrt || feldPruefen(index, true);
     if (!ok) {
         abgelehnt_ = index;
+        // Still marked as checking: the box that loses the focus now is not
+        // checked, so two rejected boxes never hand the focus to and fro.
         feld(index)->setFocus(Qt::OtherFocusReason);
     } else if (abgelehnt_ == index) {
         abgelehnt_ = -1;
     }
+    pruefungLaeuft_ = false;
     feldVerlassen(index, ok);
 }
 

@@ -11,7 +11,7 @@
 // Rules every dialog follows:
 //   - Setting a control from code runs no click action; loading sets what
 //     those actions would.
-//   - A box is checked when it loses the focus, not when the focus goes to
+//   - A box the user changed is checked when it loses the focus, not when the focus goes to
 //     cancel, to another window or to the check's own message box; a
 //     rejected entry gets the focus back.
 //   - Apply and OK check again every box the user changed, in box order; the

@@ -79,8 +79,8 @@ void FormOptionsG::aufbauen()
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
     beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
     listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{QStringLiteral("single"), 0}, {QStringLiteral("double"), 1}});
-    beschriftung(tol, QStringLiteral("lblBezug"), 3300, 330, 1300, 255);
-    listeAnlegen(GName::TolBezug, tol, 4650, 300, 2500,
+    beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
+    listeAnlegen(GName::TolBezug, tol, 5050, 300, 2150,
                  {{QStringLiteral("0 - ") + d(3027), 0}, {QStringLiteral("1 - ") + d(3028), 1},
                   {QStringLiteral("2 - ") + d(3026), 2}});
     const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};

@@ -82,20 +82,20 @@ void FormOptionsH::aufbauen()
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 330, 900, 255);
     feldAnlegen(PortNr, ger, 1050, 300, 500);
     listeAnlegen(HName::BpS, ger, 1700, 300, 1500, {{BaudText(0), 0}, {BaudText(1), 1}, {BaudText(2), 2}});
-    beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 900, 255);
+    beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 1500, 255);
     std::vector<std::pair<QString, int>> filter;
     for (int i = 0; i <= 4; ++i)
         filter.push_back({FilterText(QString::number(i)), i});
-    listeAnlegen(HName::Filter, ger, 1050, 720, 2150, filter);
+    listeAnlegen(HName::Filter, ger, 1700, 720, 2150, filter);
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 330, 1100, 255);
     listeAnlegen(HName::Montage, ger, 4500, 300, 1800,
                  {{BefestigungText(0), 0}, {BefestigungText(1), 1}, {BefestigungText(2), 2}, {BefestigungText(3), 3}});
     montageBildAnlegen(ger, 6450, 250, 650, 650);
 
     QGroupBox* v3 = rahmen(hardware, QStringLiteral("FrmLUNQAR_V3"), 240, 1320, 7210, 1335);
-    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1500, 255, QStringLiteral("LaserAutoPower:"));
-    pruefkastenAnlegen(HName::V3, v3, 1700, 360, 300);
-    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2300, 360, 800, 255, QStringLiteral("PortNr:"));
+    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, QStringLiteral("LaserAutoPower:"));
+    pruefkastenAnlegen(HName::V3, v3, 2000, 360, 300);
+    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, QStringLiteral("PortNr:"));
     feldAnlegen(LevelPortNr, v3, 3100, 330, 500);
     listeAnlegen(HName::V3Bps, v3, 3750, 330, 1500, {{BaudText(HLevelBaudIndex), HLevelBaudIndex}});
     beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, QStringLiteral("LUNQAR Serie-Nr."));
@@ -105,9 +105,9 @@ void FormOptionsH::aufbauen()
     beschriftung(v3, QStringLiteral("LblProz"), 5200, 840, 300, 255, QStringLiteral("%"));
 
     QGroupBox* disto = rahmen(hardware, QStringLiteral("FrmDisto"), 240, 2760, 7210, 1335);
-    beschriftung(disto, QStringLiteral("LblDistoOn"), 150, 360, 1500, 255);
-    pruefkastenAnlegen(HName::Disto, disto, 1700, 360, 300);
-    beschriftung(disto, QStringLiteral("LblDistoPort"), 2300, 360, 800, 255);
+    beschriftung(disto, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
+    pruefkastenAnlegen(HName::Disto, disto, 2000, 360, 300);
+    beschriftung(disto, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
     feldAnlegen(DistoPortNr, disto, 3100, 330, 500);
     listeAnlegen(HName::DistoBps, disto, 3750, 330, 1500, {{BaudText(HDistoBaudIndex), HDistoBaudIndex}});
     beschriftung(disto, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);

@@ -5,6 +5,11 @@
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+
 namespace lunqar::ui {
 
 void geradheitEinstellungenZeigen(QWidget* eltern)
@@ -19,8 +24,41 @@ void geraeteEinstellungenZeigen(QWidget* eltern)
     dialog.exec();
 }
 
+namespace {
+
+// LUNQAR_SCREENSHOT_SETTINGS=<folder>: once the main window is ready, save
+// pictures of the straightness dialog (measuring-object and multi-segment
+// tabs) and of the device dialog (hardware tab) as they show the settings in
+// use, and end.
+void bilderAufnehmen(MainWindow& fenster, const QString& ordner)
+{
+    QDir().mkpath(ordner);
+    auto* g = new FormOptionsG(&fenster);
+    g->show();
+    QTimer::singleShot(400, g, [g, &fenster, ordner] {
+        g->tabs()->setCurrentIndex(0);
+        g->grab().save(ordner + QStringLiteral("/settings-straightness.png"));
+        g->tabs()->setCurrentIndex(4);
+        QTimer::singleShot(200, g, [g, &fenster, ordner] {
+            g->grab().save(ordner + QStringLiteral("/settings-multisegment.png"));
+            g->deleteLater();
+            auto* h = new FormOptionsH(&fenster);
+            h->show();
+            h->tabs()->setCurrentIndex(1);
+            QTimer::singleShot(400, h, [h, ordner] {
+                h->grab().save(ordner + QStringLiteral("/settings-devices.png"));
+                QApplication::exit(0);
+            });
+        });
+    });
+}
+
+} // namespace
+
 void wireSettings(MainWindow& fenster)
 {
+    if (const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_SETTINGS"); !ordner.isEmpty())
+        QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, ordner] { bilderAufnehmen(fenster, ordner); });
     fenster.setzeBefehl({QStringLiteral("M_File_G")}, [&fenster] {
         app().AktMessArt = MessArt::Geradheit;
         geradheitEinstellungenZeigen(&fenster);

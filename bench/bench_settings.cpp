@@ -1,0 +1,111 @@
+// The settings dialogs: the straightness dialog from its command to its first
+// paint, the multi-segment computation with the preview repainted, and one
+// apply of the straightness dialog against one single settings write.
+#include "core/app_state.h"
+#include "core/default_settings.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "settings/g_einstellungen.h"
+#include "settings/qvs_rechnung.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/qvs_vorschau_flaeche.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace lunqar;
+using lunqar::ui::FormOptionsG;
+
+namespace {
+
+class ErstesMalen : public QObject {
+public:
+    bool gemalt = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            gemalt = true;
+        return false;
+    }
+};
+
+// The command's work (AktMessArt, the dialog built, loaded and shown) until
+// its first paint has run.
+void BM_GeradheitDialogBisErstesMalen(benchmark::State& state)
+{
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("QVS_ON"), QStringLiteral("-1"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMPs"), QStringLiteral("101"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzSegment"), QStringLiteral("15"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMP_Ueberlappung"), QStringLiteral("11"));
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        uhr.start();
+        app().AktMessArt = MessArt::Geradheit;
+        FormOptionsG d;
+        ErstesMalen malen;
+        d.installEventFilter(&malen);
+        d.show();
+        while (!malen.gemalt && uhr.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(uhr.nsecsElapsed()) * 1e-9);
+        d.hide();
+    }
+}
+BENCHMARK(BM_GeradheitDialogBisErstesMalen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 101 points in 15 segments: m computed, the preview laid out and repainted.
+void BM_MehrsegmentRechnungUndVorschau(benchmark::State& state)
+{
+    ui::QvsVorschauFlaeche flaeche(7695 - 550);
+    flaeche.resize(760, 190);
+    flaeche.show();
+    for (auto _ : state) {
+        const QvsRechnung r = qvsBerechnen(QStringLiteral("15"), QStringLiteral("11"), QStringLiteral("101"));
+        flaeche.setVorschau(qvsVorschau(r.n, r.S, static_cast<int>(r.q), r.u, true));
+        flaeche.repaint();
+    }
+}
+BENCHMARK(BM_MehrsegmentRechnungUndVorschau)->Unit(benchmark::kMillisecond);
+
+// One apply of the straightness dialog: its 39 rows in one rewrite.
+void BM_UebernehmenGeradheit(benchmark::State& state)
+{
+    const DialogWerte w = gLaden(0).werte;
+    for (auto _ : state)
+        ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), false, 0));
+}
+BENCHMARK(BM_UebernehmenGeradheit)->Unit(benchmark::kMicrosecond);
+
+// One PutProfile of a changed value, the yardstick of the apply.
+void BM_EinPutProfile(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state)
+        PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Kommentar"), QString::number(++i));
+}
+BENCHMARK(BM_EinPutProfile)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    QTemporaryDir dir;
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
+    DicSprache(1);
+    app().ScaleX = 1.5;
+    app().ScaleY = 1.5;
+    app().CrLf = QStringLiteral("\r\n");
+    RegStandardAnlegen();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,282 @@
+// The straightness settings dialog on the screen (offscreen): what it shows,
+// the checks when a box is left, apply and OK, the multi-segment tab, and the
+// open measurement reached through the open-window interface.
+#include "einstellungs_fixture.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/leerwert.h"
+#include "core/offene_fenster.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/qvs_vorschau_flaeche.h"
+#include "statistics/mp_positionen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace lunqar::test {
+namespace {
+
+using namespace GFeld;
+using ui::EinstellungsDialog;
+using ui::FormOptionsG;
+
+class GDialog : public EinstellungsTest {
+protected:
+    // Shows the dialog and makes it the active window, so focus moves as a
+    // user's clicks move it.
+    void zeigen(QWidget& d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    // Types a text into a box the way a user does: focus, select all, type.
+    void tippen(QLineEdit* e, const QString& text)
+    {
+        e->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+
+class StillesFenster : public OffenesFenster {
+public:
+    bool untaetig() const override { return true; }
+    void instrumenteFreigeben() override {}
+    void instrumenteWiederOnline() override {}
+    void nachVorn() override {}
+};
+
+TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
+{
+    standardBaum();
+    const auto vorher = ini();
+    FormOptionsG d;
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "6");
+    EXPECT_EQ(d.feld(Distanz)->text(), "2500.0");
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
+    for (int i = XGesamt; i <= YProEinheit; ++i)
+        EXPECT_EQ(d.feld(i)->text(), "") << i;
+    EXPECT_EQ(d.feld(XGenau)->text(), "0.0100");
+    EXPECT_EQ(d.feld(ZeitMax)->text(), "10");
+    EXPECT_EQ(d.feld(ZeitMin)->text(), "6");
+    EXPECT_EQ(d.liste(GName::RefMeth)->currentText(), "double");
+    EXPECT_EQ(d.windowTitle(), DicText(2037) + ": " + DicText(501));
+    EXPECT_FALSE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
+    EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+    EXPECT_EQ(d.montageKey(), "ICON54");
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+
+    d.druecken(EinstellungsDialog::Ok);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const auto m = ini();
+    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "6");
+    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2500.0");
+    EXPECT_EQ(m["MessInfo_G"]["Aeq_Distanz"], "500.0");
+    EXPECT_EQ(m["MessInfo_G"]["Filter"], " 2");
+    EXPECT_EQ(m["MessInfo_G"]["SFAK"], " 1");
+    EXPECT_EQ(m["MessInfo_G"]["REF_METH"], " 1");
+    EXPECT_EQ(m["Toleranz_G"]["XGesamt"], "");
+    EXPECT_EQ(m["Toleranz_G"]["ToleranzBezug"], "1");
+    EXPECT_EQ(m["LunqarInfo"]["PortNr"], "4");
+    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], " 2");
+    // No other line: every key that existed keeps its value unless it is one
+    // of the rows, and nothing else is added.
+    int zeilenGeschrieben = 0;
+    for (auto s = m.begin(); s != m.end(); ++s)
+        for (auto k = s.value().begin(); k != s.value().end(); ++k)
+            if (vorher.value(s.key()).value(k.key(), "<none>") != k.value())
+                ++zeilenGeschrieben;
+    EXPECT_LE(zeilenGeschrieben, 39);
+    EXPECT_EQ(m["LunqarInfo"]["DistoPortNr"], "5");
+}
+
+TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
+{
+    standardBaum();
+    FormOptionsG d;
+    zeigen(d);
+    tippen(d.feld(AnzMPs), "1");
+    d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:");
+    EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range:  2 .. 250");
+    EXPECT_GE(m_msgs.script.beeps, 1);
+    EXPECT_EQ(QApplication::focusWidget(), d.feld(AnzMPs));
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
+    EXPECT_EQ(d.arbeitswerte().AktAnzMPs, 6);
+
+    tippen(d.feld(AnzMPs), "20");
+    d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "131.6");
+    EXPECT_TRUE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
+
+    // A repaint keeps what was typed.
+    d.feld(Kommentar)->setText("typed");
+    d.repaint();
+    d.hide();
+    zeigen(d);
+    EXPECT_EQ(d.feld(Kommentar)->text(), "typed");
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "20");
+
+    // Cancel leaves without a check and writes nothing.
+    const QStringList vorher = zeilen();
+    tippen(d.feld(AnzMPs), "1");
+    const size_t boxen = m_msgs.script.boxes.size();
+    QTest::mouseClick(d.befehl(EinstellungsDialog::Abbrechen), Qt::LeftButton);
+    EXPECT_EQ(m_msgs.script.boxes.size(), boxen);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(zeilen(), vorher);
+}
+
+TEST_F(GDialog, OkMitAbgelehnterEingabeZeigtEineMeldungUndSchreibtNichts)
+{
+    standardBaum();
+    const QStringList vorher = zeilen();
+    {
+        // Typed and OK clicked: the focus loss shows the message, the click
+        // does not show it again.
+        FormOptionsG d;
+        zeigen(d);
+        tippen(d.feld(AnzMPs), "300");
+        QTest::mouseClick(d.befehl(EinstellungsDialog::Ok), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(zeilen(), vorher);
+    }
+    {
+        // OK without leaving the box (as Enter or a shortcut would): the
+        // changed box is checked again, shows its page and takes the focus.
+        m_msgs.script.boxes.clear();
+        FormOptionsG d;
+        zeigen(d);
+        d.tabs()->setCurrentIndex(4);
+        d.feld(AnzMPs)->setText("300");
+        d.druecken(EinstellungsDialog::Ok);
+        EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
+        EXPECT_EQ(d.tabs()->currentWidget(), d.seite("TabMessobjekt"));
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(zeilen(), vorher);
+    }
+}
+
+TEST_F(GDialog, ZollUnberuehrtBleibtGetipptWirdUmgerechnet)
+{
+    standardBaum();
+    app().MassArt = 1;
+    {
+        FormOptionsG d;
+        EXPECT_EQ(d.feld(Distanz)->text(), "98.4");
+        EXPECT_EQ(d.findChild<QLabel*>("Label6(9)")->text(), "[in]");
+        EXPECT_EQ(d.findChild<QLabel*>("Label6(1)")->text(), "[mil]");
+        EXPECT_EQ(d.liste(GName::AnzStellen)->count(), 2);
+        d.druecken(EinstellungsDialog::Ok);
+    }
+    EXPECT_EQ(wert("MessInfo_G", "Distanz"), "2500.0");
+    {
+        FormOptionsG d;
+        d.feld(Distanz)->setText("100");
+        d.feld(XGesamt)->setText("2.00");
+        d.druecken(EinstellungsDialog::Ok);
+    }
+    EXPECT_EQ(wert("MessInfo_G", "Distanz"), " 2540");
+    EXPECT_EQ(wert("Toleranz_G", "XGesamt"), " 0.0508");
+}
+
+TEST_F(GDialog, MehrsegmentGanzGruenSonstRotUndGesperrt)
+{
+    standardBaum();
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    setzen("MessInfo_G", "AnzMPs", "20");
+    setzen("MessInfo_G", "AnzSegment", "2");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+    {
+        FormOptionsG d;
+        EXPECT_EQ(d.feld(MPSegment)->text(), "11");
+        EXPECT_FALSE(d.segmentZahlRot());
+        EXPECT_FALSE(d.rahmenMultiSegment()->isHidden());
+        EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+        int zeile2 = 0;
+        for (const QvsZelle& z : d.vorschau()->vorschau().zellen)
+            if (z.zeile == 2 && z.spalte > 0)
+                ++zeile2;
+        EXPECT_EQ(zeile2, 11);
+        // 21 points and 3 segments: 8.3, red, apply and OK disabled.
+        zeigen(d);
+        tippen(d.feld(AnzMPs), "21");
+        tippen(d.feld(AnzSegment), "3");
+        EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());   // while it is edited
+        d.feld(Ueberlappung)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(d.feld(MPSegment)->text(), "8.3");
+        EXPECT_TRUE(d.segmentZahlRot());
+        EXPECT_FALSE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
+        EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
+    }
+    // A hand-edited set-up that cannot be computed: red, blocked, no crash.
+    setzen("MessInfo_G", "AnzSegment", "0");
+    setzen("MessInfo_G", "AnzMPs", "abc");
+    setzen("MessInfo_G", "Filter", "x");
+    FormOptionsG d;
+    EXPECT_EQ(d.feld(MPSegment)->text(), "0.0");
+    EXPECT_TRUE(d.segmentZahlRot());
+    EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "2");
+}
+
+TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)
+{
+    standardBaum();
+    StillesFenster fenster;
+    fensterAnmelden(MessArt::Geradheit, &fenster);
+    SharedRecords& r = app().records;
+    r.GerKopf.MPBlock.AnzMPs = 5;
+    r.GerKopf.MPBlock.Distanz = 1000.0;
+    r.GerKopf.MPBlock.MPAbstand = 250.0;
+    r.GerKopf.KameraPort.Filter = "0";
+    gs_MPPositionenSetzen(r.GerKopf);
+    for (auto* a : {&r.GerX, &r.GerY}) {
+        a->Werte.fill(LeerWert);
+        a->Werte[0] = 5;
+    }
+    r.GerX.Werte[1] = 0.001;
+    FormOptionsG d;
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "5");
+    EXPECT_EQ(d.feld(Distanz)->text(), "1000.0");
+    EXPECT_FALSE(d.feld(PortNr)->isVisibleTo(&d));
+    EXPECT_FALSE(d.schalter(GName::QvsOn)->isEnabled());
+    EXPECT_TRUE(d.schalter("CheckzAquidistant")->isChecked());
+    d.feld(AnzMPs)->setText("6");
+    m_msgs.script.antworten = {MsgAntwort::No};
+    d.druecken(EinstellungsDialog::Uebernehmen);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR " + DicText(5500));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6016) + " ?");
+    EXPECT_EQ(r.GerX.Werte[1], 0.001);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
+    EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "6");
+    EXPECT_EQ(wert("LunqarInfo", "PortNr"), "4");   // not written while the window is open
+    EXPECT_FALSE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
+
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    d.druecken(EinstellungsDialog::Ok);
+    EXPECT_EQ(r.GerX.Werte[1], LeerWert);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 6);
+    EXPECT_DOUBLE_EQ(r.GerKopf.MPBlock.MPAbstand, 200.0);
+}
+
+} // namespace
+} // namespace lunqar::test
