@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/bereich.h"
+#include "core/dictionary.h"
 #include "core/ui/icons.h"
 #include "core/ui/scale.h"
 
@@ -57,6 +58,78 @@ void EinstellungsDialog::platzieren(QWidget* w, double l, double t, double b, do
     if (festeHoehe)
         hoehe = qMax(hoehe, w->fontMetrics().height() + 6);
     w->setGeometry(PixelX(l), PixelY(t), PixelX(b), hoehe);
+}
+
+void EinstellungsDialog::allgemeineTexteAnlegen(QWidget* seite, const std::vector<std::pair<int, const char*>>& felder,
+                                                double oben, double schritt)
+{
+    double t = oben;
+    for (auto [index, name] : felder) {
+        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 1900, 255);
+        feldAnlegen(index, seite, 2300, t, 5000);
+        t += schritt;
+    }
+    feld(felder.front().first)->setEnabled(false);   // the company name is shown only
+    beschriftung(seite, QStringLiteral("LblCheckAscii"), 240, t + 60, 1900, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckAsciiDatei"), seite, 2300, t + 60, 300);
+}
+
+std::vector<std::pair<QString, int>> EinstellungsDialog::filterEintraege()
+{
+    std::vector<std::pair<QString, int>> e;
+    for (int i = 0; i <= 4; ++i)
+        e.push_back({FilterText(QString::number(i)), i});
+    return e;
+}
+
+std::vector<std::pair<QString, int>> EinstellungsDialog::montageEintraege()
+{
+    std::vector<std::pair<QString, int>> e;
+    for (int i = 0; i <= 3; ++i)
+        e.push_back({BefestigungText(i), i});
+    return e;
+}
+
+std::vector<std::pair<QString, int>> EinstellungsDialog::baudEintraege(const std::vector<int>& indizes)
+{
+    std::vector<std::pair<QString, int>> e;
+    for (int i : indizes)
+        e.push_back({BaudText(i), i});
+    return e;
+}
+
+void EinstellungsDialog::beschriften(const char* name, const QString& text, const QString& tipp)
+{
+    QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+    if (!w)
+        return;
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !text.isEmpty())
+        b->setText(text);
+    if (!tipp.isEmpty())
+        w->setToolTip(tipp);
+}
+
+void EinstellungsDialog::allgemeineTexteBeschriften()
+{
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    beschriften("lblFirmaname", dp(DicNr(3005)));
+    beschriften("lblBezeichnung", dp(DicNr(3044)));
+    beschriften("lblPfad", dp(DicNr(3007)));
+    beschriften("lblBediener", dp(DicNr(3008)));
+    beschriften("lblKommentar", dp(DicNr(3009)));
+    beschriften("LblCheckAscii", DicText(3019), DicText(3036));
+    beschriften("CheckAsciiDatei", {}, DicText(3036));
+}
+
+void EinstellungsDialog::befehleBeschriften()
+{
+    befehl(Uebernehmen)->setText(DicText(3096));
+    befehl(Abbrechen)->setText(DicText(3053));
+    befehl(Ok)->setText(DicText(3054));
 }
 
 void EinstellungsDialog::tabLeiste(double l, double t, double b, double h)

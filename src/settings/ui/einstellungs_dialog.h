@@ -84,6 +84,24 @@ protected:
                                 double h, const QString& text);
     QLabel* montageBildAnlegen(QWidget* eltern, double l, double t, double b, double h);
     void platzieren(QWidget* w, double l, double t, double b, double h, bool festeHoehe = false);
+    // The page of general texts every dialog has: a label and a box per
+    // entry (box index, label name), one under the other from oben, then the
+    // text-export switch.
+    void allgemeineTexteAnlegen(QWidget* seite, const std::vector<std::pair<int, const char*>>& felder, double oben,
+                                double schritt);
+    // The lists every instrument page has: measuring times, mountings, baud rates.
+    static std::vector<std::pair<QString, int>> filterEintraege();
+    static std::vector<std::pair<QString, int>> montageEintraege();
+    static std::vector<std::pair<QString, int>> baudEintraege(const std::vector<int>& indizes);
+
+    // --- captions --------------------------------------------------------------
+    // Caption (label text, frame title, button text when not empty) and
+    // tooltip of the control of that name.
+    void beschriften(const char* name, const QString& text, const QString& tipp = {});
+    // The labels of the page of general texts and of the text-export switch,
+    // and the captions of apply, cancel and OK.
+    void allgemeineTexteBeschriften();
+    void befehleBeschriften();
 
     // --- filling ---------------------------------------------------------------
     // Fills every control from the values without running any click action,

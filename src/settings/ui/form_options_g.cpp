@@ -22,11 +22,6 @@ namespace lunqar::ui {
 
 namespace {
 
-QString d(int n)
-{
-    return DicText(n);
-}
-
 QString dp(int n)
 {
     return DicText(n) + QLatin1Char(':');
@@ -81,8 +76,8 @@ void FormOptionsG::aufbauen()
     listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{QStringLiteral("single"), 0}, {QStringLiteral("double"), 1}});
     beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
     listeAnlegen(GName::TolBezug, tol, 5050, 300, 2150,
-                 {{QStringLiteral("0 - ") + d(3027), 0}, {QStringLiteral("1 - ") + d(3028), 1},
-                  {QStringLiteral("2 - ") + d(3026), 2}});
+                 {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
+                  {QStringLiteral("2 - ") + DicText(3026), 2}});
     const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};
     const int tolFeld[2][3] = {{XGesamt, XWertPro, XProEinheit}, {YGesamt, YWertPro, YProEinheit}};
     for (int a = 0; a < 2; ++a) {
@@ -103,18 +98,13 @@ void FormOptionsG::aufbauen()
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(PortNr, ger, 1050, 360, 500);
-    listeAnlegen(GName::BpS, ger, 1700, 360, 1500,
-                 {{BaudText(0), 0}, {BaudText(1), 1}, {BaudText(2), 2}});
+    listeAnlegen(GName::BpS, ger, 1700, 360, 1500, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
-    listeAnlegen(GName::Montage, ger, 4500, 360, 1800,
-                 {{BefestigungText(0), 0}, {BefestigungText(1), 1}, {BefestigungText(2), 2}, {BefestigungText(3), 3}});
+    listeAnlegen(GName::Montage, ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
     beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
-    std::vector<std::pair<QString, int>> filter;
-    for (int i = 0; i <= 4; ++i)
-        filter.push_back({FilterText(QString::number(i)), i});
-    listeAnlegen(GName::Filter, just, 1500, 330, 2200, filter);
+    listeAnlegen(GName::Filter, just, 1500, 330, 2200, filterEintraege());
     beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
     pruefkastenAnlegen(GName::AdaptOn, just, 6600, 360, 300);
     frmMessen_ = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
@@ -156,18 +146,9 @@ void FormOptionsG::aufbauen()
     pruefkastenAnlegen(GName::TabelleY, druck, 2400, 900, 600, 255, QStringLiteral("Y"));
 
     // General texts.
-    const std::pair<int, const char*> texte[] = {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"},
-                                                 {Pfad, "lblPfad"}, {Bediener, "lblBediener"},
-                                                 {Kommentar, "lblKommentar"}};
-    double t = 300;
-    for (auto [feld, name] : texte) {
-        beschriftung(allgemein, QString::fromLatin1(name), 240, t + 30, 1900, 255);
-        feldAnlegen(feld, allgemein, kSpalte, t, 5000);
-        t += 480;
-    }
-    feld(Firma)->setEnabled(false);
-    beschriftung(allgemein, QStringLiteral("LblCheckAscii"), 240, t + 60, 1900, 255);
-    pruefkastenAnlegen(GName::Ascii, allgemein, kSpalte, t + 60, 300);
+    allgemeineTexteAnlegen(allgemein, {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"}, {Pfad, "lblPfad"},
+                                       {Bediener, "lblBediener"}, {Kommentar, "lblKommentar"}},
+                           300, 480);
 
     // Multi-segment set-up and its preview.
     frmMultiSegm_ = rahmen(qvs, QStringLiteral("FrmMultiSegm"), 240, 60, 7335, 1305);
@@ -188,81 +169,63 @@ void FormOptionsG::aufbauen()
 void FormOptionsG::setCaptions()
 {
     using namespace GFeld;
-    setWindowTitle(d(2037) + QStringLiteral(": ") + d(501));
+    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(501));
     const std::tuple<const char*, int, QString> tabTexte[] = {
-        {"TabMessobjekt", 2221, d(2226)},
-        {"TabMessinstrument", 2222, d(2227)},
-        {"TabDisplay", 2223, QStringLiteral("Einstellungen für Bildschirmdarstellung und Druck")},
-        {"TabAllgemein", 2220, d(2225)},
-        {"TabQVS", 3313, d(3313)}};
+        {"TabMessobjekt", DicNr(2221), DicText(2226)},
+        {"TabMessinstrument", DicNr(2222), DicText(2227)},
+        {"TabDisplay", DicNr(2223), QStringLiteral("Einstellungen für Bildschirmdarstellung und Druck")},
+        {"TabAllgemein", DicNr(2220), DicText(2225)},
+        {"TabQVS", DicNr(3313), DicText(3313)}};
     for (const auto& [key, text, tipp] : tabTexte) {
         const int i = tabs()->indexOf(seite(QString::fromLatin1(key)));
         tabs()->setTabText(i, DicText(text));
         tabs()->setTabToolTip(i, tipp);
     }
-    const auto setze = [this](const char* name, const QString& text, const QString& tipp = {}) {
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
-            if (auto* l = qobject_cast<QLabel*>(w))
-                l->setText(text);
-            else if (auto* g = qobject_cast<QGroupBox*>(w))
-                g->setTitle(text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !text.isEmpty())
-                b->setText(text);
-            if (!tipp.isEmpty())
-                w->setToolTip(tipp);
-        }
-    };
-    setze("FrmObjData", d(2206));
-    setze("lblAnzMPs", dp(3010));
-    setze("lblDistanz", dp(3000));
-    setze("LblAeqiDistanz", dp(3046));
-    setze("FrmObjTol", d(2202));
-    setze("lblBezug", d(3011));
-    setze("FrmGeraet", d(2203));
-    setze("lblPortNr", dp(3045), d(3039));
-    feld(PortNr)->setToolTip(d(3039));
-    setze("lblMontage", dp(3014));
-    setze("ImgMontage", {}, d(3041));
-    setze("FrmJustage", d(2207));
-    setze("lblFilter", dp(3013));
-    setze("lblAdaptiv", dp(2210));
-    setze(GName::AdaptOn, {}, d(2211));
-    setze("FrmMessen", d(2201));
-    setze("LblMessGenau(0)", d(2212));
-    feld(XGenau)->setToolTip(QStringLiteral("X: ") + d(2212));
-    feld(YGenau)->setToolTip(QStringLiteral("Y: ") + d(2212));
-    setze("LblMessGenau(3)", d(2213), d(2214));
-    feld(ZeitMax)->setToolTip(d(2214));
-    setze("LblMessGenau(5)", d(2216), d(2215));
-    feld(ZeitMin)->setToolTip(d(2215));
-    setze("LblPrio", d(2209), d(2208));
-    setze(GName::Prio95, {}, d(2208));
-    setze(GName::Prio99, {}, d(2208));
-    setze("FrmDisplay", d(2205));
-    setze("lblNKStellen", dp(3015));
-    setze("lblFak", dp(3016));
-    setze("FrmDruck", d(2204));
-    setze("lblDiagramm", dp(3017), d(3034) + QLatin1Char(' ') + d(3017));
-    setze("lblTabelle", dp(3018), d(3034) + QLatin1Char(' ') + d(3018));
-    setze("lblFirmaname", dp(3005));
-    setze("lblBezeichnung", dp(3044));
-    setze("lblPfad", dp(3007));
-    setze("lblBediener", dp(3008));
-    setze("lblKommentar", dp(3009));
-    setze("LblCheckAscii", d(3019), d(3036));
-    setze(GName::Ascii, {}, d(3036));
-    setze("FrmMultiSegm", d(3300));
-    setze("LblAnzSegment", d(3303));
-    feld(AnzSegment)->setToolTip(d(3303));
-    setze("LblAnzMP_Seg", d(3304));
-    feld(MPSegment)->setToolTip(d(3304));
-    setze("LblUeberlappung", d(3305));
-    feld(Ueberlappung)->setToolTip(d(3305));
-    befehl(Rechnen)->setText(d(3306));
+    beschriften("FrmObjData", DicText(2206));
+    beschriften("lblAnzMPs", dp(DicNr(3010)));
+    beschriften("lblDistanz", dp(DicNr(3000)));
+    beschriften("LblAeqiDistanz", dp(DicNr(3046)));
+    beschriften("FrmObjTol", DicText(2202));
+    beschriften("lblBezug", DicText(3011));
+    beschriften("FrmGeraet", DicText(2203));
+    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
+    feld(PortNr)->setToolTip(DicText(3039));
+    beschriften("lblMontage", dp(DicNr(3014)));
+    beschriften("ImgMontage", {}, DicText(3041));
+    beschriften("FrmJustage", DicText(2207));
+    beschriften("lblFilter", dp(DicNr(3013)));
+    beschriften("lblAdaptiv", dp(DicNr(2210)));
+    beschriften(GName::AdaptOn, {}, DicText(2211));
+    beschriften("FrmMessen", DicText(2201));
+    beschriften("LblMessGenau(0)", DicText(2212));
+    feld(XGenau)->setToolTip(QStringLiteral("X: ") + DicText(2212));
+    feld(YGenau)->setToolTip(QStringLiteral("Y: ") + DicText(2212));
+    beschriften("LblMessGenau(3)", DicText(2213), DicText(2214));
+    feld(ZeitMax)->setToolTip(DicText(2214));
+    beschriften("LblMessGenau(5)", DicText(2216), DicText(2215));
+    feld(ZeitMin)->setToolTip(DicText(2215));
+    beschriften("LblPrio", DicText(2209), DicText(2208));
+    beschriften(GName::Prio95, {}, DicText(2208));
+    beschriften(GName::Prio99, {}, DicText(2208));
+    beschriften("FrmDisplay", DicText(2205));
+    beschriften("lblNKStellen", dp(DicNr(3015)));
+    beschriften("lblFak", dp(DicNr(3016)));
+    beschriften("FrmDruck", DicText(2204));
+    beschriften("lblDiagramm", dp(DicNr(3017)), DicText(3034) + QLatin1Char(' ') + DicText(3017));
+    beschriften("lblTabelle", dp(DicNr(3018)), DicText(3034) + QLatin1Char(' ') + DicText(3018));
+    allgemeineTexteBeschriften();
+    beschriften("FrmMultiSegm", DicText(3300));
+    beschriften("LblAnzSegment", DicText(3303));
+    feld(AnzSegment)->setToolTip(DicText(3303));
+    beschriften("LblAnzMP_Seg", DicText(3304));
+    feld(MPSegment)->setToolTip(DicText(3304));
+    beschriften("LblUeberlappung", DicText(3305));
+    feld(Ueberlappung)->setToolTip(DicText(3305));
+    befehl(Rechnen)->setText(DicText(3306));
 
-    const std::pair<const char*, int> listTipps[] = {{GName::TolBezug, 3037}, {GName::BpS, 3024},
-                                                     {GName::Filter, 3040}, {GName::Montage, 3041},
-                                                     {GName::AnzStellen, 3042}, {GName::Sfak, 3043}};
+    const std::pair<const char*, int> listTipps[] = {{GName::TolBezug, DicNr(3037)}, {GName::BpS, DicNr(3024)},
+                                                     {GName::Filter, DicNr(3040)}, {GName::Montage, DicNr(3041)},
+                                                     {GName::AnzStellen, DicNr(3042)}, {GName::Sfak, DicNr(3043)}};
     for (auto [name, n] : listTipps)
         liste(QString::fromLatin1(name))->setToolTip(DicText(n));
     liste(GName::RefMeth)->setToolTip(QStringLiteral(" Choose Reference-Method"));
@@ -297,19 +260,19 @@ void FormOptionsG::laden()
     }
     werteSetzen(g.werte);
 
-    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(3097));
-    schalter(GName::Bidir)->setToolTip(d(3098));
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(DicNr(3097)));
+    schalter(GName::Bidir)->setToolTip(DicText(3098));
     findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->show();
     schalter(GName::Bidir)->show();
-    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(dp(3301));
-    schalter(GName::QvsOn)->setToolTip(d(3302));
+    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(dp(DicNr(3301)));
+    schalter(GName::QvsOn)->setToolTip(DicText(3302));
     infoSchreiben();
 
     if (fensterOffen_) {
         auto* lbl = findChild<QLabel*>(QStringLiteral("lblzAequidist"));
         QAbstractButton* aeq = schalter(QStringLiteral("CheckzAquidistant"));
-        lbl->setText(QStringLiteral(" Z-") + d(3046));
-        aeq->setToolTip(d(3047));
+        lbl->setText(QStringLiteral(" Z-") + DicText(3046));
+        aeq->setToolTip(DicText(3047));
         lbl->show();
         aeq->show();
         const bool gleich = gs_IstAequidistant(app().records.GerKopf) != 0;
@@ -327,9 +290,7 @@ void FormOptionsG::laden()
         qvsVorschau(true);
     }
 
-    befehl(Uebernehmen)->setText(d(3096));
-    befehl(Abbrechen)->setText(d(3053));
-    befehl(Ok)->setText(d(3054));
+    befehleBeschriften();
     befehl(Uebernehmen)->setEnabled(false);
     befehl(Abbrechen)->setEnabled(true);
     befehl(Rechnen)->setEnabled(true);
@@ -338,8 +299,8 @@ void FormOptionsG::laden()
 
 void FormOptionsG::infoSchreiben()
 {
-    lblInfoMessObj_->setText(d(3080) + QStringLiteral(": ") + Format(arbeit_.AktAnzMPs, QStringLiteral("0"))
-                             + QStringLiteral("  /  ") + d(3000) + QStringLiteral(": ")
+    lblInfoMessObj_->setText(DicText(3080) + QStringLiteral(": ") + Format(arbeit_.AktAnzMPs, QStringLiteral("0"))
+                             + QStringLiteral("  /  ") + DicText(3000) + QStringLiteral(": ")
                              + Format(arbeit_.AktDistanz, QStringLiteral("0.0")));
 }
 
@@ -378,7 +339,7 @@ void FormOptionsG::qvsVorschau(bool mitSegmenten)
                                       arbeit_.AktAnzMP_Ueberlappung, mitSegmenten);
     vorschau_->setVorschau(v);
     if (v.warnung) {
-        app().MsgTitel = QStringLiteral("LUNQAR-") + d(3300);
+        app().MsgTitel = QStringLiteral("LUNQAR-") + DicText(3300);
         app().MsgText = QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!");
         Warnung(app().MsgTitel, app().MsgText);
     }
