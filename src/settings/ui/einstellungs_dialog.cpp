@@ -4,7 +4,7 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/ui/icons.h"
-#include "core/ui/scale.h"
+#include "core/ui/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,20 +24,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-double faktorX()
-{
-    return app().ScaleX > 0 ? app().ScaleX : 1.0;
-}
-
-double faktorY()
-{
-    return app().ScaleY > 0 ? app().ScaleY : 1.0;
-}
-
-} // namespace
-
 EinstellungsDialog::EinstellungsDialog(double basisBreite, double basisHoehe, QWidget* parent)
     : QDialog(parent), basisBreite_(basisBreite), basisHoehe_(basisHoehe)
 {
@@ -45,9 +31,9 @@ EinstellungsDialog::EinstellungsDialog(double basisBreite, double basisHoehe, QW
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The design font (8 points) times the vertical screen factor.
     QFont schrift = font();
-    schrift.setPointSizeF(8.0 * faktorY());
+    schrift.setPointSizeF(8.0 * FaktorY());
     setFont(schrift);
-    setFixedSize(qRound(basisBreite_ * faktorX() / 15.0), qRound(basisHoehe_ * faktorY() / 15.0));
+    setFixedSize(qRound(basisBreite_ * FaktorX() / 15.0), qRound(basisHoehe_ * FaktorY() / 15.0));
 }
 
 EinstellungsDialog::~EinstellungsDialog() = default;

@@ -1,7 +1,7 @@
 #include "settings/ui/qvs_vorschau_flaeche.h"
 
 #include "core/app_state.h"
-#include "core/ui/scale.h"
+#include "core/ui/twips.h"
 
 #include <QPainter>
 
