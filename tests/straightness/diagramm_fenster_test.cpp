@@ -14,6 +14,7 @@
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
 #include "straightness/ui/datei_info.h"
+#include "core/ui/twips.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QAction>
@@ -179,6 +180,19 @@ TEST_F(DiagrammFenster, RangeToolbarsFollowTheMode)
     f->knopf("XYAMPL")->trigger();
     ASSERT_TRUE(f->bereichLeiste(true)->isVisibleTo(f));
     ASSERT_TRUE(f->bereichLeiste(false)->isVisibleTo(f));
+    // All five keys on the bar, none behind its overflow arrow, in the
+    // window at its size and in a narrow one.
+    for (const QSize groesse : {f->window()->size(), QSize(700, 560)}) {
+        f->window()->resize(groesse);
+        QApplication::processEvents();
+        for (const bool x : {true, false})
+            for (const char* key : {"AUTO", "HAND", "TOL", "PLUS", "MINUS"}) {
+                QWidget* w = f->bereichLeiste(x)->widgetForAction(f->bereichLeiste(x)->taste(key));
+                ASSERT_NE(w, nullptr) << key;
+                EXPECT_TRUE(w->isVisible()) << key << " " << groesse.width();
+                EXPECT_TRUE(f->bereichLeiste(x)->rect().contains(w->geometry())) << key << " " << groesse.width();
+            }
+    }
     EXPECT_TRUE(f->bereichLeiste(true)->taste("AUTO")->isChecked());
     EXPECT_FALSE(f->bereichLeiste(true)->taste("PLUS")->isEnabled());
     const double r = f->diagramm(true).werte().r;
@@ -318,6 +332,30 @@ TEST_F(DiagrammFenster, YesToTheCloseQuestionSavesFirst)
 
 // In a window narrower than the layout was drawn for, the type follows the
 // height and the panels the width: the range label keeps its whole text.
+TEST_F(DiagrammFenster, ToleranceCaptionsAreWholeAndReadable)
+{
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    f->knopf("STATISTIK")->trigger();
+    if (!f->knopf("t")->isChecked())
+        f->knopf("t")->trigger();
+    for (QSize groesse : {QSize(1280, 1024), QSize(1366, 768), QSize(1000, 1000)}) {
+        hauptfenster().resize(groesse);
+        QApplication::processEvents();
+        rec().GerX.Bereich.LetzterBereich = rec().GerY.Bereich.LetzterBereich = 0;
+        f->aktualisieren(0);
+        for (bool x : {true, false})
+            for (int i : {3, 6}) {
+                QLabel* l = f->statistikPanel(x, i);
+                ASSERT_TRUE(l->isVisibleTo(f));
+                ASSERT_TRUE(l->text().startsWith("-- ")) << l->text().toStdString();
+                EXPECT_GE(l->font().pointSizeF(), ui::MinPunkte) << l->text().toStdString();
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+                    << l->text().toStdString() << " at " << groesse.width() << "x" << groesse.height();
+            }
+    }
+}
+
 TEST_F(DiagrammFenster, RangeLabelKeepsItsCaptionWholeInANarrowWindow)
 {
     FormGeradheit* f = oeffnen();
@@ -333,6 +371,9 @@ TEST_F(DiagrammFenster, RangeLabelKeepsItsCaptionWholeInANarrowWindow)
             ASSERT_TRUE(l->text().startsWith('[')) << l->text().toStdString();
             EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
                 << l->text().toStdString() << " at " << groesse.width() << "x" << groesse.height();
+            // Whole in height too: the brackets are not cut.
+            EXPECT_LE(QFontMetrics(l->font()).height(), l->contentsRect().height() + 1)
+                << " at " << groesse.width() << "x" << groesse.height();
         }
     }
 }

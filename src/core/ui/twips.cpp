@@ -53,22 +53,51 @@ QRectF designPlatz(const QWidget* w)
     return w->property("designTwips").toRectF();
 }
 
+namespace {
+// The type a control has at its size before any fitting.
+void vollSetzen(QWidget* w, double punkte)
+{
+    w->setProperty("vollePunkte", punkte);
+    w->setProperty("eingepasst", QVariant());
+}
+} // namespace
+
 void schriftSetzen(QWidget* w, double punkte, bool fett)
 {
     w->setProperty("designPunkte", punkte);
-    w->setFont(SkalierteSchrift(punkte, fett));
+    const QFont f = SkalierteSchrift(punkte, fett);
+    vollSetzen(w, f.pointSizeF());
+    w->setFont(f);
 }
 
 void schriftEinpassen(QLabel* l)
 {
     if (!l)
         return;
+    const QVariant voll = l->property("vollePunkte");
+    const double start = voll.isValid() ? voll.toDouble() : l->font().pointSizeF();
+    const int breite = l->contentsRect().width() - 2;
+    // Redrawn often with the same caption: fitted once per text, width and type.
+    const QString schluessel = l->text() + QLatin1Char('|') + QString::number(breite) + QLatin1Char('|')
+                               + QString::number(start);
+    if (l->property("eingepasst").toString() == schluessel)
+        return;
     QFont schrift = l->font();
-    while (schrift.pointSizeF() > MinPunkte
-           && QFontMetrics(schrift).horizontalAdvance(l->text()) > l->contentsRect().width() - 2)
-        schrift.setPointSizeF(qMax(MinPunkte, schrift.pointSizeF() - 0.5));
+    schrift.setPointSizeF(start);
+    while (schrift.pointSizeF() > MinPunkte && QFontMetrics(schrift).horizontalAdvance(l->text()) > breite)
+        schrift.setPointSizeF(qMax(MinPunkte, schrift.pointSizeF() - 0.25));
     if (schrift != l->font())
         l->setFont(schrift);
+    l->setProperty("eingepasst", schluessel);
+}
+
+void textEinpassen(QLabel* l, const QString& text)
+{
+    if (!l)
+        return;
+    l->setProperty("einpassen", true);
+    l->setText(text);
+    schriftEinpassen(l);
 }
 
 QColor Farbe(quint32 rgb)
@@ -135,7 +164,10 @@ void TwipsKlient::resizeEvent(QResizeEvent* e)
         QFont f = w->font();
         const double design = p.toDouble();
         f.setPointSizeF(qMax(qMin(design, MinPunkte), design * ky * 15.0));
+        vollSetzen(w, f.pointSizeF());
         w->setFont(f);
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->property("einpassen").toBool())
+            schriftEinpassen(l);
     }
 }
 

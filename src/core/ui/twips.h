@@ -38,10 +38,13 @@ void schriftSetzen(QWidget* w, double punkte, bool fett = false);
 
 // Smallest type a caption is shrunk to so that it fits: smaller is no longer
 // read at a glance.
-inline constexpr double MinPunkte = 6.5;
-// Shrinks the label's type (not below MinPunkte) until its text fits its
-// width. At MinPunkte a text still too wide is cut by the label itself.
+inline constexpr double MinPunkte = 7.0;
+// Sets the label's type to its full size for its place, then shrinks it (not
+// below MinPunkte) until its text fits its width. Cheap when nothing changed.
 void schriftEinpassen(QLabel* l);
+// A label whose caption changes: fitted whenever the text is set through
+// here, and again whenever the layout is refitted.
+void textEinpassen(QLabel* l, const QString& text);
 
 // Colours given as 0xRRGGBB.
 QColor Farbe(quint32 rgb);

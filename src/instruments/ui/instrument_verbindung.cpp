@@ -174,7 +174,7 @@ void InstrumentVerbindung::simulationGehen()
     fenster_.timer(MessFenster::Uhr::Polling)->start();
     app().MessBereich = 2.1;
     if (anz_.kamera) {
-        anz_.kamera->setText(QStringLiteral("Simulation only"));
+        textEinpassen(anz_.kamera, QStringLiteral("Simulation only"));
         hintergrund(anz_.kamera, 0xFF0000);
     }
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace lunqar::ui {
 
@@ -104,9 +105,20 @@ GBereichLeiste::GBereichLeiste(bool istX, QWidget* eltern)
         tasten_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { klick(key); });
     }
-    platz(this, 850, 2800, 1905, 450);
+    // Wide enough for all five keys: none behind an overflow arrow.
+    platz(this, 850, 2800, 2700, 450);
     setCaptions();
     setVisible(false);
+}
+
+void GBereichLeiste::resizeEvent(QResizeEvent* e)
+{
+    // The fitted layout may make the bar narrower than designed: the keys
+    // get smaller rather than going behind the overflow arrow.
+    const int seite = qMax(8, qMin(PixelY(300), qMin(height() - 8, (width() - 24) / 5 - 9)));
+    if (iconSize() != QSize(seite, seite))
+        setIconSize(QSize(seite, seite));
+    QToolBar::resizeEvent(e);
 }
 
 void GBereichLeiste::setCaptions()

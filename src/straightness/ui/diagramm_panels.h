@@ -63,6 +63,9 @@ public:
     void modusZeigen();
     void setCaptions();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     bool istX_;
     QHash<QString, QAction*> tasten_;

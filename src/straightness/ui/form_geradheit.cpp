@@ -193,9 +193,11 @@ void FormGeradheit::baueFlaechen()
     diagY_->setObjectName(QStringLiteral("PictureYDiagramm"));
     platz(diagY_, 120, 4020, 12500, 3900);
 
+    // The two narrow captions ("-- Tolerance", "-- Local section") take the
+    // free space before them, so that they are read at a readable type.
     const double statGeo[11][4] = {{840, 100, 860, 260},   {1680, 100, 980, 260}, {2640, 100, 980, 260},
-                                   {3840, 100, 500, 260},  {4320, 100, 740, 260}, {5040, 100, 1330, 260},
-                                   {6480, 100, 500, 260},  {6960, 100, 1810, 260}, {6960, 360, 1815, 255},
+                                   {3625, 100, 715, 260},  {4320, 100, 740, 260}, {5040, 100, 1330, 260},
+                                   {6375, 100, 605, 260},  {6960, 100, 1810, 260}, {6960, 360, 1815, 255},
                                    {10920, 460, 1570, 260}, {7000, 3600, 1400, 255}};
     for (int achse = 0; achse < 2; ++achse) {
         QWidget* d = achse == 0 ? static_cast<QWidget*>(diagX_) : diagY_;
@@ -207,7 +209,8 @@ void FormGeradheit::baueFlaechen()
                             statGeo[i][2], statGeo[i][3]);
             stat[i]->setVisible(false);
         }
-        QLabel* bereich = panel(d, QStringLiteral("Panel%1Bereich").arg(A), 0, 100, 615, 150);
+        // High enough for its type: the brackets of "[±10um]" are not cut.
+        QLabel* bereich = panel(d, QStringLiteral("Panel%1Bereich").arg(A), 0, 40, 780, 230);
         schriftSetzen(bereich, 6.75);
         (achse == 0 ? bereichX_ : bereichY_) = bereich;
         auto* wert = new QFrame(d);

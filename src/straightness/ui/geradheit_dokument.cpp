@@ -144,7 +144,7 @@ void FormGeradheit::einstellungenUebernehmen()
     }
     const int montage = rundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
     imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
 
     // The numeric zoom shows the state stored with the measurement. It is

@@ -121,7 +121,7 @@ void FormGeradheit::praezisionStarten()
     tmrKeyPressed_->setInterval(1400);
     setWertFarbe(0xFFFFFF);
     if (menue(GMenue::ZQKOnline)->isEnabled())
-        lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+        textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
     distoZaehler_ = distoIntervall_;
     tmrPolling_->stop();
     tmrJ_->start();
