@@ -3,10 +3,11 @@
 BUILD       ?= build
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ  ?= build-fuzz
+BUILD_ASAN  ?= build-asan
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz screenshot clean
+.PHONY: all deps configure build run test test-asan bench fuzz screenshot clean
 
 all: build
 
@@ -26,6 +27,19 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
+# build folder. Sanitized code runs a few times slower: the tests' deadlines
+# stretch by LUNQAR_TEST_TIME_FACTOR. Leaks inside the system's libraries
+# (fontconfig, the platform plugin) are not ours: tests/asan.supp names them.
+test-asan: deps
+	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNQAR_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen LUNQAR_TEST_TIME_FACTOR=$${LUNQAR_TEST_TIME_FACTOR:-4} \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/asan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNQAR_BENCH=ON -DLUNQAR_TESTS=OFF

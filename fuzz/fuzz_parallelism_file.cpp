@@ -6,8 +6,9 @@
 // Input: byte 0 chooses the split. Even: the next 7216 bytes are the
 // measurement file, the rest the line file. Odd: bytes 1 and 2 give the
 // length of the measurement file in steps of 8 bytes, the rest is the line
-// file (so wrong lengths are reached too). Bits 1 to 3 all set: the input
-// also goes through the loader with real files.
+// file (so wrong lengths are reached too). Bits 1 to 3 all set: an accepted
+// input is also taken over into a line store. (Reading the two files is a
+// thin wrapper around these steps; the tests cover it.)
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
@@ -15,7 +16,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -25,31 +25,22 @@ using namespace lunqar;
 
 namespace {
 
-// The whole loader, through files, on records of its own.
-void laden(const QByteArray& datei, const QByteArray& linien)
+// What loading does after the check, on records of its own: the line store
+// replaced and the lines switched through one by one.
+void uebernehmen(const DateiSatz_P& geprueft, const QByteArray& linien)
 {
     static QTemporaryDir ordner;
-    static const QString pfad = QDir(ordner.path()).filePath("f.P");
     static MessKopf_P kopf;
     static AchsDaten_P x, y;
     static DateiSatz_P satz;
     static MLSatz_P ml;
-    ParArbeit a{&kopf, &x, &y, &satz, &ml, QDir(ordner.path()).filePath("LUNQAR.TMP"), 2, 0};
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly))
+    static const QString speicher = QDir(ordner.path()).filePath("LUNQAR.TMP");
+    ParArbeit a{&kopf, &x, &y, &satz, &ml, speicher, 2, 0};
+    if (!p_GeprueftUebernehmen(a, geprueft, linien))
         return;
-    f.write(datei);
-    f.close();
-    QFile l(pfad + "1");
-    if (!l.open(QIODevice::WriteOnly))
-        return;
-    l.write(linien);
-    l.close();
-    if (p_DateiLaden(a, pfad) == -1) {
-        kopf = satz.MessKopf_P;
-        for (int n = 1; n <= p_LastMLNr(a); ++n)
-            p_GetML(a, n);
-    }
+    kopf = satz.MessKopf_P;
+    for (int n = 1; n <= p_LastMLNr(a); ++n)
+        p_GetML(a, n);
 }
 
 } // namespace
@@ -70,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray datei = alles.mid(start, teil);
     const QByteArray linien = alles.mid(start + datei.size());
 
-    // Files cost time; one input in eight goes the whole way through them.
-    if ((data[0] & 0x0E) == 0x0E)
-        laden(datei, linien);
-
     DateiSatz_P satz;
     if (p_DateiPruefen(datei, linien, satz) != P_Pruefung::Ok)
         return 0;
+    // The line store is a file and costs time; one accepted input in eight
+    // goes through it.
+    if ((data[0] & 0x0E) == 0x0E)
+        uebernehmen(satz, linien);
 
     // Evaluate every accepted line the way the window, the export and the
     // protocol do.

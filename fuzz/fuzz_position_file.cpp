@@ -1,21 +1,20 @@
-// Fuzz target of the position file loader: a record file and its point file
-// of any content and length, then everything a loaded series feeds
+// Fuzz target of the position file loader's byte parser: a record and its
+// point file of any content and length, then everything a loaded series feeds
 // (statistics, range, text export, dynamic data text). A refused load must
-// leave the live series and header exactly as they were.
+// leave the live series and header exactly as they were. (Reading the two
+// files is a thin wrapper around the parser; the tests cover it.)
 //
 // Input: byte 0 chooses the treatment, bytes 1-2 (little-endian) the length
 // of the record part; the rest is the point file.
 //   bit 0: the record is cut or padded to 2858 bytes
 //   bit 1: the record's point count is set to match the point file's length,
 //          so the points are read
-//   bit 2: the question about a foreign record length is answered Yes
-#include "core/message_service.h"
+//   bit 2: a record of a foreign length is taken (as after Yes to the question)
+//   bit 3: there is no point file
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/position_text.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <cstddef>
 #include <cstdint>
@@ -28,16 +27,14 @@ using namespace lunqar;
 
 namespace {
 
-// Bit-wise comparison: a loaded series may hold NaN, which never equals itself.
+// Bit-wise comparison of the start of two series (a loaded series may hold
+// NaN, which never equals itself). The start is where an input of the
+// fuzzer's size lands; comparing all 30,000 points would cost more than the
+// parse.
 bool gleich(const std::vector<double>& a, const std::vector<double>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
-bool schreiben(const QString& pfad, const QByteArray& b)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+    const std::size_t n = std::min<std::size_t>(a.size(), 512);
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), n * sizeof(double)) == 0;
 }
 
 } // namespace
@@ -46,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    static QTemporaryDir ordner;
     static auto r = std::make_unique<SharedRecords>();
     static auto vorher = std::make_unique<SharedRecords>();
 
@@ -63,15 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qToLittleEndian<qint16>(static_cast<qint16>(n), satz.data() + 692);
     }
 
-    const QString pfad = ordner.filePath(QStringLiteral("f.O"));
-    if (!schreiben(pfad, satz) || !schreiben(pfad + QLatin1Char('1'), punkte))
-        return 0;
-
-    ScopedMessages m;
-    m.script.antworten = {(art & 4) ? MsgAntwort::Yes : MsgAntwort::No};
-    *vorher = *r;
-    QString p = pfad;
-    if (!o_DateiLaden(p, *r)) {
+    // The records change only on success, so `vorher` is the state of the last one.
+    const OBefund befund = o_DatenLaden(satz, (art & 8) ? nullptr : &punkte, *r, (art & 4) != 0);
+    if (befund != OBefund::Geladen) {
         if (!gleich(r->PosPunkteX, vorher->PosPunkteX) || !gleich(r->PosPunkteY, vorher->PosPunkteY)
             || !gleich(r->PosPunkteZ, vorher->PosPunkteZ) || !gleich(r->PosZeit, vorher->PosZeit)
             || r->PosKopf.schreiben() != vorher->PosKopf.schreiben()
@@ -94,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)o_Sigma(*r, r->PosY, ok);
     (void)o_AsciiText(*r);
     (void)o_DynaText(*r);
+    *vorher = *r;
     return 0;
 }

@@ -37,21 +37,29 @@ QString mitTrenner(QString p)
     return p;
 }
 
-} // namespace
-
-QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner)
+QString imNutzerOrdner()
 {
-    if (!ordner.trimmed().isEmpty())
-        return ordner;
-    const QString imProgramm = mitTrenner(QDir(programmOrdner).filePath(QStringLiteral("LunqarFiles")));
-    if (ordnerBeschreibbar(imProgramm))
-        return imProgramm;
     QString daten = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (daten.isEmpty())
         daten = QDir::homePath();
     const QString imNutzer = mitTrenner(QDir(daten).filePath(QStringLiteral("LunqarFiles")));
     QDir().mkpath(imNutzer);
     return imNutzer;
+}
+
+} // namespace
+
+QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner)
+{
+    if (!ordner.trimmed().isEmpty()) {
+        if (QFileInfo(ordner).isDir() || QDir().mkpath(ordner))
+            return ordner;
+        return imNutzerOrdner();
+    }
+    const QString imProgramm = mitTrenner(QDir(programmOrdner).filePath(QStringLiteral("LunqarFiles")));
+    if (ordnerBeschreibbar(imProgramm))
+        return imProgramm;
+    return imNutzerOrdner();
 }
 
 QString MessDateiOrdner(const QString& ordner)

@@ -7,10 +7,12 @@
 
 namespace lunqar {
 
-// The folder for measurement files: the given folder when it is not blank;
-// else the subfolder "LunqarFiles" of the program's folder, created when
-// missing; where the program's folder cannot be written (an installed
-// program), the same subfolder of the user's data folder. Ends with "/".
+// The folder for measurement files, created on first use so that the first
+// file dialog opens in it: the given folder when it is not blank (the default
+// settings name "LunqarFiles" in the program's folder); else that subfolder of
+// the program's folder. Where the folder cannot be created (an installed
+// program's folder is not writable), the same subfolder of the user's data
+// folder. A blank setting ends with "/"; a given folder comes back as given.
 QString MessDateiOrdner(const QString& ordner);
 // The same with the program folder given (tests).
 QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner);

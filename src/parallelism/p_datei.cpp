@@ -219,20 +219,32 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
         return linienBox(DicNr(1107), QString(), TextMPAnzahl);
     }
 
-    // Everything is checked: replace the store in one step, then the records.
+    if (!p_GeprueftUebernehmen(a, std::move(satz), linien, &nr, &text)) {
+        p_FehlerBox(routine, nr, DicNr(1101), text);
+        return 0;
+    }
+    return -1;
+}
+
+bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& linien, int* fehlerNr,
+                           QString* fehlerText)
+{
+    // Replace the store in one step, then the records.
     QSaveFile speicher(a.speicherPfad);
     if (!speicher.open(QIODevice::WriteOnly) || speicher.write(linien) != linien.size() || !speicher.commit()) {
-        const int fnr = speicher.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
-                                                                 : static_cast<int>(speicher.error());
-        p_FehlerBox(routine, fnr, DicNr(1101), speicher.errorString());
-        return 0;
+        if (fehlerNr)
+            *fehlerNr = speicher.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
+                                                                  : static_cast<int>(speicher.error());
+        if (fehlerText)
+            *fehlerText = speicher.errorString();
+        return false;
     }
     *a.datei = std::move(satz);
     a.x->Bereich = a.datei->X.Bereich;
     a.x->StatBlock_P = a.datei->X.StatBlock_P;
     a.y->Bereich = a.datei->Y.Bereich;
     a.y->StatBlock_P = a.datei->Y.StatBlock_P;
-    return -1;
+    return true;
 }
 
 } // namespace lunqar

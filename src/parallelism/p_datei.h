@@ -40,5 +40,12 @@ enum class P_Pruefung {
     LinieUngueltig,     // a line record with an MP count or line number out of range
 };
 P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, DateiSatz_P& satz);
+// What loading does once p_DateiPruefen accepted the bytes: the working line
+// store replaced by the lines in one step, then the file record and the range
+// and statistics blocks taken over. False, with nothing taken over, when the
+// store cannot be written (the file error number and text come back).
+// p_DateiLaden is reading the two files, these two steps and the boxes.
+bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& linien, int* fehlerNr = nullptr,
+                           QString* fehlerText = nullptr);
 
 } // namespace lunqar

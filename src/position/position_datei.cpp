@@ -112,80 +112,31 @@ bool o_DateiSpeichern(QString& pfad)
     return o_DateiSpeichern(pfad, app().records, mitText);
 }
 
-bool o_DateiLaden(QString& pfad, SharedRecords& r)
+OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, SharedRecords& r,
+                     bool fremdeLaengeAnnehmen)
 {
-    // The record. A missing file is reported, never created.
-    const QFileInfo info(pfad);
-    if (!info.exists() || !info.isFile()) {
-        ladeFehler(FehlerDateiFehlt, QStringLiteral("File not found: ") + pfad);
-        return false;
-    }
-    QFile satzDatei(pfad);
-    if (!satzDatei.open(QIODevice::ReadOnly)) {
-        ladeFehler(FehlerZugriff, pfad + QStringLiteral(": ") + satzDatei.errorString());
-        return false;
-    }
-    const qint64 laenge = satzDatei.size();
-    QByteArray satzBytes = satzDatei.read(PosSatzLaenge);
-    const bool satzGelesen = satzDatei.error() == QFileDevice::NoError;
-    satzDatei.close();
-    if (!satzGelesen) {
-        ladeFehler(FehlerEA, pfad + QStringLiteral(": ") + satzDatei.errorString());
-        return false;
-    }
-
-    bool fremdeLaenge = false;
-    if (laenge != PosSatzLaenge) {
-        const QString titel = QStringLiteral("LUNQAR-") + DicText(5502);
-        AppState& a = app();
-        a.MsgTitel = titel;
-        a.MsgText = DicText(6010);
-        const int antwort = Frage(titel, a.MsgText, MsgStil::Question | MsgStil::YesNoCancel);
-        if (antwort != MsgAntwort::Yes) {
-            ladenAbgelehnt(pfad);
-            return false;
-        }
-        fremdeLaenge = true;
-    }
+    const bool fremdeLaenge = satzBytes.size() != PosSatzLaenge;
+    if (fremdeLaenge && !fremdeLaengeAnnehmen)
+        return OBefund::FremdeLaenge;
     // Bytes the file does not hold read as zeros.
-    if (satzBytes.size() < PosSatzLaenge)
-        satzBytes.append(QByteArray(PosSatzLaenge - satzBytes.size(), '\0'));
+    QByteArray bytes = satzBytes.left(PosSatzLaenge);
+    if (bytes.size() < PosSatzLaenge)
+        bytes.append(QByteArray(PosSatzLaenge - bytes.size(), '\0'));
     DateiSatz_O satz = r.PosDatei; // Version and anything unread keep the buffer's state
-    if (!satz.lesen(satzBytes)) {
-        ladeFehler(FehlerEA, pfad);
-        return false;
-    }
+    if (!satz.lesen(bytes))
+        return OBefund::Unlesbar;
 
     // The point file must hold exactly the record's count, which the series
     // must be able to take.
-    const QString punktPfad = o_PunktDateiName(pfad);
-    const QFileInfo punktInfo(punktPfad);
-    if (!punktInfo.exists() || !punktInfo.isFile()) {
-        ladenAbgelehnt(pfad);
-        return false;
-    }
-    QFile punktDatei(punktPfad);
-    if (!punktDatei.open(QIODevice::ReadOnly)) {
-        ladeFehler(FehlerZugriff, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
-        return false;
-    }
-    const qint64 punktLaenge = punktDatei.size();
+    if (!punktBytes)
+        return OBefund::PunkteFalsch;
+    const qint64 punktLaenge = punktBytes->size();
     const int n = satz.MessKopf_O.MessAblauf_O.AnzPunkte;
-    if (punktLaenge <= 0 || n < 0 || n > MaxPosPunkte || punktLaenge / PosEintragLaenge - 1 != n) {
-        punktDatei.close();
-        ladenAbgelehnt(pfad);
-        return false;
-    }
-    const qint64 zuLesen = static_cast<qint64>(n + 1) * PosEintragLaenge;
-    const QByteArray punktBytes = punktDatei.read(zuLesen);
-    punktDatei.close();
-    if (punktBytes.size() != zuLesen) {
-        ladeFehler(FehlerEA, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
-        return false;
-    }
+    if (punktLaenge <= 0 || n < 0 || n > MaxPosPunkte || punktLaenge / PosEintragLaenge - 1 != n)
+        return OBefund::PunkteFalsch;
 
     std::vector<double> x(static_cast<std::size_t>(n) + 1), y(x.size()), zeit(x.size());
-    BinLeser l(punktBytes);
+    BinLeser l(punktBytes->left(static_cast<qsizetype>(n + 1) * PosEintragLaenge));
     for (int i = 0; i <= n; ++i) {
         x[i] = l.f64();
         y[i] = l.f64();
@@ -211,7 +162,73 @@ bool o_DateiLaden(QString& pfad, SharedRecords& r)
     r.PosZeit[0] = anzahl;
     if (fremdeLaenge)
         r.PosKopf.DateiStand.Geaendert = -1;
-    return true;
+    return OBefund::Geladen;
+}
+
+bool o_DateiLaden(QString& pfad, SharedRecords& r)
+{
+    // The record. A missing file is reported, never created.
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile()) {
+        ladeFehler(FehlerDateiFehlt, QStringLiteral("File not found: ") + pfad);
+        return false;
+    }
+    QFile satzDatei(pfad);
+    if (!satzDatei.open(QIODevice::ReadOnly)) {
+        ladeFehler(FehlerZugriff, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        return false;
+    }
+    // One byte more than a record is enough to know the length is foreign.
+    const QByteArray satzBytes = satzDatei.read(PosSatzLaenge + 1);
+    if (satzDatei.error() != QFileDevice::NoError) {
+        ladeFehler(FehlerEA, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        return false;
+    }
+    satzDatei.close();
+
+    // The point file; one entry more than the series can take is enough to refuse it.
+    const QString punktPfad = o_PunktDateiName(pfad);
+    const QFileInfo punktInfo(punktPfad);
+    QByteArray punktBytes;
+    const bool punkteDa = punktInfo.exists() && punktInfo.isFile();
+    if (punkteDa) {
+        QFile punktDatei(punktPfad);
+        if (!punktDatei.open(QIODevice::ReadOnly)) {
+            ladeFehler(FehlerZugriff, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+            return false;
+        }
+        punktBytes = punktDatei.read(static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
+        if (punktDatei.error() != QFileDevice::NoError) {
+            ladeFehler(FehlerEA, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+            return false;
+        }
+    }
+
+    OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r, false);
+    if (befund == OBefund::FremdeLaenge) {
+        const QString titel = QStringLiteral("LUNQAR-") + DicText(5502);
+        AppState& a = app();
+        a.MsgTitel = titel;
+        a.MsgText = DicText(6010);
+        const int antwort = Frage(titel, a.MsgText, MsgStil::Question | MsgStil::YesNoCancel);
+        if (antwort != MsgAntwort::Yes) {
+            ladenAbgelehnt(pfad);
+            return false;
+        }
+        befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r, true);
+    }
+    switch (befund) {
+    case OBefund::Geladen:
+        return true;
+    case OBefund::Unlesbar:
+        ladeFehler(FehlerEA, pfad);
+        return false;
+    case OBefund::FremdeLaenge:
+    case OBefund::PunkteFalsch:
+        break;
+    }
+    ladenAbgelehnt(pfad);
+    return false;
 }
 
 void o_DateiUebernehmen(SharedRecords& r)

@@ -40,6 +40,15 @@ bool o_DateiSpeichern(QString& pfad);
 bool o_DateiLaden(QString& pfad, SharedRecords& r);
 bool o_DateiLaden(QString& pfad);
 
+// The loader's work on bytes in memory, without messages: the record's bytes
+// and the point file's (null when there is none). A record of another length
+// than 2858 bytes is FremdeLaenge (the caller asks whether to convert it)
+// unless `fremdeLaengeAnnehmen`; then it is read with missing bytes as zeros
+// and the measurement is marked modified. Anything but Geladen leaves the
+// records as they were.
+enum class OBefund { Geladen, FremdeLaenge, PunkteFalsch, Unlesbar };
+OBefund o_DatenLaden(const QByteArray& satz, const QByteArray* punkte, SharedRecords& r, bool fremdeLaengeAnnehmen);
+
 // Takes a loaded file over into the live measurement: X, Y and the header of
 // PosDatei become PosX, PosY and PosKopf, and the document counts as loaded
 // (DateiStatus 1). The position window and the environment analysis call it

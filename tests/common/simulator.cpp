@@ -12,7 +12,7 @@ Simulator::~Simulator()
 
 bool Simulator::starten(const QStringList& optionen)
 {
-    return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")), optionen, m_pfade, frist(5000));
+    return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")), optionen, m_pfade, frist(20000));
 }
 
 void Simulator::senden(const QString& zeile)

@@ -22,7 +22,10 @@ double zeitFaktor();
 int frist(int ms);
 
 // Runs the event loop until the condition holds; false when the scaled
-// deadline passed first. Tests wait for what they need, never for a time.
-bool warten(const std::function<bool()>& bedingung, int ms = 5000);
+// deadline passed first. Tests wait for what they need, never for a time. The
+// deadline only ends a test that is failing anyway, so it is generous: on a
+// machine running a parallel build beside the whole suite, a 31 ms poll of the
+// straightness window was seen to take 400 ms.
+bool warten(const std::function<bool()>& bedingung, int ms = 30000);
 
 } // namespace lunqar::test

@@ -140,6 +140,13 @@ TEST_F(DictionaryTest, MeasuringTimeCodes)
         EXPECT_EQ(app().FilterZeitM, f.m) << qPrintable(f.code);
         EXPECT_EQ(app().FilterZeitJ, f.j) << qPrintable(f.code);
     }
+    // The wording names the receiver's measuring time, as the text export of
+    // the same measurement does, not the reply time-out above.
+    const char* const zeiten[] = {"(0.5 s)", "(1 s)", "(2 s)", "(5 s)", "(10 s)"};
+    for (int code = 0; code <= 4; ++code)
+        EXPECT_TRUE(FilterText(QString::number(code)).endsWith(zeiten[code])) << code;
+    DicSprache(0);
+    EXPECT_TRUE(FilterText("0").endsWith("(0,5 s)"));
 }
 
 TEST_F(DictionaryTest, BaudRateTexts)

@@ -102,6 +102,24 @@ TEST(Utilities, MessDateiOrdner)
     QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST(Utilities, MessDateiOrdnerDerEinstellungWirdAngelegt)
+{
+    // The default settings name the folder; the first file dialog must open in it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString neu = dir.filePath(QStringLiteral("prog/LunqarFiles/"));
+    EXPECT_EQ(MessDateiOrdner(neu, dir.path()), neu);
+    EXPECT_TRUE(QFileInfo(neu).isDir());
+    // A folder that cannot be made (below a plain file here, as below a
+    // program folder without write permission): the user's data folder.
+    ASSERT_TRUE(test::writeAll(dir.filePath(QStringLiteral("datei")), "x"));
+    const QString unmoeglich = dir.filePath(QStringLiteral("datei/LunqarFiles/"));
+    const QString ersatz = MessDateiOrdner(unmoeglich, dir.path());
+    EXPECT_NE(ersatz, unmoeglich);
+    EXPECT_TRUE(ersatz.endsWith(QStringLiteral("/LunqarFiles/")));
+    EXPECT_TRUE(QFileInfo(ersatz).isDir());
+}
+
 TEST(Utilities, DateiLoeschenAndSafeWrite)
 {
     QTemporaryDir dir;

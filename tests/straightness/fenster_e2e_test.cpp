@@ -12,6 +12,7 @@
 #include "straightness/ui/form_geradheit.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +53,8 @@ TEST_F(GeradheitFenster, F2OeffnetGehtOnlineUndPolltAlle31ms)
     EXPECT_EQ(f->windowTitle().left(DicText(5500).size()), DicText(5500));
 
     // The instrument's view: a status poll "T" about every 31 ms.
-    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 25; }));
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 25; }))
+        << f->infoIcon().toStdString() << " " << m_sim.zeilen().join('|').toStdString();
     const QList<qint64> t = m_sim.befehle('T');
     QList<qint64> abstaende;
     for (int i = 1; i < t.size(); ++i)
@@ -160,7 +162,7 @@ TEST_F(GeradheitFenster, OhneEmpfaengerMisstDieSimulation)
 
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     f->menue("M_SingleMeas")->trigger();
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }, 8000));
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
     // Simulated readings lie within 0.1 mm of the centre.
     EXPECT_NE(rec().GerX.Werte[1], L);
     EXPECT_LE(std::abs(rec().GerX.Werte[1]), 0.1);
@@ -182,15 +184,15 @@ TEST_F(GeradheitFenster, EmpfaengerWegUndZurueckBehaeltDiePunkte)
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
     // Three tries of the failed poll, then the port reopened and polled again.
-    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }, 8000));
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }));
     EXPECT_EQ(rec().GerX.Werte[1], 0.2);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
 
     // Back again: the next key press measures the next point.
     m_sim.senden("answer receiver");
-    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }, 8000));
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }, 10000));
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }));
     EXPECT_EQ(rec().GerX.Werte[1], 0.2);
     EXPECT_EQ(rec().GerX.Werte[2], 0.2);
     EXPECT_EQ(f->ledFarbe(), LedGruen);
@@ -207,7 +209,7 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
     // Half a reply, then the terminal is gone for good: reopening fails and says so.
     m_sim.senden("vanish receiver");
-    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }, 10000));
+    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }));
     EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  Err:")) << texte().at(0).toStdString();
     EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
     EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);
@@ -216,7 +218,7 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     rec().GerKopf.DateiStand.Geaendert = 0;
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
-    ASSERT_TRUE(warten([&] { return zu.count() == 1; }, 10000));
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
     ASSERT_TRUE(warten([] { return FormGeradheit::offen() == nullptr; }));
     EXPECT_TRUE(f.isNull());   // the window went with its frame
 }
@@ -275,7 +277,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
-    ASSERT_TRUE(warten([&] { return zu.count() == 1; }, 10000));
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
     ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1 && !m_sim.zeilen().last().startsWith("receiver open"); }));
 }
 
@@ -307,7 +309,8 @@ TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
     EXPECT_TRUE(f->distoPort().istOffen());
     QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
     f->knopf("XYMP1")->trigger();
-    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }, 8000));
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }))
+        << texte().join('|').toStdString() << " / " << m_sim.zeilen().join('|').toStdString();
     EXPECT_EQ(rec().GerDisto[1], 1234.0);
     EXPECT_EQ(rec().GerKopf.MPBlock.ZOffset, 1234.0);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
@@ -315,7 +318,7 @@ TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
 
     // The meter reports the same distance at MP 2: refused, the MP emptied.
     f->knopf("XYMP1")->trigger();
-    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }, 8000));
+    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }));
     EXPECT_EQ(texte().at(0), DicText(6042) + "  Err:  99\r\n" + DicText(6044) + "\r\nMP( 2) > MP( 1) etc. !!!");
     EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
     ASSERT_TRUE(warten([&] { return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive(); }));
@@ -343,7 +346,7 @@ TEST_F(GeradheitFenster, LeistungsregelungEndetNachBegrenztenRunden)
     EXPECT_EQ(app().LaserLeistung, 100);
     QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
     f->knopf("XYMP1")->trigger();
-    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }, 15000));
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }));
     // 100 + 18 per round (10 % off the nominal, factor 2, 0.9), eight rounds
     // in each of the two checks of the reading.
     EXPECT_EQ(app().LaserLeistung, 100 + 2 * 8 * 18);
@@ -388,16 +391,20 @@ TEST_F(GeradheitFenster, ZweitesF2UndUmschaltenAufSimulation)
     EXPECT_EQ(f->ledFarbe(), LedRot);
     EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
     // The simulator may still be printing commands sent before the switch
-    // (a loaded machine): wait until its trace is quiet, then watch.
-    int t = m_sim.befehle('T').size();
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(250);
-        const int n = m_sim.befehle('T').size();
-        if (n == t)
-            break;
-        t = n;
-    }
-    QTest::qWait(500);
+    // (a loaded machine): wait until its trace has been quiet for a second,
+    // then watch for another.
+    qsizetype t = m_sim.befehle('T').size();
+    QElapsedTimer ruhig;
+    ruhig.start();
+    ASSERT_TRUE(warten([&] {
+        const qsizetype n = m_sim.befehle('T').size();
+        if (n != t) {
+            t = n;
+            ruhig.restart();
+        }
+        return ruhig.elapsed() >= frist(1000);
+    }));
+    QTest::qWait(frist(1000));
     EXPECT_EQ(m_sim.befehle('T').size(), t);
     EXPECT_TRUE(f->timer("tmrPolling")->isActive() || f->tastenstatus() == "K");
 }
@@ -468,7 +475,7 @@ TEST_F(GeradheitFenster, GestoerteAntwortenVerlierenKeinenPunkt)
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     for (int i = 0; i < 6 && gespeichert.count() < 2; ++i) {
         f->knopf("XYMP1")->trigger();
-        warten([&] { return gespeichert.count() > i; }, 4000);
+        warten([&] { return gespeichert.count() > i; }, 15000);
     }
     ASSERT_GE(gespeichert.count(), 1);
     for (int i = 1; i <= gespeichert.count(); ++i)
