@@ -1,9 +1,10 @@
 #include "core/settings_store.h"
 
+#include "core/sicher_schreiben.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -260,15 +261,7 @@ bool save(const IniDocument& doc)
     const QFileInfo info(p);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QSaveFile f(p);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = doc.toBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return SicherSchreiben(p, doc.toBytes());
 }
 
 bool treeExists()

@@ -4,6 +4,7 @@
 // whole content was written and flushed. A failure (disk full, no permission,
 // missing folder) leaves the old file as it was and removes the temporary one.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -12,9 +13,24 @@ namespace lunqar {
 struct SchreibFehler {
     int nummer = 0;         // the classic run-time error number shown in the box title
     QString beschreibung;   // what the system reported
+    QString pfad;           // the file it concerns
+    int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
 };
 
+// The one way the program writes a file (measurements, their companions, text
+// exports, settings).
 bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler = nullptr);
+
+// Files that belong together (a measurement and its line or point file): every
+// one is written completely beside its target first; only then are they put in
+// place, in the order given (the companion first, so a record never points at
+// a companion that is not there). A failure while writing leaves every old
+// file as it was.
+struct SchreibZiel {
+    QString pfad;
+    QByteArray daten;
+};
+bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler = nullptr);
 
 // Test hook: when set, it is asked how many of the bytes the disk takes; fewer
 // than all make the write fail part-way, as a full disk does. Never set in

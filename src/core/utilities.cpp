@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -72,28 +71,6 @@ void DateiLoeschen(const QString& pfad)
 {
     if (!pfad.isEmpty())
         QFile::remove(pfad);
-}
-
-bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, QString* fehler)
-{
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (fehler)
-            *fehler = f.errorString();
-        return false;
-    }
-    if (f.write(daten) != daten.size()) {
-        if (fehler)
-            *fehler = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (fehler)
-            *fehler = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 double MonotonSekunden()

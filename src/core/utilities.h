@@ -20,9 +20,7 @@ QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner);
 // Deletes a file; every error is ignored.
 void DateiLoeschen(const QString& pfad);
 
-// Writes a whole file safely: beside the target first, renamed over it only
-// after a complete write, so a failure never destroys the old file.
-bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+// Writing a file safely: core/sicher_schreiben.h.
 
 // Waits the given seconds on a monotonic clock (midnight and clock changes do
 // not matter) without keeping the processor busy. With mitMeldungen the event

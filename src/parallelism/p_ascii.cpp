@@ -1,12 +1,12 @@
 #include "parallelism/p_ascii.h"
 
+#include "core/sicher_schreiben.h"
 #include "core/leerwert.h"
 #include "core/cp1252.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "parallelism/p_auswertung.h"
 
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -154,11 +154,9 @@ Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
         p_FehlerBox(routine, 0, DicNr(1102), QString());
     } else {
         const QByteArray bytes = zuCp1252(text);
-        QSaveFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-            const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
-                                                              : static_cast<int>(f.error());
-            p_FehlerBox(routine, nr, DicNr(1102), f.errorString());
+        SchreibFehler f;
+        if (!SicherSchreiben(pfad, bytes, &f)) {
+            p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
         } else {
             ergebnis = -1;
         }

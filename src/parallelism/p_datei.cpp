@@ -4,11 +4,11 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/sicher_schreiben.h"
 #include "parallelism/p_ascii.h"
 #include "parallelism/p_auswertung.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -134,26 +134,13 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
         }
     }
 
-    QSaveFile fDatei(pfad);
-    QSaveFile fLinien(linienPfad);
-    auto fehlschlag = [&](QSaveFile& f) {
-        const int nr = f.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
-                                                          : static_cast<int>(f.error());
-        p_FehlerBox(routine, nr, DicNr(1102), f.errorString());
-        fDatei.cancelWriting();
-        fLinien.cancelWriting();
-        return Integer(0);
-    };
-    if (!fDatei.open(QIODevice::WriteOnly) || fDatei.write(datei) != datei.size())
-        return fehlschlag(fDatei);
-    if (!fLinien.open(QIODevice::WriteOnly) || fLinien.write(linien) != linien.size())
-        return fehlschlag(fLinien);
-    // Both are complete: put the line file in place first, so that a measurement
-    // file is never newer than its lines.
-    if (!fLinien.commit())
-        return fehlschlag(fLinien);
-    if (!fDatei.commit())
-        return fehlschlag(fDatei);
+    // Both are written completely, then the line file is put in place first,
+    // so that a measurement file is never newer than its lines.
+    SchreibFehler f;
+    if (!SicherSchreiben({{linienPfad, linien}, {pfad, datei}}, &f)) {
+        p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
+        return 0;
+    }
 
     const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
     if (StrToDbl(ascii) == -1.0)
@@ -230,13 +217,12 @@ bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& lin
                            QString* fehlerText)
 {
     // Replace the store in one step, then the records.
-    QSaveFile speicher(a.speicherPfad);
-    if (!speicher.open(QIODevice::WriteOnly) || speicher.write(linien) != linien.size() || !speicher.commit()) {
+    SchreibFehler f;
+    if (!SicherSchreiben(a.speicherPfad, linien, &f)) {
         if (fehlerNr)
-            *fehlerNr = speicher.error() == QFileDevice::NoError ? static_cast<int>(QFileDevice::WriteError)
-                                                                  : static_cast<int>(speicher.error());
+            *fehlerNr = f.dateiFehler;
         if (fehlerText)
-            *fehlerText = speicher.errorString();
+            *fehlerText = f.beschreibung;
         return false;
     }
     *a.datei = std::move(satz);

@@ -4,13 +4,13 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/sicher_schreiben.h"
 #include "position/position_meldung.h"
 #include "position/position_reihe.h"
 #include "position/position_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <vector>
 
@@ -41,11 +41,6 @@ void ladenAbgelehnt(const QString& pfad)
 void ladeFehler(int nummer, const QString& beschreibung)
 {
     fehlerMelden(kLaden, nummer, DicNr(1101), beschreibung);
-}
-
-bool schreibeFertig(QSaveFile& datei, const QByteArray& bytes)
-{
-    return datei.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -80,25 +75,12 @@ bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport)
     const QByteArray satz = r.PosDatei.schreiben();
     const QByteArray punkte = o_PunktDateiBytes(r, r.PosKopf.MessAblauf_O.AnzPunkte);
 
-    QSaveFile satzDatei(pfad);
-    QSaveFile punktDatei(o_PunktDateiName(pfad));
-    for (QSaveFile* d : {&satzDatei, &punktDatei}) {
-        if (!d->open(QIODevice::WriteOnly)) {
-            fehlerMelden(kSpeichern, FehlerZugriff, DicNr(1102), d->fileName() + QStringLiteral(": ") + d->errorString());
-            return false;
-        }
-    }
-    if (!schreibeFertig(satzDatei, satz) || !schreibeFertig(punktDatei, punkte)) {
-        const QSaveFile& d = satzDatei.error() != QFileDevice::NoError ? satzDatei : punktDatei;
-        fehlerMelden(kSpeichern, FehlerEA, DicNr(1102), d.fileName() + QStringLiteral(": ") + d.errorString());
-        return false;
-    }
     // The points first: a record never points at a point file that is not there.
-    for (QSaveFile* d : {&punktDatei, &satzDatei}) {
-        if (!d->commit()) {
-            fehlerMelden(kSpeichern, FehlerEA, DicNr(1102), d->fileName() + QStringLiteral(": ") + d->errorString());
-            return false;
-        }
+    SchreibFehler f;
+    if (!SicherSchreiben({{o_PunktDateiName(pfad), punkte}, {pfad, satz}}, &f)) {
+        fehlerMelden(kSpeichern, f.dateiFehler == QFileDevice::OpenError ? FehlerZugriff : FehlerEA, DicNr(1102),
+                     f.pfad + QStringLiteral(": ") + f.beschreibung);
+        return false;
     }
 
     if (mitTextExport)

@@ -1,5 +1,6 @@
 #include "position/position_text.h"
 
+#include "core/sicher_schreiben.h"
 #include "core/binary_io.h"
 #include "core/cp1252.h"
 #include "core/profile.h"
@@ -120,10 +121,10 @@ QString messzeitText(const QString& filter, bool& bekannt)
 
 bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
 {
-    QString fehler;
-    if (DateiSicherSchreiben(pfad, zuCp1252(text), &fehler))
+    SchreibFehler fehler;
+    if (SicherSchreiben(pfad, zuCp1252(text), &fehler))
         return true;
-    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), pfad + QStringLiteral(": ") + fehler);
+    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), pfad + QStringLiteral(": ") + fehler.beschreibung);
     return false;
 }
 
@@ -197,14 +198,14 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedReco
         --e;
     name = o_PfadVerbinden(ordner, name.left(e));
 
-    QString fehler;
-    if (DateiSicherSchreiben(name, zuCp1252(o_DynaText(r)), &fehler)) {
+    SchreibFehler fehler;
+    if (SicherSchreiben(name, zuCp1252(o_DynaText(r)), &fehler)) {
         m_fehlerGemeldet = false;
         return true;
     }
     if (!m_fehlerGemeldet) {
         m_fehlerGemeldet = true;
-        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), name + QStringLiteral(": ") + fehler);
+        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), name + QStringLiteral(": ") + fehler.beschreibung);
     }
     return false;
 }

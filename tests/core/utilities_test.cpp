@@ -2,6 +2,7 @@
 #include "common/test_support.h"
 #include "core/dateiauswahl.h"
 #include "core/message_service.h"
+#include "core/sicher_schreiben.h"
 #include "core/utilities.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +127,30 @@ TEST(Utilities, DateiLoeschenAndSafeWrite)
     DateiLoeschen(dir.filePath(QStringLiteral("fehlt.G")));
     DateiLoeschen(QString());
     const QString p = dir.filePath(QStringLiteral("a.G"));
-    ASSERT_TRUE(DateiSicherSchreiben(p, QByteArray("alt")));
+    ASSERT_TRUE(SicherSchreiben(p, QByteArray("alt")));
     EXPECT_EQ(test::readAll(p), QByteArray("alt"));
-    ASSERT_TRUE(DateiSicherSchreiben(p, QByteArray("neu")));
+    ASSERT_TRUE(SicherSchreiben(p, QByteArray("neu")));
     EXPECT_EQ(test::readAll(p), QByteArray("neu"));
-    QString fehler;
-    EXPECT_FALSE(DateiSicherSchreiben(dir.filePath(QStringLiteral("nicht/da/b.G")), QByteArray("x"), &fehler));
-    EXPECT_FALSE(fehler.isEmpty());
+    SchreibFehler fehler;
+    EXPECT_FALSE(SicherSchreiben(dir.filePath(QStringLiteral("nicht/da/b.G")), QByteArray("x"), &fehler));
+    EXPECT_FALSE(fehler.beschreibung.isEmpty());
+    EXPECT_EQ(fehler.nummer, 76);
+
+    // Files that belong together: a failure with the second leaves both old ones.
+    const QString q = dir.filePath(QStringLiteral("a.G1"));
+    ASSERT_TRUE(SicherSchreiben({{q, QByteArray("linien alt")}, {p, QByteArray("satz alt")}}));
+    EXPECT_FALSE(SicherSchreiben({{q, QByteArray("linien neu")}, {dir.filePath(QStringLiteral("nicht/da/c.G")), "x"}},
+                                 &fehler));
+    EXPECT_EQ(fehler.pfad, dir.filePath(QStringLiteral("nicht/da/c.G")));
+    EXPECT_EQ(test::readAll(q), QByteArray("linien alt"));
+    int n = 0;
+    SetzeSchreibHaken([&n](qint64 laenge) { return ++n == 2 ? laenge / 2 : laenge; });
+    EXPECT_FALSE(SicherSchreiben({{q, QByteArray("linien neu")}, {p, QByteArray("satz neu")}}, &fehler));
+    SetzeSchreibHaken({});
+    EXPECT_EQ(fehler.pfad, p);
+    EXPECT_EQ(test::readAll(q), QByteArray("linien alt"));
+    EXPECT_EQ(test::readAll(p), QByteArray("satz alt"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
     DateiLoeschen(p);
     EXPECT_FALSE(QFile::exists(p));
 }
