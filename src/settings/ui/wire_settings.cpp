@@ -4,6 +4,7 @@
 #include "core/ui/main_window.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
+#include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ void bilderAufnehmen(MainWindow& fenster, const QString& ordner)
 
 void wireSettings(MainWindow& fenster)
 {
+    FormGeradheit::einstellungsDialog() = geradheitEinstellungenZeigen;
     if (const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_SETTINGS"); !ordner.isEmpty())
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, ordner] { bilderAufnehmen(fenster, ordner); });
     fenster.setzeBefehl({QStringLiteral("M_File_G")}, [&fenster] {

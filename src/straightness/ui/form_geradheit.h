@@ -57,6 +57,11 @@ public:
     using Pausen = InstrumentVerbindung::Pausen;
     static Pausen& pausen() { return InstrumentVerbindung::pausen(); }
 
+    // The settings dialog of the window's settings command and key, shown
+    // modally; the settings layer attaches it. While none is attached the
+    // command and key stay disabled.
+    static std::function<void(QWidget*)>& einstellungsDialog();
+
     // --- what the rest of the program asks of an open window ------------------
     // Idle: no measurement, adjustment, multi-point frame or transaction running.
     bool untaetig() const override;
@@ -154,6 +159,10 @@ protected:
     void nachSchliessAnfrage() override;
 
 private:
+    // The mounting picture of the stored mounting and the measuring time of
+    // the header; the bidirectional key as the settings say.
+    void montageUndFilterZeigen();
+    void bidiKnopfSetzen();
     void setCaptions();
     void baueDiagrammTeile();
     void bildMalen(QWidget* flaeche, bool istX);
@@ -172,6 +181,7 @@ private:
     void menueSpeichernUnter();
     void menueBeenden();
     void menueDrucken();
+    void menueEinrichten();
     void menueEinzel();
     void menuePraezision();
     void menueSchnell();
@@ -180,6 +190,7 @@ private:
     void menueYNumZoom();
     void dateiTaste(GTaste t);
     void druckTaste(GTaste t);
+    void einrichtenTaste(GTaste t);
     void mpSchrittTaste(GTaste t);
     void messartTaste(GTaste t);
     void refTaste(GTaste t);

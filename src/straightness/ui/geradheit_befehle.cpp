@@ -40,9 +40,10 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
     // clang-format off
     static const std::array<GKnopfZeile, GTasten> t = {{
         {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
-        // The settings dialog, the multi-point and the
-        // multi-segment mode come with their own windows: shown, not usable.
-        {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, nullptr, N},
+        // The multi-point and the multi-segment mode come with their own
+        // windows: shown, not usable. The settings key is usable once the
+        // settings dialog is attached.
+        {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, &F::einrichtenTaste, N},
         {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
         {T::Laden, "LADEN", "ICON3", DicNr(2002), "", "", false, true, false, &F::dateiTaste, N},
         {T::Drucken, "DRUCKEN", "ICON4", DicNr(2003), "", "", false, true, false, &F::druckTaste, S},
@@ -92,7 +93,7 @@ const std::array<GMenueZeile, GMenues>& FormGeradheit::menueTabelle()
         {M::ProtokollDrucken, "M_ProtokollDrucken", M::Datei, "", false, true, DicNr(1005), &F::menueDrucken, S, false},
         {M::Beenden, "M_Beenden", M::Datei, "", false, true, DicNr(1006), &F::menueBeenden, N, false},
         {M::Extras, "M_Extras", leiste, "", false, false, DicNr(1007), nullptr, S, false},
-        {M::EinrichtInfo, "M_EinrichtInfo", M::Extras, "", false, false, DicNr(1024), nullptr, N, false},
+        {M::EinrichtInfo, "M_EinrichtInfo", M::Extras, "", false, false, DicNr(1024), &F::menueEinrichten, N, false},
         {M::ZQKSimulation, "M_ZQKSimulation", M::Extras, "", true, true, DicNr(1011), &F::simulationGehen, N, true},
         {M::ZQKOnline, "M_ZQKOnline", M::Extras, "", true, false, DicNr(1012), &F::onlineGehen, N, true},
         {M::Panel, "M_Panel", leiste, "", false, false, DicNr(1013), nullptr, S, false},
@@ -169,7 +170,7 @@ void FormGeradheit::baueMenues()
         a->setCheckable(z.check);
         if (*z.kurz)
             kurzbefehl(a, QKeySequence(QString::fromLatin1(z.kurz)));
-        a->setEnabled(z.handler != nullptr);
+        a->setEnabled(z.handler != nullptr && (z.menue != GMenue::EinrichtInfo || einstellungsDialog()));
         menues_[std::size_t(z.menue)] = a;
         const GMenue m = z.menue;
         connect(a, &QAction::triggered, this, [this, m] { menueAusfuehren(m); });
@@ -192,7 +193,7 @@ void FormGeradheit::baueWerkzeugleiste()
         a->setObjectName(key);
         a->setCheckable(z.check);
         a->setVisible(z.sichtbar);
-        a->setEnabled(z.handler != nullptr);
+        a->setEnabled(z.handler != nullptr && (z.taste != GTaste::Einrichten || einstellungsDialog()));
         if (z.taste == GTaste::Iso || z.taste == GTaste::Roh || z.taste == GTaste::Ref)
             gruppe->addAction(a);
         knoepfe_[std::size_t(z.taste)] = a;
@@ -329,6 +330,29 @@ void FormGeradheit::druckTaste(GTaste)
     // measurement never loaded or saved); the redraw after it does not mark
     // the measurement modified.
     druckeGeradheit(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+}
+
+std::function<void(QWidget*)>& FormGeradheit::einstellungsDialog()
+{
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
+}
+
+void FormGeradheit::menueEinrichten()
+{
+    if (!einstellungsDialog())
+        return;
+    einstellungsDialog()(this);
+    // Take over what the dialog changed: the bidirectional key, the mounting
+    // picture and the measuring time, then redraw.
+    bidiKnopfSetzen();
+    montageUndFilterZeigen();
+    aktualisieren(0);
+}
+
+void FormGeradheit::einrichtenTaste(GTaste)
+{
+    menueEinrichten();
 }
 
 void FormGeradheit::mpSchrittTaste(GTaste t)

@@ -128,6 +128,25 @@ void FormGeradheit::dateiUebernehmen()
     einstellungenUebernehmen();
 }
 
+void FormGeradheit::montageUndFilterZeigen()
+{
+    const int montage = rundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+}
+
+void FormGeradheit::bidiKnopfSetzen()
+{
+    QAction* richtung = knopf(GTaste::AutoMessrichtung);
+    const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    richtung->setVisible(bidi);
+    richtung->setEnabled(bidi);
+    if (bidi) {
+        richtung->setIcon(icon(QStringLiteral("ICON91")));
+        richtung->setChecked(true);
+    }
+}
+
 void FormGeradheit::einstellungenUebernehmen()
 {
     MessKopf_G& k = rec().GerKopf;
@@ -142,9 +161,7 @@ void FormGeradheit::einstellungenUebernehmen()
         k.DistoPort.DistoBaudRate = BaudText(rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
         distoIntervall_ = std::max(1, rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10")))));
     }
-    const int montage = rundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    montageUndFilterZeigen();
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
 
     // The numeric zoom shows the state stored with the measurement. It is
@@ -173,14 +190,7 @@ void FormGeradheit::einstellungenUebernehmen()
     }
     menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
     mehrpunktAnzahl_ = 18;
-    QAction* richtung = knopf(GTaste::AutoMessrichtung);
-    const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
-    richtung->setVisible(bidi);
-    richtung->setEnabled(bidi);
-    if (bidi) {
-        richtung->setIcon(icon(QStringLiteral("ICON91")));
-        richtung->setChecked(true);
-    }
+    bidiKnopfSetzen();
     app().MessRichtung = -1;
     setAktuellerMP(0);
     setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));

@@ -1,0 +1,113 @@
+// The straightness window's settings command: the dialog edits the open
+// measurement, asks before its readings are thrown away, and the window takes
+// over the new settings when the dialog has closed.
+#include "einstellungs_fixture.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/leerwert.h"
+#include "core/ui/main_window.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/wire_settings.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormGeradheit;
+using ui::FormOptionsG;
+
+class GeradheitEinrichten : public EinstellungsTest {
+protected:
+    void TearDown() override
+    {
+        if (FormGeradheit* f = FormGeradheit::offen())
+            delete f;
+        m_haupt.reset();
+        FormGeradheit::einstellungsDialog() = nullptr;
+        EinstellungsTest::TearDown();
+    }
+    bool warten(const std::function<bool()>& bedingung)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung() && uhr.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return bedingung();
+    }
+    FormGeradheit* oeffnen()
+    {
+        m_haupt = std::make_unique<ui::MainWindow>();
+        ui::wireStraightness(*m_haupt);
+        ui::wireSettings(*m_haupt);
+        m_haupt->resize(1300, 1000);
+        m_haupt->show();
+        m_haupt->befehl("M_Geradheit")->trigger();
+        FormGeradheit* f = FormGeradheit::offen();
+        if (!f || !warten([f] { return f->eingerichtet(); }))
+            return nullptr;
+        return f;
+    }
+    // Runs the window's settings command; the dialog, once shown, gets the
+    // point count and is applied (and answered by script), then closed.
+    void einrichten(FormGeradheit* f, const QString& punkte)
+    {
+        QTimer::singleShot(50, [punkte] {
+            auto* d = qobject_cast<FormOptionsG*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->feld(GFeld::AnzMPs)->setText(punkte);
+            d->druecken(ui::EinstellungsDialog::Ok);
+        });
+        f->menue("M_EinrichtInfo")->trigger();
+    }
+    std::unique_ptr<ui::MainWindow> m_haupt;
+};
+
+TEST_F(GeradheitEinrichten, FrageNeinBehaeltDenPunktJaBeginntNeu)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PortNr", "9");
+    setzen("MessInfo_G", "AnzMPs", "5");
+    setzen("MessInfo_G", "Distanz", "1000");
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->menue("M_EinrichtInfo")->isEnabled());
+    SharedRecords& r = app().records;
+    ASSERT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
+    r.GerX.Werte[1] = 0.012;   // one point stored
+    setzen("MessInfo_G", "BiDi_Messen", "-1");
+    m_msgs.script.boxes.clear();
+    m_msgs.script.antworten = {MsgAntwort::No};
+    einrichten(f, "7");
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR " + DicText(5500));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6016) + " ?");
+    EXPECT_EQ(m_msgs.script.boxes[0].stil, 324);
+    EXPECT_EQ(r.GerX.Werte[1], 0.012);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
+    // The window took the bidirectional setting over.
+    EXPECT_TRUE(f->knopf("AUTO_MESSRICHTUNG")->isVisible());
+
+    m_msgs.script.boxes.clear();
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    einrichten(f, "7");
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(r.GerX.Werte[1], LeerWert);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 7);
+    EXPECT_DOUBLE_EQ(r.GerKopf.MPBlock.MPAbstand, 1000.0 / 6);
+    auto* z = f->findChild<QLabel*>("LblZ_Offset");
+    ASSERT_NE(z, nullptr);
+    EXPECT_FALSE(z->isVisible());
+}
+
+} // namespace
+} // namespace lunqar::test
