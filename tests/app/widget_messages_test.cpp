@@ -28,6 +28,20 @@ void drueckeSpaeter(QMessageBox::StandardButton knopf)
     });
 }
 
+// Presses the default button of the next message box, as Enter does.
+void drueckeVorgabeSpaeter()
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->defaultButton()) {
+                box->defaultButton()->click();
+                return;
+            }
+        }
+        drueckeVorgabeSpaeter();
+    });
+}
+
 } // namespace
 
 TEST(WidgetMessagesTest, ButtonsAnswerWithTheirNumbers)
@@ -45,6 +59,16 @@ TEST(WidgetMessagesTest, ButtonsAnswerWithTheirNumbers)
     for (const Fall& f : faelle) {
         drueckeSpaeter(f.knopf);
         EXPECT_EQ(m.msgBox("Text", f.stil, "Titel"), f.antwort) << f.stil;
+    }
+}
+
+TEST(WidgetMessagesTest, SecondButtonDefaultAnswersEnterWithNo)
+{
+    WidgetMessages m;
+    for (const auto& [stil, antwort] : {std::pair{MsgStil::YesNo | MsgStil::Information | 256, MsgAntwort::No},
+                                        {MsgStil::YesNo | MsgStil::Information, MsgAntwort::Yes}}) {
+        drueckeVorgabeSpaeter();
+        EXPECT_EQ(m.msgBox("Text", stil, "Titel"), antwort) << stil;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace lunqar::ui {
@@ -38,6 +39,18 @@ int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
+    }
+    // 256 and 512 make the second or third button the default, so that a
+    // question that would throw data away is answered No by Enter.
+    const int zweiter = (stil & 0x300) == 256 ? 1 : (stil & 0x300) == 512 ? 2 : 0;
+    if (zweiter > 0) {
+        const QMessageBox::StandardButton folge[3][3] = {
+            {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton},
+            {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+            {QMessageBox::Yes, QMessageBox::No, QMessageBox::NoButton}};
+        const int satz = knoepfe == MsgStil::OkCancel ? 0 : knoepfe == MsgStil::YesNoCancel ? 1 : 2;
+        if (QAbstractButton* b = box.button(folge[satz][zweiter]))
+            box.setDefaultButton(qobject_cast<QPushButton*>(b));
     }
     const int r = box.exec();
     switch (r) {
