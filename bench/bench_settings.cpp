@@ -80,6 +80,20 @@ void BM_UebernehmenGeradheit(benchmark::State& state)
 }
 BENCHMARK(BM_UebernehmenGeradheit)->Unit(benchmark::kMicrosecond);
 
+// One press of apply in the dialog, a comment typed before: the changed
+// boxes checked again and the 39 rows written.
+void BM_UebernehmenImDialog(benchmark::State& state)
+{
+    FormOptionsG d;
+    int i = 0;
+    for (auto _ : state) {
+        d.feld(GFeld::Kommentar)->setText(QString::number(++i));
+        d.feld(GFeld::AnzMPs)->setText(QString::number(10 + i % 50));
+        d.druecken(ui::EinstellungsDialog::Uebernehmen);
+    }
+}
+BENCHMARK(BM_UebernehmenImDialog)->Unit(benchmark::kMicrosecond);
+
 // One PutProfile of a changed value, the yardstick of the apply.
 void BM_EinPutProfile(benchmark::State& state)
 {
