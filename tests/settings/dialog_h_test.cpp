@@ -116,19 +116,26 @@ TEST_F(HDialog, MenuebefehleOeffnenDieDialoge)
         EXPECT_FALSE(haupt.befehl(n)->isEnabled()) << n;
 
     QString gesehen;
-    const auto schliessen = [&gesehen] {
-        QTimer::singleShot(50, [&gesehen] {
+    // Closes the modal dialog once it is shown, and notes which it was.
+    // Tries for at most two seconds; the trigger below waits in the dialog.
+    int versuche = 0;
+    std::function<void()> schliessen = [&gesehen, &schliessen, &versuche] {
+        QTimer::singleShot(20, [&gesehen, &schliessen, &versuche] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 gesehen = w->objectName();
                 w->close();
+            } else if (++versuche < 100) {
+                schliessen();
             }
         });
     };
     app().AktMessArt = 3;
+    versuche = 0;
     schliessen();
     h->trigger();
     EXPECT_EQ(gesehen, "FormOptionsH");
     EXPECT_EQ(app().AktMessArt, 3);
+    versuche = 0;
     schliessen();
     g->trigger();
     EXPECT_EQ(gesehen, "FormOptionsG");

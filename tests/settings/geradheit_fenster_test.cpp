@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <memory>
 
 namespace lunqar::test {
 namespace {
@@ -60,13 +61,18 @@ protected:
     // point count and is applied (and answered by script), then closed.
     void einrichten(FormGeradheit* f, const QString& punkte)
     {
-        QTimer::singleShot(50, [punkte] {
+        auto fuellen = std::make_shared<std::function<void()>>();
+        *fuellen = [punkte, fuellen] {
             auto* d = qobject_cast<FormOptionsG*>(QApplication::activeModalWidget());
-            if (!d)
+            if (!d) {
+                QTimer::singleShot(20, *fuellen);   // not shown yet
                 return;
+            }
             d->feld(GFeld::AnzMPs)->setText(punkte);
             d->druecken(ui::EinstellungsDialog::Ok);
-        });
+            *fuellen = nullptr;
+        };
+        QTimer::singleShot(20, *fuellen);
         f->menue("M_EinrichtInfo")->trigger();
     }
     std::unique_ptr<ui::MainWindow> m_haupt;
