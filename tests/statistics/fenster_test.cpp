@@ -196,3 +196,19 @@ TEST_F(StatFenster, DISABLED_Bildschirmfoto)
     test::warten([] { return false; }, 800);
     EXPECT_TRUE(f->grab().save(QDir(ordner).filePath("statistics-window.png")));
 }
+
+TEST_F(StatFenster, ToleranzVorDerErstenDatei)
+{
+    PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("ToleranzBezug"), QStringLiteral("0"));
+    PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("XGesamt"), QStringLiteral("0.05"));
+    PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("XWertPro"), QStringLiteral("0.01"));
+    PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("XProEinheit"), QStringLiteral("1000"));
+    f->knopf("NEU")->trigger();
+    f->knopf("t")->trigger();
+    EXPECT_EQ(x(4), "0.050");
+    EXPECT_EQ(x(5), "0.010/1000.0");
+    EXPECT_EQ(f->statistikPanel(false, 4)->text(), "?.?");
+    EXPECT_EQ(f->statistikPanel(false, 5)->text(), "?.? / ?.?");
+    for (const char* k : {"ToleranzBezug", "XGesamt", "XWertPro", "XProEinheit"})
+        PutProfile(QStringLiteral("Toleranz_G"), QString::fromLatin1(k), QString());
+}

@@ -347,3 +347,19 @@ TEST_F(GsDokumentTest, SchlechteDateienNieEinAbsturz)
             EXPECT_FALSE(box.text.contains("nan", Qt::CaseInsensitive)) << n;
     }
 }
+
+TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
+{
+    roh::Satz s = stattest::satz(0);
+    s.version.clear();
+    const QString alt = schreibe("ALT.G", roh::schreibe(roh::V613, s));
+    msg.script.antworten = {MsgAntwort::No};
+    EXPECT_FALSE(dok->hinzufuegen(alt));
+    EXPECT_EQ(dok->satz().StatDateiAnz, 0);
+    EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
+    msg.script.antworten = {MsgAntwort::Yes};
+    EXPECT_TRUE(dok->hinzufuegen(alt));
+    EXPECT_EQ(dok->satz().StatDateiAnz, 1);
+    EXPECT_NEAR(dok->satz().StatX[1][5] * 1000, 1.0, 1e-9);
+    EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1); // converted: the close asks
+}

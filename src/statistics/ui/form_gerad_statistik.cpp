@@ -323,8 +323,12 @@ void FormGeradStatistik::setCaptions()
     for (auto* stat : {&statX_, &statY_}) {
         (*stat)[GsPanel::SollLabel]->setText(QStringLiteral("-- ") + DicText(5000));
         (*stat)[GsPanel::IstLabel]->setText(QStringLiteral("-- ") + DicText(5001));
-        schriftEinpassen((*stat)[GsPanel::SollLabel]);
-        schriftEinpassen((*stat)[GsPanel::IstLabel]);
+        // The narrow labels shrink their type; what still does not fit is
+        // there in full as the tooltip.
+        for (int i : {int(GsPanel::SollLabel), int(GsPanel::IstLabel)}) {
+            schriftEinpassen((*stat)[std::size_t(i)]);
+            (*stat)[std::size_t(i)]->setToolTip((*stat)[std::size_t(i)]->text());
+        }
     }
     const struct {
         const char* key;
