@@ -30,21 +30,17 @@ int anzahl(double element0)
     return static_cast<int>(std::nearbyint(element0));
 }
 
-// Least-squares line of the readings over the header's positions; 0, 0 when
-// fewer than two readings (or one position only) exist.
-void linie(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
+bool brauchbar(double v) { return std::isfinite(v) && std::fabs(v) <= GroessterBetrag; }
+
+} // namespace
+
+void gs_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
 {
-    steigung = 0.0;
-    abschnitt = 0.0;
     if (!Regression(kopf.MPBlock.Z, achse.Werte, abschnitt, steigung)) {
         steigung = 0.0;
         abschnitt = 0.0;
     }
 }
-
-bool brauchbar(double v) { return std::isfinite(v) && std::fabs(v) <= GroessterBetrag; }
-
-} // namespace
 
 int StatSatz::dateiAnz() const
 {
@@ -123,7 +119,7 @@ void gs_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& out, 
     const double teiler = massArt != 0 ? MmProMil : 1.0;
     double steigung = 0.0, abschnitt = 0.0;
     if (messart == 1)
-        linie(achse, kopf, steigung, abschnitt);
+        gs_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
     for (int i = 1; i <= n; ++i) {
         if (!vorhanden(w[i])) {
             out[i] = LeerWert;

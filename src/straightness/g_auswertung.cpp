@@ -2,6 +2,7 @@
 #include "straightness/g_auswertung.h"
 
 #include "core/statistik.h"
+#include "statistics/gs_satz.h"
 #include "statistics/mp_positionen.h"
 
 #include <algorithm>
@@ -15,18 +16,6 @@ namespace {
 constexpr double MilProMm = 0.0254;
 
 bool vorhanden(double v) { return v != LeerWert; }
-
-// The least-squares line of the readings over the live positions; slope and
-// intercept stay 0 when fewer than two readings (or only one position) exist.
-void linie(const AchsDaten_G& achse, const MessKopf_G& live, double& steigung, double& abschnitt)
-{
-    steigung = 0.0;
-    abschnitt = 0.0;
-    if (!Regression(live.MPBlock.Z, achse.Werte, abschnitt, steigung)) {
-        steigung = 0.0;
-        abschnitt = 0.0;
-    }
-}
 
 bool mpIndexGueltig(int i) { return i >= 0 && i <= MaxMPs; }
 
@@ -89,7 +78,7 @@ void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d, con
 
     if (messart == GMessart::Iso) {
         double steigung, abschnitt;
-        linie(achse, live, steigung, abschnitt);
+        gs_Ausgleichsgerade(achse, live, steigung, abschnitt);
         for (int i = 1; i <= n; ++i)
             d[i] = vorhanden(w[i]) ? (w[i] - (live.MPBlock.Z[i] * steigung + abschnitt)) / teiler : LeerWert;
     } else if (messart == GMessart::Ref2 || messart == GMessart::Ref1 || messart == GMessart::RefOffset) {
@@ -118,10 +107,7 @@ void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double
     if (kopf.Messart == GMessart::Iso && n >= 1) {
         // The line is fitted over the given header's positions and evaluated
         // at the live positions; both are the same header in every caller.
-        if (!Regression(kopf.MPBlock.Z, w, abschnitt, steigung)) {
-            steigung = 0.0;
-            abschnitt = 0.0;
-        }
+        gs_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
     }
     for (int i = 1; i <= n; ++i) {
         if (!vorhanden(w[i]))

@@ -1,11 +1,26 @@
 #include "test_support.h"
 
+#include "core/dictionary.h"
+
 #include <QFile>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 
 namespace lunqar::test {
+
+QString exportText(int n)
+{
+    QString s = DicText(n);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QStringList exportZeilen(const QByteArray& text)
+{
+    return QString::fromLatin1(text).split(QStringLiteral("\r\n"));
+}
 
 QString sourcePath(const QString& relative)
 {

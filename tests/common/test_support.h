@@ -2,6 +2,7 @@
 // Helpers shared by every test folder.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -14,6 +15,11 @@ QString binPath(const QString& relative);
 // Whole file as bytes; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 bool writeAll(const QString& path, const QByteArray& bytes);
+
+// A dictionary text as the text exports write it (trailing blanks dropped),
+// and the lines of an export split at CR LF (the empty last one included).
+QString exportText(int n);
+QStringList exportZeilen(const QByteArray& text);
 
 // A loaded machine (sanitizers, a parallel build) is slower, not wrong: every
 // deadline of a test is its time on an idle machine times one factor,

@@ -17,18 +17,8 @@ using namespace lunqar;
 
 namespace {
 
-QString T(int n)
-{
-    QString s = DicText(n);
-    while (s.endsWith(' '))
-        s.chop(1);
-    return s;
-}
-
-QStringList zeilen(const QByteArray& b)
-{
-    return QString::fromLatin1(b).split("\r\n");
-}
+QString T(int n) { return test::exportText(n); }
+QStringList zeilen(const QByteArray& b) { return test::exportZeilen(b); }
 
 class GsExport : public ::testing::Test {
 protected:

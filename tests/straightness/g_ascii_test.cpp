@@ -56,18 +56,8 @@ Messung dreiMPs()
     return m;
 }
 
-QString T(int n)
-{
-    QString s = DicText(n);
-    while (s.endsWith(' '))
-        s.chop(1);
-    return s;
-}
-
-QStringList zeilen(const QByteArray& b)
-{
-    return QString::fromLatin1(b).split("\r\n");
-}
+QString T(int n) { return test::exportText(n); }
+QStringList zeilen(const QByteArray& b) { return test::exportZeilen(b); }
 
 class GAscii : public ::testing::Test {
 protected:
