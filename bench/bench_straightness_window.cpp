@@ -5,6 +5,8 @@
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/serial_port.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include "simulator/sim_start.h"
@@ -86,6 +88,66 @@ void BM_FensterLeerlauf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FensterLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The price of the window around its polling: the processor time of the
+// idle window as a ratio to a bare loop that sends the same "T" every 31 ms
+// through the same serial layer (poll timer stopped around each transaction
+// and started again after it, as the window does), both measured here, one
+// after the other, for 10 s each.
+void BM_LeerlaufGegenNacktenPoll(benchmark::State& state)
+{
+    auto sim = simStarten({});
+    if (!sim) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    for (auto _ : state) {
+        double nackt = 0;
+        int nacktePolls = 0;
+        {
+            SerialPortControl port;
+            EmpfaengerAntwort& r = instrumente().KameraKanal;
+            if (!KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r)) {
+                state.SkipWithError("receiver port not opened");
+                return;
+            }
+            QTimer poll;
+            poll.setInterval(31);
+            poll.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                poll.stop();
+                KameraBefehl(port, QStringLiteral("00--T"), 0.5, r, -1);
+                ++nacktePolls;
+                poll.start();
+            });
+            poll.start();
+            const double cpu0 = prozessZeit();
+            QElapsedTimer wand;
+            wand.start();
+            warten(10000);
+            nackt = (prozessZeit() - cpu0) / (double(wand.elapsed()) / 1000.0);
+            poll.stop();
+            KameraSchliessen(port);
+        }
+        auto f = fensterOeffnen();
+        if (!f || !f->istOnline()) {
+            state.SkipWithError("window not online");
+            return;
+        }
+        const int t0 = f->transaktionen();
+        const double cpu0 = prozessZeit();
+        QElapsedTimer wand;
+        wand.start();
+        warten(10000);
+        const double fenster = (prozessZeit() - cpu0) / (double(wand.elapsed()) / 1000.0);
+        state.counters["bare_cpu_percent"] = 100.0 * nackt;
+        state.counters["window_cpu_percent"] = 100.0 * fenster;
+        state.counters["ratio_window_to_bare"] = nackt > 0 ? fenster / nackt : 0.0;
+        state.counters["bare_polls"] = nacktePolls;
+        state.counters["window_polls"] = f->transaktionen() - t0;
+    }
+}
+BENCHMARK(BM_LeerlaufGegenNacktenPoll)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A key M on the receiver until the reading is in the current MP: the wait for
 // the next poll, the T reply that carries the key, and the M transaction.

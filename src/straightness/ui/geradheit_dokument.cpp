@@ -328,7 +328,7 @@ void FormGeradheit::numZoomUmschalten(bool istX)
     } else {
         oben = istX ? 120 : 4000;
     }
-    QRectF d = eigene->property("designTwips").toRectF();
+    QRectF d = designPlatz(eigene);
     d.moveTop(oben);
     platz(eigene, d.left(), d.top(), d.width(), d.height());
     andere->setVisible(!an);
