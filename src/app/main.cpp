@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "statistics/ui/wire_statistics.h"
 #include "straightness/ui/datei_info.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     lunqar::ui::wireStraightnessFiles(fenster);
     lunqar::ui::wireStatistics(fenster);
     lunqar::ui::wireSettings(fenster);
+    lunqar::ui::wireRemote(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

@@ -59,6 +59,7 @@ struct InstrumentVerbindung::Erholung {
     int text2 = 0;
     int titelNr = 0;
     bool zweiterVersuch = false;  // open once more after the message, the LED tells how it went
+    std::function<void()> stattMeldung;  // the window's own handling in place of the message
     double pauseDanach = 0;
     std::function<void()> danach;  // after a successful reopening
 };
@@ -107,6 +108,10 @@ bool InstrumentVerbindung::onlineGehen()
     const Geraete g = an_.geraete();
     InstrumentZustand& z = instrumente();
     if (!KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, z.KameraKanal)) {
+        if (an_.kameraOeffnenFehlgeschlagen) {
+            an_.kameraOeffnenFehlgeschlagen(z.KameraKanal.ErsterFehler);
+            return false;
+        }
         const int fehler = z.KameraKanal.ErsterFehler;
         QString text = DicText(6011) + app().CrLf + app().CrLf + QStringLiteral("Com: ") + Format(g.kameraPort, QStringLiteral("0"));
         if (fehler == Fehler::KeinGeraet)
@@ -123,7 +128,7 @@ bool InstrumentVerbindung::onlineGehen()
         simulationGehen();
         return false;
     }
-    if (leistungsRegelungAn()) {
+    if (!an_.nurEmpfaenger && leistungsRegelungAn()) {
         if (!levelOeffnen()) {
             levelFehler();
             simulationGehen();
@@ -131,7 +136,7 @@ bool InstrumentVerbindung::onlineGehen()
         }
         LevelBefehl(level_, QStringLiteral("GP2"), 1.0, z.LevelKanal, -1, 2);
     }
-    if (g.distoAn) {
+    if (!an_.nurEmpfaenger && g.distoAn) {
         if (!DistoOeffnen(disto_, g.distoPort, g.distoBaud, QStringLiteral("99"), z.DistoKanal)) {
             if (an_.distoAus)
                 an_.distoAus();
@@ -230,6 +235,8 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         ledSetzen(LedGruen);
         if (e.danach)
             e.danach();
+    } else if (e.stattMeldung) {
+        e.stattMeldung();
     } else {
         app().MsgTitel = titel(e.titelNr);
         app().MsgText = DicText(e.text1) + QStringLiteral("  Err: ") + strZahl(e.ersterFehler()) + app().CrLf + app().CrLf
@@ -261,6 +268,7 @@ void InstrumentVerbindung::kameraFehler()
         if (an_.geraete().distoAn)
             distoFehler();
     };
+    e.stattMeldung = an_.kameraNichtErreichbar;
     erholen(e);
 }
 
@@ -335,7 +343,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     const QString nennwert = QStringLiteral("NormInt_Laser");
     const int soll = rundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
     int i = r.Intensitaet;
-    if (leistungsRegelungAn()) {
+    if (!an_.nurEmpfaenger && leistungsRegelungAn()) {
         const RegelEnde ende = LeistungRegeln(
             soll, i, app().LaserFaktor, app().LaserLeistung,
             [this](int v) {

@@ -66,6 +66,15 @@ public:
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it
         int titelNr = 0;                         // dictionary number of the window's name
+        // The window drives the receiver alone (remote control): going online
+        // opens no other device, and the laser power is never regulated.
+        bool nurEmpfaenger = false;
+        // When set, replaces the message and the switch to simulation when
+        // onlineGehen() cannot open the receiver; gets the error number.
+        std::function<void(int fehler)> kameraOeffnenFehlgeschlagen;
+        // When set, replaces the message when kameraFehler() cannot open the
+        // receiver again (the remote control tells its client instead).
+        std::function<void()> kameraNichtErreichbar;
     };
 
     InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeigen, Anschluss anschluss);

@@ -1,0 +1,514 @@
+#include "remote/ui/form_tcp_komm.h"
+
+#include "core/app_state.h"
+#include "core/bereich.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/utilities.h"
+#include "core/ui/icons.h"
+#include "core/ui/twips.h"
+#include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "instruments/werte.h"
+#include "remote/tcp_einstellungen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lunqar::ui {
+
+namespace {
+
+const QString Info = QStringLiteral("LunqarInfo");
+const QString MessO = QStringLiteral("MessInfo_O");
+constexpr double KlientBreite = 12730;
+constexpr double KlientHoehe = 9500;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+FormTcpKomm::EinrichtDialog& einrichtDialog()
+{
+    static FormTcpKomm::EinrichtDialog d;
+    return d;
+}
+
+QString titel()
+{
+    return QStringLiteral("LUNQAR-") + DicText(5502);
+}
+
+} // namespace
+
+void FormTcpKomm::setEinrichtDialog(EinrichtDialog dialog)
+{
+    einrichtDialog() = std::move(dialog);
+}
+
+FormTcpKomm* FormTcpKomm::offen()
+{
+    return MessFenster::offen<FormTcpKomm>(MessArt::Tcp);
+}
+
+FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
+{
+    setObjectName(QStringLiteral("FormTCP_Komm"));
+    setWindowTitle(QStringLiteral("TCP / IP Kommunikation"));
+    setFont(SkalierteSchrift(9));
+    timer(Uhr::InfoWechsel)->setInterval(2000);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    lay->setMenuBar(menuBar_);
+    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(480, 360);
+    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
+    lay->addWidget(client);
+
+    baueMenues();
+    baueFlaechen();
+    baueVerbindung();
+    setCaptions();
+
+    // The log and the end button follow the protocol's state.
+    connect(&steuerung_, &TcpSteuerung::logGeleert, lstCommands_, &QListWidget::clear);
+    connect(&steuerung_, &TcpSteuerung::logErsterEntfernt, this, [this] { delete lstCommands_->takeItem(0); });
+    connect(&steuerung_, &TcpSteuerung::logEintrag, this, &FormTcpKomm::logEintragen);
+    connect(&steuerung_, &TcpSteuerung::endeErlaubtGeaendert, cmdEnd_, &QPushButton::setEnabled);
+    connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this](bool) { pollingAbgleichen(); });
+    steuerung_.setTastenstatus(QStringLiteral("K"));
+}
+
+FormTcpKomm::~FormTcpKomm()
+{
+    steuerung_.beenden();
+}
+
+void FormTcpKomm::baueMenues()
+{
+    QMenu* datei = menuBar_->addMenu(QStringLiteral("&Datei"));
+    menues_.insert(QStringLiteral("M_Datei"), datei->menuAction());
+    QAction* beenden = datei->addAction(QStringLiteral("&Beenden"));
+    menues_.insert(QStringLiteral("M_Beenden"), beenden);
+    connect(beenden, &QAction::triggered, this, [this] { close(); });
+    QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
+    menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
+    QAction* einricht = extras->addAction(QStringLiteral("&EinrichtInfo..."));
+    menues_.insert(QStringLiteral("M_EinrichtInfo"), einricht);
+    connect(einricht, &QAction::triggered, this, &FormTcpKomm::einrichtInfo);
+    for (auto it = menues_.cbegin(); it != menues_.cend(); ++it)
+        it.value()->setObjectName(it.key());
+}
+
+void FormTcpKomm::baueFlaechen()
+{
+    QWidget* client = findChild<TwipsKlient*>(QStringLiteral("client"));
+    lstCommands_ = new QListWidget(client);
+    lstCommands_->setObjectName(QStringLiteral("Lst_Commands"));
+    lstCommands_->setSelectionMode(QAbstractItemView::NoSelection);
+    lstCommands_->setUniformItemSizes(false);
+    platz(lstCommands_, 1200, 360, 6135, 7035);
+    schriftSetzen(lstCommands_, 9);
+
+    cmdEnd_ = new QPushButton(QStringLiteral("Prog. End"), client);
+    cmdEnd_->setObjectName(QStringLiteral("Cmd_End"));
+    cmdEnd_->setEnabled(false);
+    platz(cmdEnd_, 5760, 7680, 1575, 375);
+    schriftSetzen(cmdEnd_, 9, true);
+    connect(cmdEnd_, &QPushButton::clicked, this, [this] { close(); });
+
+    auto* panelRahmen = new QFrame(client);
+    panelRahmen->setObjectName(QStringLiteral("SSPanel1"));
+    panelRahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(panelRahmen, 0, 8400, 12730, 740);
+    ssPanel1_ = panelRahmen;
+    lblLedKomm_ = panel(ssPanel1_, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
+    lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hintergrund(lblLedKomm_, LedGrau);
+    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
+    imgInfo_ = panel(ssPanel1_, QStringLiteral("imgInfo"), 560, 180, 405, 405);
+    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
+    imgInfo_->setVisible(false);
+    imgMontage_ = panel(ssPanel1_, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
+    lblKamera_ = panel(ssPanel1_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
+    lblStatus_ = panel(ssPanel1_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
+    hintergrund(lblStatus_, 0xFF0000);
+    schriftSetzen(lblKamera_, 10.5);
+    schriftSetzen(lblStatus_, 10.5);
+
+    lblMSCommInput_[0] = panel(client, QStringLiteral("lblMSCommInput(0)"), 10, 9240, 7000, 260);
+    lblMSCommInput_[1] = panel(client, QStringLiteral("lblMSCommInput(1)"), 7001, 9240, 5650, 260);
+    for (QLabel* l : lblMSCommInput_) {
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        l->setVisible(false);
+        schriftSetzen(l, 8.25);
+    }
+    // A double-click on the status bar shows or hides the diagnostic lines;
+    // one on the second line asks the receiver for its status.
+    ssPanel1_->installEventFilter(this);
+    lblMSCommInput_[1]->installEventFilter(this);
+}
+
+void FormTcpKomm::baueVerbindung()
+{
+    InstrumentVerbindung::Anzeigen anz;
+    anz.led = lblLedKomm_;
+    anz.info = imgInfo_;
+    anz.kamera = lblKamera_;
+    anz.status = lblStatus_;
+    anz.diagnose = lblMSCommInput_;
+    InstrumentVerbindung::Anschluss an;
+    an.geraete = [this] {
+        InstrumentVerbindung::Geraete g;
+        g.kameraPort = kameraPortNr_;
+        g.kameraBaud = kameraBaud_;
+        g.kameraId = kameraId_;
+        g.distoAn = false;
+        return g;
+    };
+    an.filter = [] { return rec().PosKopf.KameraPort_O.Filter.voll(); };
+    an.titelNr = DicNr(5502);
+    // Remote control drives the receiver alone and never regulates the laser.
+    an.nurEmpfaenger = true;
+    // A receiver that cannot be reached again is the client's news, not a box.
+    an.kameraNichtErreichbar = [this] { steuerung_.empfaengerVerloren(); };
+    an.kameraOeffnenFehlgeschlagen = [this](int fehler) { schwererFehler(fehler); };
+    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
+        steuerung_.setTastenstatus(QStringLiteral("S"));
+        timer(Uhr::TasteGehalten)->start();
+    });
+}
+
+void FormTcpKomm::setCaptions()
+{
+    setWindowTitle(DicText(5502));
+    imgMontage_->setToolTip(DicText(3041));
+    lblKamera_->setToolTip(DicText(3084));
+    menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
+    menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
+    menues_.value(QStringLiteral("M_Extras"))->setText(DicText(1007));
+    menues_.value(QStringLiteral("M_EinrichtInfo"))->setText(DicText(1024) + QStringLiteral("..."));
+}
+
+QString FormTcpKomm::kameraText() const
+{
+    return lblKamera_->text();
+}
+
+QString FormTcpKomm::statusText() const
+{
+    return lblStatus_->text();
+}
+
+int FormTcpKomm::transaktionen() const
+{
+    return verbindung_->transaktionen();
+}
+
+void FormTcpKomm::logEintragen(const TcpLogEintrag& e)
+{
+    auto* item = new QListWidgetItem(e.text, lstCommands_);
+    item->setForeground(Farbe(e.farbe));
+    if (e.ueberschrift) {
+        QFont f = lstCommands_->font();
+        f.setPointSizeF(f.pointSizeF() * 14.0 / 9.0);
+        f.setBold(true);
+        item->setFont(f);
+    }
+    lstCommands_->scrollToBottom();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up on the first show
+
+void FormTcpKomm::showEvent(QShowEvent* e)
+{
+    MessFenster::showEvent(e);
+    if (erstAufruf_)
+        QTimer::singleShot(0, this, &FormTcpKomm::ersteEinrichtung);
+}
+
+void FormTcpKomm::ersteEinrichtung()
+{
+    if (!erstAufruf_)
+        return;
+    erstAufruf_ = false;
+    // What the window listens on; hand-edited values fall back with one message.
+    const TcpFensterEinstellungen tcp = tcpEinstellungenLesen();
+    QStringList meldungen = tcp.meldungen;
+    int normInt = 0;
+    const QString normText = GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
+    if (!normIntensitaetLesen(normText, normInt)) {
+        meldungen << DicText(7805) + QStringLiteral(" (NormInt_Laser = \"") + normText + QStringLiteral("\")");
+        PutProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
+    }
+    QString grund;
+    if (!steuerung_.starten(tcp.adresse, tcp.port, &grund))
+        meldungen << DicText(7803) + QLatin1Char(' ') + tcp.adresse.toString() + QLatin1Char(':')
+                         + QString::number(tcp.port) + QStringLiteral(" (") + grund + QStringLiteral(")") + app().CrLf
+                         + DicText(7804);
+    if (!meldungen.isEmpty())
+        Warnung(titel(), meldungen.join(app().CrLf + app().CrLf));
+    neuesDokument();
+    timer(Uhr::InfoWechsel)->start();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void FormTcpKomm::neuesDokument()
+{
+    MessKopf_O& k = rec().PosKopf;
+    k.FirmaPfad.FirmaName.setzen(GetProfile(Info, QStringLiteral("FirmaName"), QString()));
+    k.MessAblauf_O.Bezeichnung.setzen(GetProfile(MessO, QStringLiteral("Bezeichnung"), QStringLiteral("?")));
+    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
+                            + QStringLiteral("*.O"));
+    k.MessAblauf_O.Bediener.setzen(GetProfile(MessO, QStringLiteral("Bediener"), QStringLiteral("?")));
+    k.MessAblauf_O.Kommentar.setzen(GetProfile(MessO, QStringLiteral("Kommentar"), QStringLiteral("?")));
+    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.DateiStand.Datum.setzen(LeerZeitStempel());
+    k.DateiStand.DateiStatus = 0;
+    const QString filter = GetProfile(MessO, QStringLiteral("Filter"), QStringLiteral("2")).left(1);
+    k.KameraPort_O.Filter.setzen(filter);
+    app().AktFilter = filter;
+    const auto montage = instr::runden(StrToDbl(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))), -32768, 32767);
+    k.KameraPort_O.Montage = Integer(montage.value_or(0));
+    const auto nk = instr::runden(StrToDbl(GetProfile(Info, QStringLiteral("NKStellen"), QStringLiteral("3"))), -32768, 32767);
+    k.NKStellen = Integer(nk.value_or(3));
+    einstellungenUebernehmen();
+}
+
+void FormTcpKomm::einstellungenUebernehmen()
+{
+    MessKopf_O& k = rec().PosKopf;
+    kameraId_ = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
+    const QString portText = GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1"));
+    // Outside 1..16 the port number stays out of range and the serial layer
+    // refuses it (error 8002), which the fatal message then names.
+    kameraPortNr_ = kameraPortLesen(portText);
+    kameraPortText_ = Format(StrToDbl(portText), QStringLiteral("0"));
+    const auto baud = instr::runden(StrToDbl(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2"))), -32768, 32767);
+    kameraBaud_ = BaudText(int(baud.value_or(2)));
+    k.KameraPort_O.KameraID.setzen(kameraId_);
+    k.KameraPort_O.PortNr = Integer(kameraPortNr_);
+    k.KameraPort_O.BaudRate.setzen(kameraBaud_);
+    montageZeigen();
+    filterZeigen();
+    k.MessAblauf_O.Messart.setzen(QStringLiteral("LUNQAR-") + DicText(5502));
+    verbindung_->kameraSchliessen();
+    empfaengerOeffnen();
+}
+
+void FormTcpKomm::montageZeigen()
+{
+    const int m = int(Val(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))));
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
+    imgMontage_->setProperty("icon", MontageIcon(m));
+}
+
+void FormTcpKomm::filterZeigen()
+{
+    // FilterText also sets the measurement's time-out FilterZeitM.
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
+                        + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    hintergrund(lblKamera_, LedGrau);
+}
+
+void FormTcpKomm::empfaengerOeffnen()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (verbindung_->onlineGehen() && verbindung_->tasteLeitungGehalten()) {
+        steuerung_.setTastenstatus(QStringLiteral("K"));
+        timer(Uhr::TasteGehalten)->stop();
+        timer(Uhr::TasteGehalten)->start();
+        const auto t = transaktion();
+        Warten(InstrumentVerbindung::pausen().tasteLeitung, true);
+    }
+    pollingAbgleichen();
+    QApplication::restoreOverrideCursor();
+}
+
+void FormTcpKomm::schwererFehler(int fehler)
+{
+    // The receiver cannot be opened: the fixed lines of the fatal message,
+    // then the window closes in two steps; the program goes on.
+    const QString crlf = app().CrLf;
+    QString text = QStringLiteral("LUNQAR-Hardware spricht nicht an!") + crlf + QStringLiteral("Com: ")
+                   + kameraPortText_;
+    if (fehler == Fehler::KeinGeraet)
+        text += QStringLiteral(";  ") + DicText(6025);
+    else if (fehler == Fehler::Belegt)
+        text += QStringLiteral(";  ") + DicText(6024);
+    else
+        text += QStringLiteral(" - ") + DicText(6026) + crlf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
+    text += crlf + crlf + QStringLiteral("Err:") + QString::number(fehler);
+    text += crlf + crlf + QStringLiteral("Achtung: LUNQAR einschalten, danach Neustart des Programms vornehmen!");
+    text += crlf + crlf + QStringLiteral("Programm wird beendet!");
+    app().MsgTitel = titel();
+    app().MsgText = text;
+    Warnung(app().MsgTitel, app().MsgText);
+    schliessenAnfordern();
+    nachSchliessAnfrage();
+}
+
+// ---------------------------------------------------------------------------
+// Polling
+
+void FormTcpKomm::pollingAbgleichen()
+{
+    // The protocol decides whether the receiver is polled; a close request
+    // keeps the tick running so that it can carry the close out.
+    QTimer* polling = timer(Uhr::Polling);
+    const bool an = steuerung_.pollingAn() || schliessenAngefordert();
+    if (an && !polling->isActive())
+        polling->start();
+    else if (!an)
+        polling->stop();
+}
+
+void FormTcpKomm::pollingTick()
+{
+    // One receiver transaction at a time: a tick that falls due while one
+    // runs (its waits let the event loop run) is dropped.
+    if (transaktionLaeuft())
+        return;
+    verbindung_->ledBlinken();
+    if (schliessenFaellig())
+        return;
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
+        kameraFehler();
+        return;
+    }
+    const QString taste = r.Taste;
+    if (taste == QLatin1String("M")) {
+        steuerung_.setTastenstatus(QStringLiteral("M"));
+        timer(Uhr::TasteGehalten)->stop();
+        timer(Uhr::TasteGehalten)->start();
+    } else if (taste == QLatin1String("K")) {
+        if (r.Zustand == QLatin1String("B"))
+            verbindung_->setInfoIcon(QStringLiteral("ICONBAT"));
+        else if (r.Zustand == QLatin1String("S"))
+            verbindung_->setInfoIcon(QStringLiteral("ICONSIM"));
+    } else if (taste != QLatin1String("L") && taste != QLatin1String("R") && taste != QLatin1String("J")) {
+        verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
+        steuerung_.setTastenstatus(QStringLiteral("K"));
+    }
+    if (steuerung_.tastenstatus() != QLatin1String("M"))
+        return;
+
+    // The measurement: its offsets go to the client that was there when it began.
+    const quint64 client = steuerung_.server().clientNummer();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
+    if (verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+        if (r.AntwortTyp == QLatin1String("m")) {
+            const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
+            steuerung_.offsetsSenden(r, p.gueltig, client);
+            if (verbindung_->kameraPort().dsr())
+                verbindung_->kameraPort().setRts(true);
+        } else {
+            verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
+        }
+        QApplication::restoreOverrideCursor();
+        steuerung_.setTastenstatus(QStringLiteral("K"));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    // No reply: reconnect; the request stays, so the next tick measures again.
+    verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
+    kameraFehler();
+}
+
+void FormTcpKomm::kameraFehler()
+{
+    verbindung_->kameraFehler();
+    pollingAbgleichen();
+}
+
+void FormTcpKomm::tasteLoslassen()
+{
+    steuerung_.setTastenstatus(QStringLiteral("K"));
+    timer(Uhr::TasteGehalten)->stop();
+}
+
+void FormTcpKomm::infoToggleTick()
+{
+    verbindung_->infoToggleTick();
+}
+
+bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == ssPanel1_) {
+            verbindung_->diagnoseUmschalten();
+            return true;
+        }
+        if (o == lblMSCommInput_[1]) {
+            if (!transaktionLaeuft()) {
+                verbindung_->statusAbfrage();
+                pollingAbgleichen();
+            }
+            return true;
+        }
+    }
+    return MessFenster::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------
+// Settings, closing, ports
+
+void FormTcpKomm::einrichtInfo()
+{
+    if (einrichtDialog())
+        einrichtDialog()(this);
+    montageZeigen();
+    filterZeigen();
+}
+
+void FormTcpKomm::nachSchliessAnfrage()
+{
+    if (!schliessenAngefordert())
+        return;
+    // First step: nothing listens any more; the next tick closes the window.
+    steuerung_.beenden();
+    timer(Uhr::TasteGehalten)->stop();
+    pollingAbgleichen();
+}
+
+bool FormTcpKomm::untaetig() const
+{
+    return steuerung_.tastenstatus() != QLatin1String("M") && !transaktionLaeuft();
+}
+
+void FormTcpKomm::instrumenteFreigeben()
+{
+    steuerung_.beenden();
+    for (Uhr u : {Uhr::Polling, Uhr::TasteGehalten})
+        timer(u)->stop();
+    verbindung_->alleSchliessen();
+}
+
+void FormTcpKomm::instrumenteWiederOnline()
+{
+    empfaengerOeffnen();
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,117 @@
+#pragma once
+// The remote-control window. A client program on the network (by default
+// only on this computer) starts and stops the polling of the receiver and
+// asks for the beam's X and Y offsets; the window shows the request/reply log
+// and the receiver's state.
+//
+// Built on the measuring-window base (timers, two-step close, one instrument
+// transaction at a time) and the instrument connection (receiver, LED, status
+// icon, diagnostic lines). The protocol is remote/tcp_steuerung.h.
+//
+// Life of the window: created with its controls; on the first show it reads
+// its settings, listens, fills the position header and opens the receiver
+// (a receiver that cannot be opened: the fatal message, then closing). While
+// a client has switched polling on, every 31 ms one "T" poll and, when an
+// offsets request or the receiver's M key asks for it, one "M" measurement
+// whose offsets go to the client. Closing takes two steps; both close the
+// listening socket, the second the receiver port.
+#include "core/ui/messfenster.h"
+#include "remote/tcp_steuerung.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+
+namespace lunqar::ui {
+
+class InstrumentVerbindung;
+
+class FormTcpKomm : public MessFenster {
+    Q_OBJECT
+public:
+    explicit FormTcpKomm(QWidget* parent = nullptr);
+    ~FormTcpKomm() override;
+
+    // The remote-control window that is open, if any.
+    static FormTcpKomm* offen();
+
+    // The settings dialog of remote control (the settings layer attaches it;
+    // shown by the menu item M_EinrichtInfo).
+    using EinrichtDialog = std::function<void(QWidget* eltern)>;
+    static void setEinrichtDialog(EinrichtDialog dialog);
+
+    // M_EinrichtInfo: the settings dialog, then the mounting picture and the
+    // measuring time shown again.
+    void einrichtInfo();
+
+    // --- state, for the tests --------------------------------------------------
+    bool eingerichtet() const { return !erstAufruf_; }
+    TcpSteuerung& steuerung() { return steuerung_; }
+    InstrumentVerbindung& verbindung() { return *verbindung_; }
+    QListWidget* log() const { return lstCommands_; }
+    QPushButton* endeKnopf() const { return cmdEnd_; }
+    QAction* menue(const QString& name) const { return menues_.value(name); }
+    QString kameraText() const;
+    QString statusText() const;
+    QLabel* montageBild() const { return imgMontage_; }
+    // Receiver transactions since the window opened.
+    int transaktionen() const;
+
+    // --- OffenesFenster -------------------------------------------------------
+    bool untaetig() const override;
+    void instrumenteFreigeben() override;
+    void instrumenteWiederOnline() override;
+
+protected:
+    void pollingTick() override;
+    void tasteLoslassen() override;
+    void infoToggleTick() override;
+    void nachSchliessAnfrage() override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void baueMenues();
+    void baueFlaechen();
+    void baueVerbindung();
+    void setCaptions();
+    void ersteEinrichtung();
+    void neuesDokument();
+    void einstellungenUebernehmen();
+    void empfaengerOeffnen();
+    void kameraFehler();
+    void pollingAbgleichen();
+    void montageZeigen();
+    void filterZeigen();
+    void logEintragen(const TcpLogEintrag& e);
+    void schwererFehler(int fehler);
+
+    QMenuBar* menuBar_ = nullptr;
+    QHash<QString, QAction*> menues_;
+    QListWidget* lstCommands_ = nullptr;
+    QPushButton* cmdEnd_ = nullptr;
+    QWidget* ssPanel1_ = nullptr;
+    QLabel* lblLedKomm_ = nullptr;
+    QLabel* imgInfo_ = nullptr;
+    QLabel* imgMontage_ = nullptr;
+    QLabel* lblKamera_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    std::array<QLabel*, 2> lblMSCommInput_{};
+    InstrumentVerbindung* verbindung_ = nullptr;
+
+    TcpSteuerung steuerung_;
+    bool erstAufruf_ = true;
+    int kameraPortNr_ = 0;
+    QString kameraPortText_;   // the stored port number, for the fatal message
+    QString kameraBaud_;
+    QString kameraId_;
+};
+
+} // namespace lunqar::ui

@@ -1,0 +1,6 @@
+#pragma once
+// Attaches the remote-control window to the main window's "StartTCP".
+namespace lunqar::ui {
+class MainWindow;
+void wireRemote(MainWindow& fenster);
+} // namespace lunqar::ui

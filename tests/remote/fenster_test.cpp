@@ -1,0 +1,412 @@
+// The remote-control window end to end: opened by the main window's
+// "StartTCP" command, the receiver simulated on a pseudo-terminal, and a real
+// TCP client on 127.0.0.1.
+#include "common/simulator.h"
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "remote/ui/form_tcp_komm.h"
+#include "remote/ui/wire_remote.h"
+#include "tcp_client.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace lunqar;
+using lunqar::test::TcpClient;
+using lunqar::test::ruhigLassen;
+using lunqar::test::warteBis;
+using ui::FormTcpKomm;
+
+namespace {
+
+const QByteArray Ok = "zorvek_succeed\r\n";
+const QByteArray Nein = "zorvek_failed\r\n";
+
+// A port nobody listens on now, within the range the window accepts.
+quint16 freierPort()
+{
+    auto* zufall = QRandomGenerator::global();
+    for (int versuch = 0; versuch < 500; ++versuch) {
+        const auto p = quint16(zufall->bounded(2000, 10000));
+        QTcpServer s;
+        if (s.listen(QHostAddress::AnyIPv4, p))
+            return p;
+    }
+    return 0;
+}
+
+class TcpFensterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_vorher = qgetenv("LUNQAR_SETTINGS");
+        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+        if (!DicOffen())
+            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
+        resetAppState();
+        app().CrLf = QStringLiteral("\r\n");
+        app().Cr = QStringLiteral("\r");
+        instrumente() = InstrumentZustand();
+        ui::InstrumentVerbindung::Pausen& p = ui::InstrumentVerbindung::pausen();
+        p.fehler = 0.05;
+        p.tasteLeitung = 0.05;
+        m_port = freierPort();
+        ASSERT_NE(m_port, 0);
+        setzen("LunqarInfo", "TCP_Port", QString::number(m_port));
+        setzen("LunqarInfo", "PortNr", "1");
+        setzen("LunqarInfo", "BaudRate", "2");
+        setzen("LunqarInfo", "KameraID", "0");
+        setzen("LunqarInfo", "NormInt_Laser", "50");
+        setzen("LunqarInfo", "LaserPowerControl", "0");
+        setzen("LunqarInfo", "PfadMessFile", m_dir.path());
+        setzen("MessInfo_O", "Filter", "0");
+        setzen("MessInfo_O", "Montage", "0");
+    }
+
+    void TearDown() override
+    {
+        if (FormTcpKomm* f = FormTcpKomm::offen())
+            delete f;
+        m_haupt.reset();
+        m_sim.beenden();
+        QLocale::setDefault(QLocale::c());
+        qputenv("LUNQAR_SETTINGS", m_vorher);
+    }
+
+    void setzen(const char* sektion, const char* key, const QString& wert)
+    {
+        PutProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), wert);
+    }
+
+    bool simStarten(QStringList optionen)
+    {
+        optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
+        if (!optionen.contains(QStringLiteral("--noise")))
+            optionen << QStringLiteral("--noise") << QStringLiteral("0");
+        if (!m_sim.starten(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen))
+            return false;
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+        return true;
+    }
+
+    // "StartTCP" in the main window; waits for the window's set-up.
+    FormTcpKomm* oeffnen()
+    {
+        if (!m_haupt) {
+            m_haupt = std::make_unique<ui::MainWindow>();
+            ui::wireRemote(*m_haupt);
+            m_haupt->resize(1300, 1000);
+            m_haupt->show();
+        }
+        QAction* start = m_haupt->befehl(QStringLiteral("StartTCP"));
+        if (!start || !start->isEnabled())
+            return nullptr;
+        start->trigger();
+        FormTcpKomm* f = FormTcpKomm::offen();
+        if (!f || !warteBis([f] { return f->eingerichtet(); }))
+            return nullptr;
+        return f;
+    }
+
+    std::unique_ptr<TcpClient> verbinden(FormTcpKomm* f)
+    {
+        auto c = std::make_unique<TcpClient>();
+        EXPECT_TRUE(c->verbinden(m_port));
+        EXPECT_TRUE(warteBis([f] { return f->steuerung().server().hatClient(); }));
+        return c;
+    }
+
+    // Sends and waits until the replies so far are exactly `erwartet`.
+    static bool fragen(TcpClient& c, const QByteArray& anfrage, const QByteArray& erwartet, int ms = 10000)
+    {
+        c.empfangen().clear();
+        c.schreiben(anfrage);
+        return c.warteAufBytes(erwartet.size(), ms) && c.empfangen() == erwartet;
+    }
+
+    QStringList logTexte(FormTcpKomm* f) const
+    {
+        QStringList t;
+        for (int i = 0; i < f->log()->count(); ++i)
+            t << f->log()->item(i)->text();
+        return t;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_vorher;
+    ScopedMessages m_msgs;
+    test::Simulator m_sim;
+    std::unique_ptr<ui::MainWindow> m_haupt;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+TEST_F(TcpFensterTest, StartOffsetsStopAgainstTheReceiver)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5", "--intensity", "60"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    for (const auto& b : m_msgs.script.boxes)
+        ADD_FAILURE() << b.titel.toStdString() << ": " << b.text.toStdString();
+    EXPECT_TRUE(f->steuerung().server().lauscht()) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->steuerung().server().adresse(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_FALSE(f->endeKnopf()->isEnabled());
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    EXPECT_TRUE(f->timer(QStringLiteral("tmrPolling"))->isActive());
+    ASSERT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok));
+    EXPECT_EQ(logTexte(f).mid(logTexte(f).size() - 3),
+              QStringList({"request>zorvek_offsets", "reply>0.5000 -0.5000", "reply>zorvek_succeed"}));
+    ASSERT_TRUE(fragen(*c, "zorvek_stop\r\n", Ok));
+    EXPECT_FALSE(f->timer(QStringLiteral("tmrPolling"))->isActive());
+    EXPECT_TRUE(f->endeKnopf()->isEnabled());
+    EXPECT_EQ(app().records.PosX.Wert, 0.5);
+    // The nominal intensity climbs to the highest seen.
+    EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"), QString()), QStringLiteral("60"));
+}
+
+TEST_F(TcpFensterTest, MountingUnitsAndLocaleGiveTheSameBytes)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    struct Fall {
+        int montage;
+        int massArt;
+        const char* sprache;
+        QByteArray zeile;
+    };
+    const Fall faelle[] = {
+        {0, 0, "C", "0.5000 -0.5000"},   {1, 0, "C", "-0.5000 -0.5000"}, {2, 0, "C", "-0.5000 0.5000"},
+        {3, 0, "C", "0.5000 0.5000"},    {0, 1, "C", "19.6850 -19.6850"}, {0, 0, "de_DE", "0.5000 -0.5000"},
+        {3, 1, "de_DE", "19.6850 19.6850"},
+    };
+    for (const Fall& fall : faelle) {
+        app().records.PosKopf.KameraPort_O.Montage = Integer(fall.montage);
+        app().MassArt = fall.massArt;
+        QLocale::setDefault(QLocale(QString::fromLatin1(fall.sprache)));
+        EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", fall.zeile + "\r\n" + Ok))
+            << fall.montage << " " << fall.massArt << " " << fall.sprache << ": " << c->empfangen().toStdString();
+    }
+}
+
+TEST_F(TcpFensterTest, IntensityLimits)
+{
+    struct Fall {
+        int intensitaet;
+        bool gueltig;
+    };
+    for (const Fall fall : {Fall{9, false}, Fall{10, true}, Fall{98, true}, Fall{99, false}}) {
+        ASSERT_TRUE(simStarten({"--x", "1.2345", "--y", "-1.2345", "--intensity", QString::number(fall.intensitaet)}));
+        FormTcpKomm* f = oeffnen();
+        ASSERT_NE(f, nullptr);
+        auto c = verbinden(f);
+        ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+        const QByteArray erwartet = fall.gueltig ? QByteArray("1.2345 1.2345\r\n") + Ok : Nein;
+        EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", erwartet)) << fall.intensitaet << ": " << c->empfangen().toStdString();
+        c.reset();
+        f->close();
+        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+        m_sim.beenden();
+    }
+}
+
+TEST_F(TcpFensterTest, OffsetsWaitWhilePollingIsOff)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    c->schreiben("zorvek_offsets\r\n");
+    ruhigLassen(300);
+    EXPECT_TRUE(c->empfangen().isEmpty());
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("receiver cmd")), 0);
+    EXPECT_TRUE(fragen(*c, "zorvek_start\r\n", Ok + "0.5000 -0.5000\r\n" + Ok));
+}
+
+TEST_F(TcpFensterTest, ReceiverKeyMSendsOffsetsUnasked)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    c->empfangen().clear();
+    m_sim.senden(QStringLiteral("key M"));
+    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 10000));
+    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+}
+
+TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    c->empfangen().clear();
+    m_sim.senden(QStringLiteral("silent receiver"));
+    c->schreiben("zorvek_offsets\r\n");
+    // The window reconnects (the port itself is still there) and keeps the request.
+    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
+    ruhigLassen(200);
+    EXPECT_TRUE(c->empfangen().isEmpty());
+    m_sim.senden(QStringLiteral("answer receiver"));
+    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 15000));
+    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    c->empfangen().clear();
+    m_sim.senden(QStringLiteral("vanish receiver"));
+    ASSERT_TRUE(c->warteAufText(Nein, 15000));
+    EXPECT_TRUE(f->endeKnopf()->isEnabled());
+    EXPECT_TRUE(logTexte(f).contains(QStringLiteral("request>")));
+    // Never a box: the client is told.
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    c->empfangen().clear();
+    c->schreiben("zorvek_stop\r\n");
+    EXPECT_TRUE(c->warteAufText(Ok));
+}
+
+TEST_F(TcpFensterTest, ClientThatResetsIsLoggedAndTheNextOneServed)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([f] { return f->steuerung().tastenstatus() == QLatin1String("M"); }));
+    c->socket().abort();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    EXPECT_FALSE(logTexte(f).filter(QStringLiteral("disconnect>")).isEmpty());
+    EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
+    auto neu = verbinden(f);
+    EXPECT_TRUE(fragen(*neu, "zorvek_start\r\n", Ok));
+    ruhigLassen(200);
+    EXPECT_EQ(neu->empfangen(), Ok);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(TcpFensterTest, TakenPortOneMessageWindowStaysUsable)
+{
+    QTcpServer besetzt;
+    ASSERT_TRUE(besetzt.listen(QHostAddress::LocalHost, m_port));
+    ASSERT_TRUE(simStarten({}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_TRUE(m_msgs.script.boxes[0].text.contains(QString::number(m_port)));
+    EXPECT_FALSE(f->steuerung().server().lauscht());
+    f->close();
+    ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+    EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
+}
+
+TEST_F(TcpFensterTest, StoredPortOutOfRangeOneMessageAndDefaultPort)
+{
+    setzen("LunqarInfo", "TCP_Port", QStringLiteral("70000"));
+    setzen("LunqarInfo", "NormInt_Laser", QStringLiteral("99999"));
+    ASSERT_TRUE(simStarten({}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    // One box with every fallback; the default port may be taken on this machine.
+    ASSERT_GE(m_msgs.script.boxes.size(), 1u);
+    const QString text = m_msgs.script.boxes[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("70000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("99999")));
+    EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
+    if (f->steuerung().server().lauscht())
+        EXPECT_EQ(f->steuerung().server().port(), 9522);
+    EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"), QString()), QStringLiteral("0"));
+}
+
+TEST_F(TcpFensterTest, ReceiverThatCannotBeOpenedFatalMessageThenClosed)
+{
+    setzen("LunqarInfo", "PortNr", QStringLiteral("70000"));
+    m_haupt = std::make_unique<ui::MainWindow>();
+    ui::wireRemote(*m_haupt);
+    m_haupt->show();
+    m_haupt->befehl(QStringLiteral("StartTCP"))->trigger();
+    ASSERT_TRUE(warteBis([this] { return !m_msgs.script.boxes.empty(); }));
+    ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    const QString text = m_msgs.script.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("LUNQAR-Hardware spricht nicht an!\r\nCom: 70000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Err:8002")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Programm wird beendet!")));
+    // Nothing listens any more.
+    TcpClient c;
+    c.socket().connectToHost(QHostAddress::LocalHost, m_port);
+    EXPECT_TRUE(warteBis([&c] { return c.socket().state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(TcpFensterTest, CloseTakesTwoStepsAndClosesPortAndListener)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_stop\r\n", Ok));
+    ASSERT_TRUE(f->endeKnopf()->isEnabled());
+    const int beeps = m_msgs.script.beeps;
+    f->endeKnopf()->click();
+    // First step: nothing listens, the window is still there.
+    EXPECT_FALSE(f->steuerung().server().lauscht());
+    EXPECT_EQ(FormTcpKomm::offen(), f);
+    ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+    EXPECT_EQ(m_msgs.script.beeps, beeps + 1);
+    EXPECT_TRUE(c->warteAufTrennung());
+    ASSERT_TRUE(warteBis([this] { return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1; }));
+    TcpClient spaet;
+    spaet.socket().connectToHost(QHostAddress::LocalHost, m_port);
+    EXPECT_TRUE(warteBis([&spaet] { return spaet.socket().state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// The picture of the documentation (make screenshot): the window with a log.
+TEST_F(TcpFensterTest, DISABLED_Bildschirmfoto)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.4213", "--y", "-0.1377", "--noise", "0.0004", "--intensity", "72"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    m_haupt->showMaximized();
+    m_haupt->resize(1280, 1000);
+    auto c = verbinden(f);
+    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    for (const QByteArray& a : {QByteArray("zorvek_offsets\r\n"), QByteArray("ZORVEK_OFFSETS\r\n"), QByteArray("zorvek_offsets\r\n")}) {
+        c->empfangen().clear();
+        c->schreiben(a);
+        ASSERT_TRUE(c->warteAufText(a.startsWith("Z") ? Nein : Ok, 10000));
+    }
+    f->verbindung().diagnoseUmschalten();
+    ruhigLassen(400);
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(f->window()->grab().save(ordner + QStringLiteral("/remote-window.png")));
+}
