@@ -149,7 +149,8 @@ void FormTcpKomm::baueFlaechen()
     lblKamera_ = panel(ssPanel1_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
     lblStatus_ = panel(ssPanel1_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
     hintergrund(lblStatus_, 0xFF0000);
-    schriftSetzen(lblKamera_, 10.5);
+    // The measuring-time caption is the longest: a smaller type keeps it whole.
+    schriftSetzen(lblKamera_, 8.25);
     schriftSetzen(lblStatus_, 10.5);
 
     lblMSCommInput_[0] = panel(client, QStringLiteral("lblMSCommInput(0)"), 10, 9240, 7000, 260);
@@ -328,6 +329,7 @@ void FormTcpKomm::filterZeigen()
     lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
                         + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
     hintergrund(lblKamera_, LedGrau);
+    lblKamera_->setToolTip(DicText(3084) + QStringLiteral(": ") + lblKamera_->text());
 }
 
 void FormTcpKomm::empfaengerOeffnen()
