@@ -81,6 +81,7 @@ protected:
 
     void TearDown() override
     {
+        m_c.reset();
         if (FormTcpKomm* f = FormTcpKomm::offen())
             delete f;
         m_haupt.reset();
@@ -140,6 +141,15 @@ protected:
         return c.warteAufBytes(erwartet.size(), ms) && c.empfangen() == erwartet;
     }
 
+    // Simulator, window and a connected client; with `starten` polling is on.
+    bool bereit(const QStringList& optionen, bool starten = true)
+    {
+        if (!simStarten(optionen) || !(m_f = oeffnen()))
+            return false;
+        m_c = verbinden(m_f);
+        return !starten || fragen(*m_c, "zorvek_start\r\n", Ok);
+    }
+
     QStringList logTexte(FormTcpKomm* f) const
     {
         QStringList t;
@@ -154,6 +164,8 @@ protected:
     test::Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;
     quint16 m_port = 0;
+    FormTcpKomm* m_f = nullptr;
+    std::unique_ptr<TcpClient> m_c;
 };
 
 } // namespace
@@ -184,11 +196,8 @@ TEST_F(TcpFensterTest, StartOffsetsStopAgainstTheReceiver)
 
 TEST_F(TcpFensterTest, MountingUnitsAndLocaleGiveTheSameBytes)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
-    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    auto& c = m_c;
     struct Fall {
         int montage;
         int massArt;
@@ -232,10 +241,8 @@ TEST_F(TcpFensterTest, IntensityLimits)
 
 TEST_F(TcpFensterTest, OffsetsWaitWhilePollingIsOff)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}, false));
+    auto& c = m_c;
     c->schreiben("zorvek_offsets\r\n");
     ruhigLassen(300);
     EXPECT_TRUE(c->empfangen().isEmpty());
@@ -245,11 +252,8 @@ TEST_F(TcpFensterTest, OffsetsWaitWhilePollingIsOff)
 
 TEST_F(TcpFensterTest, ReceiverKeyMSendsOffsetsUnasked)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
-    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    auto& c = m_c;
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("key M"));
     ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 10000));
@@ -258,11 +262,9 @@ TEST_F(TcpFensterTest, ReceiverKeyMSendsOffsetsUnasked)
 
 TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
-    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("silent receiver"));
     c->schreiben("zorvek_offsets\r\n");
@@ -278,11 +280,9 @@ TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
 
 TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
-    ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("vanish receiver"));
     ASSERT_TRUE(c->warteAufText(Nein, 15000));
@@ -297,10 +297,9 @@ TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
 
 TEST_F(TcpFensterTest, ClientThatResetsIsLoggedAndTheNextOneServed)
 {
-    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}, false));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
     c->schreiben("zorvek_offsets\r\n");
     ASSERT_TRUE(warteBis([f] { return f->steuerung().tastenstatus() == QLatin1String("M"); }));
     c->socket().abort();
@@ -342,8 +341,9 @@ TEST_F(TcpFensterTest, StoredPortOutOfRangeOneMessageAndDefaultPort)
     EXPECT_TRUE(text.contains(QStringLiteral("70000")));
     EXPECT_TRUE(text.contains(QStringLiteral("99999")));
     EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
-    if (f->steuerung().server().lauscht())
+    if (f->steuerung().server().lauscht()) {
         EXPECT_EQ(f->steuerung().server().port(), 9522);
+    }
     EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"), QString()), QStringLiteral("0"));
 }
 
@@ -369,10 +369,9 @@ TEST_F(TcpFensterTest, ReceiverThatCannotBeOpenedFatalMessageThenClosed)
 
 TEST_F(TcpFensterTest, CloseTakesTwoStepsAndClosesPortAndListener)
 {
-    ASSERT_TRUE(simStarten({}));
-    FormTcpKomm* f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    auto c = verbinden(f);
+    ASSERT_TRUE(bereit({}, false));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
     ASSERT_TRUE(fragen(*c, "zorvek_stop\r\n", Ok));
     ASSERT_TRUE(f->endeKnopf()->isEnabled());
     const int beeps = m_msgs.script.beeps;

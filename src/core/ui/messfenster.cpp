@@ -2,6 +2,7 @@
 
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
+#include "core/ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace lunqar::ui {
@@ -62,6 +65,21 @@ void MessFenster::imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster)
     // The window sets the pointer back at the end of its set-up; a modeless
     // window returns from showing at once.
     QApplication::restoreOverrideCursor();
+}
+
+TwipsKlient* MessFenster::rahmenAnlegen(double breite, double hoehe, QMenuBar*& menue, int minBreite, int minHoehe)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    menue = new QMenuBar(this);
+    lay->setMenuBar(menue);
+    auto* client = new TwipsKlient(breite, hoehe, this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(minBreite, minHoehe);
+    resize(PixelX(breite), PixelY(hoehe) + menue->sizeHint().height());
+    lay->addWidget(client);
+    return client;
 }
 
 QTimer* MessFenster::timer(const QString& name) const

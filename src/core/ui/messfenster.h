@@ -32,11 +32,13 @@
 #include <utility>
 
 class QAction;
+class QMenuBar;
 class QTimer;
 
 namespace lunqar::ui {
 
 class MainWindow;
+class TwipsKlient;
 
 class MessFenster : public QWidget, public OffenesFenster {
     Q_OBJECT
@@ -100,6 +102,11 @@ protected:
     virtual void adaptTick() {}
     virtual void tasteLoslassen() {}
     virtual void infoToggleTick() {}
+
+    // The window's frame: a menu bar above a client area designed as
+    // breite x hoehe twips (named "client"), the window sized to both.
+    TwipsKlient* rahmenAnlegen(double breite, double hoehe, QMenuBar*& menue, int minBreite = 640,
+                                     int minHoehe = 480);
 
     // The first step's question (unsaved changes): false keeps the window open.
     virtual bool schliessenBestaetigt() { return true; }

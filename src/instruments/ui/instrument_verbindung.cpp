@@ -16,6 +16,7 @@
 #include "instruments/ui/wire_instruments.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -397,6 +398,18 @@ void InstrumentVerbindung::diagnoseZeile()
         if (!zweite.isEmpty())
             anz_.diagnose[1]->setText(zweite);
     }
+}
+
+std::array<QLabel*, 2> InstrumentVerbindung::diagnoseZeilenAnlegen(QWidget* eltern, double oben)
+{
+    std::array<QLabel*, 2> zeilen{panel(eltern, QStringLiteral("lblMSCommInput(0)"), 0, oben, 7000, 255),
+                                  panel(eltern, QStringLiteral("lblMSCommInput(1)"), 7010, oben, 5650, 255)};
+    for (QLabel* l : zeilen) {
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        l->setVisible(false);
+        schriftSetzen(l, 8.25);
+    }
+    return zeilen;
 }
 
 void InstrumentVerbindung::diagnoseUmschalten()

@@ -23,6 +23,7 @@
 #include <functional>
 
 class QLabel;
+class QWidget;
 
 namespace lunqar::ui {
 
@@ -129,6 +130,10 @@ public:
     Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen);
 
     // --- diagnostic lines ----------------------------------------------------
+    // The two lines below a window's status bar, laid out in eltern at the
+    // design top `oben` (twips), framed and hidden until a double-click on
+    // the status bar shows them.
+    static std::array<QLabel*, 2> diagnoseZeilenAnlegen(QWidget* eltern, double oben);
     void diagnoseUmschalten();
     void diagnoseZeile();
     // Double-click on the second line: the receiver's status "S".

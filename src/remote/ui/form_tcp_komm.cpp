@@ -70,16 +70,7 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
     setFont(SkalierteSchrift(9));
     timer(Uhr::InfoWechsel)->setInterval(2000);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    menuBar_ = new QMenuBar(this);
-    lay->setMenuBar(menuBar_);
-    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(480, 360);
-    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
-    lay->addWidget(client);
+    rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_, 480, 360);
 
     baueMenues();
     baueFlaechen();
@@ -153,13 +144,7 @@ void FormTcpKomm::baueFlaechen()
     schriftSetzen(lblKamera_, 8.25);
     schriftSetzen(lblStatus_, 10.5);
 
-    lblMSCommInput_[0] = panel(client, QStringLiteral("lblMSCommInput(0)"), 10, 9240, 7000, 260);
-    lblMSCommInput_[1] = panel(client, QStringLiteral("lblMSCommInput(1)"), 7001, 9240, 5650, 260);
-    for (QLabel* l : lblMSCommInput_) {
-        l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        l->setVisible(false);
-        schriftSetzen(l, 8.25);
-    }
+    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
     // A double-click on the status bar shows or hides the diagnostic lines;
     // one on the second line asks the receiver for its status.
     ssPanel1_->installEventFilter(this);

@@ -98,16 +98,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     tmrKeyPressed_ = timer(Uhr::TasteGehalten);
     tmrInfoToggle_ = timer(Uhr::InfoWechsel);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    menuBar_ = new QMenuBar(this);
-    lay->setMenuBar(menuBar_);
-    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(640, 480);
-    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
-    lay->addWidget(client);
+    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
 
     baueMenues();
     tbr_ = new QToolBar(client);
@@ -284,13 +275,7 @@ void FormGeradheit::baueStatusleiste()
     connect(txtDistanz_, &QLineEdit::returnPressed, this, &FormGeradheit::positionEingegeben);
 
     QWidget* client = panelForm_->parentWidget();
-    lblMSCommInput_[0] = panel(client, QStringLiteral("lblMSCommInput(0)"), 0, 9240, 7000, 255);
-    lblMSCommInput_[1] = panel(client, QStringLiteral("lblMSCommInput(1)"), 7010, 9240, 5650, 255);
-    for (QLabel* l : lblMSCommInput_) {
-        l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        l->setVisible(false);
-        schriftSetzen(l, 8.25);
-    }
+    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
     // The diagnostic lines: shown by a double-click on the status bar; a
     // double-click on the second asks the receiver for its status.
     panelForm_->installEventFilter(this);
