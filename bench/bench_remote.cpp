@@ -3,8 +3,17 @@
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
 #include "remote/tcp_steuerung.h"
+#include "remote/ui/form_tcp_komm.h"
+#include "core/profile.h"
+#include "simulator/sim_start.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTcpServer>
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
@@ -13,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace lunqar;
+namespace ui = lunqar::ui;
 
 namespace {
 
@@ -91,11 +101,81 @@ void BM_StartRundreise(benchmark::State& state)
 }
 BENCHMARK(BM_StartRundreise)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+
+// An offsets request to its offsets line, through the window, against the
+// simulator emulating the wire at 115200 baud: at most one 31 ms tick plus
+// one "T" poll and one "M" measurement on the wire.
+void BM_OffsetsAnfrage(benchmark::State& state)
+{
+    QProcess sim;
+    QMap<QString, QString> pfade;
+    if (!sim::starten(sim, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
+                      {"--devices", "receiver", "--wire", "--reply-delay", "0", "--noise", "0"}, pfade)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), pfade.value(QStringLiteral("receiver")));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PortNr"), QStringLiteral("1"));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("BaudRate"), QStringLiteral("2"));
+    PutProfile(QStringLiteral("MessInfo_O"), QStringLiteral("Filter"), QStringLiteral("0"));
+    quint16 port = 0;
+    for (quint16 p = 9600; p < 9999 && !port; ++p) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, p))
+            port = p;
+    }
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("TCP_Port"), QString::number(port));
+    auto* fenster = new ui::FormTcpKomm;
+    fenster->show();
+    auto warte = [](const std::function<bool()>& f, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!f() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return f();
+    };
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray gelesen;
+    auto lesen = [&] { gelesen += c.readAll(); return gelesen; };
+    if (!warte([&] { return fenster->eingerichtet() && c.state() == QAbstractSocket::ConnectedState; }, 5000)) {
+        state.SkipWithError("window not ready");
+        delete fenster;
+        return;
+    }
+    c.write("zorvek_start\r\n");
+    warte([&] { return lesen().endsWith("zorvek_succeed\r\n"); }, 5000);
+    std::vector<double> zeiten;
+    for (auto _ : state) {
+        gelesen.clear();
+        QElapsedTimer uhr;
+        uhr.start();
+        c.write("zorvek_offsets\r\n");
+        c.flush();
+        if (!warte([&] { return lesen().endsWith("zorvek_succeed\r\n"); }, 10000)) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        zeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    if (!zeiten.empty()) {
+        state.counters["median_ms"] = zeiten[zeiten.size() / 2];
+        state.counters["max_ms"] = zeiten.back();
+    }
+    // Wire time of one M transaction at 115200 baud (8 command bytes, 30 reply bytes, 10 bits each).
+    state.counters["grenze_ms"] = 31.0 + 38.0 * 10.0 / 115200.0 * 1000.0;
+    delete fenster;
+    sim.kill();
+    sim.waitForFinished(2000);
+}
+BENCHMARK(BM_OffsetsAnfrage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
     benchmark::Initialize(&argc, argv);

@@ -83,7 +83,8 @@ DialogWerte hLaden()
     return w;
 }
 
-HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()>& offsetLoesen)
+HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()>& offsetLoesen,
+                             bool punkteLoeschen)
 {
     SharedRecords& r = app().records;
     KameraPort_O& port = r.PosKopf.KameraPort_O;
@@ -102,7 +103,8 @@ HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()
             ergebnis = anwenden ? HAnwendung::Ja : HAnwendung::Nein;
         }
         if (anwenden) {
-            o_MesswerteLoeschen(r);
+            if (punkteLoeschen)
+                o_MesswerteLoeschen(r);
             port.Filter = QString::number(filter);
             port.Montage = static_cast<Integer>(montage);
             if (ergebnis == HAnwendung::Ja && offsetLoesen)

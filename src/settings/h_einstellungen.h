@@ -40,6 +40,9 @@ enum class HAnwendung { Unveraendert, OhneFrage, Ja, Nein };
 // once when it is empty, else after the user's Yes (offsetLoesen runs then);
 // AktFilter takes the filter code in every case. A header filter that is not
 // a digit counts as changed.
-HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()>& offsetLoesen);
+// punkteLoeschen false (remote control): the header takes the new code
+// without its series being cleared.
+HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()>& offsetLoesen,
+                             bool punkteLoeschen = true);
 
 } // namespace lunqar

@@ -112,7 +112,8 @@ TEST_F(HDialog, MenuebefehleOeffnenDieDialoge)
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(g->isEnabled());
     EXPECT_TRUE(h->isEnabled());
-    for (const char* n : {"M_File_P", "M_File_R", "M_File_O", "M_File_T"})
+    EXPECT_TRUE(haupt.befehl("M_File_T")->isEnabled());
+    for (const char* n : {"M_File_P", "M_File_R", "M_File_O"})
         EXPECT_FALSE(haupt.befehl(n)->isEnabled()) << n;
 
     QString gesehen;

@@ -4,6 +4,8 @@
 #include "core/ui/main_window.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
+#include "settings/ui/form_options_t.h"
+#include "remote/ui/form_tcp_komm.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
@@ -22,6 +24,12 @@ void geradheitEinstellungenZeigen(QWidget* eltern)
 void geraeteEinstellungenZeigen(QWidget* eltern)
 {
     FormOptionsH dialog(eltern);
+    dialog.exec();
+}
+
+void tcpEinstellungenZeigen(QWidget* eltern)
+{
+    FormOptionsT dialog(eltern);
     dialog.exec();
 }
 
@@ -66,6 +74,11 @@ void wireSettings(MainWindow& fenster)
         geradheitEinstellungenZeigen(&fenster);
     });
     fenster.setzeBefehl({QStringLiteral("M_File_H")}, [&fenster] { geraeteEinstellungenZeigen(&fenster); });
+    fenster.setzeBefehl({QStringLiteral("M_File_T")}, [&fenster] {
+        app().AktMessArt = MessArt::Tcp;
+        tcpEinstellungenZeigen(&fenster);
+    });
+    FormTcpKomm::setEinrichtDialog(tcpEinstellungenZeigen);
 }
 
 } // namespace lunqar::ui

@@ -1,7 +1,8 @@
 #pragma once
 // Hooks the settings dialogs into the main window's settings menu: the
 // straightness settings (M_File_G, which makes straightness the current kind)
-// and the device settings (M_File_H, which leaves the kind as it is).
+// the device settings (M_File_H, which leaves the kind as it is) and the
+// remote-control settings (M_File_T, also in the remote-control window).
 class QWidget;
 
 namespace lunqar::ui {
@@ -14,5 +15,8 @@ void wireSettings(MainWindow& fenster);
 void geradheitEinstellungenZeigen(QWidget* eltern);
 // Shows the device settings dialog modally.
 void geraeteEinstellungenZeigen(QWidget* eltern);
+// Shows the remote-control settings dialog modally (M_File_T, and the menu
+// item M_EinrichtInfo of the remote-control window).
+void tcpEinstellungenZeigen(QWidget* eltern);
 
 } // namespace lunqar::ui
