@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -188,14 +189,18 @@ TEST_F(GProtokoll, SchreibgeschuetzterOrdnerLaesstNichtsZurueck)
     QDir().mkpath(ordner);
     QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile probe(ordner + QStringLiteral("/probe"));
+    QString ziel = ordner;
     if (probe.open(QIODevice::WriteOnly)) {
+        // This user writes into read-only folders (root): take a folder of
+        // a file system that takes no new files.
         probe.remove();
-        QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "this user writes into read-only folders";
+        ziel = QStringLiteral("/proc/self");
     }
-    EXPECT_FALSE(drucke(ordner + QStringLiteral("/p.pdf")));
-    EXPECT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_FALSE(drucke(ziel + QStringLiteral("/p.pdf")));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + QStringLiteral(" 75"));
     EXPECT_TRUE(QDir(ordner).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral("/p.pdf")));
     QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -225,6 +230,28 @@ TEST_F(GProtokoll, BeschaedigteWerteDruckenPlatzhalter)
 
     r.GerKopf.MPBlock.Distanz = 0;
     ASSERT_TRUE(drucke(pdf(QStringLiteral("d0.pdf"))) || !msg.script.boxes.empty());
+}
+
+TEST_F(GProtokoll, OhneDruckerFragtDerDateidialogNachDerPdf)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    const QByteArray alt = qgetenv("LUNQAR_PRINT_PDF");
+    qunsetenv("LUNQAR_PRINT_PDF");
+    msg.script.dateiAntworten.push_back(pdf(QStringLiteral("gewaehlt.pdf")));
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    ui::DruckAusgabe erste;
+    EXPECT_TRUE(g_ProtokollDrucken(erste, QStringLiteral("LINE-A.G")));
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 1u);
+    EXPECT_TRUE(msg.script.dateiAnfragen[0].speichern);
+    EXPECT_EQ(pdfSeiten(pdf(QStringLiteral("gewaehlt.pdf"))), 2);
+    // Cancelled: no file, no error box.
+    ui::DruckAusgabe zweite;
+    EXPECT_FALSE(g_ProtokollDrucken(zweite, QStringLiteral("LINE-A.G")));
+    EXPECT_TRUE(msg.script.boxes.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    if (!alt.isNull())
+        qputenv("LUNQAR_PRINT_PDF", alt);
 }
 
 TEST_F(GProtokoll, RahmenAufDerAufzeichnung)
