@@ -198,7 +198,10 @@ TEST_F(GProtokoll, SchreibgeschuetzterOrdnerLaesstNichtsZurueck)
     }
     EXPECT_FALSE(drucke(ziel + QStringLiteral("/p.pdf")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + QStringLiteral(" 75"));
+    // 70 (no permission) for a read-only folder, 75 where the file system refuses.
+    const QString titel = msg.script.boxes[0].titel;
+    EXPECT_TRUE(titel == DicText(1100) + QStringLiteral(" 70") || titel == DicText(1100) + QStringLiteral(" 75"))
+        << qPrintable(titel);
     EXPECT_TRUE(QDir(ordner).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral("/p.pdf")));
     QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -2,6 +2,7 @@
 
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/sicher_schreiben.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace lunqar::ui {
 
@@ -144,7 +145,8 @@ QString druckPdfAusUmgebung()
 
 struct DruckAusgabe::Offen {
     std::unique_ptr<QPrinter> drucker;
-    std::unique_ptr<QSaveFile> datei;
+    QString pdfPfad;
+    std::unique_ptr<QBuffer> datei;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<MalerGeraet> maler;
     bool fertig = false;
@@ -158,11 +160,8 @@ DruckAusgabe::DruckAusgabe(QWidget* eltern, const QString& pdfPfad)
 
 DruckAusgabe::~DruckAusgabe()
 {
-    if (offen_ && !offen_->fertig) {
+    if (offen_ && !offen_->fertig)
         offen_->maler->abbrechen();
-        if (offen_->datei)
-            offen_->datei->cancelWriting();
-    }
 }
 
 DruckGeraet& DruckAusgabe::ziel()
@@ -189,10 +188,11 @@ DruckGeraet& DruckAusgabe::ziel()
     } else {
         if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir())
             druckFehler(DruckFehlerNr::PfadFehlt, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(pfad));
-        o->datei = std::make_unique<QSaveFile>(pfad);
-        if (!o->datei->open(QIODevice::WriteOnly))
-            druckFehler(DruckFehlerNr::Dateizugriff,
-                        QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(pfad));
+        // The PDF is made in memory and written by the safe writer only
+        // after a complete run, so a failed run leaves no file.
+        o->pdfPfad = pfad;
+        o->datei = std::make_unique<QBuffer>();
+        o->datei->open(QIODevice::WriteOnly);
         o->pdf = std::make_unique<QPdfWriter>(o->datei.get());
         o->pdf->setResolution(1200);
         o->pdf->setCreator(QStringLiteral("LUNQAR"));
@@ -236,9 +236,12 @@ void DruckAusgabe::ende()
     if (!offen_)
         return;
     offen_->maler->ende();
-    if (offen_->datei && !offen_->datei->commit())
-        druckFehler(DruckFehlerNr::Dateizugriff);
     offen_->fertig = true;
+    if (offen_->datei) {
+        SchreibFehler f;
+        if (!SicherSchreiben(offen_->pdfPfad, offen_->datei->data(), &f))
+            druckFehler(f.nummer, f.beschreibung + QStringLiteral(": ") + QDir::toNativeSeparators(f.pfad));
+    }
 }
 
 void DruckAusgabe::abbrechen()
@@ -246,8 +249,6 @@ void DruckAusgabe::abbrechen()
     if (!offen_)
         return;
     offen_->maler->abbrechen();
-    if (offen_->datei)
-        offen_->datei->cancelWriting();
     offen_->fertig = true;
 }
 

@@ -3,8 +3,8 @@
 // PDF named in the program's file dialog; with LUNQAR_PRINT_PDF=<file> that
 // PDF without asking. Nothing is opened before the first element is drawn,
 // so a run that prints no page sends nothing and writes no file. A PDF is
-// written beside its target and renamed only after a complete run; a failed
-// run aborts a printer job and leaves no file.
+// made in memory and written through the safe writer after a complete run; a
+// failed run aborts a printer job and leaves no file.
 #include "printing/druck_seite.h"
 
 #include <QString>
