@@ -5,6 +5,8 @@
 #include "instruments/ui/wire_instruments.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
+#include "position/ui/form_position.h"
+#include "core/dictionary.h"
 #include "statistics/ui/wire_statistics.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/wire_straightness.h"
@@ -45,6 +47,16 @@ int main(int argc, char** argv)
     lunqar::ui::wireStatistics(fenster);
     lunqar::ui::wireSettings(fenster);
     lunqar::ui::wireRemote(fenster);
+    lunqar::ui::wirePosition(fenster);
+    lunqar::ui::registriereDateiArt(QLatin1Char('O'), lunqar::ui::positionDateiOeffnen);
+    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(4)")}, [&fenster] {
+        using lunqar::DicText;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        lunqar::ui::MessDateiOeffnen(fenster, DicText(505) + QStringLiteral("(*.O)|*.O|") + DicText(501)
+                                                  + QStringLiteral("(*.G)|*.G|") + DicText(502) + QStringLiteral("(*.P)|*.P|")
+                                                  + DicText(503) + QStringLiteral("(*.R)|*.R|"));
+        QApplication::restoreOverrideCursor();
+    });
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

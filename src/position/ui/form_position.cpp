@@ -1,0 +1,929 @@
+// The position window's widgets (menus, toolbars, the scatter with its panel
+// column, the zoom view, the status bar, the hidden diagnostics and timer
+// sliders), its set-up, its display and its commands.
+#include "position/ui/form_position.h"
+
+#include "core/app_state.h"
+#include "core/bereich.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/icons.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "position/position_anzeige.h"
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position/ui/datei_befehle.h"
+#include "position/ui/streu_diagramm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+constexpr double KlientBreite = 12720.0;
+constexpr double KlientHoehe = 9520.0;
+const QString Info = QStringLiteral("LunqarInfo");
+const QString MessInfo = QStringLiteral("MessInfo_O");
+const QString DruckInfo = QStringLiteral("DruckInfo_O");
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+MessKopf_O& kopf()
+{
+    return app().records.PosKopf;
+}
+
+int alsZahl(const QString& text)
+{
+    const double v = StrToDbl(text);
+    return std::isfinite(v) ? int(std::clamp(std::nearbyint(v), -32768.0, 32767.0)) : 0;
+}
+
+int zahl(const QString& sektion, const char* schluessel, const char* vorgabe)
+{
+    return alsZahl(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
+}
+
+struct Knopf {
+    const char* key;
+    const char* bild;
+    int tip;          // dictionary number, 0 none
+    bool check;
+};
+
+} // namespace
+
+FormPosition* FormPosition::offen()
+{
+    return MessFenster::offen<FormPosition>(MessArt::Position);
+}
+
+OUhr& FormPosition::uhr()
+{
+    static OUhr u = OUhr::system();
+    return u;
+}
+
+FormPosition::FormPosition(QWidget* parent)
+    : MessFenster(MessArt::Position, parent)
+    , uhr_(uhr())
+{
+    setObjectName(QStringLiteral("FormPosition"));
+    setFont(SkalierteSchrift(9));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    lay->setMenuBar(menuBar_);
+    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(640, 480);
+    hintergrund(client, 0xC0C0C0);
+    client->setAutoFillBackground(true);
+    lay->addWidget(client);
+    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
+
+    baueMenues();
+    tbr_ = new QToolBar(client);
+    tbr_->setObjectName(QStringLiteral("tbrPosition"));
+    tbr_->setIconSize(QSize(PixelY(330), PixelY(330)));
+    platz(tbr_, 0, 0, 12720, 450);
+    baueDiagramm(client);
+    baueWerkzeugleisten();
+    baueStatusleiste(client);
+    baueVerbindung();
+    setCaptions();
+
+    tmrUhr_ = new QTimer(this);
+    tmrUhr_->setObjectName(QStringLiteral("TimerUhr"));
+    tmrUhr_->setInterval(100);
+    connect(tmrUhr_, &QTimer::timeout, this, &FormPosition::uhrTick);
+    timer(Uhr::InfoWechsel)->setInterval(2000);
+    app().LaserLeistung = instrumente().LevelKanal.Param2;
+    timerIntervalle();
+
+    tbr_->setEnabled(false);
+    tbr_->setVisible(false);
+    tastenstatus_ = OAnfrage::Keine;
+    erstAufruf_ = true;
+
+    ODateiAnschluss a;
+    a.neuesDokument = [this] { neuesDokument(); };
+    a.dateiUebernehmen = [this] { dateiUebernehmen(); };
+    a.aktualisieren = [this](int f) { aktualisieren(f); };
+    a.diagrammNeuZeichnen = [this] { diagrammNeuZeichnen(); };
+    a.offsetLoesen = [this] { knopf(QStringLiteral("OFFSET"))->setChecked(false); };
+    a.titelSetzen = [this](const QString& t) { setWindowTitle(t); };
+    a.eltern = this;
+    datei_ = std::make_unique<ODateiBefehle>(std::move(a));
+}
+
+FormPosition::~FormPosition() = default;
+
+void FormPosition::baueMenues()
+{
+    auto eintrag = [this](QMenu* m, const char* name, const char* design, bool check = false) {
+        QAction* a = m->addAction(QString::fromUtf8(design));
+        a->setObjectName(QString::fromUtf8(name));
+        a->setCheckable(check);
+        menues_.insert(QString::fromUtf8(name), a);
+        return a;
+    };
+    QMenu* datei = menuBar_->addMenu(QStringLiteral("&Datei"));
+    menues_.insert(QStringLiteral("M_Datei"), datei->menuAction());
+    connect(eintrag(datei, "M_Neu", "&Neu..."), &QAction::triggered, this, [this] { zurueckgestellt([this] { datei_->neu(); }); });
+    connect(eintrag(datei, "M_Oeffnen", "&Oeffnen..."), &QAction::triggered, this, [this] { zurueckgestellt([this] { datei_->oeffnen(); }); });
+    QAction* speichern = eintrag(datei, "M_Speichern", "&Speichern");
+    kurzbefehl(speichern, QKeySequence(Qt::Key_F3));
+    connect(speichern, &QAction::triggered, this, [this] { datei_->speichern(); });
+    connect(eintrag(datei, "M_SpeichernUnter", "Speichern &unter..."), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
+    datei->addSeparator();
+    // Printing the protocol comes with the protocol printer: shown, not yet usable.
+    eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ...")->setEnabled(false);
+    datei->addSeparator();
+    connect(eintrag(datei, "M_Beenden", "&Beenden"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
+    menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
+    // The settings dialog comes with the settings dialogs: shown, not yet usable.
+    eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...")->setEnabled(false);
+    connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
+    extras->addSeparator();
+    QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
+    sim->setChecked(true);
+    connect(sim, &QAction::triggered, this, [this] { zurueckgestellt([this] { simulationGehen(); }); });
+    QAction* online = eintrag(extras, "M_ZQKOnline", "LUNQAR &Online", true);
+    connect(online, &QAction::triggered, this, [this] { zurueckgestellt([this] { onlineGehen(); }); });
+
+    QMenu* panelMenue = menuBar_->addMenu(QStringLiteral("Pane&l"));
+    menues_.insert(QStringLiteral("M_Panel"), panelMenue->menuAction());
+    const std::pair<const char*, const char*> mess[] = {{"M_SingleMeas", "XYMP1"}, {"M_PJustage", "XYMPN"}, {"M_QJustage", "XYMPNN"}};
+    const char* design[] = {"Einzelmessung", "PräzisionsJustage", "QuickJustage"};
+    const QKeySequence tasten[] = {QKeySequence(QStringLiteral("Ctrl+M")), QKeySequence(QStringLiteral("Ctrl+J")),
+                                   QKeySequence(QStringLiteral("Ctrl+Q"))};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = eintrag(panelMenue, mess[i].first, design[i]);
+        kurzbefehl(a, tasten[i]);
+        const QString key = QString::fromLatin1(mess[i].second);
+        connect(a, &QAction::triggered, this, [this, key] { tasteGedrueckt(key); });
+    }
+    panelMenue->addSeparator();
+    QAction* gitter = eintrag(panelMenue, "M_Gitter", "Gitter", true);
+    gitter->setChecked(true);
+    connect(gitter, &QAction::triggered, this, [this] { gitterUmschalten(); });
+    panelMenue->addSeparator();
+    connect(eintrag(panelMenue, "M_xyNumZoom", "&xyNumZoom", true), &QAction::triggered, this,
+            [this] { numZoomUmschalten(); });
+}
+
+void FormPosition::baueWerkzeugleisten()
+{
+    const Knopf haupt[] = {
+        {"NEU", "ICON1", DicNr(2000), false},       {"LOESCHEN", "ICON48", DicNr(2038), false},
+        {"EINRICHTEN", "ICON46", DicNr(2037), false}, {nullptr, nullptr, 0, false},
+        {"SPEICHERN", "ICON2", DicNr(2001), false}, {"LADEN", "ICON3", DicNr(2002), false},
+        {"DRUCKEN", "ICON4", DicNr(2003), false},   {nullptr, nullptr, 0, false},
+        {"STATISTIK", "ICON5", DicNr(2009), true},  {"x", "ICON24", DicNr(2010), true},
+        {"s", "ICON25", DicNr(2011), true},         {"R", "ICON26", DicNr(2012), true},
+        {nullptr, nullptr, 0, false},               {"NZOOM", "ICON23", DicNr(2039), true},
+        {"XYAMPL", "ICON6", 0, true},               {nullptr, nullptr, 0, false},
+        {"MPL", "ICON10", DicNr(2019), false},      {"MPR", "ICON9", DicNr(2020), false},
+        {nullptr, nullptr, 0, false},               {"ALLE", "ICON45", DicNr(2040), true},
+        {"OFFSET", "ICON47", DicNr(2041), true},    {nullptr, nullptr, 0, false},
+        {"XYMP1", "ICON81", DicNr(2021), false},    {"XYMPN", "ICON82", DicNr(2022), false},
+        {"XYMPNN", "ICON83", DicNr(2027), false},   {nullptr, nullptr, 0, false},
+    };
+    for (const Knopf& k : haupt) {
+        if (!k.key) {
+            tbr_->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(k.key);
+        QAction* a = tbr_->addAction(icon(QString::fromLatin1(k.bild)), key);
+        a->setObjectName(key);
+        a->setCheckable(k.check);
+        a->setToolTip(k.tip ? DicText(k.tip) : QString());
+        knoepfe_.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { tasteGedrueckt(key); });
+    }
+    knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
+    for (const char* k : {"x", "s", "R"})
+        knopf(QString::fromLatin1(k))->setVisible(false);
+    // Settings and printing come with their dialogs: shown, not yet usable.
+    knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    knopf(QStringLiteral("DRUCKEN"))->setEnabled(false);
+
+    tbrXYBereich_ = new QToolBar(streu_);
+    tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
+    tbrXYBereich_->setIconSize(QSize(PixelY(300), PixelY(300)));
+    auto* gruppe = new QActionGroup(tbrXYBereich_);
+    const Knopf bereich[] = {{"AUTO", "ICON41", DicNr(2042), true}, {"HAND", "ICON42", DicNr(2043), true},
+                             {nullptr, nullptr, 0, false},          {"YPLUS", "ICON12", 0, false},
+                             {"YMINUS", "ICON13", 0, false},        {nullptr, nullptr, 0, false},
+                             {"XPLUS", "ICON11", 0, false},         {"XMINUS", "ICON14", 0, false}};
+    for (const Knopf& k : bereich) {
+        if (!k.key) {
+            tbrXYBereich_->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(k.key);
+        QAction* a = tbrXYBereich_->addAction(icon(QString::fromLatin1(k.bild)), key);
+        a->setObjectName(key);
+        a->setCheckable(k.check);
+        if (k.check)
+            gruppe->addAction(a);
+        a->setToolTip(k.tip ? DicText(k.tip)
+                            : key.left(1) + QStringLiteral("-") + DicText(3061)
+                                  + (key.contains(QLatin1String("PLUS")) ? QStringLiteral(" +") : QStringLiteral(" -")));
+        bereichKnoepfe_.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { bereichTaste(key); });
+    }
+    tbrXYBereich_->move(PixelX(1000), PixelY(3800));
+    tbrXYBereich_->adjustSize();
+    tbrXYBereich_->setVisible(false);
+}
+
+void FormPosition::baueDiagramm(QWidget* client)
+{
+    auto* rahmen = new QFrame(client);
+    rahmen->setObjectName(QStringLiteral("PanelDiagrammXundY"));
+    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(rahmen, 0, 480, 12730, 7930);
+    pnlXY_ = new QFrame(rahmen);
+    pnlXY_->setObjectName(QStringLiteral("pnlXY"));
+    pnlXY_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    platz(pnlXY_, 120, 120, 12500, 7690);
+    streu_ = new StreuDiagramm(pnlXY_);
+    platz(streu_, 120, 120, 9490, 7450);
+    connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
+
+    statistik_ = new QWidget(pnlXY_);
+    statistik_->setObjectName(QStringLiteral("PictureStatistik"));
+    statistik_->setAutoFillBackground(true);
+    hintergrund(statistik_, 0xFFFFFF);
+    platz(statistik_, 9600, 120, 2810, 7450);
+
+    auto schwarz = [](QLabel* l, double punkte) {
+        hintergrund(l, 0x000000);
+        vordergrund(l, 0xFFFF00);
+        schriftSetzen(l, punkte);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
+    auto hellgelb = [](QLabel* l, Qt::Alignment a = Qt::AlignCenter) {
+        hintergrund(l, 0xFFFF80);
+        vordergrund(l, 0x000000);
+        schriftSetzen(l, 9);
+        l->setAlignment(a);
+    };
+    auto wert = [&](const char* name, const char* buchstabe, double oben, QLabel*& ziel, const char* tip) {
+        ziel = lunqar::ui::panel(statistik_, QString::fromLatin1(name), 300, oben, 1800, 495);
+        schwarz(ziel, 18);
+        ziel->setToolTip(QString::fromLatin1(tip));
+        QLabel* l = lunqar::ui::panel(ziel, QString::fromLatin1(name).replace(QLatin1String("Normal"), QLatin1String("Lbl")),
+                                      0, 0, 255, 495, QString::fromLatin1(buchstabe));
+        schwarz(l, 14.25);
+        l->setAlignment(Qt::AlignCenter);
+    };
+    wert("PanelxWertNormal", "X", 120, wertX_, "[mm]");
+    wert("PanelyWertNormal", "Y", 1920, wertY_, "[mm]");
+    wert("PanelzWertNormal", "Z", 3720, wertZ_, "[m]");
+    for (int i = 0; i < 3; ++i) {
+        statX_[i] = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(%1)").arg(i), 300, 600 + 240 * i, 1800, 255);
+        statY_[i] = lunqar::ui::panel(statistik_, QStringLiteral("PanelYStatistik(%1)").arg(i), 300, 2400 + 240 * i, 1800, 260);
+        hellgelb(statX_[i]);
+        hellgelb(statY_[i]);
+        statX_[i]->setVisible(false);
+        statY_[i]->setVisible(false);
+    }
+    messPkt_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelMessPkt"), 300, 4560, 1800, 495, QStringLiteral("0 "));
+    schwarz(messPkt_, 18);
+    QLabel* mpLbl = lunqar::ui::panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, QStringLiteral("MP"));
+    schwarz(mpLbl, 9);
+    mpLbl->setAlignment(Qt::AlignCenter);
+    zeit_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(3)"), 300, 5040, 1800, 255, QStringLiteral("00:00:00"));
+    hellgelb(zeit_);
+    auto zeile = [&](const char* name, double oben, const char* lblName, double lblBreite) {
+        QLabel* p = lunqar::ui::panel(statistik_, QString::fromLatin1(name), 300, oben, 1800, 255);
+        hellgelb(p, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* l = new QLabel(p);
+        l->setObjectName(QString::fromLatin1(lblName));
+        platz(l, 120, 0, lblBreite, 255);
+        schriftSetzen(l, 8);
+        return p;
+    };
+    mpTotal_ = zeile("PanelMPTotal", 5280, "lblMPsTotal", 735);
+    messRate_ = zeile("PanelMessRate", 5640, "lblIntervall", 855);
+    mpsStart_ = zeile("PanelMpsStart", 5880, "lblMPsStart", 855);
+    panelZeit_[2] = zeile("PanelZeit(2)", 6240, "lblZeit", 495);
+    panelZeit_[0] = zeile("PanelZeit(0)", 6480, "lblStart", 495);
+    panelZeit_[1] = zeile("PanelZeit(1)", 6720, "lblStop", 495);
+    for (QLabel* l : {mpTotal_, messRate_, mpsStart_, panelZeit_[0], panelZeit_[1], panelZeit_[2]})
+        l->setVisible(false);
+
+    // The zoom view: big numbers in place of the diagram.
+    auto gross = [&](const char* name, double oben, QLabel*& ziel, QLabel*& einheit, const char* buchstabe) {
+        ziel = lunqar::ui::panel(rahmen, QString::fromLatin1(name), 120, oben, 12500, 3800);
+        schwarz(ziel, 135);
+        ziel->setVisible(false);
+        QLabel* l = new QLabel(QString::fromLatin1(buchstabe), ziel);
+        l->setObjectName(QStringLiteral("Label") + QString::fromLatin1(buchstabe));
+        platz(l, 600, 1200, 855, 1215);
+        schriftSetzen(l, 60, true);
+        vordergrund(l, 0xFFFF00);
+        einheit = new QLabel(QStringLiteral("[mm]"), ziel);
+        einheit->setObjectName(QStringLiteral("Label%1mm").arg(QString::fromLatin1(buchstabe)));
+        platz(einheit, 1320, 2520, 735, 255);
+        schriftSetzen(einheit, 9.75, true);
+        vordergrund(einheit, 0xFFFF00);
+    };
+    gross("PanelXWertZoom", 120, zoomX_, labelXmm_, "X");
+    gross("PanelYWertZoom", 4000, zoomY_, labelYmm_, "Y");
+
+    // The hidden tuning sliders of the three timers.
+    const char* namen[] = {"Polling-Speed", "J-Mess-Speed", "Key-Press-Speed"};
+    for (int i = 0; i < 3; ++i) {
+        slider_[i] = new QSlider(Qt::Horizontal, streu_);
+        slider_[i]->setObjectName(QStringLiteral("SliderTimers(%1)").arg(i));
+        slider_[i]->setRange(1, 50);
+        slider_[i]->setValue(10);
+        slider_[i]->setGeometry(PixelX(4800), PixelY(5040 + 480 * i), PixelX(2172), PixelY(252));
+        slider_[i]->setVisible(false);
+        sliderLabel_[i] = new QLabel(QString::fromLatin1(namen[i]), streu_);
+        sliderLabel_[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        sliderLabel_[i]->setGeometry(PixelX(2760), PixelY(5040 + 480 * i), PixelX(1092), PixelY(252));
+        sliderLabel_[i + 3] = new QLabel(streu_);
+        sliderLabel_[i + 3]->setObjectName(QStringLiteral("Label%1").arg(i + 4));
+        sliderLabel_[i + 3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sliderLabel_[i + 3]->setGeometry(PixelX(3960), PixelY(5040 + 480 * i), PixelX(732), PixelY(252));
+        sliderLabel_[i]->setVisible(false);
+        sliderLabel_[i + 3]->setVisible(false);
+        connect(slider_[i], &QSlider::valueChanged, this, [this] { timerIntervalle(); });
+    }
+}
+
+void FormPosition::timerIntervalle()
+{
+    const QTimer* t[] = {timer(Uhr::Polling), timer(Uhr::Justage), timer(Uhr::TasteGehalten)};
+    const int basis[] = {31, 15, 1400};
+    for (int i = 0; i < 3; ++i) {
+        const int ms = int(std::lround(slider_[i]->value() * basis[i] / 10.0));
+        const_cast<QTimer*>(t[i])->setInterval(ms);
+        sliderLabel_[i + 3]->setText(Str(ms) + QStringLiteral(" ms"));
+    }
+}
+
+void FormPosition::baueStatusleiste(QWidget* client)
+{
+    statusLeiste_ = new QFrame(client);
+    statusLeiste_->setObjectName(QStringLiteral("SSPanel1"));
+    statusLeiste_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(statusLeiste_, 0, 8400, 12730, 740);
+    lblLedKomm_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
+    lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hintergrund(lblLedKomm_, 0xC0C0C0);
+    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
+    imgInfo_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("imgInfo"), 560, 180, 405, 405);
+    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
+    imgInfo_->setVisible(false);
+    imgMontage_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
+    lblKamera_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
+    lblStatus_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
+    hintergrund(lblStatus_, 0xFF0000);
+    lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    for (QLabel* l : {lblKamera_, lblStatus_, lblOffsetLbl_, lblOffset_})
+        schriftSetzen(l, 10.5);
+    lblMSCommInput_[0] = lunqar::ui::panel(client, QStringLiteral("lblMSCommInput(0)"), 10, 9240, 7000, 260);
+    lblMSCommInput_[1] = lunqar::ui::panel(client, QStringLiteral("lblMSCommInput(1)"), 7001, 9240, 5650, 260);
+    for (QLabel* l : lblMSCommInput_) {
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        l->setVisible(false);
+        schriftSetzen(l, 8.25);
+    }
+    statusLeiste_->installEventFilter(this);
+    lblMSCommInput_[0]->installEventFilter(this);
+    lblMSCommInput_[1]->installEventFilter(this);
+}
+
+void FormPosition::baueVerbindung()
+{
+    InstrumentVerbindung::Anzeigen anz;
+    anz.led = lblLedKomm_;
+    anz.info = imgInfo_;
+    anz.kamera = lblKamera_;
+    anz.status = lblStatus_;
+    anz.diagnose = lblMSCommInput_;
+    InstrumentVerbindung::Anschluss an;
+    an.geraete = [] {
+        const MessKopf_O& k = kopf();
+        InstrumentVerbindung::Geraete g;
+        g.kameraPort = k.KameraPort_O.PortNr;
+        g.kameraBaud = k.KameraPort_O.BaudRate.text();
+        g.kameraId = k.KameraPort_O.KameraID.voll();
+        g.distoAn = k.DistoPort.DistoON == -1;
+        g.distoPort = k.DistoPort.DistoPortNr;
+        g.distoBaud = k.DistoPort.DistoBaudRate.text();
+        return g;
+    };
+    an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
+    an.messungBeenden = [this] { messungBeenden(); };
+    an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
+    an.titelNr = DicNr(5502);
+    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
+    connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
+        menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
+        menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
+        menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
+    });
+}
+
+void FormPosition::setCaptions()
+{
+    setWindowTitle(DicText(5502));
+    findChild<QLabel*>(QStringLiteral("lblMPsTotal"))->setText(DicText(3080));
+    findChild<QLabel*>(QStringLiteral("lblIntervall"))->setText(DicText(3076));
+    findChild<QLabel*>(QStringLiteral("lblMPsStart"))->setText(DicText(3075));
+    findChild<QLabel*>(QStringLiteral("lblZeit"))->setText(DicText(3055));
+    findChild<QLabel*>(QStringLiteral("lblStart"))->setText(DicText(3077));
+    findChild<QLabel*>(QStringLiteral("lblStop"))->setText(DicText(3078));
+    imgMontage_->setToolTip(DicText(3041));
+    lblKamera_->setToolTip(DicText(3084));
+    lblOffsetLbl_->setText(DicText(3082));
+    const std::pair<const char*, int> texte[] = {
+        {"M_Datei", DicNr(1000)},        {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
+        {"M_Speichern", DicNr(1003)},    {"M_SpeichernUnter", DicNr(1004)}, {"M_ProtokollDrucken", DicNr(1005)},
+        {"M_Beenden", DicNr(1006)},      {"M_Extras", DicNr(1007)},       {"M_EinrichtInfo", DicNr(1024)},
+        {"M_MessLöschen", DicNr(1030)},  {"M_ZQKSimulation", DicNr(1011)}, {"M_ZQKOnline", DicNr(1012)},
+        {"M_Panel", DicNr(1013)},        {"M_SingleMeas", DicNr(2021)},   {"M_PJustage", DicNr(2022)},
+        {"M_QJustage", DicNr(2027)},     {"M_Gitter", DicNr(1014)},       {"M_xyNumZoom", DicNr(1031)},
+    };
+    for (const auto& [name, nr] : texte)
+        if (QAction* a = menue(QString::fromUtf8(name)))
+            a->setText(DicText(nr));
+}
+
+QLabel* FormPosition::panel(const QString& name) const
+{
+    return findChild<QLabel*>(name);
+}
+
+QString FormPosition::infoIcon() const
+{
+    return verbindung_->infoIcon();
+}
+
+bool FormPosition::istOnline() const
+{
+    return verbindung_->istOnline();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void FormPosition::showEvent(QShowEvent* e)
+{
+    MessFenster::showEvent(e);
+    if (!erstAufruf_)
+        return;
+    // The set-up goes online and waits for devices: from the event loop,
+    // once the window is on screen.
+    erstAufruf_ = false;
+    QTimer::singleShot(0, this, &FormPosition::ersteEinrichtung);
+}
+
+void FormPosition::ersteEinrichtung()
+{
+    if (kopf().DateiStand.DateiStatus != 0)
+        dateiUebernehmen();
+    else
+        neuesDokument();
+    tbr_->setEnabled(true);
+    tbr_->setVisible(true);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    diagrammNeuZeichnen();
+    aktualisieren(0);
+}
+
+void FormPosition::neuesDokument()
+{
+    MessKopf_O& k = kopf();
+    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
+    k.MessAblauf_O.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
+    k.MessAblauf_O.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
+    k.MessAblauf_O.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
+    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.DateiStand.Datum = LeerZeitStempel();
+    k.DateiStand.DateiStatus = 0;
+    k.DruckSchalter_O.XYDiagramm = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"))) ? -1 : 0;
+    k.DruckSchalter_O.XTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXTabelle"), QStringLiteral("0"))) ? -1 : 0;
+    k.DruckSchalter_O.YTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckYTabelle"), QStringLiteral("0"))) ? -1 : 0;
+    k.SFak = Integer(zahl(MessInfo, "SFak", "1"));
+    k.KameraPort_O.Filter = GetProfile(MessInfo, QStringLiteral("Filter"), QStringLiteral("2"));
+    app().AktFilter = k.KameraPort_O.Filter.text();
+    k.KameraPort_O.Montage = Integer(zahl(MessInfo, "Montage", "0"));
+    k.NKStellen = Integer(zahl(Info, "NKStellen", "3"));
+    // A setting out of range is no reason to show nothing.
+    o_KopfBegrenzen(k);
+    app().AktFilter = k.KameraPort_O.Filter.text();
+    k.MessAblauf_O.AnzPunkte = 0;
+    k.MessAblauf_O.Countdown = -1;
+    mpsProStart_ = -1;
+    k.MessAblauf_O.Intervall = 0.0;
+    k.MessAblauf_O.StartZeit = 0.0;
+    k.MessAblauf_O.StopZeit = 0.0;
+    AnzeigeSchalter_O& s = k.AnzeigeSchalter_O;
+    s.x = s.s = s.R = 0;
+    for (AchsDaten_O* a : {&rec().PosX, &rec().PosY}) {
+        a->Bereich = 0;
+        a->LetzterBereich = 0;
+        a->HandModus = 0;
+        a->NumZoom = 0;
+        a->Referenz = 0.0;
+    }
+    s.Gitter = -1;
+    s.OffsetAn = 0;
+    s.OffsetPunkt = 0;
+    k.MPBlock.ZOffset = 0.0;
+    s.AlleZeigen = 0;
+    o_MesswerteLoeschen(rec());
+    k.MessAblauf_O.AutoStart = 0;
+    k.MessAblauf_O.AutoStop = 0;
+    einstellungenUebernehmen();
+}
+
+void FormPosition::dateiUebernehmen()
+{
+    o_DateiUebernehmen(rec());
+    o_KopfBegrenzen(kopf());
+    mpsProStart_ = kopf().MessAblauf_O.Countdown;
+    diagrammNeuZeichnen();
+    einstellungenUebernehmen();
+}
+
+void FormPosition::einstellungenUebernehmen()
+{
+    MessKopf_O& k = kopf();
+    anzeigeBereit_ = false;
+    k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
+    k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
+    k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
+    k.DistoPort.DistoON = GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
+    const bool disto = k.DistoPort.DistoON == -1;
+    wertZ_->setEnabled(disto);
+    wertZ_->setVisible(disto);
+    if (disto) {
+        k.DistoPort.DistoPortNr = Integer(zahl(Info, "DistoPortNr", "1"));
+        k.DistoPort.DistoBaudRate = BaudText(zahl(Info, "DistoBaudRate", "0"));
+        // 0 or less: a distance with every reading.
+        distoIntervall_ = zahl(Info, "DistoIntervall", "10");
+    }
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
+    setStatistikModus();
+    if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
+        numZoomUmschalten();
+    knopf(QStringLiteral("ALLE"))->setChecked(k.AnzeigeSchalter_O.AlleZeigen == 0);
+    knopf(QStringLiteral("OFFSET"))->setChecked(k.AnzeigeSchalter_O.OffsetAn == -1);
+    menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_O.Gitter == -1);
+    int akt = k.MessAblauf_O.AktPunkt;
+    IndexSchritt(akt, std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte), 0);
+    k.MessAblauf_O.VorPunkt = k.MessAblauf_O.AktPunkt;
+    k.MessAblauf_O.AktPunkt = Integer(akt);
+    setWindowTitle(ODateiBefehle::titel(o_DokumentPfad()));
+    anzeigeBereit_ = true;
+    rec().PosX.LetzterBereich = 0;
+    rec().PosY.LetzterBereich = 0;
+    aktualisieren(0);
+    verbindung_->kameraSchliessen();
+    onlineGehen();
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+void FormPosition::aktualisieren(int flag)
+{
+    if (!anzeigeBereit_)
+        return;
+    if (flag == -1)
+        kopf().DateiStand.Geaendert = -1;
+    zeigeAblaufInfo();
+    anzeigeAktualisieren();
+}
+
+void FormPosition::zeigeAblaufInfo()
+{
+    const OAblaufTexte t = o_AblaufTexte(kopf());
+    const std::pair<QLabel*, QString> felder[] = {
+        {messRate_, t.intervall}, {mpsStart_, t.mpsStart}, {panelZeit_[0], t.start}, {panelZeit_[1], t.stop}};
+    for (const auto& [l, text] : felder) {
+        l->setVisible(!text.isEmpty());
+        l->setText(text);
+    }
+    panelZeit_[2]->setVisible(t.uhr);
+    if (t.uhr && !tmrUhr_->isActive()) {
+        tmrUhr_->start();
+        uhrTick();
+    } else if (!t.uhr) {
+        tmrUhr_->stop();
+    }
+}
+
+void FormPosition::uhrTick()
+{
+    panelZeit_[2]->setText(QTime::fromMSecsSinceStartOfDay(int(uhr_.sekunden() * 1000) % 86400000).toString(QStringLiteral("HH:mm:ss"))
+                           + QStringLiteral("  "));
+}
+
+void FormPosition::anzeigeAktualisieren()
+{
+    SharedRecords& r = rec();
+    MessKopf_O& k = r.PosKopf;
+    const OBereiche b = o_Bereiche(r, app().MassArt);
+    r.PosX.Bereich = b.x.halb;
+    r.PosY.Bereich = b.y.halb;
+    const bool voll = b.x.halb != r.PosX.LetzterBereich || b.y.halb != r.PosY.LetzterBereich;
+    r.PosX.LetzterBereich = b.x.halb;
+    r.PosY.LetzterBereich = b.y.halb;
+    StreuAnsicht ansicht{b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label, k.AnzeigeSchalter_O.Gitter == -1};
+    StreuPunkte p;
+    p.x = r.PosPunkteX.data();
+    p.y = r.PosPunkteY.data();
+    p.anzahl = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
+    p.refX = r.PosX.Referenz;
+    p.refY = r.PosY.Referenz;
+    p.aktuell = k.MessAblauf_O.AktPunkt;
+    p.vorher = k.MessAblauf_O.VorPunkt;
+    p.alle = k.AnzeigeSchalter_O.AlleZeigen == 0;
+    streu_->zeichnen(ansicht, p, voll);
+
+    const OPanelTexte t = o_PanelTexte(r);
+    wertX_->setText(t.x);
+    zoomX_->setText(t.x);
+    wertY_->setText(t.y);
+    zoomY_->setText(t.y);
+    wertZ_->setText(t.z);
+    messPkt_->setText(t.mp);
+    mpTotal_->setVisible(t.totalSichtbar);
+    mpTotal_->setText(t.total);
+    zeit_->setText(t.zeit);
+    for (int i = 0; i < 3; ++i) {
+        statX_[i]->setText(t.statX[i]);
+        statY_[i]->setText(t.statY[i]);
+    }
+    const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
+    lblOffset_->setText(o_OffsetText(r, offset));
+    if (offset)
+        hintergrund(lblOffset_, 0x00FF00);
+    else
+        lblOffset_->setPalette(QPalette());
+
+    if (IstWahr(GetProfile(MessInfo, QStringLiteral("DynamicDatei"), QStringLiteral("0")))) {
+        QString name = GetProfile(MessInfo, QStringLiteral("DynamicFileName"), QString());
+        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), r);
+    }
+}
+
+void FormPosition::diagrammNeuZeichnen()
+{
+    rec().PosX.LetzterBereich = 0;
+    rec().PosY.LetzterBereich = 0;
+}
+
+void FormPosition::setAktuellerMP(int schritt)
+{
+    MessAblauf_O& a = kopf().MessAblauf_O;
+    a.VorPunkt = a.AktPunkt;
+    int akt = a.AktPunkt;
+    IndexSchritt(akt, std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte), schritt);
+    a.AktPunkt = Integer(akt);
+    aktualisieren(-1);
+}
+
+void FormPosition::diagrammGeklickt(double x, double y)
+{
+    const OBereiche b = o_Bereiche(rec(), app().MassArt);
+    const int i = o_PunktPicken(rec(), b.x.halb, b.y.halb, x, y);
+    if (i == 0)
+        return;
+    setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);
+    aktualisieren(-1);
+}
+
+void FormPosition::setOffset(bool an)
+{
+    SharedRecords& r = rec();
+    MessKopf_O& k = r.PosKopf;
+    k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
+    const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
+    if (an && p >= 1) {
+        r.PosX.Referenz = r.PosPunkteX[p];
+        r.PosY.Referenz = r.PosPunkteY[p];
+        k.AnzeigeSchalter_O.OffsetPunkt = Integer(p);
+        k.MPBlock.ZOffset = r.PosPunkteZ[p] == LeerWert ? 0.0 : r.PosPunkteZ[p];
+    } else {
+        // Without a current point there is nothing to take the zero from.
+        r.PosX.Referenz = 0.0;
+        r.PosY.Referenz = 0.0;
+        k.AnzeigeSchalter_O.OffsetPunkt = 0;
+        k.MPBlock.ZOffset = 0.0;
+    }
+    setWertFarbe(an ? 0x00FF00 : 0xFFFF00);
+    o_StatistikXY(r);
+    diagrammNeuZeichnen();
+    aktualisieren(-1);
+}
+
+void FormPosition::setStatistikModus()
+{
+    const AnzeigeSchalter_O& s = kopf().AnzeigeSchalter_O;
+    const std::pair<const char*, Integer> tasten[] = {{"x", s.x}, {"s", s.s}, {"R", s.R}};
+    for (const auto& [key, an] : tasten) {
+        knopf(QString::fromLatin1(key))->setChecked(an == -1);
+        statistikTaste(QString::fromLatin1(key));
+    }
+}
+
+void FormPosition::statistikTaste(const QString& key)
+{
+    const int i = key == QLatin1String("x") ? 0 : key == QLatin1String("s") ? 1 : 2;
+    const bool an = knopf(key)->isChecked();
+    AnzeigeSchalter_O& s = kopf().AnzeigeSchalter_O;
+    (i == 0 ? s.x : i == 1 ? s.s : s.R) = an ? -1 : 0;
+    statX_[size_t(i)]->setVisible(an);
+    statY_[size_t(i)]->setVisible(an);
+}
+
+void FormPosition::gitterUmschalten()
+{
+    diagrammNeuZeichnen();
+    kopf().AnzeigeSchalter_O.Gitter = menue(QStringLiteral("M_Gitter"))->isChecked() ? -1 : 0;
+    aktualisieren(-1);
+}
+
+void FormPosition::numZoomUmschalten()
+{
+    QAction* m = menue(QStringLiteral("M_xyNumZoom"));
+    // Called by the menu (already toggled) or by the key and the set-up.
+    if (sender() != m)
+        m->setChecked(!m->isChecked());
+    const bool an = m->isChecked();
+    rec().PosX.NumZoom = an ? -1 : 0;
+    knopf(QStringLiteral("NZOOM"))->setChecked(an);
+    zoomX_->setVisible(an);
+    zoomY_->setVisible(an);
+    pnlXY_->setVisible(!an);
+    if (app().MassArt == 1) {
+        labelXmm_->setText(QStringLiteral("[mil]"));
+        labelYmm_->setText(QStringLiteral("[mil]"));
+    }
+    diagrammNeuZeichnen();
+    aktualisieren(-1);
+}
+
+void FormPosition::bereichTaste(const QString& key)
+{
+    AchsDaten_O& x = rec().PosX;
+    AchsDaten_O& y = rec().PosY;
+    const int m = app().MassArt;
+    if (key == QLatin1String("AUTO") || key == QLatin1String("HAND")) {
+        const Integer modus = key == QLatin1String("HAND") ? 1 : 0;
+        x.HandModus = y.HandModus = modus;
+        for (const char* k : {"YPLUS", "YMINUS", "XPLUS", "XMINUS"})
+            bereichKnopf(QString::fromLatin1(k))->setEnabled(modus == 1);
+        bereichKnopf(key)->setChecked(true);
+    } else if (key == QLatin1String("YPLUS")) {
+        BereichPlus(y.Bereich, m);
+    } else if (key == QLatin1String("YMINUS")) {
+        BereichMinus(y.Bereich, m);
+    } else if (key == QLatin1String("XPLUS")) {
+        BereichPlus(x.Bereich, m);
+    } else if (key == QLatin1String("XMINUS")) {
+        BereichMinus(x.Bereich, m);
+    }
+    aktualisieren(-1);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void FormPosition::tasteGedrueckt(const QString& key)
+{
+    QAction* k = knopf(key);
+    const bool gedrueckt = k && k->isChecked();
+    if (key == QLatin1String("NEU")) {
+        zurueckgestellt([this] { datei_->neu(); });
+        return;
+    }
+    if (key == QLatin1String("LADEN")) {
+        zurueckgestellt([this] { datei_->oeffnen(); });
+        return;
+    }
+    if (key == QLatin1String("SPEICHERN")) {
+        datei_->speichern();
+        return;
+    }
+    if (key == QLatin1String("MPL") || key == QLatin1String("MPR")) {
+        setAktuellerMP(key == QLatin1String("MPL") ? -1 : 1);
+        return;
+    }
+    if (key == QLatin1String("LOESCHEN")) {
+        datei_->messreiheLoeschen();
+        return;
+    }
+    if (key == QLatin1String("STATISTIK")) {
+        for (const char* s : {"x", "s", "R"})
+            knopf(QString::fromLatin1(s))->setVisible(gedrueckt);
+    } else if (key == QLatin1String("x") || key == QLatin1String("s") || key == QLatin1String("R")) {
+        statistikTaste(key);
+    } else if (key == QLatin1String("NZOOM")) {
+        numZoomUmschalten();
+        return;
+    } else if (key == QLatin1String("XYAMPL")) {
+        tbrXYBereich_->setVisible(gedrueckt);
+        if (gedrueckt) {
+            tbrXYBereich_->raise();
+            bereichTaste(rec().PosX.HandModus == 1 ? QStringLiteral("HAND") : QStringLiteral("AUTO"));
+        }
+    } else if (key == QLatin1String("ALLE")) {
+        kopf().AnzeigeSchalter_O.AlleZeigen = gedrueckt ? 0 : -1;
+        diagrammNeuZeichnen();
+    } else if (key == QLatin1String("OFFSET")) {
+        setOffset(gedrueckt);
+        return;
+    } else if (key == QLatin1String("XYMP1")) {
+        anfrage(OAnfrage::Einzel);
+    } else if (key == QLatin1String("XYMPN")) {
+        anfrage(OAnfrage::Dauer);
+    } else if (key == QLatin1String("XYMPNN")) {
+        anfrage(OAnfrage::Schnell);
+    } else {
+        return;
+    }
+    aktualisieren(-1);
+}
+
+void FormPosition::anfrage(const QString& status)
+{
+    tastenstatus_ = status;
+    timer(Uhr::TasteGehalten)->stop();
+    timer(Uhr::TasteGehalten)->start();
+}
+
+void FormPosition::diagnoseUmschalten()
+{
+    for (QLabel* l : lblMSCommInput_)
+        l->setVisible(!l->isVisible());
+    verbindung_->diagnoseZeile();
+}
+
+bool FormPosition::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == statusLeiste_) {
+            diagnoseUmschalten();
+            return true;
+        }
+        if (o == lblMSCommInput_[0]) {
+            for (int i = 0; i < 3; ++i) {
+                slider_[i]->setEnabled(isEnabled());
+                slider_[i]->setVisible(!slider_[i]->isVisible());
+            }
+            for (QLabel* l : sliderLabel_)
+                l->setVisible(!l->isVisible());
+            return true;
+        }
+        if (o == lblMSCommInput_[1]) {
+            zurueckgestellt([this] { verbindung_->statusAbfrage(); });
+            return true;
+        }
+    }
+    return MessFenster::eventFilter(o, e);
+}
+
+} // namespace lunqar::ui

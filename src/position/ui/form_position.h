@@ -1,0 +1,189 @@
+#pragma once
+// The position measuring window: series of up to 29,999 receiver readings as
+// an XY scatter with running statistics. It is a top-level window that the
+// main window shows maximised and modal over itself.
+//
+// Life of the window: created (captions, layout, timers stopped), the one-time
+// set-up when first shown (a new measurement, or taking over the file buffer
+// PosDatei when DateiStatus of PosKopf is not 0), online with the receiver and
+// polling every 31 ms. Closing takes two steps (core/ui/messfenster.h).
+//
+// The cycle's decisions are pure code (position/position_zyklus.h), the
+// display's numbers too (position/position_anzeige.h); the document commands
+// are position/ui/datei_befehle.h, the instruments InstrumentVerbindung.
+#include "core/ui/messfenster.h"
+#include "instruments/kanaele.h"
+#include "position/position_text.h"
+#include "position/position_zyklus.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QSlider;
+class QToolBar;
+class QFrame;
+
+namespace lunqar::ui {
+
+class InstrumentVerbindung;
+class MainWindow;
+class ODateiBefehle;
+class StreuDiagramm;
+
+class FormPosition : public MessFenster {
+    Q_OBJECT
+public:
+    explicit FormPosition(QWidget* parent = nullptr);
+    ~FormPosition() override;
+
+    static FormPosition* offen();
+    // Shows a window maximised and modal over the main window; the pointer
+    // comes back when it has closed.
+    static FormPosition* zeigen(MainWindow* haupt);
+
+    // The clock of the cycle (tests set their own before the window is made).
+    static OUhr& uhr();
+
+    // --- commands ---------------------------------------------------------------
+    void tasteGedrueckt(const QString& key);      // tbrPosition by key
+    void bereichTaste(const QString& key);        // tbrXYBereich by key
+    void onlineGehen();                           // M_ZQKOnline
+    void simulationGehen();                       // M_ZQKSimulation
+    void neuesDokument();
+    void dateiUebernehmen();
+    void einstellungenUebernehmen();
+    void aktualisieren(int flag);
+    void setAktuellerMP(int schritt);
+    void setOffset(bool an);
+    void gitterUmschalten();                      // M_Gitter
+    void numZoomUmschalten();                     // M_xyNumZoom, NZOOM
+    void diagrammNeuZeichnen();
+    void diagrammGeklickt(double x, double y);
+    void diagnoseUmschalten();
+    ODateiBefehle& dateiBefehle() { return *datei_; }
+
+    // --- state, for the main window and the tests -------------------------------
+    QString tastenstatus() const { return tastenstatus_; }
+    bool istOnline() const;
+    QAction* menue(const QString& name) const { return menues_.value(name); }
+    QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
+    QAction* bereichKnopf(const QString& key) const { return bereichKnoepfe_.value(key); }
+    QLabel* panel(const QString& name) const;     // by object name
+    QString infoIcon() const;
+    const InstrumentVerbindung& verbindung() const { return *verbindung_; }
+    StreuDiagramm* streu() const { return streu_; }
+    QToolBar* bereichLeiste() const { return tbrXYBereich_; }
+
+signals:
+    // A reading was appended (its point number).
+    void punktAngehaengt(int punkt);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void pollingTick() override;
+    void justageTick() override;
+    void tasteLoslassen() override;
+    void infoToggleTick() override;
+    bool schliessenBestaetigt() override;
+    void nachSchliessAnfrage() override;
+    bool untaetig() const override;
+    void instrumenteFreigeben() override;
+    void instrumenteWiederOnline() override;
+
+private:
+    void baueMenues();
+    void baueWerkzeugleisten();
+    void baueDiagramm(QWidget* client);
+    void baueStatusleiste(QWidget* client);
+    void baueVerbindung();
+    void setCaptions();
+    void ersteEinrichtung();
+    void timerIntervalle();
+
+    void einzelMessung();
+    void messungStarten(bool schnell);
+    void messungBeenden();
+    void neuerMesswert(EmpfaengerAntwort& r);
+    void reiheVollMelden();
+    void setWertFarbe(quint32 farbe);
+    void setInfoIcon(const QString& key);
+    void wertPanelsLeer();
+    void anfrage(const QString& status);
+    void zeigeAblaufInfo();
+    void anzeigeAktualisieren();
+    void setStatistikModus();
+    void statistikTaste(const QString& key);
+    void uhrTick();
+
+    // widgets
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* tbr_ = nullptr;
+    QToolBar* tbrXYBereich_ = nullptr;
+    QHash<QString, QAction*> menues_;
+    QHash<QString, QAction*> knoepfe_;
+    QHash<QString, QAction*> bereichKnoepfe_;
+    QFrame* pnlXY_ = nullptr;
+    QFrame* statusLeiste_ = nullptr;
+    StreuDiagramm* streu_ = nullptr;
+    QWidget* statistik_ = nullptr;
+    QLabel* wertX_ = nullptr;
+    QLabel* wertY_ = nullptr;
+    QLabel* wertZ_ = nullptr;
+    QLabel* zoomX_ = nullptr;
+    QLabel* zoomY_ = nullptr;
+    QLabel* labelXmm_ = nullptr;
+    QLabel* labelYmm_ = nullptr;
+    QLabel* messPkt_ = nullptr;
+    QLabel* mpTotal_ = nullptr;
+    QLabel* zeit_ = nullptr;
+    std::array<QLabel*, 3> statX_{};
+    std::array<QLabel*, 3> statY_{};
+    QLabel* messRate_ = nullptr;
+    QLabel* mpsStart_ = nullptr;
+    std::array<QLabel*, 3> panelZeit_{};
+    QLabel* lblLedKomm_ = nullptr;
+    QLabel* imgInfo_ = nullptr;
+    QLabel* imgMontage_ = nullptr;
+    QLabel* lblKamera_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QLabel* lblOffsetLbl_ = nullptr;
+    QLabel* lblOffset_ = nullptr;
+    std::array<QLabel*, 2> lblMSCommInput_{};
+    std::array<QSlider*, 3> slider_{};
+    std::array<QLabel*, 6> sliderLabel_{};
+    QTimer* tmrUhr_ = nullptr;
+
+    InstrumentVerbindung* verbindung_ = nullptr;
+    std::unique_ptr<ODateiBefehle> datei_;
+    DynaDatei dyna_;
+
+    // state
+    bool erstAufruf_ = true;
+    bool anzeigeBereit_ = false;
+    bool freigegeben_ = false;
+    bool warOnline_ = true;
+    QString tastenstatus_ = QStringLiteral("K");
+    OMessLauf lauf_;
+    int distoIntervall_ = 10;
+    int mpsProStart_ = -1;        // points per start, set by the set-up, a file or the settings
+    quint32 wertFarbe_ = 0xFFFF00;
+    OUhr uhr_;
+};
+
+// The main window's command M_Position (F6, key "Position"): a new
+// measurement in the position window (or the open one to the front).
+FormPosition* positionOeffnen(MainWindow& fenster);
+// The "O" row of the main window's open command: the chosen file loaded and
+// shown; a refused file shows no window. An open window takes the file itself.
+void positionDateiOeffnen(MainWindow& fenster, const QString& pfad);
+// Hooks M_Position and the key "Position" (the "O" row is registered by the
+// program with the open command).
+void wirePosition(MainWindow& fenster);
+
+} // namespace lunqar::ui
