@@ -159,11 +159,6 @@ PunktErgebnis o_MesswertAnhaengen(SharedRecords& r, const OMesswert& w, OleDatum
     return o_AddMesspunkt(r, r.PosKopf.MessAblauf_O, zeit);
 }
 
-int o_NormIntensitaet(int soll, int intensitaet, bool angenommen)
-{
-    return angenommen && intensitaet > soll ? intensitaet : soll;
-}
-
 bool o_KopfBegrenzen(MessKopf_O& kopf)
 {
     bool gehalten = false;

@@ -99,10 +99,6 @@ OMesswert o_MesswertRechnen(double rohX, double rohY, int montage, int massArt, 
 // series (o_AddMesspunkt with the header's run block).
 PunktErgebnis o_MesswertAnhaengen(SharedRecords& r, const OMesswert& w, OleDatum zeit);
 
-// The nominal intensity after an accepted reading without power control: a
-// higher intensity raises it. Rejected readings never move it.
-int o_NormIntensitaet(int soll, int intensitaet, bool angenommen);
-
 // Holds the values of a header taken over from a file to what the window can
 // show and run: decimals 0..3, factor 1..9, filter "0".."4", mounting 0..3,
 // current and previous point within the series, run times finite, interval

@@ -252,14 +252,6 @@ TEST_F(PositionZyklus, AppendedReadingBecomesTheCurrentPoint)
     EXPECT_EQ(o_MesswertAnhaengen(*r, {1.0, 1.0, LeerWert}, 46000.5), PunktErgebnis::ReiheVoll);
 }
 
-TEST_F(PositionZyklus, OnlyAcceptedReadingsRaiseTheNominalIntensity)
-{
-    EXPECT_EQ(o_NormIntensitaet(80, 85, true), 85);
-    EXPECT_EQ(o_NormIntensitaet(80, 75, true), 80);
-    EXPECT_EQ(o_NormIntensitaet(80, 99, false), 80);
-    EXPECT_EQ(o_NormIntensitaet(88, 98, true), 98);
-}
-
 TEST_F(PositionZyklus, LoadedHeaderIsHeldToItsRanges)
 {
     MessKopf_O k;

@@ -519,7 +519,7 @@ int main(int argc, char** argv)
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
-        "\"key <letter>\", \"vanish receiver\"")));
+        "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\"")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -628,6 +628,8 @@ int main(int argc, char** argv)
                     opt.verschwindenNach = 0; // the next reply is the last, cut in half
                 else if (w[0] == "key")
                     opt.tasten.prepend({0.0, w[1].at(0)});
+                else if (w[0] == "intensity")
+                    opt.intensitaet = w[1].toInt();
             }
         });
     }

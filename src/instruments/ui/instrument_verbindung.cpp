@@ -86,7 +86,12 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
 
 InstrumentVerbindung::~InstrumentVerbindung()
 {
-    alleSchliessen();
+    // No pause with the message loop here: the window is being destroyed, and
+    // events delivered now could reach its half-destroyed children.
+    kamera_.setDsrUeberwachung(false);
+    for (SerialPortControl* p : {&kamera_, &disto_, &level_})
+        if (p->istOffen())
+            p->schliessen();
 }
 
 QString InstrumentVerbindung::titel(int nr) const
@@ -358,7 +363,9 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
             [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });
         if (ende == RegelEnde::KeineAntwort || ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
             setInfoIcon(QStringLiteral("ICON_V3"));
-    } else if (i > soll) {
+    } else if (i > soll && IntensitaetGueltig(i)) {
+        // Only a usable reading raises the nominal: a refused 99 % would make
+        // every later reading (and every simulated one) fall outside it.
         PutProfile(Info, nennwert, QString::number(i));
     }
     const bool sim = !istOnline();

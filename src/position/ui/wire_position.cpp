@@ -19,7 +19,10 @@ FormPosition* FormPosition::zeigen(MainWindow* haupt)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     app().AktMessArt = MessArt::Position;
-    auto* form = new FormPosition(haupt);
+    // No parent: the window lives until its own close, which closes its
+    // ports; being modal it closes before the main window can.
+    Q_UNUSED(haupt);
+    auto* form = new FormPosition;
     form->setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own, modal over the main window: nothing else of the
     // program takes input while a position measurement is open.

@@ -1,0 +1,256 @@
+// The position window against the simulator on pseudo-terminals, through the
+// real serial layer: opening from the main window, readings by every way of
+// asking, continuous runs with points per start, quick adjustment, files
+// saved and reopened, and closing with every port closed.
+#include "common/simulator.h"
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position/position_zyklus.h"
+#include "position/ui/datei_befehle.h"
+#include "position/ui/form_position.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormPosition;
+
+class PositionFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+        if (!DicOffen())
+            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
+        resetAppState();
+        app().CrLf = QStringLiteral("\r\n");
+        app().Cr = QStringLiteral("\r");
+        instrumente() = InstrumentZustand();
+        instrumente().distoPauseSchliessen = 0.01;
+        instrumente().distoPauseSenden = 0.05;
+        instrumente().levelLesePause = 0.1;
+        auto& p = ui::InstrumentVerbindung::pausen();
+        p.nachMP = 0.05;
+        p.fehler = 0.05;
+        p.leistung = 0.05;
+        p.distoStart = 0.02;
+        p.tasteLeitung = 0.05;
+        setzen("LunqarInfo", "PortNr", "1");
+        setzen("LunqarInfo", "BaudRate", "2");
+        setzen("LunqarInfo", "KameraID", "0");
+        setzen("LunqarInfo", "NormInt_Laser", "85");
+        setzen("LunqarInfo", "LaserPowerControl", "0");
+        setzen("LunqarInfo", "DistoON", "0");
+        setzen("LunqarInfo", "PfadMessFile", m_dir.path() + '/');
+        setzen("MessInfo_O", "Filter", "2");
+        setzen("MessInfo_O", "Montage", "0");
+        setzen("MessInfo_O", "SFak", "2");
+        setzen("LunqarInfo", "NKStellen", "3");
+    }
+    void TearDown() override
+    {
+        if (FormPosition* f = FormPosition::offen())
+            delete f;
+        m_haupt.reset();
+        m_sim.beenden();
+        qunsetenv("LUNQAR_SETTINGS");
+    }
+    void setzen(const char* s, const char* k, const QString& v)
+    {
+        PutProfile(QString::fromLatin1(s), QString::fromLatin1(k), v);
+    }
+    bool simStarten(QStringList optionen)
+    {
+        if (!optionen.contains(QStringLiteral("--devices")))
+            optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
+        if (!m_sim.starten(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen))
+            return false;
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+        if (!m_sim.pfad(QStringLiteral("disto")).isEmpty())
+            PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
+        return true;
+    }
+    ui::MainWindow& haupt()
+    {
+        if (!m_haupt) {
+            m_haupt = std::make_unique<ui::MainWindow>();
+            ui::wirePosition(*m_haupt);
+            m_haupt->resize(1300, 1000);
+            m_haupt->show();
+        }
+        return *m_haupt;
+    }
+    // F6 in the main window; waits for the window's set-up and its polling.
+    FormPosition* oeffnen()
+    {
+        QAction* f6 = haupt().befehl(QStringLiteral("M_Position"));
+        if (!f6 || !f6->isEnabled())
+            return nullptr;
+        f6->trigger();
+        return bereit();
+    }
+    FormPosition* bereit()
+    {
+        FormPosition* f = FormPosition::offen();
+        if (!f || !warten([f] { return f->timer(QStringLiteral("tmrPolling"))->isActive(); }))
+            return nullptr;
+        return f;
+    }
+    QString text(FormPosition* f, const char* name) { return f->panel(QString::fromLatin1(name))->text(); }
+    int punkte() const { return app().records.PosKopf.MessAblauf_O.AnzPunkte; }
+    QStringList befehlsZeilen()
+    {
+        QStringList z;
+        for (const QString& s : m_sim.zeilen())
+            if (s.startsWith(QLatin1String("receiver cmd")))
+                z << s.mid(13, 5);
+        return z;
+    }
+
+    QTemporaryDir m_dir;
+    ScopedMessages m_msgs;
+    Simulator m_sim;
+    std::unique_ptr<ui::MainWindow> m_haupt;
+};
+
+TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
+{
+    // Beam at raw 262500 / 240000: X 1.25 mm, Y 1.0 mm (the receiver's Y negated).
+    ASSERT_TRUE(simStarten({"-x", "1.25", "-y", "-1.0", "--noise", "0"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, 1);
+    EXPECT_TRUE(f->isModal());
+    EXPECT_TRUE(f->istOnline());
+    EXPECT_EQ(instrumente().LedFarbe, 0x00FF00u);
+    EXPECT_EQ(f->timer(QStringLiteral("tmrPolling"))->interval(), 31);
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 5; }));
+    EXPECT_EQ(befehlsZeilen().first(), "02--T");
+
+    auto messen = [&](const std::function<void()>& ausloesen, int n) {
+        ausloesen();
+        return warten([&] { return punkte() == n && f->tastenstatus() == "K"; }, 8000);
+    };
+    ASSERT_TRUE(messen([&] { f->knopf("XYMP1")->trigger(); }, 1));
+    EXPECT_EQ(text(f, "PanelxWertNormal"), " 1.2500");
+    EXPECT_EQ(text(f, "PanelyWertNormal"), " 1.0000");
+    ASSERT_TRUE(messen([&] { f->menue("M_SingleMeas")->trigger(); }, 2));
+    ASSERT_TRUE(messen([&] { m_sim.senden("key M"); }, 3));
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_EQ(text(f, "PanelMessPkt"), " 3");
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 1.25);
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteY[3], 1.0);
+    EXPECT_EQ(app().records.PosKopf.DateiStand.Geaendert, -1);
+
+    // Closing asks about the changes; No closes with every port closed.
+    m_msgs.script.antworten.push_back(MsgAntwort::No);
+    f->close();
+    ASSERT_TRUE(warten([&] { return f.isNull() || !f->isVisible(); }));
+    EXPECT_EQ(m_msgs.script.boxes.back().text, DicText(6009));
+    ASSERT_TRUE(warten([&] { return FormPosition::offen() == nullptr; }));
+    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver close") >= 1; }));
+}
+
+TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
+{
+    ASSERT_TRUE(simStarten({"-x", "0.1", "-y", "0.2"}));
+    // A file with 2 points and 3 points per start.
+    SharedRecords& r = app().records;
+    o_MesswerteLoeschen(r);
+    r.PosKopf.MessAblauf_O.Countdown = -1;
+    o_MesswertAnhaengen(r, {0.5, 0.5, LeerWert}, 46000.5);
+    o_MesswertAnhaengen(r, {0.6, 0.5, LeerWert}, 46000.6);
+    r.PosKopf.MessAblauf_O.Countdown = 3;
+    r.PosKopf.KameraPort_O.Filter = QStringLiteral("1");
+    r.PosKopf.NKStellen = 3;
+    r.PosKopf.SFak = 2;
+    QString datei = m_dir.filePath(QStringLiteral("DREI.O"));
+    ASSERT_TRUE(o_DateiSpeichern(datei, r, false));
+    o_MesswerteLoeschen(r);
+
+    ui::positionDateiOeffnen(haupt(), datei);
+    QPointer<FormPosition> f = bereit();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(punkte(), 2);
+    EXPECT_EQ(f->windowTitle(), DicText(5502) + " [" + datei + "]");
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() == 5 && f->timer(QStringLiteral("tmrPolling"))->isActive(); }, 10000));
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() == 8 && f->timer(QStringLiteral("tmrPolling"))->isActive(); }, 10000));
+    EXPECT_EQ(punkte(), 8);
+    delete f;
+}
+
+TEST_F(PositionFenster, QuickAdjustmentUsesItsOwnFilterAndReturns)
+{
+    setzen("MessInfo_O", "Filter", "1");
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    f->knopf("XYMPNN")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() >= 3; }, 8000));
+    f->knopf("XYMPNN")->trigger();   // a second request ends the run
+    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive() && !f->timer(QStringLiteral("tmrJ"))->isActive(); }, 8000));
+    const int vorher = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 3; }));
+    const QStringList z = befehlsZeilen();
+    EXPECT_TRUE(z.contains("06--J"));
+    EXPECT_EQ(z.last(), "01--T");
+    delete f;
+}
+
+TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
+{
+    ASSERT_TRUE(simStarten({"-x", "0.5", "-y", "0.5"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    struct Fall {
+        int intensitaet;
+        bool behalten;
+        const char* norm;   // NormInt_Laser afterwards
+    };
+    // Nominal 85: 99 and 9 are refused and leave it alone; 98 is kept and raises it.
+    const Fall faelle[] = {{9, false, "85"}, {99, false, "85"}, {10, true, "85"}, {98, true, "98"}, {97, true, "98"}};
+    for (const Fall& c : faelle) {
+        m_sim.senden(QStringLiteral("intensity %1").arg(c.intensitaet));
+        const int vorher = punkte();
+        const int m = m_sim.befehle('M').size();
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() == m + 1 && f->tastenstatus() == "K"; }, 8000));
+        EXPECT_EQ(punkte(), vorher + (c.behalten ? 1 : 0)) << c.intensitaet;
+        EXPECT_EQ(GetProfile("LunqarInfo", "NormInt_Laser", ""), QString::fromLatin1(c.norm)) << c.intensitaet;
+        if (!c.behalten)
+            EXPECT_EQ(text(f, "PanelxWertNormal"), "-.---- ") << c.intensitaet;
+        EXPECT_TRUE(text(f, "lblStatus").contains(QString::number(c.intensitaet))) << c.intensitaet;
+    }
+    delete f;
+}
+
+TEST_F(PositionFenster, DamagedFileFromTheMainWindowShowsNoWindow)
+{
+    const QString datei = m_dir.filePath(QStringLiteral("KAPUTT.O"));
+    ASSERT_TRUE(writeAll(datei, QByteArray(100, 'x')));
+    m_msgs.script.antworten.push_back(MsgAntwort::No);   // the length question
+    ui::positionDateiOeffnen(haupt(), datei);
+    EXPECT_EQ(FormPosition::offen(), nullptr);
+    EXPECT_FALSE(m_msgs.script.boxes.empty());
+}
+
+} // namespace
+} // namespace lunqar::test
