@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` and `make test`.
-# Both install what is missing, configure and build first.
+# The two commands of the README are `./lunqar.sh run` and `./lunqar.sh test`:
+# lunqar.sh installs make on a bare machine and calls `make run` / `make test`,
+# which install what else is missing, configure and build first.
 BUILD       ?= build
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ  ?= build-fuzz

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -127,17 +128,26 @@ public:
     QString pfad() const { return m_pfad; }
     QString name() const { return m_name; }
 
+    // Compared by device, not by name: a process of another terminal
+    // namespace (a chroot or container sharing /proc) may hold a terminal of
+    // the same name that is not this one.
     bool vonAnderemGeoeffnet() const
     {
+        struct stat eigen {};
+        if (::fstat(m_slave, &eigen) != 0)
+            return false;
         const QString selbst = QString::number(QCoreApplication::applicationPid());
         const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& pid : prozesse) {
             if (pid == selbst || !pid.at(0).isDigit())
                 continue;
-            QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-                if (fd.isSymLink() && fd.symLinkTarget() == m_pfad)
+            const QString ordner = QStringLiteral("/proc/%1/fd/").arg(pid);
+            for (const QString& fd : QDir(ordner).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+                struct stat s {};
+                if (::stat(QFile::encodeName(ordner + fd).constData(), &s) == 0 && S_ISCHR(s.st_mode)
+                    && s.st_rdev == eigen.st_rdev && s.st_dev == eigen.st_dev)
                     return true;
+            }
         }
         return false;
     }
