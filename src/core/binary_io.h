@@ -43,6 +43,9 @@ private:
 class BinLeser {
 public:
     explicit BinLeser(const QByteArray& daten, qsizetype start = 0) : m_daten(daten), m_pos(start) {}
+    // The reader keeps a reference to the bytes: a temporary would be gone
+    // before the first read.
+    explicit BinLeser(QByteArray&&, qsizetype = 0) = delete;
 
     qint16 i16();
     qint32 i32();

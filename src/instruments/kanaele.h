@@ -111,6 +111,10 @@ struct InstrumentZustand {
     double distoPauseSenden = 1.4;
     // Length of one power-control reading pass (seconds).
     double levelLesePause = 0.5;
+    // Factor on every reply time-out: 1 in the program. Tests on a machine
+    // loaded by a parallel build raise it, so that a late reply is not taken
+    // for a silent instrument; what they test is the protocol, not the speed.
+    double antwortFaktor = 1.0;
 };
 
 InstrumentZustand& instrumente();

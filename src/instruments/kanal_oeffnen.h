@@ -58,7 +58,7 @@ int antwortAbwarten(SerialPortControl& port, double timeout, Kanal& r, Lesen les
     r.Zustand = QStringLiteral("9");
     QElapsedTimer uhr;
     uhr.start();
-    const qint64 grenze = qint64(timeout * 1000.0);
+    const qint64 grenze = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     for (;;) {
         const int erg = lesen();
         if (erg == -1)

@@ -118,7 +118,9 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
         return OBefund::PunkteFalsch;
 
     std::vector<double> x(static_cast<std::size_t>(n) + 1), y(x.size()), zeit(x.size());
-    BinLeser l(punktBytes->left(static_cast<qsizetype>(n + 1) * PosEintragLaenge));
+    // The reader keeps a reference: it reads the caller's bytes, which hold at
+    // least the n + 1 entries checked above.
+    BinLeser l(*punktBytes);
     for (int i = 0; i <= n; ++i) {
         x[i] = l.f64();
         y[i] = l.f64();

@@ -20,6 +20,7 @@ void InstrumentTest::SetUp()
     // The meter's fixed pauses only cost time here.
     z.distoPauseSchliessen = 0.01;
     z.distoPauseSenden = 0.05;
+    z.antwortFaktor = 4 * zeitFaktor();
     SerialPortControl::oeffnungsProtokoll().clear();
 }
 

@@ -30,6 +30,8 @@ void FensterTest::SetUp()
     instrumente().distoPauseSchliessen = 0.01;
     instrumente().distoPauseSenden = 0.05;
     instrumente().levelLesePause = 0.1;
+    // A late reply on a loaded machine is not a silent receiver.
+    instrumente().antwortFaktor = 4 * zeitFaktor();
     ui::FormGeradheit::Pausen& p = ui::FormGeradheit::pausen();
     p.nachMP = 0.05;
     p.fehler = 0.05;
