@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -486,6 +488,12 @@ QList<QPair<double, char>> tastenLesen(const QString& text)
 
 int main(int argc, char** argv)
 {
+    // A test that is killed (time-out, crash) cannot stop its simulator any more; without this the orphan keeps its
+    // terminals and timers running for ever and loads the machine the next tests run on.
+    const pid_t eltern = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != eltern)
+        return 0;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lunqar-sim"));
     QCommandLineParser p;
