@@ -2,6 +2,13 @@
 
 namespace lunqar {
 
+double antwortFaktorAusUmgebung()
+{
+    bool ok = false;
+    const double f = qEnvironmentVariable("LUNQAR_REPLY_TIME_FACTOR").toDouble(&ok);
+    return ok && f >= 1.0 && f <= 100.0 ? f : 1.0;
+}
+
 InstrumentZustand& instrumente()
 {
     static InstrumentZustand zustand;

@@ -98,6 +98,8 @@ constexpr quint32 LedGrau = 0xC0C0C0;
 // MessBereich (written after every receiver transaction), LaserFaktor (set once
 // by the start-up search) and LaserLeistung live in the application state
 // (core/app_state.h, app()), beside the other globals the windows read.
+double antwortFaktorAusUmgebung();
+
 struct InstrumentZustand {
     EmpfaengerAntwort KameraKanal;
     DistoAntwort DistoKanal;
@@ -111,10 +113,11 @@ struct InstrumentZustand {
     double distoPauseSenden = 1.4;
     // Length of one power-control reading pass (seconds).
     double levelLesePause = 0.5;
-    // Factor on every reply time-out: 1 in the program. Tests on a machine
-    // loaded by a parallel build raise it, so that a late reply is not taken
-    // for a silent instrument; what they test is the protocol, not the speed.
-    double antwortFaktor = 1.0;
+    // Factor on every reply time-out: 1 unless LUNQAR_REPLY_TIME_FACTOR says
+    // more. The tests raise it, so that a reply made late by a machine loaded
+    // with a parallel build is not taken for a silent instrument; what they
+    // test is the protocol, not the speed.
+    double antwortFaktor = antwortFaktorAusUmgebung();
 };
 
 InstrumentZustand& instrumente();

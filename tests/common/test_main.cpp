@@ -1,5 +1,7 @@
 // Test entry point: a QApplication exists for every test (widgets, timers and
 // serial ports need one), on the offscreen platform unless one is set.
+#include "common/test_support.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS"))
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
+    // Every instrument state a test creates waits longer for replies: a
+    // loaded machine makes them late, not missing.
+    if (qEnvironmentVariableIsEmpty("LUNQAR_REPLY_TIME_FACTOR"))
+        qputenv("LUNQAR_REPLY_TIME_FACTOR", QByteArray::number(4 * lunqar::test::zeitFaktor()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
