@@ -11,6 +11,7 @@
 #include "core/utilities.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QApplication>
