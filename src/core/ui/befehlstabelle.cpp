@@ -238,6 +238,12 @@ void Befehlstabelle::einstellungAnhaengen(EinstellZeile z, Dialog dialog)
     befehleFreigeben();
 }
 
+void Befehlstabelle::dateiArtAnhaengen(QChar buchstabe, AnOffenesFenster oeffnen)
+{
+    eigeneOeffnung_.insert(buchstabe.toUpper(), std::move(oeffnen));
+    befehleFreigeben();
+}
+
 void Befehlstabelle::beendenFrageAnhaengen(BeendenFrage frage)
 {
     beendenFragen_.push_back(std::move(frage));
@@ -262,7 +268,8 @@ void Befehlstabelle::befehleFreigeben()
     }
     bool irgendeine = false;
     for (const DateiArt& d : kDateiArten) {
-        const bool an = angehaengt(d.zeile) && lader_.contains(QLatin1Char(d.buchstabe));
+        const QChar b = QLatin1Char(d.buchstabe);
+        const bool an = (angehaengt(d.zeile) && lader_.contains(b)) || eigeneOeffnung_.contains(b);
         irgendeine = irgendeine || an;
         setzen(d.menue, an);
     }
@@ -429,6 +436,15 @@ bool Befehlstabelle::dateiOeffnen(QString pfad)
         pfad.chop(1);
     const QChar letzter = pfad.isEmpty() ? QChar() : pfad.back().toUpper();
     const DateiArt* d = dateiArt(letzter);
+    if (d && !modal_ && eigeneOeffnung_.contains(letzter) && !(angehaengt(d->zeile) && lader_.contains(letzter))) {
+        OffenesFenster* g = offenesFenster(MessArt::Geradheit);
+        if (d->art != MessArt::Geradheit && g && !g->untaetig()) {
+            geradheitBeschaeftigt();
+            return false;
+        }
+        eigeneOeffnung_.value(letzter)(pfad);
+        return true;
+    }
     if (!d || !angehaengt(d->zeile) || !lader_.contains(letzter) || modal_) {
         unbekannteDateiArt();
         return false;
