@@ -48,14 +48,9 @@ int main(int argc, char** argv)
     lunqar::ui::wireSettings(fenster);
     lunqar::ui::wireRemote(fenster);
     lunqar::ui::wirePosition(fenster);
-    lunqar::ui::registriereDateiArt(QLatin1Char('O'), lunqar::ui::positionDateiOeffnen);
-    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(4)")}, [&fenster] {
-        using lunqar::DicText;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        lunqar::ui::MessDateiOeffnen(fenster, DicText(505) + QStringLiteral("(*.O)|*.O|") + DicText(501)
-                                                  + QStringLiteral("(*.G)|*.G|") + DicText(502) + QStringLiteral("(*.P)|*.P|")
-                                                  + DicText(503) + QStringLiteral("(*.R)|*.R|"));
-        QApplication::restoreOverrideCursor();
+    // The position layer loads and shows a chosen "*.O" itself.
+    fenster.tabelle().dateiArtAnhaengen(QLatin1Char('O'), [&fenster](const QString& pfad) {
+        lunqar::ui::positionDateiOeffnen(fenster, pfad);
     });
     // ---- end of layer wiring ------------------------------------------------
 

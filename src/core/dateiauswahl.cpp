@@ -3,6 +3,7 @@
 #include "core/message_service.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace lunqar {
 
@@ -48,24 +49,31 @@ QString ErsteEndung(const QString& text)
 
 namespace {
 
-// True when the name ends in "." + e, the first occurrence of it ending the name.
-bool nameAngenommen(const QString& name, QString e)
+// The extension the filter asks for: that of its first "(*.X)" pattern, so a
+// "." inside a type name of the dictionary is never taken for it; a filter
+// without such a pattern ("*.P", "*.*") by its first ".".
+QString filterEndung(const QString& filter)
+{
+    static const QRegularExpression muster(QStringLiteral("\\(\\*\\.([^)|]*)\\)"));
+    const QRegularExpressionMatch m = muster.match(filter);
+    if (m.hasMatch())
+        return m.captured(1).left(1);
+    return ErsteEndung(filter);
+}
+
+// True when the name (trailing blanks aside) ends in "." + e, exact case.
+// Only the end counts: a folder such as ".../Proj.G1/" is no extension.
+// "?" takes any one character after the last ".".
+bool nameAngenommen(const QString& name, const QString& e)
 {
     QString n = name;
     while (!n.isEmpty() && n.back() == QLatin1Char(' '))
         n.chop(1);
-    // A filter without an extension, or "*.*", takes any one-character
-    // extension: the name's own last character stands in for it.
-    if (e == QLatin1String("?") || e == QLatin1String("*") || e.isEmpty()) {
-        const QString t = name.trimmed();
-        if (t.isEmpty())
-            return false;
-        e = t.back();
-        if (e == QLatin1String("*") || e.isEmpty())
-            return true;
-    }
-    const qsizetype q = n.indexOf(QLatin1Char('.') + e); // exact case
-    return q >= 0 && n.size() - (q + 1) == 1;
+    if (n.size() < 2 || n.at(n.size() - 2) != QLatin1Char('.'))
+        return false;
+    if (e == QLatin1String("?") || e.isEmpty())
+        return n.back() != QLatin1Char('/') && n.back() != QLatin1Char('\\');
+    return n.back() == e.at(0);
 }
 
 } // namespace
@@ -74,7 +82,7 @@ QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& 
 {
     const QString f = filter.isEmpty() ? QStringLiteral("*.*") : filter;
     const QString t = titel.isEmpty() ? QStringLiteral("Dateiauswahl") : titel;
-    const QString e = ErsteEndung(f);
+    const QString e = filterEndung(f);
     // Without a typed extension any extension is accepted: the "*.*" filter.
     const bool jedeEndung = e == QLatin1String("*");
     for (int versuch = 0; versuch < 1000; ++versuch) {

@@ -16,8 +16,8 @@ void PfadZerlegen(const QString& pfad, QString& laufwerk, QString& ordner, QStri
 QString ErsteEndung(const QString& text);
 
 // Asks for a file to open (oeffnen) or a name to save under. The dialog is
-// shown again until the chosen name ends in "." followed by the filter's
-// extension (exact case). Cancel or failure give the empty text.
+// shown again until the chosen name ends in "." followed by the extension of
+// the filter's first "(*.X)" pattern (exact case; "?" any one character). Cancel or failure give the empty text.
 // An empty filter becomes "*.*" (any name), an empty title "Dateiauswahl".
 QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& titel, bool oeffnen);
 

@@ -66,6 +66,38 @@ TEST(Utilities, DateiAuswahlAsksAgainUntilTheExtensionFits)
     EXPECT_EQ(a.filter, QStringLiteral("Geradheit (*.G)"));
 }
 
+TEST(Utilities, DateiAuswahlLooksAtTheEndOfTheNameOnly)
+{
+    // name chosen, filter, accepted
+    struct Fall {
+        const char* name;
+        const char* filter;
+        bool angenommen;
+    };
+    const Fall faelle[] = {
+        {"/mess/Proj.G1/a.G", "Geradheit (*.G)|*.G", true},     // a dot in a folder
+        {"/mess/Proj.G/a.G", "Geradheit (*.G)|*.G", true},
+        {"/mess/a.G  ", "Geradheit (*.G)|*.G", true},           // trailing blanks
+        {"/mess/a.g", "Geradheit (*.G)|*.G", false},            // exact case
+        {"/mess/a.GG", "Geradheit (*.G)|*.G", false},
+        {"/mess/a", "Geradheit (*.G)|*.G", false},
+        {"/mess/a.G", "Geradheit v.2 (*.G)|*.G", true},         // a dot in the type name
+        {"/mess/a.2", "Geradheit v.2 (*.G)|*.G", false},
+        {"/mess/a.R", "Parallel (*.P)|*.P|Recht (*.R)|*.R", false},
+        {"/mess/x.q", "Messdatei (*.?)|*.?|G (*.G)|*.G", true},  // any one character
+        {"/mess/x.qq", "Messdatei (*.?)|*.?|G (*.G)|*.G", false},
+        {"/mess/Proj.G1/x", "Messdatei (*.?)|*.?|G (*.G)|*.G", false},
+    };
+    for (const Fall& f : faelle) {
+        ScopedMessages m;
+        m.script.dateiAntworten = {QString::fromUtf8(f.name)};
+        const QString n = DateiAuswahl(QStringLiteral("/mess/"), QString::fromUtf8(f.filter), QString(), true);
+        EXPECT_EQ(n == QString::fromUtf8(f.name), f.angenommen) << f.name << " " << f.filter;
+        // Refused: asked again (the script then cancels).
+        EXPECT_EQ(m.script.dateiAnfragen.size(), f.angenommen ? 1u : 2u) << f.name;
+    }
+}
+
 TEST(Utilities, DateiAuswahlCancelAndDefaults)
 {
     ScopedMessages m;

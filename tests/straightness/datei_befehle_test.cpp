@@ -12,6 +12,7 @@
 #include "core/ui/main_window.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/datei_info.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,9 @@ TEST_F(DateiBefehle, MainWindowOpensByTheLastLetter)
 {
     ui::MainWindow fenster;
     ui::wireStraightnessFiles(fenster);
+    // The open row needs its window as well as its loader.
+    EXPECT_FALSE(fenster.befehl(QStringLiteral("M_DateiOeffnen(0)"))->isEnabled());
+    ui::wireStraightness(fenster);
     EXPECT_TRUE(fenster.befehl(QStringLiteral("M_DateiOeffnen(0)"))->isEnabled());
     EXPECT_TRUE(fenster.befehl(QStringLiteral("DateiOeffnen"))->isEnabled());
 

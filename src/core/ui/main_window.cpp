@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -121,12 +123,23 @@ MainWindow::MainWindow(QWidget* parent)
     baueMenues();
     baueWerkzeugleiste();
     baueStatusleiste();
+    tabelle_ = new Befehlstabelle(*this);
+    // A key that the active measuring window uses itself is its own there.
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastenKlaeren);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastenKlaeren);
     // The toolbar appears once the first activation has finished.
     toolbar_->setEnabled(false);
     toolbar_->setVisible(false);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The actions and the table go before the work area's windows do.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(mdi_, nullptr, this, nullptr);
+    delete tabelle_;
+    tabelle_ = nullptr;
+}
 
 void MainWindow::baueMenues()
 {
@@ -396,10 +409,39 @@ void MainWindow::erstAktivierung()
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    // Closing cannot be refused and saves nothing.
-    mdi_->closeAllSubWindows();
+    // The open windows ask about their unsaved changes first; Cancel keeps
+    // the program running. Their ports are closed before the end.
+    if (!tabelle_->beendenErlaubt()) {
+        e->ignore();
+        return;
+    }
     DicSchliessen();
     e->accept();
+}
+
+void MainWindow::tastenKlaeren()
+{
+    // The keys of the measuring window that holds the focus win over the
+    // main window's: a main command whose shortcut that window uses (F3 is
+    // the straightness window's save) waits until the focus is elsewhere.
+    QSet<QKeySequence> eigene;
+    QWidget* fokus = QApplication::focusWidget();
+    for (QMdiSubWindow* s : mdi_->subWindowList()) {
+        QWidget* w = s->widget();
+        if (!w || !fokus || !(w == fokus || w->isAncestorOf(fokus)))
+            continue;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                eigene.insert(a->shortcut());
+        for (QAction* a : w->actions())
+            if (!a->shortcut().isEmpty())
+                eigene.insert(a->shortcut());
+    }
+    for (QAction* a : std::as_const(befehle_)) {
+        if (a->shortcut().isEmpty())
+            continue;
+        a->setShortcutContext(eigene.contains(a->shortcut()) ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    }
 }
 
 } // namespace lunqar::ui

@@ -4,15 +4,18 @@
 // which the measuring windows open. Creating it and calling ladeSchritt()
 // starts the program; closing it ends the program.
 //
-// Other layers attach their commands without this file knowing them:
+// Other layers attach their windows, loaders and settings dialogs to the
+// command table (tabelle(), core/ui/befehlstabelle.h), one call each; the
+// table runs every menu and toolbar command. Commands whose windows are not
+// attached stay visible and disabled.
 //   - befehl("M_Geradheit") / befehl("Geradheit") give the QAction of a menu
 //     item (by its menu name) or of a toolbar button (by its key);
-//   - setzeBefehl({"M_Geradheit", "Geradheit"}, fn) connects and enables them.
-// Commands whose windows are not attached stay visible and disabled.
+//   - setzeBefehl(names, fn) binds a command outside the table (M_Info).
 //   - setErstAktivierung(fn) registers the one-time work of the first
 //     activation (the port searches); it runs before the toolbar is enabled,
 //     and when it returns false the program ends.
 #include "core/startup.h"
+#include "core/ui/befehlstabelle.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -44,6 +47,7 @@ public:
     void setzeBefehl(const QStringList& namen, std::function<void()> ausfuehren);
     void setErstAktivierung(std::function<bool()> arbeit);
 
+    Befehlstabelle& tabelle() const { return *tabelle_; }
     QMdiArea* mdiArea() const { return mdi_; }
     QToolBar* werkzeugleiste() const { return toolbar_; }
     QLabel* statusFeld(int nr) const;      // 1 or 2
@@ -74,6 +78,7 @@ private:
     void baueStatusleiste();
     void erstAktivierung();
     StartAnzeige anzeige();
+    void tastenKlaeren();
 
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
@@ -85,6 +90,7 @@ private:
     QActionGroup* massGruppe_ = nullptr;
     QHash<QString, QAction*> befehle_;     // menu names and toolbar keys
     QHash<QString, QMenu*> menues_;
+    Befehlstabelle* tabelle_ = nullptr;
     std::function<bool()> erstArbeit_;
     bool erstAufruf_ = true;
     bool aktivierungGeplant_ = false;

@@ -25,7 +25,8 @@ void statistikDruckenAnmelden()
 
 void wireStatistics(MainWindow& fenster)
 {
-    fenster.setzeBefehl({QStringLiteral("GeradheitStatistik")}, [&fenster] { statistikOeffnen(&fenster); });
+    // Modal in the work area; the window marks its own set header new.
+    fenster.tabelle().fensterAnhaengen(FensterZeile::Statistik, [] { return new FormGeradStatistik; });
     statistikDruckenAnmelden();
 }
 

@@ -11,6 +11,7 @@
 #include "core/utilities.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -66,12 +66,6 @@ GDateiBefehle*& fensterBefehle()
 {
     static GDateiBefehle* b = nullptr;
     return b;
-}
-
-QHash<QChar, std::function<void(MainWindow&, const QString&)>>& dateiArten()
-{
-    static QHash<QChar, std::function<void(MainWindow&, const QString&)>> arten;
-    return arten;
 }
 
 } // namespace
@@ -268,86 +262,56 @@ bool GDateiBefehle::SpeichernUnter_G()
 
 namespace {
 
-// The straightness window for a loaded file: DateiStatus stays 1, so its
-// set-up takes the file buffer over.
-void geladeneGeradheitZeigen(MainWindow& fenster)
+// The "*.G" loader of the main window's open command: the header names the
+// chosen file only once it is loaded.
+bool geradheitLaden(QString& pfad)
 {
-    app().AktMessArt = MessArt::Geradheit;
-    MessFenster::imHauptfensterZeigen(fenster, new FormGeradheit);
-}
-
-} // namespace
-
-bool GeradheitDateiOeffnen(MainWindow& fenster, const QString& pfad)
-{
-    // A straightness window already open shows the file itself, after asking
-    // about its own unsaved changes.
-    if (FormGeradheit* offen = FormGeradheit::offen()) {
-        if (GDateiBefehle* b = fensterBefehle()) {
-            offen->nachVorn();
-            const QString vorher = g_DokumentPfad();
-            const Integer status = kopf().DateiStand.DateiStatus;
-            b->oeffnen(pfad);
-            return g_DokumentPfad() != vorher || kopf().DateiStand.DateiStatus != status;
-        }
-    }
     const QString alt = g_DokumentPfad();
     g_DokumentPfadSetzen(pfad);
     if (!g_DateiLaden(pfad)) {
         g_DokumentPfadSetzen(alt);
         return false;
     }
-    kopf().DateiStand.DateiStatus = 1;
-    geladeneGeradheitZeigen(fenster);
     return true;
 }
 
-void registriereDateiArt(QChar buchstabe, std::function<void(MainWindow&, const QString&)> laden)
+void dateiLaderAnhaengen(MainWindow& fenster)
 {
-    dateiArten().insert(buchstabe.toUpper(), std::move(laden));
+    fenster.tabelle().laderAnhaengen(
+        QLatin1Char('G'), [](QString& pfad, int) { return geradheitLaden(pfad); },
+        [](const QString& pfad) {
+            if (GDateiBefehle* b = fensterBefehle())
+                b->oeffnen(pfad);
+        });
 }
 
-void MessDateiOeffnen(MainWindow& fenster, const QString& filter)
+} // namespace
+
+bool GeradheitDateiOeffnen(MainWindow& fenster, const QString& pfad)
 {
-    QString pfad = DateiAuswahl(messOrdner(), filter, DicText(2044), true);
-    if (pfad.isEmpty())
-        return;
-    while (pfad.endsWith(QLatin1Char(' ')))
-        pfad.chop(1);
-    const QChar letzter = pfad.isEmpty() ? QChar() : pfad.back().toUpper();
-    if (letzter == QLatin1Char('G')) {
-        GeradheitDateiOeffnen(fenster, pfad);
-        return;
-    }
-    const auto art = dateiArten().constFind(letzter);
-    if (art != dateiArten().constEnd()) {
-        art.value()(fenster, pfad);
-        return;
-    }
-    meldungen().beep();
-    app().MsgTitel = DicText(6000) + ':';
-    app().MsgText = DicText(6001) + '!' + QStringLiteral("\r\n") + DicText(6002)
-                    + QStringLiteral(": *.G, *.P, *.R, *.O ");
-    meldungen().msgBox(app().MsgText, MsgStil::Question | MsgStil::OkOnly, app().MsgTitel);
+    if (!fenster.tabelle().angehaengt(FensterZeile::Geradheit))
+        wireStraightness(fenster);
+    dateiLaderAnhaengen(fenster);
+    if (!FormGeradheit::offen())
+        return fenster.tabelle().dateiOeffnen(pfad);
+    // The open window shows the file itself, after asking about its changes.
+    const QString vorher = g_DokumentPfad();
+    const Integer status = kopf().DateiStand.DateiStatus;
+    fenster.tabelle().dateiOeffnen(pfad);
+    return g_DokumentPfad() != vorher || kopf().DateiStand.DateiStatus != status;
 }
 
 void wireStraightnessFiles(MainWindow& fenster)
 {
-    // The dictionary is read when the commands run, in the language then chosen.
-    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(0)")}, [&fenster] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        MessDateiOeffnen(fenster, DicText(501) + QStringLiteral("(*.G)|*.G|") + DicText(502)
-                                      + QStringLiteral("(*.P)|*.P|") + DicText(503) + QStringLiteral("(*.R)|*.R|")
-                                      + DicText(505) + QStringLiteral("(*.O)|*.O"));
-        QApplication::restoreOverrideCursor();
-    });
-    fenster.setzeBefehl({QStringLiteral("DateiOeffnen")}, [&fenster] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        MessDateiOeffnen(fenster, DicText(500) + QStringLiteral("(*.?)|*.?|") + DicText(501)
-                                      + QStringLiteral("(*.G)|*.G|") + DicText(502) + QStringLiteral("(*.P)|*.P|")
-                                      + DicText(503) + QStringLiteral("(*.R)|*.R|") + DicText(505)
-                                      + QStringLiteral("(*.O)|*.O"));
-        QApplication::restoreOverrideCursor();
+    dateiLaderAnhaengen(fenster);
+    // Closing the program loses nothing unasked: the window's own question.
+    fenster.tabelle().beendenFrageAnhaengen([] {
+        FormGeradheit* f = FormGeradheit::offen();
+        if (!f || !f->dateiBefehle().weiterNachFrage())
+            return !f;
+        // Answered: the window's own close does not ask again.
+        kopf().DateiStand.Geaendert = 0;
+        return true;
     });
 }
 

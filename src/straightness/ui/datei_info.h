@@ -1,7 +1,7 @@
 #pragma once
 // The document commands of the straightness window (new, open, save, save
 // as, the question before losing changes), the file-info dialog that save-as
-// shows before writing, and the main window's opening of "*.G" files.
+// shows before writing, and the "*.G" row of the main window's open command.
 //
 // The commands work on the shared records (GerKopf, GerX, GerY, GerDatei) and
 // reach the window only through the hooks of GDateiAnschluss, so they are
@@ -93,21 +93,15 @@ private:
     GDateiAnschluss a_;
 };
 
-// The main window's opening of a measurement file by the last letter of its
-// name: "*.G" here; letters whose windows are attached later go through
-// registriereDateiArt. The straightness window opened for a loaded file is
-// created through the function given (it must not reset DateiStatus); while
-// a straightness window is open, the file is handed to it instead.
-void MessDateiOeffnen(MainWindow& fenster, const QString& filter);
-void registriereDateiArt(QChar buchstabe, std::function<void(MainWindow&, const QString& pfad)> laden);
-
-// The "*.G" row: Pfad := the path, g_DateiLaden; on success DateiStatus 1,
-// AktMessArt 0 and the window shown. A failed load leaves the header's path
-// as it was. Returns whether the file was loaded.
+// The "*.G" row of the main window's open command (Pfad := the path,
+// g_DateiLaden; on success DateiStatus 1, AktMessArt 0 and the window shown;
+// a failed load leaves the header's path as it was). While the straightness
+// window is open the file goes to its own open command. Returns whether the
+// file was loaded.
 bool GeradheitDateiOeffnen(MainWindow& fenster, const QString& pfad);
 
-// Hooks the open commands of the main window (menu M_DateiOeffnen(0), the
-// toolbar key "DateiOeffnen").
+// Attaches the "*.G" loader to the main window's command table and the
+// window's question about unsaved changes to the end of the program.
 void wireStraightnessFiles(MainWindow& fenster);
 
 } // namespace lunqar::ui

@@ -17,15 +17,9 @@ namespace lunqar::ui {
 
 FormGeradheit* geradheitOeffnen(MainWindow& fenster)
 {
-    if (FormGeradheit* offen = FormGeradheit::offen()) {
-        offen->nachVorn();
-        return offen;
-    }
-    app().records.GerKopf.DateiStand.DateiStatus = 0;
-    app().AktMessArt = MessArt::Geradheit;
-    auto* form = new FormGeradheit;
-    MessFenster::imHauptfensterZeigen(fenster, form);
-    return form;
+    if (!fenster.tabelle().angehaengt(FensterZeile::Geradheit))
+        wireStraightness(fenster);
+    return qobject_cast<FormGeradheit*>(fenster.tabelle().neueMessung(FensterZeile::Geradheit));
 }
 
 namespace {
@@ -71,8 +65,9 @@ void bildAufnehmen(MainWindow& fenster, const QString& bild)
 
 void wireStraightness(MainWindow& fenster)
 {
-    fenster.setzeBefehl({QStringLiteral("M_Geradheit"), QStringLiteral("Geradheit")},
-                        [&fenster] { geradheitOeffnen(fenster); });
+    fenster.tabelle().fensterAnhaengen(FensterZeile::Geradheit, [&fenster] {
+        return new FormGeradheit;
+    });
     const QString bild = qEnvironmentVariable("LUNQAR_SCREENSHOT_STRAIGHTNESS");
     if (!bild.isEmpty())
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, bild] { bildAufnehmen(fenster, bild); });
