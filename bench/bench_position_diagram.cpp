@@ -57,6 +57,32 @@ void BM_ScatterFullRedraw29999(benchmark::State& state)
 BENCHMARK(BM_ScatterFullRedraw29999)->Unit(benchmark::kMillisecond);
 
 
+void BM_RefreshAfterOneReadingAt29999(benchmark::State& state)
+{
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r, MaxPosPunkte - 1);
+    StreuDiagramm d;
+    d.resize(1280, 1024);
+    d.zeichnen(ansicht(*r), punkte(*r), true);
+    for (auto _ : state) {
+        // One more reading (taken off again outside the timing), then what
+        // the window's refresh does: ranges, panel texts, two circles.
+        o_MesswertAnhaengen(*r, {0.01, 0.02, LeerWert}, 46001.0);
+        const StreuAnsicht a = ansicht(*r);
+        const OPanelTexte t = o_PanelTexte(*r);
+        d.zeichnen(a, punkte(*r), false);
+        benchmark::DoNotOptimize(t.x.size());
+        state.PauseTiming();
+        MessAblauf_O& lauf = r->PosKopf.MessAblauf_O;
+        lauf.AnzPunkte = MaxPosPunkte - 1;
+        lauf.AktPunkt = lauf.AnzPunkte;
+        lauf.VorPunkt = lauf.AnzPunkte - 1;
+        r->PosPunkteX[0] = r->PosPunkteY[0] = r->PosPunkteZ[0] = r->PosZeit[0] = lauf.AnzPunkte;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RefreshAfterOneReadingAt29999)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
