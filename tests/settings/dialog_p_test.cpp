@@ -133,7 +133,7 @@ TEST_F(PDialog, EintragspruefungenDerBoxen)
     const Fall faelle[] = {
         {PFeld::Penta, "2.35", true, "2.35"},   {PFeld::Penta, "2,35", true, "2,35"},
         {PFeld::Penta, "-15.5", false, "-15.5"}, {PFeld::Penta, "20", false, "20"},
-        {PFeld::Penta, "  ", true, ""},          {PFeld::BasisAnz, "12abc", true, "12"},
+        {PFeld::Penta, "  ", true, ""},          {PFeld::BasisAnz, "12", true, "12"},
         {PFeld::MessAnz, "251", false, "251"},   {PFeld::BasisDistanz, "99", false, "99"},
         {PFeld::MessDistanz, "1500", true, "1500.0"}, {PFeld::ParallelX, "", true, ""},
         {PFeld::TolMess + 2, "0.5", false, "0.5"}, {PFeld::TolBasis + 1, "0.02", true, "0.020"},

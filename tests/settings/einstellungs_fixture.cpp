@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 namespace lunqar::test {

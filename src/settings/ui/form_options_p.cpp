@@ -59,56 +59,56 @@ void FormOptionsP::aufbauen()
     QWidget* allgemein = seiteAnlegen(QStringLiteral("TabAllgemein"));
     befehleAnlegen(4920, 3600, 5040, 6480);
 
-    // Base line and measuring lines: points and length of each.
-    QGroupBox* daten = rahmen(objekt, QStringLiteral("FrmObjData"), 120, 60, 7350, 1200);
-    beschriftung(daten, QStringLiteral("Label6(10)"), 4700, 180, 600, 255, QStringLiteral("[mm]"));
-    const std::tuple<const char*, int, int, double> linien[] = {{"lblBezugsLinie", BasisAnz, BasisDistanz, 450},
-                                                                {"lblMesslinie", MessAnz, MessDistanz, 840}};
+    // Base line and measuring lines: points and length of each; the
+    // bidirectional and equidistance switches under them.
+    QGroupBox* daten = rahmen(objekt, QStringLiteral("FrmObjData"), 120, 60, 7350, 1380);
+    beschriftung(daten, QStringLiteral("Label6(10)"), 5450, 120, 600, 255, QStringLiteral("[mm]"));
+    const std::tuple<const char*, int, int, double> linien[] = {{"lblBezugsLinie", BasisAnz, BasisDistanz, 390},
+                                                                {"lblMesslinie", MessAnz, MessDistanz, 720}};
     int k = 0;
     for (auto [name, anz, dist, t] : linien) {
-        beschriftung(daten, QString::fromLatin1(name), 150, t, 1500, 255);
-        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1700, t, 1100, 255);
-        feldAnlegen(anz, daten, 2850, t - 30, 600);
-        beschriftung(daten, QStringLiteral("lblDistanz(%1)").arg(k), 3550, t, 1100, 255);
-        feldAnlegen(dist, daten, 4700, t - 30, 900);
+        beschriftung(daten, QString::fromLatin1(name), 150, t, 1600, 255);
+        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1800, t, 1700, 255);
+        feldAnlegen(anz, daten, 3500, t - 30, 600);
+        beschriftung(daten, QStringLiteral("lblDistanz(%1)").arg(k), 4250, t, 1150, 255);
+        feldAnlegen(dist, daten, 5450, t - 30, 900);
         ++k;
     }
-    beschriftung(daten, QStringLiteral("lblBiDirMP"), 5750, 450, 1200, 255)->hide();
-    pruefkastenAnlegen(PName::Bidir, daten, 6950, 450, 300)->hide();
-    beschriftung(daten, QStringLiteral("lblzAequidist"), 5750, 840, 1200, 255)->hide();
-    pruefkastenAnlegen(QStringLiteral("CheckzAquidistant"), daten, 6950, 840, 300)->hide();
+    beschriftung(daten, QStringLiteral("lblBiDirMP"), 150, 1050, 2900, 255)->hide();
+    pruefkastenAnlegen(PName::Bidir, daten, 3100, 1050, 300)->hide();
+    beschriftung(daten, QStringLiteral("lblzAequidist"), 3700, 1050, 2900, 255)->hide();
+    pruefkastenAnlegen(QStringLiteral("CheckzAquidistant"), daten, 6700, 1050, 300)->hide();
 
     // Tolerances: per line kind X and Y total, per length and its reference
     // length; then the parallelism (squareness) tolerance of X and Y.
-    QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1320, 7350, 3150);
-    beschriftung(tol, QStringLiteral("lblBezug"), 150, 300, 1800, 255);
-    listeAnlegen(PName::TolBezug, tol, 2000, 270, 2600,
+    QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1480, 7350, 2780);
+    beschriftung(tol, QStringLiteral("lblBezug"), 150, 270, 1800, 255);
+    listeAnlegen(PName::TolBezug, tol, 2000, 240, 2600,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
                   {QStringLiteral("2 - ") + DicText(3026), 2}});
-    beschriftung(tol, QStringLiteral("Label6(12)"), 1000, 660, 1000, 255, QStringLiteral("[mm]"));
-    beschriftung(tol, QStringLiteral("Label6(13)"), 3100, 660, 1000, 255, QStringLiteral("[mm]"));
-    beschriftung(tol, QStringLiteral("Label6(11)"), 5100, 660, 1000, 255, QStringLiteral("[mm]"));
-    double t = 940;
+    beschriftung(tol, QStringLiteral("Label6(12)"), 2300, 560, 1000, 255, QStringLiteral("[mm]"));
+    beschriftung(tol, QStringLiteral("Label6(13)"), 3900, 560, 1000, 255, QStringLiteral("[mm]"));
+    beschriftung(tol, QStringLiteral("Label6(11)"), 5600, 560, 1000, 255, QStringLiteral("[mm]"));
+    double t = 820;
     for (auto [name, erstes] : {std::pair{"lblTolBezugslinie", TolBasis}, {"lblTolMesslinie", TolMess}}) {
-        beschriftung(tol, QString::fromLatin1(name), 150, t, 3000, 255);
-        t += 330;
+        beschriftung(tol, QString::fromLatin1(name), 150, t, 1600, 255);
         for (int a = 0; a < 2; ++a) {
-            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 300, t, 500, 255,
+            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1800, t, 400, 255,
                          a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));
-            feldAnlegen(erstes + 3 * a, tol, 900, t - 30, 1200);
-            feldAnlegen(erstes + 3 * a + 1, tol, 3000, t - 30, 1200);
-            beschriftung(tol, QStringLiteral("lblTolPro%1_%2").arg(erstes).arg(a), 4500, t, 300, 255,
+            feldAnlegen(erstes + 3 * a, tol, 2300, t - 30, 1200);
+            feldAnlegen(erstes + 3 * a + 1, tol, 3900, t - 30, 1200);
+            beschriftung(tol, QStringLiteral("lblTolPro%1_%2").arg(erstes).arg(a), 5250, t, 300, 255,
                          QStringLiteral("/"));
-            feldAnlegen(erstes + 3 * a + 2, tol, 5000, t - 30, 1200);
-            t += 330;
+            feldAnlegen(erstes + 3 * a + 2, tol, 5600, t - 30, 1200);
+            t += 300;
         }
     }
-    beschriftung(tol, QStringLiteral("lblTolParallel"), 150, t, 3000, 255);
-    t += 330;
-    beschriftung(tol, QStringLiteral("lblTolParX"), 300, t, 500, 255, QStringLiteral("X:"));
-    feldAnlegen(ParallelX, tol, 900, t - 30, 1200);
-    beschriftung(tol, QStringLiteral("lblTolParY"), 2400, t, 500, 255, QStringLiteral("Y:"));
-    feldAnlegen(ParallelY, tol, 3000, t - 30, 1200);
+    beschriftung(tol, QStringLiteral("lblTolParallel"), 150, t, 3400, 255);
+    t += 300;
+    beschriftung(tol, QStringLiteral("lblTolParX"), 1800, t, 400, 255, QStringLiteral("X:"));
+    feldAnlegen(ParallelX, tol, 2300, t - 30, 1200);
+    beschriftung(tol, QStringLiteral("lblTolParY"), 3500, t, 400, 255, QStringLiteral("Y:"));
+    feldAnlegen(ParallelY, tol, 3900, t - 30, 1200);
 
     frmMessen_ = instrumentSeiteAnlegen(geraet, kInstrument);
 
