@@ -7,10 +7,15 @@
 #include "core/profile.h"
 #include "settings/g_einstellungen.h"
 #include "settings/qvs_rechnung.h"
+#include "parallelism/p_linienspeicher.h"
+#include "settings/p_einstellungen.h"
 #include "settings/ui/form_options_g.h"
+#include "settings/ui/form_options_o.h"
+#include "settings/ui/form_options_p.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
@@ -33,19 +38,15 @@ public:
     }
 };
 
-// The command's work (AktMessArt, the dialog built, loaded and shown) until
-// its first paint has run.
-void BM_GeradheitDialogBisErstesMalen(benchmark::State& state)
+// A dialog of the kind from its command to its first paint.
+template <class Dialog>
+void dialogBisErstesMalen(benchmark::State& state, int art)
 {
-    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("QVS_ON"), QStringLiteral("-1"));
-    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMPs"), QStringLiteral("101"));
-    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzSegment"), QStringLiteral("15"));
-    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMP_Ueberlappung"), QStringLiteral("11"));
     for (auto _ : state) {
         QElapsedTimer uhr;
         uhr.start();
-        app().AktMessArt = MessArt::Geradheit;
-        FormOptionsG d;
+        app().AktMessArt = art;
+        Dialog d;
         ErstesMalen malen;
         d.installEventFilter(&malen);
         d.show();
@@ -55,7 +56,74 @@ void BM_GeradheitDialogBisErstesMalen(benchmark::State& state)
         d.hide();
     }
 }
+
+// The command's work (AktMessArt, the dialog built, loaded and shown) until
+// its first paint has run.
+void BM_GeradheitDialogBisErstesMalen(benchmark::State& state)
+{
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("QVS_ON"), QStringLiteral("-1"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMPs"), QStringLiteral("101"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzSegment"), QStringLiteral("15"));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMP_Ueberlappung"), QStringLiteral("11"));
+    dialogBisErstesMalen<FormOptionsG>(state, MessArt::Geradheit);
+}
 BENCHMARK(BM_GeradheitDialogBisErstesMalen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ParallelDialogBisErstesMalen(benchmark::State& state)
+{
+    dialogBisErstesMalen<lunqar::ui::FormOptionsP>(state, MessArt::Rechtwinkligkeit);
+}
+BENCHMARK(BM_ParallelDialogBisErstesMalen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_PositionDialogBisErstesMalen(benchmark::State& state)
+{
+    dialogBisErstesMalen<lunqar::ui::FormOptionsO>(state, MessArt::Position);
+}
+BENCHMARK(BM_PositionDialogBisErstesMalen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// An apply to an open parallelism measurement of 26 lines of 250 points with
+// readings everywhere: both questions answered Yes, so the reads of every
+// line and both geometry services run. Compare with BM_Speichern26 of the
+// parallelism benchmarks (saving that measurement).
+void BM_ParallelUebernehmen26(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    MessKopf_P kopf;
+    AchsDaten_P x, y;
+    DateiSatz_P datei;
+    MLSatz_P ml;
+    ParArbeit a{&kopf, &x, &y, &datei, &ml, QDir(ordner.path()).filePath("LUNQAR.TMP"), 2, 0};
+    MPBlock block;
+    block.AnzMPs = 250;
+    block.Distanz = 4980.0;
+    block.MPAbstand = 20.0;
+    for (int i = 1; i <= 250; ++i)
+        block.Z[size_t(i)] = (i - 1) * 20.0;
+    DialogWerte w;
+    w.laden(PFeld::BasisAnz, "250", "250");
+    w.laden(PFeld::BasisDistanz, "4980.0", "4980.0");
+    w.laden(PFeld::MessAnz, "250", "250");
+    w.laden(PFeld::MessDistanz, "4980.0", "4980.0");
+    ScopedMessages msg;
+    for (auto _ : state) {
+        state.PauseTiming();
+        datei.MPBasis = block;
+        datei.MPMess = block;
+        p_GetML(a, 1);
+        for (int n = 1; n <= 26; ++n) {
+            for (int i = 1; i <= 250; ++i) {
+                x.Werte[size_t(i)] = 0.001 * (i % 7) + n;
+                y.Werte[size_t(i)] = -0.001 * (i % 5) - n;
+            }
+            p_SetML(a, n == 26 ? 25 : n + 1);
+        }
+        msg.script.antworten = {MsgAntwort::Yes, MsgAntwort::Yes};
+        state.ResumeTiming();
+        const PAnwendung r = pMessungAnwenden(a, w, 0);
+        if (!r.basisNeu || !r.messlinienNeu)
+            state.SkipWithError("lines not redefined");
+    }
+}
+BENCHMARK(BM_ParallelUebernehmen26)->Unit(benchmark::kMillisecond);
 
 // 101 points in 15 segments: m computed, the preview laid out and repainted.
 void BM_MehrsegmentRechnungUndVorschau(benchmark::State& state)

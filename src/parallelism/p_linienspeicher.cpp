@@ -293,6 +293,18 @@ void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge)
         p_SetML(a, kopf.LinienKopf_P.LinienNr + 1);
 }
 
+bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz)
+{
+    if (n < 1 || n > MaxLinien || !QFileInfo::exists(a.speicherPfad))
+        return false;
+    ParArbeit b = a;
+    b.ml = &satz;
+    int anzahl = 0;
+    bool gelesen = false;
+    SpeicherFehler fehler;
+    return satzLesen(b, n, anzahl, gelesen, fehler) && gelesen;
+}
+
 void p_SpeicherLoeschen(ParArbeit& a) { QFile::remove(a.speicherPfad); }
 
 } // namespace lunqar

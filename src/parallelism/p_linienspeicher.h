@@ -54,6 +54,11 @@ void p_ResetZoom(ParArbeit& a);
 void p_MesslinienGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
 void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
 
+// Reads the stored record of line n into satz without making it current and
+// without adding a record: false when the store holds no line n or cannot be
+// read (nothing is reported).
+bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz);
+
 // Deletes the store, ignoring errors (new measurement, window closed).
 void p_SpeicherLoeschen(ParArbeit& a);
 

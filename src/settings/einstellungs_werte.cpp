@@ -90,4 +90,45 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen)
     return SettingsStore::save(doc);
 }
 
+QString einstellungLesen(const char* sektion, const char* key, const char* vorgabe)
+{
+    return GetProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
+}
+
+QString zahlText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString quelleVon(const QString& gespeichert, double wert)
+{
+    double v = 0;
+    if (StrToDblStreng(gespeichert, v) && v == wert)
+        return gespeichert;
+    return zahlText(wert);
+}
+
+void zaehlerLaden(DialogWerte& w, int feld, const QString& gespeichert, int min, int max)
+{
+    const int n = ganzzahlBegrenzt(StrToDbl(gespeichert), min, max);
+    w.laden(feld, QString::number(n), quelleVon(gespeichert, n));
+}
+
+void toleranzLaden(DialogWerte& w, int feld, const QString& gespeichert, const QString& format, int massArt,
+                   double teiler)
+{
+    double v = 0;
+    if (massArt == 1)
+        w.laden(feld, Format(StrToDbl(gespeichert) / teiler, format), gespeichert);
+    else if (StrToDblStreng(gespeichert, v))
+        w.laden(feld, Format(v, format), gespeichert);
+    else
+        w.laden(feld, gespeichert, gespeichert);
+}
+
+int listenCodeLesen(const QString& gespeichert, int eintraege)
+{
+    return ganzzahlBegrenzt(StrToDbl(gespeichert), 0, eintraege - 1);
+}
+
 } // namespace lunqar

@@ -73,4 +73,21 @@ QString punktText(const QString& text);
 // A whole number rounded half to even, held to [min, max] (also for NaN).
 int ganzzahlBegrenzt(double wert, int min, int max);
 
+// A stored text of the settings store with the dialog's own default.
+QString einstellungLesen(const char* sektion, const char* key, const char* vorgabe);
+// Plain number text of a value in mm, as an untouched box writes it back.
+QString zahlText(double v);
+// The stored text when it reads strictly as the value shown, else the value:
+// what an untouched box writes back.
+QString quelleVon(const QString& gespeichert, double wert);
+// A count shown as a whole number and held to [min, max].
+void zaehlerLaden(DialogWerte& w, int feld, const QString& gespeichert, int min, int max);
+// A stored tolerance: in the metric system a number shown in the format, any
+// other text (the empty default) as it stands; in the imperial system the
+// number divided by teiler.
+void toleranzLaden(DialogWerte& w, int feld, const QString& gespeichert, const QString& format, int massArt,
+                   double teiler);
+// The code of a list of n entries from a stored text, held to the list.
+int listenCodeLesen(const QString& gespeichert, int eintraege);
+
 } // namespace lunqar

@@ -17,53 +17,6 @@ namespace {
 
 using SF = SpeicherForm;
 
-QString lies(const char* sektion, const char* key, const char* vorgabe)
-{
-    return GetProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
-}
-
-// Plain number text of a value in mm, as an untouched box writes it back.
-QString zahlText(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
-// The stored text when it reads strictly as the value shown, else the value:
-// what an untouched box writes back.
-QString quelleVon(const QString& gespeichert, double wert)
-{
-    double v = 0;
-    if (StrToDblStreng(gespeichert, v) && v == wert)
-        return gespeichert;
-    return zahlText(wert);
-}
-
-// A count shown as a whole number and held to [min, max].
-void zaehlerLaden(DialogWerte& w, int feld, const QString& gespeichert, int min, int max)
-{
-    const int n = ganzzahlBegrenzt(StrToDbl(gespeichert), min, max);
-    w.laden(feld, QString::number(n), quelleVon(gespeichert, n));
-}
-
-// A stored tolerance in the metric system: a number shown in the format, any
-// other text (the empty default) as it stands.
-void toleranzLaden(DialogWerte& w, int feld, const QString& gespeichert, const QString& format, int massArt,
-                   double teiler)
-{
-    double v = 0;
-    if (massArt == 1)
-        w.laden(feld, Format(StrToDbl(gespeichert) / teiler, format), gespeichert);
-    else if (StrToDblStreng(gespeichert, v))
-        w.laden(feld, Format(v, format), gespeichert);
-    else
-        w.laden(feld, gespeichert, gespeichert);
-}
-
-int listenCode(const QString& gespeichert, int eintraege)
-{
-    return ganzzahlBegrenzt(StrToDbl(gespeichert), 0, eintraege - 1);
-}
-
 // A header value shown empty when 0, as the zero-empty fields do.
 void kopfWertLaden(DialogWerte& w, int feld, double mm, double teiler, const QString& format)
 {
@@ -132,31 +85,31 @@ GGeladen gLaden(int massArt)
          {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Pfad, "LunqarInfo", "PfadMessFile", ""},
           {Bezeichnung, "MessInfo_G", "Bezeichnung", "?"}, {Bediener, "MessInfo_G", "Bediener", "?"},
           {Kommentar, "MessInfo_G", "Kommentar", "?"}}) {
-        const QString t = lies(sektion, key, vorgabe);
+        const QString t = einstellungLesen(sektion, key, vorgabe);
         w.laden(feld, t, t);
     }
 
     // Counts: the point count is held to what its check accepts; the
     // multi-segment counts are shown as read (within 16 bits), so a count
     // that cannot be computed shows as such and blocks apply and OK.
-    zaehlerLaden(w, AnzMPs, lies("MessInfo_G", "AnzMPs", "6"), 2, 250);
-    zaehlerLaden(w, AnzSegment, lies("MessInfo_G", "AnzSegment", "1"), -32768, 32767);
-    zaehlerLaden(w, MPSegment, lies("MessInfo_G", "AnzMP_Segment", "1"), -32768, 32767);
-    zaehlerLaden(w, Ueberlappung, lies("MessInfo_G", "AnzMP_Ueberlappung", "1"), -32768, 32767);
+    zaehlerLaden(w, AnzMPs, einstellungLesen("MessInfo_G", "AnzMPs", "6"), 2, 250);
+    zaehlerLaden(w, AnzSegment, einstellungLesen("MessInfo_G", "AnzSegment", "1"), -32768, 32767);
+    zaehlerLaden(w, MPSegment, einstellungLesen("MessInfo_G", "AnzMP_Segment", "1"), -32768, 32767);
+    zaehlerLaden(w, Ueberlappung, einstellungLesen("MessInfo_G", "AnzMP_Ueberlappung", "1"), -32768, 32767);
     a.AktAnzMPs = w.text[AnzMPs].toInt();
     a.AktAnzSegment = w.text[AnzSegment].toInt();
     a.AktAnzMP_Segment = w.text[MPSegment].toInt();
     a.AktAnzMP_Ueberlappung = w.text[Ueberlappung].toInt();
 
     // Lengths in mm, held to the ranges of their checks.
-    const QString distanzText = lies("MessInfo_G", "Distanz", "2500.0");
+    const QString distanzText = einstellungLesen("MessInfo_G", "Distanz", "2500.0");
     double distanz = StrToDbl(distanzText);
     if (!(distanz >= 100.0))
         distanz = 100.0;
     if (distanz > 60000.0)
         distanz = 60000.0;
     w.laden(Distanz, Format(distanz / einheit, QStringLiteral("0.0")), quelleVon(distanzText, distanz));
-    const QString aeqText = lies("MessInfo_G", "Aeq_Distanz", "500.0");
+    const QString aeqText = einstellungLesen("MessInfo_G", "Aeq_Distanz", "500.0");
     double aeq = StrToDbl(aeqText);
     if (!(aeq >= 5.0))
         aeq = 5.0;
@@ -168,40 +121,40 @@ GGeladen gLaden(int massArt)
 
     const QString fTol = zoll ? QStringLiteral("0.00") : QStringLiteral("0.000");
     const QString fPro = QStringLiteral("0.0");
-    toleranzLaden(w, XGesamt, lies("Toleranz_G", "XGesamt", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, XWertPro, lies("Toleranz_G", "XWertPro", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, XProEinheit, lies("Toleranz_G", "XProEinheit", ""), fPro, massArt, 25.4);
-    toleranzLaden(w, YGesamt, lies("Toleranz_G", "YGesamt", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, YWertPro, lies("Toleranz_G", "YWertPro", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, YProEinheit, lies("Toleranz_G", "YProEinheit", ""), fPro, massArt, 25.4);
+    toleranzLaden(w, XGesamt, einstellungLesen("Toleranz_G", "XGesamt", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, XWertPro, einstellungLesen("Toleranz_G", "XWertPro", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, XProEinheit, einstellungLesen("Toleranz_G", "XProEinheit", ""), fPro, massArt, 25.4);
+    toleranzLaden(w, YGesamt, einstellungLesen("Toleranz_G", "YGesamt", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, YWertPro, einstellungLesen("Toleranz_G", "YWertPro", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, YProEinheit, einstellungLesen("Toleranz_G", "YProEinheit", ""), fPro, massArt, 25.4);
 
     const QString fGenau = zoll ? QStringLiteral("0.000") : QStringLiteral("0.0000");
     for (auto [feld, key] : {std::pair{XGenau, "X_Genauigkeit"}, {YGenau, "Y_Genauigkeit"}}) {
-        const QString t = lies("MessInfo_G", key, "0.01");
+        const QString t = einstellungLesen("MessInfo_G", key, "0.01");
         const double v = StrToDbl(t);
         w.laden(feld, Format(zoll ? v / 0.0254 : v, fGenau), t);
     }
 
-    w.liste[GName::TolBezug] = listenCode(lies("Toleranz_G", "ToleranzBezug", "1"), 3);
-    zaehlerLaden(w, PortNr, lies("LunqarInfo", "PortNr", "1"), 1, 16);
-    w.liste[GName::BpS] = listenCode(lies("LunqarInfo", "BaudRate", "1"), 3);
-    w.liste[GName::Filter] = listenCode(lies("MessInfo_G", "Filter", "2"), 5);
-    w.schalter[GName::AdaptOn] = IstWahr(lies("MessInfo_G", "AutoAdapt", "0"));
-    w.schalter[GName::Prio95] = IstWahr(lies("MessInfo_G", "Beta5", "-1"));
-    w.schalter[GName::Prio99] = IstWahr(lies("MessInfo_G", "Beta1", "0"));
-    zaehlerLaden(w, ZeitMax, lies("MessInfo_G", "MessZeitMax", "10"), 5, 99);
-    zaehlerLaden(w, ZeitMin, lies("MessInfo_G", "MessZeitMin", "6"), 5, 99);
-    w.liste[GName::Montage] = listenCode(lies("MessInfo_G", "Montage", "0"), 4);
-    w.liste[GName::AnzStellen] = listenCode(lies("LunqarInfo", "NKStellen", "2"), zoll ? 2 : 4);
-    w.liste[GName::Sfak] = listenCode(QString::number(StrToDbl(lies("MessInfo_G", "SFAK", "0")) - 1), 3) + 1;
-    w.schalter[GName::DiagrammX] = IstWahr(lies("DruckInfo_G", "CheckXDiagramm", "0"));
-    w.schalter[GName::DiagrammY] = IstWahr(lies("DruckInfo_G", "CheckYDiagramm", "0"));
-    w.schalter[GName::TabelleX] = IstWahr(lies("DruckInfo_G", "CheckXTabelle", "0"));
-    w.schalter[GName::TabelleY] = IstWahr(lies("DruckInfo_G", "CheckYTabelle", "0"));
-    w.schalter[GName::Ascii] = IstWahr(lies("LunqarInfo", "AsciiDatei", "0"));
-    w.schalter[GName::Bidir] = IstWahr(lies("MessInfo_G", "BiDi_Messen", "0"));
-    w.liste[GName::RefMeth] = listenCode(lies("MessInfo_G", "REF_METH", "1"), 2);
-    w.schalter[GName::QvsOn] = IstWahr(lies("MessInfo_G", "QVS_ON", "0"));
+    w.liste[GName::TolBezug] = listenCodeLesen(einstellungLesen("Toleranz_G", "ToleranzBezug", "1"), 3);
+    zaehlerLaden(w, PortNr, einstellungLesen("LunqarInfo", "PortNr", "1"), 1, 16);
+    w.liste[GName::BpS] = listenCodeLesen(einstellungLesen("LunqarInfo", "BaudRate", "1"), 3);
+    w.liste[GName::Filter] = listenCodeLesen(einstellungLesen("MessInfo_G", "Filter", "2"), 5);
+    w.schalter[GName::AdaptOn] = IstWahr(einstellungLesen("MessInfo_G", "AutoAdapt", "0"));
+    w.schalter[GName::Prio95] = IstWahr(einstellungLesen("MessInfo_G", "Beta5", "-1"));
+    w.schalter[GName::Prio99] = IstWahr(einstellungLesen("MessInfo_G", "Beta1", "0"));
+    zaehlerLaden(w, ZeitMax, einstellungLesen("MessInfo_G", "MessZeitMax", "10"), 5, 99);
+    zaehlerLaden(w, ZeitMin, einstellungLesen("MessInfo_G", "MessZeitMin", "6"), 5, 99);
+    w.liste[GName::Montage] = listenCodeLesen(einstellungLesen("MessInfo_G", "Montage", "0"), 4);
+    w.liste[GName::AnzStellen] = listenCodeLesen(einstellungLesen("LunqarInfo", "NKStellen", "2"), zoll ? 2 : 4);
+    w.liste[GName::Sfak] = listenCodeLesen(QString::number(StrToDbl(einstellungLesen("MessInfo_G", "SFAK", "0")) - 1), 3) + 1;
+    w.schalter[GName::DiagrammX] = IstWahr(einstellungLesen("DruckInfo_G", "CheckXDiagramm", "0"));
+    w.schalter[GName::DiagrammY] = IstWahr(einstellungLesen("DruckInfo_G", "CheckYDiagramm", "0"));
+    w.schalter[GName::TabelleX] = IstWahr(einstellungLesen("DruckInfo_G", "CheckXTabelle", "0"));
+    w.schalter[GName::TabelleY] = IstWahr(einstellungLesen("DruckInfo_G", "CheckYTabelle", "0"));
+    w.schalter[GName::Ascii] = IstWahr(einstellungLesen("LunqarInfo", "AsciiDatei", "0"));
+    w.schalter[GName::Bidir] = IstWahr(einstellungLesen("MessInfo_G", "BiDi_Messen", "0"));
+    w.liste[GName::RefMeth] = listenCodeLesen(einstellungLesen("MessInfo_G", "REF_METH", "1"), 2);
+    w.schalter[GName::QvsOn] = IstWahr(einstellungLesen("MessInfo_G", "QVS_ON", "0"));
     // Two option buttons of one group: 99 % wins when both are stored on.
     if (w.schalter[GName::Prio99])
         w.schalter[GName::Prio95] = false;

@@ -15,11 +15,6 @@ namespace {
 
 using SF = SpeicherForm;
 
-QString lies(const char* sektion, const char* key, const char* vorgabe)
-{
-    return GetProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
-}
-
 // A number shown formatted "0"; the stored text is what an untouched box
 // writes back.
 void zahlLaden(DialogWerte& w, int feld, const QString& gespeichert)
@@ -63,23 +58,23 @@ DialogWerte hLaden()
          {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Bezeichnung, "MessInfo_O", "Bezeichnung", "?"},
           {Pfad, "LunqarInfo", "PfadMessFile", ""}, {Bediener, "MessInfo_O", "Bediener", "?"},
           {Kommentar, "MessInfo_O", "Kommentar", "?"}}) {
-        const QString t = lies(sektion, key, vorgabe);
+        const QString t = einstellungLesen(sektion, key, vorgabe);
         w.laden(feld, t, t);
     }
-    zahlLaden(w, PortNr, lies("LunqarInfo", "PortNr", "1"));
-    w.liste[HName::BpS] = ganzzahlBegrenzt(StrToDbl(lies("LunqarInfo", "BaudRate", "2")), 0, 2);
-    w.liste[HName::Filter] = ganzzahlBegrenzt(StrToDbl(lies("MessInfo_O", "Filter", "2")), 0, 4);
-    w.liste[HName::Montage] = ganzzahlBegrenzt(StrToDbl(lies("MessInfo_O", "Montage", "0")), 0, 3);
-    zahlLaden(w, DistoPortNr, lies("LunqarInfo", "DistoPortNr", "2"));
+    zahlLaden(w, PortNr, einstellungLesen("LunqarInfo", "PortNr", "1"));
+    w.liste[HName::BpS] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("LunqarInfo", "BaudRate", "2")), 0, 2);
+    w.liste[HName::Filter] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("MessInfo_O", "Filter", "2")), 0, 4);
+    w.liste[HName::Montage] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("MessInfo_O", "Montage", "0")), 0, 3);
+    zahlLaden(w, DistoPortNr, einstellungLesen("LunqarInfo", "DistoPortNr", "2"));
     w.liste[HName::DistoBps] = HDistoBaudIndex;
-    zahlLaden(w, DistoIntervall, lies("LunqarInfo", "DistoIntervall", "10"));
-    zahlLaden(w, LevelPortNr, lies("LunqarInfo", "LevelPortNr", "3"));
+    zahlLaden(w, DistoIntervall, einstellungLesen("LunqarInfo", "DistoIntervall", "10"));
+    zahlLaden(w, LevelPortNr, einstellungLesen("LunqarInfo", "LevelPortNr", "3"));
     w.liste[HName::V3Bps] = HLevelBaudIndex;
-    zahlLaden(w, Seriennummer, lies("LunqarInfo", "LUNQAR_Serial", ""));
-    zahlLaden(w, NormInt, lies("LunqarInfo", "NormInt_Laser", ""));
-    w.schalter[HName::Ascii] = IstWahr(lies("LunqarInfo", "AsciiDatei", "0"));
-    w.schalter[HName::V3] = IstWahr(lies("LunqarInfo", "LaserPowerControl", "0"));
-    w.schalter[HName::Disto] = IstWahr(lies("LunqarInfo", "DistoON", "0"));
+    zahlLaden(w, Seriennummer, einstellungLesen("LunqarInfo", "LUNQAR_Serial", ""));
+    zahlLaden(w, NormInt, einstellungLesen("LunqarInfo", "NormInt_Laser", ""));
+    w.schalter[HName::Ascii] = IstWahr(einstellungLesen("LunqarInfo", "AsciiDatei", "0"));
+    w.schalter[HName::V3] = IstWahr(einstellungLesen("LunqarInfo", "LaserPowerControl", "0"));
+    w.schalter[HName::Disto] = IstWahr(einstellungLesen("LunqarInfo", "DistoON", "0"));
     return w;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/pruefregeln.h"
 
 #include "core/formate.h"
+#include "settings/p_einstellungen.h"
 
 #include <cmath>
 
@@ -19,6 +20,20 @@ double fuehrendeZahl(const QString& text)
 {
     const qsizetype k = text.indexOf(QLatin1Char(','));
     return Val(k >= 0 ? text.left(k) : text);
+}
+
+// The two measuring times (5 to 99 s) stay in order: an accepted maximum
+// below the minimum lowers the minimum, an accepted minimum not below the
+// maximum raises the maximum.
+void zeitPruefen(PruefFolge& r, QString& text, bool istMax, int andere, const QMap<int, QString>& felder)
+{
+    r.angenommen = PruefeInt(text, 5, 99, false);
+    if (!r.angenommen)
+        return;
+    const double a = fuehrendeZahl(felder.value(andere));
+    const double e = fuehrendeZahl(text);
+    if (istMax ? a > e : !(a > e))
+        r.setzen.push_back({andere, text});
 }
 
 } // namespace
@@ -70,14 +85,10 @@ PruefFolge gFeldPruefen(int feld, QString& text, GArbeitswerte& w, const QMap<in
                             : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
         break;
     case ZeitMax:
-        r.angenommen = PruefeInt(text, 5, 99, false);
-        if (r.angenommen && fuehrendeZahl(felder.value(ZeitMin)) > fuehrendeZahl(text))
-            r.setzen.push_back({ZeitMin, text});
+        zeitPruefen(r, text, true, ZeitMin, felder);
         break;
     case ZeitMin:
-        r.angenommen = PruefeInt(text, 5, 99, false);
-        if (r.angenommen && !(fuehrendeZahl(felder.value(ZeitMax)) > fuehrendeZahl(text)))
-            r.setzen.push_back({ZeitMax, text});
+        zeitPruefen(r, text, false, ZeitMax, felder);
         break;
     case PortNr:
         r.angenommen = PruefeInt(text, 1, 16, false);
@@ -128,6 +139,61 @@ bool hFeldPruefen(int feld, QString& text)
     default:
         return true;
     }
+}
+
+bool pHatPruefung(int feld)
+{
+    return (feld >= PFeld::BasisAnz && feld <= PFeld::Penta) || (feld >= PFeld::XGenau && feld <= PFeld::ZeitMax)
+           || feld == PFeld::PortNr;
+}
+
+PruefFolge pFeldPruefen(int feld, QString& text, const QMap<int, QString>& felder, int massArt)
+{
+    using namespace PFeld;
+    PruefFolge r;
+    const bool zoll = massArt == 1;
+    switch (feld) {
+    case BasisAnz: case MessAnz:
+        r.angenommen = PruefeInt(text, 2, 250, false);
+        break;
+    case BasisDistanz: case MessDistanz:
+        r.angenommen = PruefeReal(f("0.0"), text, 100.0, 60000.0, false);
+        break;
+    case ParallelX: case ParallelY:
+        r.angenommen = PruefeLaenge(text);
+        break;
+    case Penta: {
+        // The error is kept as typed ("2,35" stays "2,35"); only its range is
+        // checked, fractions included.
+        QString probe = text;
+        r.angenommen = PruefeInt(probe, -15, 15, true);
+        if (r.angenommen && text.trimmed().isEmpty())
+            text.clear();
+        break;
+    }
+    case XGenau: case YGenau:
+        r.angenommen = zoll ? PruefeReal(f("0.000"), text, 0.1, 100.0, false)
+                            : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
+        break;
+    case ZeitMax:
+        zeitPruefen(r, text, true, ZeitMin, felder);
+        break;
+    case ZeitMin:
+        zeitPruefen(r, text, false, ZeitMax, felder);
+        break;
+    case PortNr:
+        r.angenommen = PruefeInt(text, 1, 16, false);
+        break;
+    default:
+        if (feld >= TolBasis && feld < TolMess + 6) {
+            if ((feld - TolBasis) % 3 == 2)
+                r.angenommen = PruefeReal(f("0.0"), text, 1.0, 60000.0, true);
+            else
+                r.angenommen = PruefeLaenge(text);
+        }
+        break;
+    }
+    return r;
 }
 
 } // namespace lunqar

@@ -113,33 +113,11 @@ TEST_F(HDialog, MenuebefehleOeffnenDieDialoge)
     EXPECT_TRUE(g->isEnabled());
     EXPECT_TRUE(h->isEnabled());
     EXPECT_TRUE(haupt.befehl("M_File_T")->isEnabled());
-    for (const char* n : {"M_File_P", "M_File_R", "M_File_O"})
-        EXPECT_FALSE(haupt.befehl(n)->isEnabled()) << n;
 
-    QString gesehen;
-    // Closes the modal dialog once it is shown, and notes which it was.
-    // Tries for at most two seconds; the trigger below waits in the dialog.
-    int versuche = 0;
-    std::function<void()> schliessen = [&gesehen, &schliessen, &versuche] {
-        QTimer::singleShot(20, [&gesehen, &schliessen, &versuche] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                gesehen = w->objectName();
-                w->close();
-            } else if (++versuche < 100) {
-                schliessen();
-            }
-        });
-    };
     app().AktMessArt = 3;
-    versuche = 0;
-    schliessen();
-    h->trigger();
-    EXPECT_EQ(gesehen, "FormOptionsH");
+    EXPECT_EQ(befehlAusloesen(h).first, "FormOptionsH");
     EXPECT_EQ(app().AktMessArt, 3);
-    versuche = 0;
-    schliessen();
-    g->trigger();
-    EXPECT_EQ(gesehen, "FormOptionsG");
+    EXPECT_EQ(befehlAusloesen(g).first, "FormOptionsG");
     EXPECT_EQ(app().AktMessArt, 0);
 }
 

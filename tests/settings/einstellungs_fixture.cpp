@@ -7,7 +7,12 @@
 #include "core/offene_fenster.h"
 #include "core/profile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 
 namespace lunqar::test {
 
@@ -43,6 +48,25 @@ void EinstellungsTest::standardBaum()
 void EinstellungsTest::setzen(const QString& sektion, const QString& key, const QString& wert)
 {
     PutProfile(sektion, key, wert);
+}
+
+std::pair<QString, QString> EinstellungsTest::befehlAusloesen(QAction* befehl)
+{
+    std::pair<QString, QString> gesehen;
+    int versuche = 0;
+    std::function<void()> schliessen = [&] {
+        QTimer::singleShot(20, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                gesehen = {w->objectName(), w->windowTitle()};
+                w->close();
+            } else if (++versuche < 100) {
+                schliessen();
+            }
+        });
+    };
+    schliessen();
+    befehl->trigger();
+    return gesehen;
 }
 
 QStringList EinstellungsTest::zeilen() const

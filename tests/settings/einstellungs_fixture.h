@@ -6,10 +6,13 @@
 #include "core/message_service.h"
 
 #include <QMap>
+#include <utility>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+class QAction;
 
 namespace lunqar::test {
 
@@ -25,6 +28,9 @@ protected:
     QMap<QString, QMap<QString, QString>> ini() const;
     QString wert(const QString& sektion, const QString& key) const { return ini().value(sektion).value(key, "<none>"); }
     QStringList zeilen() const;
+    // Triggers the command and closes the modal dialog it shows: the dialog's
+    // object name and title, empty when none was shown within two seconds.
+    static std::pair<QString, QString> befehlAusloesen(QAction* befehl);
 
     QTemporaryDir m_dir;
     ScopedMessages m_msgs;

@@ -60,6 +60,100 @@ void EinstellungsDialog::allgemeineTexteAnlegen(QWidget* seite, const std::vecto
     pruefkastenAnlegen(QStringLiteral("CheckAsciiDatei"), seite, 2300, t + 60, 300);
 }
 
+QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const InstrumentFelder& f)
+{
+    // Instrument: port, baud rate, mounting with its picture; measuring time
+    // and the adaptive-measuring switch; the adaptive-measuring settings.
+    QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
+    beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
+    feldAnlegen(f.portNr, ger, 1050, 360, 500);
+    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1700, 360, 1500, baudEintraege({0, 1, 2}));
+    beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
+    listeAnlegen(QStringLiteral("cmbKameraBefestigung"), ger, 4500, 360, 1800, montageEintraege());
+    montageBildAnlegen(ger, 6450, 210, 600, 600);
+    QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
+    QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
+    beschriftung(messen, QStringLiteral("LblMessGenau(0)"), 150, 330, 2400, 255);
+    beschriftung(messen, QStringLiteral("LblMessGenau(1)"), 150, 690, 300, 255, QStringLiteral("X:"));
+    feldAnlegen(f.xGenau, messen, 500, 660, 1000);
+    beschriftung(messen, QString::fromLatin1(f.einheitX), 1550, 690, 600, 255, QStringLiteral("[mm]"));
+    beschriftung(messen, QStringLiteral("LblMessGenau(2)"), 150, 1080, 300, 255, QStringLiteral("Y:"));
+    feldAnlegen(f.yGenau, messen, 500, 1050, 1000);
+    beschriftung(messen, QString::fromLatin1(f.einheitY), 1550, 1080, 600, 255, QStringLiteral("[mm]"));
+    beschriftung(messen, QStringLiteral("LblMessGenau(3)"), 2500, 330, 2200, 255);
+    feldAnlegen(f.zeitMax, messen, 4750, 300, 600);
+    beschriftung(messen, QStringLiteral("LblMessGenau(4)"), 5400, 330, 300, 255, QStringLiteral("s"));
+    beschriftung(messen, QStringLiteral("LblMessGenau(5)"), 2500, 690, 2200, 255);
+    feldAnlegen(f.zeitMin, messen, 4750, 660, 600);
+    beschriftung(messen, QStringLiteral("LblMessGenau(6)"), 5400, 690, 300, 255, QStringLiteral("s"));
+    beschriftung(messen, QStringLiteral("LblPrio"), 2500, 1080, 2200, 255);
+    optionAnlegen(QStringLiteral("OptPrio0"), messen, 4750, 1080, 900, 255, QStringLiteral("95%"));
+    optionAnlegen(QStringLiteral("OptPrio1"), messen, 5750, 1080, 900, 255, QStringLiteral("99%"));
+    return messen;
+}
+
+void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
+{
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    beschriften("FrmGeraet", DicText(2203));
+    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
+    feld(f.portNr)->setToolTip(DicText(3039));
+    beschriften("lblMontage", dp(DicNr(3014)));
+    beschriften("ImgMontage", {}, DicText(3041));
+    beschriften("FrmJustage", DicText(2207));
+    beschriften("lblFilter", dp(DicNr(3013)));
+    beschriften("lblAdaptiv", dp(DicNr(2210)));
+    beschriften("CheckAdaptOn", {}, DicText(2211));
+    beschriften("FrmMessen", DicText(2201));
+    beschriften("LblMessGenau(0)", DicText(2212));
+    feld(f.xGenau)->setToolTip(QStringLiteral("X: ") + DicText(2212));
+    feld(f.yGenau)->setToolTip(QStringLiteral("Y: ") + DicText(2212));
+    beschriften("LblMessGenau(3)", DicText(2213), DicText(2214));
+    feld(f.zeitMax)->setToolTip(DicText(2214));
+    beschriften("LblMessGenau(5)", DicText(2216), DicText(2215));
+    feld(f.zeitMin)->setToolTip(DicText(2215));
+    beschriften("LblPrio", DicText(2209), DicText(2208));
+    beschriften("OptPrio0", {}, DicText(2208));
+    beschriften("OptPrio1", {}, DicText(2208));
+}
+
+void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
+{
+    QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
+    if (app().MassArt != 1) {
+        stellen.push_back({QStringLiteral("'0.000'"), 2});
+        stellen.push_back({QStringLiteral("'0.0000'"), 3});
+    }
+    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1700, 390, 1250, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
+    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1700, 870, 1250,
+                 {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
+    QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
+    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckDiagramm0"), druck, 1750, 420, 600, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(QStringLiteral("CheckDiagramm1"), druck, 2400, 420, 600, 255, QStringLiteral("Y"));
+    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1500, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckTabelle0"), druck, 1750, 900, 600, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(QStringLiteral("CheckTabelle1"), druck, 2400, 900, 600, 255, QStringLiteral("Y"));
+}
+
+void EinstellungsDialog::anzeigeSeiteBeschriften()
+{
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    beschriften("FrmDisplay", DicText(2205));
+    beschriften("lblNKStellen", dp(DicNr(3015)));
+    beschriften("lblFak", dp(DicNr(3016)));
+    beschriften("FrmDruck", DicText(2204));
+    beschriften("lblDiagramm", dp(DicNr(3017)), DicText(3034) + QLatin1Char(' ') + DicText(3017));
+    beschriften("lblTabelle", dp(DicNr(3018)), DicText(3034) + QLatin1Char(' ') + DicText(3018));
+}
+
 std::vector<std::pair<QString, int>> EinstellungsDialog::filterEintraege()
 {
     std::vector<std::pair<QString, int>> e;

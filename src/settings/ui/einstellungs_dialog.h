@@ -39,6 +39,14 @@ class QTabWidget;
 
 namespace lunqar::ui {
 
+// Box indices of the instrument page the straightness and the parallelism
+// dialogs share, and the names of the unit labels beside the accuracies.
+struct InstrumentFelder {
+    int portNr, xGenau, yGenau, zeitMax, zeitMin;
+    const char* einheitX;
+    const char* einheitY;
+};
+
 class EinstellungsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -89,6 +97,16 @@ protected:
     // text-export switch.
     void allgemeineTexteAnlegen(QWidget* seite, const std::vector<std::pair<int, const char*>>& felder, double oben,
                                 double schritt);
+    // The instrument page of the straightness and the parallelism dialogs:
+    // port, baud rate and mounting; measuring time and the adaptive-measuring
+    // switch; the adaptive-measuring frame (returned) with the two accuracies,
+    // the two measuring times and the confidence. Box indices and the names
+    // of the unit labels beside the accuracies differ between the dialogs.
+    QGroupBox* instrumentSeiteAnlegen(QWidget* seite, const InstrumentFelder& f);
+    void instrumentSeiteBeschriften(const InstrumentFelder& f);
+    // The display and protocol page: decimals, sigma factor, print switches.
+    void anzeigeSeiteAnlegen(QWidget* seite);
+    void anzeigeSeiteBeschriften();
     // The lists every instrument page has: measuring times, mountings, baud rates.
     static std::vector<std::pair<QString, int>> filterEintraege();
     static std::vector<std::pair<QString, int>> montageEintraege();

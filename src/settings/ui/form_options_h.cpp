@@ -5,6 +5,7 @@
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "core/profile.h"
+#include "settings/o_einstellungen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +150,10 @@ void FormOptionsH::setCaptions()
 void FormOptionsH::laden()
 {
     DialogWerte w = hLaden();
+    // With the position window open the lists show the header's filter and
+    // mounting, which an apply compares with.
+    if (positionOffen_)
+        oFilterMontageAusKopf(w, app().records.PosKopf);
     // The switches keep what the load step gave them.
     w.schalter.remove(HName::Disto);
     w.schalter.remove(HName::V3);

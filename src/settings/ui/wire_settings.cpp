@@ -6,6 +6,8 @@
 #include "settings/ui/form_options_h.h"
 #include "settings/ui/form_options_t.h"
 #include "remote/ui/form_tcp_komm.h"
+#include "settings/ui/form_options_o.h"
+#include "settings/ui/form_options_p.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
@@ -18,6 +20,18 @@ namespace lunqar::ui {
 void geradheitEinstellungenZeigen(QWidget* eltern)
 {
     FormOptionsG dialog(eltern);
+    dialog.exec();
+}
+
+void parallelEinstellungenZeigen(QWidget* eltern)
+{
+    FormOptionsP dialog(eltern);
+    dialog.exec();
+}
+
+void positionEinstellungenZeigen(QWidget* eltern)
+{
+    FormOptionsO dialog(eltern);
     dialog.exec();
 }
 
@@ -37,8 +51,10 @@ namespace {
 
 // LUNQAR_SCREENSHOT_SETTINGS=<folder>: once the main window is ready, save
 // pictures of the straightness dialog (measuring-object and multi-segment
-// tabs) and of the device dialog (hardware tab) as they show the settings in
-// use, and end.
+// tabs), of the device dialog (hardware tab), of the squareness dialog
+// (pentaprism and measuring-object tabs) and of the position dialog
+// (instrument and distance-meter tabs) as they show the settings in use, and
+// end.
 void bilderAufnehmen(MainWindow& fenster, const QString& ordner)
 {
     QDir().mkpath(ordner);
@@ -54,9 +70,31 @@ void bilderAufnehmen(MainWindow& fenster, const QString& ordner)
             auto* h = new FormOptionsH(&fenster);
             h->show();
             h->tabs()->setCurrentIndex(1);
-            QTimer::singleShot(400, h, [h, ordner] {
+            QTimer::singleShot(400, h, [h, &fenster, ordner] {
                 h->grab().save(ordner + QStringLiteral("/settings-devices.png"));
-                QApplication::exit(0);
+                h->deleteLater();
+                app().AktMessArt = MessArt::Rechtwinkligkeit;
+                auto* p = new FormOptionsP(&fenster);
+                p->show();
+                p->tabs()->setCurrentIndex(p->tabs()->indexOf(p->seite(QStringLiteral("TabPenta"))));
+                QTimer::singleShot(400, p, [p, ordner] {
+                    p->grab().save(ordner + QStringLiteral("/settings-squareness.png"));
+                    p->tabs()->setCurrentIndex(p->tabs()->indexOf(p->seite(QStringLiteral("TabMessobjekt"))));
+                    QTimer::singleShot(200, p, [p, ordner] {
+                        p->grab().save(ordner + QStringLiteral("/settings-squareness-lines.png"));
+                        auto* o = new FormOptionsO(p->parentWidget());
+                        p->deleteLater();
+                        o->show();
+                        QTimer::singleShot(1400, o, [o, ordner] {
+                            o->grab().save(ordner + QStringLiteral("/settings-position.png"));
+                            o->tabs()->setCurrentIndex(o->tabs()->indexOf(o->seite(QStringLiteral("TabDisto"))));
+                            QTimer::singleShot(200, o, [o, ordner] {
+                                o->grab().save(ordner + QStringLiteral("/settings-position-disto.png"));
+                                QApplication::exit(0);
+                            });
+                        });
+                    });
+                });
             });
         });
     });
@@ -72,6 +110,18 @@ void wireSettings(MainWindow& fenster)
     fenster.setzeBefehl({QStringLiteral("M_File_G")}, [&fenster] {
         app().AktMessArt = MessArt::Geradheit;
         geradheitEinstellungenZeigen(&fenster);
+    });
+    fenster.setzeBefehl({QStringLiteral("M_File_P")}, [&fenster] {
+        app().AktMessArt = MessArt::Parallelitaet;
+        parallelEinstellungenZeigen(&fenster);
+    });
+    fenster.setzeBefehl({QStringLiteral("M_File_R")}, [&fenster] {
+        app().AktMessArt = MessArt::Rechtwinkligkeit;
+        parallelEinstellungenZeigen(&fenster);
+    });
+    fenster.setzeBefehl({QStringLiteral("M_File_O")}, [&fenster] {
+        app().AktMessArt = MessArt::Position;
+        positionEinstellungenZeigen(&fenster);
     });
     fenster.setzeBefehl({QStringLiteral("M_File_H")}, [&fenster] { geraeteEinstellungenZeigen(&fenster); });
     fenster.setzeBefehl({QStringLiteral("M_File_T")}, [&fenster] {

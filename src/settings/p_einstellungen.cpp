@@ -1,0 +1,443 @@
+#include "settings/p_einstellungen.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "parallelism/p_auswertung.h"
+#include "parallelism/p_linienspeicher.h"
+#include "settings/g_einstellungen.h"
+
+#include <array>
+#include <deque>
+#include <string>
+
+namespace lunqar {
+
+namespace {
+
+using SF = SpeicherForm;
+
+struct Zeile {
+    const char* stamm;   // section stem; "LunqarInfo" takes no suffix
+    const char* key;
+    int feld;
+    const char* name;
+    SF form;
+    bool nurOhneFenster;
+};
+
+std::vector<SpeicherZeile> tabelleBauen(const QString& suffix)
+{
+    using namespace PFeld;
+    static const Zeile zeilen[] = {
+        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
+        {"MessInfo", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
+        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
+        {"MessInfo", "Bediener", Bediener, nullptr, SF::Text, false},
+        {"MessInfo", "Kommentar", Kommentar, nullptr, SF::Text, false},
+        {"Bezugslinie", "AnzMPs", BasisAnz, nullptr, SF::Zahl, false},
+        {"Messlinie", "AnzMPs", MessAnz, nullptr, SF::Zahl, false},
+        {"Bezugslinie", "Distanz", BasisDistanz, nullptr, SF::Laenge, false},
+        {"Messlinie", "Distanz", MessDistanz, nullptr, SF::Laenge, false},
+        {"ToleranzBezugslinie", "XGesamt", TolBasis + 0, nullptr, SF::Abweichung, false},
+        {"ToleranzBezugslinie", "XWertPro", TolBasis + 1, nullptr, SF::Abweichung, false},
+        {"ToleranzBezugslinie", "XProEinheit", TolBasis + 2, nullptr, SF::Laenge, false},
+        {"ToleranzBezugslinie", "YGesamt", TolBasis + 3, nullptr, SF::Abweichung, false},
+        {"ToleranzBezugslinie", "YWertPro", TolBasis + 4, nullptr, SF::Abweichung, false},
+        {"ToleranzBezugslinie", "YProEinheit", TolBasis + 5, nullptr, SF::Laenge, false},
+        {"ToleranzMesslinie", "XGesamt", TolMess + 0, nullptr, SF::Abweichung, false},
+        {"ToleranzMesslinie", "XWertPro", TolMess + 1, nullptr, SF::Abweichung, false},
+        {"ToleranzMesslinie", "XProEinheit", TolMess + 2, nullptr, SF::Laenge, false},
+        {"ToleranzMesslinie", "YGesamt", TolMess + 3, nullptr, SF::Abweichung, false},
+        {"ToleranzMesslinie", "YWertPro", TolMess + 4, nullptr, SF::Abweichung, false},
+        {"ToleranzMesslinie", "YProEinheit", TolMess + 5, nullptr, SF::Laenge, false},
+        {"ToleranzParallel", "XGesamt", ParallelX, nullptr, SF::Abweichung, false},
+        {"ToleranzParallel", "YGesamt", ParallelY, nullptr, SF::Abweichung, false},
+        {"MessInfo", "X_Genauigkeit", XGenau, nullptr, SF::Abweichung, false},
+        {"MessInfo", "Y_Genauigkeit", YGenau, nullptr, SF::Abweichung, false},
+        {"Toleranz", "ToleranzBezug", -1, PName::TolBezug, SF::IndexOhneBlank, false},
+        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
+        {"LunqarInfo", "BaudRate", -1, PName::BpS, SF::Index, true},
+        {"MessInfo", "Filter", -1, PName::Filter, SF::Index, false},
+        {"MessInfo", "Montage", -1, PName::Montage, SF::Index, false},
+        {"MessInfo", "AutoAdapt", -1, PName::AdaptOn, SF::Wahr, false},
+        {"MessInfo", "BiDi_Messen", -1, PName::Bidir, SF::Wahr, false},
+        {"MessInfo", "Beta5", -1, PName::Prio95, SF::Wahr, false},
+        {"MessInfo", "Beta1", -1, PName::Prio99, SF::Wahr, false},
+        {"MessInfo", "MessZeitMax", ZeitMax, nullptr, SF::Zahl, false},
+        {"MessInfo", "MessZeitMin", ZeitMin, nullptr, SF::Zahl, false},
+        {"LunqarInfo", "NKStellen", -1, PName::AnzStellen, SF::Index, false},
+        {"MessInfo", "SFAK", -1, PName::Sfak, SF::Index, false},
+        {"DruckInfo", "CheckXDiagramm", -1, PName::DiagrammX, SF::Wahr, false},
+        {"DruckInfo", "CheckYDiagramm", -1, PName::DiagrammY, SF::Wahr, false},
+        {"DruckInfo", "CheckXTabelle", -1, PName::TabelleX, SF::Wahr, false},
+        {"DruckInfo", "CheckYTabelle", -1, PName::TabelleY, SF::Wahr, false},
+        {"LunqarInfo", "AsciiDatei", -1, PName::Ascii, SF::Wahr, false},
+        {"LunqarInfo", "PentaFehler", Penta, nullptr, SF::Text, false},
+    };
+    // The section names live as long as the program: the table is built once
+    // per kind.
+    static std::deque<std::string> namen;
+    std::vector<SpeicherZeile> t;
+    for (const Zeile& z : zeilen) {
+        const bool allgemein = std::string(z.stamm) == "LunqarInfo";
+        namen.push_back(allgemein ? std::string(z.stamm) : std::string(z.stamm) + suffix.toStdString());
+        t.push_back({namen.back().c_str(), z.key, z.feld, z.name, z.form, z.nurOhneFenster});
+    }
+    return t;
+}
+
+QString sektion(const char* stamm, const QString& suffix)
+{
+    return QString::fromLatin1(stamm) + suffix;
+}
+
+} // namespace
+
+const std::vector<SpeicherZeile>& pSpeicherTabelle(int aktMessArt)
+{
+    static const std::vector<SpeicherZeile> parallel = tabelleBauen(QStringLiteral("_P"));
+    static const std::vector<SpeicherZeile> recht = tabelleBauen(QStringLiteral("_R"));
+    return aktMessArt == 3 ? recht : parallel;
+}
+
+std::vector<ProfilEintrag> pZusatzZeilen(const DialogWerte& w)
+{
+    const QString info = QStringLiteral("LunqarInfo");
+    return {{info, QStringLiteral("MessEbene"),
+             w.schalter.value(PName::EbeneX) ? QStringLiteral("X") : QStringLiteral("Y")},
+            {info, QStringLiteral("WinkelRichtung"),
+             w.schalter.value(PName::Ccw) ? QStringLiteral("CCW") : QStringLiteral("CW")}};
+}
+
+std::vector<ProfilEintrag> pZeilen(const DialogWerte& w, int aktMessArt, bool fensterOffen, int massArt)
+{
+    std::vector<ProfilEintrag> z = zeilenBilden(w, pSpeicherTabelle(aktMessArt), fensterOffen, massArt);
+    for (ProfilEintrag& e : pZusatzZeilen(w))
+        z.push_back(std::move(e));
+    return z;
+}
+
+DialogWerte pLaden(int aktMessArt, int massArt)
+{
+    using namespace PFeld;
+    DialogWerte w;
+    const QString sx = aktMessArt == 3 ? QStringLiteral("_R") : QStringLiteral("_P");
+    const bool zoll = massArt == 1;
+    const double einheit = zoll ? 25.4 : 1.0;
+    const auto lies = [&sx](const char* stamm, const char* key, const char* vorgabe) {
+        return GetProfile(sektion(stamm, sx), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
+    };
+    const auto info = [](const char* key, const char* vorgabe) {
+        return einstellungLesen("LunqarInfo", key, vorgabe);
+    };
+
+    for (auto [feld, key, vorgabe] : {std::tuple{Firma, "FirmaName", ""}, {Pfad, "PfadMessFile", ""}}) {
+        const QString t = info(key, vorgabe);
+        w.laden(feld, t, t);
+    }
+    for (auto [feld, key] : {std::pair{Bezeichnung, "Bezeichnung"}, {Bediener, "Bediener"}, {Kommentar, "Kommentar"}}) {
+        const QString t = lies("MessInfo", key, "?");
+        w.laden(feld, t, t);
+    }
+
+    // The pentaprism error: a number shown with two decimals, any other text
+    // as it stands; an untouched box writes back what was stored.
+    const QString penta = info("PentaFehler", "0.00");
+    double pv = 0;
+    w.laden(Penta, StrToDblStreng(penta, pv) ? Format(pv, QStringLiteral("0.00")) : penta, penta);
+    w.schalter[PName::EbeneX] = info("MessEbene", "X") == QLatin1String("X");
+    w.schalter[PName::EbeneY] = !w.schalter[PName::EbeneX];
+    w.schalter[PName::Ccw] = info("WinkelRichtung", "CCW") == QLatin1String("CCW");
+    w.schalter[PName::Cw] = !w.schalter[PName::Ccw];
+
+    zaehlerLaden(w, BasisAnz, lies("Bezugslinie", "AnzMPs", "6"), 2, 250);
+    zaehlerLaden(w, MessAnz, lies("Messlinie", "AnzMPs", "5"), 2, 250);
+    for (auto [feld, stamm, vorgabe] :
+         {std::tuple{BasisDistanz, "Bezugslinie", "2500.0"}, {MessDistanz, "Messlinie", "2000.0"}}) {
+        const QString t = lies(stamm, "Distanz", vorgabe);
+        double d = StrToDbl(t);
+        if (!(d >= 100.0))
+            d = 100.0;
+        if (d > 60000.0)
+            d = 60000.0;
+        w.laden(feld, Format(d / einheit, QStringLiteral("0.0")), quelleVon(t, d));
+    }
+
+    const QString fTol = zoll ? QStringLiteral("0.00") : QStringLiteral("0.000");
+    const QString fPro = QStringLiteral("0.0");
+    const char* tolKeys[] = {"XGesamt", "XWertPro", "XProEinheit", "YGesamt", "YWertPro", "YProEinheit"};
+    for (auto [erstes, stamm] : {std::pair{TolBasis, "ToleranzBezugslinie"}, {TolMess, "ToleranzMesslinie"}}) {
+        for (int i = 0; i < 6; ++i) {
+            const bool pro = i % 3 == 2;
+            toleranzLaden(w, erstes + i, lies(stamm, tolKeys[i], ""), pro ? fPro : fTol, massArt,
+                          pro ? 25.4 : 0.0254);
+        }
+    }
+    toleranzLaden(w, ParallelX, lies("ToleranzParallel", "XGesamt", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, ParallelY, lies("ToleranzParallel", "YGesamt", ""), fTol, massArt, 0.0254);
+    const QString fGenau = zoll ? QStringLiteral("0.000") : QStringLiteral("0.0000");
+    for (auto [feld, key] : {std::pair{XGenau, "X_Genauigkeit"}, {YGenau, "Y_Genauigkeit"}}) {
+        const QString t = lies("MessInfo", key, "0.01");
+        const double v = StrToDbl(t);
+        w.laden(feld, Format(zoll ? v / 0.0254 : v, fGenau), t);
+    }
+
+    w.liste[PName::TolBezug] = listenCodeLesen(lies("Toleranz", "ToleranzBezug", "0"), 3);
+    zaehlerLaden(w, PortNr, info("PortNr", "1"), 1, 16);
+    w.liste[PName::BpS] = listenCodeLesen(info("BaudRate", "1"), 3);
+    w.liste[PName::Filter] = listenCodeLesen(lies("MessInfo", "Filter", "2"), 5);
+    w.liste[PName::Montage] = listenCodeLesen(lies("MessInfo", "Montage", "0"), 4);
+    w.liste[PName::AnzStellen] = listenCodeLesen(info("NKStellen", "1"), zoll ? 2 : 4);
+    w.liste[PName::Sfak] = listenCodeLesen(QString::number(StrToDbl(lies("MessInfo", "SFAK", "1")) - 1), 3) + 1;
+    w.schalter[PName::DiagrammX] = IstWahr(lies("DruckInfo", "CheckXDiagramm", "0"));
+    w.schalter[PName::DiagrammY] = IstWahr(lies("DruckInfo", "CheckYDiagramm", "0"));
+    w.schalter[PName::TabelleX] = IstWahr(lies("DruckInfo", "CheckXTabelle", "0"));
+    w.schalter[PName::TabelleY] = IstWahr(lies("DruckInfo", "CheckYTabelle", "0"));
+    w.schalter[PName::Ascii] = IstWahr(info("AsciiDatei", "0"));
+    w.schalter[PName::AdaptOn] = IstWahr(lies("MessInfo", "AutoAdapt", "0"));
+    w.schalter[PName::Prio95] = IstWahr(lies("MessInfo", "Beta5", "-1"));
+    w.schalter[PName::Prio99] = IstWahr(lies("MessInfo", "Beta1", "0"));
+    // Two option buttons of one group: 99 % wins when both are stored on.
+    if (w.schalter[PName::Prio99])
+        w.schalter[PName::Prio95] = false;
+    zaehlerLaden(w, ZeitMax, lies("MessInfo", "MessZeitMax", "10"), 5, 99);
+    zaehlerLaden(w, ZeitMin, lies("MessInfo", "MessZeitMin", "8"), 5, 99);
+    w.schalter[PName::Bidir] = IstWahr(lies("MessInfo", "BiDi_Messen", "0"));
+    return w;
+}
+
+
+namespace {
+
+bool werteBelegt(const MPFeld& x, const MPFeld& y, int anzMPs)
+{
+    const int n = std::min<int>(anzMPs, MaxMPs);
+    for (int i = 1; i <= n; ++i)
+        if (x[size_t(i)] != LeerWert || y[size_t(i)] != LeerWert)
+            return true;
+    return false;
+}
+
+// What line n holds: the live records for the current line, else its stored
+// record. False when the line does not exist yet.
+bool linieSehen(const ParArbeit& a, int n, MLSatz_P& satz)
+{
+    if (a.kopf->LinienKopf_P.LinienNr == n) {
+        satz.X = a.x->Werte;
+        satz.Y = a.y->Werte;
+        satz.MPBlock = a.kopf->MPBlock;
+        satz.LinienKopf_P = a.kopf->LinienKopf_P;
+        return true;
+    }
+    return p_LinieLesen(a, n, satz);
+}
+
+bool linieBelegt(const ParArbeit& a, int n)
+{
+    MLSatz_P satz;
+    return linieSehen(a, n, satz) && werteBelegt(satz.X, satz.Y, satz.MPBlock.AnzMPs);
+}
+
+bool linieAequidistant(const ParArbeit& a, int n)
+{
+    MLSatz_P satz;
+    if (!linieSehen(a, n, satz))
+        return true;   // a line not held yet comes up with the document's geometry
+    MessKopf_P probe;
+    probe.MPBlock = satz.MPBlock;
+    return p_IstAequidistant(probe) != 0;
+}
+
+PFrage fragen(int textNr)
+{
+    app().MsgTitel = QStringLiteral("LUNQAR ") + DicText(5501);
+    app().MsgText = DicText(textNr) + QStringLiteral(" ?");
+    meldungen().beep();
+    return meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256, app().MsgTitel)
+                   == MsgAntwort::Yes
+               ? PFrage::Ja
+               : PFrage::Nein;
+}
+
+TolWerte_P tolSatz(const DialogWerte& w, int erstes, int parallel, int massArt)
+{
+    TolWerte_P t;
+    t.Gesamt = gMillimeter(w, erstes, SpeicherForm::Abweichung, massArt);
+    t.WertPro = gMillimeter(w, erstes + 1, SpeicherForm::Abweichung, massArt);
+    t.ProEinheit = gMillimeter(w, erstes + 2, SpeicherForm::Laenge, massArt);
+    t.ParallelGesamt = gMillimeter(w, parallel, SpeicherForm::Abweichung, massArt);
+    return t;
+}
+
+} // namespace
+
+void pAusKopf(DialogWerte& w, const ParArbeit& a, int massArt)
+{
+    using namespace PFeld;
+    const MessKopf_P& kopf = *a.kopf;
+    const DateiSatz_P& datei = *a.datei;
+    const bool zoll = massArt == 1;
+    const double einheit = zoll ? 25.4 : 1.0;
+    const double mil = zoll ? 0.0254 : 1.0;
+    // A value shown empty when 0; an untouched box gives back the value.
+    const auto nullLeer = [&w](int feld, double mm, double teiler, const QString& format) {
+        w.laden(feld, FormatWert(mm / teiler, format, QString()), mm == 0.0 ? QString() : zahlText(mm));
+    };
+    w.laden(Bezeichnung, kopf.MessTexte.Bezeichnung.text(), kopf.MessTexte.Bezeichnung.text());
+    w.laden(Bediener, kopf.MessTexte.Bediener.text(), kopf.MessTexte.Bediener.text());
+    w.laden(Kommentar, kopf.MessTexte.Kommentar.text(), kopf.MessTexte.Kommentar.text());
+    for (auto [anz, dist, block] : {std::tuple{BasisAnz, BasisDistanz, &datei.MPBasis},
+                                    {MessAnz, MessDistanz, &datei.MPMess}}) {
+        const int n = ganzzahlBegrenzt(block->AnzMPs, 2, 250);
+        w.laden(anz, QString::number(n), QString::number(n));
+        w.laden(dist, Format(block->Distanz / einheit, QStringLiteral("0.0")), zahlText(block->Distanz));
+    }
+    const QString fTol = zoll ? QStringLiteral("0.00") : QStringLiteral("0.000");
+    const QString fPro = QStringLiteral("0.0");
+    for (auto [erstes, x, y] : {std::tuple{TolBasis, &datei.X.TolBasis, &datei.Y.TolBasis},
+                                {TolMess, &datei.X.TolML, &datei.Y.TolML}}) {
+        nullLeer(erstes, x->Gesamt, mil, fTol);
+        nullLeer(erstes + 1, x->WertPro, mil, fTol);
+        nullLeer(erstes + 2, x->ProEinheit, einheit, fPro);
+        nullLeer(erstes + 3, y->Gesamt, mil, fTol);
+        nullLeer(erstes + 4, y->WertPro, mil, fTol);
+        nullLeer(erstes + 5, y->ProEinheit, einheit, fPro);
+    }
+    nullLeer(ParallelX, datei.X.TolML.ParallelGesamt, mil, fTol);
+    nullLeer(ParallelY, datei.Y.TolML.ParallelGesamt, mil, fTol);
+    const QString fGenau = zoll ? QStringLiteral("0.000") : QStringLiteral("0.0000");
+    nullLeer(XGenau, kopf.AdaptParameter.X_Genauigkeit, mil, fGenau);
+    nullLeer(YGenau, kopf.AdaptParameter.Y_Genauigkeit, mil, fGenau);
+
+    // A filter character that is not a digit says nothing: the stored
+    // measuring time stays selected. Codes outside a list are held to it.
+    const QString filter = kopf.KameraPort.Filter.voll();
+    if (!filter.isEmpty() && filter.at(0).isDigit())
+        w.liste[PName::Filter] = ganzzahlBegrenzt(filter.at(0).digitValue(), 0, 4);
+    w.liste[PName::Montage] = ganzzahlBegrenzt(kopf.KameraPort.Montage, 0, 3);
+    w.liste[PName::AnzStellen] = ganzzahlBegrenzt(kopf.NKStellen, 0, zoll ? 1 : 3);
+    const int port = ganzzahlBegrenzt(kopf.KameraPort.PortNr, -32768, 32767);
+    w.laden(PortNr, QString::number(port), QString::number(port));
+    w.liste[PName::BpS] = BaudIndex(kopf.KameraPort.BaudRate.voll().remove(QLatin1Char(' ')));
+    w.liste[PName::TolBezug] = ganzzahlBegrenzt(a.x->StatBlock_P.ToleranzBezug, 0, 2);
+    w.liste[PName::Sfak] = ganzzahlBegrenzt(kopf.SFak, 1, 3);
+    const AdaptParameter& ap = kopf.AdaptParameter;
+    w.schalter[PName::AdaptOn] = ap.AutoAdapt == -1;
+    w.schalter[PName::Prio95] = ap.Beta5 == -1 && ap.Beta1 != -1;
+    w.schalter[PName::Prio99] = ap.Beta1 == -1;
+    const int zMin = ganzzahlBegrenzt(ap.MessZeitMin, 5, 99);
+    const int zMax = ganzzahlBegrenzt(ap.MessZeitMax, 5, 99);
+    w.laden(ZeitMin, QString::number(zMin), QString::number(zMin));
+    w.laden(ZeitMax, QString::number(zMax), QString::number(zMax));
+    w.schalter[PName::DiagrammX] = kopf.DruckSchalter_P.XDiagramm == -1;
+    w.schalter[PName::DiagrammY] = kopf.DruckSchalter_P.YDiagramm == -1;
+    w.schalter[PName::TabelleX] = kopf.DruckSchalter_P.XTabelle == -1;
+    w.schalter[PName::TabelleY] = kopf.DruckSchalter_P.YTabelle == -1;
+    w.schalter[PName::Ascii] = kopf.FirmaPfad.AsciiDatei == -1;
+}
+
+bool pBasisHatMesswert(const ParArbeit& a)
+{
+    return linieBelegt(a, 1);
+}
+
+bool pMesslinienHabenMesswert(const ParArbeit& a)
+{
+    for (int n = 2; n <= MaxLinien; ++n)
+        if (linieBelegt(a, n))
+            return true;
+    return false;
+}
+
+bool pBasisAequidistant(const ParArbeit& a)
+{
+    return linieAequidistant(a, 1);
+}
+
+bool pMesslinienAequidistant(const ParArbeit& a)
+{
+    for (int n = 2; n <= MaxLinien; ++n)
+        if (!linieAequidistant(a, n))
+            return false;
+    return true;
+}
+
+PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
+{
+    using namespace PFeld;
+    MessKopf_P& kopf = *a.kopf;
+    DateiSatz_P& datei = *a.datei;
+    const double L1 = gMillimeter(w, BasisDistanz, SpeicherForm::Laenge, massArt);
+    const double L2 = gMillimeter(w, MessDistanz, SpeicherForm::Laenge, massArt);
+    const int N1 = ganzzahlBegrenzt(StrToDbl(w.text.value(BasisAnz)), 2, 250);
+    const int N2 = ganzzahlBegrenzt(StrToDbl(w.text.value(MessAnz)), 2, 250);
+    const int F = ganzzahlBegrenzt(w.liste.value(PName::Filter), 0, 4);
+    const Integer M = static_cast<Integer>(ganzzahlBegrenzt(w.liste.value(PName::Montage), 0, 3));
+    PAnwendung r;
+
+    if (pBasisHatMesswert(a)) {
+        r.basis = fragen(6028);
+        r.basisNeu = r.basis == PFrage::Ja;
+    } else {
+        r.basisNeu = pBasisAequidistant(a);
+    }
+    if (r.basisNeu) {
+        datei.MPBasis.Distanz = L1;
+        datei.MPBasis.AnzMPs = static_cast<Integer>(N1);
+        p_BezugslinieGeometrieSetzen(a, N1, L1);
+    }
+    if (r.basis != PFrage::Nein) {
+        kopf.KameraPort.Montage = M;
+        kopf.KameraPort.Montage1 = M;
+        kopf.KameraPort.Filter = QString::number(F);
+        kopf.KameraPort.Filter1 = QString::number(F);
+    }
+
+    if (pMesslinienHabenMesswert(a)) {
+        r.messlinien = fragen(6029);
+        r.messlinienNeu = r.messlinien == PFrage::Ja;
+    } else {
+        r.messlinienNeu = pMesslinienAequidistant(a);
+    }
+    if (r.messlinienNeu) {
+        datei.MPMess.Distanz = L2;
+        datei.MPMess.AnzMPs = static_cast<Integer>(N2);
+        p_MesslinienGeometrieSetzen(a, N2, L2);
+    }
+    if (r.messlinien != PFrage::Nein) {
+        kopf.KameraPort.Montage = M;
+        kopf.KameraPort.MontageN = M;
+        kopf.KameraPort.Filter = QString::number(F);
+        kopf.KameraPort.FilterN = QString::number(F);
+    }
+    // The current line shows mounting and filter of its own kind.
+    if (kopf.LinienKopf_P.LinienNr == 1) {
+        kopf.KameraPort.Montage = kopf.KameraPort.Montage1;
+        kopf.KameraPort.Filter = kopf.KameraPort.Filter1;
+    } else {
+        kopf.KameraPort.Montage = kopf.KameraPort.MontageN;
+        kopf.KameraPort.Filter = kopf.KameraPort.FilterN;
+    }
+
+    datei.X.TolBasis = tolSatz(w, TolBasis, ParallelX, massArt);
+    datei.Y.TolBasis = tolSatz(w, TolBasis + 3, ParallelY, massArt);
+    datei.X.TolML = tolSatz(w, TolMess, ParallelX, massArt);
+    datei.Y.TolML = tolSatz(w, TolMess + 3, ParallelY, massArt);
+
+    AdaptParameter& ap = kopf.AdaptParameter;
+    ap.X_Genauigkeit = gMillimeter(w, XGenau, SpeicherForm::Abweichung, massArt);
+    ap.Y_Genauigkeit = gMillimeter(w, YGenau, SpeicherForm::Abweichung, massArt);
+    kopf.NKStellen = static_cast<Integer>(w.liste.value(PName::AnzStellen));
+    ap.AutoAdapt = w.schalter.value(PName::AdaptOn) ? -1 : 0;
+    ap.Beta5 = w.schalter.value(PName::Prio95) ? -1 : 0;
+    ap.Beta1 = w.schalter.value(PName::Prio99) ? -1 : 0;
+    ap.MessZeitMax = static_cast<Integer>(ganzzahlBegrenzt(StrToDbl(w.text.value(ZeitMax)), 5, 99));
+    ap.MessZeitMin = static_cast<Integer>(ganzzahlBegrenzt(StrToDbl(w.text.value(ZeitMin)), 5, 99));
+    return r;
+}
+
+} // namespace lunqar

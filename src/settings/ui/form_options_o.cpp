@@ -1,0 +1,267 @@
+#include "settings/ui/form_options_o.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/offene_fenster.h"
+#include "core/profile.h"
+#include "settings/h_einstellungen.h"
+#include "settings/ui/form_options_h.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace lunqar::ui {
+
+namespace {
+
+QString dp(int n)
+{
+    return DicText(n) + QLatin1Char(':');
+}
+
+} // namespace
+
+std::function<void()>& FormOptionsO::offsetLoesen()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+FormOptionsO::FormOptionsO(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
+{
+    setObjectName(QStringLiteral("FormOptionsO"));
+    positionOffen_ = offenesFenster(MessArt::Position) != nullptr;
+    aufbauen();
+    // The distance-meter switch shows what is stored; setting it here runs no
+    // click action.
+    schalter(OName::Disto)->setChecked(IstWahr(einstellungLesen("LunqarInfo", "DistoON", "0")));
+    setCaptions();
+    laden();
+}
+
+void FormOptionsO::aufbauen()
+{
+    using namespace OFeld;
+    tabLeiste(0, 0, 7692, 4700);
+    QWidget* geraet = seiteAnlegen(QStringLiteral("TabMessinstrument"));
+    QWidget* anzeige = seiteAnlegen(QStringLiteral("TabDisplay"));
+    QWidget* allgemein = seiteAnlegen(QStringLiteral("TabAllgemein"));
+    QWidget* disto = seiteAnlegen(QStringLiteral("TabDisto"));
+    befehleAnlegen(4920, 3600, 5040, 6480);
+
+    QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
+    beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
+    feldAnlegen(PortNr, ger, 1050, 360, 500)->setEnabled(false);
+    listeAnlegen(OName::BpS, ger, 1700, 360, 1500, baudEintraege({0, 1, 2}))->setEnabled(false);
+    beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
+    listeAnlegen(OName::Montage, ger, 4500, 360, 1800, montageEintraege());
+    montageBildAnlegen(ger, 6450, 210, 600, 600);
+    QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
+    listeAnlegen(OName::Filter, just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAutoOn"), 4000, 360, 2500, 255);
+    pruefkastenAnlegen(OName::AutoOn, just, 6600, 360, 300);
+
+    // Automatic measuring: points per start and interval; start, stop and
+    // the running clock in three columns of date and time.
+    frmMessen_ = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 2100);
+    beschriftung(frmMessen_, QStringLiteral("lblMPsStart"), 150, 330, 1900, 255);
+    feldAnlegen(Punkte, frmMessen_, 2100, 300, 900);
+    beschriftung(frmMessen_, QStringLiteral("lblIntervall"), 3500, 330, 1900, 255);
+    feldAnlegen(Intervall, frmMessen_, 5450, 300, 900);
+    beschriftung(frmMessen_, QStringLiteral("LblTim"), 6400, 330, 300, 255, QStringLiteral("s"));
+    beschriftung(frmMessen_, QStringLiteral("lblStart"), 1500, 840, 1500, 255);
+    beschriftung(frmMessen_, QStringLiteral("lblStop"), 3300, 840, 1500, 255);
+    beschriftung(frmMessen_, QStringLiteral("lblAktuell"), 5100, 840, 1500, 255);
+    beschriftung(frmMessen_, QStringLiteral("lblDatum"), 150, 1230, 1300, 255);
+    beschriftung(frmMessen_, QStringLiteral("lblZeit"), 150, 1650, 1300, 255);
+    feldAnlegen(StartDatum, frmMessen_, 1500, 1200, 1300);
+    feldAnlegen(StartZeit, frmMessen_, 1500, 1620, 1300);
+    feldAnlegen(StopDatum, frmMessen_, 3300, 1200, 1300);
+    feldAnlegen(StopZeit, frmMessen_, 3300, 1620, 1300);
+    beschriftung(frmMessen_, QStringLiteral("lblDatumAktuell"), 5100, 1230, 1500, 255);
+    beschriftung(frmMessen_, QStringLiteral("lblZeitAktuell"), 5100, 1650, 1500, 255);
+
+    QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
+    if (app().MassArt == 0) {
+        stellen.push_back({QStringLiteral("'0.000'"), 2});
+        stellen.push_back({QStringLiteral("'0.0000'"), 3});
+    }
+    listeAnlegen(OName::AnzStellen, disp, 1700, 390, 1250, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
+    listeAnlegen(OName::Sfak, disp, 1700, 870, 1250,
+                 {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
+    QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
+    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
+    pruefkastenAnlegen(OName::Diagramm, druck, 1750, 420, 600, 255, QStringLiteral("XY"));
+    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1500, 255);
+    pruefkastenAnlegen(OName::TabelleX, druck, 1750, 900, 600, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(OName::TabelleY, druck, 2400, 900, 600, 255, QStringLiteral("Y"));
+
+    allgemeineTexteAnlegen(allgemein, {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"}, {Pfad, "lblPfad"},
+                                       {Bediener, "lblBediener"}, {Kommentar, "lblKommentar"}},
+                           300, 480);
+    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, QStringLiteral("Dyn. Data File"));
+    pruefkastenAnlegen(OName::DynDatei, allgemein, 2300, 3180, 300);
+    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, QStringLiteral("Filename:"));
+    feldAnlegen(DynName, allgemein, 3750, 3150, 3550);
+
+    QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);
+    beschriftung(fd, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
+    pruefkastenAnlegen(OName::Disto, fd, 2000, 360, 300);
+    beschriftung(fd, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
+    feldAnlegen(DistoPortNr, fd, 3100, 330, 500);
+    listeAnlegen(OName::DistoBps, fd, 3750, 330, 1500, baudEintraege({0}));
+    beschriftung(fd, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
+    feldAnlegen(DistoIntervall, fd, 3100, 810, 500);
+    beschriftung(fd, QStringLiteral("LblDistoTim"), 3650, 840, 400, 255, QStringLiteral("ea."));
+
+    uhr_ = new QTimer(this);
+    uhr_->setInterval(1000);
+    connect(uhr_, &QTimer::timeout, this, [this] { uhrTick(); });
+}
+
+void FormOptionsO::setCaptions()
+{
+    using namespace OFeld;
+    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    const std::tuple<const char*, int, int> tabTexte[] = {{"TabAllgemein", DicNr(2220), DicNr(2225)},
+                                                          {"TabMessinstrument", DicNr(2222), DicNr(2227)},
+                                                          {"TabDisplay", DicNr(2223), DicNr(2228)},
+                                                          {"TabDisto", DicNr(2224), DicNr(2229)}};
+    for (const auto& [key, text, tipp] : tabTexte) {
+        const int i = tabs()->indexOf(seite(QString::fromLatin1(key)));
+        tabs()->setTabText(i, DicText(text));
+        tabs()->setTabToolTip(i, DicText(tipp));
+    }
+    beschriften("FrmMessen", DicText(2232));
+    beschriften("FrmGeraet", DicText(2203));
+    beschriften("FrmDruck", DicText(2204));
+    beschriften("FrmDisplay", DicText(2205));
+    beschriften("FrmJustage", DicText(2207));
+    beschriften("FrmDisto", DicText(2203));
+    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
+    feld(PortNr)->setToolTip(DicText(3039));
+    beschriften("lblMontage", dp(DicNr(3014)));
+    beschriften("lblFilter", dp(DicNr(3013)));
+    beschriften("lblAutoOn", dp(DicNr(2230)));
+    beschriften(OName::AutoOn, {}, DicText(2231));
+    beschriften("lblMPsStart", QStringLiteral("# ") + dp(DicNr(3075)));
+    feld(Punkte)->setToolTip(DicText(3071));
+    beschriften("lblIntervall", dp(DicNr(3076)));
+    feld(Intervall)->setToolTip(DicText(3072));
+    beschriften("lblStart", dp(DicNr(3077)));
+    beschriften("lblStop", dp(DicNr(3078)));
+    beschriften("lblAktuell", dp(DicNr(3079)));
+    beschriften("lblDatum", dp(DicNr(3056)));
+    beschriften("lblZeit", dp(DicNr(3055)));
+    feld(StartDatum)->setToolTip(DicText(3073));
+    feld(StartZeit)->setToolTip(DicText(3073));
+    feld(StopDatum)->setToolTip(DicText(3074));
+    feld(StopZeit)->setToolTip(DicText(3074));
+    beschriften("lblNKStellen", dp(DicNr(3015)));
+    beschriften("lblFak", dp(DicNr(3016)));
+    beschriften("lblDiagramm", dp(DicNr(3017)), DicText(3034) + QLatin1Char(' ') + DicText(3017));
+    beschriften("lblTabelle", dp(DicNr(3018)), DicText(3034) + QLatin1Char(' ') + DicText(3018));
+    allgemeineTexteBeschriften();
+    beschriften("LblDistoOn", dp(DicNr(2233)));
+    beschriften("lblDistoIntervall", dp(DicNr(3076)));
+    beschriften("LblDistoPort", dp(DicNr(3045)), DicText(3039));
+    feld(DistoIntervall)->setToolTip(QStringLiteral("Disto-Messpause"));
+    const std::pair<const char*, int> listTipps[] = {{OName::Filter, DicNr(3040)}, {OName::Montage, DicNr(3041)},
+                                                     {OName::BpS, DicNr(3024)}, {OName::DistoBps, DicNr(3024)},
+                                                     {OName::AnzStellen, DicNr(3042)}, {OName::Sfak, DicNr(3043)}};
+    for (auto [name, n] : listTipps)
+        liste(QString::fromLatin1(name))->setToolTip(DicText(n));
+    montageBild()->setToolTip(DicText(3041));
+
+    // The automatic measuring belongs to an open position measurement.
+    schalter(OName::AutoOn)->setEnabled(positionOffen_);
+    if (positionOffen_) {
+        for (int i : {DistoPortNr, DistoIntervall}) {
+            feld(i)->setEnabled(false);
+            feld(i)->hide();
+        }
+        liste(OName::DistoBps)->setEnabled(false);
+        liste(OName::DistoBps)->hide();
+        for (const char* n : {"lblDistoIntervall", "LblDistoTim", "LblDistoPort"})
+            findChild<QLabel*>(QString::fromLatin1(n))->hide();
+    }
+}
+
+void FormOptionsO::laden()
+{
+    const SharedRecords& r = app().records;
+    DialogWerte w = oLaden(app().MassArt);
+    // With the position window open the lists show the header's filter and
+    // mounting, which an apply compares with.
+    if (positionOffen_)
+        oFilterMontageAusKopf(w, r.PosKopf);
+    oAutomatikLaden(w, r.PosKopf, QDate::currentDate());
+    w.schalter.remove(OName::Disto);
+    werteSetzen(w);
+    feld(OFeld::DynName)->setEnabled(schalter(OName::DynDatei)->isChecked());
+    frmMessen_->setVisible(schalter(OName::AutoOn)->isChecked());
+    befehleBeschriften();
+    befehl(Uebernehmen)->setEnabled(false);
+    befehl(Abbrechen)->setEnabled(true);
+    befehl(Ok)->setEnabled(false);
+    befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
+    uhr_->start();
+}
+
+void FormOptionsO::uhrTick()
+{
+    findChild<QLabel*>(QStringLiteral("lblDatumAktuell"))->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
+    findChild<QLabel*>(QStringLiteral("lblZeitAktuell"))->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool FormOptionsO::hatPruefung(int index) const
+{
+    return oHatPruefung(index);
+}
+
+bool FormOptionsO::feldPruefen(int index, bool)
+{
+    QLineEdit* e = feld(index);
+    if (!e || !oHatPruefung(index) || !e->isEnabled())
+        return true;
+    QString text = e->text();
+    const bool ok = oFeldPruefen(index, text);
+    e->setText(text);
+    return ok;
+}
+
+void FormOptionsO::geklickt(const QString& name, bool an)
+{
+    if (name == QLatin1String(OName::Disto))
+        distoSchalterGeklickt(an, app().records.PosKopf.DistoPort.DistoON);
+    else if (name == QLatin1String(OName::DynDatei))
+        feld(OFeld::DynName)->setEnabled(an);
+    else if (name == QLatin1String(OName::AutoOn))
+        frmMessen_->setVisible(an);
+}
+
+void FormOptionsO::speichern()
+{
+    const DialogWerte w = werte();
+    if (positionOffen_) {
+        uhr_->stop();
+        MessKopf_O& kopf = app().records.PosKopf;
+        oAutomatikSchreiben(kopf, w.text);
+        hPositionAnwenden(w.liste.value(OName::Filter), w.liste.value(OName::Montage), offsetLoesen());
+        kopf.NKStellen = static_cast<Integer>(w.liste.value(OName::AnzStellen));
+    }
+    ProfileSchreiben(zeilenBilden(w, oSpeicherTabelle(), positionOffen_, app().MassArt));
+}
+
+} // namespace lunqar::ui
