@@ -155,13 +155,18 @@ TEST_F(ParallelFenster, OffenesGeradheitsfensterLeihtSeinenPortUndGehtDanachWied
     ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver open") == 1; }));
     QPointer<FormParallel> f = oeffnen("M_Parallelität");
     ASSERT_NE(f, nullptr);
+    // The straightness window has let go of the port; the new window polls on it.
     EXPECT_FALSE(g->timer("tmrPolling")->isActive());
+    EXPECT_FALSE(g->kameraPort().istOffen());
     EXPECT_TRUE(f->istOnline());
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver open") == 2; }));
-    EXPECT_GE(m_sim.anzahl("receiver closed"), 1);
+    EXPECT_TRUE(f->verbindung().kameraPort().istOffen());
+    const int vorher = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
     ASSERT_TRUE(schliessen(f));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver open") == 3; }));
-    ASSERT_TRUE(warten([g] { return g->istOnline() && g->timer("tmrPolling")->isActive(); }));
+    // ... and takes it back once the window has gone.
+    ASSERT_TRUE(warten([g] { return g->istOnline() && g->kameraPort().istOffen() && g->timer("tmrPolling")->isActive(); }));
+    const int danach = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= danach + 5; }));
 }
 
 TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltDieMessung)

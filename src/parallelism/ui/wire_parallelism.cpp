@@ -50,6 +50,7 @@ bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
     // The path of the file opened: later saves go there, not to a cut copy.
     app().records.ParDatei.MessKopf_P.FirmaPfad.Pfad = pfad;
     app().records.ParDatei.MessKopf_P.DateiStand.DateiStatus = 1;
+    app().records.ParKopf.DateiStand.DateiStatus = 1;
     app().AktMessArt = art;
     zeigen(fenster, art);
     return true;
