@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "parallelism/ui/wire_parallelism.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "position/ui/form_position.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     lunqar::ui::wireInstruments(fenster);
     lunqar::ui::wireStraightness(fenster);
     lunqar::ui::wireStraightnessFiles(fenster);
+    lunqar::ui::wireParallelism(fenster);
     lunqar::ui::wireStatistics(fenster);
     lunqar::ui::wireSettings(fenster);
     lunqar::ui::wireRemote(fenster);

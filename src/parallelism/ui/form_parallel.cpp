@@ -1,0 +1,740 @@
+// The parallelism and squareness window: widgets, captions, the set-up on
+// the first show, going online, the 31 ms poll and the two-step close.
+#include "parallelism/ui/form_parallel.h"
+
+#include "core/app_state.h"
+#include "core/bereich.h"
+#include "core/dateiauswahl.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
+#include "core/offene_fenster.h"
+#include "core/profile.h"
+#include "core/ui/icons.h"
+#include "core/ui/twips.h"
+#include "instruments/kanaele.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_dokument.h"
+#include "parallelism/p_linienspeicher.h"
+#include "straightness/g_messzyklus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+constexpr double KlientBreite = 12810.0;
+constexpr double KlientHoehe = 9500.0;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+// One row of the main toolbar. style: 0 plain, 1 check, 2 group, 3 separator.
+struct KnopfZeile {
+    const char* key;
+    int stil;
+    const char* bild;
+    int tip;             // dictionary number, 0 none
+    const char* vor;     // text before the dictionary text
+    const char* nach;    // text after it
+    bool versteckt;
+    bool gesperrt;       // stays disabled in this version of the window
+};
+
+// Settings and print belong to their own dialogs, the measuring keys to the
+// measuring cycle; they are shown and disabled until those are attached.
+const KnopfZeile Knoepfe[] = {
+    {"NEU", 0, "ICON1", DicNr(2000), "", "", false, false},
+    {"EINRICHTEN", 0, "ICON46", DicNr(2037), "", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
+    {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, true},
+    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
+    {"ROH", 2, "ICON16", DicNr(2005), "", "", false, true},
+    {"REF", 2, "ICON17", DicNr(2006), "", "", false, true},
+    {"REF1", 2, "ICON18", DicNr(2007), "", " 1", true, true},
+    {"REF2", 2, "ICON19", DicNr(2007), "", " 2", true, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"STATISTIK", 1, "ICON23", DicNr(2009), "", "", false, true},
+    {"x", 1, "ICON24", DicNr(2010), "", "", true, true},
+    {"s", 1, "ICON25", DicNr(2011), "", "", true, true},
+    {"R", 1, "ICON26", DicNr(2012), "", "", true, true},
+    {"t", 1, "ICON27", DicNr(2013), "", "", true, true},
+    {"w", 1, "ICON60", DicNr(2014), "", "", true, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"XNZOOM", 0, "ICON21", DicNr(2039), "X-", "", false, true},
+    {"YNZOOM", 0, "ICON22", DicNr(2039), "Y-", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"XYAMPL", 1, "ICON6", DicNr(3061), "XY-", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"ZMMOD", 1, "ICON8", DicNr(2017), "", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"ZL", 0, "ICON10", DicNr(2019), "", "", false, false},
+    {"ZR", 0, "ICON9", DicNr(2020), "", "", false, false},
+    {"", 3, "", 0, "", "", false, false},
+    {"AUTO_MESSRICHTUNG", 0, "ICON91", DicNr(2047), "", "", true, true},
+    {"XYMP1", 0, "ICON81", DicNr(2021), "", "", false, true},
+    {"XYMPN", 0, "ICON82", DicNr(2022), "", "", false, true},
+    {"XYMPNN", 0, "ICON83", DicNr(2027), "", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"XYMPKMP", 0, "ICON68", DicNr(2100), "", "", false, true},
+    {"", 3, "", 0, "", "", false, false},
+    {"MLL", 0, "ICON64", DicNr(2015), "", "", false, true},
+    {"MLR", 0, "ICON65", DicNr(2016), "", "", false, true},
+    {"BEZUG", 1, "ICON66", DicNr(2026), "", "", false, true},
+    {"", 3, "", 0, "", "", true, true},
+    {"HILFE", 0, "ICON67", DicNr(2046), "", "", true, true},
+};
+
+// One menu item: name, parent ("" top level), dictionary number(s), shortcut, checkable, disabled.
+struct MenueZeile {
+    const char* name;
+    const char* eltern;
+    int text;
+    int text2;           // appended after a blank, 0 none
+    const char* taste;
+    bool haken;
+    bool gesperrt;
+};
+
+const MenueZeile Menues[] = {
+    {"M_Datei", "", DicNr(1000), 0, "", false, false},
+    {"M_Neu", "M_Datei", DicNr(1001), 0, "", false, false},
+    {"M_Oeffnen", "M_Datei", DicNr(1002), 0, "", false, true},
+    {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
+    {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, true},
+    {"-", "M_Datei", 0, 0, "", false, false},
+    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, true},
+    {"-", "M_Datei", 0, 0, "", false, false},
+    {"M_Import", "M_Datei", DicNr(1032), DicNr(3086), "", false, true},
+    {"-", "M_Datei", 0, 0, "", false, false},
+    {"M_Beenden", "M_Datei", DicNr(1006), 0, "", false, false},
+    {"M_Extras", "", DicNr(1007), 0, "", false, false},
+    {"M_EinrichtInfo", "M_Extras", DicNr(1024), 0, "", false, true},
+    {"-", "M_Extras", 0, 0, "", false, false},
+    {"M_LöscheML", "M_Extras", DicNr(1033), 0, "", false, true},
+    {"m_AutoML", "M_Extras", DicNr(1034), 0, "", false, true},
+    {"-", "M_Extras", 0, 0, "", false, false},
+    {"M_ZQKSimulation", "M_Extras", DicNr(1011), 0, "", true, false},
+    {"M_ZQKOnline", "M_Extras", DicNr(1012), 0, "", true, false},
+    {"M_Panel", "", DicNr(1013), 0, "", false, false},
+    {"M_SingleMeas", "M_Panel", DicNr(2021), 0, "Ctrl+M", false, true},
+    {"M_PJustage", "M_Panel", DicNr(2022), 0, "Ctrl+J", false, true},
+    {"M_QJustage", "M_Panel", DicNr(2027), 0, "Ctrl+Q", false, true},
+    {"-", "M_Panel", 0, 0, "", false, false},
+    {"M_Gitter", "M_Panel", DicNr(1014), 0, "", true, true},
+    {"-", "M_Panel", 0, 0, "", false, false},
+    {"M_xNumZoom", "M_Panel", DicNr(1016), 0, "", true, true},
+    {"M_yNumZoom", "M_Panel", DicNr(1015), 0, "", true, true},
+};
+
+// A diagram area. It draws the deviations of its axis of the current line
+// around the zero line, over the MP positions.
+class PDiagrammFlaeche : public QWidget {
+public:
+    PDiagrammFlaeche(bool istX, QWidget* eltern) : QWidget(eltern), istX_(istX)
+    {
+        setAutoFillBackground(true);
+        hintergrund(this, 0xFFFFFF);
+        schriftSetzen(this, 6.75);
+        setCursor(Qt::CrossCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF r = QRectF(rect()).adjusted(width() * 0.06, height() * 0.08, -width() * 0.03, -height() * 0.1);
+        p.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
+        for (int i = 0; i <= 10; ++i) {
+            const double x = r.left() + r.width() * i / 10.0;
+            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+            const double y = r.top() + r.height() * i / 10.0;
+            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        }
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r);
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        p.drawText(QRectF(0, 0, r.left() - 2, height()), Qt::AlignRight | Qt::AlignVCenter, istX_ ? "X" : "Y");
+
+        const MessKopf_P& k = rec().ParKopf;
+        const AchsDaten_P& a = istX_ ? rec().ParX : rec().ParY;
+        const int n = std::clamp(int(k.MPBlock.AnzMPs), 0, MaxMPs);
+        const double laenge = k.MPBlock.Distanz > 0 ? k.MPBlock.Distanz : 1.0;
+        double groesste = 0.0;
+        for (int i = 1; i <= n; ++i)
+            if (a.Werte[size_t(i)] != LeerWert && std::isfinite(a.Werte[size_t(i)]))
+                groesste = std::max(groesste, std::abs(a.Werte[size_t(i)]));
+        const double halb = groesste > 0 ? groesste * 1.2 : 0.01;
+        auto punkt = [&](int i, double w) {
+            return QPointF(r.left() + r.width() * std::clamp(k.MPBlock.Z[size_t(i)] / laenge, 0.0, 1.0),
+                           r.center().y() - r.height() / 2.0 * std::clamp(w / halb, -1.0, 1.0));
+        };
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(istX_ ? QColor(0, 192, 0) : QColor(0, 160, 255), 2));
+        QPointF vorher;
+        bool hatVorher = false;
+        for (int i = 1; i <= n; ++i) {
+            const double w = a.Werte[size_t(i)];
+            if (w == LeerWert || !std::isfinite(w)) {
+                hatVorher = false;
+                continue;
+            }
+            const QPointF q = punkt(i, w);
+            if (hatVorher)
+                p.drawLine(vorher, q);
+            p.drawEllipse(q, 2.5, 2.5);
+            vorher = q;
+            hatVorher = true;
+        }
+        // The current MP.
+        const int akt = k.MPBlock.AktMP;
+        if (akt >= 1 && akt <= n) {
+            p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+            const double x = punkt(akt, 0).x();
+            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        }
+    }
+
+private:
+    bool istX_;
+};
+
+} // namespace
+
+FormParallel* FormParallel::offen()
+{
+    if (auto* f = MessFenster::offen<FormParallel>(MessArt::Parallelitaet))
+        return f;
+    return MessFenster::offen<FormParallel>(MessArt::Rechtwinkligkeit);
+}
+
+FormParallel::FormParallel(int art, QWidget* parent)
+    : MessFenster(art, parent), art_(art)
+{
+    setObjectName(QStringLiteral("FormParallel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(SkalierteSchrift(9));
+    hintergrund(this, 0xC0C0C0);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    lay->setMenuBar(menuBar_);
+    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(640, 480);
+    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
+    lay->addWidget(client);
+
+    baueMenues();
+    tbr_ = new QToolBar(client);
+    tbr_->setObjectName(QStringLiteral("tbrParallel"));
+    tbr_->setIconSize(QSize(PixelY(330), PixelY(330)));
+    platz(tbr_, 0, 0, 12810, 450);
+    baueWerkzeugleiste();
+    auto* pnl = new QFrame(client);
+    pnl->setObjectName(QStringLiteral("PnlXY"));
+    pnl->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(pnl, 0, 410, 12740, 8000);
+    pnlXY_ = pnl;
+    baueDiagramme();
+    baueStatusleiste();
+    baueVerbindung();
+    setCaptions();
+
+    timer(Uhr::Polling)->setInterval(31);
+    timer(Uhr::Justage)->setInterval(15);
+    timer(Uhr::Adapt)->setInterval(15);
+    timer(Uhr::TasteGehalten)->setInterval(1400);
+    tastenstatus_ = Anfrage::Keine;
+    erstAufruf_ = true;
+}
+
+FormParallel::~FormParallel()
+{
+    // Whatever way the window goes, the working line store goes with it.
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_SpeicherLoeschen(a);
+    if (freigegeben_)
+        freigegeben_->instrumenteWiederOnline();
+}
+
+void FormParallel::baueMenues()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenueZeile& z : Menues) {
+        const QString name = QString::fromUtf8(z.name);
+        const QString eltern = QString::fromUtf8(z.eltern);
+        if (eltern.isEmpty()) {
+            QMenu* m = menuBar_->addMenu(name);
+            m->setObjectName(name);
+            menus.insert(name, m);
+            menues_.insert(name, m->menuAction());
+            continue;
+        }
+        QMenu* m = menus.value(eltern);
+        if (name == QLatin1String("-")) {
+            m->addSeparator();
+            continue;
+        }
+        QAction* a = m->addAction(name);
+        a->setObjectName(name);
+        a->setCheckable(z.haken);
+        a->setEnabled(!z.gesperrt);
+        if (*z.taste)
+            kurzbefehl(a, QKeySequence(QString::fromLatin1(z.taste)));
+        connect(a, &QAction::triggered, this, [this, name] { menueKlick(name); });
+        menues_.insert(name, a);
+    }
+}
+
+void FormParallel::baueWerkzeugleiste()
+{
+    auto* gruppe = new QActionGroup(this);
+    for (const KnopfZeile& z : Knoepfe) {
+        if (z.stil == 3) {
+            QAction* s = tbr_->addSeparator();
+            s->setVisible(!z.versteckt);
+            continue;
+        }
+        const QString key = QString::fromLatin1(z.key);
+        QAction* a = tbr_->addAction(key);
+        a->setObjectName(key);
+        a->setCheckable(z.stil != 0);
+        if (z.stil == 2)
+            gruppe->addAction(a);
+        a->setVisible(!z.versteckt);
+        a->setEnabled(!z.gesperrt);
+        connect(a, &QAction::triggered, this, [this, key] { knopfKlick(key); });
+        knoepfe_.insert(key, a);
+    }
+}
+
+void FormParallel::baueDiagramme()
+{
+    diagX_ = new PDiagrammFlaeche(true, pnlXY_);
+    diagX_->setObjectName(QStringLiteral("PictureXDiagramm"));
+    platz(diagX_, 120, 100, 12500, 3900);
+    diagY_ = new PDiagrammFlaeche(false, pnlXY_);
+    diagY_->setObjectName(QStringLiteral("PictureYDiagramm"));
+    platz(diagY_, 120, 4020, 12500, 3900);
+    // The squareness marks at the left edge of the angle panels (10) and (12).
+    const double oben[4] = {100, 100, 100, 100};
+    const double links[4] = {4200, 5520, 4200, 5520};
+    for (int i = 0; i < 4; ++i) {
+        QWidget* diag = i < 2 ? diagX_ : diagY_;
+        auto* m = panel(diag, QStringLiteral("pnlLogoTolR(%1)").arg(i), links[i], oben[i], 255, 195,
+                        QStringLiteral("\u22A5"));
+        m->hide();
+        logoTolR_[size_t(i)] = m;
+    }
+}
+
+void FormParallel::baueStatusleiste()
+{
+    QWidget* client = pnlXY_->parentWidget();
+    auto* form = new QFrame(client);
+    form->setObjectName(QStringLiteral("PanelForm"));
+    form->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(form, 0, 8400, 12740, 740);
+    lblLedKomm_ = new QLabel(form);
+    lblLedKomm_->setObjectName(QStringLiteral("lblLedKomm"));
+    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
+    lblLedKomm_->setAutoFillBackground(true);
+    hintergrund(lblLedKomm_, 0xC0C0C0);
+    platz(lblLedKomm_, 120, 180, 250, 380);
+    imgInfo_ = new QLabel(form);
+    imgInfo_->setObjectName(QStringLiteral("imgInfo"));
+    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
+    imgInfo_->setFrameStyle(QFrame::Box);
+    imgInfo_->hide();
+    platz(imgInfo_, 560, 180, 400, 400);
+    imgMontage_ = new QLabel(form);
+    imgMontage_->setObjectName(QStringLiteral("ImgMontage"));
+    platz(imgMontage_, 1120, 180, 255, 380);
+    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 1930, 380, QStringLiteral("Receiver"));
+    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 3465, 180, 3255, 380, QStringLiteral("Intens."));
+    lblStatus_->setAutoFillBackground(true);
+    hintergrund(lblStatus_, 0x0000FF);
+    lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
+    txtDistanz_ = new QLineEdit(form);
+    txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
+    txtDistanz_->setAlignment(Qt::AlignCenter);
+    txtDistanz_->setEnabled(false);
+    platz(txtDistanz_, 8370, 180, 1200, 380);
+    lblDistanzMax_ = panel(form, QStringLiteral("lblDistanzMax"), 9600, 180, 1380, 380);
+    pnlMLMP_ = panel(form, QStringLiteral("pnlMLMP"), 11000, 20, 1700, 380);
+    textML_ = new QLineEdit(form);
+    textML_->setObjectName(QStringLiteral("TextML"));
+    textML_->setAlignment(Qt::AlignCenter);
+    textML_->setMaxLength(40);
+    textML_->setText(QStringLiteral("Bezugslinie"));
+    platz(textML_, 11000, 400, 1700, 288);
+    schriftSetzen(textML_, 7.5);
+    for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
+        schriftSetzen(l, 10.5);
+    // A user's edit of the line name is a change of the measurement.
+    connect(textML_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        rec().ParKopf.LinienKopf_P.LinienName = t.left(40);
+        rec().ParKopf.DateiStand.Geaendert = -1;
+    });
+    for (int i = 0; i < 2; ++i) {
+        auto* l = panel(client, QStringLiteral("lblMSCommInput(%1)").arg(i), i == 0 ? 40 : 8200, 9240,
+                        i == 0 ? 8200 : 4500, 260);
+        l->hide();
+        lblMSCommInput_[size_t(i)] = l;
+    }
+}
+
+void FormParallel::baueVerbindung()
+{
+    InstrumentVerbindung::Anzeigen anz;
+    anz.led = lblLedKomm_;
+    anz.info = imgInfo_;
+    anz.kamera = lblKamera_;
+    anz.status = lblStatus_;
+    anz.diagnose = lblMSCommInput_;
+    InstrumentVerbindung::Anschluss an;
+    an.geraete = [] {
+        const MessKopf_P& k = rec().ParKopf;
+        InstrumentVerbindung::Geraete g;
+        g.kameraPort = k.KameraPort.PortNr;
+        g.kameraBaud = k.KameraPort.BaudRate.text();
+        g.kameraId = k.KameraPort.KameraID.voll();
+        g.distoAn = false;
+        return g;
+    };
+    an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
+    an.messungBeenden = [this] { messungBeenden(); };
+    an.distoAus = [] {};
+    an.titelNr = art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501);
+    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
+        tastenstatus_ = Anfrage::Leitung;
+        timer(Uhr::TasteGehalten)->start();
+    });
+    connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
+        menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
+        menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
+    });
+}
+
+void FormParallel::setCaptions()
+{
+    setWindowTitle(ArtTooltip(art_) + QLatin1Char(' '));
+    for (const MenueZeile& z : Menues) {
+        if (!z.text)
+            continue;
+        QString t = DicText(z.text);
+        if (z.text2)
+            t += QLatin1Char(' ') + DicText(z.text2);
+        if (QAction* a = menues_.value(QString::fromUtf8(z.name)))
+            a->setText(t);
+    }
+    imgMontage_->setToolTip(DicText(3041));
+    lblKamera_->setToolTip(DicText(3084));
+    lblDistanzLbl_->setText(DicText(3000));
+    lblDistanzLbl_->setToolTip(DicText(3085));
+    for (QLabel* m : logoTolR_)
+        m->setVisible(art_ == MessArt::Rechtwinkligkeit);
+    for (const KnopfZeile& z : Knoepfe) {
+        if (z.stil == 3)
+            continue;
+        QAction* a = knoepfe_.value(QString::fromLatin1(z.key));
+        a->setIcon(icon(QString::fromLatin1(z.bild)));
+        a->setToolTip(QString::fromUtf8(z.vor) + DicText(z.tip) + QString::fromUtf8(z.nach));
+    }
+    knopf(QStringLiteral("XYMP1"))->setIcon(
+        icon(rec().ParKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
+}
+
+void FormParallel::showEvent(QShowEvent* e)
+{
+    MessFenster::showEvent(e);
+    if (erstAufruf_) {
+        erstAufruf_ = false;
+        QTimer::singleShot(0, this, [this] { ersteEinrichtung(); });
+    }
+}
+
+void FormParallel::anderesFensterFreigeben()
+{
+    // No two windows drive one port: the straightness window lends its ports.
+    if (auto* g = dynamic_cast<MessFenster*>(offenesFenster(MessArt::Geradheit))) {
+        g->instrumenteFreigeben();
+        freigegeben_ = g;
+    }
+}
+
+void FormParallel::ersteEinrichtung()
+{
+    meldungen().beep();
+    if (rec().ParKopf.DateiStand.DateiStatus == 0)
+        neuesDokument();
+    else
+        dateiUebernehmen();
+    QApplication::restoreOverrideCursor();
+}
+
+void FormParallel::neuesDokument()
+{
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_NeuesDokument(a);
+    einstellungenUebernehmen();
+}
+
+void FormParallel::dateiUebernehmen()
+{
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_DateiUebernehmen(a);
+    einstellungenUebernehmen();
+}
+
+void FormParallel::einstellungenUebernehmen()
+{
+    anzeigeBereit_ = false;
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    MessKopf_P& k = rec().ParKopf;
+    // A loaded file keeps its angle data when they are sound.
+    p_GeraeteUebernehmen(a, k.DateiStand.DateiStatus != 0);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art_);
+    menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
+    textML_->setText(k.LinienKopf_P.LinienName.text());
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    knopf(QStringLiteral("XYMP1"))->setIcon(
+        icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
+    setWindowTitle(ArtTooltip(art_) + QLatin1Char('[') + k.FirmaPfad.Pfad.text() + QLatin1Char(']'));
+    // Zeilen des Linienspeichers: the current line stored and read back.
+    p_PutML(a);
+    p_GetML(a, k.LinienKopf_P.LinienNr);
+    if (k.DateiStand.DateiStatus != 0)
+        textML_->setText(k.LinienKopf_P.LinienName.text());
+    p_ResetZoom(a);
+    anzeigeBereit_ = true;
+    aktualisieren(0);
+    verbindung_->kameraSchliessen();
+    onlineGehen();
+    emit eingerichtetSignal();
+}
+
+void FormParallel::aktualisieren(int flag)
+{
+    if (!anzeigeBereit_)
+        return;
+    if (flag == -1)
+        rec().ParKopf.DateiStand.Geaendert = -1;
+    mlmpZeigen();
+    diagX_->update();
+    diagY_->update();
+}
+
+void FormParallel::mlmpZeigen()
+{
+    const MessKopf_P& k = rec().ParKopf;
+    const int nr = k.LinienKopf_P.LinienNr;
+    const QChar buchstabe = QChar(QLatin1Char('A').unicode() + std::clamp(nr, 1, MaxLinien) - 1);
+    pnlMLMP_->setText(QString(buchstabe) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP) + QLatin1Char(' '));
+    const bool zoll = app().MassArt != 0;
+    lblDistanzMax_->setText(zoll ? Format(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in")
+                                 : Format(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm"));
+    const int akt = std::clamp(int(k.MPBlock.AktMP), 1, MaxMPs);
+    const double z = k.MPBlock.Z[size_t(akt)];
+    txtDistanz_->setText(zoll ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0.0")));
+}
+
+void FormParallel::onlineGehen()
+{
+    const auto t = transaktion();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (verbindung_->onlineGehen()) {
+        if (verbindung_->tasteLeitungGehalten()) {
+            tastenstatus_ = Anfrage::Keine;
+            timer(Uhr::TasteGehalten)->start();
+        }
+        timer(Uhr::Polling)->start();
+    }
+    QApplication::restoreOverrideCursor();
+    aktualisieren(0);
+}
+
+void FormParallel::simulationGehen()
+{
+    verbindung_->simulationGehen();
+}
+
+quint32 FormParallel::ledFarbe() const
+{
+    return instrumente().LedFarbe;
+}
+
+void FormParallel::pollingTick()
+{
+    timer(Uhr::Polling)->stop();
+    verbindung_->ledBlinken();
+    if (!timer(Uhr::InfoWechsel)->isActive())
+        timer(Uhr::InfoWechsel)->start();
+    if (schliessenFaellig())
+        return;
+    const auto t = transaktion();
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, false, tastenstatus_);
+    if (!e.icon.isEmpty())
+        verbindung_->setInfoIcon(e.icon);
+    if (e.latchNeu)
+        timer(Uhr::TasteGehalten)->start();
+    if (e.schritt != 0)
+        knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+    // Readings belong to the measuring cycle; until it is attached a request
+    // is dropped and the poll goes on.
+    if (tastenstatus_ != Anfrage::Keine)
+        tastenstatus_ = Anfrage::Keine;
+    timer(Uhr::Polling)->start();
+}
+
+void FormParallel::tasteLoslassen()
+{
+    tastenstatus_ = Anfrage::Keine;
+    timer(Uhr::TasteGehalten)->stop();
+}
+
+void FormParallel::infoToggleTick()
+{
+    verbindung_->infoToggleTick();
+}
+
+void FormParallel::messungBeenden()
+{
+    tastenstatus_ = Anfrage::Keine;
+    timer(Uhr::Justage)->stop();
+    timer(Uhr::Adapt)->stop();
+}
+
+bool FormParallel::untaetig() const
+{
+    return tastenstatus_ == Anfrage::Keine && !timer(Uhr::Justage)->isActive() && !timer(Uhr::Adapt)->isActive()
+           && !transaktionLaeuft();
+}
+
+void FormParallel::instrumenteFreigeben()
+{
+    for (Uhr u : {Uhr::Polling, Uhr::Justage, Uhr::Adapt, Uhr::TasteGehalten, Uhr::InfoWechsel})
+        timer(u)->stop();
+    verbindung_->alleSchliessen();
+}
+
+void FormParallel::instrumenteWiederOnline()
+{
+    onlineGehen();
+}
+
+bool FormParallel::schliessenBestaetigt()
+{
+    if (rec().ParKopf.DateiStand.Geaendert != -1)
+        return true;
+    const int antwort = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel, DicText(6018));
+    if (antwort == MsgAntwort::Cancel)
+        return false;
+    if (antwort == MsgAntwort::Yes)
+        return speichern();
+    return true;
+}
+
+void FormParallel::nachSchliessAnfrage()
+{
+    aktualisieren(0);
+}
+
+bool FormParallel::speichern()
+{
+    MessKopf_P& k = rec().ParKopf;
+    QString pfad = k.FirmaPfad.Pfad.text();
+    if (k.DateiStand.DateiStatus != 2) {
+        pfad = DateiAuswahl(pfad, ArtTooltip(art_) + QStringLiteral(" (") + ArtMaske(art_) + QStringLiteral(")|")
+                                      + ArtMaske(art_),
+                            DicText(1003), false);
+        if (pfad.isEmpty())
+            return false;
+    }
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_PutML(a);
+    const DateiStand vorher = k.DateiStand;
+    k.DateiStand.DateiStatus = 2;
+    if (!p_DateiSpeichern(a, pfad)) {
+        k.DateiStand = vorher;
+        return false;
+    }
+    k.FirmaPfad.Pfad = pfad;
+    k.DateiStand.Geaendert = 0;
+    setWindowTitle(ArtTooltip(art_) + QLatin1Char('[') + pfad + QLatin1Char(']'));
+    return true;
+}
+
+void FormParallel::knopfKlick(const QString& key)
+{
+    MessKopf_P& k = rec().ParKopf;
+    if (key == QLatin1String("NEU")) {
+        if (!schliessenBestaetigt())
+            return;
+        zurueckgestellt([this] {
+            rec().ParKopf.DateiStand.DateiStatus = 0;
+            neuesDokument();
+        });
+    } else if (key == QLatin1String("SPEICHERN")) {
+        speichern();
+    } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
+        const int schritt = key == QLatin1String("ZL") ? -1 : 1;
+        k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, int(k.MPBlock.AnzMPs)));
+        aktualisieren(0);
+    }
+}
+
+void FormParallel::menueKlick(const QString& name)
+{
+    if (name == QLatin1String("M_Neu"))
+        knopfKlick(QStringLiteral("NEU"));
+    else if (name == QLatin1String("M_Speichern"))
+        knopfKlick(QStringLiteral("SPEICHERN"));
+    else if (name == QLatin1String("M_Beenden"))
+        close();
+    else if (name == QLatin1String("M_ZQKOnline"))
+        zurueckgestellt([this] { onlineGehen(); });
+    else if (name == QLatin1String("M_ZQKSimulation"))
+        zurueckgestellt([this] {
+            timer(Uhr::Polling)->stop();
+            simulationGehen();
+        });
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,115 @@
+#pragma once
+// The parallelism and squareness window: a reference line and up to 25
+// measuring lines, both deviation diagrams, the receiver polled every 31 ms.
+// Shown top-level, maximised and modal: the shared records of the
+// measurement must not change under it while it is open.
+#include "core/ui/messfenster.h"
+#include "instruments/mess_anfrage.h"
+#include "instruments/ui/instrument_verbindung.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QToolBar;
+
+namespace lunqar::ui {
+
+class MainWindow;
+
+class FormParallel : public MessFenster {
+    Q_OBJECT
+public:
+    // art: 2 parallelism, 3 squareness (AktMessArt).
+    explicit FormParallel(int art, QWidget* parent = nullptr);
+    ~FormParallel() override;
+
+    // The open parallelism or squareness window, if any.
+    static FormParallel* offen();
+
+    bool untaetig() const override;
+    void instrumenteFreigeben() override;
+    void instrumenteWiederOnline() override;
+
+    void neuesDokument();
+    void dateiUebernehmen();
+    void einstellungenUebernehmen();
+    void aktualisieren(int flag);
+    void onlineGehen();     // M_ZQKOnline
+    void simulationGehen(); // M_ZQKSimulation
+
+    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool istOnline() const { return verbindung_->istOnline(); }
+    quint32 ledFarbe() const;
+    QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
+    QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
+    QAction* menue(const QString& name) const { return menues_.value(name); }
+    QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
+    QLabel* squarenessMarke(int i) const { return logoTolR_[size_t(i)]; }
+    QLabel* mlmp() const { return pnlMLMP_; }
+    QLineEdit* textML() const { return textML_; }
+    InstrumentVerbindung& verbindung() { return *verbindung_; }
+    using MessFenster::timer;
+
+    // Where the window's set-up and close leave the straightness window's
+    // ports: given up while this window is open, back afterwards.
+    void anderesFensterFreigeben();
+
+signals:
+    void eingerichtetSignal();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void pollingTick() override;
+    void tasteLoslassen() override;
+    void infoToggleTick() override;
+    bool schliessenBestaetigt() override;
+    void nachSchliessAnfrage() override;
+
+private:
+    void baueMenues();
+    void baueWerkzeugleiste();
+    void baueDiagramme();
+    void baueStatusleiste();
+    void baueVerbindung();
+    void setCaptions();
+    void ersteEinrichtung();
+    void knopfKlick(const QString& key);
+    void menueKlick(const QString& name);
+    void mlmpZeigen();
+    bool speichern();
+    void messungBeenden();
+
+    int art_;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* tbr_ = nullptr;
+    QHash<QString, QAction*> knoepfe_;
+    QHash<QString, QAction*> menues_;
+    QWidget* pnlXY_ = nullptr;
+    QWidget* diagX_ = nullptr;
+    QWidget* diagY_ = nullptr;
+    std::array<QLabel*, 4> logoTolR_{};
+    QLabel* lblLedKomm_ = nullptr;
+    QLabel* imgInfo_ = nullptr;
+    QLabel* imgMontage_ = nullptr;
+    QLabel* lblKamera_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QLabel* lblDistanzLbl_ = nullptr;
+    QLineEdit* txtDistanz_ = nullptr;
+    QLabel* lblDistanzMax_ = nullptr;
+    QLabel* pnlMLMP_ = nullptr;
+    QLineEdit* textML_ = nullptr;
+    std::array<QLabel*, 2> lblMSCommInput_{};
+    InstrumentVerbindung* verbindung_ = nullptr;
+    Anfrage tastenstatus_ = Anfrage::Keine;
+    bool erstAufruf_ = true;
+    bool anzeigeBereit_ = false;
+    QPointer<MessFenster> freigegeben_;   // the window whose ports this one borrowed
+};
+
+} // namespace lunqar::ui

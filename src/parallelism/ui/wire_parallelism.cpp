@@ -1,0 +1,76 @@
+#include "parallelism/ui/wire_parallelism.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/ui/main_window.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/form_parallel.h"
+#include "straightness/ui/datei_info.h"
+
+#include <QApplication>
+
+namespace lunqar::ui {
+
+namespace {
+
+FormParallel* zeigen(MainWindow& fenster, int art)
+{
+    auto* form = new FormParallel(art, &fenster);
+    form->setWindowFlags(Qt::Window);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->anderesFensterFreigeben();
+    form->showMaximized();
+    return form;
+}
+
+} // namespace
+
+FormParallel* parallelOeffnen(MainWindow& fenster, int art)
+{
+    if (FormParallel* offen = FormParallel::offen()) {
+        offen->nachVorn();
+        return offen;
+    }
+    app().records.ParKopf.DateiStand.DateiStatus = 0;
+    app().AktMessArt = art;
+    return zeigen(fenster, art);
+}
+
+bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
+{
+    if (FormParallel::offen())
+        return false;   // the open window is modal: nothing reaches here meanwhile
+    const int art = pfad.endsWith(QLatin1Char('R'), Qt::CaseInsensitive) ? MessArt::Rechtwinkligkeit
+                                                                          : MessArt::Parallelitaet;
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art;
+    if (!p_DateiLaden(a, pfad))
+        return false;
+    // The path of the file opened: later saves go there, not to a cut copy.
+    app().records.ParDatei.MessKopf_P.FirmaPfad.Pfad = pfad;
+    app().records.ParDatei.MessKopf_P.DateiStand.DateiStatus = 1;
+    app().records.ParKopf.DateiStand.DateiStatus = 1;
+    app().AktMessArt = art;
+    zeigen(fenster, art);
+    return true;
+}
+
+void wireParallelism(MainWindow& fenster)
+{
+    fenster.setzeBefehl({QStringLiteral("M_Parallelität"), QStringLiteral("Parallelität")},
+                        [&fenster] { parallelOeffnen(fenster, MessArt::Parallelitaet); });
+    fenster.setzeBefehl({QStringLiteral("M_Rechtwinkligkeit"), QStringLiteral("Rechtwinkligkeit")},
+                        [&fenster] { parallelOeffnen(fenster, MessArt::Rechtwinkligkeit); });
+    for (const QChar c : {QLatin1Char('P'), QLatin1Char('R')})
+        registriereDateiArt(c, [](MainWindow& f, const QString& pfad) { parallelDateiOeffnen(f, pfad); });
+    // The open rows of the two kinds: the file dialog on the kind's files.
+    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(1)")}, [&fenster] {
+        MessDateiOeffnen(fenster, DicText(502) + QStringLiteral("(*.P)|*.P"));
+    });
+    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(3)")}, [&fenster] {
+        MessDateiOeffnen(fenster, DicText(503) + QStringLiteral("(*.R)|*.R"));
+    });
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,210 @@
+// The parallelism and squareness window end to end: opened from the main
+// window (F3, F5, a saved file), polling the simulator on pseudo-terminals
+// through the real serial layer, closing in two steps.
+#include "../straightness/fenster_sim.h"
+
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_dokument.h"
+#include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/wire_parallelism.h"
+#include "straightness/ui/form_geradheit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormParallel;
+
+class ParallelFenster : public FensterTest {
+protected:
+    void TearDown() override
+    {
+        if (FormParallel* f = FormParallel::offen())
+            delete f;
+        FensterTest::TearDown();
+    }
+
+    FormParallel* oeffnen(const char* befehl)
+    {
+        ui::MainWindow& h = hauptfenster();
+        if (!verdrahtet_) {
+            ui::wireParallelism(h);
+            verdrahtet_ = true;
+        }
+        QAction* a = h.befehl(QString::fromUtf8(befehl));
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        FormParallel* f = FormParallel::offen();
+        if (!f || !warten([f] { return f->eingerichtet(); }))
+            return nullptr;
+        return f;
+    }
+
+    // Closes the window and waits until it is gone.
+    bool schliessen(QPointer<FormParallel> f)
+    {
+        QTimer::singleShot(0, f, [f] { f->close(); });
+        return warten([f] { return f.isNull(); });
+    }
+
+    bool verdrahtet_ = false;
+};
+
+TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSchritten)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormParallel> f = oeffnen("M_Parallelität");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, MessArt::Parallelitaet);
+    EXPECT_TRUE(f->isWindow());
+    EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(f->windowTitle().startsWith(DicText(5501))) << f->windowTitle().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(f->squarenessMarke(i)->isVisibleTo(f));
+    EXPECT_TRUE(f->istOnline());
+    EXPECT_EQ(f->ledFarbe(), LedGruen);
+    EXPECT_EQ(f->timer("tmrPolling")->interval(), 31);
+
+    // Empty settings: the defaults of a new measurement.
+    const SharedRecords& r = app().records;
+    EXPECT_EQ(r.ParDatei.MPBasis.AnzMPs, 6);
+    EXPECT_DOUBLE_EQ(r.ParDatei.MPBasis.Distanz, 2500.0);
+    EXPECT_EQ(r.ParDatei.MPMess.AnzMPs, 5);
+    EXPECT_DOUBLE_EQ(r.ParDatei.MPMess.Distanz, 2000.0);
+    EXPECT_EQ(r.ParKopf.LinienKopf_P.LinienNr, 1);
+    EXPECT_DOUBLE_EQ(r.ParKopf.MPBlock.Z[6], 2500.0);
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("A / 1 "));
+    EXPECT_EQ(f->textML()->text(), DicText(3086));
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_TRUE(r.ParKopf.MessTexte.Messart.text().startsWith(QStringLiteral("LUNQAR-") + DicText(5501)));
+
+    // The instrument's view: "T" polls, one after the other, never faster than 31 ms apart.
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 15; })) << m_sim.zeilen().join('|').toStdString();
+    const QList<qint64> t = m_sim.befehle('T');
+    QList<qint64> abstaende;
+    for (int i = 1; i < t.size(); ++i)
+        abstaende << t[i] - t[i - 1];
+    std::sort(abstaende.begin(), abstaende.end());
+    EXPECT_GE(abstaende[abstaende.size() / 2], 25);
+    EXPECT_EQ(m_sim.anzahl("receiver open"), 1);
+    const QString speicher = p_StandardSpeicherPfad();
+    EXPECT_TRUE(QFile::exists(speicher));
+
+    // Unmodified: no question, the window goes at the next tick, every port closed, the store gone.
+    ASSERT_TRUE(schliessen(f));
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
+    EXPECT_FALSE(QFile::exists(speicher));
+    EXPECT_EQ(FormParallel::offen(), nullptr);
+}
+
+TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormParallel> f = oeffnen("M_Rechtwinkligkeit");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, MessArt::Rechtwinkligkeit);
+    EXPECT_TRUE(f->windowTitle().startsWith(DicText(5503)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(f->squarenessMarke(i)->isVisibleTo(f));
+    EXPECT_DOUBLE_EQ(app().records.ParKopf.WinkelDaten_P.Sollwinkel, 90.0);
+    ASSERT_TRUE(schliessen(f));
+}
+
+TEST_F(ParallelFenster, GeaenderteMessungFragtBeimSchliessenAbbrechenHaeltDasFensterOffen)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormParallel> f = oeffnen("M_Parallelität");
+    ASSERT_NE(f, nullptr);
+    app().records.ParKopf.DateiStand.Geaendert = -1;
+    m_msgs.script.antworten = {MsgAntwort::Cancel};
+    f->close();
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(6018));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6009));
+    const int vorher = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
+    ASSERT_FALSE(f.isNull());
+    EXPECT_FALSE(f->schliessenAngefordert());
+
+    // No: closed without saving, at the next tick.
+    m_msgs.script.antworten = {MsgAntwort::No};
+    ASSERT_TRUE(schliessen(f));
+    EXPECT_EQ(m_msgs.script.boxes.size(), 2u);
+}
+
+TEST_F(ParallelFenster, OffenesGeradheitsfensterLeihtSeinenPortUndGehtDanachWiederOnline)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<ui::FormGeradheit> g = geradheitOeffnen();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver open") == 1; }));
+    QPointer<FormParallel> f = oeffnen("M_Parallelität");
+    ASSERT_NE(f, nullptr);
+    // The straightness window has let go of the port; the new window polls on it.
+    EXPECT_FALSE(g->timer("tmrPolling")->isActive());
+    EXPECT_FALSE(g->kameraPort().istOffen());
+    EXPECT_TRUE(f->istOnline());
+    EXPECT_TRUE(f->verbindung().kameraPort().istOffen());
+    const int vorher = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
+    ASSERT_TRUE(schliessen(f));
+    // ... and takes it back once the window has gone.
+    ASSERT_TRUE(warten([g] { return g->istOnline() && g->kameraPort().istOffen() && g->timer("tmrPolling")->isActive(); }));
+    const int danach = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= danach + 5; }));
+}
+
+TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltDieMessung)
+{
+    ASSERT_TRUE(simStarten({}));
+    // A measurement written by the file routines: B current, kind parallelism.
+    app().AktMessArt = MessArt::Parallelitaet;
+    ParArbeit a = parArbeit();
+    p_NeuesDokument(a);
+    p_PutML(a);
+    const QString pfad = m_dir.filePath(QStringLiteral("probe.P"));
+    QString p = pfad;
+    ASSERT_TRUE(p_DateiSpeichern(a, p));
+    app().records.ParKopf = MessKopf_P{};
+
+    hauptfenster();
+    ui::wireParallelism(hauptfenster());
+    // A damaged file: the loader's message, nothing opened, the path kept.
+    const QString kaputt = m_dir.filePath(QStringLiteral("kaputt.R"));
+    QFile k(kaputt);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.write("nichts");
+    k.close();
+    m_msgs.script.antworten = {MsgAntwort::No, MsgAntwort::Ok};
+    EXPECT_FALSE(ui::parallelDateiOeffnen(hauptfenster(), kaputt));
+    EXPECT_EQ(FormParallel::offen(), nullptr);
+    EXPECT_FALSE(m_msgs.script.boxes.empty());
+
+    ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
+    QPointer<FormParallel> f = FormParallel::offen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([f] { return f->eingerichtet(); }));
+    EXPECT_EQ(app().records.ParKopf.DateiStand.DateiStatus, 1);
+    EXPECT_EQ(app().records.ParKopf.FirmaPfad.Pfad.text(), pfad);
+    EXPECT_TRUE(f->windowTitle().contains(pfad));
+    EXPECT_EQ(app().records.ParKopf.DateiStand.Geaendert, 0);
+    ASSERT_TRUE(schliessen(f));
+}
+
+} // namespace
+} // namespace lunqar::test
