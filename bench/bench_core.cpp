@@ -1,4 +1,5 @@
 // Statistics over a full position series and the disk forms of the records.
+#include "core/adapt_messung.h"
 #include "core/formate.h"
 #include "core/records_g.h"
 #include "core/records_o.h"
@@ -120,3 +121,26 @@ BENCHMARK(BM_FormatUndStrToDbl);
 } // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// The 1001st reading of an adaptive point: the whole series is evaluated
+// (sigma, Student t) and the point decided. Includes copying the point.
+void BM_AdaptSchritt1001(benchmark::State& s)
+{
+    double jetzt = 0;
+    AdaptMessung voll([&jetzt] { return jetzt; });
+    AdaptVorgaben v;
+    v.zeitMin = 99;
+    v.zeitMax = 99;
+    voll.start(v);
+    for (int i = 1; i <= 1000; ++i)
+        voll.schritt(0.001 * std::sin(i), 0.001 * std::cos(i));
+    for (auto _ : s) {
+        AdaptMessung m = voll;
+        benchmark::DoNotOptimize(m.schritt(0.0005, -0.0005));
+    }
+}
+BENCHMARK(BM_AdaptSchritt1001);
+
+} // namespace
