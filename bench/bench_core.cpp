@@ -144,3 +144,25 @@ void BM_AdaptSchritt1001(benchmark::State& s)
 BENCHMARK(BM_AdaptSchritt1001);
 
 } // namespace
+
+namespace {
+
+// Circle fit of the multi-point centre determination with 18 points.
+void BM_KreisApprox18(benchmark::State& s)
+{
+    std::vector<double> x(18), y(18);
+    for (int i = 0; i < 18; ++i) {
+        x[std::size_t(i)] = 0.5 + 1.0 * std::cos(i * 20.0 * 3.14159265358979 / 180) + 1e-4 * (i % 3);
+        y[std::size_t(i)] = -0.2 + 1.0 * std::sin(i * 20.0 * 3.14159265358979 / 180) - 1e-4 * (i % 5);
+    }
+    for (auto _ : s) {
+        double xc = 0, yc = 0;
+        int code = 0;
+        KreisApprox(18, x, y, xc, yc, code);
+        benchmark::DoNotOptimize(xc);
+        benchmark::DoNotOptimize(yc);
+    }
+}
+BENCHMARK(BM_KreisApprox18);
+
+} // namespace

@@ -158,7 +158,7 @@ void FormGeradheit::adaptFehlerZeigen()
         return;
     // The longer time holds for the points measured after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
-    PutProfile(MessInfo, QStringLiteral("MessZeitMax"), Str(ap.MessZeitMax));
+    PutProfile(MessInfo, QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
     textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
 }
 
