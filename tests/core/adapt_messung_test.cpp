@@ -88,6 +88,7 @@ TEST(AdaptMessung, TwoReadingsUseOneDegreeOfFreedomAnd99Percent)
         Uhr uhr;
         AdaptMessung m(uhr.fn());
         m.start(vorgaben(0.002, 0, 60, b99));
+        uhr.jetzt += 0.1;
         EXPECT_EQ(m.schritt(0.0, 0.0), AdaptSchritt::Weiter);
         m.schritt(0.0001, 0.0);
         const double s = 0.0001 / std::sqrt(2.0);
