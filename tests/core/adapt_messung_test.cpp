@@ -215,8 +215,9 @@ TEST(AdaptMessung, BadSettingsStillEnd)
             s = m.schritt(0.001 * (n % 3), 0.0);
         }
         EXPECT_NE(s, AdaptSchritt::Weiter) << f.genau << " " << f.zeitMin << " " << f.zeitMax;
-        if (!(f.genau > 0))
+        if (!(f.genau > 0)) {
             EXPECT_EQ(s, AdaptSchritt::Verfehlt);
+        }
     }
 }
 
