@@ -1,4 +1,5 @@
 // Statistics over a full position series and the disk forms of the records.
+#include "core/adapt_messung.h"
 #include "core/formate.h"
 #include "core/records_g.h"
 #include "core/records_o.h"
@@ -120,3 +121,48 @@ BENCHMARK(BM_FormatUndStrToDbl);
 } // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// The 1001st reading of an adaptive point: the whole series is evaluated
+// (sigma, Student t) and the point decided. Includes copying the point.
+void BM_AdaptSchritt1001(benchmark::State& s)
+{
+    double jetzt = 0;
+    AdaptMessung voll([&jetzt] { return jetzt; });
+    AdaptVorgaben v;
+    v.zeitMin = 99;
+    v.zeitMax = 99;
+    voll.start(v);
+    for (int i = 1; i <= 1000; ++i)
+        voll.schritt(0.001 * std::sin(i), 0.001 * std::cos(i));
+    for (auto _ : s) {
+        AdaptMessung m = voll;
+        benchmark::DoNotOptimize(m.schritt(0.0005, -0.0005));
+    }
+}
+BENCHMARK(BM_AdaptSchritt1001);
+
+} // namespace
+
+namespace {
+
+// Circle fit of the multi-point centre determination with 18 points.
+void BM_KreisApprox18(benchmark::State& s)
+{
+    std::vector<double> x(18), y(18);
+    for (int i = 0; i < 18; ++i) {
+        x[std::size_t(i)] = 0.5 + 1.0 * std::cos(i * 20.0 * 3.14159265358979 / 180) + 1e-4 * (i % 3);
+        y[std::size_t(i)] = -0.2 + 1.0 * std::sin(i * 20.0 * 3.14159265358979 / 180) - 1e-4 * (i % 5);
+    }
+    for (auto _ : s) {
+        double xc = 0, yc = 0;
+        int code = 0;
+        KreisApprox(18, x, y, xc, yc, code);
+        benchmark::DoNotOptimize(xc);
+        benchmark::DoNotOptimize(yc);
+    }
+}
+BENCHMARK(BM_KreisApprox18);
+
+} // namespace

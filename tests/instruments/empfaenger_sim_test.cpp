@@ -154,3 +154,26 @@ TEST_F(EmpfaengerSim, TastenleitungUeberDieSeitendatei)
 
 } // namespace
 } // namespace lunqar::test
+
+namespace lunqar::test {
+namespace {
+
+TEST_F(EmpfaengerSim, StrahlUeberSteuerzeileUndRohwerteImProtokoll)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0", "--trace", "--control"}, 5));
+    ASSERT_EQ(KameraOeffnen(port, 5, "115200,N,8,1", "0", r), -1);
+    m_sim.senden(QStringLiteral("beam 1.5 -0.2"));
+    m_sim.senden(QStringLiteral("beam x 1"));  // not a number: ignored
+    EXPECT_TRUE(warten([&] { return KameraBefehl(port, "00--J", 0.5, r, -1) == -1 && r.RohX == 265000; }, 10000));
+    EXPECT_EQ(r.AntwortTyp, "j");
+    EXPECT_EQ(r.RohY, 248000);
+    EXPECT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver reply j 265000 248000 ")) >= 1; }, 10000));
+    EXPECT_EQ(KameraBefehl(port, "00--M", 0.5, r, -1), -1);
+    EXPECT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver reply m 265000 248000 ")) >= 1; }, 10000));
+    m_sim.senden(QStringLiteral("noise 0.5"));
+    EXPECT_TRUE(warten([&] { return KameraBefehl(port, "00--J", 0.5, r, -1) == -1 && r.RohX != 265000; }, 10000));
+    KameraSchliessen(port);
+}
+
+} // namespace
+} // namespace lunqar::test

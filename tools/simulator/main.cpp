@@ -334,6 +334,9 @@ private:
             const double x = opt.x + opt.rauschen * normal();
             const double y = opt.y + opt.rauschen * normal();
             text = kopf(letter == 'M' ? 'm' : 'j');
+            if (opt.protokoll)
+                QTextStream(stdout) << "receiver reply " << (letter == 'M' ? 'm' : 'j') << ' ' << roh(x) << ' '
+                                    << roh(y) << ' ' << seitStart.elapsed() << Qt::endl;
             text += QStringLiteral(" %1 %2 %3 %4")
                         .arg(roh(x), 6, 10, QLatin1Char('0'))
                         .arg(roh(y), 6, 10, QLatin1Char('0'))
@@ -533,11 +536,13 @@ int main(int argc, char** argv)
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
     opt1("seed", "seed of the random numbers", "n");
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
-        "print every receiver command seen (\"receiver cmd <command> <ms>\") and when another process opens or "
+        "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
+        "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
-        "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\"")));
+        "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
+        "\"distance <mm>\"")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -635,8 +640,29 @@ int main(int argc, char** argv)
             for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
                 const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
                 zeilen->remove(0, lf + 1);
+                bool ok1 = false, ok2 = false;
+                if (w.size() == 3 && w[0] == "beam") {
+                    const double x = w[1].toDouble(&ok1), y = w[2].toDouble(&ok2);
+                    if (ok1 && ok2) {
+                        opt.x = x;
+                        opt.y = y;
+                    }
+                    continue;
+                }
                 if (w.size() != 2 || w[1].isEmpty())
                     continue;
+                if (w[0] == "noise") {
+                    const double r = w[1].toDouble(&ok1);
+                    if (ok1 && r >= 0)
+                        opt.rauschen = r;
+                    continue;
+                }
+                if (w[0] == "distance") {
+                    const double d = w[1].toDouble(&ok1);
+                    if (ok1 && d >= 0 && d < 1e8)
+                        opt.distanz = qint64(std::llround(d));
+                    continue;
+                }
                 const QString was = QString::fromLatin1(w[1]);
                 if (w[0] == "silent" && !opt.stumm.contains(was))
                     opt.stumm << was;

@@ -7,13 +7,15 @@
 //
 // The class is spread over form_geradheit.cpp (the widgets), geradheit_zyklus.cpp
 // (the ticks and the instruments), geradheit_dokument.cpp (document, display)
-// and geradheit_befehle.cpp (menu and toolbar commands).
+// geradheit_befehle.cpp (menu and toolbar commands) and geradheit_adaptiv.cpp
+// (the adaptive point).
 //
 // Life of the window: created (captions, layout, timers stopped), the one-time
 // set-up on the first show (a new measurement, or taking over the file buffer
 // GerDatei when DateiStatus of GerKopf is not 0), online with the receiver and
 // polling every 31 ms. Closing takes two steps: the first request is only
 // marked; the next timer tick closes the serial ports and the window.
+#include "core/adapt_messung.h"
 #include "core/records_g.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
@@ -140,6 +142,8 @@ public:
 
     // The intensity check of every reading: true when it may be used.
     bool pruefeIntensitaet(EmpfaengerAntwort& r);
+    // Clock of adaptive points (seconds, monotonic); empty for the system's.
+    static std::function<double()>& adaptUhr();
 
 signals:
     // A reading went into the MP (before the pause and the step).
@@ -209,6 +213,9 @@ private:
 
     void baueVerbindung();
     void einzelMessung();
+    void adaptStarten();
+    bool adaptSchritt(EmpfaengerAntwort& r);   // true when the point ended
+    void adaptFehlerZeigen();
     void praezisionStarten();
     void schnellStarten();
     void mpUebernehmen(EmpfaengerAntwort& r);
@@ -287,6 +294,9 @@ private:
     GBereichLeiste* leisteX_ = nullptr;
     GBereichLeiste* leisteY_ = nullptr;
     std::unique_ptr<GDateiBefehle> datei_;
+    std::unique_ptr<AdaptMessung> adapt_;
+    double adaptRohX_ = 0;   // sums of the unturned raw readings of the point
+    double adaptRohY_ = 0;
 
     friend class GDiagrammFlaeche;
 };

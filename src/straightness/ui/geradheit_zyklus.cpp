@@ -59,7 +59,10 @@ void FormGeradheit::pollingTick()
         taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
     if (e.pollingWieder)
         tmrPolling_->start();
-    if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
+    if ((tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
+        && rec().GerKopf.AdaptParameter.AutoAdapt == -1 && !mehrpunktAktiv_)
+        adaptStarten();
+    else if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
         einzelMessung();
     else if (tastenstatus_ == Anfrage::Praezision)
         praezisionStarten();
@@ -178,16 +181,6 @@ void FormGeradheit::justageTick()
         messungBeenden();
     else
         tmrJ_->start();
-}
-
-void FormGeradheit::adaptTick()
-{
-    // The adaptive measurement's readings; without them the tick ends the
-    // measurement.
-    tmrMj_->stop();
-    if (schliessenFaellig())
-        return;
-    messungBeenden();
 }
 
 void FormGeradheit::justageWert(EmpfaengerAntwort& r)

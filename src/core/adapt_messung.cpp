@@ -1,0 +1,120 @@
+#include "core/adapt_messung.h"
+
+#include "core/statistik.h"
+#include "core/studentt.h"
+#include "core/utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lunqar {
+
+AdaptUhr MonotoneUhr()
+{
+    return [] { return MonotonSekunden(); };
+}
+
+namespace {
+
+// A time setting as seconds within 0..MaxDauer; not a number counts as 0.
+double zeitBegrenzt(double s)
+{
+    if (!std::isfinite(s) && !(s > 0))
+        return 0.0;
+    return std::clamp(s, 0.0, AdaptMessung::MaxDauer);
+}
+
+} // namespace
+
+AdaptMessung::AdaptMessung(AdaptUhr uhr) : uhr_(uhr ? std::move(uhr) : MonotoneUhr()) {}
+
+void AdaptMessung::start(const AdaptVorgaben& v)
+{
+    v_ = v;
+    x_.fill(0.0);
+    y_.fill(0.0);
+    anz_ = 0;
+    sigmaX_ = sigmaY_ = genauX_ = genauY_ = 0;
+    verlaengerungen_ = 0;
+    fortschritt_ = 0;
+    const double m = std::isfinite(v.zeitMax) ? 5.0 * v.zeitMax : (v.zeitMax > 0 ? MaxMesswerte : 1.0);
+    fortschrittMax_ = static_cast<int>(std::clamp(std::round(m), 1.0, static_cast<double>(MaxMesswerte)));
+    start_ = uhr_();
+    zeitMinAbs_ = start_ + zeitBegrenzt(v.zeitMin);
+    zeitMaxAbs_ = start_ + zeitBegrenzt(v.zeitMax);
+}
+
+double AdaptMessung::dauer() const { return uhr_() - start_; }
+
+double AdaptMessung::mittelX() const
+{
+    bool ok = false;
+    return Mittelwert(x_, ok);
+}
+
+double AdaptMessung::mittelY() const
+{
+    bool ok = false;
+    return Mittelwert(y_, ok);
+}
+
+void AdaptMessung::auswerten()
+{
+    bool ok = false;
+    sigmaX_ = Sigma(x_, ok);
+    sigmaY_ = Sigma(y_, ok);
+    const double t = StudentT(anz_ - 1, v_.beta99 ? 1 : 5);
+    const double w = std::sqrt(static_cast<double>(anz_));
+    genauX_ = t * sigmaX_ / w;
+    genauY_ = t * sigmaY_ / w;
+}
+
+AdaptSchritt AdaptMessung::schritt(double x, double y)
+{
+    if (anz_ >= MaxMesswerte)
+        return AdaptSchritt::Verfehlt;
+    ++anz_;
+    x_[static_cast<std::size_t>(anz_)] = x;
+    y_[static_cast<std::size_t>(anz_)] = y;
+    x_[0] = y_[0] = anz_;
+
+    const int m = fortschrittMax_;
+    if (anz_ < 7 * m)
+        fortschritt_ = anz_ % m;
+
+    const double jetzt = uhr_();
+    const bool voll = anz_ >= MaxMesswerte;
+    // Too early, or fewer than two readings: no confidence can be given yet.
+    if (!voll && (zeitMinAbs_ >= jetzt || anz_ < 2))
+        return AdaptSchritt::Weiter;
+
+    auswerten();
+    // Strictly below; a limit <= 0 or not a number is never reached.
+    const bool erreicht = genauX_ < v_.genauX && genauY_ < v_.genauY;
+    // The reading that reaches the accuracy is stored, also after the
+    // deadline (the extension would only delay it by one reading).
+    if (erreicht)
+        return AdaptSchritt::Speichern;
+    const bool ende = start_ + MaxDauer < jetzt;
+    if (!voll && !ende && zeitMaxAbs_ >= jetzt)
+        return AdaptSchritt::Weiter;
+    if (!voll && !ende && 1.2 * v_.genauX > genauX_ && 1.2 * v_.genauY > genauY_ && 1.5 * v_.zeitMax < 99.0) {
+        zeitMaxAbs_ = std::min(jetzt + 0.5 * v_.zeitMax, start_ + MaxDauer);
+        ++verlaengerungen_;
+        return AdaptSchritt::Weiter;
+    }
+    return AdaptSchritt::Verfehlt;
+}
+
+double AdaptVorschlag(double genauX, double limitX, double genauY, double limitY, double zeitMax)
+{
+    const double rX = genauX > 0 ? std::abs(genauX / limitX) : 0.0;
+    const double rY = genauY > 0 ? std::abs(genauY / limitY) : 0.0;
+    const double p = rX > rY ? rX / 1.1 * zeitMax : zeitMax * (rY / 1.1);
+    if (std::isnan(p))
+        return std::numeric_limits<double>::infinity();
+    return std::nearbyint(p);
+}
+
+} // namespace lunqar

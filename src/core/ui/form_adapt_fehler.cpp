@@ -1,0 +1,113 @@
+#include "core/ui/form_adapt_fehler.h"
+
+#include "core/adapt_messung.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/ui/twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace lunqar::ui {
+
+namespace {
+
+QString genauText(double mm, bool metrisch)
+{
+    return metrisch ? Format(mm, QStringLiteral("0.0000")) : Format(mm / 0.0254, QStringLiteral("0.00"));
+}
+
+} // namespace
+
+FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(w)
+{
+    setObjectName(QStringLiteral("FormAdaptFehlerG"));
+    setModal(true);
+    setWindowTitle(DicText(2217));
+    auto* klient = new TwipsKlient(5355, 3330, this);
+    klient->setFont(SkalierteSchrift(10.5));
+    struct Platz { double l, o, b, h; };
+    const std::array<Platz, 11> plaetze{{{360, 240, 4572, 300}, {720, 1080, 1200, 280}, {2040, 1080, 1200, 280},
+                                         {720, 1440, 1200, 280}, {2040, 1440, 1200, 280}, {80, 2220, 3900, 252},
+                                         {80, 2820, 3900, 252}, {3360, 1080, 1200, 280}, {3360, 1440, 1200, 280},
+                                         {2040, 750, 1200, 240}, {3360, 750, 1200, 240}}};
+    for (std::size_t i = 0; i < lbl_.size(); ++i) {
+        auto* l = new QLabel(klient);
+        l->setObjectName(QStringLiteral("lblAdaptMsg_%1").arg(i));
+        platz(l, plaetze[i].l, plaetze[i].o, plaetze[i].b, plaetze[i].h);
+        const bool kasten = (i >= 1 && i <= 4) || i == 7 || i == 8;
+        schriftSetzen(l, 10.5, kasten || i == 0);
+        l->setAlignment(i == 5 || i == 6 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+        if (kasten || i == 0) {
+            l->setFrameShape(QFrame::Box);
+            hintergrund(l, i == 0 ? 0xFF8080 : 0xFFFFC0);
+        }
+        lbl_[i] = l;
+    }
+    for (std::size_t i = 0; i < cmd_.size(); ++i) {
+        auto* b = new QPushButton(klient);
+        b->setObjectName(QStringLiteral("CmdAdaptCont_%1").arg(i));
+        platz(b, 4080, i == 0 ? 2160 : 2760, 1210, 370);
+        schriftSetzen(b, 12);
+        cmd_[i] = b;
+    }
+    lbl_[0]->setText(DicText(2241));
+    lbl_[1]->setText(QStringLiteral("X-") + DicText(1100));
+    lbl_[3]->setText(QStringLiteral("Y-") + DicText(1100));
+    lbl_[6]->setText(DicText(2240));
+    lbl_[9]->setText(DicText(5001) + QStringLiteral(" - ") + DicText(5005));
+    lbl_[10]->setText(DicText(5000) + QStringLiteral(" - ") + DicText(5005));
+    cmd_[0]->setText(DicText(3020));
+    cmd_[1]->setText(DicText(1006));
+
+    vorschlag_ = AdaptVorschlag(w.genauX, w.limitX, w.genauY, w.limitY, w.zeitMax);
+    // Red where the required accuracy was missed, green where it was kept.
+    const quint32 fx = w.genauX > w.limitX ? 0xFF0000 : 0x00FF00;
+    const quint32 fy = w.genauY > w.limitY ? 0xFF0000 : 0x00FF00;
+    hintergrund(lbl_[1], fx);
+    hintergrund(lbl_[2], fx);
+    hintergrund(lbl_[3], fy);
+    hintergrund(lbl_[4], fy);
+    lbl_[2]->setText(genauText(w.genauX, w.metrisch));
+    lbl_[4]->setText(genauText(w.genauY, w.metrisch));
+    lbl_[7]->setText(genauText(w.limitX, w.metrisch));
+    lbl_[8]->setText(genauText(w.limitY, w.metrisch));
+    if (!AdaptVorschlagAnnehmbar(vorschlag_)) {
+        lbl_[5]->setText(DicText(2219) + QStringLiteral(" > 100s !!!"));
+        cmd_[0]->setEnabled(false);
+    } else {
+        lbl_[5]->setText(DicText(2218) + QStringLiteral(" ") + Format(vorschlag_, QStringLiteral("0")) + QStringLiteral(" s ?"));
+        cmd_[0]->setEnabled(true);
+    }
+    connect(cmd_[0], &QPushButton::clicked, this, [this] {
+        angenommen_ = true;
+        accept();
+    });
+    connect(cmd_[1], &QPushButton::clicked, this, [this] {
+        angenommen_ = false;
+        done(QDialog::Rejected);
+    });
+    resize(PixelX(5355), PixelY(3330));
+    klient->resize(size());
+}
+
+void FormAdaptFehlerG::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (erstAufruf_) {
+        erstAufruf_ = false;
+        meldungen().beep();
+    }
+}
+
+void FormAdaptFehlerG::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace lunqar::ui

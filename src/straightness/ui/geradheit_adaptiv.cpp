@@ -1,0 +1,165 @@
+// Adaptive measuring in the straightness window: the reading tick collects
+// receiver readings of the current MP until their mean is accurate enough in
+// both axes (core/adapt_messung.h decides), then stores the mean through the
+// same store step as a single reading, so the offset point of the reference
+// kind with offsets and the distance order are honoured alike.
+#include "straightness/ui/form_geradheit.h"
+
+#include "core/adapt_messung.h"
+#include "core/bereich.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/profile.h"
+#include "core/ui/form_adapt_fehler.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "straightness/ui/geradheit_intern.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace lunqar::ui {
+
+using namespace geradheit;
+
+std::function<double()>& FormGeradheit::adaptUhr()
+{
+    static std::function<double()> uhr;   // empty: the monotonic clock
+    return uhr;
+}
+
+void FormGeradheit::adaptStarten()
+{
+    MessKopf_G& k = rec().GerKopf;
+    tmrPolling_->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    k.KameraPort.Filter = app().AktFilter;
+    knopf(GTaste::XYMP1)->setChecked(true);
+    tbr_->setEnabled(false);
+    tastenstatus_ = Anfrage::Keine;
+    tmrKeyPressed_->setInterval(1400);
+    setWertFarbe(0xFFFFFF);
+    if (menue(GMenue::ZQKOnline)->isEnabled())
+        montageUndFilterZeigen();
+
+    const AdaptParameter& ap = k.AdaptParameter;
+    AdaptVorgaben v;
+    v.genauX = ap.X_Genauigkeit;
+    v.genauY = ap.Y_Genauigkeit;
+    v.zeitMin = ap.MessZeitMin;
+    v.zeitMax = ap.MessZeitMax;
+    v.beta99 = ap.Beta1 == -1;
+    if (!adapt_)
+        adapt_ = std::make_unique<AdaptMessung>(adaptUhr() ? adaptUhr() : MonotoneUhr());
+    adapt_->start(v);
+    adaptRohX_ = adaptRohY_ = 0;
+    app().AdaptAnz = 0;
+    app().AdaptGenauX = app().AdaptGenauY = 0;
+    app().AdaptZeit = MonotonSekunden();
+    adaptProgress_->setRange(0, adapt_->fortschrittMax());
+    adaptProgress_->setValue(0);
+    adaptProgress_->setVisible(true);
+    tmrMj_->start();
+}
+
+void FormGeradheit::adaptTick()
+{
+    verbindung_->ledBlinken();
+    tmrMj_->stop();
+    tmrPolling_->stop();
+    if (schliessenFaellig())
+        return;
+    bool ende = true;
+    {
+        const auto t = transaktion();
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        // The adaptive readings always use the short filter.
+        if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("2"))) {
+            setInfoIcon(QStringLiteral("ICONFUNK"));
+            verbindung_->kameraFehler();
+            return;
+        }
+        if (r.AntwortTyp == QLatin1String("j") && adapt_)
+            ende = adaptSchritt(r);
+        else
+            setInfoIcon(QStringLiteral("ICONFRG"));
+        if (r.Zustand == QLatin1String("B"))
+            setInfoIcon(QStringLiteral("ICONBAT"));
+        else if (r.Zustand == QLatin1String("S"))
+            setInfoIcon(QStringLiteral("ICONSIM"));
+    }
+    // A new single request during the point stops it.
+    if (tastenstatus_ != Anfrage::Einzel && !ende)
+        tmrMj_->start();
+    else
+        messungBeenden();
+}
+
+bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
+{
+    if (!pruefeIntensitaet(r))
+        return true;
+    MessKopf_G& k = rec().GerKopf;
+    double x = (r.RohX - 250000.0) / 10000.0;
+    double y = (r.RohY - 250000.0) / 10000.0;
+    AchsenDrehen(k.KameraPort.Montage, x, y);
+    adaptRohX_ += r.RohX;
+    adaptRohY_ += r.RohY;
+    const AdaptSchritt s = adapt_->schritt(x, y);
+    adaptProgress_->setValue(adapt_->fortschritt());
+    app().AdaptAnz = adapt_->anzahl();
+    app().AdaptSigmaX = adapt_->sigmaX();
+    app().AdaptSigmaY = adapt_->sigmaY();
+    app().AdaptGenauX = adapt_->genauX();
+    app().AdaptGenauY = adapt_->genauY();
+    if (s == AdaptSchritt::Weiter)
+        return false;
+    if (s == AdaptSchritt::Verfehlt) {
+        adaptFehlerZeigen();
+        aktualisieren(0);
+        return true;
+    }
+    if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
+        setInfoIcon(QStringLiteral("ICONDISTO"));
+        verbindung_->distoFehler();
+        return true;
+    }
+    // The mean of the unturned readings goes through the store step, which
+    // turns it by the mounting once, as it does a single reading.
+    EmpfaengerAntwort mittel = r;
+    mittel.RohX = adaptRohX_ / adapt_->anzahl();
+    mittel.RohY = adaptRohY_ / adapt_->anzahl();
+    const int mp = k.MPBlock.AktMP;
+    if (!mpSpeichern(mittel))
+        return true;
+    distanzSichern();
+    emit punktGespeichert(mp);
+    setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
+    return true;
+}
+
+void FormGeradheit::adaptFehlerZeigen()
+{
+    AdaptParameter& ap = rec().GerKopf.AdaptParameter;
+    FormAdaptFehlerG::Werte w;
+    w.genauX = adapt_->genauX();
+    w.genauY = adapt_->genauY();
+    w.limitX = ap.X_Genauigkeit;
+    w.limitY = ap.Y_Genauigkeit;
+    w.zeitMax = ap.MessZeitMax;
+    w.metrisch = app().MassArt == 0;
+    FormAdaptFehlerG dlg(w, this);
+    dlg.exec();
+    if (!dlg.angenommen())
+        return;
+    // The longer time holds for the points measured after this one.
+    ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
+    PutProfile(MessInfo, QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+}
+
+} // namespace lunqar::ui
