@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
+#include "position/ui/wire_live.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "position/ui/form_position.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
                                                   + DicText(503) + QStringLiteral("(*.R)|*.R|"));
         QApplication::restoreOverrideCursor();
     });
+    lunqar::ui::wireLiveDisplay(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {
