@@ -180,26 +180,13 @@ void FormXyzNum::baueFlaechen()
         einheiten_[i] = einheit;
     }
 
-    auto* status = new QFrame(client);
-    status->setObjectName(QStringLiteral("SSPanel1"));
-    status->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(status, 0, 8400, 12730, 740);
-    ssPanel1_ = status;
-    lblLedKomm_ = panel(ssPanel1_, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
-    lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hintergrund(lblLedKomm_, LedGrau);
-    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
-    imgInfo_ = panel(ssPanel1_, QStringLiteral("imgInfo"), 560, 180, 405, 405);
-    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
-    imgInfo_->setVisible(false);
-    imgMontage_ = panel(ssPanel1_, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
-    lblKamera_ = panel(ssPanel1_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
-    lblStatus_ = panel(ssPanel1_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
-    hintergrund(lblStatus_, Rot);
+    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, ssPanel1_, imgMontage_);
+    lblLedKomm_ = anz.led;
+    imgInfo_ = anz.info;
+    lblKamera_ = anz.kamera;
+    lblStatus_ = anz.status;
     panel(ssPanel1_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
     lblOffset_ = panel(ssPanel1_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    schriftSetzen(lblKamera_, 8.25);
-    schriftSetzen(lblStatus_, 10.5);
 
     lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
     ssPanel1_->installEventFilter(this);
