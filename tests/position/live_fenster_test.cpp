@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace lunqar;
-using lunqar::test::warteBis;
+using lunqar::test::warten;
 using ui::FormXyzNum;
 
 namespace {
@@ -93,7 +93,7 @@ protected:
             return nullptr;
         start->trigger();
         FormXyzNum* f = FormXyzNum::offen();
-        if (!f || !warteBis([f] { return f->eingerichtet(); }))
+        if (!f || !warten([f] { return f->eingerichtet(); }))
             return nullptr;
         return f;
     }
@@ -111,7 +111,7 @@ TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, MessArt::Position);
     EXPECT_EQ(app().records.PosKopf.DateiStand.DateiStatus, 0);
-    ASSERT_TRUE(warteBis([f] { return f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
+    ASSERT_TRUE(warten([f] { return f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
     EXPECT_EQ(f->wertText(0), "?.?? ");
     EXPECT_EQ(f->wertText(2), "???? ");
     EXPECT_EQ(f->offsetText(), " X: 0 / Y: 0 / Z: 0 ");
@@ -122,7 +122,7 @@ TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
 
     // A single reading: X and Z of the simulated instruments.
     f->tasteGedrueckt(QStringLiteral("XYMP1"));
-    ASSERT_TRUE(warteBis([f] { return f->wertText(0) == QLatin1String("0.1000  "); })) << f->wertText(0).toStdString();
+    ASSERT_TRUE(warten([f] { return f->wertText(0) == QLatin1String("0.1000  "); })) << f->wertText(0).toStdString();
     EXPECT_EQ(f->wertText(2), "1500  ");
 
     // The zero point on all three axes.
@@ -136,15 +136,15 @@ TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
     // Continuous readings until the same key ends them.
     const int jVorher = m_sim.anzahl(QStringLiteral("receiver cmd 00--J"));
     f->tasteGedrueckt(QStringLiteral("XYMPN"));
-    ASSERT_TRUE(warteBis([f] { return f->dauerLaeuft(); }));
-    ASSERT_TRUE(warteBis([&] { return m_sim.anzahl(QStringLiteral("receiver cmd 00--J")) >= jVorher + 3; }));
+    ASSERT_TRUE(warten([f] { return f->dauerLaeuft(); }));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver cmd 00--J")) >= jVorher + 3; }));
     f->tasteGedrueckt(QStringLiteral("XYMPN"));
-    ASSERT_TRUE(warteBis([f] { return !f->dauerLaeuft(); }));
+    ASSERT_TRUE(warten([f] { return !f->dauerLaeuft(); }));
 
     // Closing in two steps; both ports are let go.
     f->close();
-    ASSERT_TRUE(warteBis([] { return FormXyzNum::offen() == nullptr; }));
-    EXPECT_TRUE(warteBis([&] {
+    ASSERT_TRUE(warten([] { return FormXyzNum::offen() == nullptr; }));
+    EXPECT_TRUE(warten([&] {
         return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1 && m_sim.anzahl(QStringLiteral("disto closed")) >= 1;
     }));
 }

@@ -11,7 +11,9 @@ namespace lunqar::ui {
 void wireLiveDisplay(MainWindow& fenster)
 {
     fenster.setzeBefehl({QStringLiteral("3D_NUM")}, [&fenster] {
-        if (FormXyzNum* offen = FormXyzNum::offen()) {
+        // The position window and the live display share the position
+        // records: while either is open, the command brings it forward.
+        if (MessFenster* offen = MessFenster::offen<MessFenster>(MessArt::Position)) {
             offen->nachVorn();
             return;
         }
