@@ -4,6 +4,7 @@
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/wire_instruments.h"
 #include "parallelism/ui/wire_parallelism.h"
+#include "position/ui/wire_live.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "position/ui/form_position.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     fenster.tabelle().dateiArtAnhaengen(QLatin1Char('O'), [&fenster](const QString& pfad) {
         lunqar::ui::positionDateiOeffnen(fenster, pfad);
     });
+    lunqar::ui::wireLiveDisplay(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

@@ -419,6 +419,32 @@ std::array<QLabel*, 2> InstrumentVerbindung::diagnoseZeilenAnlegen(QWidget* elte
     return zeilen;
 }
 
+InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget* eltern, QWidget*& leiste,
+                                                                          QLabel*& montage)
+{
+    auto* rahmen = new QFrame(eltern);
+    rahmen->setObjectName(QStringLiteral("SSPanel1"));
+    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    platz(rahmen, 0, 8400, 12730, 740);
+    leiste = rahmen;
+    Anzeigen a;
+    a.led = panel(rahmen, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
+    a.led->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hintergrund(a.led, LedGrau);
+    a.led->setToolTip(QStringLiteral("Comm.-Status"));
+    a.info = panel(rahmen, QStringLiteral("imgInfo"), 560, 180, 405, 405);
+    a.info->setToolTip(QStringLiteral("Hardware-Status"));
+    a.info->setVisible(false);
+    montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
+    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
+    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
+    hintergrund(a.status, 0xFF0000);
+    // The measuring-time caption is the longest: a smaller type keeps it whole.
+    schriftSetzen(a.kamera, 8.25);
+    schriftSetzen(a.status, 10.5);
+    return a;
+}
+
 void InstrumentVerbindung::diagnoseUmschalten()
 {
     if (!anz_.diagnose[0])

@@ -134,6 +134,11 @@ public:
     // design top `oben` (twips), framed and hidden until a double-click on
     // the status bar shows them.
     static std::array<QLabel*, 2> diagnoseZeilenAnlegen(QWidget* eltern, double oben);
+    // The status bar SSPanel1 of a measuring window (design 0, 8400, 12730 x
+    // 740 twips in eltern): LED, status icon (hidden), mounting picture,
+    // receiver label and the red intensity label. The labels go into the
+    // returned Anzeigen (diagnostic lines apart).
+    static Anzeigen statusLeisteAnlegen(QWidget* eltern, QWidget*& leiste, QLabel*& montage);
     void diagnoseUmschalten();
     void diagnoseZeile();
     // Double-click on the second line: the receiver's status "S".

@@ -124,25 +124,11 @@ void FormTcpKomm::baueFlaechen()
     schriftSetzen(cmdEnd_, 9, true);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { close(); });
 
-    auto* panelRahmen = new QFrame(client);
-    panelRahmen->setObjectName(QStringLiteral("SSPanel1"));
-    panelRahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(panelRahmen, 0, 8400, 12730, 740);
-    ssPanel1_ = panelRahmen;
-    lblLedKomm_ = panel(ssPanel1_, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
-    lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hintergrund(lblLedKomm_, LedGrau);
-    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
-    imgInfo_ = panel(ssPanel1_, QStringLiteral("imgInfo"), 560, 180, 405, 405);
-    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
-    imgInfo_->setVisible(false);
-    imgMontage_ = panel(ssPanel1_, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
-    lblKamera_ = panel(ssPanel1_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
-    lblStatus_ = panel(ssPanel1_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
-    hintergrund(lblStatus_, 0xFF0000);
-    // The measuring-time caption is the longest: a smaller type keeps it whole.
-    schriftSetzen(lblKamera_, 8.25);
-    schriftSetzen(lblStatus_, 10.5);
+    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, ssPanel1_, imgMontage_);
+    lblLedKomm_ = anz.led;
+    imgInfo_ = anz.info;
+    lblKamera_ = anz.kamera;
+    lblStatus_ = anz.status;
 
     lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
     // A double-click on the status bar shows or hides the diagnostic lines;

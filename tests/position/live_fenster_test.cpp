@@ -1,0 +1,152 @@
+// The live three-axis display end to end: opened by the main window's
+// "3D_NUM" command with the receiver and the distance meter simulated on
+// pseudo-terminals; single and continuous readings, the zero point, and
+// every port closed when the window goes.
+#include "common/simulator.h"
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "position/ui/form_xyz_num.h"
+#include "position/ui/wire_live.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace lunqar;
+using lunqar::test::warten;
+using ui::FormXyzNum;
+
+namespace {
+
+class LiveFensterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_vorher = qgetenv("LUNQAR_SETTINGS");
+        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+        if (!DicOffen())
+            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        resetAppState();
+        app().CrLf = QStringLiteral("\r\n");
+        app().Cr = QStringLiteral("\r");
+        instrumente() = InstrumentZustand();
+        instrumente().distoPauseSchliessen = 0.01;
+        instrumente().distoPauseSenden = 0.05;
+        ui::InstrumentVerbindung::Pausen& p = ui::InstrumentVerbindung::pausen();
+        p.fehler = 0.05;
+        p.distoStart = 0.02;
+        p.tasteLeitung = 0.05;
+        const struct {
+            const char* sektion;
+            const char* key;
+            const char* wert;
+        } einstellungen[] = {
+            {"LunqarInfo", "PortNr", "1"},       {"LunqarInfo", "BaudRate", "2"},     {"LunqarInfo", "KameraID", "0"},
+            {"LunqarInfo", "NormInt_Laser", "70"}, {"LunqarInfo", "LaserPowerControl", "0"},
+            {"LunqarInfo", "DistoON", "-1"},     {"LunqarInfo", "DistoPortNr", "3"}, {"LunqarInfo", "DistoBaudRate", "0"},
+            {"LunqarInfo", "DistoIntervall", "10"}, {"LunqarInfo", "NKStellen", "4"},
+            {"MessInfo_O", "Filter", "0"},       {"MessInfo_O", "Montage", "0"},
+        };
+        for (const auto& e : einstellungen)
+            PutProfile(QString::fromLatin1(e.sektion), QString::fromLatin1(e.key), QString::fromLatin1(e.wert));
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), m_dir.path());
+    }
+
+    void TearDown() override
+    {
+        if (FormXyzNum* f = FormXyzNum::offen())
+            delete f;
+        m_haupt.reset();
+        m_sim.beenden();
+        QLocale::setDefault(QLocale::c());
+        qputenv("LUNQAR_SETTINGS", m_vorher);
+    }
+
+    bool simStarten()
+    {
+        if (!m_sim.starten({"--trace", "--control", "--devices", "receiver,disto", "--x", "0.1", "--distance", "1500",
+                            "--intensity", "70", "--noise", "0"}))
+            return false;
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
+        return true;
+    }
+
+    FormXyzNum* oeffnen()
+    {
+        m_haupt = std::make_unique<ui::MainWindow>();
+        ui::wireLiveDisplay(*m_haupt);
+        m_haupt->resize(1300, 1000);
+        m_haupt->show();
+        QAction* start = m_haupt->befehl(QStringLiteral("3D_NUM"));
+        if (!start || !start->isEnabled())
+            return nullptr;
+        start->trigger();
+        FormXyzNum* f = FormXyzNum::offen();
+        if (!f || !warten([f] { return f->eingerichtet(); }))
+            return nullptr;
+        return f;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_vorher;
+    test::Simulator m_sim;
+    std::unique_ptr<ui::MainWindow> m_haupt;
+};
+
+TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
+{
+    ASSERT_TRUE(simStarten());
+    FormXyzNum* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, MessArt::Position);
+    EXPECT_EQ(app().records.PosKopf.DateiStand.DateiStatus, 0);
+    ASSERT_TRUE(warten([f] { return f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
+    EXPECT_EQ(f->wertText(0), "?.?? ");
+    EXPECT_EQ(f->wertText(2), "???? ");
+    EXPECT_EQ(f->offsetText(), " X: 0 / Y: 0 / Z: 0 ");
+    EXPECT_EQ(f->einheitText(0), "[mm]");
+    QAction* einricht = f->menue(QStringLiteral("M_EinrichtInfo"));
+    EXPECT_TRUE(einricht->isVisible());
+    EXPECT_FALSE(einricht->isEnabled());
+
+    // A single reading: X and Z of the simulated instruments.
+    f->tasteGedrueckt(QStringLiteral("XYMP1"));
+    ASSERT_TRUE(warten([f] { return f->wertText(0) == QLatin1String("0.1000  "); })) << f->wertText(0).toStdString();
+    EXPECT_EQ(f->wertText(2), "1500  ");
+
+    // The zero point on all three axes.
+    f->taste(QStringLiteral("OFFSET"))->trigger();
+    EXPECT_EQ(f->wertText(0), "0.0000  ");
+    EXPECT_EQ(f->wertText(2), "0  ");
+    EXPECT_EQ(f->offsetText(), "X:0.100  Y:0.000  Z:1500");
+    f->taste(QStringLiteral("OFFSET"))->trigger();
+    EXPECT_EQ(f->wertText(0), "0.1000  ");
+
+    // Continuous readings until the same key ends them.
+    const int jVorher = m_sim.anzahl(QStringLiteral("receiver cmd 00--J"));
+    f->tasteGedrueckt(QStringLiteral("XYMPN"));
+    ASSERT_TRUE(warten([f] { return f->dauerLaeuft(); }));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver cmd 00--J")) >= jVorher + 3; }));
+    f->tasteGedrueckt(QStringLiteral("XYMPN"));
+    ASSERT_TRUE(warten([f] { return !f->dauerLaeuft(); }));
+
+    // Closing in two steps; both ports are let go.
+    f->close();
+    ASSERT_TRUE(warten([] { return FormXyzNum::offen() == nullptr; }));
+    EXPECT_TRUE(warten([&] {
+        return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1 && m_sim.anzahl(QStringLiteral("disto closed")) >= 1;
+    }));
+}
+
+} // namespace
