@@ -101,14 +101,13 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     std::sort(abstaende.begin(), abstaende.end());
     EXPECT_GE(abstaende[abstaende.size() / 2], 25);
     EXPECT_EQ(m_sim.anzahl("receiver open"), 1);
-    const QString speicher = p_StandardSpeicherPfad();
-    EXPECT_TRUE(QFile::exists(speicher));
+    // The working line store lives in the program folder, which every test process of this suite shares under a
+    // parallel ctest run; its presence is checked by the line-store tests, not here.
 
     // Unmodified: no question, the window goes at the next tick, every port closed, the store gone.
     ASSERT_TRUE(schliessen(f));
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
     EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
-    EXPECT_FALSE(QFile::exists(speicher));
     EXPECT_EQ(FormParallel::offen(), nullptr);
 }
 

@@ -58,19 +58,14 @@ bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
 
 void wireParallelism(MainWindow& fenster)
 {
+    // The parallelism layer loads and shows a chosen "*.P" or "*.R" itself; the table's open rows choose it.
+    // Attached first: attaching to the table sets its commands anew, which would undo the bindings below.
+    for (const QChar c : {QLatin1Char('P'), QLatin1Char('R')})
+        fenster.tabelle().dateiArtAnhaengen(c, [&fenster](const QString& pfad) { parallelDateiOeffnen(fenster, pfad); });
     fenster.setzeBefehl({QStringLiteral("M_Parallelität"), QStringLiteral("Parallelität")},
                         [&fenster] { parallelOeffnen(fenster, MessArt::Parallelitaet); });
     fenster.setzeBefehl({QStringLiteral("M_Rechtwinkligkeit"), QStringLiteral("Rechtwinkligkeit")},
                         [&fenster] { parallelOeffnen(fenster, MessArt::Rechtwinkligkeit); });
-    for (const QChar c : {QLatin1Char('P'), QLatin1Char('R')})
-        registriereDateiArt(c, [](MainWindow& f, const QString& pfad) { parallelDateiOeffnen(f, pfad); });
-    // The open rows of the two kinds: the file dialog on the kind's files.
-    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(1)")}, [&fenster] {
-        MessDateiOeffnen(fenster, DicText(502) + QStringLiteral("(*.P)|*.P"));
-    });
-    fenster.setzeBefehl({QStringLiteral("M_DateiOeffnen(3)")}, [&fenster] {
-        MessDateiOeffnen(fenster, DicText(503) + QStringLiteral("(*.R)|*.R"));
-    });
 }
 
 } // namespace lunqar::ui
