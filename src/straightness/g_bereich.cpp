@@ -283,94 +283,30 @@ QString g_MPNummerText(int aktMP)
 
 // --- mouse editing -------------------------------------------------------------
 
+// The straightness diagrams edit the positions of the header's MP block.
 GMausDruck g_ZMausDruecken(ZMausStatus& zm, const MessKopf_G& kopf, bool editieren, double x)
 {
-    GMausDruck e;
-    const int n = mpAnzahl(kopf);
-    zm.Fangweite = kopf.MPBlock.Distanz / 200;
-    for (int i = 1; i <= n; ++i)
-        if (std::abs(x - z(kopf, i)) < zm.Fangweite)
-            e.waehle = i;
-    if (!editieren)
-        return e;
-    zm.Aktiv = 0;
-    zm.Fangweite = kopf.MPBlock.Distanz / 200;
-    for (int i = 2; i <= n; ++i) {
-        if (std::abs(x - z(kopf, i)) < zm.Fangweite) {
-            zm.MP = static_cast<Integer>(i);
-            zm.ZAlt = z(kopf, i);
-            zm.Aktiv = -1;
-            e.gehalten = true;
-        }
-    }
-    return e;
+    return ZMausDruecken(zm, kopf.MPBlock, editieren, x);
 }
 
 bool g_ZMausZiehen(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int knopf, float x)
 {
-    if (!editieren || knopf != 1 || zm.Aktiv != -1)
-        return false;
-    const int n = mpAnzahl(kopf);
-    const int i = zm.MP;
-    if (i < 2 || i > n)
-        return false;
-    const double f = zm.Fangweite;
-    double& zi = kopf.MPBlock.Z[static_cast<std::size_t>(i)];
-    const double untere = z(kopf, i - 1) + f;
-    if (i == n) {
-        const double distanz = kopf.MPBlock.Distanz;
-        if (x >= static_cast<float>(distanz))
-            zi = distanz;
-        else if (x < static_cast<float>(untere))
-            zi = untere;
-        else
-            zi = x;
-    } else {
-        const double obere = z(kopf, i + 1) - f;
-        if (x >= static_cast<float>(obere))
-            zi = obere;
-        else if (x < static_cast<float>(untere))
-            zi = untere;
-        else
-            zi = x;
-    }
-    return true;
+    return ZMausZiehen(zm, kopf.MPBlock, editieren, knopf, x);
 }
 
 bool g_ZMausLoslassen(ZMausStatus& zm, bool editieren)
 {
-    if (!editieren || zm.Aktiv != -1)
-        return false;
-    zm.Aktiv = 0;
-    return true;
+    return ZMausLoslassen(zm, editieren);
 }
 
 bool g_ZMausTaste(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int tastenCode)
 {
-    if (!editieren || zm.Aktiv != -1)
-        return false;
-    if (zm.MP < 1 || zm.MP > MaxMPs)
-        return false;
-    double& zi = kopf.MPBlock.Z[static_cast<std::size_t>(zm.MP)];
-    if (tastenCode == 37)
-        zi -= 0.1;
-    else if (tastenCode == 39)
-        zi += 0.1;
-    else
-        return false;
-    return g_ZMausZiehen(zm, kopf, editieren, 1, static_cast<float>(zi));
+    return ZMausTaste(zm, kopf.MPBlock, editieren, tastenCode);
 }
 
 void g_PositionsTexte(const MessKopf_G& kopf, int massArt, QString& position, QString& laenge)
 {
-    const double zAkt = z(kopf, kopf.MPBlock.AktMP);
-    if (massArt == 1) {
-        position = Format(zAkt / 25.4, QStringLiteral("0.0"));
-        laenge = Format(kopf.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
-    } else {
-        position = Format(zAkt, QStringLiteral("0"));
-        laenge = Format(kopf.MPBlock.Distanz, QStringLiteral("0")) + QStringLiteral(" mm");
-    }
+    ZPositionsTexte(kopf.MPBlock, massArt, position, laenge);
 }
 
 } // namespace lunqar

@@ -10,6 +10,7 @@
 // tested here without widgets.
 #include "core/records_g.h"
 #include "core/shared_records.h"
+#include "core/z_maus.h"
 
 #include <QString>
 #include <array>
@@ -157,10 +158,7 @@ QString g_MPNummerText(int aktMP);
 // --- mouse editing of MP positions ------------------------------------------
 
 // Result of a mouse press in a diagram.
-struct GMausDruck {
-    int waehle = 0;       // MP to make current (0: none within reach)
-    bool gehalten = false; // an MP is now held for editing
-};
+using GMausDruck = ZMausDruck;
 
 // A button went down at x (mm along the line). Any MP within Distanz/200 is
 // selected; with editing on, the last MP within reach other than MP 1 is held.
