@@ -283,30 +283,4 @@ QString g_MPNummerText(int aktMP)
 
 // --- mouse editing -------------------------------------------------------------
 
-// The straightness diagrams edit the positions of the header's MP block.
-GMausDruck g_ZMausDruecken(ZMausStatus& zm, const MessKopf_G& kopf, bool editieren, double x)
-{
-    return ZMausDruecken(zm, kopf.MPBlock, editieren, x);
-}
-
-bool g_ZMausZiehen(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int knopf, float x)
-{
-    return ZMausZiehen(zm, kopf.MPBlock, editieren, knopf, x);
-}
-
-bool g_ZMausLoslassen(ZMausStatus& zm, bool editieren)
-{
-    return ZMausLoslassen(zm, editieren);
-}
-
-bool g_ZMausTaste(ZMausStatus& zm, MessKopf_G& kopf, bool editieren, int tastenCode)
-{
-    return ZMausTaste(zm, kopf.MPBlock, editieren, tastenCode);
-}
-
-void g_PositionsTexte(const MessKopf_G& kopf, int massArt, QString& position, QString& laenge)
-{
-    ZPositionsTexte(kopf.MPBlock, massArt, position, laenge);
-}
-
 } // namespace lunqar

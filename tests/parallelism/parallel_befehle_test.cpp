@@ -60,6 +60,9 @@ protected:
     void SetUp() override
     {
         resetAppState();
+        if (!DicOffen())
+            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
         app().AktMessArt = MessArt::Parallelitaet;
@@ -322,6 +325,7 @@ TEST_F(PBefehle, EingegebenerLinienNameMarkiertGeaendertUndWirdAufVierzigZeichen
 // The picture of the documentation (`make screenshot`), never run by ctest.
 TEST_F(PBefehle, DISABLED_Bildschirmfoto)
 {
+    DicSprache(1);
     rec().ParKopf.MessTexte.Bediener = QStringLiteral("M. Keller");
     rec().ParKopf.MessTexte.Kommentar = QStringLiteral("Führungsbahnen nach dem Nachschaben");
     rec().ParKopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(MessArt::Rechtwinkligkeit);

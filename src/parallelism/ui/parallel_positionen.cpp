@@ -102,6 +102,16 @@ void PPositionen::anzeigen()
         a_.lblDistanzMax->setText(laenge);
 }
 
+void PPositionen::gehaltenesZeigen()
+{
+    // The box shows the MP held, which need not be the current one.
+    MPBlock& mp = rec().ParKopf.MPBlock;
+    const Integer akt = mp.AktMP;
+    mp.AktMP = rec().ZMaus_P.MP;
+    anzeigen();
+    mp.AktMP = akt;
+}
+
 void PPositionen::neuZeichnen()
 {
     p_ResetZoom();
@@ -115,13 +125,8 @@ void PPositionen::druecken(double x)
     const ZMausDruck d = ZMausDruecken(rec().ZMaus_P, mp, editieren(), x);
     if (d.waehle > 0 && a_.setAktuellerMP)
         a_.setAktuellerMP(d.waehle - mp.AktMP);
-    if (d.gehalten) {
-        // The box shows the MP held, which need not be the current one.
-        const Integer akt = mp.AktMP;
-        mp.AktMP = rec().ZMaus_P.MP;
-        anzeigen();
-        mp.AktMP = akt;
-    }
+    if (d.gehalten)
+        gehaltenesZeigen();
 }
 
 void PPositionen::ziehen(int knoepfe, double x)
@@ -132,10 +137,7 @@ void PPositionen::ziehen(int knoepfe, double x)
     MPBlock& mp = rec().ParKopf.MPBlock;
     if (!ZMausZiehen(rec().ZMaus_P, mp, true, knoepfe, static_cast<float>(x)))
         return;
-    const Integer akt = mp.AktMP;
-    mp.AktMP = rec().ZMaus_P.MP;
-    anzeigen();
-    mp.AktMP = akt;
+    gehaltenesZeigen();
     neuZeichnen();
 }
 
@@ -157,10 +159,7 @@ void PPositionen::taste(int tastenCode)
     MPBlock& mp = rec().ParKopf.MPBlock;
     if (!ZMausTaste(rec().ZMaus_P, mp, editieren(), tastenCode))
         return;
-    const Integer akt = mp.AktMP;
-    mp.AktMP = rec().ZMaus_P.MP;
-    anzeigen();
-    mp.AktMP = akt;
+    gehaltenesZeigen();
     neuZeichnen();
 }
 

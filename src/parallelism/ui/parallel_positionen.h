@@ -60,6 +60,7 @@ private:
     bool editieren() const { return a_.editieren && a_.editieren(); }
     void zeiger(Qt::CursorShape form);
     void neuZeichnen();
+    void gehaltenesZeigen();
 
     PPositionenAnschluss a_;
 };
