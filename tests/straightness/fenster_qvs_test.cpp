@@ -269,9 +269,14 @@ TEST_F(QvsFenster, OhneBasisnameWirdBeimVerbindenGefragt)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(modusStarten(f));
     ui::QvsModus& q = f->qvs();
-    // Incomplete: nothing written, the segment stays.
-    knopf(f, QvsTaste::Speichern);
+    // Incomplete: its key stays disabled, and ending with Yes saves
+    // nothing and stays.
+    EXPECT_FALSE(q.knopf(QvsTaste::Speichern)->isEnabled());
+    m_msgs.script.antworten.push_back(MsgAntwort::Yes);
+    knopf(f, QvsTaste::End);
     EXPECT_EQ(texte().last(), DicText(3311));
+    EXPECT_TRUE(f->qvsAktiv());
+    EXPECT_EQ(q.segment(), 1);
     for (int j = 1; j <= 7; ++j)
         ASSERT_TRUE(messen(f, 0.01 * j));
     // The base-name dialog cancelled: nothing written, the next segment all the same.
@@ -308,16 +313,21 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(modusStarten(f));
     ASSERT_TRUE(f->qvsAktiv());
+    ui::QvsModus& q = f->qvs();
     for (int j = 1; j <= 11; ++j)
         ASSERT_TRUE(messen(f, 0.001 * j));
     // A folder that is not there: the segment file fails, its box is Cancel.
+    EXPECT_FALSE(q.knopf(QvsTaste::Kalk)->isEnabled());
     m_msgs.script.dateiAntworten.push_back(QDir(m_dir.path()).filePath("fehlt/Kurz.G"));
+    m_msgs.script.antworten.push_back(MsgAntwort::Yes);
     const QString titelVorher = f->windowTitle();
-    knopf(f, QvsTaste::Kalk);
+    knopf(f, QvsTaste::End);
     EXPECT_TRUE(f->qvsAktiv());
     EXPECT_EQ(f->windowTitle(), titelVorher);
+    ASSERT_GE(m_msgs.script.boxes.size(), 2u);
     EXPECT_TRUE(m_msgs.script.boxes[m_msgs.script.boxes.size() - 2].titel.contains("(g_QVS_DateiSpeichern)"));
     EXPECT_EQ(texte().last(), DicText(3311));
+    EXPECT_TRUE(q.basisDatei().isEmpty());
 
     // The joined line cannot be written where a folder stands in its way:
     // the mode has ended, the line keeps its mark and the name, and the

@@ -487,7 +487,8 @@ void QvsModus::taste(QvsTaste t)
     case QvsTaste::Anzahl:
         break;
     }
-    f_.aktualisieren(-1);
+    // A line saved as the mode ended is not modified by the redraw.
+    f_.aktualisieren(aktiv() ? -1 : 0);
 }
 
 void QvsModus::einzelmessung()
