@@ -3,20 +3,16 @@
 #include "common/test_support.h"
 
 #include "core/app_state.h"
-#include "core/dictionary.h"
-#include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_linien.h"
-#include "straightness/g_datei.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QHash>
-#include <QTemporaryDir>
 #include <memory>
 
 using namespace lunqar;
@@ -183,84 +179,4 @@ TEST_F(PLinienTest, LinienKommenMitIhrenWertenUndNamenZurueck)
     ASSERT_TRUE(l->updateML(+1));
     EXPECT_EQ(rec().ParKopf.LinienKopf_P.LinienName.text(), QStringLiteral("Ständer"));
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.022);
-}
-
-TEST_F(PLinienTest, LoeschenNurNachJaDieBezugslinieVerliertIhreGeraden)
-{
-    for (int i = 1; i <= rec().ParKopf.MPBlock.AnzMPs; ++i)
-        rec().ParX.Werte[size_t(i)] = rec().ParY.Werte[size_t(i)] = 0.002 * i;
-    ASSERT_TRUE(l->updateML(+1));
-    ASSERT_TRUE(l->updateML(-1));
-    ASSERT_EQ(rec().ParDatei.X.Regression_P.Gueltig, -1);
-
-    msg.script.antworten = {MsgAntwort::No};
-    EXPECT_FALSE(l->loescheML());
-    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.002);
-    EXPECT_EQ(rec().ParDatei.X.Regression_P.Gueltig, -1);
-
-    msg.script.antworten = {MsgAntwort::Yes};
-    rec().ParKopf.MPBlock.Z[3] = 777.0;
-    EXPECT_TRUE(l->loescheML());
-    EXPECT_EQ(msg.script.boxes.back().titel, DicText(6018));
-    EXPECT_EQ(rec().ParX.Werte[1], LeerWert);
-    EXPECT_EQ(rec().ParY.Werte[6], LeerWert);
-    EXPECT_DOUBLE_EQ(rec().ParKopf.MPBlock.Z[3], 1000.0);
-    EXPECT_EQ(rec().ParDatei.X.Regression_P.Gueltig, 0);
-    EXPECT_EQ(rec().ParDatei.Y.Regression_P.Gueltig, 0);
-    EXPECT_EQ(rec().ParKopf.LinienKopf_P.Gueltig, 1);
-    // The measuring lines cannot be evaluated against it any more.
-    ASSERT_TRUE(l->updateML(+1));
-    EXPECT_FALSE(an("BEZUG"));
-}
-
-TEST_F(PLinienTest, ImportEinerGeradheitsdateiWirdZurBezugslinie)
-{
-    QTemporaryDir dir;
-    AchsDaten_G gx, gy;
-    MessKopf_G gk;
-    gk.MPBlock.AnzMPs = 7;
-    gk.MPBlock.Distanz = 1200.0;
-    gk.MPBlock.MPAbstand = 200.0;
-    gk.MPBlock.AktMP = 4;
-    for (int i = 1; i <= 7; ++i) {
-        gk.MPBlock.Z[size_t(i)] = 200.0 * (i - 1);
-        gx.Werte[size_t(i)] = 0.001 * i;
-        gy.Werte[size_t(i)] = -0.003 * i;
-    }
-    gx.Werte[0] = gy.Werte[0] = 7;
-    gk.REF1 = 1;
-    gk.REF2 = 7;
-    gk.KameraPort.Montage = 2;
-    gk.KameraPort.Filter = QStringLiteral("3");
-    DateiSatz_G satz;
-    QString pfad = dir.filePath(QStringLiteral("bett.G"));
-    ASSERT_TRUE(g_DateiSpeichern(pfad, gx, gy, gk, satz, false, 0));
-
-    const MessKopf_G gerVorher = rec().GerKopf;
-    rec().ParX.Werte[1] = 0.5;
-    msg.script.dateiAntworten.push_back(std::nullopt);
-    EXPECT_FALSE(l->importieren());
-    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.5);
-
-    msg.script.dateiAntworten.push_back(pfad);
-    ASSERT_TRUE(l->importieren());
-    EXPECT_TRUE(msg.script.dateiAnfragen.back().filter.endsWith(QStringLiteral("(*.G)|*.G")));
-    const MessKopf_P& k = rec().ParKopf;
-    EXPECT_EQ(k.MPBlock.AnzMPs, 7);
-    EXPECT_DOUBLE_EQ(k.MPBlock.Distanz, 1200.0);
-    EXPECT_DOUBLE_EQ(k.MPBlock.Z[7], 1200.0);
-    EXPECT_EQ(rec().ParDatei.MPBasis.AnzMPs, 7);
-    EXPECT_DOUBLE_EQ(rec().ParX.Werte[3], 0.003);
-    EXPECT_DOUBLE_EQ(rec().ParY.Werte[7], -0.021);
-    EXPECT_EQ(rec().ParX.Werte[0], 7.0);
-    EXPECT_EQ(k.KameraPort.Montage, 2);
-    EXPECT_EQ(k.KameraPort.Montage1, 2);
-    EXPECT_EQ(k.KameraPort.Filter.text(), QStringLiteral("3"));
-    EXPECT_EQ(k.KameraPort.Filter1.text(), QStringLiteral("3"));
-    EXPECT_GT(aktuellerMP, 0);
-    // The straightness window's measurement is not touched.
-    EXPECT_EQ(rec().GerKopf, gerVorher);
-    // Stored as line 1, it gives the reference fits.
-    ASSERT_TRUE(l->updateML(+1));
-    EXPECT_EQ(rec().ParDatei.X.Regression_P.Gueltig, -1);
 }

@@ -132,7 +132,7 @@ const MenueZeile Menues[] = {
     {"M_Extras", "", DicNr(1007), 0, "", false, false},
     {"M_EinrichtInfo", "M_Extras", DicNr(1024), 0, "", false, true},
     {"-", "M_Extras", 0, 0, "", false, false},
-    {"M_LöscheML", "M_Extras", DicNr(1033), 0, "", false, false},
+    {"M_LöscheML", "M_Extras", DicNr(1033), 0, "", false, true},
     {"m_AutoML", "M_Extras", DicNr(1034), 0, "", false, true},
     {"-", "M_Extras", 0, 0, "", false, false},
     {"M_ZQKSimulation", "M_Extras", DicNr(1011), 0, "", true, false},
@@ -563,7 +563,8 @@ void FormParallel::baueLinienUndPositionen()
     PLinienAnschluss l;
     l.knopf = [this](const QString& key) { return knopf(key); };
     l.klick = [this](const QString& key) { knopfKlick(key); };
-    l.menue = [this](const QString& name) { return menue(name); };
+    // The import of a straightness file is not attached yet: its menu stays disabled.
+    l.menue = [this](const QString& name) { return name == QLatin1String("M_Import") ? nullptr : menue(name); };
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
@@ -745,10 +746,6 @@ void FormParallel::menueKlick(const QString& name)
         knopfKlick(QStringLiteral("SPEICHERN"));
     else if (name == QLatin1String("M_SpeichernUnter"))
         datei_->speichernUnter();
-    else if (name == QLatin1String("M_Import"))
-        linien_->importieren();
-    else if (name == QStringLiteral("M_LöscheML") && linien_->loescheML())
-        aktualisieren(-1);
     else if (name == QLatin1String("M_Beenden"))
         close();
     else if (name == QLatin1String("M_ZQKOnline"))

@@ -1,14 +1,8 @@
 #include "parallelism/ui/parallel_linien.h"
 
 #include "core/app_state.h"
-#include "core/dateiauswahl.h"
-#include "core/dictionary.h"
 #include "core/message_service.h"
-#include "core/ui/dokument_befehle.h"
 #include "parallelism/p_linienspeicher.h"
-#include "straightness/g_datei.h"
-
-#include <algorithm>
 
 #include <QAction>
 
@@ -117,64 +111,6 @@ void PLinien::setGerOrPar(int modus)
     k.Auswertung = 1;
     freigeben("ROH", false);
     freigeben("REF", false);
-}
-
-bool PLinien::loescheML()
-{
-    AppState& s = app();
-    s.MsgTitel = DicText(6018);
-    s.MsgText = DicText(6017) + QStringLiteral(" ?");
-    if (Frage(s.MsgTitel, s.MsgText, MsgStil::YesNo | MsgStil::Question) != MsgAntwort::Yes)
-        return false;
-    ParArbeit a = arbeit();
-    p_ResetML(a);
-    MessKopf_P& k = rec().ParKopf;
-    if (k.LinienKopf_P.LinienNr == 1) {
-        // Without readings the reference line has no fit to evaluate against.
-        rec().ParDatei.X.Regression_P.Gueltig = 0;
-        rec().ParDatei.Y.Regression_P.Gueltig = 0;
-    }
-    k.LinienKopf_P.Gueltig = 1;
-    rec().ZMaus_P = {};
-    return true;
-}
-
-bool PLinien::importieren()
-{
-    meldungen().beep();
-    const QString pfad = DateiAuswahl(DokumentBefehle::messOrdner(), DicText(501) + QStringLiteral("(*.G)|*.G"),
-                                      DicText(2044), true);
-    if (pfad.isEmpty())
-        return false;
-    // Read into a record of its own: an open straightness window keeps its
-    // file buffer and its modified mark whatever the file is.
-    DateiSatz_G datei;
-    MessKopf_G unbenutzt;
-    if (!g_DateiLaden(pfad, datei, unbenutzt))
-        return false;
-    geradheitUebernehmen(datei);
-    if (a_.online && a_.online() && a_.montageAnzeigen)
-        a_.montageAnzeigen();
-    return true;
-}
-
-void PLinien::geradheitUebernehmen(const DateiSatz_G& g)
-{
-    MessKopf_P& k = rec().ParKopf;
-    rec().ParX.Werte = g.X.Werte;
-    rec().ParY.Werte = g.Y.Werte;
-    const KameraPort& port = g.MessKopf_G.KameraPort;
-    k.KameraPort.Filter = port.Filter;
-    k.KameraPort.Filter1 = port.Filter;
-    k.KameraPort.Montage = port.Montage;
-    k.KameraPort.Montage1 = port.Montage;
-    k.MPBlock = g.MessKopf_G.MPBlock;
-    rec().ParDatei.MPBasis = g.MessKopf_G.MPBlock;
-    rec().ZMaus_P = {};
-    ParArbeit a = arbeit();
-    p_ResetZoom(a);
-    if (a_.setAktuellerMP)
-        a_.setAktuellerMP(0);
 }
 
 } // namespace lunqar::ui

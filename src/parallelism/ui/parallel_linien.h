@@ -6,8 +6,6 @@
 // The unit works on the shared records and the line store and reaches the
 // window's controls only through the hooks of PLinienAnschluss, so it is
 // tested with plain actions and without a measuring window.
-#include "core/records_g.h"
-
 #include <QString>
 #include <functional>
 
@@ -36,16 +34,6 @@ public:
     bool updateML(int schritt);
     // -1 each line by itself, 0 relative to the reference line.
     void setGerOrPar(int modus);
-
-    // M_LöscheML: after the user's Yes the readings and positions of the
-    // current line are reset (the reference fits too on line 1). True then.
-    bool loescheML();
-    // M_Import: a straightness file chosen by the user becomes the reference
-    // line (readings, geometry, mounting and filter). The straightness
-    // window's own records are not touched. True when taken over.
-    bool importieren();
-    // What the import copies from a straightness file record.
-    void geradheitUebernehmen(const DateiSatz_G& g);
 
 private:
     bool gedrueckt(const char* key) const;
