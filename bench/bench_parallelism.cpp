@@ -125,7 +125,8 @@ BENCHMARK(BM_Laden26)->Unit(benchmark::kMillisecond);
 // line's controls. The window's redraw comes on top (the diagram benches).
 void BM_MLR26(benchmark::State& state)
 {
-    QTemporaryDir ordner;
+    // One folder for every run: the program keeps the store's path once known.
+    static QTemporaryDir ordner;
     qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
     qputenv("LUNQAR_LINE_STORE", QDir(ordner.path()).filePath("LUNQAR.TMP").toLocal8Bit());
     ScopedMessages msg;
@@ -146,8 +147,12 @@ void BM_MLR26(benchmark::State& state)
     linien.updateML(-1);   // line 25 current, 26 lines stored
     int schritt = +1;
     for (auto _ : state) {
-        if (!linien.updateML(schritt))
-            state.SkipWithError("line change refused");
+        if (!linien.updateML(schritt)) {
+            const QString grund = msg.script.boxes.empty() ? QStringLiteral("line %1").arg(a.kopf->LinienKopf_P.LinienNr)
+                                                           : msg.script.boxes.back().text;
+            state.SkipWithError(grund.toStdString().c_str());
+            break;
+        }
         schritt = -schritt;
     }
     state.SetLabel("alternating MLR and MLL between lines 25 and 26");

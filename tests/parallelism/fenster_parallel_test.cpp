@@ -258,7 +258,21 @@ TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliess
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(f->windowTitle(), ArtTooltip(MessArt::Parallelitaet) + "[" + datei + "]");
 
-    // Saved, so the close asks nothing; the store goes with the window.
+    // New after a change: asked, No, a new measurement on line A, unmodified, no drag left over.
+    f->knopf(QStringLiteral("MLR"))->trigger();
+    ASSERT_EQ(r.ParKopf.DateiStand.Geaendert, -1);
+    r.ZMaus_P.Aktiv = -1;
+    r.ZMaus_P.MP = 5;
+    m_msgs.script.antworten = {MsgAntwort::No};
+    f->knopf(QStringLiteral("NEU"))->trigger();
+    ASSERT_TRUE(warten([&] { return r.ParKopf.LinienKopf_P.LinienNr == 1; }));
+    EXPECT_EQ(m_msgs.script.boxes.back().text, DicText(6009));
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(r.ParKopf.DateiStand.DateiStatus, 0);
+    EXPECT_EQ(r.ZMaus_P.Aktiv, 0);
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("A / 1 "));
+
+    // Unmodified, so the close asks nothing; the store goes with the window.
     const qsizetype boxen = m_msgs.script.boxes.size();
     ASSERT_TRUE(schliessen(f));
     EXPECT_EQ(m_msgs.script.boxes.size(), boxen);
@@ -278,6 +292,13 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     r.ParKopf.LinienKopf_P.LinienName = QStringLiteral("Tisch");
     r.ParKopf.AnzeigeSchalter_P.GerOderPar = 0;
     r.ParKopf.DateiStand.Geaendert = -1;
+    // Angle data of the file: kept on opening, the settings say otherwise.
+    r.ParKopf.WinkelDaten_P.PentaFehler = 3.6 / 3600.0;
+    r.ParKopf.WinkelDaten_P.MessEbene = QStringLiteral("Y");
+    r.ParKopf.WinkelDaten_P.WinkelRichtung = QStringLiteral("CW");
+    setzen("LunqarInfo", "PentaFehler", "7");
+    setzen("LunqarInfo", "MessEbene", "X");
+    setzen("LunqarInfo", "WinkelRichtung", "CCW");
     const QString pfad = m_dir.filePath(QStringLiteral("B.P"));
     QString p = pfad;
     ASSERT_TRUE(p_DateiSpeichern(a, p));
@@ -299,6 +320,9 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     EXPECT_EQ(r.ZMaus_P.Aktiv, 0);          // no drag survives opening
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(ui::p_DokumentPfad(), pfad);
+    EXPECT_DOUBLE_EQ(r.ParKopf.WinkelDaten_P.PentaFehler, 3.6 / 3600.0);
+    EXPECT_EQ(r.ParKopf.WinkelDaten_P.MessEbene.text(), QStringLiteral("Y"));
+    EXPECT_EQ(r.ParKopf.WinkelDaten_P.WinkelRichtung.text(), QStringLiteral("CW"));
 
     // "Save" on a file just loaded asks for a name; cancelled, nothing changes.
     m_msgs.script.dateiAntworten.push_back(std::nullopt);

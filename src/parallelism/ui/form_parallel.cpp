@@ -405,7 +405,7 @@ void FormParallel::baueStatusleiste()
     for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
         schriftSetzen(l, 10.5);
     // A user's edit of the line name is a change of the measurement.
-    connect(textML_, &QLineEdit::textEdited, this, [](const QString& t) { p_LinienNameEingegeben(t); });
+    p_LinienNameFeldAnschliessen(textML_);
     for (int i = 0; i < 2; ++i) {
         auto* l = panel(client, QStringLiteral("lblMSCommInput(%1)").arg(i), i == 0 ? 40 : 8200, 9240,
                         i == 0 ? 8200 : 4500, 260);
