@@ -67,6 +67,9 @@ public:
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it
         int titelNr = 0;                         // dictionary number of the window's name
+        // The receiver channel record every exchange of this window fills;
+        // null: the shared instrumente().KameraKanal.
+        EmpfaengerAntwort* kanal = nullptr;
         // The window drives the receiver alone (remote control): going online
         // opens no other device, and the laser power is never regulated.
         bool nurEmpfaenger = false;
@@ -104,6 +107,8 @@ public:
     bool kamera(const QString& buchstabe, double timeout, const QString& filter = {});
     // A distance reading ("g") into instrumente().DistoKanal.
     bool distanzLesen();
+    // The channel record of the window's receiver exchanges.
+    EmpfaengerAntwort& kanal() const;
     int transaktionen() const { return transaktionen_; }
 
     // --- recovery ------------------------------------------------------------

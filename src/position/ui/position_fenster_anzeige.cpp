@@ -82,23 +82,7 @@ void FormPosition::anzeigeAktualisieren()
 {
     SharedRecords& r = rec();
     MessKopf_O& k = r.PosKopf;
-    const OBereiche b = o_Bereiche(r, app().MassArt);
-    r.PosX.Bereich = b.x.halb;
-    r.PosY.Bereich = b.y.halb;
-    const bool voll = b.x.halb != r.PosX.LetzterBereich || b.y.halb != r.PosY.LetzterBereich;
-    r.PosX.LetzterBereich = b.x.halb;
-    r.PosY.LetzterBereich = b.y.halb;
-    StreuAnsicht ansicht{b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label, k.AnzeigeSchalter_O.Gitter == -1};
-    StreuPunkte p;
-    p.x = r.PosPunkteX.data();
-    p.y = r.PosPunkteY.data();
-    p.anzahl = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
-    p.refX = r.PosX.Referenz;
-    p.refY = r.PosY.Referenz;
-    p.aktuell = k.MessAblauf_O.AktPunkt;
-    p.vorher = k.MessAblauf_O.VorPunkt;
-    p.alle = k.AnzeigeSchalter_O.AlleZeigen == 0;
-    streu_->zeichnen(ansicht, p, voll);
+    reiheZeichnen(*streu_, r, app().MassArt);
 
     const OPanelTexte t = o_PanelTexte(r);
     wertX_->setText(t.x);
@@ -135,18 +119,13 @@ void FormPosition::diagrammNeuZeichnen()
 
 void FormPosition::setAktuellerMP(int schritt)
 {
-    MessAblauf_O& a = kopf().MessAblauf_O;
-    a.VorPunkt = a.AktPunkt;
-    int akt = a.AktPunkt;
-    IndexSchritt(akt, std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte), schritt);
-    a.AktPunkt = Integer(akt);
+    o_PunktSchritt(rec(), schritt);
     aktualisieren(-1);
 }
 
 void FormPosition::diagrammGeklickt(double x, double y)
 {
-    const OBereiche b = o_Bereiche(rec(), app().MassArt);
-    const int i = o_PunktPicken(rec(), b.x.halb, b.y.halb, x, y);
+    const int i = o_PunktBeiKlick(rec(), app().MassArt, x, y);
     if (i == 0)
         return;
     setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);
@@ -155,24 +134,8 @@ void FormPosition::diagrammGeklickt(double x, double y)
 
 void FormPosition::setOffset(bool an)
 {
-    SharedRecords& r = rec();
-    MessKopf_O& k = r.PosKopf;
-    k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
-    const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
-    if (an && p >= 1) {
-        r.PosX.Referenz = r.PosPunkteX[p];
-        r.PosY.Referenz = r.PosPunkteY[p];
-        k.AnzeigeSchalter_O.OffsetPunkt = Integer(p);
-        k.MPBlock.ZOffset = r.PosPunkteZ[p] == LeerWert ? 0.0 : r.PosPunkteZ[p];
-    } else {
-        // Without a current point there is nothing to take the zero from.
-        r.PosX.Referenz = 0.0;
-        r.PosY.Referenz = 0.0;
-        k.AnzeigeSchalter_O.OffsetPunkt = 0;
-        k.MPBlock.ZOffset = 0.0;
-    }
+    o_OffsetSetzen(rec(), an);
     setWertFarbe(an ? 0x00FF00 : 0xFFFF00);
-    o_StatistikXY(r);
     diagrammNeuZeichnen();
     aktualisieren(-1);
 }
