@@ -1,5 +1,6 @@
 #include "position/umgebung_analyse.h"
 
+#include "core/app_state.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/profile.h"
@@ -142,6 +143,15 @@ UWerte u_SliderWerte(const UKurven& k, int p, double zeit, int massArt, int nk)
     w.fxText = Format(w.fxMm / einheit, fmt);
     w.fyText = Format(w.fyMm / einheit, fmt);
     return w;
+}
+
+QString u_OffsetText(const SharedRecords& r, bool an)
+{
+    if (!an)
+        return QStringLiteral("--- / -.--- / -.--- ");
+    return Format(r.PosKopf.AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")) + QStringLiteral(" / ")
+           + Format(r.PosX.Referenz, QStringLiteral("0.000")) + QStringLiteral(" / ")
+           + Format(r.PosY.Referenz, QStringLiteral("0.000"));
 }
 
 int u_MessZeitMin()

@@ -13,6 +13,8 @@
 
 namespace lunqar {
 
+struct SharedRecords;
+
 // Length of a run in seconds.
 inline constexpr int ULaufSekunden = 31;
 // No accuracy below this (mm).
@@ -69,6 +71,10 @@ struct UWerte {
 };
 // zeit: length of the run plus one (ULauf::zeit); massArt 1: mil.
 UWerte u_SliderWerte(const UKurven& k, int p, double zeit, int massArt, int nk);
+
+// The offset label: the number of the zero reading and the two zero points
+// ("3 / 0.012 / -0.004"), or "--- / -.--- / -.--- " while the offset is off.
+QString u_OffsetText(const SharedRecords& r, bool an);
 
 // The leading integer of MessZeitMin of the three sections, the largest, held
 // to 0..99 s.

@@ -184,6 +184,15 @@ TEST_F(UmgebungAnalyse, SaveWritesTheSevenKeysIntoTheThreeSections)
     EXPECT_EQ(lesen("MessInfo_P", "Y_Genauigkeit"), " .0002");
 }
 
+TEST_F(UmgebungAnalyse, OffsetLabelNamesTheZeroReadingAndItsValues)
+{
+    EXPECT_EQ(u_OffsetText(*r, false), "--- / -.--- / -.--- ");
+    r->PosKopf.AnzeigeSchalter_O.OffsetPunkt = 3;
+    r->PosX.Referenz = 0.0123;
+    r->PosY.Referenz = -0.004;
+    EXPECT_EQ(u_OffsetText(*r, true), "3 / 0.012 / -0.004");
+}
+
 TEST_F(UmgebungAnalyse, MessZeitMinGarbageReadsAsHeldNumbers)
 {
     struct Fall {

@@ -200,6 +200,7 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     EXPECT_FALSE(f->frmAdaptSet()->isVisible());
     EXPECT_EQ(text(f, "PanelxWertNormal"), "?.? ");
     EXPECT_EQ(text(f, "PanelMessPkt"), "- ");
+    EXPECT_EQ(text(f, "lblOffset"), "--- / -.--- / -.--- ");
 
     // Closing asks nothing and closes the receiver's port.
     f->close();
@@ -360,6 +361,21 @@ TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
     EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1260], "0.0000"));
     EXPECT_GE(f->kurven().fx[1260], 0.0002);
     EXPECT_TRUE(f->cmdWerteSave()->isEnabled());
+    delete f;
+}
+
+TEST_F(UmgebungFenster, DamagedRepliesAreAskedAgainNeverStored)
+{
+    ASSERT_TRUE(simStarten({"--corrupt", "0.01", "--bad-check", "0.01", "--truncate", "0.01"}));
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lauf(f));
+    ASSERT_EQ(punkte(), 62);
+    const SharedRecords& r = app().records;
+    for (int i = 1; i <= 62; ++i) {
+        EXPECT_TRUE(r.PosPunkteX[size_t(i)] == 0.0 || r.PosPunkteX[size_t(i)] == 0.002) << i;
+        EXPECT_EQ(r.PosPunkteY[size_t(i)], 0.0) << i;
+    }
     delete f;
 }
 

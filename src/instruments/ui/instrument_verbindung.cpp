@@ -203,6 +203,25 @@ void InstrumentVerbindung::alleSchliessen()
     LevelSchliessen(level_);
 }
 
+void InstrumentVerbindung::freigeben()
+{
+    using U = MessFenster::Uhr;
+    for (U u : {U::Polling, U::Justage, U::Adapt, U::TasteGehalten, U::InfoWechsel})
+        fenster_.timer(u)->stop();
+    alleSchliessen();
+    if (!freigegeben_)
+        warOnline_ = online_;
+    freigegeben_ = true;
+}
+
+int InstrumentVerbindung::zurueck()
+{
+    if (!freigegeben_)
+        return -1;
+    freigegeben_ = false;
+    return warOnline_ ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Transactions
 

@@ -99,6 +99,13 @@ public:
     bool tasteLeitungGehalten();
     void kameraSchliessen();
     void alleSchliessen();
+    // The ports handed over to another window: the window's five timers
+    // stopped, every port closed, online or simulation remembered (only at
+    // the first of repeated calls).
+    void freigeben();
+    // Back from freigeben(): -1 nothing was handed over, 1 go online again,
+    // 0 go back into simulation.
+    int zurueck();
 
     // --- transactions --------------------------------------------------------
     // "<id><filter>--<letter>": filter empty takes the window's.
@@ -173,6 +180,8 @@ private:
     SerialPortControl disto_;
     SerialPortControl level_;
     bool online_ = true;
+    bool freigegeben_ = false;
+    bool warOnline_ = true;
     int transaktionen_ = 0;
     bool infoNeu_ = false;
     QString infoIcon_;

@@ -16,6 +16,7 @@
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
 
 #include <QAction>
@@ -225,54 +226,23 @@ void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
     platz(streu_, 120, 120, 9180, 7450);
     connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
 
-    statistik_ = new QWidget(pnlXY_);
-    statistik_->setObjectName(QStringLiteral("PictureStatistik"));
-    statistik_->setAutoFillBackground(true);
-    hintergrund(statistik_, 0xFFFFFF);
-    platz(statistik_, 9300, 120, 3100, 7450);
-
-    auto schwarz = [](QLabel* l, double punkte) {
-        hintergrund(l, 0x000000);
-        vordergrund(l, 0xFFFF00);
-        schriftSetzen(l, punkte);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    auto hellgelb = [](QLabel* l, Qt::Alignment a = Qt::AlignCenter) {
-        hintergrund(l, 0xFFFF80);
-        vordergrund(l, 0x000000);
-        schriftSetzen(l, 9);
-        l->setAlignment(a);
-    };
-    auto wert = [&](const char* name, const char* lbl, const char* buchstabe, double oben, double hoehe) {
-        QLabel* p = lunqar::ui::panel(statistik_, QString::fromLatin1(name), 550, oben, 1800, hoehe, QStringLiteral("-22.1234 "));
-        schwarz(p, 18);
-        QLabel* l = lunqar::ui::panel(p, QString::fromLatin1(lbl), 0, 0, 255, hoehe, QString::fromLatin1(buchstabe));
-        schwarz(l, 14.25);
-        l->setAlignment(Qt::AlignCenter);
-        return p;
-    };
-    wertX_ = wert("PanelxWertNormal", "PanelxWertLbl", "X", 120, 495);
-    wertY_ = wert("PanelyWertNormal", "PanelyWertLbl", "Y", 1920, 500);
-    for (int i = 0; i < 3; ++i) {
-        statX_[size_t(i)] = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(%1)").arg(i), 550, 600 + 240 * i, 1800, 255);
-        statY_[size_t(i)] = lunqar::ui::panel(statistik_, QStringLiteral("PanelYStatistik(%1)").arg(i), 550, 2400 + 240 * i, 1800, 260);
-        hellgelb(statX_[size_t(i)]);
-        hellgelb(statY_[size_t(i)]);
-    }
+    SpaltenPlatz ort{};
+    ort.flaecheLinks = 9300;
+    ort.flaecheBreite = 3100;
+    ort.links = 550;
+    ort.yHoehe = 500;
+    ort.messPktOben = 3720;
+    ort.zeitOben = 4200;
+    ort.mpText = "Mp";
+    spalte_ = reihenSpalteAnlegen(pnlXY_, ort);
+    statistik_ = spalte_.flaeche;
     // The largest reachable uncertainties: written, never shown.
     maxFx_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(5)"), 720, 1560, 1800, 264, QStringLiteral("MAXFx:  0.0000"));
     maxFy_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelYStatistik(4)"), 720, 3360, 1800, 264, QStringLiteral("MAXFy: 0.0000"));
     maxFx_->setVisible(false);
     maxFy_->setVisible(false);
-    messPkt_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelMessPkt"), 550, 3720, 1800, 500, QStringLiteral("0 "));
-    schwarz(messPkt_, 18);
-    QLabel* mpLbl = lunqar::ui::panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, QStringLiteral("Mp"));
-    schwarz(mpLbl, 9);
-    mpLbl->setAlignment(Qt::AlignCenter);
-    zeit_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(3)"), 550, 4200, 1800, 260, QStringLiteral("00:00:00"));
-    hellgelb(zeit_);
-    mpTotal_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelMPTotal"), 550, 4440, 1800, 260, QStringLiteral("1000 "));
-    hellgelb(mpTotal_, Qt::AlignRight | Qt::AlignVCenter);
+    mpTotal_ = zeilenPanel(statistik_, QStringLiteral("PanelMPTotal"), 550, 4440, 260, Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("1000 "));
     auto* lblTotal = new QLabel(QStringLiteral("MPs total"), mpTotal_);
     lblTotal->setObjectName(QStringLiteral("lblMPsTotal"));
     platz(lblTotal, 120, 0, 735, 255);
@@ -597,23 +567,16 @@ void FormUmgebungsAnalyse::anzeigeAktualisieren()
     const MessKopf_O& k = r.PosKopf;
     reiheZeichnen(*streu_, r, app().MassArt);
     const OPanelTexte t = o_PanelTexte(r);
-    wertX_->setText(t.x);
+    spalte_.setzen(t);
     zoomX_->setText(t.x);
-    wertY_->setText(t.y);
     zoomY_->setText(t.y);
-    messPkt_->setText(t.mp);
     mpTotal_->setVisible(t.totalSichtbar);
     mpTotal_->setText(t.total);
-    zeit_->setText(t.zeit);
-    for (size_t i = 0; i < 3; ++i) {
-        statX_[i]->setText(t.statX[i]);
-        statY_[i]->setText(t.statY[i]);
-    }
     // The shared count of readings of the adaptive-measuring work area.
     if (r.PosX.Sigma != LeerWert && k.MessAblauf_O.AktPunkt > 2)
         app().AdaptAnz = k.MessAblauf_O.AnzPunkte;
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
-    lblOffset_->setText(o_OffsetText(r, offset));
+    lblOffset_->setText(u_OffsetText(r, offset));
 }
 
 void FormUmgebungsAnalyse::diagrammNeuZeichnen()
@@ -651,8 +614,8 @@ void FormUmgebungsAnalyse::statistikStandard()
     for (const char* key : {"x", "s", "R", "Fx"})
         knopf(QString::fromLatin1(key))->setChecked(true);
     for (size_t i = 0; i < 3; ++i) {
-        statX_[i]->setVisible(true);
-        statY_[i]->setVisible(true);
+        spalte_.statX[i]->setVisible(true);
+        spalte_.statY[i]->setVisible(true);
     }
 }
 

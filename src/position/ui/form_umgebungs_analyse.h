@@ -19,6 +19,7 @@
 #include "instruments/kanaele.h"
 #include "position/position_zyklus.h"
 #include "position/umgebung_analyse.h"
+#include "position/ui/reihen_spalte.h"
 
 #include <QHash>
 #include <QString>
@@ -143,15 +144,10 @@ private:
     QWidget* statusLeiste_ = nullptr;
     StreuDiagramm* streu_ = nullptr;
     QWidget* statistik_ = nullptr;
-    QLabel* wertX_ = nullptr;
-    QLabel* wertY_ = nullptr;
+    ReihenSpalte spalte_;
     QLabel* zoomX_ = nullptr;
     QLabel* zoomY_ = nullptr;
-    QLabel* messPkt_ = nullptr;
     QLabel* mpTotal_ = nullptr;
-    QLabel* zeit_ = nullptr;
-    std::array<QLabel*, 3> statX_{};
-    std::array<QLabel*, 3> statY_{};
     QLabel* maxFx_ = nullptr;
     QLabel* maxFy_ = nullptr;
     QLabel* lblKamera_ = nullptr;
@@ -173,8 +169,6 @@ private:
     // state
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    bool freigegeben_ = false;
-    bool warOnline_ = true;
     bool abbruchAngefordert_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     ULauf lauf_;

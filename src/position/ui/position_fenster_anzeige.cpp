@@ -15,6 +15,7 @@
 #include "position/position_anzeige.h"
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
 
 #include <QAction>
@@ -85,19 +86,12 @@ void FormPosition::anzeigeAktualisieren()
     reiheZeichnen(*streu_, r, app().MassArt);
 
     const OPanelTexte t = o_PanelTexte(r);
-    wertX_->setText(t.x);
+    ReihenSpalte{statistik_, wertX_, wertY_, messPkt_, zeit_, statX_, statY_}.setzen(t);
     zoomX_->setText(t.x);
-    wertY_->setText(t.y);
     zoomY_->setText(t.y);
     wertZ_->setText(t.z);
-    messPkt_->setText(t.mp);
     mpTotal_->setVisible(t.totalSichtbar);
     mpTotal_->setText(t.total);
-    zeit_->setText(t.zeit);
-    for (int i = 0; i < 3; ++i) {
-        statX_[i]->setText(t.statX[i]);
-        statY_[i]->setText(t.statY[i]);
-    }
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
     lblOffset_->setText(o_OffsetText(r, offset));
     if (offset)

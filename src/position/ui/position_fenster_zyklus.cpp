@@ -301,23 +301,16 @@ bool FormPosition::untaetig() const
 
 void FormPosition::instrumenteFreigeben()
 {
-    for (QTimer* t : {timer(Uhr::Polling), timer(Uhr::Justage), timer(Uhr::TasteGehalten), timer(Uhr::InfoWechsel)})
-        t->stop();
     tmrUhr_->stop();
-    verbindung_->alleSchliessen();
-    if (!freigegeben_)
-        warOnline_ = istOnline();
-    freigegeben_ = true;
+    verbindung_->freigeben();
 }
 
 void FormPosition::instrumenteWiederOnline()
 {
-    if (!freigegeben_)
-        return;
-    freigegeben_ = false;
-    if (warOnline_)
+    const int zurueck = verbindung_->zurueck();
+    if (zurueck == 1)
         onlineGehen();
-    else
+    else if (zurueck == 0)
         simulationGehen();
 }
 

@@ -201,7 +201,7 @@ void FormUmgebungsAnalyse::neuerMesswert(EmpfaengerAntwort& r)
     aktualisieren(-1);
     if (!p.gueltig) {
         const QString leer = LeerFormat(k.NKStellen) + QStringLiteral(" ");
-        for (QLabel* l : {wertX_, zoomX_, wertY_, zoomY_})
+        for (QLabel* l : {spalte_.wertX, zoomX_, spalte_.wertY, zoomY_})
             l->setText(leer);
     }
 }
@@ -272,7 +272,7 @@ void FormUmgebungsAnalyse::laufAbbrechen()
 
 void FormUmgebungsAnalyse::setWertFarbe(quint32 farbe)
 {
-    for (QLabel* l : {wertX_, wertY_, zoomX_, zoomY_})
+    for (QLabel* l : {spalte_.wertX, spalte_.wertY, zoomX_, zoomY_})
         vordergrund(l, farbe);
 }
 
@@ -332,22 +332,15 @@ bool FormUmgebungsAnalyse::untaetig() const
 
 void FormUmgebungsAnalyse::instrumenteFreigeben()
 {
-    for (QTimer* t : {timer(Uhr::Polling), timer(Uhr::Justage), timer(Uhr::TasteGehalten), timer(Uhr::InfoWechsel)})
-        t->stop();
-    verbindung_->alleSchliessen();
-    if (!freigegeben_)
-        warOnline_ = istOnline();
-    freigegeben_ = true;
+    verbindung_->freigeben();
 }
 
 void FormUmgebungsAnalyse::instrumenteWiederOnline()
 {
-    if (!freigegeben_)
-        return;
-    freigegeben_ = false;
-    if (warOnline_)
+    const int zurueck = verbindung_->zurueck();
+    if (zurueck == 1)
         onlineGehen();
-    else
+    else if (zurueck == 0)
         simulationGehen();
 }
 
