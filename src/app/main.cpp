@@ -5,6 +5,7 @@
 #include "instruments/ui/wire_instruments.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "position/ui/wire_live.h"
+#include "position/ui/wire_umgebung.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "position/ui/form_position.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         lunqar::ui::positionDateiOeffnen(fenster, pfad);
     });
     lunqar::ui::wireLiveDisplay(fenster);
+    lunqar::ui::wireUmgebungsAnalyse(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {
