@@ -103,6 +103,7 @@ TEST_F(Bilder, Mehrsegment)
         if (j < 5)
             q.knopf(ui::QvsTaste::ZR)->trigger();
     }
+    q.knopf(ui::QvsTaste::Speichern)->setEnabled(true);   // filled here, not measured
     q.knopf(ui::QvsTaste::Speichern)->trigger();
     ASSERT_EQ(q.segment(), 2);
     const double s2[] = {0.11, 0.12, 0.14};
