@@ -436,7 +436,7 @@ void QvsModus::segmentListe()
     textEinpassen(lblAktAnzMPs_, QLatin1Char(' ') + QString::number(seg.AktMP) + QStringLiteral(" / ")
                                      + QString::number(seg.AnzMPs));
     const bool gezeigt = fortschritt_.markieren(segment_, seg.AktMP);
-    gitter_->update();
+    gitter_->markierteAktualisieren();
     if (!gezeigt)
         Warnung(titel(), QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!"));
 }
