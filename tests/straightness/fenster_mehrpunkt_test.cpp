@@ -12,8 +12,12 @@
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/ui/form_adapt_fehler.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -22,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace lunqar::test {
 namespace {
@@ -319,6 +325,95 @@ TEST_F(Mehrpunkt, StummerEmpfaengerSchliesstDenRahmenOhneDenMPZuAendern)
     EXPECT_EQ(rec().GerX.Werte[1], 0.7);
     EXPECT_EQ(rec().GerY.Werte[1], 0.8);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+}
+
+TEST_F(Mehrpunkt, DistanzZumMittelpunktWirdMitGespeichert)
+{
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    ASSERT_TRUE(starten({"--devices", "receiver,disto", "--distance", "1500", "--noise", "0"}));
+    ASSERT_TRUE(f_->distoPort().istOffen());
+    QSignalSpy gespeichert(f_, &FormGeradheit::punktGespeichert);
+    oeffnen();
+    EXPECT_TRUE(rahmen_->distanz()->isHidden());
+    rahmen_->box(0)->click();
+    dreiPunkte();
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); })) << texte().join('|').toStdString();
+    EXPECT_FALSE(rahmen_->distanz()->isHidden());
+    EXPECT_EQ(rahmen_->distanz()->text(), "1500");
+    rahmen_->knopf(1)->click();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1 && !f_->mehrpunktOffen(); }));
+    EXPECT_EQ(rec().GerDisto[1], 1500.0);
+    EXPECT_NEAR(rec().GerX.Werte[1], 0.5, 1e-9);
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+}
+
+TEST_F(Mehrpunkt, OhneStrahlKeinPunkt)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    rec().GerX.Werte[1] = 0.7;
+    oeffnen();
+    punkt(1.0, 1.0);
+    m_sim.senden("intensity 9");
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl("control intensity") == 1; }));
+    rahmen_->knopf(0)->click();
+    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
+    EXPECT_EQ(rahmen_->kern().gemessen(), 1);
+    EXPECT_EQ(rec().GerX.Werte[1], 0.7);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+}
+
+// The pictures of the documentation (`make screenshot`): the frame with a
+// centre, an adaptive point under way, the adaptation-error dialog.
+TEST_F(Mehrpunkt, DISABLED_Bildschirmfoto)
+{
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "LUNQAR_SCREENSHOT_DIR not set";
+    setzen("MessInfo_G", "AnzMPs", "11");
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    hauptfenster().resize(1280, 1000);
+    for (int i = 1; i <= 4; ++i) {
+        rec().GerX.Werte[std::size_t(i)] = 0.0012 * std::sin(i * 1.3);
+        rec().GerY.Werte[std::size_t(i)] = 0.0008 * std::cos(i * 0.9);
+    }
+    f_->setAktuellerMP(4);
+    oeffnen();
+    rahmen_->box(0)->click();
+    dreiPunkte();
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    warten([] { return false; }, 500);
+    EXPECT_TRUE(f_->window()->grab().save(QDir(ordner).filePath("straightness-multipoint.png")));
+    rahmen_->knopf(2)->click();
+    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
+
+    // An adaptive point on a vibrating machine that does not settle in time.
+    AdaptParameter& ap = rec().GerKopf.AdaptParameter;
+    ap.AutoAdapt = -1;
+    ap.MessZeitMin = 0;
+    ap.MessZeitMax = 6;
+    ap.X_Genauigkeit = ap.Y_Genauigkeit = 0.002;
+    ap.Beta1 = 0;
+    m_sim.senden("noise 0.05");
+    auto* fortschritt = f_->findChild<QProgressBar*>("AdaptProgress");
+    bool dialog = false;
+    QTimer klicker;
+    QObject::connect(&klicker, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::FormAdaptFehlerG*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        klicker.stop();
+        warten([] { return false; }, 300);
+        EXPECT_TRUE(d->grab().save(QDir(ordner).filePath("adapt-error-dialog.png")));
+        dialog = true;
+        d->knopf(1)->click();
+    });
+    klicker.start(50);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return !fortschritt->isHidden() && fortschritt->value() > fortschritt->maximum() / 2; }));
+    EXPECT_TRUE(f_->window()->grab().save(QDir(ordner).filePath("straightness-adaptive.png")));
+    ASSERT_TRUE(warten([&] { return dialog; }, 60000));
 }
 
 } // namespace

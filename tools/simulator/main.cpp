@@ -538,7 +538,7 @@ int main(int argc, char** argv)
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
         "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
-        "closes a device (\"<device> open|closed <ms>\") and every control line read (\"control <line>\")")));
+        "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "

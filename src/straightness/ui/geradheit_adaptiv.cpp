@@ -63,6 +63,7 @@ void FormGeradheit::adaptStarten()
     adaptProgress_->setRange(0, adapt_->fortschrittMax());
     adaptProgress_->setValue(0);
     adaptProgress_->setVisible(true);
+    adaptProgress_->raise();   // over the status pictures and the receiver label
     tmrMj_->start();
 }
 
