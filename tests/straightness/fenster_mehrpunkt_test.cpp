@@ -8,11 +8,12 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/mehrpunkt.h"
+#include "core/ui/form_adapt_fehler.h"
 #include "core/ui/main_window.h"
 #include "core/ui/mehrpunkt_rahmen.h"
+#include "instruments/kanaele.h"
+#include "straightness/g_auswertung.h"
 #include "straightness/ui/form_geradheit.h"
-
-#include "core/ui/form_adapt_fehler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,6 +215,23 @@ TEST_F(Mehrpunkt, GleichePunkteGebenDenMittelwert)
     EXPECT_EQ(rahmen_->mitte(false)->text(), lunqar::Mehrpunkt::wertText(0.4, false));
 }
 
+TEST_F(Mehrpunkt, ZoelligInMil)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    app().MassArt = 1;
+    oeffnen();
+    rahmen_->box(0)->click();
+    for (int i = 0; i < 3; ++i)
+        punkt(0.0254, -0.0508);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    EXPECT_EQ(rahmen_->liste(true)->item(0)->text(), "1: " + lunqar::Mehrpunkt::wertText(0.0254, true));
+    EXPECT_EQ(lunqar::Mehrpunkt::wertText(0.0254, true), QLocale().toString(1.0, 'f', 2));
+    EXPECT_EQ(rahmen_->mitte(true)->text(), QLocale().toString(1.0, 'f', 2));
+    EXPECT_EQ(rahmen_->mitte(false)->text(), QLocale().toString(-2.0, 'f', 2));
+    EXPECT_EQ(rahmen_->mitte(true)->palette().color(QPalette::Window).name(), "#ffffff");
+    app().MassArt = 0;
+}
+
 struct BereichFall {
     double x;
     bool angenommen;
@@ -319,9 +337,11 @@ TEST_F(Mehrpunkt, StummerEmpfaengerSchliesstDenRahmenOhneDenMPZuAendern)
     rec().GerY.Werte[1] = 0.8;
     oeffnen();
     punkt(1.0, 1.0);
+    // Silence is waited out in full, by every try: no extra patience for it.
+    instrumente().antwortFaktor = 1;
     m_sim.senden("silent receiver");
     rahmen_->knopf(0)->click();
-    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
+    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }, 120000));
     EXPECT_EQ(rec().GerX.Werte[1], 0.7);
     EXPECT_EQ(rec().GerY.Werte[1], 0.8);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
@@ -362,6 +382,44 @@ TEST_F(Mehrpunkt, OhneStrahlKeinPunkt)
     EXPECT_EQ(rahmen_->kern().gemessen(), 1);
     EXPECT_EQ(rec().GerX.Werte[1], 0.7);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+}
+
+TEST_F(Mehrpunkt, ReferenzMitOffsetKorrigiertDenMittelpunkt)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    QSignalSpy gespeichert(f_, &FormGeradheit::punktGespeichert);
+    MessKopf_G& k = rec().GerKopf;
+    k.Messart = GMessart::RefOffset;
+    k.REF1 = 1;
+    k.REF2 = 2;
+    rec().GerX.Offset = rec().GerY.Offset = Leer;
+    const auto einzeln = [&](GTaste t, double x, double y, int n) {
+        strahl(x, y);
+        f_->taste(t);
+        ASSERT_TRUE(warten([&] { return gespeichert.count() == n && f_->tastenstatus() == "K"; }))
+            << texte().join('|').toStdString();
+    };
+    einzeln(GTaste::XYMP1, 0.1, 0.1, 1);
+    ASSERT_EQ(k.MPBlock.AktMP, 2);
+    // The reading at REF2 keeps the MP there for the offset reading.
+    einzeln(GTaste::XYMP1, 0.2, 0.2, 2);
+    ASSERT_EQ(k.MPBlock.AktMP, 2);
+    einzeln(GTaste::Offset, 0.25, 0.3, 3);
+    ASSERT_EQ(k.MPBlock.AktMP, 3);
+    EXPECT_NEAR(rec().GerX.Offset, -0.05, 1e-9);
+    EXPECT_NEAR(rec().GerY.Offset, -0.1, 1e-9);
+
+    // A centre after REF2 is corrected by the offsets like any reading.
+    oeffnen();
+    rahmen_->box(0)->click();
+    dreiPunkte();
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    rahmen_->knopf(1)->click();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 4 && !f_->mehrpunktOffen(); }));
+    EXPECT_NEAR(rec().GerX.Werte[3], 0.5 - 0.05, 1e-9);
+    EXPECT_NEAR(rec().GerY.Werte[3], -0.2 - 0.1, 1e-9);
+    EXPECT_NEAR(rec().GerX.Werte[2], 0.2, 1e-9);
+    EXPECT_EQ(k.MPBlock.AktMP, 4);
 }
 
 // The pictures of the documentation (`make screenshot`): the frame with a
