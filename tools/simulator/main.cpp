@@ -647,6 +647,10 @@ int main(int argc, char** argv)
             zeilen->append(buf, int(n));
             for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
                 const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
+                // Acknowledged before it applies, within the same turn of the
+                // event loop: every command read after the echo sees it.
+                if (opt.protokoll)
+                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
                 if (w.size() == 3 && w[0] == "beam") {
