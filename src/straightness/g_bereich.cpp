@@ -210,55 +210,7 @@ void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, 
     w.geklemmt = achse.Bereich.BereichModus != GBereichModus::Auto;
 }
 
-// --- range toolbar -----------------------------------------------------------
-
-bool g_BereichTaste(AchsDaten_G& achse, const QString& key, int massArt)
-{
-    Bereich& b = achse.Bereich;
-    if (key == QLatin1String("AUTO"))
-        b.BereichModus = GBereichModus::Auto;
-    else if (key == QLatin1String("HAND"))
-        b.BereichModus = GBereichModus::Hand;
-    else if (key == QLatin1String("TOL"))
-        b.BereichModus = GBereichModus::Tol;
-    else if (key == QLatin1String("PLUS"))
-        BereichPlus(b.HandBereich, massArt);
-    else if (key == QLatin1String("MINUS"))
-        BereichMinus(b.HandBereich, massArt);
-    else
-        return false;
-    return true;
-}
-
-bool g_BereichStufenAktiv(const AchsDaten_G& achse)
-{
-    return achse.Bereich.BereichModus == GBereichModus::Hand;
-}
-
-QString g_BereichModusTaste(const AchsDaten_G& achse)
-{
-    switch (achse.Bereich.BereichModus) {
-    case GBereichModus::Auto: return QStringLiteral("AUTO");
-    case GBereichModus::Hand: return QStringLiteral("HAND");
-    case GBereichModus::Tol: return QStringLiteral("TOL");
-    default: return {};
-    }
-}
-
-// --- numeric zoom and panels -------------------------------------------------
-
-bool g_NumZoomAn(const AchsDaten_G& achse, bool istX)
-{
-    return (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) == -1;
-}
-
-bool g_NumZoomUmschalten(AchsDaten_G& achse, bool istX)
-{
-    const bool an = !g_NumZoomAn(achse, istX);
-    (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
-    achse.Bereich.LetzterBereich = 0;
-    return an;
-}
+// --- panels -------------------------------------------------------------------
 
 void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString& proLaenge)
 {

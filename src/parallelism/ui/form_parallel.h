@@ -21,6 +21,7 @@ class QToolBar;
 namespace lunqar::ui {
 
 class MainWindow;
+class ParallelAnzeige;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
+    ParallelAnzeige& anzeige() { return *anzeige_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -106,6 +108,7 @@ private:
     QLineEdit* textML_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
+    ParallelAnzeige* anzeige_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
