@@ -187,6 +187,9 @@ void ParallelAnzeige::neuAnordnen()
 void ParallelAnzeige::einrichten()
 {
     MessKopf_P& k = rec().ParKopf;
+    // The key "BEZUG" shows the kind of evaluation stored with the
+    // measurement before the tolerance key reads it back into the header.
+    druecken(QStringLiteral("BEZUG"), k.AnzeigeSchalter_P.GerOderPar != -1);
     statistikTastenSetzen();
     // The numeric zoom follows the state stored with the measurement.
     for (const bool x : {true, false}) {
