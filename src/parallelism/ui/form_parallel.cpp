@@ -277,6 +277,8 @@ void FormParallel::baueDiagramme()
     for (int i = 0; i < 4; ++i) {
         QLabel* tafel = anzeige_->panel(i < 2, i % 2 == 0 ? PPanel::ParallelLabel : PPanel::ParallelLabel2);
         auto* m = panel(tafel, QStringLiteral("pnlLogoTolR(%1)").arg(i), 0, 0, 255, 195, QStringLiteral("\u22A5"));
+        m->setAutoFillBackground(true);
+        hintergrund(m, 0x80FFFF);
         m->hide();
         logoTolR_[size_t(i)] = m;
     }

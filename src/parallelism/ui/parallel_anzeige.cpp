@@ -109,6 +109,10 @@ void ParallelAnzeige::baueAchse(bool istX)
         p->hide();
         panels[std::size_t(k)] = p;
     }
+    // The parallelism sign "//" stands at the left edge, where squareness
+    // covers it with its own mark.
+    for (int k : {PPanel::ParallelLabel, PPanel::ParallelLabel2})
+        panels[std::size_t(k)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The range label stands under the value panel, where the diagram has room.
     QLabel* bereich = ui::panel(d, QStringLiteral("Panel%1Bereich").arg(a), 10922, 460, 1571, 264);
     schriftSetzen(bereich, 8.25);
@@ -154,13 +158,14 @@ QLabel* ParallelAnzeige::panel(bool istX, int k) const
 
 void ParallelAnzeige::setCaptions()
 {
+    // The narrow label panels shrink their type until the caption fits.
     for (const bool x : {true, false}) {
-        panel(x, PPanel::LinieLabel)->setText(QStringLiteral("-- ") + DicText(5000));
-        panel(x, PPanel::LinieLabel2)->setText(QStringLiteral("-- ") + DicText(5001));
+        textEinpassen(panel(x, PPanel::LinieLabel), QStringLiteral("-- ") + DicText(5000));
+        textEinpassen(panel(x, PPanel::LinieLabel2), QStringLiteral("-- ") + DicText(5001));
     }
     for (const bool x : {true, false}) {
-        panel(x, PPanel::ParallelLabel)->setText(QStringLiteral("//  ") + DicText(5000));
-        panel(x, PPanel::ParallelLabel2)->setText(QStringLiteral("//  ") + DicText(5001));
+        textEinpassen(panel(x, PPanel::ParallelLabel), QStringLiteral("//  ") + DicText(5000));
+        textEinpassen(panel(x, PPanel::ParallelLabel2), QStringLiteral("//  ") + DicText(5001));
     }
     leisteX_->setCaptions();
     leisteY_->setCaptions();
