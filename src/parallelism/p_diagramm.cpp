@@ -1,6 +1,7 @@
 #include "parallelism/p_diagramm.h"
 
 #include "core/bereich.h"
+#include "core/diagramm_statistik.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
@@ -74,38 +75,11 @@ void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString
             w.ref2 = kopf.LinienKopf_P.LetzterMP;
             w.refRot = gemessen(achse.Werte, w.ref1) && gemessen(achse.Werte, w.ref2);
         }
-        // 4.2 Mean.
-        if (sch.x == -1) {
-            bool ok = false;
-            stat.Mittel = Mittelwert(reihe, ok);
-            w.panels.setze(PPanel::Mittel, ok ? QStringLiteral("x ") + Format(stat.Mittel, zf) : QStringLiteral("x  ?.?"));
-            w.mittel = stat.Mittel;
-            w.mittelLinie = ok && std::abs(stat.Mittel) < r;
-        }
-        // 4.3 Standard deviation, its lines around the mean of what is shown.
-        if (sch.s == -1) {
-            bool ok = false;
-            stat.Sigma = Sigma(reihe, ok);
-            const QString k = QStringLiteral("±") + Format(kopf.SFak, QStringLiteral("0")) + QLatin1Char('s');
-            w.panels.setze(PPanel::Sigma,
-                           ok ? k + QLatin1Char(' ') + Format(kopf.SFak * stat.Sigma, zf) : k + QStringLiteral(" ?.?"));
-            bool okMittel = false;
-            const double m = Mittelwert(reihe, okMittel);
-            if (ok && okMittel) {
-                w.sigmaOben = m + kopf.SFak * stat.Sigma;
-                w.sigmaUnten = m - kopf.SFak * stat.Sigma;
-                w.sigmaLinien = std::abs(w.sigmaOben) < r && std::abs(w.sigmaUnten) < r;
-            }
-        }
-        // 4.4 Spread.
-        if (sch.R == -1) {
-            bool ok = false;
-            MinMax(reihe, stat.Min, stat.Max, ok);
-            w.panels.setze(PPanel::Spanne, ok ? QStringLiteral("R ") + Format(stat.Max - stat.Min, zf) : QStringLiteral("R ?.?"));
-            w.max = stat.Max;
-            w.min = stat.Min;
-            w.spanneLinien = ok && std::abs(stat.Max) < r && std::abs(stat.Min) < r;
-        }
+        // 4.2 to 4.4 Mean, standard deviation (around the mean shown), spread.
+        DiagrammStatistik st;
+        DiagrammStatistikRechnen(reihe, r, kopf.SFak, zf, sch.x == -1, sch.s == -1, sch.R == -1, stat.Mittel,
+                                 stat.Sigma, stat.Min, stat.Max, st);
+        DiagrammStatistikUebernehmen(st, sch.x == -1, sch.s == -1, sch.R == -1, PPanel::Mittel, PPanel::Sigma, PPanel::Spanne, w);
         // 4.5 Angle of the line's own least-squares line.
         if (sch.w == -1) {
             if (kopf.Auswertung == 1) {
