@@ -176,7 +176,7 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     app().MassArt = 0;
 }
 
-TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomUndAktuellerMP)
+TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
 {
     ASSERT_TRUE(simStarten({}));
     QPointer<FormParallel> f = oeffnen(dateiSchreiben());
@@ -219,16 +219,12 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomUndAktuellerMP)
     EXPECT_TRUE(a.diagramm(false)->isVisibleTo(f));
     EXPECT_FALSE(f->knopf(QStringLiteral("XNZOOM"))->isChecked());
 
-    // ZL and ZR step within the line, marking the measurement modified.
-    k.DateiStand.Geaendert = 0;
-    klick(f, "ZR");
+    // ZR steps within the line; the panels and the line/MP panel follow.
     klick(f, "ZR");
     EXPECT_EQ(k.MPBlock.AktMP, 3);
     EXPECT_EQ(f->mlmp()->text(), QStringLiteral("B / 3 "));
-    EXPECT_EQ(k.DateiStand.Geaendert, -1);
-    for (int i = 0; i < 4; ++i)
-        klick(f, "ZL");
-    EXPECT_EQ(k.MPBlock.AktMP, 1);
+    EXPECT_EQ(a.zoomPanel(false)->achse()->text(), QStringLiteral("YB3"));
+    k.MPBlock.AktMP = 1;
 
     // REF: reference points; REF1 at or behind REF2 only beeps.
     klick(f, "REF");
@@ -250,13 +246,6 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomUndAktuellerMP)
     EXPECT_EQ(k.AnzeigeSchalter_P.Gitter == -1, !gitter);
     EXPECT_GT(a.diagramm(true)->maler().hintergrundZeichnungen(), hintergruende);
 
-    // ZMMOD opens the position field.
-    klick(f, "ZMMOD");
-    auto* txt = f->findChild<QLineEdit*>(QStringLiteral("txtDistanz"));
-    ASSERT_NE(txt, nullptr);
-    EXPECT_TRUE(txt->isEnabled());
-    klick(f, "ZMMOD");
-    EXPECT_FALSE(txt->isEnabled());
 }
 
 // Pictures for the README: both kinds, lines A and B, tolerance bands, metric

@@ -14,11 +14,11 @@
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
+#include "parallelism/ui/parallel_anzeige.h"
+#include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
-#include "parallelism/ui/parallel_anzeige.h"
-#include "parallelism/ui/parallel_diagramm.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -186,8 +186,8 @@ FormParallel::FormParallel(int art, QWidget* parent)
     pnl->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(pnl, 0, 410, 12740, 8000);
     pnlXY_ = pnl;
-    baueStatusleiste();
     baueDiagramme();
+    baueStatusleiste();
     baueVerbindung();
     setCaptions();
 
@@ -262,7 +262,6 @@ void FormParallel::baueWerkzeugleiste()
 
 void FormParallel::baueDiagramme()
 {
-    // Built after the status bar: the display unit works the position field too.
     ParallelAnzeige::Anschluss an;
     an.fenster = this;
     an.flaeche = pnlXY_;
@@ -460,6 +459,7 @@ void FormParallel::einstellungenUebernehmen()
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art_);
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
+    anzeige_->einrichten();
     const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
     knopf(QStringLiteral("XYMP1"))->setIcon(
@@ -470,7 +470,6 @@ void FormParallel::einstellungenUebernehmen()
     p_GetML(a, k.LinienKopf_P.LinienNr);
     if (k.DateiStand.DateiStatus != 0)
         textML_->setText(k.LinienKopf_P.LinienName.text());
-    anzeige_->einrichten();
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
@@ -492,11 +491,15 @@ void FormParallel::aktualisieren(int flag)
 void FormParallel::mlmpZeigen()
 {
     const MessKopf_P& k = rec().ParKopf;
-    pnlMLMP_->setText(p_LinieMPText(k));
-    QString position, laenge;
-    p_PositionsTexte(k, app().MassArt, position, laenge);
-    lblDistanzMax_->setText(laenge);
-    txtDistanz_->setText(position);
+    const int nr = k.LinienKopf_P.LinienNr;
+    const QChar buchstabe = QChar(QLatin1Char('A').unicode() + std::clamp(nr, 1, MaxLinien) - 1);
+    pnlMLMP_->setText(QString(buchstabe) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP) + QLatin1Char(' '));
+    const bool zoll = app().MassArt != 0;
+    lblDistanzMax_->setText(zoll ? Format(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in")
+                                 : Format(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm"));
+    const int akt = std::clamp(int(k.MPBlock.AktMP), 1, MaxMPs);
+    const double z = k.MPBlock.Z[size_t(akt)];
+    txtDistanz_->setText(zoll ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0.0")));
 }
 
 void FormParallel::onlineGehen()
@@ -634,6 +637,7 @@ bool FormParallel::speichern()
 
 void FormParallel::knopfKlick(const QString& key)
 {
+    MessKopf_P& k = rec().ParKopf;
     if (key == QLatin1String("NEU")) {
         if (!schliessenBestaetigt())
             return;
@@ -643,6 +647,10 @@ void FormParallel::knopfKlick(const QString& key)
         });
     } else if (key == QLatin1String("SPEICHERN")) {
         speichern();
+    } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
+        const int schritt = key == QLatin1String("ZL") ? -1 : 1;
+        k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, int(k.MPBlock.AnzMPs)));
+        aktualisieren(0);
     } else {
         anzeige_->taste(key);
     }

@@ -21,7 +21,6 @@ class QToolBar;
 namespace lunqar::ui {
 
 class MainWindow;
-class ParallelAnzeige;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -51,11 +50,12 @@ public:
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
+    // The diagrams, their panels and the keys that change only what is shown.
+    class ParallelAnzeige& anzeige() { return *anzeige_; }
     QLabel* squarenessMarke(int i) const { return logoTolR_[size_t(i)]; }
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
-    ParallelAnzeige& anzeige() { return *anzeige_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -96,6 +96,7 @@ private:
     QWidget* diagX_ = nullptr;
     QWidget* diagY_ = nullptr;
     std::array<QLabel*, 4> logoTolR_{};
+    class ParallelAnzeige* anzeige_ = nullptr;
     QLabel* lblLedKomm_ = nullptr;
     QLabel* imgInfo_ = nullptr;
     QLabel* imgMontage_ = nullptr;
@@ -108,7 +109,6 @@ private:
     QLineEdit* textML_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
-    ParallelAnzeige* anzeige_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace lunqar::ui {
 
@@ -68,12 +67,11 @@ ParallelAnzeige::ParallelAnzeige(Anschluss a)
 {
     baueAchse(true);
     baueAchse(false);
-    txtDistanz_ = a_.fenster->findChild<QLineEdit*>(QStringLiteral("txtDistanz"));
 
     // The keys this unit serves. REF1 and REF2 are plain keys: pressing one
     // must not release the evaluation key of its group.
     for (const char* k : {"ISO", "ROH", "REF", "REF1", "REF2", "STATISTIK", "x", "s", "R", "t", "w", "XNZOOM",
-                          "YNZOOM", "XYAMPL", "ZMMOD"})
+                          "YNZOOM", "XYAMPL"})
         if (QAction* t = a_.knopf(QString::fromLatin1(k)))
             t->setEnabled(true);
     for (const char* k : {"REF1", "REF2"})
@@ -209,7 +207,6 @@ void ParallelAnzeige::einrichten()
     default: druecken(QStringLiteral("ISO"), true); taste(QStringLiteral("ISO")); break;
     }
     zeigeToleranz();
-    setAktuellerMP(0);
 }
 
 void ParallelAnzeige::zeichnen()
@@ -239,6 +236,12 @@ void ParallelAnzeige::zeigeToleranz()
     const bool fuerSich = !gedrueckt(QStringLiteral("BEZUG"));
     zeigeToleranz(true, t, fuerSich);
     zeigeToleranz(false, t, fuerSich);
+}
+
+void ParallelAnzeige::toleranzPanels(bool t, int modus)
+{
+    zeigeToleranz(true, t, modus == -1);
+    zeigeToleranz(false, t, modus == -1);
 }
 
 void ParallelAnzeige::zeigeToleranz(bool istX, bool toleranz, bool fuerSich)
@@ -277,20 +280,6 @@ void ParallelAnzeige::statistikTaste(const QString& key)
                                               : PPanel::Winkel;
     panel(true, k)->setVisible(an);
     panel(false, k)->setVisible(an);
-}
-
-void ParallelAnzeige::setAktuellerMP(int schritt)
-{
-    MessKopf_P& k = rec().ParKopf;
-    int akt = k.MPBlock.AktMP;
-    IndexSchritt(akt, std::clamp<int>(k.MPBlock.AnzMPs, 0, MaxMPs), schritt);
-    k.MPBlock.AktMP = Integer(akt);
-    if (txtDistanz_) {
-        QString position, laenge;
-        p_PositionsTexte(k, app().MassArt, position, laenge);
-        txtDistanz_->setText(position);
-    }
-    a_.aktualisieren(-1);
 }
 
 void ParallelAnzeige::numZoom(bool istX, bool menueSchonUmgeschaltet)
@@ -377,19 +366,6 @@ bool ParallelAnzeige::taste(const QString& key)
             leisteX_->modusZeigen();
             leisteY_->modusZeigen();
         }
-    } else if (key == QLatin1String("ZMMOD")) {
-        const bool an = gedrueckt(key);
-        for (QWidget* d : {static_cast<QWidget*>(diagX_), static_cast<QWidget*>(diagY_)})
-            d->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-        if (txtDistanz_) {
-            hintergrund(txtDistanz_, an ? 0xFFFFFF : 0xC0C0C0);
-            txtDistanz_->setEnabled(an);
-            if (an)
-                txtDistanz_->setToolTip(DicText(3092));
-        }
-    } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
-        setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
-        return true; // SetAktuellerMP has redrawn
     } else {
         return false;
     }

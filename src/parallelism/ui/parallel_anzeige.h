@@ -3,7 +3,7 @@
 // diagrams with their 17 panels each (statistics 0..13, range, value, large
 // value), the range toolbars and numeric zoom panels, and the keys and menus
 // that only change what is shown: ISO, ROH, REF, REF1, REF2, STATISTIK, x, s,
-// R, t, w, XNZOOM, YNZOOM, XYAMPL, ZMMOD, ZL, ZR and the grid and zoom menus.
+// R, t, w, XNZOOM, YNZOOM, XYAMPL and the grid and numeric zoom menus.
 //
 // The window builds it beside its own controls, passes it the keys and menus
 // it does not handle itself, and calls zeichnen() from its one refresh.
@@ -16,7 +16,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace lunqar::ui {
@@ -46,7 +45,7 @@ public:
     void setCaptions();
     // After a new or loaded measurement, before the window is ready: keys
     // and menus from the header (statistics keys, numeric zoom, evaluation
-    // key, tolerance panels, current MP).
+    // key, tolerance panels).
     void einrichten();
     // MPBeschriftung and both diagrams with their panels.
     void zeichnen();
@@ -59,10 +58,11 @@ public:
 
     // ZeigeToleranz for both axes with the state of the keys "t" and "BEZUG".
     void zeigeToleranz();
+    // The same with the tolerance switch and the mode given (-1 each line by
+    // itself, 0 relative to the reference line).
+    void toleranzPanels(bool t, int modus);
     // The five statistics keys from the display switches, each with its click.
     void statistikTastenSetzen();
-    // Steps the current MP (-1, 0, +1), shows it and redraws marking modified.
-    void setAktuellerMP(int schritt);
 
 private:
     void baueAchse(bool istX);
@@ -84,7 +84,6 @@ private:
     BereichLeiste* leisteY_ = nullptr;
     NumZoomPanel* zoomX_ = nullptr;
     NumZoomPanel* zoomY_ = nullptr;
-    QLineEdit* txtDistanz_ = nullptr;
     double panel1Breite_ = 975; // design width of panel 1 (twips), the measure of panel 3
 };
 
