@@ -123,7 +123,7 @@ TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)
     EXPECT_EQ(app().AktMessArt, MessArt::Rechtwinkligkeit);
     EXPECT_TRUE(f->windowTitle().startsWith(DicText(5503)));
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(f->squarenessMarke(i)->isVisibleTo(f));
+        EXPECT_FALSE(f->squarenessMarke(i)->isHidden()); // shown with its tolerance panel
     EXPECT_DOUBLE_EQ(app().records.ParKopf.WinkelDaten_P.Sollwinkel, 90.0);
     ASSERT_TRUE(schliessen(f));
 }

@@ -54,6 +54,8 @@ public:
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
+    // The diagrams, their panels and the keys that change only what is shown.
+    class ParallelAnzeige& anzeige() { return *anzeige_; }
     QLabel* squarenessMarke(int i) const { return logoTolR_[size_t(i)]; }
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
@@ -108,6 +110,7 @@ private:
     QWidget* diagX_ = nullptr;
     QWidget* diagY_ = nullptr;
     std::array<QLabel*, 4> logoTolR_{};
+    class ParallelAnzeige* anzeige_ = nullptr;
     QLabel* lblLedKomm_ = nullptr;
     QLabel* imgInfo_ = nullptr;
     QLabel* imgMontage_ = nullptr;
