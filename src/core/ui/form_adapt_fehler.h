@@ -1,9 +1,10 @@
 #pragma once
 // The adaptation-error dialog of adaptive measuring (straightness and
 // parallelism windows): the accuracies reached and required, and a longer
-// maximum measuring time proposed for the following points. Modal, closed
-// only by its two buttons. The window writes an accepted time into its header
-// and settings; the point that opened the dialog ends unstored either way.
+// maximum measuring time proposed. Modal, closed only by its two buttons.
+// What accepting means is the window's: it writes the time into its header
+// (and restarts or ends the point); the settings section it names receives
+// the time from the dialog itself.
 #include <QDialog>
 
 #include <array>
@@ -21,6 +22,9 @@ public:
         double limitX = 0, limitY = 0;   // required, mm
         double zeitMax = 0;              // MessZeitMax, s
         bool metrisch = true;            // mm, else mil
+        QString name;                    // object name, default FormAdaptFehlerG
+        QString abschnitt;               // settings section that gets "MessZeitMax" on accept; empty: none
+        double vorschlagMin = 0;         // no shorter proposal than this, s
     };
     explicit FormAdaptFehlerG(const Werte& w, QWidget* parent = nullptr);
 

@@ -17,6 +17,7 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_zyklus.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -260,6 +261,7 @@ FormParallel::FormParallel(int art, QWidget* parent)
     baueStatusleiste();
     baueVerbindung();
     setCaptions();
+    zyklus_ = new PZyklus(*this);
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -426,13 +428,11 @@ void FormParallel::baueVerbindung()
     };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
+    an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };
     an.distoAus = [] {};
     an.titelNr = art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
-        tastenstatus_ = Anfrage::Leitung;
-        timer(Uhr::TasteGehalten)->start();
-    });
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { zyklus_->tasteLeitung(); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
@@ -538,6 +538,7 @@ void FormParallel::einstellungenUebernehmen()
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
+    zyklus_->eingerichtet();
     verbindung_->kameraSchliessen();
     onlineGehen();
     emit eingerichtetSignal();
@@ -595,31 +596,17 @@ quint32 FormParallel::ledFarbe() const
 
 void FormParallel::pollingTick()
 {
-    timer(Uhr::Polling)->stop();
-    verbindung_->ledBlinken();
-    if (!timer(Uhr::InfoWechsel)->isActive())
-        timer(Uhr::InfoWechsel)->start();
-    if (schliessenFaellig())
-        return;
-    const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
-        verbindung_->kameraFehler();
-        return;
-    }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, false, tastenstatus_);
-    if (!e.icon.isEmpty())
-        verbindung_->setInfoIcon(e.icon);
-    if (e.latchNeu)
-        timer(Uhr::TasteGehalten)->start();
-    if (e.schritt != 0)
-        knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
-    // Readings belong to the measuring cycle; until it is attached a request
-    // is dropped and the poll goes on.
-    if (tastenstatus_ != Anfrage::Keine)
-        tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Polling)->start();
+    zyklus_->pollingTick();
+}
+
+void FormParallel::justageTick()
+{
+    zyklus_->justageTick();
+}
+
+void FormParallel::adaptTick()
+{
+    zyklus_->adaptTick();
 }
 
 void FormParallel::tasteLoslassen()
@@ -635,15 +622,12 @@ void FormParallel::infoToggleTick()
 
 void FormParallel::messungBeenden()
 {
-    tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Justage)->stop();
-    timer(Uhr::Adapt)->stop();
+    zyklus_->messungBeenden();
 }
 
 bool FormParallel::untaetig() const
 {
-    return tastenstatus_ == Anfrage::Keine && !timer(Uhr::Justage)->isActive() && !timer(Uhr::Adapt)->isActive()
-           && !transaktionLaeuft();
+    return zyklus_->untaetig() && !transaktionLaeuft();
 }
 
 void FormParallel::instrumenteFreigeben()
@@ -703,6 +687,8 @@ bool FormParallel::speichern()
 
 void FormParallel::knopfKlick(const QString& key)
 {
+    if (zyklus_->knopf(key))
+        return;
     MessKopf_P& k = rec().ParKopf;
     if (key == QLatin1String("NEU")) {
         if (!schliessenBestaetigt())
@@ -722,6 +708,8 @@ void FormParallel::knopfKlick(const QString& key)
 
 void FormParallel::menueKlick(const QString& name)
 {
+    if (zyklus_->menue(name))
+        return;
     if (name == QLatin1String("M_Neu"))
         knopfKlick(QStringLiteral("NEU"));
     else if (name == QLatin1String("M_Speichern"))

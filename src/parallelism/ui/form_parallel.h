@@ -21,6 +21,7 @@ class QToolBar;
 namespace lunqar::ui {
 
 class MainWindow;
+class PZyklus;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
+    PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -66,12 +68,15 @@ signals:
 protected:
     void showEvent(QShowEvent* e) override;
     void pollingTick() override;
+    void justageTick() override;
+    void adaptTick() override;
     void tasteLoslassen() override;
     void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
 private:
+    friend class PZyklus;   // the measuring cycle drives the window's timers and controls
     void baueMenues();
     void baueWerkzeugleiste();
     void baueDiagramme();
@@ -106,6 +111,7 @@ private:
     QLineEdit* textML_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
+    PZyklus* zyklus_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
