@@ -315,6 +315,42 @@ TEST_F(ParallelMessen, LeistungsregelungSendetSP4UndEndetNachAchtRunden)
     EXPECT_TRUE(f->timer("tmrPolling")->isActive());
 }
 
+TEST_F(ParallelMessen, AutoMLWechseltNachDemLetztenMPDieLinie)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.1", "--noise", "0"}));
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    if (!f->knopf("MLR")->isEnabled())
+        GTEST_SKIP() << "the line change is not attached to this window";
+    const MessKopf_P& k = rec().ParKopf;
+    const int n = k.MPBlock.AnzMPs;
+    f->menue("m_AutoML")->trigger();
+    EXPECT_TRUE(f->zyklus()->autoML());
+    for (int i = 1; i <= n; ++i) {
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return messungen() == i; }));
+        ASSERT_TRUE(ruhig(f));
+    }
+    EXPECT_EQ(k.MPBlock.AktMP, n);
+    EXPECT_EQ(k.LinienKopf_P.LinienNr, 1);
+    EXPECT_TRUE(f->zyklus()->letzterMPGemessen());
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[size_t(n)], 0.1);
+
+    // The press after the last MP: the next line, nothing stored anywhere.
+    m_sim.senden("beam 0.2 0");
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return messungen() == n + 1 && k.LinienKopf_P.LinienNr == 2; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_EQ(k.MPBlock.AktMP, 1);
+    for (int i = 1; i <= k.MPBlock.AnzMPs; ++i)
+        EXPECT_EQ(rec().ParX.Werte[size_t(i)], L) << i;
+    // The press after it stores MP 1 of line B.
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return rec().ParX.Werte[1] == 0.2 && k.MPBlock.AktMP == 2; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_EQ(k.LinienKopf_P.LinienNr, 2);
+}
+
 TEST_F(ParallelMessen, LinieLoeschenNurNachJa)
 {
     ASSERT_TRUE(simStarten({"--x", "0.1", "--noise", "0"}));
