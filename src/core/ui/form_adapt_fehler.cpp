@@ -5,6 +5,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/records_g.h"
 #include "core/ui/twips.h"
 
 #include <QKeyEvent>
@@ -22,6 +23,18 @@ QString genauText(double mm, bool metrisch)
 }
 
 } // namespace
+
+FormAdaptFehlerG::Werte FormAdaptFehlerG::Werte::aus(const AdaptMessung& punkt, const AdaptParameter& ap, int massArt)
+{
+    Werte w;
+    w.genauX = punkt.genauX();
+    w.genauY = punkt.genauY();
+    w.limitX = ap.X_Genauigkeit;
+    w.limitY = ap.Y_Genauigkeit;
+    w.zeitMax = ap.MessZeitMax;
+    w.metrisch = massArt == 0;
+    return w;
+}
 
 FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(w)

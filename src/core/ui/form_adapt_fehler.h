@@ -12,6 +12,11 @@
 class QLabel;
 class QPushButton;
 
+namespace lunqar {
+class AdaptMessung;
+struct AdaptParameter;
+} // namespace lunqar
+
 namespace lunqar::ui {
 
 class FormAdaptFehlerG : public QDialog {
@@ -25,6 +30,10 @@ public:
         QString name;                    // object name, default FormAdaptFehlerG
         QString abschnitt;               // settings section that gets "MessZeitMax" on accept; empty: none
         double vorschlagMin = 0;         // no shorter proposal than this, s
+
+        // The values of a point that missed its accuracy: reached (from the
+        // point), required and time (from the header's parameters), units.
+        static Werte aus(const AdaptMessung& punkt, const AdaptParameter& ap, int massArt);
     };
     explicit FormAdaptFehlerG(const Werte& w, QWidget* parent = nullptr);
 

@@ -80,29 +80,17 @@ void PZyklus::adaptStarten()
 
 void PZyklus::adaptTick()
 {
-    InstrumentVerbindung& v = f_.verbindung();
-    v.ledBlinken();
-    f_.timer(Uhr::Adapt)->stop();
-    f_.timer(Uhr::Polling)->stop();
-    if (f_.schliessenFaellig())
-        return;
     bool ende = true;
     {
-        const auto t = f_.transaktion();
-        EmpfaengerAntwort& r = instrumente().KameraKanal;
-        if (!v.kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-            v.setInfoIcon(QStringLiteral("ICONFUNK"));
-            v.kameraFehler();
+        const auto t = jLesung(Uhr::Adapt);
+        if (!t)
             return;
-        }
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
         if (r.AntwortTyp == QLatin1String("j") && adapt_)
             ende = adaptSchritt(r);
         else
-            v.setInfoIcon(QStringLiteral("ICONFRG"));
-        if (r.Zustand == QLatin1String("B"))
-            v.setInfoIcon(QStringLiteral("ICONBAT"));
-        else if (r.Zustand == QLatin1String("S"))
-            v.setInfoIcon(QStringLiteral("ICONSIM"));
+            f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
+        zustandZeigen(r);
     }
     // A new single request (the key pressed again) stops the point.
     if (f_.tastenstatus_ != Anfrage::Einzel && !ende) {
@@ -167,13 +155,7 @@ void PZyklus::adaptFehlerZeigen(bool& weiter)
 {
     MessKopf_P& k = rec().ParKopf;
     AdaptParameter& ap = k.AdaptParameter;
-    FormAdaptFehlerG::Werte w;
-    w.genauX = adapt_->genauX();
-    w.genauY = adapt_->genauY();
-    w.limitX = ap.X_Genauigkeit;
-    w.limitY = ap.Y_Genauigkeit;
-    w.zeitMax = ap.MessZeitMax;
-    w.metrisch = app().MassArt == 0;
+    FormAdaptFehlerG::Werte w = FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt);
     w.name = QStringLiteral("FormAdaptFehlerP");
     // The settings dialog allows no maximum time below 5 s.
     w.vorschlagMin = 5;

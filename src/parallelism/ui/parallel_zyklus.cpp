@@ -290,29 +290,42 @@ void PZyklus::schnellStarten()
     f_.timer(Uhr::Justage)->start();
 }
 
-void PZyklus::justageTick()
+std::optional<MessFenster::Transaktion> PZyklus::jLesung(MessFenster::Uhr eigene)
 {
     InstrumentVerbindung& v = f_.verbindung();
     v.ledBlinken();
-    f_.timer(Uhr::Justage)->stop();
+    f_.timer(eigene)->stop();
     f_.timer(Uhr::Polling)->stop();
     if (f_.schliessenFaellig())
-        return;
-    const auto t = f_.transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
+        return std::nullopt;
+    auto t = f_.transaktion();
     if (!v.kamera(QStringLiteral("J"), app().FilterZeitJ)) {
         v.setInfoIcon(QStringLiteral("ICONFUNK"));
         v.kameraFehler();
-        return;
+        return std::nullopt;
     }
+    return t;
+}
+
+void PZyklus::zustandZeigen(const EmpfaengerAntwort& r)
+{
+    if (r.Zustand == QLatin1String("B"))
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONBAT"));
+    else if (r.Zustand == QLatin1String("S"))
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONSIM"));
+}
+
+void PZyklus::justageTick()
+{
+    const auto t = jLesung(Uhr::Justage);
+    if (!t)
+        return;
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (r.AntwortTyp == QLatin1String("j"))
         justageWert(r);
     else
-        v.setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        v.setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        v.setInfoIcon(QStringLiteral("ICONSIM"));
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
+    zustandZeigen(r);
     if (g_JustageEnde(r.Taste, f_.tastenstatus_))
         messungBeenden();
     else

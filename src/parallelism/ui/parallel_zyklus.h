@@ -9,12 +9,14 @@
 // and core/adapt_messung.h; this unit drives the timers and widgets of
 // FormParallel, which forwards its ticks and measuring commands here.
 #include "core/adapt_messung.h"
+#include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QProgressBar;
 class QLabel;
@@ -79,6 +81,11 @@ public:
     bool geradheitImportieren(const QString& pfad);
 
 private:
+    // Start of a tick of tmrJ or tmrMj: its timer and the poll stopped, a J
+    // reading taken within the returned transaction. None when the window is
+    // closing or the receiver failed (its recovery has run).
+    std::optional<MessFenster::Transaktion> jLesung(MessFenster::Uhr eigene);
+    void zustandZeigen(const EmpfaengerAntwort& r);
     void einzelMessung();
     void praezisionStarten();
     void schnellStarten();
