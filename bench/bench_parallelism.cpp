@@ -9,6 +9,7 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 #include "core/adapt_messung.h"
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "instruments/kanaele.h"

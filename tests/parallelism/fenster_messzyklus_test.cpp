@@ -28,6 +28,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QDir>
+#include <QTest>
+#include <cmath>
 
 namespace lunqar::test {
 namespace {
@@ -531,6 +534,59 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
     EXPECT_EQ(rec().ParX.Werte[1], L);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
     EXPECT_FALSE(f->zyklus()->adaptProgress()->isVisible());
+}
+
+// The pictures of the documentation (run on a virtual screen with
+// --gtest_also_run_disabled_tests): the window measuring a line adaptively,
+// and the adaptation-error dialog of a squareness measurement.
+TEST_F(ParallelMessen, DISABLED_Bildschirmfoto)
+{
+    setzen("MessInfo_P", "AutoAdapt", "-1");
+    setzen("MessInfo_P", "X_Genauigkeit", "0.0001");
+    setzen("MessInfo_P", "Y_Genauigkeit", "0.0001");
+    setzen("MessInfo_P", "MessZeitMin", "2");
+    setzen("MessInfo_P", "MessZeitMax", "30");
+    setzen("LunqarInfo", "NKStellen", "3");
+    ASSERT_TRUE(simStarten({"--x", "0.0123", "--y", "-0.0071", "--noise", "0.002", "--intensity", "82"}));
+    double jetzt = 0;
+    PZyklus::adaptUhr() = [&] { return jetzt; };
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    m_haupt->showMaximized();
+    m_haupt->resize(1280, 1000);
+    f->resize(1280, 1000);
+    const int n = rec().ParKopf.MPBlock.AnzMPs;
+    for (int i = 1; i < n; ++i) {
+        rec().ParX.Werte[size_t(i)] = 0.004 * std::sin(i / 1.3) + 0.0015 * i;
+        rec().ParY.Werte[size_t(i)] = -0.003 * std::cos(i / 1.7) - 0.001 * i;
+    }
+    rec().ParKopf.MPBlock.AktMP = Integer(n);
+    f->aktualisieren(-1);
+    f->verbindung().diagnoseUmschalten();
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return app().AdaptAnz >= 60; }));
+    jetzt = 12;
+    ASSERT_TRUE(warten([&] { return app().AdaptAnz >= 120; }));
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(f->window()->grab().save(ordner + QStringLiteral("/parallelism-measuring.png")));
+    f->knopf("XYMP1")->trigger();   // pressed again: the point ends
+    ASSERT_TRUE(ruhig(f));
+
+    ui::FormAdaptFehlerG::Werte w;
+    w.genauX = 0.0127;
+    w.genauY = 0.0041;
+    w.limitX = 0.005;
+    w.limitY = 0.005;
+    w.zeitMax = 10;
+    w.name = "FormAdaptFehlerP";
+    w.abschnitt = "MessInfo_R";
+    w.vorschlagMin = 5;
+    ui::FormAdaptFehlerG d(w);
+    d.show();
+    QTest::qWait(300);
+    ASSERT_TRUE(d.grab().save(ordner + QStringLiteral("/parallelism-adapt-error.png")));
+    d.knopf(1)->click();
 }
 
 TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
