@@ -450,6 +450,90 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
     ASSERT_TRUE(ruhig(f));
 }
 
+TEST_F(ParallelMessen, GestoerteAntwortenSpeichernNieEinenFalschenWert)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "0.2", "--noise", "0", "--corrupt", "0.05", "--truncate", "0.03",
+                            "--bad-check", "0.05", "--seed", "5"}));
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        rec().ParKopf.MPBlock.AktMP = 1;
+        const int vorher = messungen();
+        f->knopf("XYMP1")->trigger();
+        // A request that a failed poll ended (the receiver was reconnected) is asked again.
+        ASSERT_TRUE(warten([&] {
+            if (messungen() > vorher)
+                return true;
+            if (f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive())
+                f->knopf("XYMP1")->trigger();
+            return false;
+        }));
+        ASSERT_TRUE(ruhig(f));
+        const double x = rec().ParX.Werte[1];
+        EXPECT_TRUE(x == L || x == 0.3) << x;
+        if (x != L)
+            EXPECT_DOUBLE_EQ(rec().ParY.Werte[1], 0.2);
+    }
+    // A key the receiver does not have: the status icon, nothing else.
+    m_sim.senden("key X");
+    ASSERT_TRUE(warten([&] { return f->verbindung().infoIcon() == "ICONFRG" || f->verbindung().infoIcon() == "ICONFUNK"; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_TRUE(f->untaetig());
+}
+
+TEST_F(ParallelMessen, LeistungsportOhneZahlFuehrtInDieSimulation)
+{
+    setzen("LunqarInfo", "LaserPowerControl", "-1");
+    setzen("LunqarInfo", "LevelPortNr", "abc");
+    setzen("LunqarInfo", "NormInt_Laser", "viel");
+    ASSERT_TRUE(simStarten({"--noise", "0.001"}));
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->istOnline());
+    EXPECT_TRUE(texte().join('|').contains(DicText(6045))) << texte().join('|').toStdString();
+    // Simulated readings carry the nominal intensity, here none: nothing is stored.
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return f->verbindung().infoIcon() == "ICONINTENS"; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_EQ(rec().ParX.Werte[1], L);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+}
+
+TEST_F(ParallelMessen, UnbrauchbareAdaptivEinstellungenEndenOhneAbsturz)
+{
+    // Adaptive settings that cannot be met: accuracy 0, minimum above maximum.
+    setzen("MessInfo_P", "AutoAdapt", "-1");
+    setzen("MessInfo_P", "X_Genauigkeit", "0");
+    setzen("MessInfo_P", "Y_Genauigkeit", "-1");
+    setzen("MessInfo_P", "MessZeitMin", "50");
+    setzen("MessInfo_P", "MessZeitMax", "-5");
+    ASSERT_TRUE(simStarten({"--noise", "0.001"}));
+    double jetzt = 0;
+    PZyklus::adaptUhr() = [&] { return jetzt; };
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    bool annehmbar = true;
+    int dialoge = 0;
+    QTimer klicker;
+    QObject::connect(&klicker, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::FormAdaptFehlerG*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        ++dialoge;
+        annehmbar = d->knopf(0)->isEnabled();
+        d->knopf(1)->click();
+    });
+    klicker.start(20);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return app().AdaptAnz >= 3; }));
+    jetzt = 200;   // beyond every time: the accuracy can never be reached
+    ASSERT_TRUE(warten([&] { return dialoge == 1; }));
+    EXPECT_FALSE(annehmbar);
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_EQ(rec().ParX.Werte[1], L);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+}
+
 // --- adaptive points -------------------------------------------------------
 
 TEST_F(ParallelMessen, AdaptivSpeichertDenMittelwertSobaldErGenauGenugIst)
