@@ -409,6 +409,11 @@ protected:
             const QByteArray text = rahmen.left(rahmen.size() - 2);
             if (pruefziffern(text) != rahmen.right(2) || stumm() || !baudPasst())
                 continue;
+            if (opt.protokoll) {
+                QByteArray gesehen = text.mid(1);
+                gesehen.replace('\t', ' ');
+                QTextStream(stdout) << "level cmd " << gesehen << ' ' << seitStart.elapsed() << Qt::endl;
+            }
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
     }
@@ -542,7 +547,8 @@ int main(int argc, char** argv)
     opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
-        "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
+        "print every receiver command seen (\"receiver cmd <command> <ms>\"), every power-control command answered "
+        "(\"level cmd <command, TAB as blank> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(

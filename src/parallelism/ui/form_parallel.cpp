@@ -22,6 +22,7 @@
 #include "parallelism/ui/parallel_befehle.h"
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
+#include "parallelism/ui/parallel_zyklus.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -201,6 +202,7 @@ FormParallel::FormParallel(int art, QWidget* parent)
     datei_ = std::make_unique<PDateiBefehle>(art_, std::move(da));
     baueLinienUndPositionen();
     setCaptions();
+    zyklus_ = new PZyklus(*this);
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -367,13 +369,11 @@ void FormParallel::baueVerbindung()
     };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
+    an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };
     an.distoAus = [] {};
     an.titelNr = art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
-        tastenstatus_ = Anfrage::Leitung;
-        timer(Uhr::TasteGehalten)->start();
-    });
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { zyklus_->tasteLeitung(); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
@@ -481,6 +481,7 @@ void FormParallel::einstellungenUebernehmen()
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
+    zyklus_->eingerichtet();
     verbindung_->kameraSchliessen();
     onlineGehen();
     emit eingerichtetSignal();
@@ -573,31 +574,17 @@ quint32 FormParallel::ledFarbe() const
 
 void FormParallel::pollingTick()
 {
-    timer(Uhr::Polling)->stop();
-    verbindung_->ledBlinken();
-    if (!timer(Uhr::InfoWechsel)->isActive())
-        timer(Uhr::InfoWechsel)->start();
-    if (schliessenFaellig())
-        return;
-    const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
-        verbindung_->kameraFehler();
-        return;
-    }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, false, tastenstatus_);
-    if (!e.icon.isEmpty())
-        verbindung_->setInfoIcon(e.icon);
-    if (e.latchNeu)
-        timer(Uhr::TasteGehalten)->start();
-    if (e.schritt != 0)
-        knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
-    // Readings belong to the measuring cycle; until it is attached a request
-    // is dropped and the poll goes on.
-    if (tastenstatus_ != Anfrage::Keine)
-        tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Polling)->start();
+    zyklus_->pollingTick();
+}
+
+void FormParallel::justageTick()
+{
+    zyklus_->justageTick();
+}
+
+void FormParallel::adaptTick()
+{
+    zyklus_->adaptTick();
 }
 
 void FormParallel::tasteLoslassen()
@@ -613,15 +600,12 @@ void FormParallel::infoToggleTick()
 
 void FormParallel::messungBeenden()
 {
-    tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Justage)->stop();
-    timer(Uhr::Adapt)->stop();
+    zyklus_->messungBeenden();
 }
 
 bool FormParallel::untaetig() const
 {
-    return tastenstatus_ == Anfrage::Keine && !timer(Uhr::Justage)->isActive() && !timer(Uhr::Adapt)->isActive()
-           && !transaktionLaeuft();
+    return zyklus_->untaetig() && !transaktionLaeuft();
 }
 
 void FormParallel::instrumenteFreigeben()
@@ -648,6 +632,8 @@ void FormParallel::nachSchliessAnfrage()
 
 void FormParallel::knopfKlick(const QString& key)
 {
+    if (zyklus_->knopf(key))
+        return;
     // New and open reconfigure the ports at the end of their set-up: after a
     // transaction in progress.
     if (key == QLatin1String("NEU")) {
@@ -674,6 +660,8 @@ void FormParallel::knopfKlick(const QString& key)
 
 void FormParallel::menueKlick(const QString& name)
 {
+    if (zyklus_->menue(name))
+        return;
     if (name == QLatin1String("M_Neu"))
         knopfKlick(QStringLiteral("NEU"));
     else if (name == QLatin1String("M_Oeffnen"))

@@ -165,14 +165,7 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
 void FormGeradheit::adaptFehlerZeigen()
 {
     AdaptParameter& ap = rec().GerKopf.AdaptParameter;
-    FormAdaptFehlerG::Werte w;
-    w.genauX = adapt_->genauX();
-    w.genauY = adapt_->genauY();
-    w.limitX = ap.X_Genauigkeit;
-    w.limitY = ap.Y_Genauigkeit;
-    w.zeitMax = ap.MessZeitMax;
-    w.metrisch = app().MassArt == 0;
-    FormAdaptFehlerG dlg(w, this);
+    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), this);
     dlg.exec();
     if (!dlg.angenommen())
         return;
