@@ -255,10 +255,18 @@ void DruckSeite::pset(double x, double y)
 
 void DruckSeite::kreis(double x, double y, double radius)
 {
+    kreis(x, y, radius, farbe_);
+}
+
+void DruckSeite::kreis(double x, double y, double radius, QRgb farbe)
+{
     const QPointF m = seitenPunkt(x, y);
     const double r = std::fabs(radius * mmProEinheitX());
+    DruckStift st = stift(farbe);
+    if (gefuellt_)
+        st.fuellung = fuellFarbe_ | 0xff000000;
     if (aufDemBlatt(m) && std::isfinite(r) && r < Rand)
-        geraet_.kreis(m, r, r, stift());
+        geraet_.kreis(m, r, r, st);
     x_ = x;
     y_ = y;
 }

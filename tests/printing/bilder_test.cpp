@@ -1,8 +1,9 @@
 // The pictures of the documentation (`make screenshot`, disabled in ctest):
-// both print dialogs as they show on the screen, and page 1 of each protocol
+// the print dialogs as they show on the screen, and page 1 of each protocol
 // as pdftoppm renders the PDF.
 #include "common/test_support.h"
 #include "pdf_lesen.h"
+#include "po_testdaten.h"
 #include "statistics/stat_testdaten.h"
 
 #include "core/app_state.h"
@@ -10,6 +11,8 @@
 #include "core/message_service.h"
 #include "printing/g_protokoll.h"
 #include "printing/gs_protokoll.h"
+#include "printing/o_protokoll.h"
+#include "printing/p_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
 #include "printing/ui/form_druck_info.h"
 
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace lunqar;
 using namespace lunqar::test;
@@ -78,6 +82,56 @@ TEST(DruckBilder, DISABLED_Bildschirmfoto)
         ASSERT_TRUE(gs_ProtokollDrucken(a, satz, dateien));
     }
     seiteEins(gs, ordner() + QStringLiteral("/protocol-statistics.png"));
+}
+
+TEST(DruckBilderPO, DISABLED_Bildschirmfoto)
+{
+    ScopedMessages msg;
+    resetAppState();
+    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+    DicSprache(1);
+    ASSERT_TRUE(QDir().mkpath(ordner()));
+    QTemporaryDir dir;
+
+    ParMessung m(3);
+    winkelMessung(m, QStringLiteral("CCW"), 11);
+    m.kopf.LinienKopf_P.LinienName = QStringLiteral("Saeule vorn");
+    for (int i = 1; i <= 11; ++i) {
+        m.x.Werte[std::size_t(i)] += 0.004 * std::sin(i * 0.9);
+        m.y.Werte[std::size_t(i)] += 0.003 * std::cos(i * 0.7);
+    }
+    app().records.ParKopf = m.kopf;
+    positionsReihe(app().records, 400);
+    for (int i = 1; i <= 400; ++i) {
+        app().records.PosPunkteX[std::size_t(i)] = 0.004 * std::sin(i * 0.37) + 0.001;
+        app().records.PosPunkteY[std::size_t(i)] = 0.003 * std::cos(i * 0.53) - 0.0005;
+    }
+    app().records.PosKopf.MessAblauf_O.AktPunkt = 17;
+    {
+        ui::FormDruckInfoP d(3, QStringLiteral("SAEULE.R"));
+        d.show();
+        QTest::qWait(300);
+        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-squareness.png")));
+    }
+    {
+        ui::FormDruckInfoO d(QStringLiteral("SPINDEL.O"));
+        d.show();
+        QTest::qWait(300);
+        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-position.png")));
+    }
+
+    const QString r = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, r);
+        ASSERT_TRUE(p_ProtokollDrucken(a, m.a, QStringLiteral("SAEULE.R")));
+    }
+    seiteEins(r, ordner() + QStringLiteral("/protocol-squareness.png"));
+    const QString o = dir.filePath(QStringLiteral("o.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, o);
+        ASSERT_TRUE(o_ProtokollDrucken(a, app().records, 0, QStringLiteral("SPINDEL.O")));
+    }
+    seiteEins(o, ordner() + QStringLiteral("/protocol-position.png"));
 }
 
 } // namespace

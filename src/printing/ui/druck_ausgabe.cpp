@@ -105,7 +105,10 @@ void MalerGeraet::kreis(QPointF mitte, double rx, double ry, const DruckStift& s
 {
     Maler& m = maler();
     m.p.setPen(stiftFuer(stift, m.sx));
-    m.p.setBrush(Qt::NoBrush);
+    if (qAlpha(stift.fuellung) != 0)
+        m.p.setBrush(QColor::fromRgba(stift.fuellung));
+    else
+        m.p.setBrush(Qt::NoBrush);
     m.p.drawEllipse(QPointF(mitte.x() * m.sx, mitte.y() * m.sy), rx * m.sx, ry * m.sy);
 }
 
