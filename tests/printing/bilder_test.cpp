@@ -96,6 +96,7 @@ TEST(DruckBilderPO, DISABLED_Bildschirmfoto)
     ParMessung m(3);
     winkelMessung(m, QStringLiteral("CCW"), 11);
     m.kopf.LinienKopf_P.LinienName = QStringLiteral("Saeule vorn");
+    m.kopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(503);
     for (int i = 1; i <= 11; ++i) {
         m.x.Werte[std::size_t(i)] += 0.004 * std::sin(i * 0.9);
         m.y.Werte[std::size_t(i)] += 0.003 * std::cos(i * 0.7);

@@ -138,7 +138,8 @@ void FormDruckInfo::bauen(const QString& titel)
         if (!o || i == 0) {
             diagramm_[i] = new QCheckBox(o ? QStringLiteral("X/Y") : name, rahmen);
             diagramm_[i]->setObjectName(o ? QStringLiteral("CheckDiagramm") : QStringLiteral("CheckDiagramm(%1)").arg(i));
-            diagramm_[i]->setGeometry(o ? twRect(1440, 2520, 490, 260) : twRect(i == 0 ? 1440 : 1920, 2520, 495, 255));
+            // The one XY box is wide enough for its caption in this style.
+            diagramm_[i]->setGeometry(o ? twRect(1440, 2520, 900, 260) : twRect(i == 0 ? 1440 : 1920, 2520, 495, 255));
             connect(diagramm_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
         }
         tabelle_[i] = new QCheckBox(name, rahmen);
@@ -153,7 +154,8 @@ void FormDruckInfo::bauen(const QString& titel)
             ->setToolTip(DicText(3034) + ' ' + DicText(3087) + QStringLiteral(", ") + DicText(3140));
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
-        messlinien_->setGeometry(twRect(1440, 3240, 610, 250));
+        // Wide enough for its caption, short of the buttons.
+        messlinien_->setGeometry(twRect(1440, 3240, 2200, 250));
     }
     const int knopfText[2] = {DicNr(3052), DicNr(3053)};
     for (int i = 0; i < 2; ++i) {
