@@ -6,6 +6,9 @@
 #include "printing/seitenrahmen.h"
 #include "statistics/mp_positionen.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace lunqar {
 
 namespace {
@@ -35,6 +38,15 @@ void BoxTitel(DruckSeite& s, double x, double y, const QString& titel, const QSt
     s.setzeFett(false);
     if (!zusatz.isEmpty())
         s.drucke(zusatz, true);
+}
+
+// Texts of a row of cells, each at its x, all at y.
+void Zellen(DruckSeite& s, double y, std::initializer_list<std::pair<double, QString>> zellen)
+{
+    for (const auto& [x, text] : zellen) {
+        SetzeDruckPos(s, x, y);
+        s.drucke(text, true);
+    }
 }
 
 } // namespace
@@ -78,18 +90,9 @@ void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
     SetzeDruckPos(s, x + 153, y + 1);
     s.drucke(t.spanne, true);
 
-    SetzeDruckPos(s, x + 21, y + 6);
-    s.drucke(QStringLiteral(" t"), true);
-    SetzeDruckPos(s, x + 26, y + 6);
-    s.drucke(t.toleranz, true);
-    SetzeDruckPos(s, x + 51, y + 6);
-    s.drucke(t.tolProLaenge, true);
-    SetzeDruckPos(s, x + 86, y + 6);
-    s.drucke(DicText(5001), true);
-    SetzeDruckPos(s, x + 96, y + 6);
-    s.drucke(t.messwert, true);
-    SetzeDruckPos(s, x + 131, y + 6);
-    s.drucke(t.lokal, true);
+    Zellen(s, y + 6,
+           {{x + 21, QStringLiteral(" t")}, {x + 26, t.toleranz}, {x + 51, t.tolProLaenge}, {x + 86, DicText(5001)},
+            {x + 96, t.messwert}, {x + 131, t.lokal}});
 }
 
 void DruckParallelBox(DruckSeite& s, double y, double x, int symbol, const ParallelTexte& t)
@@ -114,16 +117,9 @@ void DruckParallelBox(DruckSeite& s, double y, double x, int symbol, const Paral
 
     BoxTitel(s, L + 7, y + 1, t.titel, t.titelZusatz);
 
-    SetzeDruckPos(s, L + 1, y + 6);
-    s.drucke(QStringLiteral(" t"), true);
-    SetzeDruckPos(s, L + 6, y + 6);
-    s.drucke(t.toleranz, true);
-    SetzeDruckPos(s, L + 31, y + 6);
-    s.drucke(DicText(5001), true);
-    SetzeDruckPos(s, L + 41, y + 6);
-    s.drucke(t.messwert, true);
-    SetzeDruckPos(s, L + 68, y + 6);
-    s.drucke(t.winkel, true);
+    Zellen(s, y + 6,
+           {{L + 1, QStringLiteral(" t")}, {L + 6, t.toleranz}, {L + 31, DicText(5001)}, {L + 41, t.messwert},
+            {L + 68, t.winkel}});
 }
 
 void ResultatStatistik(ResultatTexte& t, double mittel, double sigma, double min, double max, int sfak,

@@ -61,6 +61,19 @@ std::vector<TabellenSpalte> WertSpalten(bool beide, bool nurX, double x1, double
     return {{x1, (nurX ? QLatin1Char('X') : QLatin1Char('Y')) + einheit}};
 }
 
+void DruckWertZellen(DruckSeite& s, double y, bool beide, bool nurX, double x1, double x2, double wx,
+                     const QString& markeX, double wy, const QString& markeY, const QString& muster)
+{
+    if (beide) {
+        DruckZelle(s, x1, y, wx, 6, muster, markeX);
+        DruckZelle(s, x2, y, wy, 6, muster, markeY);
+    } else if (nurX) {
+        DruckZelle(s, x1, y, wx, 6, muster, markeX);
+    } else {
+        DruckZelle(s, x1, y, wy, 6, muster, markeY);
+    }
+}
+
 QString LegendeToleranz()
 {
     return QStringLiteral("?.?=") + DicText(3065) + QStringLiteral(" (") + DicText(3011) + QStringLiteral(": 0= ")

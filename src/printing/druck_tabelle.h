@@ -43,6 +43,10 @@ QString LegendeToleranz();
 // ("X[mm]", "Y[mm]"; "[mil]" in the imperial system), else the one axis at x1
 // (X when nurX, else Y).
 std::vector<TabellenSpalte> WertSpalten(bool beide, bool nurX, double x1, double x2, int massArt);
+// The value cells of a row by the same switches: both axes at x1 and x2,
+// else the one axis at x1, each with its mark as the unit text.
+void DruckWertZellen(DruckSeite& s, double y, bool beide, bool nurX, double x1, double x2, double wx,
+                     const QString& markeX, double wy, const QString& markeY, const QString& muster);
 // The y of row mp on a page.
 double TabellenZeileY(const TabellenSeite& seite, int mp);
 // A value cell at (x, y): DruckWert with the pattern, width and unit text.

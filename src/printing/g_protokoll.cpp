@@ -135,14 +135,8 @@ void Werte(DruckSeite& s, double y, double wx, double wy, bool fettZeile)
     auto marke = [&](double w, const AchsDaten_G& a) {
         return fettZeile ? QStringLiteral(" !") : g_ToleranzMarke(w, a, massArt);
     };
-    if (an(d.XTabelle) && an(d.YTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, marke(wx, p.x));
-        DruckZelle(s, 165, y, wy, 6, muster, marke(wy, p.y));
-    } else if (an(d.XTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, marke(wx, p.x));
-    } else {
-        DruckZelle(s, 125, y, wy, 6, muster, marke(wy, p.y));
-    }
+    DruckWertZellen(s, y, an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, wx, marke(wx, p.x), wy,
+                    marke(wy, p.y), muster);
 }
 
 void TabellenZeile(DruckSeite& s, const TabellenSeite& seite, int mp)

@@ -107,19 +107,13 @@ void TabellenZeile(DruckSeite& s, double basis, int erster, int i)
     const QString marke = i == p.kopf.AnzeigeSchalter_O.OffsetPunkt ? QStringLiteral(" !") : QString();
     const double wx = relativ(live.PosPunkteX[k], p.x.Referenz);
     const double wy = relativ(live.PosPunkteY[k], p.y.Referenz);
-    const double x1 = z ? 110 : 125;
-    if (an(d.XTabelle) && an(d.YTabelle)) {
-        DruckZelle(s, x1, y, wx, 6, muster, marke);
-        DruckZelle(s, z ? 140 : 165, y, wy, 6, muster, marke);
-        if (z) {
-            const double wz = relativ(live.PosPunkteZ[k], p.kopf.MPBlock.ZOffset);
-            // Z in whole mm, in inches to a tenth.
-            DruckZelle(s, 165, y, wz, 6, p.massArt == 0 ? QStringLiteral("0") : QStringLiteral("0.0"), marke);
-        }
-    } else if (an(d.XTabelle) && d.YTabelle == 0) {
-        DruckZelle(s, x1, y, wx, 6, muster, marke);
-    } else {
-        DruckZelle(s, x1, y, wy, 6, muster, marke);
+    const bool beide = an(d.XTabelle) && an(d.YTabelle);
+    DruckWertZellen(s, y, beide, an(d.XTabelle) && d.YTabelle == 0, z ? 110 : 125, z ? 140 : 165, wx, marke, wy,
+                    marke, muster);
+    if (z && beide) {
+        const double wz = relativ(live.PosPunkteZ[k], p.kopf.MPBlock.ZOffset);
+        // Z in whole mm, in inches to a tenth.
+        DruckZelle(s, 165, y, wz, 6, p.massArt == 0 ? QStringLiteral("0") : QStringLiteral("0.0"), marke);
     }
     s.linie(20, y + 5, 175, y + 5);
 }

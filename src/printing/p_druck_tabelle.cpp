@@ -81,14 +81,8 @@ void TabellenZeile(DruckSeite& s, const TabellenSeite& seite, int mp)
     const QString muster = QLatin1Char(' ') + ZahlFormat(p.kopf.NKStellen);
     const double wx = p.abwX[static_cast<std::size_t>(mp)];
     const double wy = p.abwY[static_cast<std::size_t>(mp)];
-    if (an(d.XTabelle) && an(d.YTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, p_ToleranzMarke(wx, p.x));
-        DruckZelle(s, 165, y, wy, 6, muster, p_ToleranzMarke(wy, p.y));
-    } else if (an(d.XTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, p_ToleranzMarke(wx, p.x));
-    } else {
-        DruckZelle(s, 125, y, wy, 6, muster, p_ToleranzMarke(wy, p.y));
-    }
+    DruckWertZellen(s, y, an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, wx, p_ToleranzMarke(wx, p.x),
+                    wy, p_ToleranzMarke(wy, p.y), muster);
     s.linie(20, y + 5, 175, y + 5);
 }
 

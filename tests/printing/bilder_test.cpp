@@ -44,6 +44,14 @@ void seiteEins(const QString& pdf, const QString& png)
     ASSERT_EQ(p.exitCode(), 0);
 }
 
+// The dialog as it shows, saved under its name in the pictures' folder.
+void dialogBild(QWidget& d, const QString& name)
+{
+    d.show();
+    QTest::qWait(300);
+    ASSERT_TRUE(d.grab().save(ordner() + '/' + name));
+}
+
 TEST(DruckBilder, DISABLED_Bildschirmfoto)
 {
     ScopedMessages msg;
@@ -56,18 +64,14 @@ TEST(DruckBilder, DISABLED_Bildschirmfoto)
 
     {
         ui::FormDruckInfoG d(QStringLiteral("LINE-A.G"));
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-straightness.png")));
+        dialogBild(d, QStringLiteral("print-dialog-straightness.png"));
     }
     StatSatz satz = stattest::dreierSatz();
     satz.Kopf.DruckSchalter_G = {-1, -1, -1, -1};
     const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G"), QStringLiteral(" 3: LAUF3.G")};
     {
         ui::FormDruckInfoGS d(satz, dateien);
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-statistics.png")));
+        dialogBild(d, QStringLiteral("print-dialog-statistics.png"));
     }
 
     const QString g = dir.filePath(QStringLiteral("g.pdf"));
@@ -110,15 +114,11 @@ TEST(DruckBilderPO, DISABLED_Bildschirmfoto)
     app().records.PosKopf.MessAblauf_O.AktPunkt = 17;
     {
         ui::FormDruckInfoP d(3, QStringLiteral("SAEULE.R"));
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-squareness.png")));
+        dialogBild(d, QStringLiteral("print-dialog-squareness.png"));
     }
     {
         ui::FormDruckInfoO d(QStringLiteral("SPINDEL.O"));
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-position.png")));
+        dialogBild(d, QStringLiteral("print-dialog-position.png"));
     }
 
     const QString r = dir.filePath(QStringLiteral("r.pdf"));
