@@ -8,6 +8,8 @@
 #include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "printing/p_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
@@ -99,6 +101,23 @@ TEST_F(PProtokoll, RechtwinkligkeitLinieBWieDasFenster)
     const auto* ly = winkelLinie(a, 217.37);
     ASSERT_TRUE(ly);
     EXPECT_NEAR(ly->b.y(), 195.39, 0.1);
+}
+
+TEST_F(PProtokoll, GespeicherteUndGeladeneDateiDrucktDasselbe)
+{
+    messung(3, QStringLiteral("CCW"));
+    QString datei = m->pfad(QStringLiteral("WINKEL.R"));
+    ASSERT_EQ(p_DateiSpeichern(m->a, datei), -1);
+    ParMessung geladen(3);
+    ASSERT_EQ(p_DateiLaden(geladen.a, datei), -1);
+    p_DateiUebernehmen(geladen.a);
+    ASSERT_EQ(geladen.kopf.LinienKopf_P.LinienNr, 2);
+    ui::DruckAusgabe ausgabe(nullptr, pdf());
+    ASSERT_TRUE(p_ProtokollDrucken(ausgabe, geladen.a, QStringLiteral("WINKEL.R")));
+    const auto w = pdfWoerter(pdf());
+    EXPECT_TRUE(zeile(w, 1, 74.9).contains(QStringLiteral("c 90° 0' 5.663\""))) << qPrintable(zeile(w, 1, 74.9));
+    EXPECT_TRUE(zeile(w, 1, 176.9).contains(QStringLiteral("c 90° 0' 3.094\""))) << qPrintable(zeile(w, 1, 176.9));
+    EXPECT_TRUE(zeile(w, 1, 53.3).contains(QStringLiteral("3.6 ''")));
 }
 
 TEST_F(PProtokoll, ParallelitaetImUhrzeigersinnOhneVorzeichenwechsel)
