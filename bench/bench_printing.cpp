@@ -15,6 +15,7 @@
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
+#include "p_messung26.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,33 +100,11 @@ void BM_StatistikprotokollPdf(benchmark::State& state)
 }
 BENCHMARK(BM_StatistikprotokollPdf)->Unit(benchmark::kMillisecond);
 
-MPBlock block(int n, double laenge)
-{
-    MPBlock b;
-    b.AnzMPs = static_cast<Integer>(n);
-    b.Distanz = laenge;
-    b.MPAbstand = laenge / (n - 1);
-    for (int i = 1; i <= n; ++i)
-        b.Z[static_cast<std::size_t>(i)] = (i - 1) * b.MPAbstand;
-    return b;
-}
-
-struct Messung {
-    QTemporaryDir ordner;
-    MessKopf_P kopf;
-    AchsDaten_P x, y;
-    DateiSatz_P datei;
-    MLSatz_P ml;
-    ParArbeit a;
-
-    Messung()
+// The 26 lines as a squareness measurement with every display and print
+// switch on and tolerances on both axes.
+struct Rechtwinklig : bench::Messung26 {
+    Rechtwinklig()
     {
-        a.kopf = &kopf;
-        a.x = &x;
-        a.y = &y;
-        a.datei = &datei;
-        a.ml = &ml;
-        a.speicherPfad = QDir(ordner.path()).filePath(QStringLiteral("LUNQAR.TMP"));
         a.aktMessArt = 3;
         kopf.AnzeigeSchalter_P = {-1, 0, 0, -1, -1, -1, -1, -1};
         kopf.DruckSchalter_P = {-1, -1, -1, -1, -1};
@@ -137,29 +116,14 @@ struct Messung {
         kopf.SFak = 2;
         kopf.Auswertung = 1;
         kopf.FirmaPfad.FirmaName = QStringLiteral("Werkzeugbau Muster");
-        for (TolWerte_P* t : {&datei.X.TolML, &datei.Y.TolML, &datei.X.TolBasis, &datei.Y.TolBasis}) {
-            t->ParallelGesamt = 0.05;
-            t->Gesamt = 0.02;
-            t->WertPro = 0.01;
-            t->ProEinheit = 100;
-        }
-        datei.MPBasis = block(MaxMPs, 5000);
-        datei.MPMess = block(MaxMPs, 5000);
-        p_GetML(a, 1);
-        for (int n = 1; n <= 26; ++n) {
-            if (n > 1)
-                p_SetML(a, n);
-            for (int i = 1; i <= MaxMPs; ++i) {
-                x.Werte[static_cast<std::size_t>(i)] = 0.004 * std::sin(i / 17.0 + n) + 0.00001 * i * n;
-                y.Werte[static_cast<std::size_t>(i)] = 0.003 * std::cos(i / 13.0 + n) - 0.00001 * i;
-            }
-        }
+        for (TolWerte_P* t : {&datei.X.TolML, &datei.Y.TolML, &datei.X.TolBasis, &datei.Y.TolBasis})
+            *t = {0.05, 0.02, 0.01, 100};
     }
 };
 
 void BM_AlleLinienPdf(benchmark::State& state)
 {
-    Messung m;
+    Rechtwinklig m;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     for (auto _ : state) {

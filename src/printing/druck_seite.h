@@ -85,6 +85,9 @@ public:
     // A dot of the line width's diameter.
     virtual void punkt(QPointF p, const DruckStift& stift) = 0;
     virtual void kreis(QPointF mitte, double rx, double ry, const DruckStift& stift) = 0;
+    // Many circles of one size and pen (a scatter of thousands of points);
+    // by default one kreis each.
+    virtual void kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift);
     virtual void text(QPointF obenLinks, const QString& text, const DruckSchrift& schrift, QRgb farbe) = 0;
     // End of the job: the pages go out (EndDoc).
     virtual void ende() = 0;
@@ -135,6 +138,9 @@ public:
     void kreis(double x, double y, double radius);
     // The same with an outline colour of its own.
     void kreis(double x, double y, double radius, QRgb farbe);
+    // Circles of one radius around every point, in one element; the current
+    // position stays.
+    void kreise(const std::vector<QPointF>& punkte, double radius, QRgb farbe);
 
     void neueSeite();
     // The page counter of the job: 1 on the first page.

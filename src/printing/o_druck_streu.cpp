@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace lunqar {
 
@@ -36,18 +38,6 @@ QString Einheit(const QString& label, int massArt)
     return massArt == 0 ? label.right(2) : DiagrammEinheit(label, massArt);
 }
 
-struct Streu {
-    double rX = 0, rY = 0;
-};
-
-void Punkt(DruckSeite& s, const Streu& st, double x, double y, QRgb fuellung)
-{
-    if (!(std::fabs(x) <= st.rX && std::fabs(y) <= st.rY))
-        return;
-    s.fuellFarbe(fuellung);
-    s.kreis(x, y, st.rX / 125, Schwarz);
-}
-
 } // namespace
 
 void o_DruckStreuDiagramm(DruckSeite& s, double yTop)
@@ -60,14 +50,13 @@ void o_DruckStreuDiagramm(DruckSeite& s, double yTop)
     s.setzeFett(false);
     s.strichArt(StrichArt::Voll);
 
-    Streu st;
-    o_BereichBerechnen(p.x, live.PosPunkteX, st.rX);
-    o_BereichBerechnen(p.y, live.PosPunkteY, st.rY);
+    double rX = 0, rY = 0;
+    o_BereichBerechnen(p.x, live.PosPunkteX, rX);
+    o_BereichBerechnen(p.y, live.PosPunkteY, rY);
     double gX = 0, gY = 0;
     QString labelX, labelY;
-    DiagrammBereich(st.rX, gX, labelX, p.massArt);
-    DiagrammBereich(st.rY, gY, labelY, p.massArt);
-    const double rX = st.rX, rY = st.rY;
+    DiagrammBereich(rX, gX, labelX, p.massArt);
+    DiagrammBereich(rY, gY, labelY, p.massArt);
     const double sX = rX / 50, sY = rY / 50;
     DruckScale(s, 20, yTop, 177, 177, -(rX + 8.5 * sX), -(rY + 3 * sY), rX + 5 * sX, rY + 7 * sY);
     s.farbe(Schwarz);
@@ -103,23 +92,37 @@ void o_DruckStreuDiagramm(DruckSeite& s, double yTop)
     s.strichBreite(2);
     s.fuellStil(false);
     const double refX = p.x.Referenz, refY = p.y.Referenz;
-    // A missing value is never a point, whatever the range.
-    auto zeichne = [&](int i, QRgb fuellung) {
+    // Point i in the diagram; a missing value is never a point, whatever the
+    // range, and a point outside the square is skipped.
+    auto punkt = [&](int i) -> std::optional<QPointF> {
         const double x = live.PosPunkteX[static_cast<std::size_t>(i)];
         const double y = live.PosPunkteY[static_cast<std::size_t>(i)];
         if (x == LeerWert || y == LeerWert)
-            return;
-        Punkt(s, st, x - refX, -(y - refY), fuellung);
+            return std::nullopt;
+        const QPointF q(x - refX, -(y - refY));
+        if (!(std::fabs(q.x()) <= rX && std::fabs(q.y()) <= rY))
+            return std::nullopt;
+        return q;
     };
     const int n = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
     if (k.AnzeigeSchalter_O.AlleZeigen == 0) {
-        for (int i = 1; i <= n; ++i)
-            zeichne(i, Weiss);
+        std::vector<QPointF> punkte;
+        punkte.reserve(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i) {
+            if (const auto q = punkt(i))
+                punkte.push_back(*q);
+        }
+        s.fuellFarbe(Weiss);
+        s.kreise(punkte, rX / 125, Schwarz);
     }
     s.fuellStil(true);
     const int akt = k.MessAblauf_O.AktPunkt;
-    if (akt > 0 && akt <= MaxPosPunkte)
-        zeichne(akt, Schwarz);
+    if (akt > 0 && akt <= MaxPosPunkte) {
+        if (const auto q = punkt(akt)) {
+            s.fuellFarbe(Schwarz);
+            s.kreis(q->x(), q->y(), rX / 125, Schwarz);
+        }
+    }
     s.fuellStil(false);
 }
 

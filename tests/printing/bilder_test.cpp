@@ -44,6 +44,20 @@ void seiteEins(const QString& pdf, const QString& png)
     ASSERT_EQ(p.exitCode(), 0);
 }
 
+class DruckBilder : public ::testing::Test {
+protected:
+    ScopedMessages msg;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        resetAppState();
+        ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+        DicSprache(1);
+        ASSERT_TRUE(QDir().mkpath(ordner()));
+    }
+};
+
 // The dialog as it shows, saved under its name in the pictures' folder.
 void dialogBild(QWidget& d, const QString& name)
 {
@@ -52,14 +66,8 @@ void dialogBild(QWidget& d, const QString& name)
     ASSERT_TRUE(d.grab().save(ordner() + '/' + name));
 }
 
-TEST(DruckBilder, DISABLED_Bildschirmfoto)
+TEST_F(DruckBilder, DISABLED_Bildschirmfoto)
 {
-    ScopedMessages msg;
-    resetAppState();
-    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
-    DicSprache(1);
-    ASSERT_TRUE(QDir().mkpath(ordner()));
-    QTemporaryDir dir;
     linieA(app().records);
 
     {
@@ -88,14 +96,8 @@ TEST(DruckBilder, DISABLED_Bildschirmfoto)
     seiteEins(gs, ordner() + QStringLiteral("/protocol-statistics.png"));
 }
 
-TEST(DruckBilderPO, DISABLED_Bildschirmfoto)
+TEST_F(DruckBilder, DISABLED_BildschirmfotoParallelPosition)
 {
-    ScopedMessages msg;
-    resetAppState();
-    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
-    DicSprache(1);
-    ASSERT_TRUE(QDir().mkpath(ordner()));
-    QTemporaryDir dir;
 
     ParMessung m(3);
     winkelMessung(m, QStringLiteral("CCW"), 11);
