@@ -23,6 +23,7 @@
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
 #include "parallelism/ui/parallel_zyklus.h"
+#include "printing/ui/form_druck_info.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -70,7 +71,7 @@ const KnopfZeile Knoepfe[] = {
     {"", 3, "", 0, "", "", false, false},
     {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
     {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, false},
-    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, true},
+    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, false},
     {"", 3, "", 0, "", "", false, false},
     {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
     {"ROH", 2, "ICON16", DicNr(2005), "", "", false, true},
@@ -127,7 +128,7 @@ const MenueZeile Menues[] = {
     {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
     {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, true},
+    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_Import", "M_Datei", DicNr(1032), DicNr(3086), "", false, true},
     {"-", "M_Datei", 0, 0, "", false, false},
@@ -642,6 +643,9 @@ void FormParallel::knopfKlick(const QString& key)
         zurueckgestellt([this] { datei_->oeffnen(); });
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+    } else if (key == QLatin1String("DRUCKEN")) {
+        druckeParallel(this, art_);
+        aktualisieren(0);
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
@@ -670,6 +674,8 @@ void FormParallel::menueKlick(const QString& name)
         knopfKlick(QStringLiteral("SPEICHERN"));
     else if (name == QLatin1String("M_SpeichernUnter"))
         datei_->speichernUnter();
+    else if (name == QLatin1String("M_ProtokollDrucken"))
+        knopfKlick(QStringLiteral("DRUCKEN"));
     else if (name == QLatin1String("M_Beenden"))
         close();
     else if (anzeige_->menue(name))

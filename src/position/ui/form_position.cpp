@@ -20,6 +20,7 @@
 #include "position/ui/datei_befehle.h"
 #include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
+#include "printing/ui/form_druck_info.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -161,8 +162,8 @@ void FormPosition::baueMenues()
     connect(speichern, &QAction::triggered, this, [this] { datei_->speichern(); });
     connect(eintrag(datei, "M_SpeichernUnter", "Speichern &unter..."), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
     datei->addSeparator();
-    // Printing the protocol comes with the protocol printer: shown, not yet usable.
-    eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ...")->setEnabled(false);
+    connect(eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ..."), &QAction::triggered, this,
+            [this] { tasteGedrueckt(QStringLiteral("DRUCKEN")); });
     datei->addSeparator();
     connect(eintrag(datei, "M_Beenden", "&Beenden"), &QAction::triggered, this, &QWidget::close);
 
@@ -232,9 +233,8 @@ void FormPosition::baueWerkzeugleisten()
     knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
-    // Settings and printing come with their dialogs: shown, not yet usable.
+    // Settings come with their dialog: shown, not yet usable.
     knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
-    knopf(QStringLiteral("DRUCKEN"))->setEnabled(false);
 
     tbrXYBereich_ = new QToolBar(streu_);
     tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
@@ -615,6 +615,14 @@ void FormPosition::tasteGedrueckt(const QString& key)
     }
     if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+        return;
+    }
+    if (key == QLatin1String("DRUCKEN")) {
+        // The protocol of the measurement's own file; the redraw after it
+        // draws everything anew without marking the measurement modified.
+        druckePosition(this, DruckDateiTitel(kopf().DateiStand, o_DokumentPfad()));
+        diagrammNeuZeichnen();
+        aktualisieren(0);
         return;
     }
     if (key == QLatin1String("MPL") || key == QLatin1String("MPR")) {
