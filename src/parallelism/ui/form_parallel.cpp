@@ -17,6 +17,7 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
+#include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -260,6 +261,10 @@ FormParallel::FormParallel(int art, QWidget* parent)
     baueStatusleiste();
     baueVerbindung();
     setCaptions();
+    // The settings of the kind, once the settings layer has attached them.
+    for (QAction* a : {menue(QStringLiteral("M_EinrichtInfo")), knopf(QStringLiteral("EINRICHTEN"))})
+        if (a)
+            a->setEnabled(bool(einstellungsDialog(art_)));
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -713,6 +718,8 @@ void FormParallel::knopfKlick(const QString& key)
         });
     } else if (key == QLatin1String("SPEICHERN")) {
         speichern();
+    } else if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         const int schritt = key == QLatin1String("ZL") ? -1 : 1;
         k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, int(k.MPBlock.AnzMPs)));
@@ -728,6 +735,8 @@ void FormParallel::menueKlick(const QString& name)
         knopfKlick(QStringLiteral("SPEICHERN"));
     else if (name == QLatin1String("M_Beenden"))
         close();
+    else if (name == QLatin1String("M_EinrichtInfo"))
+        knopfKlick(QStringLiteral("EINRICHTEN"));
     else if (name == QLatin1String("M_ZQKOnline"))
         zurueckgestellt([this] { onlineGehen(); });
     else if (name == QLatin1String("M_ZQKSimulation"))
@@ -735,6 +744,22 @@ void FormParallel::menueKlick(const QString& name)
             timer(Uhr::Polling)->stop();
             simulationGehen();
         });
+}
+
+void FormParallel::einstellungenNachDialog()
+{
+    // What the settings dialog changed reaches the open line: the
+    // bidirectional key, the tolerances it wrote into the file record, the
+    // mounting picture and the measuring time; then the redraw.
+    MessKopf_P& k = rec().ParKopf;
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_ToleranzenUebernehmen(a);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

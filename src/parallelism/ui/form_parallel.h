@@ -84,6 +84,7 @@ private:
     void mlmpZeigen();
     bool speichern();
     void messungBeenden();
+    void einstellungenNachDialog();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
