@@ -1,23 +1,14 @@
 // The settings command M_EinrichtInfo of the parallelism, position and live
 // display windows, end to end against the simulator: the kind's settings
 // dialog over the open window, and the window taking over what it changed.
-#include "../straightness/fenster_sim.h"
+#include "fenster_zeilen.h"
 
-#include "common/test_support.h"
-#include "core/app_state.h"
-#include "core/ui/main_window.h"
-#include "parallelism/ui/form_parallel.h"
-#include "parallelism/ui/wire_parallelism.h"
 #include "core/leerwert.h"
 #include "position/position_zyklus.h"
-#include "position/ui/form_position.h"
-#include "position/ui/form_xyz_num.h"
-#include "position/ui/wire_live.h"
 #include "settings/o_einstellungen.h"
 #include "settings/p_einstellungen.h"
 #include "settings/ui/form_options_o.h"
 #include "settings/ui/form_options_p.h"
-#include "settings/ui/wire_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,32 +21,8 @@
 namespace lunqar::test {
 namespace {
 
-class FensterEinrichten : public FensterTest {
+class FensterEinrichten : public FensterZeilen {
 protected:
-    void TearDown() override
-    {
-        if (ui::FormParallel* f = ui::FormParallel::offen())
-            delete f;
-        if (ui::FormPosition* f = ui::FormPosition::offen())
-            delete f;
-        if (ui::FormXyzNum* f = ui::FormXyzNum::offen())
-            delete f;
-        FensterTest::TearDown();
-    }
-
-    ui::MainWindow& verdrahtet()
-    {
-        ui::MainWindow& h = hauptfenster();
-        if (!verdrahtet_) {
-            ui::wireParallelism(h);
-            ui::wirePosition(h);
-            ui::wireLiveDisplay(h);
-            ui::wireSettings(h);
-            verdrahtet_ = true;
-        }
-        return h;
-    }
-
     // Triggers the command; once the dialog of type D is shown, bearbeiten
     // fills it and presses its buttons. The name of the dialog seen.
     template <typename D>
@@ -81,8 +48,6 @@ protected:
         warten([&] { return !gesehen->isEmpty() || *versuche >= 250; });
         return *gesehen;
     }
-
-    bool verdrahtet_ = false;
 };
 
 TEST_F(FensterEinrichten, PositionWindowTakesOverMountingAndTheClearedSeries)
