@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QApplication>
 #include <QTest>
@@ -75,8 +76,10 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     QPointer<FormParallel> f = oeffnen("M_Parallelität");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, MessArt::Parallelitaet);
-    EXPECT_TRUE(f->isWindow());
-    EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    // Modal in the main window's work area: its commands unusable meanwhile.
+    EXPECT_EQ(hauptfenster().tabelle().modalesFenster(), f.data());
+    EXPECT_FALSE(hauptfenster().befehl(QStringLiteral("M_Parallelität"))->isEnabled());
+    EXPECT_FALSE(hauptfenster().menuBar()->isEnabled());
     EXPECT_TRUE(f->windowTitle().startsWith(DicText(5501))) << f->windowTitle().toStdString();
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(f->squarenessMarke(i)->isVisibleTo(f));

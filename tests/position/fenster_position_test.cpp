@@ -139,7 +139,10 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     QPointer<FormPosition> f = oeffnen();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, 1);
-    EXPECT_TRUE(f->isModal());
+    // Modal in the main window's work area: its commands unusable meanwhile.
+    EXPECT_EQ(haupt().tabelle().modalesFenster(), f.data());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Position"))->isEnabled());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Beenden"))->isEnabled());
     EXPECT_TRUE(f->istOnline());
     EXPECT_EQ(instrumente().LedFarbe, 0x00FF00u);
     EXPECT_EQ(f->timer(QStringLiteral("tmrPolling"))->interval(), 31);

@@ -24,6 +24,7 @@
 #include "parallelism/ui/parallel_positionen.h"
 #include "parallelism/ui/parallel_zyklus.h"
 #include "printing/ui/form_druck_info.h"
+#include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -204,6 +205,10 @@ FormParallel::FormParallel(int art, QWidget* parent)
     baueLinienUndPositionen();
     setCaptions();
     zyklus_ = new PZyklus(*this);
+    // The settings of the kind, once the settings layer has attached them.
+    for (QAction* a : {menue(QStringLiteral("M_EinrichtInfo")), knopf(QStringLiteral("EINRICHTEN"))})
+        if (a)
+            a->setEnabled(bool(einstellungsDialog(art_)));
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -646,6 +651,8 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("DRUCKEN")) {
         druckeParallel(this, art_);
         aktualisieren(0);
+    } else if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
@@ -680,6 +687,8 @@ void FormParallel::menueKlick(const QString& name)
         close();
     else if (anzeige_->menue(name))
         return;
+    else if (name == QLatin1String("M_EinrichtInfo"))
+        knopfKlick(QStringLiteral("EINRICHTEN"));
     else if (name == QLatin1String("M_ZQKOnline"))
         zurueckgestellt([this] { onlineGehen(); });
     else if (name == QLatin1String("M_ZQKSimulation"))
@@ -687,6 +696,22 @@ void FormParallel::menueKlick(const QString& name)
             timer(Uhr::Polling)->stop();
             simulationGehen();
         });
+}
+
+void FormParallel::einstellungenNachDialog()
+{
+    // What the settings dialog changed reaches the open line: the
+    // bidirectional key, the tolerances it wrote into the file record, the
+    // mounting picture and the measuring time; then the redraw.
+    MessKopf_P& k = rec().ParKopf;
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_ToleranzenUebernehmen(a);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

@@ -105,6 +105,7 @@ private:
     void messungBeenden();
     void montageAnzeigen();
     void baueLinienUndPositionen();
+    void einstellungenNachDialog();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;

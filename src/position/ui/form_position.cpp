@@ -169,8 +169,10 @@ void FormPosition::baueMenues()
 
     QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
     menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
-    // The settings dialog comes with the settings dialogs: shown, not yet usable.
-    eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...")->setEnabled(false);
+    // The position settings dialog, then what it changed taken over.
+    QAction* einricht = eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...");
+    einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
+    connect(einricht, &QAction::triggered, this, [this] { einstellungenZeigen([this] { einstellungenNachDialog(); }); });
     connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
     extras->addSeparator();
     QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
@@ -576,8 +578,7 @@ void FormPosition::einstellungenUebernehmen()
         // 0 or less: a distance with every reading.
         distoIntervall_ = zahl(Info, "DistoIntervall", "10");
     }
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    montageUndFilterZeigen();
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
     setStatistikModus();
     if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
@@ -701,6 +702,24 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return MessFenster::eventFilter(o, e);
+}
+
+void FormPosition::montageUndFilterZeigen()
+{
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    // FilterText also sets the time-outs of the header's filter.
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+}
+
+void FormPosition::einstellungenNachDialog()
+{
+    // The dialog may have cleared the series (which switches the statistics
+    // keys off), changed filter and mounting, and the automatic measuring.
+    setStatistikModus();
+    montageUndFilterZeigen();
+    mpsProStart_ = kopf().MessAblauf_O.Countdown;
+    diagrammNeuZeichnen();
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui
