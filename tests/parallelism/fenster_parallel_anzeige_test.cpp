@@ -140,7 +140,7 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     EXPECT_EQ(k.DateiStand.Geaendert, 0);
 
     // The line by itself: the line tolerance panels instead.
-    f->knopf(QStringLiteral("BEZUG"))->setChecked(false);
+    klick(f, "BEZUG");   // off: the line's own evaluation keys come back
     f->anzeige().zeigeToleranz();
     f->aktualisieren(0);
     EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
@@ -226,7 +226,10 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
     EXPECT_EQ(a.zoomPanel(false)->achse()->text(), QStringLiteral("YB3"));
     k.MPBlock.AktMP = 1;
 
-    // REF: reference points; REF1 at or behind REF2 only beeps.
+    // REF: reference points (of the line by itself); REF1 at or behind REF2
+    // only beeps.
+    if (f->knopf(QStringLiteral("BEZUG"))->isChecked())
+        klick(f, "BEZUG");
     klick(f, "REF");
     EXPECT_EQ(k.Auswertung, 2);
     EXPECT_TRUE(f->knopf(QStringLiteral("REF1"))->isVisible());

@@ -339,6 +339,7 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     r.ZMaus_P.Aktiv = -1;
     r.ZMaus_P.MP = 251;
 
+    ui::wireParallelism(hauptfenster());
     ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
     QPointer<FormParallel> f = FormParallel::offen();
     ASSERT_NE(f, nullptr);
