@@ -303,10 +303,10 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
     EXPECT_EQ(punkte(), 2);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[2], 0.3);
 
-    // Back: the next reading is the third point.
+    // Back: the next reading is the third point. The receiver's own key is
+    // held until a poll answers, so it waits out the reconnection.
     m_sim.senden("answer receiver");
-    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive() && f->tastenstatus() == "K"; }));
-    f->knopf("XYMP1")->trigger();
+    m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }, 8000));
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[1], 0.3);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 0.3);
