@@ -2,9 +2,8 @@
 
 #include "core/app_state.h"
 #include "core/ui/main_window.h"
-#include "parallelism/p_datei.h"
-#include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_befehle.h"
 
 namespace lunqar::ui {
 
@@ -19,14 +18,8 @@ FensterZeile zeileDerArt(int art)
 // the kind of its letter. A failed load keeps the previous measurement.
 bool parallelDateiLaden(QString& pfad, int art)
 {
-    ParArbeit a = parArbeit();
-    a.aktMessArt = art;
-    if (!p_DateiLaden(a, pfad))
-        return false;
-    // The path of the file opened: later saves go there, not to a cut copy.
-    app().records.ParDatei.MessKopf_P.FirmaPfad.Pfad = pfad;
-    app().records.ParDatei.MessKopf_P.DateiStand.DateiStatus = 1;
-    return true;
+    // The path of the file opened, whole: later saves go there, not to a cut copy.
+    return p_DateiOeffnen(pfad, art);
 }
 
 } // namespace
