@@ -86,10 +86,13 @@ TEST_F(FensterEinrichten, PositionWindowTakesOverMountingAndTheClearedSeries)
     EXPECT_TRUE(f->knopf(QStringLiteral("x"))->isChecked());
     EXPECT_TRUE(f->knopf(QStringLiteral("OFFSET"))->isChecked());
 
-    // Yes: the series cleared, the statistics key and "OFFSET" released, the
-    // header's mounting the new one; the window polls on.
+    // Yes, through the toolbar's settings key: the series cleared, the
+    // statistics key and "OFFSET" released, the header's mounting the new
+    // one; the window polls on.
+    QAction* taste = f->knopf(QStringLiteral("EINRICHTEN"));
+    ASSERT_TRUE(taste->isEnabled());
     m_msgs.script.antworten = {MsgAntwort::Yes};
-    imDialog<ui::FormOptionsO>(einricht, [](ui::FormOptionsO* d) {
+    imDialog<ui::FormOptionsO>(taste, [](ui::FormOptionsO* d) {
         d->liste(OName::Montage)->setCurrentIndex(3);
         d->druecken(ui::EinstellungsDialog::Ok);
     });
