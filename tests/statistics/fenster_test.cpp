@@ -128,7 +128,7 @@ TEST_F(StatFenster, BereichsleistenUndHandbereich)
     for (const QString& p : pfade)
         laden(p);
     f->knopf("XYAMPL")->trigger();
-    GBereichLeiste* lx = f->bereichLeiste(true);
+    BereichLeiste* lx = f->bereichLeiste(true);
     EXPECT_TRUE(lx->isVisible());
     EXPECT_TRUE(lx->taste("AUTO")->isChecked());
     EXPECT_FALSE(lx->taste("PLUS")->isEnabled());

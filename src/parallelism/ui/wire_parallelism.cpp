@@ -15,10 +15,10 @@ FensterZeile zeileDerArt(int art)
 }
 
 // The loader of the "P" and "R" rows: the file into the shared records with
-// the kind of its letter. A failed load keeps the previous measurement.
+// the kind of its letter, its path kept whole for later saves. A failed load
+// keeps the previous measurement.
 bool parallelDateiLaden(QString& pfad, int art)
 {
-    // The path of the file opened, whole: later saves go there, not to a cut copy.
     return p_DateiOeffnen(pfad, art);
 }
 

@@ -165,8 +165,6 @@ private:
     // state
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    bool freigegeben_ = false;
-    bool warOnline_ = true;
     QString tastenstatus_ = QStringLiteral("K");
     OMessLauf lauf_;
     int distoIntervall_ = 10;

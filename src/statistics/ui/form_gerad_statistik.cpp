@@ -277,7 +277,7 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
             p->hide();
             mp[std::size_t(i)] = p;
         }
-        auto* leiste = new GBereichLeiste(x, flaeche);
+        auto* leiste = new BereichLeiste(x, flaeche);
         platz(leiste, 840, 2400, 1908, 450);
         leiste->hide();
         (x ? leisteX_ : leisteY_) = leiste;
@@ -455,8 +455,8 @@ void FormGeradStatistik::aktualisieren(int flag)
     const int massArt = app().MassArt;
     gs_StatSpalteBerechnen(s.aktX(), s.StatX, n, s.Kopf, massArt);
     gs_StatSpalteBerechnen(s.aktY(), s.StatY, n, s.Kopf, massArt);
-    leisteX_->verbinden(&s.aktX(), [this] { aktualisieren(0); });
-    leisteY_->verbinden(&s.aktY(), [this] { aktualisieren(0); });
+    leisteX_->verbinden(&s.aktX().Bereich, [this] { aktualisieren(0); });
+    leisteY_->verbinden(&s.aktY().Bereich, [this] { aktualisieren(0); });
     for (const bool x : {true, false}) {
         GsMaler& maler = x ? malerX_ : malerY_;
         QWidget* f = x ? diagX_ : diagY_;
@@ -593,8 +593,8 @@ void FormGeradStatistik::xyAmpl()
 {
     const bool an = knoepfe_.value(QStringLiteral("XYAMPL"))->isChecked();
     StatSatz& s = dok_->satz();
-    leisteX_->verbinden(&s.aktX(), [this] { aktualisieren(0); });
-    leisteY_->verbinden(&s.aktY(), [this] { aktualisieren(0); });
+    leisteX_->verbinden(&s.aktX().Bereich, [this] { aktualisieren(0); });
+    leisteY_->verbinden(&s.aktY().Bereich, [this] { aktualisieren(0); });
     leisteX_->setVisible(an);
     leisteY_->setVisible(an);
     if (an) {
