@@ -162,7 +162,7 @@ void FormPosition::baueMenues()
     // The position settings dialog, then what it changed taken over.
     QAction* einricht = eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...");
     einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
-    connect(einricht, &QAction::triggered, this, [this] { einstellungenZeigen([this] { einstellungenNachDialog(); }); });
+    connect(einricht, &QAction::triggered, this, [this] { tasteGedrueckt(QStringLiteral("EINRICHTEN")); });
     connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
     extras->addSeparator();
     QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
@@ -225,8 +225,8 @@ void FormPosition::baueWerkzeugleisten()
     knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
-    // Settings come with their dialog: shown, not yet usable.
-    knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    // The settings key does what M_EinrichtInfo does.
+    knopf(QStringLiteral("EINRICHTEN"))->setEnabled(bool(einstellungsDialog(MessArt::Position)));
 
     tbrXYBereich_ = new QToolBar(streu_);
     tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
@@ -593,6 +593,10 @@ void FormPosition::tasteGedrueckt(const QString& key)
     const bool gedrueckt = k && k->isChecked();
     if (key == QLatin1String("NEU")) {
         zurueckgestellt([this] { datei_->neu(); });
+        return;
+    }
+    if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
         return;
     }
     if (key == QLatin1String("LADEN")) {
