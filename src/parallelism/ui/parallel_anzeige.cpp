@@ -224,8 +224,10 @@ void ParallelAnzeige::zeichnen()
             QLabel* p = panel(x, PPanel::Winkel);
             const QRectF ort = designPlatz(p);
             const double breite = panel1Breite_ * w.winkelBreite;
-            if (ort.width() != breite)
+            if (ort.width() != breite) {
                 platz(p, ort.left(), ort.top(), breite, ort.height());
+                neuAnordnen(); // to the window's fitted scale
+            }
         }
     }
 }
