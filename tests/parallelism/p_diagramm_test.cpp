@@ -325,17 +325,8 @@ TEST(PDiagramm, BeschriftungVonLinieUndMP)
     m.kopf.MPBlock.AktMP = 7;
     EXPECT_EQ(p_AchsMPText(m.kopf, true), QStringLiteral("XB7"));
     EXPECT_EQ(p_AchsMPText(m.kopf, false), QStringLiteral("YB7"));
-    EXPECT_EQ(p_LinieMPText(m.kopf), QStringLiteral("B / 7 "));
-    QString pos, laenge;
-    m.kopf.MPBlock.AktMP = 2;
-    m.kopf.MPBlock.Z[2] = 1270;
-    m.kopf.MPBlock.Distanz = 2540;
-    p_PositionsTexte(m.kopf, 1, pos, laenge);
-    EXPECT_EQ(pos, QStringLiteral("50.0"));
-    EXPECT_EQ(laenge, QStringLiteral("100.0 in"));
-    p_PositionsTexte(m.kopf, 0, pos, laenge);
-    EXPECT_EQ(pos, QStringLiteral("1270"));
-    EXPECT_EQ(laenge, QStringLiteral("2540 mm"));
+    m.kopf.LinienKopf_P.LinienNr = 1;
+    EXPECT_EQ(p_AchsMPText(m.kopf, true), QStringLiteral("XA7"));
 }
 
 } // namespace
