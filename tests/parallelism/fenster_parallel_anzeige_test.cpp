@@ -163,6 +163,14 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     klick(f, "ISO");
     EXPECT_EQ(k.Auswertung, 1);
     EXPECT_EQ(text(f, true, PPanel::Winkel), QStringLiteral("a 4.125\""));
+
+    // The single-measurement key follows the adaptive switch at every refresh.
+    app().records.ParKopf.AdaptParameter.AutoAdapt = -1;
+    f->aktualisieren(0);
+    EXPECT_EQ(f->knopf(QStringLiteral("XYMP1"))->property("bild").toString(), QStringLiteral("ICON85"));
+    app().records.ParKopf.AdaptParameter.AutoAdapt = 0;
+    f->aktualisieren(0);
+    EXPECT_EQ(f->knopf(QStringLiteral("XYMP1"))->property("bild").toString(), QStringLiteral("ICON81"));
     klick(f, "x");
     EXPECT_FALSE(sichtbar(f, true, PPanel::Mittel));
     EXPECT_EQ(k.AnzeigeSchalter_P.x, 0);
