@@ -510,6 +510,7 @@ void FormParallel::baueLinienUndPositionen()
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
+    l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     linien_ = std::make_unique<PLinien>(std::move(l));
 
     PPositionenAnschluss p;
