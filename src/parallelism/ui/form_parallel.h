@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -22,6 +23,9 @@ namespace lunqar::ui {
 
 class MainWindow;
 class PZyklus;
+class PDateiBefehle;
+class PLinien;
+class PPositionen;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -56,6 +60,15 @@ public:
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
     PZyklus* zyklus() const { return zyklus_; }
+    PDateiBefehle& dateiBefehle() { return *datei_; }
+    PLinien& linien() { return *linien_; }
+    PPositionen& positionen() { return *positionen_; }
+    QLineEdit* txtDistanz() const { return txtDistanz_; }
+    // The current MP stepped by schritt, kept on the line, shown, and the
+    // diagrams redrawn marking the measurement modified.
+    void setAktuellerMP(int schritt);
+    // The toolbar's handler for a key, as a click on it runs it.
+    void tasteKlicken(const QString& key) { knopfKlick(key); }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -87,8 +100,9 @@ private:
     void knopfKlick(const QString& key);
     void menueKlick(const QString& name);
     void mlmpZeigen();
-    bool speichern();
     void messungBeenden();
+    void montageAnzeigen();
+    void baueLinienUndPositionen();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
@@ -112,6 +126,9 @@ private:
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
     PZyklus* zyklus_ = nullptr;
+    std::unique_ptr<PDateiBefehle> datei_;
+    std::unique_ptr<PLinien> linien_;
+    PPositionen* positionen_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

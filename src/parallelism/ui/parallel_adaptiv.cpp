@@ -145,8 +145,7 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
         if (mehrpunktNaechster)
             mehrpunktNaechster();
     } else {
-        p_MPSchritt(k, p_Schrittweite(a.MessRichtung));
-        f_.aktualisieren(-1);
+        f_.setAktuellerMP(p_Schrittweite(a.MessRichtung));
     }
     return true;
 }
