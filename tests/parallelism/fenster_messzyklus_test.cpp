@@ -4,6 +4,7 @@
 // adaptive points with their dialog.
 #include "../straightness/fenster_sim.h"
 
+#include "common/roh_geradheit.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -532,6 +533,38 @@ TEST_F(ParallelMessen, UnbrauchbareAdaptivEinstellungenEndenOhneAbsturz)
     ASSERT_TRUE(ruhig(f));
     EXPECT_EQ(rec().ParX.Werte[1], L);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+}
+
+TEST_F(ParallelMessen, AlteGeradheitsdateiNachDerFrage)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    const roh::Satz alt = roh::musterSatz(roh::V613, 7, 2);
+    const QString pfad = m_dir.filePath("alt.G");
+    ASSERT_TRUE(writeAll(pfad, roh::schreibe(roh::V613, alt)));
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    const int vorher = rec().ParKopf.MPBlock.AnzMPs;
+    // No: the older file is not converted, line 1 stays as it was.
+    m_msgs.script.antworten = {MsgAntwort::No};
+    m_msgs.script.dateiAntworten.push_back(pfad);
+    f->menue("M_Import")->trigger();
+    EXPECT_EQ(rec().ParKopf.MPBlock.AnzMPs, vorher);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    // Yes: converted and taken over.
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    m_msgs.script.dateiAntworten.push_back(pfad);
+    f->menue("M_Import")->trigger();
+    const MessKopf_P& k = rec().ParKopf;
+    EXPECT_EQ(k.MPBlock.AnzMPs, 7);
+    EXPECT_EQ(k.LinienKopf_P.ErsterMP, 1);
+    EXPECT_EQ(k.LinienKopf_P.LetzterMP, 7);
+    EXPECT_EQ(k.KameraPort.Montage, alt.montage);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(rec().ParX.Werte[size_t(i)], alt.x.werte[size_t(i)]) << i;
+        EXPECT_EQ(rec().ParY.Werte[size_t(i)], alt.y.werte[size_t(i)]) << i;
+    }
+    EXPECT_EQ(k.DateiStand.Geaendert, -1);
 }
 
 // --- adaptive points -------------------------------------------------------
