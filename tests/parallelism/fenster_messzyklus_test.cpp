@@ -96,6 +96,18 @@ protected:
         });
     }
 
+    // Adaptive measuring on in the section, 95 %.
+    void adaptiv(const QString& abschnitt, const char* genauX, const char* genauY, const char* zeitMin,
+                 const char* zeitMax)
+    {
+        setzen(abschnitt, "AutoAdapt", "-1");
+        setzen(abschnitt, "X_Genauigkeit", genauX);
+        setzen(abschnitt, "Y_Genauigkeit", genauY);
+        setzen(abschnitt, "MessZeitMin", zeitMin);
+        setzen(abschnitt, "MessZeitMax", zeitMax);
+        setzen(abschnitt, "Beta1", "0");
+    }
+
     // Number of M commands the receiver saw.
     int messungen() { return m_sim.befehle('M').size(); }
 
@@ -503,11 +515,7 @@ TEST_F(ParallelMessen, LeistungsportOhneZahlFuehrtInDieSimulation)
 TEST_F(ParallelMessen, UnbrauchbareAdaptivEinstellungenEndenOhneAbsturz)
 {
     // Adaptive settings that cannot be met: accuracy 0, minimum above maximum.
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0");
-    setzen("MessInfo_P", "Y_Genauigkeit", "-1");
-    setzen("MessInfo_P", "MessZeitMin", "50");
-    setzen("MessInfo_P", "MessZeitMax", "-5");
+    adaptiv("MessInfo_P", "0", "-1", "50", "-5");
     ASSERT_TRUE(simStarten({"--noise", "0.001"}));
     double jetzt = 0;
     PZyklus::adaptUhr() = [&] { return jetzt; };
@@ -571,12 +579,7 @@ TEST_F(ParallelMessen, AlteGeradheitsdateiNachDerFrage)
 
 TEST_F(ParallelMessen, AdaptivSpeichertDenMittelwertSobaldErGenauGenugIst)
 {
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0.01");
-    setzen("MessInfo_P", "Y_Genauigkeit", "0.01");
-    setzen("MessInfo_P", "MessZeitMin", "0");
-    setzen("MessInfo_P", "MessZeitMax", "60");
-    setzen("MessInfo_P", "Beta1", "0");
+    adaptiv("MessInfo_P", "0.01", "0.01", "0", "60");
     ASSERT_TRUE(simStarten({"--x", "0.1", "--y", "-0.05", "--noise", "0.02", "--seed", "11"}));
     QPointer<FormParallel> f = oeffnen();
     ASSERT_NE(f, nullptr);
@@ -600,11 +603,7 @@ TEST_F(ParallelMessen, AdaptivSpeichertDenMittelwertSobaldErGenauGenugIst)
 
 TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
 {
-    setzen("MessInfo_R", "AutoAdapt", "-1");
-    setzen("MessInfo_R", "X_Genauigkeit", "0.005");
-    setzen("MessInfo_R", "Y_Genauigkeit", "0.005");
-    setzen("MessInfo_R", "MessZeitMin", "1");
-    setzen("MessInfo_R", "MessZeitMax", "10");
+    adaptiv("MessInfo_R", "0.005", "0.005", "1", "10");
     ASSERT_TRUE(simStarten({"--noise", "0.05", "--seed", "3"}));
     double jetzt = 1000.0;
     PZyklus::adaptUhr() = [&] { return jetzt; };
@@ -658,11 +657,7 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
 // and the adaptation-error dialog of a squareness measurement.
 TEST_F(ParallelMessen, DISABLED_Bildschirmfoto)
 {
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0.0001");
-    setzen("MessInfo_P", "Y_Genauigkeit", "0.0001");
-    setzen("MessInfo_P", "MessZeitMin", "2");
-    setzen("MessInfo_P", "MessZeitMax", "30");
+    adaptiv("MessInfo_P", "0.0001", "0.0001", "2", "30");
     setzen("LunqarInfo", "NKStellen", "3");
     ASSERT_TRUE(simStarten({"--x", "0.0123", "--y", "-0.0071", "--noise", "0.002", "--intensity", "82"}));
     double jetzt = 0;
