@@ -74,7 +74,8 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
 BENCHMARK(BM_AnalyseRefreshVolleReihe)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The live display idles for 10 s, polling the receiver every 31 ms:
-// processor time of this process as a share of one core.
+// processor time of this process as a share of one core; then, with the
+// window's ports handed over, the bare loop of the same polls for scale.
 void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
 {
     auto sim = simStarten({});
@@ -95,6 +96,10 @@ void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
         const Leerlauf l = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
         state.counters["cpu_percent_of_core"] = 100.0 * l.anteil;
         state.counters["polls"] = l.transaktionen;
+        // The same "T" every 31 ms through the serial layer alone, for scale.
+        f->verbindung().freigeben();
+        const Leerlauf nackt = nackterPoll(10000);
+        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
     }
 }
 BENCHMARK(BM_LiveAnzeigeLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
