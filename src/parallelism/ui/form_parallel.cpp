@@ -650,7 +650,7 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
     } else if (key == QLatin1String("DRUCKEN")) {
-        druckeParallel(this, art_);
+        druckeParallel(this, art_, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
     } else if (key == QLatin1String("EINRICHTEN")) {
         einstellungenZeigen([this] { einstellungenNachDialog(); });
