@@ -75,6 +75,8 @@ screenshot: build
 	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_settings \
 	  --gtest_also_run_disabled_tests --gtest_filter='TDialog.DISABLED_Bildschirmfoto'
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_parallelism \
+	  --gtest_also_run_disabled_tests --gtest_filter='PBefehle.DISABLED_Bildschirmfoto'
 	@echo "docs/*.png written"
 
 clean:

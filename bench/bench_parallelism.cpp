@@ -6,6 +6,9 @@
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_linien.h"
+#include "core/app_state.h"
+#include "parallelism/p_dokument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,6 +119,41 @@ void BM_Laden26(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Laden26)->Unit(benchmark::kMillisecond);
+
+// MLR and MLL in a measurement whose 26 lines of 251 MPs are all stored: the
+// current line stored, the next one read back, the reference fits, the
+// line's controls. The window's redraw comes on top (the diagram benches).
+void BM_MLR26(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
+    qputenv("LUNQAR_LINE_STORE", QDir(ordner.path()).filePath("LUNQAR.TMP").toLocal8Bit());
+    ScopedMessages msg;
+    resetAppState();
+    app().AktMessArt = MessArt::Parallelitaet;
+    ParArbeit a = parArbeit();
+    p_NeuesDokument(a);
+    a.datei->MPBasis = block(251, 5000.0);
+    a.datei->MPMess = block(251, 5000.0);
+    p_GetML(a, 1);
+    ui::PLinien linien({});
+    for (int n = 1; n <= 26; ++n) {
+        linie(*a.x, 251, n);
+        linie(*a.y, 251, -n);
+        if (n < 26)
+            linien.updateML(+1);
+    }
+    linien.updateML(-1);   // line 25 current, 26 lines stored
+    int schritt = +1;
+    for (auto _ : state) {
+        if (!linien.updateML(schritt))
+            state.SkipWithError("line change refused");
+        schritt = -schritt;
+    }
+    state.SetLabel("alternating MLR and MLL between lines 25 and 26");
+    p_SpeicherLoeschen(a);
+}
+BENCHMARK(BM_MLR26)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

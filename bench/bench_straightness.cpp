@@ -1,9 +1,11 @@
 // Straightness: every evaluation kind over a full line of 251 MPs, the
-// half-range and local straightness, and a file save plus load.
+// half-range and local straightness, a file save plus load, and the
+// multi-segment mode's join and progress grid.
 #include "core/message_service.h"
 #include "straightness/g_ascii.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
+#include "straightness/g_qvs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -103,6 +105,59 @@ void TextExport(benchmark::State& state)
         benchmark::DoNotOptimize(g_AsciiText(l.x, l.y, l.kopf, 0));
 }
 BENCHMARK(TextExport)->Unit(benchmark::kMicrosecond);
+
+// Joining 16 segments into the longest line the bounds allow (26 MPs each,
+// 11 shared: 251 MPs), both axes. Target: 0.1 ms.
+void QvsVerbinden(benchmark::State& state)
+{
+    const int S = 16, n = 26, o = 11;
+    QvsMatrix x{}, y{};
+    for (int k = 1; k <= S; ++k)
+        for (int j = 1; j <= n; ++j) {
+            const int c = g_QVSSpalte(k, j, n, o);
+            x[k][c] = 0.01 * std::sin(c * 0.1) + 0.1 * k;
+            y[k][c] = 0.02 * std::cos(c * 0.05) - 0.05 * k;
+        }
+    AchsDaten_G rx, ry;
+    for (auto _ : state) {
+        QvsMatrix mx = x, my = y;   // the join writes row 1
+        if (!g_QVSSegmenteVerbinden(my, S, o, n, ry) || !g_QVSSegmenteVerbinden(mx, S, o, n, rx))
+            state.SkipWithError("join refused");
+        benchmark::DoNotOptimize(rx.Werte[251]);
+    }
+    state.SetLabel("16 x 26 MPs, 11 shared, N = 251, X and Y (matrix copies included)");
+}
+BENCHMARK(QvsVerbinden)->Unit(benchmark::kMicrosecond);
+
+// The largest grid the bounds allow: 16 segments of 251 MPs on a line of
+// 251 (4284 boxes). Target: 100 ms.
+void QvsGitterAufbau(benchmark::State& state)
+{
+    QvsFortschritt g;
+    for (auto _ : state) {
+        g.aufbauen(16, 251, 251, 251);
+        benchmark::DoNotOptimize(g.anzahl());
+    }
+    state.SetLabel(QString::number(g.anzahl()).toStdString() + " boxes");
+}
+BENCHMARK(QvsGitterAufbau)->Unit(benchmark::kMicrosecond);
+
+// One marking in a built grid (16 segments of 7 MPs, 1 shared: 97 MPs, all
+// drawn), no rebuild. Target: 1 ms.
+void QvsMarkieren(benchmark::State& state)
+{
+    QvsFortschritt g;
+    g.aufbauen(16, 7, 1, 97);
+    int s = 1, m = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g.markieren(s, m));
+        if (++m > 7) {
+            m = 1;
+            s = s % 14 + 1;
+        }
+    }
+}
+BENCHMARK(QvsMarkieren)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

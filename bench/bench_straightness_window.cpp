@@ -1,59 +1,26 @@
 // The straightness window against the simulator: the processor time of an
 // idle window polling every 31 ms, and the time from a key press on the
 // receiver to the stored point.
+#include "fenster_leerlauf.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
-#include "instruments/kanaele.h"
-#include "instruments/lunqar_com.h"
-#include "instruments/serial_port.h"
 #include "straightness/ui/form_geradheit.h"
-
-#include "simulator/sim_start.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 using namespace lunqar;
+using namespace lunqar::bench;
 using lunqar::ui::FormGeradheit;
 
 namespace {
-
-// The simulator's receiver on COM1; --control lets the benchmark press keys.
-std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
-{
-    auto p = std::make_unique<QProcess>();
-    QMap<QString, QString> pfade;
-    if (!sim::starten(*p, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
-                      QStringList{"--devices", "receiver", "--control"} + optionen, pfade))
-        return nullptr;
-    const QString empfaenger = pfade.value(QStringLiteral("receiver"));
-    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), empfaenger);
-    return p;
-}
-
-double prozessZeit()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // An open window, online, polling.
 std::unique_ptr<FormGeradheit> fensterOeffnen()
@@ -61,10 +28,7 @@ std::unique_ptr<FormGeradheit> fensterOeffnen()
     app().records.GerKopf.DateiStand.DateiStatus = 0;
     auto f = std::make_unique<FormGeradheit>();
     f->show();
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!f->eingerichtet() && uhr.elapsed() < 5000)
-        warten(10);
+    wartenAuf([&] { return f->eingerichtet(); });
     return f;
 }
 
@@ -79,14 +43,9 @@ void BM_FensterLeerlauf(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const int t0 = f->transaktionen();
-        const double cpu0 = prozessZeit();
-        QElapsedTimer wand;
-        wand.start();
-        warten(10000);
-        const double cpu = prozessZeit() - cpu0;
-        state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wand.elapsed()) / 1000.0);
-        state.counters["polls"] = f->transaktionen() - t0;
+        const Leerlauf l = leerlaufMessen(10000, [&] { return f->transaktionen(); });
+        state.counters["cpu_percent_of_core"] = 100.0 * l.anteil;
+        state.counters["polls"] = l.transaktionen;
     }
 }
 BENCHMARK(BM_FensterLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -104,49 +63,22 @@ void BM_LeerlaufGegenNacktenPoll(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        double nackt = 0;
-        int nacktePolls = 0;
-        {
-            SerialPortControl port;
-            EmpfaengerAntwort& r = instrumente().KameraKanal;
-            if (!KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r)) {
-                state.SkipWithError("receiver port not opened");
-                return;
-            }
-            QTimer poll;
-            poll.setInterval(31);
-            poll.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                poll.stop();
-                KameraBefehl(port, QStringLiteral("00--T"), 0.5, r, -1);
-                ++nacktePolls;
-                poll.start();
-            });
-            poll.start();
-            const double cpu0 = prozessZeit();
-            QElapsedTimer wand;
-            wand.start();
-            warten(10000);
-            nackt = (prozessZeit() - cpu0) / (double(wand.elapsed()) / 1000.0);
-            poll.stop();
-            KameraSchliessen(port);
+        const Leerlauf nackt = nackterPoll(10000);
+        if (nackt.transaktionen == 0) {
+            state.SkipWithError("receiver port not opened");
+            return;
         }
         auto f = fensterOeffnen();
         if (!f || !f->istOnline()) {
             state.SkipWithError("window not online");
             return;
         }
-        const int t0 = f->transaktionen();
-        const double cpu0 = prozessZeit();
-        QElapsedTimer wand;
-        wand.start();
-        warten(10000);
-        const double fenster = (prozessZeit() - cpu0) / (double(wand.elapsed()) / 1000.0);
-        state.counters["bare_cpu_percent"] = 100.0 * nackt;
-        state.counters["window_cpu_percent"] = 100.0 * fenster;
-        state.counters["ratio_window_to_bare"] = nackt > 0 ? fenster / nackt : 0.0;
-        state.counters["bare_polls"] = nacktePolls;
-        state.counters["window_polls"] = f->transaktionen() - t0;
+        const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->transaktionen(); });
+        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
+        state.counters["window_cpu_percent"] = 100.0 * fenster.anteil;
+        state.counters["ratio_window_to_bare"] = nackt.anteil > 0 ? fenster.anteil / nackt.anteil : 0.0;
+        state.counters["bare_polls"] = nackt.transaktionen;
+        state.counters["window_polls"] = fenster.transaktionen;
     }
 }
 BENCHMARK(BM_LeerlaufGegenNacktenPoll)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -27,15 +27,43 @@ using namespace lunqar;
 
 namespace {
 
-// Bit-wise comparison of the start of two series (a loaded series may hold
-// NaN, which never equals itself). The start is where an input of the
-// fuzzer's size lands; comparing all 30,000 points would cost more than the
-// parse.
-bool gleich(const std::vector<double>& a, const std::vector<double>& b)
-{
-    const std::size_t n = std::min<std::size_t>(a.size(), 512);
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), n * sizeof(double)) == 0;
-}
+// What a refused load must leave alone, kept after every accepted one: the
+// start of each series (where an input of the fuzzer's size lands; a loaded
+// series may hold NaN, so it is compared bit-wise), its length and both
+// headers. Copying the whole records instead (four series of 30,000 points)
+// cost more than the parse.
+constexpr std::size_t Anfang = 512;
+
+struct Abbild {
+    std::vector<double> x, y, z, zeit;
+    std::size_t laenge = 0;
+    QByteArray kopf, datei;
+
+    static std::vector<double> anfang(const std::vector<double>& v)
+    {
+        return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), Anfang))};
+    }
+    static bool gleich(const std::vector<double>& kurz, const std::vector<double>& v)
+    {
+        return v.size() >= kurz.size() && std::memcmp(kurz.data(), v.data(), kurz.size() * sizeof(double)) == 0;
+    }
+    void nehmen(const SharedRecords& r)
+    {
+        x = anfang(r.PosPunkteX);
+        y = anfang(r.PosPunkteY);
+        z = anfang(r.PosPunkteZ);
+        zeit = anfang(r.PosZeit);
+        laenge = r.PosPunkteX.size();
+        kopf = r.PosKopf.schreiben();
+        datei = r.PosDatei.schreiben();
+    }
+    bool gleich(const SharedRecords& r) const
+    {
+        return r.PosPunkteX.size() == laenge && gleich(x, r.PosPunkteX) && gleich(y, r.PosPunkteY)
+            && gleich(z, r.PosPunkteZ) && gleich(zeit, r.PosZeit) && r.PosKopf.schreiben() == kopf
+            && r.PosDatei.schreiben() == datei;
+    }
+};
 
 } // namespace
 
@@ -44,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3)
         return 0;
     static auto r = std::make_unique<SharedRecords>();
-    static auto vorher = std::make_unique<SharedRecords>();
+    static Abbild vorher = [] {
+        Abbild a;
+        a.nehmen(*r);
+        return a;
+    }();
 
     const unsigned art = data[0];
     const size_t rest = size - 3;
@@ -62,10 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The records change only on success, so `vorher` is the state of the last one.
     const OBefund befund = o_DatenLaden(satz, (art & 8) ? nullptr : &punkte, *r, (art & 4) != 0);
     if (befund != OBefund::Geladen) {
-        if (!gleich(r->PosPunkteX, vorher->PosPunkteX) || !gleich(r->PosPunkteY, vorher->PosPunkteY)
-            || !gleich(r->PosPunkteZ, vorher->PosPunkteZ) || !gleich(r->PosZeit, vorher->PosZeit)
-            || r->PosKopf.schreiben() != vorher->PosKopf.schreiben()
-            || r->PosDatei.schreiben() != vorher->PosDatei.schreiben())
+        if (!vorher.gleich(*r))
             std::abort(); // a refused load changed live data
         return 0;
     }
@@ -84,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)o_Sigma(*r, r->PosY, ok);
     (void)o_AsciiText(*r);
     (void)o_DynaText(*r);
-    *vorher = *r;
+    vorher.nehmen(*r);
     return 0;
 }

@@ -127,6 +127,11 @@ void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString
 
 QString p_StandardSpeicherPfad()
 {
+    // A store of its own for a process that names one (the test processes
+    // run side by side from one folder).
+    const QString eigener = qEnvironmentVariable("LUNQAR_LINE_STORE");
+    if (!eigener.isEmpty())
+        return eigener;
     const QString name = QStringLiteral("LUNQAR.TMP");
     const QString programm = QCoreApplication::applicationDirPath();
     const QFileInfo ordner(programm);

@@ -137,8 +137,19 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
         r.PosZeit[i] = zeit[i];
         r.PosPunkteZ[i] = LeerWert; // Z is not in the file
     }
-    for (auto* reihe : {&r.PosPunkteX, &r.PosPunkteY, &r.PosPunkteZ, &r.PosZeit})
-        std::fill(reihe->begin() + n + 1, reihe->end(), LeerWert);
+    // The rest of each series is emptied by a block copy, not an element loop:
+    // the same work, and the fuzzer's coverage tracing would otherwise meet
+    // 120,000 compares per accepted file.
+    static const std::vector<double> leer(MaxPosPunkte + 1, LeerWert);
+    for (auto* reihe : {&r.PosPunkteX, &r.PosPunkteY, &r.PosPunkteZ, &r.PosZeit}) {
+        const std::size_t ab = std::min(reihe->size(), static_cast<std::size_t>(n) + 1);
+        const std::size_t bis = std::min(reihe->size(), leer.size());
+        if (bis > ab)
+            std::copy(leer.begin() + static_cast<std::ptrdiff_t>(ab), leer.begin() + static_cast<std::ptrdiff_t>(bis),
+                      reihe->begin() + static_cast<std::ptrdiff_t>(ab));
+        if (reihe->size() > bis)
+            std::fill(reihe->begin() + static_cast<std::ptrdiff_t>(bis), reihe->end(), LeerWert);
+    }
     const double anzahl = n;
     r.PosPunkteX[0] = anzahl;
     r.PosPunkteY[0] = anzahl;

@@ -39,14 +39,6 @@ QvsRechnung qvsBerechnen(const QString& segmente, const QString& ueberlappung, c
     return r;
 }
 
-std::uint32_t qvsFarbe(int k)
-{
-    static constexpr std::array<std::uint32_t, 16> palette = {
-        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
-        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-    return k >= 1 && k <= QvsMaxFarben ? palette[static_cast<size_t>(k)] : 0;
-}
-
 QvsVorschau qvsVorschau(int n, int S, int m, int u, bool mitSegmenten)
 {
     QvsVorschau v;

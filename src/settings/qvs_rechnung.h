@@ -3,16 +3,17 @@
 // segments of m points, neighbours sharing u points, so that
 // n = S * m - (S - 1) * u. The points per segment follow from the other three;
 // the preview lays the segments out under the points they cover.
+#include "straightness/g_qvs.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 namespace lunqar {
 
-// Largest segment count the preview can colour (the palette has 15 colours
-// for segments) and largest point count it draws.
-inline constexpr int QvsMaxFarben = 15;
-inline constexpr int QvsMaxPunkteVorschau = 101;
+// Largest point count the preview draws (the colours of the segments are
+// those of the measuring window's progress grid, straightness/g_qvs.h).
+inline constexpr int QvsMaxPunkteVorschau = QvsMaxGitterMPs;
 
 struct QvsRechnung {
     int S = 0;            // segments, u overlap, n points, each read from its box
@@ -47,9 +48,6 @@ struct QvsVorschau {
     bool warnung = false;          // more segments or points than the preview can show
 };
 
-// Colour of segment k (1..15) in the standard 16-colour palette; 0 for any
-// other k.
-std::uint32_t qvsFarbe(int k);
 // The line row "ML" 1..n in green, and for S segments of m points with u
 // shared the rows below it. More than 101 points: only the line row and the
 // warning. A 16th segment: rows 1 to 15 and the warning.

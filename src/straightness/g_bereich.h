@@ -10,6 +10,7 @@
 // tested here without widgets.
 #include "core/records_g.h"
 #include "core/shared_records.h"
+#include "core/z_maus.h"
 
 #include <QString>
 #include <array>
@@ -154,34 +155,6 @@ void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString
 // "X7" / "Y7" for the big label, "(7)" for the value panel.
 QString g_MPNummerText(int aktMP);
 
-// --- mouse editing of MP positions ------------------------------------------
-
-// Result of a mouse press in a diagram.
-struct GMausDruck {
-    int waehle = 0;       // MP to make current (0: none within reach)
-    bool gehalten = false; // an MP is now held for editing
-};
-
-// A button went down at x (mm along the line). Any MP within Distanz/200 is
-// selected; with editing on, the last MP within reach other than MP 1 is held.
-GMausDruck g_ZMausDruecken(ZMausStatus& z, const MessKopf_G& kopf, bool editieren, double x);
-
-// The mouse moved to x with the buttons given (1 left, 2 right, 4 middle).
-// Moves the held MP, kept Distanz/200 from its neighbours and the last MP
-// not past Distanz (comparisons in single precision). True when it moved (the
-// caller refreshes the position display and redraws both backgrounds).
-bool g_ZMausZiehen(ZMausStatus& z, MessKopf_G& kopf, bool editieren, int knopf, float x);
-
-// The button came up. True when an MP had been held (the caller redraws,
-// refreshes the current MP and beeps).
-bool g_ZMausLoslassen(ZMausStatus& z, bool editieren);
-
-// Arrow keys while an MP is held: 37 left, 39 right move it 0.1 mm, with the
-// limits of a drag. True when it moved.
-bool g_ZMausTaste(ZMausStatus& z, MessKopf_G& kopf, bool editieren, int tastenCode);
-
-// The position box and the length label while editing: Z of the current MP
-// "0" (imperial inches "0.0"), the length with " mm" (" in").
-void g_PositionsTexte(const MessKopf_G& kopf, int massArt, QString& position, QString& laenge);
+// The mouse editing of MP positions and the position texts: core/z_maus.h.
 
 } // namespace lunqar

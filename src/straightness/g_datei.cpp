@@ -283,14 +283,15 @@ QByteArray g_SatzBytes(const DateiSatz_G& satz)
 }
 
 bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente)
+                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente,
+                      const char* prozedur)
 {
     while (pfad.endsWith(QLatin1Char(' ')))
         pfad.chop(1);
     datei = g_SatzAusMessung(x, y, kopf);
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
-        Warnung(titelFehler("g_DateiSpeichern", f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
+        Warnung(titelFehler(prozedur, f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
         return false;
     }
     if (textExport)
@@ -308,9 +309,8 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
     return g_SatzKonvertieren(daten, datei);
 }
 
-bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf)
+bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur)
 {
-    const char* prozedur = "g_DateiLaden";
     // The length is taken without an open that could create the file.
     const QFileInfo info(pfad);
     if (!info.exists() || !info.isFile()) {

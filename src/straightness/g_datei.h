@@ -53,15 +53,18 @@ QByteArray g_SatzBytes(const DateiSatz_G& satz);
 // Writes the live measurement to pfad (trailing blanks trimmed off pfad in
 // place), beside the target first and renamed over it after a complete write.
 // datei receives the record. With textExport the text export goes to pfad & "$"
-// (its result is not looked at). False after the error box.
+// (its result is not looked at). False after the error box, whose title
+// names prozedur.
 bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente = nullptr);
+                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente = nullptr,
+                      const char* prozedur = "g_DateiSpeichern");
 
 // Fills datei from the file. An older version asks whether to convert it; a
 // converted measurement is marked modified in the live header and in the
 // record taken over. False (datei unchanged) after a message, or when the user
-// declines the conversion.
-bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf);
+// declines the conversion. The titles of its boxes name prozedur.
+bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+                  const char* prozedur = "g_DateiLaden");
 
 // Reads an older file and maps it into datei; false for an unknown length or
 // an unusable record, without a message.

@@ -6,6 +6,7 @@
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
 #include "instruments/kanaele.h"
@@ -13,6 +14,7 @@
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_befehle.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "straightness/ui/form_geradheit.h"
 
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -202,6 +206,105 @@ TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltD
     EXPECT_EQ(app().records.ParKopf.FirmaPfad.Pfad.text(), pfad);
     EXPECT_TRUE(f->windowTitle().contains(pfad));
     EXPECT_EQ(app().records.ParKopf.DateiStand.Geaendert, 0);
+    ASSERT_TRUE(schliessen(f));
+}
+
+
+TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliessenOhneSpeicher)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormParallel> f = oeffnen("M_Parallelität");
+    ASSERT_NE(f, nullptr);
+    SharedRecords& r = app().records;
+    EXPECT_TRUE(QFile::exists(p_StandardSpeicherPfad()));
+
+    // A typed line name is the user's change of the measurement.
+    f->textML()->setFocus();
+    f->textML()->selectAll();
+    QTest::keyClicks(f->textML(), QStringLiteral("Bett links"));
+    EXPECT_EQ(r.ParKopf.LinienKopf_P.LinienName.text(), QStringLiteral("Bett links"));
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, -1);
+
+    // MLR: line B with the measuring lines' geometry; MLL back to A with its name.
+    f->knopf(QStringLiteral("ZR"))->trigger();
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("A / 2 "));
+    f->knopf(QStringLiteral("MLR"))->trigger();
+    EXPECT_EQ(r.ParKopf.LinienKopf_P.LinienNr, 2);
+    EXPECT_EQ(r.ParKopf.MPBlock.AnzMPs, 5);
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("B / 1 "));
+    EXPECT_FALSE(f->knopf(QStringLiteral("BEZUG"))->isChecked());   // line A not measured
+    f->knopf(QStringLiteral("MLL"))->trigger();
+    EXPECT_EQ(f->textML()->text(), QStringLiteral("Bett links"));
+    EXPECT_FALSE(f->knopf(QStringLiteral("BEZUG"))->isEnabled());
+
+    // Save as: the file-info dialog cancelled first, then confirmed.
+    const QString datei = m_dir.filePath(QStringLiteral("linien.P"));
+    auto dialogAntwort = [](int knopf) {
+        QTimer::singleShot(50, [knopf] {
+            if (auto* d = qobject_cast<ui::FormDateiInfoP*>(QApplication::activeModalWidget()))
+                d->knopfGedrueckt(knopf);
+        });
+    };
+    m_msgs.script.dateiAntworten.push_back(datei);
+    dialogAntwort(1);
+    f->menue(QStringLiteral("M_SpeichernUnter"))->trigger();
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(r.ParKopf.DateiStand.DateiStatus, 0);
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, -1);
+    m_msgs.script.dateiAntworten.push_back(datei);
+    dialogAntwort(0);
+    f->menue(QStringLiteral("M_SpeichernUnter"))->trigger();
+    ASSERT_TRUE(QFile::exists(datei));
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(f->windowTitle(), ArtTooltip(MessArt::Parallelitaet) + "[" + datei + "]");
+
+    // Saved, so the close asks nothing; the store goes with the window.
+    const qsizetype boxen = m_msgs.script.boxes.size();
+    ASSERT_TRUE(schliessen(f));
+    EXPECT_EQ(m_msgs.script.boxes.size(), boxen);
+    EXPECT_FALSE(QFile::exists(p_StandardSpeicherPfad()));
+}
+
+TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezugslinie)
+{
+    ASSERT_TRUE(simStarten({}));
+    app().AktMessArt = MessArt::Parallelitaet;
+    ParArbeit a = parArbeit();
+    p_NeuesDokument(a);
+    SharedRecords& r = app().records;
+    for (int i = 1; i <= r.ParKopf.MPBlock.AnzMPs; ++i)
+        r.ParX.Werte[size_t(i)] = r.ParY.Werte[size_t(i)] = 0.01 * (i - 1);
+    ASSERT_TRUE(p_SetML(a, 2));
+    r.ParKopf.LinienKopf_P.LinienName = QStringLiteral("Tisch");
+    r.ParKopf.AnzeigeSchalter_P.GerOderPar = 0;
+    r.ParKopf.DateiStand.Geaendert = -1;
+    const QString pfad = m_dir.filePath(QStringLiteral("B.P"));
+    QString p = pfad;
+    ASSERT_TRUE(p_DateiSpeichern(a, p));
+    r.ParKopf = MessKopf_P{};
+    r.ZMaus_P.Aktiv = -1;
+    r.ZMaus_P.MP = 251;
+
+    ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
+    QPointer<FormParallel> f = FormParallel::offen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([f] { return f->eingerichtet(); }));
+    EXPECT_EQ(r.ParKopf.LinienKopf_P.LinienNr, 2);
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("B / 1 "));
+    EXPECT_EQ(f->textML()->text(), QStringLiteral("Tisch"));
+    EXPECT_TRUE(f->knopf(QStringLiteral("BEZUG"))->isChecked());
+    EXPECT_TRUE(f->knopf(QStringLiteral("BEZUG"))->isEnabled());
+    EXPECT_EQ(r.ParKopf.AnzeigeSchalter_P.GerOderPar, 0);
+    EXPECT_EQ(r.ParKopf.Auswertung, 1);
+    EXPECT_EQ(r.ZMaus_P.Aktiv, 0);          // no drag survives opening
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(ui::p_DokumentPfad(), pfad);
+
+    // "Save" on a file just loaded asks for a name; cancelled, nothing changes.
+    m_msgs.script.dateiAntworten.push_back(std::nullopt);
+    f->knopf(QStringLiteral("SPEICHERN"))->trigger();
+    EXPECT_EQ(m_msgs.script.dateiAnfragen.size(), 1u);
+    EXPECT_EQ(r.ParKopf.DateiStand.DateiStatus, 1);
     ASSERT_TRUE(schliessen(f));
 }
 

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/leerwert.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "instruments/kanaele.h"
@@ -18,6 +19,7 @@
 #include "position/ui/form_position.h"
 
 #include <QAction>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -250,6 +252,75 @@ TEST_F(PositionFenster, DamagedFileFromTheMainWindowShowsNoWindow)
     ui::positionDateiOeffnen(haupt(), datei);
     EXPECT_EQ(FormPosition::offen(), nullptr);
     EXPECT_FALSE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
+{
+    ASSERT_TRUE(simStarten({"-x", "0.3", "-y", "-0.1", "--noise", "0"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 2; ++n) {
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return punkte() == n && f->tastenstatus() == "K"; }, 8000));
+    }
+
+    // Silent for a while: the link icon, the port reopened, polling goes on,
+    // the series untouched.
+    const int vorher = m_sim.befehle('T').size();
+    m_sim.senden("silent receiver");
+    ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }));
+    EXPECT_EQ(punkte(), 2);
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteX[2], 0.3);
+
+    // Back: the next reading is the third point.
+    m_sim.senden("answer receiver");
+    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive() && f->tastenstatus() == "K"; }));
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }, 8000));
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteX[1], 0.3);
+    EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 0.3);
+
+    // Gone for good: reopening fails and says so; the points stay, and closing
+    // still lets the port go.
+    m_sim.senden("vanish receiver");
+    ASSERT_TRUE(warten([&] { return !m_msgs.script.boxes.empty(); }));
+    EXPECT_TRUE(m_msgs.script.boxes.front().text.startsWith(DicText(6040) + "  Err:"))
+        << m_msgs.script.boxes.front().text.toStdString();
+    EXPECT_EQ(punkte(), 3);
+    app().records.PosKopf.DateiStand.Geaendert = 0;
+    f->close();
+    ASSERT_TRUE(warten([] { return FormPosition::offen() == nullptr; }));
+    EXPECT_TRUE(f.isNull());
+}
+
+TEST_F(PositionFenster, DistanceIsReadOnlyEveryDistoIntervallReadings)
+{
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoIntervall", "10");
+    ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "-x", "0.1", "-y", "0.1", "--distance", "1500"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+
+    // A continuous run of 22 readings; the same key ends it.
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() >= 22; }, 30000));
+    f->knopf("XYMPN")->trigger();
+    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive(); }, 8000));
+    const auto& z = app().records.PosPunkteZ;
+    for (int i = 1; i <= 22; ++i) {
+        if (i == 1 || i == 11 || i == 21)
+            EXPECT_DOUBLE_EQ(z[i], 1500.0) << i;
+        else
+            EXPECT_TRUE(z[i] == LeerWert || std::isnan(z[i])) << i << " carries " << z[i];
+    }
+    app().records.PosKopf.DateiStand.Geaendert = 0;
+    f->close();
+    ASSERT_TRUE(warten([] { return FormPosition::offen() == nullptr; }));
+    EXPECT_TRUE(warten([&] {
+        return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1 && m_sim.anzahl(QStringLiteral("disto closed")) >= 1;
+    }));
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include "core/ui/icons.h"
 #include "core/ui/main_window.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -71,6 +73,48 @@ TEST_F(Bilder, Geradheitsfenster)
     }
     f->knopf("t")->trigger();
     bild(QStringLiteral("straightness-tolerance.png"));
+}
+
+// The multi-segment mode with segment 2 of 3 running: the progress grid
+// over the X diagram, the segment's frame with its list over the Y diagram.
+TEST_F(Bilder, Mehrsegment)
+{
+    setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    setzen("MessInfo_G", "AnzMPs", "11");
+    setzen("MessInfo_G", "Distanz", "500");
+    setzen("MessInfo_G", "AnzSegment", "3");
+    setzen("MessInfo_G", "AnzMP_Segment", "5");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+    ui::FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    hauptfenster().showMaximized();
+    hauptfenster().resize(1280, 1000);
+    f->knopf("MULTI_SEGM")->trigger();
+    ASSERT_TRUE(warten([f] { return f->qvsAktiv(); }));
+    ui::QvsModus& q = f->qvs();
+    ui::QvsModus::dateiInfo() = [](const QString&) { return 0; };
+    QTemporaryDir dir;
+    m_msgs.script.dateiAntworten.push_back(dir.filePath(QStringLiteral("Welle.G")));
+    const double s1[] = {0, 0.01, 0.02, 0.01, 0.00};
+    for (int j = 1; j <= 5; ++j) {
+        q.daten().SegX.Werte[size_t(j)] = s1[j - 1];
+        q.daten().SegY.Werte[size_t(j)] = -s1[j - 1] / 2;
+        if (j < 5)
+            q.knopf(ui::QvsTaste::ZR)->trigger();
+    }
+    q.knopf(ui::QvsTaste::Speichern)->trigger();
+    ASSERT_EQ(q.segment(), 2);
+    const double s2[] = {0.11, 0.12, 0.14};
+    for (int j = 1; j <= 3; ++j) {
+        q.daten().SegX.Werte[size_t(j)] = s2[j - 1];
+        q.daten().SegY.Werte[size_t(j)] = -0.05 + 0.01 * j;
+        q.knopf(ui::QvsTaste::ZR)->trigger();
+    }
+    ui::QvsModus::dateiInfo() = nullptr;
+    ASSERT_TRUE(QDir().mkpath(ordner()));
+    QTest::qWait(300);
+    ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-multisegment.png")));
 }
 
 TEST(Piktogramme, Blatt)

@@ -376,16 +376,16 @@ TEST_F(BereichTest, MouseClickSelectsAnMPWithinReach)
 {
     Linie l = linie(std::vector<double>(11, 0.0)); // 0..1000 mm, reach 5 mm
     ZMausStatus z;
-    GMausDruck d = g_ZMausDruecken(z, l.kopf, false, 603.0);
+    ZMausDruck d = ZMausDruecken(z, l.kopf.MPBlock, false, 603.0);
     EXPECT_EQ(d.waehle, 7);
     EXPECT_FALSE(d.gehalten);
-    d = g_ZMausDruecken(z, l.kopf, false, 650.0);
+    d = ZMausDruecken(z, l.kopf.MPBlock, false, 650.0);
     EXPECT_EQ(d.waehle, 0);
     // Editing on, near MP 1: selected but never held, and a drag does nothing.
-    d = g_ZMausDruecken(z, l.kopf, true, 2.0);
+    d = ZMausDruecken(z, l.kopf.MPBlock, true, 2.0);
     EXPECT_EQ(d.waehle, 1);
     EXPECT_FALSE(d.gehalten);
-    EXPECT_FALSE(g_ZMausZiehen(z, l.kopf, true, 1, 50.0f));
+    EXPECT_FALSE(ZMausZiehen(z, l.kopf.MPBlock, true, 1, 50.0f));
     EXPECT_EQ(l.kopf.MPBlock.Z[1], 0.0);
 }
 
@@ -404,11 +404,11 @@ TEST_F(BereichTest, MouseDragIsBoundedByTheNeighboursAndTheLength)
                          Fall{401, 430.0f, 3, 5, 400.0}}) {
         Linie l = linie(std::vector<double>(11, 0.0));
         ZMausStatus z;
-        const GMausDruck d = g_ZMausDruecken(z, l.kopf, true, f.greifen);
+        const ZMausDruck d = ZMausDruecken(z, l.kopf.MPBlock, true, f.greifen);
         ASSERT_TRUE(d.gehalten);
         EXPECT_EQ(z.MP, f.mp);
         EXPECT_EQ(z.ZAlt, (f.mp - 1) * 100.0);
-        g_ZMausZiehen(z, l.kopf, true, f.knopf, f.ziel);
+        ZMausZiehen(z, l.kopf.MPBlock, true, f.knopf, f.ziel);
         EXPECT_DOUBLE_EQ(l.kopf.MPBlock.Z[f.mp], f.erwartet) << f.ziel << " button " << f.knopf;
     }
 }
@@ -417,23 +417,23 @@ TEST_F(BereichTest, ArrowKeysMoveOnlyWhileHeld)
 {
     Linie l = linie(std::vector<double>(11, 0.0));
     ZMausStatus z;
-    g_ZMausDruecken(z, l.kopf, true, 300.0);
+    ZMausDruecken(z, l.kopf.MPBlock, true, 300.0);
     ASSERT_EQ(z.MP, 4);
-    EXPECT_TRUE(g_ZMausTaste(z, l.kopf, true, 39));
+    EXPECT_TRUE(ZMausTaste(z, l.kopf.MPBlock, true, 39));
     EXPECT_NEAR(l.kopf.MPBlock.Z[4], 300.1, 1e-4);
-    EXPECT_TRUE(g_ZMausTaste(z, l.kopf, true, 37));
-    EXPECT_TRUE(g_ZMausTaste(z, l.kopf, true, 37));
+    EXPECT_TRUE(ZMausTaste(z, l.kopf.MPBlock, true, 37));
+    EXPECT_TRUE(ZMausTaste(z, l.kopf.MPBlock, true, 37));
     EXPECT_NEAR(l.kopf.MPBlock.Z[4], 299.9, 1e-4);
-    EXPECT_FALSE(g_ZMausTaste(z, l.kopf, true, 65));
-    EXPECT_TRUE(g_ZMausLoslassen(z, true));
+    EXPECT_FALSE(ZMausTaste(z, l.kopf.MPBlock, true, 65));
+    EXPECT_TRUE(ZMausLoslassen(z, true));
     EXPECT_EQ(z.Aktiv, 0);
-    EXPECT_FALSE(g_ZMausLoslassen(z, true));
+    EXPECT_FALSE(ZMausLoslassen(z, true));
     const double vorher = l.kopf.MPBlock.Z[4];
-    EXPECT_FALSE(g_ZMausTaste(z, l.kopf, true, 39));
+    EXPECT_FALSE(ZMausTaste(z, l.kopf.MPBlock, true, 39));
     EXPECT_EQ(l.kopf.MPBlock.Z[4], vorher);
     // Editing switched off: nothing is held, nothing moves.
-    g_ZMausDruecken(z, l.kopf, false, 500.0);
-    EXPECT_FALSE(g_ZMausZiehen(z, l.kopf, false, 1, 520.0f));
+    ZMausDruecken(z, l.kopf.MPBlock, false, 500.0);
+    EXPECT_FALSE(ZMausZiehen(z, l.kopf.MPBlock, false, 1, 520.0f));
 }
 
 TEST_F(BereichTest, PositionTexts)
@@ -441,10 +441,10 @@ TEST_F(BereichTest, PositionTexts)
     Linie l = linie(std::vector<double>(11, 0.0));
     l.kopf.MPBlock.AktMP = 3;
     QString p, d;
-    g_PositionsTexte(l.kopf, 0, p, d);
+    ZPositionsTexte(l.kopf.MPBlock, 0, p, d);
     EXPECT_EQ(p, QStringLiteral("200"));
     EXPECT_EQ(d, QStringLiteral("1000 mm"));
-    g_PositionsTexte(l.kopf, 1, p, d);
+    ZPositionsTexte(l.kopf.MPBlock, 1, p, d);
     EXPECT_EQ(p, QStringLiteral("7.9"));
     EXPECT_EQ(d, QStringLiteral("39.4 in"));
 }

@@ -17,6 +17,9 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_befehle.h"
+#include "parallelism/ui/parallel_linien.h"
+#include "parallelism/ui/parallel_positionen.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -63,7 +66,7 @@ const KnopfZeile Knoepfe[] = {
     {"EINRICHTEN", 0, "ICON46", DicNr(2037), "", "", false, true},
     {"", 3, "", 0, "", "", false, false},
     {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
-    {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, true},
+    {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, false},
     {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, true},
     {"", 3, "", 0, "", "", false, false},
     {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
@@ -84,7 +87,7 @@ const KnopfZeile Knoepfe[] = {
     {"", 3, "", 0, "", "", false, false},
     {"XYAMPL", 1, "ICON6", DicNr(3061), "XY-", "", false, true},
     {"", 3, "", 0, "", "", false, false},
-    {"ZMMOD", 1, "ICON8", DicNr(2017), "", "", false, true},
+    {"ZMMOD", 1, "ICON8", DicNr(2017), "", "", false, false},
     {"", 3, "", 0, "", "", false, false},
     {"ZL", 0, "ICON10", DicNr(2019), "", "", false, false},
     {"ZR", 0, "ICON9", DicNr(2020), "", "", false, false},
@@ -96,9 +99,9 @@ const KnopfZeile Knoepfe[] = {
     {"", 3, "", 0, "", "", false, false},
     {"XYMPKMP", 0, "ICON68", DicNr(2100), "", "", false, true},
     {"", 3, "", 0, "", "", false, false},
-    {"MLL", 0, "ICON64", DicNr(2015), "", "", false, true},
-    {"MLR", 0, "ICON65", DicNr(2016), "", "", false, true},
-    {"BEZUG", 1, "ICON66", DicNr(2026), "", "", false, true},
+    {"MLL", 0, "ICON64", DicNr(2015), "", "", false, false},
+    {"MLR", 0, "ICON65", DicNr(2016), "", "", false, false},
+    {"BEZUG", 1, "ICON66", DicNr(2026), "", "", false, false},
     {"", 3, "", 0, "", "", true, true},
     {"HILFE", 0, "ICON67", DicNr(2046), "", "", true, true},
 };
@@ -117,9 +120,9 @@ struct MenueZeile {
 const MenueZeile Menues[] = {
     {"M_Datei", "", DicNr(1000), 0, "", false, false},
     {"M_Neu", "M_Datei", DicNr(1001), 0, "", false, false},
-    {"M_Oeffnen", "M_Datei", DicNr(1002), 0, "", false, true},
+    {"M_Oeffnen", "M_Datei", DicNr(1002), 0, "", false, false},
     {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
-    {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, true},
+    {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, true},
     {"-", "M_Datei", 0, 0, "", false, false},
@@ -259,6 +262,14 @@ FormParallel::FormParallel(int art, QWidget* parent)
     baueDiagramme();
     baueStatusleiste();
     baueVerbindung();
+    DokumentAnschluss da;
+    da.neuesDokument = [this] { neuesDokument(); };
+    da.dateiUebernehmen = [this] { dateiUebernehmen(); };
+    da.aktualisieren = [this](int f) { aktualisieren(f); };
+    da.titelSetzen = [this](const QString& t) { setWindowTitle(t); };
+    da.eltern = this;
+    datei_ = std::make_unique<PDateiBefehle>(art_, std::move(da));
+    baueLinienUndPositionen();
     setCaptions();
 
     timer(Uhr::Polling)->setInterval(31);
@@ -394,10 +405,7 @@ void FormParallel::baueStatusleiste()
     for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
         schriftSetzen(l, 10.5);
     // A user's edit of the line name is a change of the measurement.
-    connect(textML_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        rec().ParKopf.LinienKopf_P.LinienName = t.left(40);
-        rec().ParKopf.DateiStand.Geaendert = -1;
-    });
+    connect(textML_, &QLineEdit::textEdited, this, [](const QString& t) { p_LinienNameEingegeben(t); });
     for (int i = 0; i < 2; ++i) {
         auto* l = panel(client, QStringLiteral("lblMSCommInput(%1)").arg(i), i == 0 ? 40 : 8200, 9240,
                         i == 0 ? 8200 : 4500, 260);
@@ -498,6 +506,7 @@ void FormParallel::ersteEinrichtung()
 
 void FormParallel::neuesDokument()
 {
+    rec().ZMaus_P = {};   // no drag outlives the measurement it began on
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_NeuesDokument(a);
@@ -506,6 +515,7 @@ void FormParallel::neuesDokument()
 
 void FormParallel::dateiUebernehmen()
 {
+    rec().ZMaus_P = {};
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_DateiUebernehmen(a);
@@ -520,8 +530,7 @@ void FormParallel::einstellungenUebernehmen()
     MessKopf_P& k = rec().ParKopf;
     // A loaded file keeps its angle data when they are sound.
     p_GeraeteUebernehmen(a, k.DateiStand.DateiStatus != 0);
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    montageAnzeigen();
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art_);
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
@@ -529,18 +538,57 @@ void FormParallel::einstellungenUebernehmen()
     knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
     knopf(QStringLiteral("XYMP1"))->setIcon(
         icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
-    setWindowTitle(ArtTooltip(art_) + QLatin1Char('[') + k.FirmaPfad.Pfad.text() + QLatin1Char(']'));
-    // Zeilen des Linienspeichers: the current line stored and read back.
-    p_PutML(a);
-    p_GetML(a, k.LinienKopf_P.LinienNr);
-    if (k.DateiStand.DateiStatus != 0)
-        textML_->setText(k.LinienKopf_P.LinienName.text());
+    setWindowTitle(PDateiBefehle::titel(art_, p_DokumentPfad()));
+    // The current line stored and read back: every control that depends on
+    // the line follows it, then the evaluation mode it was saved with.
+    linien_->updateML(0);
+    linien_->setGerOrPar(k.AnzeigeSchalter_P.GerOderPar == 0 ? 0 : -1);
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
     verbindung_->kameraSchliessen();
     onlineGehen();
     emit eingerichtetSignal();
+}
+
+void FormParallel::montageAnzeigen()
+{
+    const MessKopf_P& k = rec().ParKopf;
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+}
+
+void FormParallel::baueLinienUndPositionen()
+{
+    PLinienAnschluss l;
+    l.knopf = [this](const QString& key) { return knopf(key); };
+    l.klick = [this](const QString& key) { knopfKlick(key); };
+    // The import of a straightness file is not attached yet: its menu stays disabled.
+    l.menue = [this](const QString& name) { return name == QLatin1String("M_Import") ? nullptr : menue(name); };
+    l.online = [this] { return verbindung_->istOnline(); };
+    l.montageAnzeigen = [this] { montageAnzeigen(); };
+    l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
+    linien_ = std::make_unique<PLinien>(std::move(l));
+
+    PPositionenAnschluss p;
+    p.diagX = diagX_;
+    p.diagY = diagY_;
+    p.txtDistanz = txtDistanz_;
+    p.lblDistanzMax = lblDistanzMax_;
+    p.panelForm = lblKamera_->parentWidget();
+    p.diagnose = lblMSCommInput_;
+    p.editieren = [this] { return knopf(QStringLiteral("ZMMOD"))->isChecked(); };
+    p.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
+    p.aktualisieren = [this](int f) { aktualisieren(f); };
+    positionen_ = new PPositionen(std::move(p), this);
+}
+
+void FormParallel::setAktuellerMP(int schritt)
+{
+    MessKopf_P& k = rec().ParKopf;
+    k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, std::max(1, int(k.MPBlock.AnzMPs))));
+    textML_->setText(k.LinienKopf_P.LinienName.text());
+    aktualisieren(-1);
 }
 
 void FormParallel::aktualisieren(int flag)
@@ -560,12 +608,8 @@ void FormParallel::mlmpZeigen()
     const int nr = k.LinienKopf_P.LinienNr;
     const QChar buchstabe = QChar(QLatin1Char('A').unicode() + std::clamp(nr, 1, MaxLinien) - 1);
     pnlMLMP_->setText(QString(buchstabe) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP) + QLatin1Char(' '));
-    const bool zoll = app().MassArt != 0;
-    lblDistanzMax_->setText(zoll ? Format(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in")
-                                 : Format(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm"));
-    const int akt = std::clamp(int(k.MPBlock.AktMP), 1, MaxMPs);
-    const double z = k.MPBlock.Z[size_t(akt)];
-    txtDistanz_->setText(zoll ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0.0")));
+    if (!txtDistanz_->hasFocus())   // never under the user's typing
+        positionen_->anzeigen();
 }
 
 void FormParallel::onlineGehen()
@@ -660,14 +704,7 @@ void FormParallel::instrumenteWiederOnline()
 
 bool FormParallel::schliessenBestaetigt()
 {
-    if (rec().ParKopf.DateiStand.Geaendert != -1)
-        return true;
-    const int antwort = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel, DicText(6018));
-    if (antwort == MsgAntwort::Cancel)
-        return false;
-    if (antwort == MsgAntwort::Yes)
-        return speichern();
-    return true;
+    return datei_->weiterNachFrage();
 }
 
 void FormParallel::nachSchliessAnfrage()
@@ -675,48 +712,27 @@ void FormParallel::nachSchliessAnfrage()
     aktualisieren(0);
 }
 
-bool FormParallel::speichern()
-{
-    MessKopf_P& k = rec().ParKopf;
-    QString pfad = k.FirmaPfad.Pfad.text();
-    if (k.DateiStand.DateiStatus != 2) {
-        pfad = DateiAuswahl(pfad, ArtTooltip(art_) + QStringLiteral(" (") + ArtMaske(art_) + QStringLiteral(")|")
-                                      + ArtMaske(art_),
-                            DicText(1003), false);
-        if (pfad.isEmpty())
-            return false;
-    }
-    ParArbeit a = parArbeit();
-    a.aktMessArt = art_;
-    p_PutML(a);
-    const DateiStand vorher = k.DateiStand;
-    k.DateiStand.DateiStatus = 2;
-    if (!p_DateiSpeichern(a, pfad)) {
-        k.DateiStand = vorher;
-        return false;
-    }
-    k.FirmaPfad.Pfad = pfad;
-    k.DateiStand.Geaendert = 0;
-    setWindowTitle(ArtTooltip(art_) + QLatin1Char('[') + pfad + QLatin1Char(']'));
-    return true;
-}
-
 void FormParallel::knopfKlick(const QString& key)
 {
-    MessKopf_P& k = rec().ParKopf;
+    // New and open reconfigure the ports at the end of their set-up: after a
+    // transaction in progress.
     if (key == QLatin1String("NEU")) {
-        if (!schliessenBestaetigt())
-            return;
-        zurueckgestellt([this] {
-            rec().ParKopf.DateiStand.DateiStatus = 0;
-            neuesDokument();
-        });
+        zurueckgestellt([this] { datei_->neu(); });
+    } else if (key == QLatin1String("LADEN")) {
+        zurueckgestellt([this] { datei_->oeffnen(); });
     } else if (key == QLatin1String("SPEICHERN")) {
-        speichern();
+        datei_->speichern();
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
-        const int schritt = key == QLatin1String("ZL") ? -1 : 1;
-        k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, int(k.MPBlock.AnzMPs)));
-        aktualisieren(0);
+        setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
+    } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
+        linien_->updateML(key == QLatin1String("MLL") ? -1 : 1);
+        aktualisieren(-1);
+    } else if (key == QLatin1String("BEZUG")) {
+        linien_->setGerOrPar(knopf(key)->isChecked() ? 0 : -1);
+        aktualisieren(-1);
+    } else if (key == QLatin1String("ZMMOD")) {
+        positionen_->modusGeaendert(knopf(key)->isChecked());
+        aktualisieren(-1);
     }
 }
 
@@ -724,8 +740,12 @@ void FormParallel::menueKlick(const QString& name)
 {
     if (name == QLatin1String("M_Neu"))
         knopfKlick(QStringLiteral("NEU"));
+    else if (name == QLatin1String("M_Oeffnen"))
+        knopfKlick(QStringLiteral("LADEN"));
     else if (name == QLatin1String("M_Speichern"))
         knopfKlick(QStringLiteral("SPEICHERN"));
+    else if (name == QLatin1String("M_SpeichernUnter"))
+        datei_->speichernUnter();
     else if (name == QLatin1String("M_Beenden"))
         close();
     else if (name == QLatin1String("M_ZQKOnline"))

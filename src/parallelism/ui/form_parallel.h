@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -21,6 +22,9 @@ class QToolBar;
 namespace lunqar::ui {
 
 class MainWindow;
+class PDateiBefehle;
+class PLinien;
+class PPositionen;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -54,6 +58,15 @@ public:
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
+    PDateiBefehle& dateiBefehle() { return *datei_; }
+    PLinien& linien() { return *linien_; }
+    PPositionen& positionen() { return *positionen_; }
+    QLineEdit* txtDistanz() const { return txtDistanz_; }
+    // The current MP stepped by schritt, kept on the line, shown, and the
+    // diagrams redrawn marking the measurement modified.
+    void setAktuellerMP(int schritt);
+    // The toolbar's handler for a key, as a click on it runs it.
+    void tasteKlicken(const QString& key) { knopfKlick(key); }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -82,8 +95,9 @@ private:
     void knopfKlick(const QString& key);
     void menueKlick(const QString& name);
     void mlmpZeigen();
-    bool speichern();
     void messungBeenden();
+    void montageAnzeigen();
+    void baueLinienUndPositionen();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
@@ -106,6 +120,9 @@ private:
     QLineEdit* textML_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
+    std::unique_ptr<PDateiBefehle> datei_;
+    std::unique_ptr<PLinien> linien_;
+    PPositionen* positionen_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

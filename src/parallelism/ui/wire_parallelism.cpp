@@ -6,6 +6,7 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_befehle.h"
 #include "straightness/ui/datei_info.h"
 
 #include <QApplication>
@@ -41,15 +42,10 @@ bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
 {
     if (FormParallel::offen())
         return false;   // the open window is modal: nothing reaches here meanwhile
-    const int art = pfad.endsWith(QLatin1Char('R'), Qt::CaseInsensitive) ? MessArt::Rechtwinkligkeit
-                                                                          : MessArt::Parallelitaet;
-    ParArbeit a = parArbeit();
-    a.aktMessArt = art;
-    if (!p_DateiLaden(a, pfad))
+    const int art = p_ArtVonDatei(pfad);
+    // The path of the file opened, whole: later saves go there, not to a cut copy.
+    if (!p_DateiOeffnen(pfad, art))
         return false;
-    // The path of the file opened: later saves go there, not to a cut copy.
-    app().records.ParDatei.MessKopf_P.FirmaPfad.Pfad = pfad;
-    app().records.ParDatei.MessKopf_P.DateiStand.DateiStatus = 1;
     app().records.ParKopf.DateiStand.DateiStatus = 1;
     app().AktMessArt = art;
     zeigen(fenster, art);

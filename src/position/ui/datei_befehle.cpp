@@ -27,23 +27,6 @@ DokumentPfad& dokumentPfad()
     return pfad;
 }
 
-QString boxTitel()
-{
-    return QStringLiteral("LUNQAR-") + DicText(5502);
-}
-
-QString messOrdner()
-{
-    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
-}
-
-QString dateiTitelVon(const QString& pfad)
-{
-    QString laufwerk, ordner, datei;
-    PfadZerlegen(pfad, laufwerk, ordner, datei);
-    return datei;
-}
-
 } // namespace
 
 QString o_DokumentPfad()
@@ -72,7 +55,7 @@ int FormDateiInfoO::zeigen(const QString& dateiTitel, QWidget* parent)
 }
 
 ODateiBefehle::ODateiBefehle(ODateiAnschluss anschluss)
-    : a_(std::move(anschluss))
+    : DokumentBefehle(anschluss), offsetLoesen_(std::move(anschluss.offsetLoesen))
 {
 }
 
@@ -84,61 +67,44 @@ QString ODateiBefehle::titel(const QString& pfad)
     return DicText(5502) + QStringLiteral(" [") + p + QLatin1Char(']');
 }
 
-int ODateiBefehle::dateiInfo(const QString& dateiTitel)
+DateiStand& ODateiBefehle::stand()
 {
-    if (a_.dateiInfo)
-        return a_.dateiInfo(dateiTitel);
+    return kopf().DateiStand;
+}
+
+QString ODateiBefehle::pfad() const
+{
+    return o_DokumentPfad();
+}
+
+void ODateiBefehle::pfadSetzen(const QString& pfad)
+{
+    o_DokumentPfadSetzen(pfad);
+}
+
+bool ODateiBefehle::schreiben(QString& pfad)
+{
+    return o_DateiSpeichern(pfad);
+}
+
+bool ODateiBefehle::laden(const QString& pfad)
+{
+    return o_DateiOeffnenFuerFenster(pfad);
+}
+
+int ODateiBefehle::dateiInfoZeigen(const QString& dateiTitel)
+{
     return FormDateiInfoO::zeigen(dateiTitel, a_.eltern);
 }
 
-void ODateiBefehle::nachBefehl()
+QString ODateiBefehle::boxTitel() const
 {
-    if (a_.diagrammNeuZeichnen)
-        a_.diagrammNeuZeichnen();
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
+    return QStringLiteral("LUNQAR-") + DicText(5502);
 }
 
-bool ODateiBefehle::weiterNachFrage()
+QString ODateiBefehle::artName() const
 {
-    if (kopf().DateiStand.Geaendert != -1)
-        return true;
-    AppState& s = app();
-    s.MsgTitel = boxTitel();
-    s.MsgText = DicText(6009);
-    const int antwort = Frage(s.MsgTitel, s.MsgText, MsgStil::YesNoCancel | MsgStil::Question);
-    if (antwort == MsgAntwort::Cancel)
-        return false;
-    if (antwort == MsgAntwort::Yes)
-        return Speichern_O();
-    return true;
-}
-
-void ODateiBefehle::neu()
-{
-    meldungen().beep();
-    if (weiterNachFrage() && a_.neuesDokument)
-        a_.neuesDokument();
-    nachBefehl();
-}
-
-void ODateiBefehle::oeffnen()
-{
-    meldungen().beep();
-    if (weiterNachFrage()) {
-        const QString pfad =
-            DateiAuswahl(messOrdner(), DicText(505) + QStringLiteral("(*.O)|*.O"), DicText(2044), true);
-        if (!pfad.isEmpty())
-            laden(pfad);
-    }
-    nachBefehl();
-}
-
-void ODateiBefehle::oeffnen(const QString& pfad)
-{
-    if (weiterNachFrage())
-        laden(pfad);
-    nachBefehl();
+    return DicText(505);
 }
 
 bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
@@ -161,77 +127,6 @@ bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
     return true;
 }
 
-bool ODateiBefehle::laden(const QString& pfad)
-{
-    if (!o_DateiOeffnenFuerFenster(pfad))
-        return false;
-    if (a_.dateiUebernehmen)
-        a_.dateiUebernehmen();
-    return true;
-}
-
-void ODateiBefehle::speichern()
-{
-    if (Speichern_O())
-        kopf().DateiStand.Geaendert = 0;
-    nachBefehl();
-}
-
-void ODateiBefehle::speichernUnter()
-{
-    if (SpeichernUnter_O())
-        kopf().DateiStand.Geaendert = 0;
-    nachBefehl();
-}
-
-bool ODateiBefehle::Speichern_O()
-{
-    MessKopf_O& k = kopf();
-    if (k.DateiStand.DateiStatus != 2)
-        return SpeichernUnter_O();
-    k.DateiStand.Datum = ZeitStempel();
-    QString pfad = o_DokumentPfad();
-    const bool ok = o_DateiSpeichern(pfad);
-    o_DokumentPfadSetzen(pfad);
-    if (ok) {
-        if (a_.titelSetzen)
-            a_.titelSetzen(titel(pfad));
-    } else {
-        k.DateiStand.Datum = LeerZeitStempel();
-    }
-    return ok;
-}
-
-bool ODateiBefehle::SpeichernUnter_O()
-{
-    MessKopf_O& k = kopf();
-    const QString alt = o_DokumentPfad();
-    QString name = k.DateiStand.DateiStatus == 0 ? QString() : dateiTitelVon(alt);
-    if (name.isEmpty() || name.contains(QLatin1Char('*')))
-        name = QStringLiteral("*.O");
-    QString pfad = DateiAuswahl(messOrdner() + name, DicText(505) + QStringLiteral("(*.O)|") + name, DicText(2045),
-                                false);
-    if (pfad.isEmpty())
-        return false;
-    o_DokumentPfadSetzen(pfad);
-    if (dateiInfo(dateiTitelVon(pfad)) != 0) {
-        // Nothing was written: the document keeps the name it had.
-        o_DokumentPfadSetzen(alt);
-        return false;
-    }
-    k.DateiStand.DateiStatus = 2;
-    k.DateiStand.Datum = ZeitStempel();
-    const bool ok = o_DateiSpeichern(pfad);
-    o_DokumentPfadSetzen(pfad);
-    if (ok) {
-        if (a_.titelSetzen)
-            a_.titelSetzen(titel(pfad));
-    } else {
-        k.DateiStand.Datum = LeerZeitStempel();
-    }
-    return ok;
-}
-
 void o_MessreiheLeeren(SharedRecords& r)
 {
     o_MesswerteLoeschen(r);
@@ -247,8 +142,8 @@ void ODateiBefehle::messreiheLoeschen()
     o_MessreiheLeeren(app().records);
     if (a_.diagrammNeuZeichnen)
         a_.diagrammNeuZeichnen();
-    if (a_.offsetLoesen)
-        a_.offsetLoesen();
+    if (offsetLoesen_)
+        offsetLoesen_();
     if (a_.aktualisieren)
         a_.aktualisieren(-1);
 }

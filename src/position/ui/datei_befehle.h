@@ -9,6 +9,7 @@
 // whole beside the header's 75 characters (core/dokument_pfad.h).
 #include "core/app_state.h"
 #include "core/ui/datei_info_dialog.h"
+#include "core/ui/dokument_befehle.h"
 
 #include <QString>
 #include <functional>
@@ -29,47 +30,36 @@ public:
 };
 
 // What the document commands need of the window that shows the measurement.
-struct ODateiAnschluss {
-    std::function<void()> neuesDokument;          // a new measurement from the settings
-    std::function<void()> dateiUebernehmen;       // take PosDatei over
-    std::function<void(int)> aktualisieren;       // refresh (-1 also marks modified)
-    std::function<void()> diagrammNeuZeichnen;    // the next refresh draws everything
+struct ODateiAnschluss : DokumentAnschluss {
     std::function<void()> offsetLoesen;           // release the toolbar key OFFSET
-    std::function<void(const QString&)> titelSetzen;
-    // The file-info dialog; by default FormDateiInfoO shown modally. Returns
-    // DateiInfoIndex (0 save).
-    std::function<int(const QString& dateiTitel)> dateiInfo;
-    QWidget* eltern = nullptr;
 };
 
-class ODateiBefehle {
+class ODateiBefehle : public DokumentBefehle {
 public:
     explicit ODateiBefehle(ODateiAnschluss anschluss);
 
-    // The menu commands.
-    void neu();                              // M_Neu
-    void oeffnen();                          // M_Oeffnen
-    void oeffnen(const QString& pfad);       // a file already chosen
-    void speichern();                        // M_Speichern, F3
-    void speichernUnter();                   // M_SpeichernUnter
     void messreiheLoeschen();                // LOESCHEN, M_MessLöschen
 
-    // True when the command may replace the document: not modified, or the
-    // user answered No, or Yes and the save succeeded.
-    bool weiterNachFrage();
-    // Saves under the current name, or asks for one when the document has none.
-    bool Speichern_O();
-    bool SpeichernUnter_O();
+    bool Speichern_O() { return sichern(); }
+    bool SpeichernUnter_O() { return sichernUnter(); }
 
     // The window caption of a saved document.
     static QString titel(const QString& pfad);
 
-private:
-    bool laden(const QString& pfad);
-    int dateiInfo(const QString& dateiTitel);
-    void nachBefehl();
+protected:
+    DateiStand& stand() override;
+    QString pfad() const override;
+    void pfadSetzen(const QString& pfad) override;
+    bool schreiben(QString& pfad) override;
+    bool laden(const QString& pfad) override;
+    int dateiInfoZeigen(const QString& dateiTitel) override;
+    QString fensterTitel(const QString& pfad) const override { return titel(pfad); }
+    QString boxTitel() const override;
+    QString maske() const override { return QStringLiteral("*.O"); }
+    QString artName() const override;
 
-    ODateiAnschluss a_;
+private:
+    std::function<void()> offsetLoesen_;
 };
 
 // Loads a position file chosen in the main window into the live records: the

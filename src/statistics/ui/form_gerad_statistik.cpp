@@ -436,7 +436,7 @@ void FormGeradStatistik::setAktuellerMP(int schritt)
     IndexSchritt(mp, std::clamp<int>(k.MPBlock.AnzMPs, 0, MaxMPs), schritt);
     k.MPBlock.AktMP = static_cast<Integer>(mp);
     QString position, laenge;
-    g_PositionsTexte(k, app().MassArt, position, laenge);
+    ZPositionsTexte(k.MPBlock, app().MassArt, position, laenge);
     txtDistanz_->setText(position);
     distanzMax_->setText(laenge);
     aktualisieren(-1);

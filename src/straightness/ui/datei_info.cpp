@@ -40,26 +40,9 @@ DokumentPfad& dokumentPfad()
     return pfad;
 }
 
-QString boxTitel()
-{
-    return QStringLiteral("LUNQAR-") + DicText(5500);
-}
-
 QString filterG()
 {
     return DicText(501) + QStringLiteral("(*.G)|*.G");
-}
-
-QString messOrdner()
-{
-    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
-}
-
-QString dateiTitelVon(const QString& pfad)
-{
-    QString laufwerk, ordner, datei;
-    PfadZerlegen(pfad, laufwerk, ordner, datei);
-    return datei;
 }
 
 GDateiBefehle*& fensterBefehle()
@@ -111,9 +94,9 @@ int FormDateiInfoG::zeigen(const QString& dateiTitel, QWidget* parent, MessKopf_
 // Document commands
 
 GDateiBefehle::GDateiBefehle(GDateiAnschluss anschluss)
-    : a_(std::move(anschluss))
+    : DokumentBefehle(anschluss)
 {
-    if (a_.fuerFenster)
+    if (anschluss.fuerFenster)
         fensterBefehle() = this;
 }
 
@@ -131,52 +114,51 @@ QString GDateiBefehle::titel(const QString& pfad)
     return DicText(5500) + QStringLiteral(" [") + p + QLatin1Char(']');
 }
 
-int GDateiBefehle::dateiInfo(const QString& dateiTitel)
+DateiStand& GDateiBefehle::stand()
 {
-    if (a_.dateiInfo)
-        return a_.dateiInfo(dateiTitel);
+    return kopf().DateiStand;
+}
+
+QString GDateiBefehle::pfad() const
+{
+    return g_DokumentPfad();
+}
+
+void GDateiBefehle::pfadSetzen(const QString& pfad)
+{
+    g_DokumentPfadSetzen(pfad);
+}
+
+bool GDateiBefehle::schreiben(QString& pfad)
+{
+    return g_DateiSpeichern(pfad);
+}
+
+int GDateiBefehle::dateiInfoZeigen(const QString& dateiTitel)
+{
     return FormDateiInfoG::zeigen(dateiTitel, a_.eltern);
 }
 
-bool GDateiBefehle::weiterNachFrage()
+QString GDateiBefehle::boxTitel() const
 {
-    if (kopf().DateiStand.Geaendert != -1)
-        return true;
-    const int antwort = Frage(boxTitel(), DicText(6009), MsgStil::YesNoCancel | MsgStil::Question);
-    if (antwort == MsgAntwort::Cancel)
-        return false;
-    if (antwort == MsgAntwort::Yes)
-        return Speichern_G();
-    return true;
+    return QStringLiteral("LUNQAR-") + DicText(5500);
 }
 
-void GDateiBefehle::neu()
+QString GDateiBefehle::artName() const
 {
-    meldungen().beep();
-    if (weiterNachFrage() && a_.neuesDokument)
-        a_.neuesDokument();
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
+    return DicText(501);
 }
 
-void GDateiBefehle::oeffnen()
+// Straightness files are offered by their pattern, whatever the name.
+QString GDateiBefehle::speichernFilter(const QString&) const
 {
-    meldungen().beep();
-    if (weiterNachFrage()) {
-        const QString pfad = DateiAuswahl(messOrdner(), filterG(), DicText(2044), true);
-        if (!pfad.isEmpty())
-            laden(pfad);
-    }
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
+    return filterG();
 }
 
-void GDateiBefehle::oeffnen(const QString& pfad)
+QString GDateiBefehle::speichernVorschlag()
 {
-    if (weiterNachFrage())
-        laden(pfad);
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
+    const QString name = dateiTitelVon(g_DokumentPfad());
+    return name.isEmpty() ? maske() : name;
 }
 
 bool GDateiBefehle::laden(const QString& pfad)
@@ -189,72 +171,7 @@ bool GDateiBefehle::laden(const QString& pfad)
         g_DokumentPfadSetzen(alt);
         return false;
     }
-    if (a_.dateiUebernehmen)
-        a_.dateiUebernehmen();
     return true;
-}
-
-void GDateiBefehle::speichern()
-{
-    if (Speichern_G())
-        kopf().DateiStand.Geaendert = 0;
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
-}
-
-void GDateiBefehle::speichernUnter()
-{
-    if (SpeichernUnter_G())
-        kopf().DateiStand.Geaendert = 0;
-    if (a_.aktualisieren)
-        a_.aktualisieren(0);
-}
-
-bool GDateiBefehle::Speichern_G()
-{
-    MessKopf_G& k = kopf();
-    if (k.DateiStand.DateiStatus != 2)
-        return SpeichernUnter_G();
-    k.DateiStand.Datum = ZeitStempel();
-    QString pfad = g_DokumentPfad();
-    const bool ok = g_DateiSpeichern(pfad);
-    g_DokumentPfadSetzen(pfad);
-    if (ok) {
-        if (a_.titelSetzen)
-            a_.titelSetzen(titel(pfad));
-    } else {
-        k.DateiStand.Datum = LeerZeitStempel();
-    }
-    return ok;
-}
-
-bool GDateiBefehle::SpeichernUnter_G()
-{
-    MessKopf_G& k = kopf();
-    const QString alt = g_DokumentPfad();
-    QString name = dateiTitelVon(alt);
-    if (name.isEmpty())
-        name = QStringLiteral("*.G");
-    QString pfad = DateiAuswahl(messOrdner() + name, filterG(), DicText(2045), false);
-    if (pfad.isEmpty())
-        return false;
-    g_DokumentPfadSetzen(pfad);
-    if (dateiInfo(dateiTitelVon(pfad)) != 0) {
-        // Nothing was written: the document keeps the name it had.
-        g_DokumentPfadSetzen(alt);
-        return false;
-    }
-    k.DateiStand.DateiStatus = 2;
-    k.DateiStand.Datum = ZeitStempel();
-    const bool ok = g_DateiSpeichern(pfad);
-    g_DokumentPfadSetzen(pfad);
-    if (ok) {
-        if (a_.titelSetzen)
-            a_.titelSetzen(titel(pfad));
-    } else {
-        k.DateiStand.Datum = LeerZeitStempel();
-    }
-    return ok;
 }
 
 // ---------------------------------------------------------------------------

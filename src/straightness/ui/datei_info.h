@@ -12,6 +12,7 @@
 // saving in place as long as the header still names it, so a long path is
 // cut in the record only, never in the file written.
 #include "core/ui/datei_info_dialog.h"
+#include "core/ui/dokument_befehle.h"
 
 #include <QDialog>
 #include <QString>
@@ -45,52 +46,36 @@ public:
 };
 
 // What the document commands need of the window that shows the measurement.
-struct GDateiAnschluss {
-    std::function<void()> neuesDokument;          // a new, empty measurement
-    std::function<void()> dateiUebernehmen;       // take GerDatei over
-    std::function<void(int)> aktualisieren;       // redraw (-1 also marks modified)
-    std::function<void(const QString&)> titelSetzen;
-    // The file-info dialog; by default FormDateiInfoG shown modally. Returns
-    // DateiInfoIndex (0 save).
-    std::function<int(const QString& dateiTitel)> dateiInfo;
-    QWidget* eltern = nullptr;
+struct GDateiAnschluss : DokumentAnschluss {
     // The commands of the open straightness window: the main window's open
     // command hands a file to them.
     bool fuerFenster = false;
 };
 
-class GDateiBefehle {
+class GDateiBefehle : public DokumentBefehle {
 public:
     explicit GDateiBefehle(GDateiAnschluss anschluss);
-    ~GDateiBefehle();
-    GDateiBefehle(const GDateiBefehle&) = delete;
-    GDateiBefehle& operator=(const GDateiBefehle&) = delete;
+    ~GDateiBefehle() override;
 
-    // The menu commands.
-    void neu();                              // M_Neu
-    void oeffnen();                          // M_Oeffnen
-    void speichern();                        // M_Speichern
-    void speichernUnter();                   // M_SpeichernUnter
-    // Opens a file already chosen (the main window's open command while the
-    // window is open): the question first, then as M_Oeffnen.
-    void oeffnen(const QString& pfad);
-
-    // True when the command may replace the document: not modified, or the
-    // user answered No, or Yes and the save succeeded.
-    bool weiterNachFrage();
-    // Saves under the current name, or asks for one (save-as) when the
-    // document has none yet.
-    bool Speichern_G();
-    bool SpeichernUnter_G();
+    bool Speichern_G() { return sichern(); }
+    bool SpeichernUnter_G() { return sichernUnter(); }
 
     // The window caption of a saved document.
     static QString titel(const QString& pfad);
 
-private:
-    bool laden(const QString& pfad);
-    int dateiInfo(const QString& dateiTitel);
-
-    GDateiAnschluss a_;
+protected:
+    DateiStand& stand() override;
+    QString pfad() const override;
+    void pfadSetzen(const QString& pfad) override;
+    bool schreiben(QString& pfad) override;
+    bool laden(const QString& pfad) override;
+    int dateiInfoZeigen(const QString& dateiTitel) override;
+    QString fensterTitel(const QString& pfad) const override { return titel(pfad); }
+    QString boxTitel() const override;
+    QString maske() const override { return QStringLiteral("*.G"); }
+    QString artName() const override;
+    QString speichernFilter(const QString& name) const override;
+    QString speichernVorschlag() override;
 };
 
 // The "*.G" row of the main window's open command (Pfad := the path,

@@ -13,6 +13,7 @@
 #include "core/utilities.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -119,6 +120,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     baueStatusleiste();
     baueVerbindung();
     baueMehrpunkt();
+    qvs_ = std::make_unique<QvsModus>(*this);
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;
@@ -307,6 +309,7 @@ void FormGeradheit::setCaptions()
     knopf(GTaste::XYMPKMP)->setVisible(true);
     const bool qvs = IstWahr(GetProfile(MessInfo, QStringLiteral("QVS_ON"), QStringLiteral("0")));
     knopf(GTaste::MultiSegm)->setVisible(qvs);
+    knopf(GTaste::MultiSegm)->setEnabled(qvs);
 }
 
 void FormGeradheit::showEvent(QShowEvent* e)

@@ -47,6 +47,7 @@ namespace lunqar::ui {
 
 class GDiagrammFlaeche;
 class MehrpunktRahmen;
+class QvsModus;
 
 class FormGeradheit : public MessFenster {
     Q_OBJECT
@@ -103,6 +104,9 @@ public:
     void zMausTaste(int tastenCode);
     // The document commands (new, open, save, save as).
     GDateiBefehle& dateiBefehle() { return *datei_; }
+    // The multi-segment mode (key MULTI_SEGM).
+    QvsModus& qvs() { return *qvs_; }
+    bool qvsAktiv() const;
 
     // --- state, for the main window and the tests -----------------------------
     // The request as its letter (for traces and tests).
@@ -212,6 +216,7 @@ private:
     void bereichsLeistenTaste(GTaste t);
     void messRichtungTaste(GTaste t);
     void anfrageTaste(GTaste t);
+    void multiSegmTaste(GTaste t);
     void baueFlaechen();
     void baueStatusleiste();
     void ersteEinrichtung();
@@ -226,6 +231,8 @@ private:
     void mpUebernehmen(EmpfaengerAntwort& r);
     bool mpSpeichern(EmpfaengerAntwort& r);
     void distanzSichern();
+    // The box of a distance that breaks the order at MP a (the MP is emptied by the caller).
+    void distanzOrdnungMelden(int a);
     void justageWert(EmpfaengerAntwort& r);
     void messungBeenden();
     void setWertFarbe(quint32 farbe);
@@ -325,10 +332,12 @@ private:
     GBereichLeiste* leisteY_ = nullptr;
     std::unique_ptr<GDateiBefehle> datei_;
     std::unique_ptr<AdaptMessung> adapt_;
+    std::unique_ptr<QvsModus> qvs_;
     double adaptRohX_ = 0;   // sums of the unturned raw readings of the point
     double adaptRohY_ = 0;
 
     friend class GDiagrammFlaeche;
+    friend class QvsModus;
 };
 
 } // namespace lunqar::ui

@@ -14,6 +14,7 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@ void FormGeradheit::adaptStarten()
     k.KameraPort.Filter = app().AktFilter;
     knopf(GTaste::XYMP1)->setChecked(true);
     tbr_->setEnabled(false);
+    qvs_->messend(true);
     tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->setInterval(1400);
     setWertFarbe(0xFFFFFF);
@@ -146,6 +148,10 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
     }
     // The mean goes through the store step, which turns it by the mounting
     // once, as it does a single reading.
+    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
+        qvs_->mittelSpeichern(mittel);
+        return true;
+    }
     const int mp = k.MPBlock.AktMP;
     if (!mpSpeichern(mittel))
         return true;

@@ -382,7 +382,7 @@ void FormGeradheit::zMausDruecken(double x)
     if (mehrpunktAktiv_)
         return;
     MessKopf_G& k = rec().GerKopf;
-    const GMausDruck d = g_ZMausDruecken(rec().ZMaus_G, k, zMausEditieren(), x);
+    const ZMausDruck d = ZMausDruecken(rec().ZMaus_G, k.MPBlock, zMausEditieren(), x);
     if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)
         setAktuellerMP(d.waehle - k.MPBlock.AktMP);
     if (d.gehalten)
@@ -395,7 +395,7 @@ void FormGeradheit::zMausZiehen(int knoepfe, double x)
         return;
     diagX_->setCursor(Qt::SizeHorCursor);
     diagY_->setCursor(Qt::SizeHorCursor);
-    if (!g_ZMausZiehen(rec().ZMaus_G, rec().GerKopf, true, knoepfe, static_cast<float>(x)))
+    if (!ZMausZiehen(rec().ZMaus_G, rec().GerKopf.MPBlock, true, knoepfe, static_cast<float>(x)))
         return;
     positionsAnzeige();
     rec().GerX.Bereich.LetzterBereich = 0;
@@ -409,7 +409,7 @@ void FormGeradheit::zMausLoslassen()
         return;
     diagX_->setCursor(Qt::SizeAllCursor);
     diagY_->setCursor(Qt::SizeAllCursor);
-    if (!g_ZMausLoslassen(rec().ZMaus_G, true))
+    if (!ZMausLoslassen(rec().ZMaus_G, true))
         return;
     rec().GerX.Bereich.LetzterBereich = 0;
     rec().GerY.Bereich.LetzterBereich = 0;
@@ -421,7 +421,7 @@ void FormGeradheit::zMausTaste(int tastenCode)
 {
     if (!zMausEditieren() || rec().ZMaus_G.Aktiv != -1)
         return;
-    if (!g_ZMausTaste(rec().ZMaus_G, rec().GerKopf, true, tastenCode))
+    if (!ZMausTaste(rec().ZMaus_G, rec().GerKopf.MPBlock, true, tastenCode))
         return;
     positionsAnzeige();
     rec().GerX.Bereich.LetzterBereich = 0;

@@ -14,6 +14,7 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +56,9 @@ void FormGeradheit::pollingTick()
         tmrKeyPressed_->stop();
         tmrKeyPressed_->start();
     }
-    if (e.schritt != 0)
+    if (e.schritt != 0 && qvs_->aktiv())   // the receiver's keys step through the segment
+        qvs_->taste(e.schritt < 0 ? QvsTaste::ZL : QvsTaste::ZR);
+    else if (e.schritt != 0)
         taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
     if (e.pollingWieder)
         tmrPolling_->start();
@@ -81,11 +84,13 @@ void FormGeradheit::einzelMessung()
     k.KameraPort.Filter = app().AktFilter;
     knopf(GTaste::XYMP1)->setChecked(true);
     tbr_->setEnabled(false);
+    qvs_->messend(true);
     auto ende = [this] {
         QApplication::restoreOverrideCursor();
         setWertFarbe(0xFFFF00);
         tastenstatus_ = Anfrage::Keine;
         tbr_->setEnabled(true);
+        qvs_->messend(false);
         knopf(GTaste::XYMP1)->setChecked(false);
         tmrPolling_->start();
     };
@@ -106,7 +111,10 @@ void FormGeradheit::einzelMessung()
         return;
     }
     if (r.AntwortTyp == QLatin1String("m")) {
-        mpUebernehmen(r);
+        if (qvs_->aktiv())
+            qvs_->mpUebernehmen(r);
+        else
+            mpUebernehmen(r);
         SerialPortControl& kamera = verbindung_->kameraPort();
         if (kamera.dsr())
             kamera.setRts(true);
@@ -232,17 +240,7 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
     const GSpeicherErgebnis e = g_MPSpeichern(k, rec().GerX, rec().GerY, rec().GerDisto, r.RohX, r.RohY,
                                               instrumente().DistoKanal.Wert3, offsetAktiv_);
     if (e.ordnungsFehler) {
-        hintergrund(txtDistanz_, 0xFF0000);
-        hintergrund(lblDistanzAct_, 0xFF0000);
-        distoZaehler_ = distoIntervall_;
-        setInfoIcon(QStringLiteral("ICONDISTO"));
-        Warten(pausen().fehler, true);
-        const QString text = DicText(6042) + QStringLiteral("  Err: ") + Str(99) + app().CrLf + DicText(6044) + app().CrLf
-                             + QStringLiteral("MP(") + Str(a) + QStringLiteral(")") + QStringLiteral(" > MP(") + Str(a - 1)
-                             + QStringLiteral(") etc. !!!");
-        meldungen().msgBox(text, MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5500));
-        meldungen().beep();
-        Warten(pausen().fehler, true);
+        distanzOrdnungMelden(a);
         return false;
     }
     if (!e.gespeichert)
@@ -272,6 +270,21 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
     return true;
 }
 
+void FormGeradheit::distanzOrdnungMelden(int a)
+{
+    hintergrund(txtDistanz_, 0xFF0000);
+    hintergrund(lblDistanzAct_, 0xFF0000);
+    distoZaehler_ = distoIntervall_;
+    setInfoIcon(QStringLiteral("ICONDISTO"));
+    Warten(pausen().fehler, true);
+    const QString text = DicText(6042) + QStringLiteral("  Err: ") + Str(99) + app().CrLf + DicText(6044) + app().CrLf
+                         + QStringLiteral("MP(") + Str(a) + QStringLiteral(")") + QStringLiteral(" > MP(") + Str(a - 1)
+                         + QStringLiteral(") etc. !!!");
+    meldungen().msgBox(text, MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5500));
+    meldungen().beep();
+    Warten(pausen().fehler, true);
+}
+
 void FormGeradheit::distanzSichern()
 {
     MessKopf_G& k = rec().GerKopf;
@@ -292,7 +305,8 @@ void FormGeradheit::messungBeenden()
     setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    tbr_->setEnabled(true);
+    tbr_->setEnabled(!qvs_->aktiv());
+    qvs_->messend(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
         knopf(t)->setChecked(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN, GTaste::XYMPKMP})

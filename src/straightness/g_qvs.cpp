@@ -1,0 +1,257 @@
+#include "straightness/g_qvs.h"
+
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/profile.h"
+#include "straightness/g_auswertung.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+std::uint32_t qvsFarbe(int k)
+{
+    static constexpr std::array<std::uint32_t, 16> palette = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return k >= 1 && k <= QvsMaxFarben ? palette[static_cast<size_t>(k)] : 0;
+}
+
+QvsEinstellungen g_QVSEinstellungenLesen()
+{
+    const QString s = QStringLiteral("MessInfo_G");
+    QvsEinstellungen e;
+    e.an = GetProfile(s, QStringLiteral("QVS_ON"), e.an);
+    e.segmente = GetProfile(s, QStringLiteral("AnzSegment"), e.segmente);
+    e.punkte = GetProfile(s, QStringLiteral("AnzMP_Segment"), e.punkte);
+    e.ueberlappung = GetProfile(s, QStringLiteral("AnzMP_Ueberlappung"), e.ueberlappung);
+    return e;
+}
+
+bool g_QVSZahl(const QString& text, int& wert)
+{
+    double v = 0;
+    if (!StrToDblStreng(text, v) || !std::isfinite(v))
+        return false;
+    v = std::floor(v);
+    if (v < -32768.0 || v > 32767.0)
+        return false;
+    wert = static_cast<int>(v);
+    return true;
+}
+
+bool PruefeQVSGeometrie(const QvsGeometrie& g)
+{
+    if (g.S < 1 || g.S > QvsMaxSegmente || g.n < 1 || g.o < 0 || g.o > g.n || g.N < 1 || g.N > MaxMPs)
+        return false;
+    // Within these bounds no product leaves the 16-bit range.
+    if (g.n * g.S - (g.S - 1) * g.o != g.N)
+        return false;
+    const double q = static_cast<double>((g.S - 1) * g.o + g.N) / g.S;
+    return q == std::floor(q);
+}
+
+bool g_QVSStartPruefen(const QvsEinstellungen& e, int N, QvsGeometrie& g)
+{
+    g.N = N;
+    return g_QVSZahl(e.ueberlappung, g.o) && g_QVSZahl(e.segmente, g.S) && g_QVSZahl(e.punkte, g.n)
+           && PruefeQVSGeometrie(g);
+}
+
+void g_QVSMessungInit(QvsDaten& d, int N)
+{
+    d.SegX.Werte.fill(LeerWert);
+    d.SegY.Werte.fill(LeerWert);
+    d.SegDisto.fill(LeerWert);
+    d.SegX.Werte[0] = d.SegY.Werte[0] = d.SegDisto[0] = N;
+    MPBlock& mp = d.SegKopf.MPBlock;
+    mp.ZOffset = LeerWert;
+    const int n = std::clamp<int>(mp.AnzMPs, 1, MaxMPs);
+    mp.MPAbstand = mp.Distanz / n;
+    mp.Z.fill(0.0);
+    for (int i = 1; i <= n; ++i)
+        mp.Z[i] = (i - 1) * mp.MPAbstand;
+    mp.AktMP = 1;
+}
+
+bool g_QVSSegmentVollstaendig(const QvsDaten& d)
+{
+    const int n = std::min<int>(d.SegKopf.MPBlock.AnzMPs, MaxMPs);
+    if (n < 1)
+        return false;
+    for (int i = 1; i <= n; ++i)
+        if (istLeer(d.SegX.Werte[i]) || istLeer(d.SegY.Werte[i]))
+            return false;
+    return true;
+}
+
+void g_QVSPosAusDistanz(QvsDaten& d)
+{
+    // The line's rule for positions from distances, on a copy: only the
+    // positions are taken, the segment's length and offset stay as set up.
+    MessKopf_G k = d.SegKopf;
+    k.DistoPort.DistoON = -1;
+    g_PosAusDistanz(k, d.SegDisto);
+    d.SegKopf.MPBlock.Z = k.MPBlock.Z;
+}
+
+bool g_QVSSegmentDarfWachsen(int k, int n, int o, int anzMPs)
+{
+    return g_QVSSpalte(k, anzMPs + 1, n, o) <= MaxMPs && anzMPs + 1 <= MaxMPs;
+}
+
+void g_QVSSegmentKopieren(const AchsDaten_G& seg, int anzahl, QvsMatrix& m, int k, int n, int o)
+{
+    if (k < 1 || k > QvsMaxSegmente)
+        return;
+    anzahl = std::min(anzahl, MaxMPs);
+    for (int j = 1; j <= anzahl; ++j) {
+        const int c = g_QVSSpalte(k, j, n, o);
+        if (c >= 1 && c <= MaxMPs)
+            m[k][c] = seg.Werte[j];
+    }
+}
+
+bool g_QVSSegmenteVerbinden(QvsMatrix& m, int S, int o, int n, AchsDaten_G& R)
+{
+    const QvsGeometrie g{S, n, o, n * S - (S - 1) * o};
+    if (!PruefeQVSGeometrie(g))
+        return false;
+    for (int i = 1; i <= n; ++i)
+        R.Werte[i] = m[1][i];
+    for (int i = 1; i <= S - 1; ++i) {
+        const int basis = (n - o) * i;   // segment i+1 starts at basis+1
+        // Differences line minus segment at the first and the last shared MP.
+        const double d1 = o >= 1 ? m[1][basis + 1] - m[i + 1][basis + 1] : 0.0;
+        const double dO = o >= 1 ? m[1][basis + o] - m[i + 1][basis + o] : 0.0;
+        for (int k = 1; k <= n - o; ++k) {
+            // The straight line through both differences at the segment's
+            // MP o+k (the spacing cancels); one shared MP gives no tilt.
+            const double korrektur = o >= 2 ? d1 + (dO - d1) * double(o - 1 + k) / double(o - 1) : d1;
+            const int c = basis + o + k;
+            R.Werte[c] = m[i + 1][c] + korrektur;
+            m[1][c] = R.Werte[c];
+        }
+    }
+    return true;
+}
+
+QString g_QVSSegmentDateiName(const QString& basis, int k)
+{
+    return basis.left(std::max<qsizetype>(0, basis.size() - 2)) + QStringLiteral("_SE") + QString::number(k)
+           + QStringLiteral(".G");
+}
+
+bool g_QVS_DateiSpeichern(QString& pfad, const QvsDaten& d, const AchsDaten_G& x, const AchsDaten_G& y,
+                          const MessKopf_G& kopf, DateiSatz_G& datei, bool textExport, int massArt)
+{
+    AchsDaten_G sx = x;
+    AchsDaten_G sy = y;
+    sx.Werte = d.SegX.Werte;
+    sy.Werte = d.SegY.Werte;
+    const GSegmente seg{d.SegX, d.SegY, d.SegKopf};
+    return g_DateiSpeichern(pfad, sx, sy, kopf, datei, textExport, massArt, &seg, "g_QVS_DateiSpeichern");
+}
+
+QString g_QVSListenZeile(int mp, double x, double y, double z)
+{
+    if (istLeer(x) || istLeer(y))
+        return QStringLiteral("?.???");
+    auto trenner = [](double v) { return v >= 0 ? QStringLiteral("  |   ") : QStringLiteral("  |  "); };
+    const QString fmt = QStringLiteral("0.0000");
+    return QStringLiteral("MP:  ") + QLatin1Char(' ') + QString::number(mp) + trenner(x) + Format(x, fmt) + trenner(y)
+           + Format(y, fmt) + QStringLiteral("  |  ") + Format(z, QStringLiteral("0"));
+}
+
+QStringList g_QVSListe(const QvsDaten& d, int aktMP)
+{
+    QStringList l;
+    aktMP = std::clamp(aktMP, 0, MaxMPs);
+    for (int m = 1; m <= aktMP; ++m)
+        l << g_QVSListenZeile(m, d.SegX.Werte[m], d.SegY.Werte[m], d.SegKopf.MPBlock.Z[m]);
+    return l;
+}
+
+// ---------------------------------------------------------------------------
+// Progress grid
+
+double QvsFortschritt::faktor(int N)
+{
+    if (N <= 3 || N > 101)
+        return 0.95;
+    if (N <= 25)
+        return 1.25;
+    if (N <= 40)
+        return 1.15;
+    if (N <= 55)
+        return 1.04;
+    if (N <= 70)
+        return 0.95;
+    if (N <= 85)
+        return 0.85;
+    return 0.75;
+}
+
+QRectF QvsFortschritt::platz(int nummer) const
+{
+    if (nummer < 0 || nummer >= anzahl())
+        return {};
+    const QvsKasten& b = kaesten_[size_t(nummer)];
+    const double f = faktor(N_);
+    const double w = 200.0 * f;
+    return QRectF(100.0 * f + f * w * b.spalte, 250.0 + 180.0 * b.zeile, w, 180.0);
+}
+
+void QvsFortschritt::aufbauen(int S, int n, int o, int N)
+{
+    S_ = std::clamp(S, 0, QvsMaxSegmente);
+    n_ = std::clamp(n, 0, MaxMPs);
+    o_ = std::clamp(o, 0, n_);
+    N_ = std::clamp(N, 0, MaxMPs);
+    kaesten_.assign(size_t(N_ + 1 + S_ * (n_ + 1)), QvsKasten{});
+    using namespace QvsGitterFarbe;
+    kaesten_[0] = {0, 0, QStringLiteral("ML"), Gruen, true};
+    for (int j = 1; j <= N_; ++j)
+        kaesten_[size_t(j)] = {0, j, QLatin1Char(' ') + QString::number(j), Gruen, true};
+    for (int r = 1; r <= S_; ++r) {
+        const int h = kopf(r);
+        for (int j = 1; j <= n_; ++j) {
+            const int c = g_QVSSpalte(r, j, n_, o_);
+            kaesten_[size_t(h + j)] = {r, c, QLatin1Char(' ') + QString::number(c), Fenster, true};
+        }
+    }
+    if (S_ >= 1 && n_ >= 1)
+        kaesten_[size_t(kopf(1) + 1)].farbe = Rot;
+    for (int r = 1; r <= S_; ++r)
+        kaesten_[size_t(kopf(r))] = {r, 0, QStringLiteral("S") + QString::number(r), Weiss, true};
+}
+
+bool QvsFortschritt::markieren(int s, int m)
+{
+    if (N_ > QvsMaxGitterMPs || s < 1 || s > S_ || m < 1)
+        return false;
+    const int h = kopf(s);
+    auto faerben = [this](int nummer, std::uint32_t farbe) {
+        if (nummer < 0 || nummer >= anzahl())
+            return false;
+        kaesten_[size_t(nummer)].farbe = farbe;
+        return true;
+    };
+    // The current box first; the passed one takes the segment's colour.
+    if (s > 1 && m == 1) {
+        if (!faerben(h + 1, QvsGitterFarbe::Rot))
+            return false;
+        return s <= QvsMaxFarben && faerben(h - 1, qvsFarbe(s));
+    }
+    if (!faerben(h + m, QvsGitterFarbe::Rot))
+        return false;
+    return s + 1 <= QvsMaxFarben && faerben(h + m - 1, qvsFarbe(s + 1));
+}
+
+void QvsFortschritt::loeschen()
+{
+    kaesten_.clear();
+}
+
+} // namespace lunqar

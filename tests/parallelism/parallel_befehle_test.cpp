@@ -1,0 +1,338 @@
+// The document commands of the parallelism window without the window: save,
+// save as, the file-info dialog, open, the question before losing changes,
+// long paths, damaged files and the line-name field. Files are checked with
+// raw little-endian reads at the layout's offsets.
+#include "common/test_support.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_dokument.h"
+#include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_befehle.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace lunqar;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+using lunqar::ui::DokumentAnschluss;
+using lunqar::ui::FormDateiInfoP;
+using lunqar::ui::PDateiBefehle;
+
+namespace {
+
+qint16 i16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
+QByteArray txt(const QByteArray& b, int off, int n) { return b.mid(off, n); }
+QByteArray pad(const QByteArray& s, int n) { return s.left(n) + QByteArray(std::max(0, n - int(s.size())), ' '); }
+
+// Offsets in the 7216-byte measurement record.
+constexpr int OffDateiStatus = 66;
+constexpr int OffGeaendert = 68;
+constexpr int OffPfad = 236;
+constexpr int OffBezeichnung = 313;
+constexpr int OffLinienNr = 586;
+
+SharedRecords& rec() { return app().records; }
+
+class PBefehle : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScopedMessages msg;
+    int neu = 0;
+    int uebernommen = 0;
+    QString titel;
+    std::deque<int> infoAntworten;
+    std::vector<QString> infoTitel;
+
+    void SetUp() override
+    {
+        resetAppState();
+        if (!DicOffen())
+            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
+        app().AktMessArt = MessArt::Parallelitaet;
+        ParArbeit a = parArbeit();
+        p_NeuesDokument(a);
+        rec().ParX.Werte[1] = 0.004;
+        rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("Spindel zu Tisch");
+        rec().ParKopf.DateiStand.Geaendert = -1;
+        ui::p_DokumentPfadSetzen(rec().ParKopf.FirmaPfad.Pfad.text());
+    }
+    void TearDown() override
+    {
+        ParArbeit a = parArbeit();
+        p_SpeicherLoeschen(a);
+        resetAppState();
+    }
+
+    DokumentAnschluss anschluss()
+    {
+        DokumentAnschluss a;
+        a.neuesDokument = [this] {
+            ++neu;
+            ParArbeit w = parArbeit();
+            p_NeuesDokument(w);
+        };
+        a.dateiUebernehmen = [this] {
+            ++uebernommen;
+            ParArbeit w = parArbeit();
+            p_DateiUebernehmen(w);
+        };
+        a.titelSetzen = [this](const QString& t) { titel = t; };
+        a.dateiInfo = [this](const QString& t) {
+            infoTitel.push_back(t);
+            const int i = infoAntworten.empty() ? 0 : infoAntworten.front();
+            if (!infoAntworten.empty())
+                infoAntworten.pop_front();
+            rec().ParKopf.DateiStand.DateiInfoIndex = static_cast<Integer>(i);
+            return i;
+        };
+        return a;
+    }
+
+    QString pfad(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(PBefehle, ErstesSpeichernFragtNachNamenUndDateiInfoAbbrechenHaeltPfadUndStand)
+{
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    const QString vorher = ui::p_DokumentPfad();
+    // The file-info dialog cancelled: nothing written, the name as it was.
+    msg.script.dateiAntworten.push_back(pfad("A.P"));
+    infoAntworten = {1};
+    b.speichern();
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 1u);
+    EXPECT_TRUE(msg.script.dateiAnfragen[0].speichern);
+    EXPECT_EQ(msg.script.dateiAnfragen[0].dateiName, QStringLiteral("*.P"));
+    EXPECT_FALSE(QFile::exists(pfad("A.P")));
+    EXPECT_EQ(ui::p_DokumentPfad(), vorher);
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 0);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
+
+    // Saved: both files, the header as stored, the caption.
+    msg.script.dateiAntworten.push_back(pfad("A.P"));
+    b.speichern();
+    ASSERT_EQ(infoTitel.size(), 2u);
+    EXPECT_EQ(infoTitel[1], QStringLiteral("A.P"));
+    const QByteArray d = readAll(pfad("A.P"));
+    ASSERT_EQ(d.size(), 7216);
+    EXPECT_EQ(readAll(pfad("A.P1")).size(), 6126);
+    EXPECT_EQ(i16(d, OffDateiStatus), 2);
+    EXPECT_EQ(i16(d, OffGeaendert), 0);
+    EXPECT_EQ(txt(d, OffPfad, 75), pad(pfad("A.P").toLocal8Bit(), 75));
+    EXPECT_EQ(txt(d, OffBezeichnung, 75), pad("Spindel zu Tisch", 75));
+    EXPECT_EQ(i16(d, OffLinienNr), 1);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 2);
+    EXPECT_EQ(titel, ArtTooltip(MessArt::Parallelitaet) + "[" + pfad("A.P") + "]");
+
+    // Saved again: no dialog, the same file.
+    rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("zweiter Stand");
+    b.speichern();
+    EXPECT_EQ(msg.script.dateiAnfragen.size(), 2u);
+    EXPECT_EQ(txt(readAll(pfad("A.P")), OffBezeichnung, 75), pad("zweiter Stand", 75));
+}
+
+TEST_F(PBefehle, LangerPfadWirdNurImSatzGekuerztGespeichertWirdImmerDieGanzeDatei)
+{
+    const QString ordner = pfad(QString(60, QLatin1Char('o')));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString lang = ordner + QStringLiteral("/Rechtwinkligkeit_Portal_links.R");
+    ASSERT_GT(lang.size(), 75);
+    app().AktMessArt = MessArt::Rechtwinkligkeit;
+    PDateiBefehle b(MessArt::Rechtwinkligkeit, anschluss());
+    msg.script.dateiAntworten.push_back(lang);
+    b.speichernUnter();
+    EXPECT_TRUE(msg.script.dateiAnfragen.at(0).filter.endsWith(QStringLiteral("(*.R)|*.R")));
+    const QByteArray d = readAll(lang);
+    ASSERT_EQ(d.size(), 7216);
+    EXPECT_EQ(txt(d, OffPfad, 75), lang.toLocal8Bit().left(75));
+    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), lang.left(75));
+    EXPECT_EQ(ui::p_DokumentPfad(), lang);
+    EXPECT_TRUE(titel.contains(lang));
+
+    // The next save goes to the whole path, never to its first 75 characters.
+    rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("neu");
+    b.speichern();
+    EXPECT_EQ(txt(readAll(lang), OffBezeichnung, 75), pad("neu", 75));
+    EXPECT_FALSE(QFile::exists(lang.left(75)));
+    EXPECT_EQ(msg.script.dateiAnfragen.size(), 1u);
+}
+
+TEST_F(PBefehle, FehlgeschlagenesSpeichernUnterGibtDerMessungKeinenNamen)
+{
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    const QString vorher = ui::p_DokumentPfad();
+    msg.script.dateiAntworten.push_back(pfad("gibtsnicht/B.P"));
+    b.speichernUnter();
+    EXPECT_FALSE(msg.script.boxes.empty());   // the writer's error box
+    EXPECT_EQ(ui::p_DokumentPfad(), vorher);
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 0);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Datum.text(), LeerZeitStempel());
+    // So "save" asks for a name again instead of writing where the user never got a file.
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    b.speichern();
+    EXPECT_EQ(msg.script.dateiAnfragen.size(), 2u);
+}
+
+TEST_F(PBefehle, OeffnenLaedtDieDateiBeschaedigteDateienHaltenDieOffeneMessung)
+{
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    msg.script.dateiAntworten.push_back(pfad("gut.P"));
+    b.speichernUnter();
+    ASSERT_TRUE(QFile::exists(pfad("gut.P")));
+
+    // The open measurement changes afterwards: a refused file keeps it.
+    rec().ParX.Werte[2] = 0.5;
+    rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("offen");
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    const MessKopf_P kopfVorher = rec().ParKopf;
+    const AchsDaten_P xVorher = rec().ParX;
+    const QByteArray speicherVorher = readAll(parArbeit().speicherPfad);
+    const QString pfadVorher = ui::p_DokumentPfad();
+
+    struct Fall {
+        const char* name;
+        QByteArray datei;
+        QByteArray linien;
+    };
+    const QByteArray gut = readAll(pfad("gut.P"));
+    QByteArray kopfKaputt = gut;
+    qToLittleEndian<qint16>(27, kopfKaputt.data() + OffLinienNr);
+    const std::vector<Fall> faelle = {
+        {"kurz.P", gut.left(100), readAll(pfad("gut.P1"))},
+        {"lang.P", gut + "x", readAll(pfad("gut.P1"))},
+        {"linie27.P", kopfKaputt, readAll(pfad("gut.P1"))},
+        {"ohneLinien.P", gut, QByteArray()},
+        {"halbeLinie.P", gut, readAll(pfad("gut.P1")).left(3000)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(writeAll(pfad(f.name), f.datei));
+        if (!f.linien.isNull())
+            ASSERT_TRUE(writeAll(pfad(QString::fromLatin1(f.name) + "1"), f.linien));
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::No, MsgAntwort::Ok};
+        msg.script.dateiAntworten.push_back(pfad(f.name));
+        b.oeffnen();
+        EXPECT_FALSE(msg.script.boxes.empty());
+        EXPECT_EQ(uebernommen, 0);
+        EXPECT_EQ(rec().ParKopf.MessTexte.Bezeichnung.text(), kopfVorher.MessTexte.Bezeichnung.text());
+        EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), kopfVorher.FirmaPfad.Pfad.text());
+        EXPECT_EQ(ui::p_DokumentPfad(), pfadVorher);
+        EXPECT_EQ(rec().ParX.Werte, xVorher.Werte);
+        EXPECT_EQ(readAll(parArbeit().speicherPfad), speicherVorher);
+    }
+
+    // The sound file: taken over, named, loaded and unmodified.
+    msg.script.dateiAntworten.push_back(pfad("gut.P"));
+    b.oeffnen();
+    EXPECT_EQ(uebernommen, 1);
+    EXPECT_EQ(rec().ParKopf.MessTexte.Bezeichnung.text(), QStringLiteral("Spindel zu Tisch"));
+    EXPECT_EQ(ui::p_DokumentPfad(), pfad("gut.P"));
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 1);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.004);
+}
+
+TEST_F(PBefehle, DieArtKommtVomLetztenBuchstabenDerDatei)
+{
+    EXPECT_EQ(ui::p_ArtVonDatei("/m/a.R"), MessArt::Rechtwinkligkeit);
+    EXPECT_EQ(ui::p_ArtVonDatei("/m/a.r"), MessArt::Rechtwinkligkeit);
+    EXPECT_EQ(ui::p_ArtVonDatei("/m/a.P"), MessArt::Parallelitaet);
+    // A refused squareness file is named so in the loader's question, whatever ran before.
+    app().AktMessArt = MessArt::Geradheit;
+    ASSERT_TRUE(writeAll(pfad("x.R"), "zu kurz"));
+    msg.script.antworten = {MsgAntwort::No, MsgAntwort::Ok};
+    EXPECT_FALSE(ui::p_DateiOeffnen(pfad("x.R"), ui::p_ArtVonDatei(pfad("x.R"))));
+    ASSERT_FALSE(msg.script.boxes.empty());
+    EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5503));
+}
+
+TEST_F(PBefehle, NeuFragtBeiAenderungenAbbrechenBehaeltAllesJaSpeichertZuerst)
+{
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    msg.script.antworten = {MsgAntwort::Cancel};
+    b.neu();
+    EXPECT_EQ(neu, 0);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(6018));
+    EXPECT_EQ(msg.script.boxes[0].text, DicText(6009));
+
+    // Yes and the file dialog cancelled: nothing new either.
+    msg.script.antworten = {MsgAntwort::Yes};
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    b.neu();
+    EXPECT_EQ(neu, 0);
+
+    msg.script.antworten = {MsgAntwort::Yes};
+    msg.script.dateiAntworten.push_back(pfad("vorNeu.P"));
+    b.neu();
+    EXPECT_EQ(neu, 1);
+    EXPECT_TRUE(QFile::exists(pfad("vorNeu.P")));
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 0);
+}
+
+TEST_F(PBefehle, DateiInfoDialogZeigtDieArtUndUebernimmtNurBeimSpeichern)
+{
+    for (int art : {MessArt::Parallelitaet, MessArt::Rechtwinkligkeit}) {
+        rec().ParKopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art);
+        FormDateiInfoP d(art, QStringLiteral("A.P"));
+        d.show();
+        EXPECT_EQ(d.windowTitle(), DicText(3067) + ": " + ArtName(art));
+        EXPECT_EQ(d.textFeld(0)->text(), QStringLiteral("Spindel zu Tisch"));
+        EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("A.P"));
+        d.textFeld(0)->setText(QStringLiteral("verworfen"));
+        d.knopfGedrueckt(1);
+        EXPECT_EQ(rec().ParKopf.DateiStand.DateiInfoIndex, 1);
+        EXPECT_EQ(rec().ParKopf.MessTexte.Bezeichnung.text(), QStringLiteral("Spindel zu Tisch"));
+    }
+    FormDateiInfoP d(MessArt::Parallelitaet, QStringLiteral("A.P"));
+    d.show();
+    d.textFeld(2)->setText(QString(90, QLatin1Char('k')));
+    d.knopfGedrueckt(0);
+    EXPECT_EQ(rec().ParKopf.DateiStand.DateiInfoIndex, 0);
+    EXPECT_EQ(rec().ParKopf.MessTexte.Kommentar.text(), QString(75, QLatin1Char('k')));
+}
+
+TEST_F(PBefehle, EingegebenerLinienNameMarkiertGeaendertUndWirdAufVierzigZeichenGekuerzt)
+{
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    ui::p_LinienNameEingegeben(QString(50, QLatin1Char('n')));
+    EXPECT_EQ(rec().ParKopf.LinienKopf_P.LinienName.text(), QString(40, QLatin1Char('n')));
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
+}
+
+// The picture of the documentation (`make screenshot`), never run by ctest.
+TEST_F(PBefehle, DISABLED_Bildschirmfoto)
+{
+    DicSprache(1);
+    rec().ParKopf.MessTexte.Bediener = QStringLiteral("M. Keller");
+    rec().ParKopf.MessTexte.Kommentar = QStringLiteral("Führungsbahnen nach dem Nachschaben");
+    rec().ParKopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(MessArt::Rechtwinkligkeit);
+    FormDateiInfoP d(MessArt::Rechtwinkligkeit, QStringLiteral("Portal_Z_zu_X.R"));
+    d.show();
+    QTest::qWait(300);
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(d.grab().save(ordner + QStringLiteral("/squareness-file-info.png")));
+}
