@@ -4,12 +4,15 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/profile.h"
+#include "core/records_g.h"
 #include "core/ui/twips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace lunqar::ui {
 
@@ -22,10 +25,22 @@ QString genauText(double mm, bool metrisch)
 
 } // namespace
 
+FormAdaptFehlerG::Werte FormAdaptFehlerG::Werte::aus(const AdaptMessung& punkt, const AdaptParameter& ap, int massArt)
+{
+    Werte w;
+    w.genauX = punkt.genauX();
+    w.genauY = punkt.genauY();
+    w.limitX = ap.X_Genauigkeit;
+    w.limitY = ap.Y_Genauigkeit;
+    w.zeitMax = ap.MessZeitMax;
+    w.metrisch = massArt == 0;
+    return w;
+}
+
 FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(w)
 {
-    setObjectName(QStringLiteral("FormAdaptFehlerG"));
+    setObjectName(w.name.isEmpty() ? QStringLiteral("FormAdaptFehlerG") : w.name);
     setModal(true);
     setWindowTitle(DicText(2217));
     auto* klient = new TwipsKlient(5355, 3330, this);
@@ -77,6 +92,10 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     }
 
     vorschlag_ = AdaptVorschlag(w.genauX, w.limitX, w.genauY, w.limitY, w.zeitMax);
+    if (std::isfinite(vorschlag_) && vorschlag_ < w.vorschlagMin)
+        vorschlag_ = w.vorschlagMin;
+    // A required accuracy of 0 or less can never be reached: no time helps.
+    const bool erreichbar = w.limitX > 0 && w.limitY > 0;
     // Red where the required accuracy was missed, green where it was kept.
     const quint32 fx = w.genauX > w.limitX ? 0xFF0000 : 0x00FF00;
     const quint32 fy = w.genauY > w.limitY ? 0xFF0000 : 0x00FF00;
@@ -88,7 +107,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     lbl_[4]->setText(genauText(w.genauY, w.metrisch));
     lbl_[7]->setText(genauText(w.limitX, w.metrisch));
     lbl_[8]->setText(genauText(w.limitY, w.metrisch));
-    if (!AdaptVorschlagAnnehmbar(vorschlag_)) {
+    if (!erreichbar || !AdaptVorschlagAnnehmbar(vorschlag_)) {
         lbl_[5]->setText(DicText(2219) + QStringLiteral(" > 100s !!!"));
         cmd_[0]->setEnabled(false);
     } else {
@@ -97,6 +116,8 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     }
     connect(cmd_[0], &QPushButton::clicked, this, [this] {
         angenommen_ = true;
+        if (!w_.abschnitt.isEmpty())
+            PutProfile(w_.abschnitt, QStringLiteral("MessZeitMax"), QString::number(vorschlag_, 'f', 0));
         accept();
     });
     connect(cmd_[1], &QPushButton::clicked, this, [this] {

@@ -119,8 +119,8 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     platz(panelForm_, 0, 8400, 12740, 740);
     baueStatusleiste();
     baueVerbindung();
-    baueMehrpunkt();
     qvs_ = std::make_unique<QvsModus>(*this);
+    baueMehrpunkt();
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;

@@ -46,8 +46,8 @@ class QToolBar;
 namespace lunqar::ui {
 
 class GDiagrammFlaeche;
-class MehrpunktRahmen;
 class QvsModus;
+class MehrpunktRahmen;
 
 class FormGeradheit : public MessFenster {
     Q_OBJECT
@@ -141,8 +141,8 @@ public:
 
     const GDiagramm& diagramm(bool istX) const { return istX ? malerX_ : malerY_; }
     QWidget* diagrammFlaeche(bool istX) const;
-    GBereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
-    GZoomPanel* zoomPanel(bool istX) const { return istX ? zoomX_ : zoomY_; }
+    BereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
+    NumZoomPanel* zoomPanel(bool istX) const { return istX ? zoomX_ : zoomY_; }
     QLabel* statistikPanel(bool istX, int i) const { return (istX ? statX_ : statY_)[size_t(i)]; }
     const GPanelSatz& panelSatz(bool istX) const { return istX ? panelsX_ : panelsY_; }
 
@@ -326,10 +326,10 @@ private:
     GDiagramm malerY_{false};
     GPanelSatz panelsX_;
     GPanelSatz panelsY_;
-    GZoomPanel* zoomX_ = nullptr;
-    GZoomPanel* zoomY_ = nullptr;
-    GBereichLeiste* leisteX_ = nullptr;
-    GBereichLeiste* leisteY_ = nullptr;
+    NumZoomPanel* zoomX_ = nullptr;
+    NumZoomPanel* zoomY_ = nullptr;
+    BereichLeiste* leisteX_ = nullptr;
+    BereichLeiste* leisteY_ = nullptr;
     std::unique_ptr<GDateiBefehle> datei_;
     std::unique_ptr<AdaptMessung> adapt_;
     std::unique_ptr<QvsModus> qvs_;

@@ -147,8 +147,9 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         return true;
     }
     // The mean goes through the store step, which turns it by the mounting
-    // once, as it does a single reading.
-    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
+    // once, as it does a single reading; in segment mode every point goes
+    // into the segment.
+    if (qvs_->aktiv()) {
         qvs_->mittelSpeichern(mittel);
         return true;
     }
@@ -164,14 +165,7 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
 void FormGeradheit::adaptFehlerZeigen()
 {
     AdaptParameter& ap = rec().GerKopf.AdaptParameter;
-    FormAdaptFehlerG::Werte w;
-    w.genauX = adapt_->genauX();
-    w.genauY = adapt_->genauY();
-    w.limitX = ap.X_Genauigkeit;
-    w.limitY = ap.Y_Genauigkeit;
-    w.zeitMax = ap.MessZeitMax;
-    w.metrisch = app().MassArt == 0;
-    FormAdaptFehlerG dlg(w, this);
+    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), this);
     dlg.exec();
     if (!dlg.angenommen())
         return;
