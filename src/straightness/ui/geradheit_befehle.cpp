@@ -40,9 +40,7 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
     // clang-format off
     static const std::array<GKnopfZeile, GTasten> t = {{
         {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
-        // The multi-segment mode comes with its own window: shown, not
-        // usable. The settings key is usable once the
-        // settings dialog is attached.
+        // The settings key is usable once the settings dialog is attached.
         {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, &F::einrichtenTaste, N},
         {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
         {T::Laden, "LADEN", "ICON3", DicNr(2002), "", "", false, true, false, &F::dateiTaste, N},
