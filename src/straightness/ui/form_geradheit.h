@@ -43,9 +43,9 @@ class QTimer;
 class QToolBar;
 
 namespace lunqar::ui {
+class QvsModus;
 
 class GDiagrammFlaeche;
-class QvsModus;
 
 class FormGeradheit : public MessFenster {
     Q_OBJECT
