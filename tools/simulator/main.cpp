@@ -538,7 +538,7 @@ int main(int argc, char** argv)
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
         "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
-        "closes a device (\"<device> open|closed <ms>\")")));
+        "closes a device (\"<device> open|closed <ms>\") and every control line read (\"control <line>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
@@ -639,6 +639,10 @@ int main(int argc, char** argv)
             zeilen->append(buf, int(n));
             for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
                 const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
+                // Acknowledged before it applies, within the same turn of the
+                // event loop: every command read after the echo sees it.
+                if (opt.protokoll)
+                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
                 if (w.size() == 3 && w[0] == "beam") {

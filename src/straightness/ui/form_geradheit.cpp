@@ -120,11 +120,11 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     platz(panelForm_, 0, 8400, 12740, 740);
     baueStatusleiste();
     baueVerbindung();
+    baueMehrpunkt();
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;
     erstAufruf_ = true;
-    mehrpunktAnzahl_ = 3;
     mehrpunktAktiv_ = false;
 
     tbr_->setEnabled(false);

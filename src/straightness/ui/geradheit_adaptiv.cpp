@@ -94,11 +94,16 @@ void FormGeradheit::adaptTick()
         else if (r.Zustand == QLatin1String("S"))
             setInfoIcon(QStringLiteral("ICONSIM"));
     }
+    // Cancelled meanwhile (the multi-point frame): the point has ended.
+    if (adaptProgress_->isHidden())
+        return;
     // A new single request during the point stops it.
     if (tastenstatus_ != Anfrage::Einzel && !ende)
         tmrMj_->start();
-    else
+    else {
         messungBeenden();
+        mehrpunktNachAdapt();
+    }
 }
 
 bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
@@ -125,20 +130,27 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         aktualisieren(0);
         return true;
     }
+    // The mean of the unturned readings, as the receiver gave them.
+    EmpfaengerAntwort mittel = r;
+    mittel.RohX = adaptRohX_ / adapt_->anzahl();
+    mittel.RohY = adaptRohY_ / adapt_->anzahl();
+    if (mehrpunktAktiv_) {
+        // A point of the multi-point frame: the MP stays as it is until the
+        // centre is accepted.
+        mehrpunktAdaptPunkt(mittel);
+        return true;
+    }
     if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
         setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return true;
     }
-    // The mean of the unturned readings goes through the store step, which
-    // turns it by the mounting once, as it does a single reading.
-    EmpfaengerAntwort mittel = r;
-    mittel.RohX = adaptRohX_ / adapt_->anzahl();
-    mittel.RohY = adaptRohY_ / adapt_->anzahl();
     if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
         qvs_->mittelSpeichern(mittel);
         return true;
     }
+    // The mean goes through the store step, which turns it by the mounting
+    // once, as it does a single reading.
     const int mp = k.MPBlock.AktMP;
     if (!mpSpeichern(mittel))
         return true;
