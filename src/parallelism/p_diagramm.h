@@ -131,7 +131,6 @@ QString p_AchsMPText(const MessKopf_P& kopf, bool istX);
 QString p_LinieMPText(const MessKopf_P& kopf);
 
 // The position of the current MP and the line length as the status bar
-// shows them: metric whole mm and "<L> mm", imperial inches "0.0" and " in".
-void p_PositionsTexte(const MessKopf_P& kopf, int massArt, QString& position, QString& laenge);
+// shows them: ZPositionsTexte (core/z_maus.h) on the header's MP block.
 
 } // namespace lunqar

@@ -5,6 +5,7 @@
 #include "core/leerwert.h"
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
+#include "core/z_maus.h"
 #include "parallelism/p_diagramm.h"
 #include "parallelism/p_richtung.h"
 
@@ -330,10 +331,10 @@ TEST(PDiagramm, BeschriftungVonLinieUndMP)
     m.kopf.MPBlock.AktMP = 2;
     m.kopf.MPBlock.Z[2] = 1270;
     m.kopf.MPBlock.Distanz = 2540;
-    p_PositionsTexte(m.kopf, 1, pos, laenge);
+    ZPositionsTexte(m.kopf.MPBlock, 1, pos, laenge);
     EXPECT_EQ(pos, QStringLiteral("50.0"));
     EXPECT_EQ(laenge, QStringLiteral("100.0 in"));
-    p_PositionsTexte(m.kopf, 0, pos, laenge);
+    ZPositionsTexte(m.kopf.MPBlock, 0, pos, laenge);
     EXPECT_EQ(pos, QStringLiteral("1270"));
     EXPECT_EQ(laenge, QStringLiteral("2540 mm"));
 }

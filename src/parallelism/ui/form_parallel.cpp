@@ -17,6 +17,7 @@
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/p_datei.h"
+#include "parallelism/p_diagramm.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_befehle.h"
@@ -505,8 +506,8 @@ void FormParallel::baueLinienUndPositionen()
     PLinienAnschluss l;
     l.knopf = [this](const QString& key) { return knopf(key); };
     l.klick = [this](const QString& key) { knopfKlick(key); };
-    // The import of a straightness file is not attached yet: its menu stays disabled.
-    l.menue = [this](const QString& name) { return name == QLatin1String("M_Import") ? nullptr : menue(name); };
+    l.menue = [this](const QString& name) { return menue(name); };
+    l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
@@ -545,10 +546,7 @@ void FormParallel::aktualisieren(int flag)
 
 void FormParallel::mlmpZeigen()
 {
-    const MessKopf_P& k = rec().ParKopf;
-    const int nr = k.LinienKopf_P.LinienNr;
-    const QChar buchstabe = QChar(QLatin1Char('A').unicode() + std::clamp(nr, 1, MaxLinien) - 1);
-    pnlMLMP_->setText(QString(buchstabe) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP) + QLatin1Char(' '));
+    pnlMLMP_->setText(p_LinieMPText(rec().ParKopf));
     if (!txtDistanz_->hasFocus())   // never under the user's typing
         positionen_->anzeigen();
 }
