@@ -40,6 +40,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -659,10 +660,16 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
+        // One redraw for the whole change: every key the line sets on the
+        // way would draw both diagrams again.
+        const bool bereit = std::exchange(anzeigeBereit_, false);
         linien_->updateML(key == QLatin1String("MLL") ? -1 : 1);
+        anzeigeBereit_ = bereit;
         aktualisieren(-1);
     } else if (key == QLatin1String("BEZUG")) {
+        const bool bereit = std::exchange(anzeigeBereit_, false);
         linien_->setGerOrPar(knopf(key)->isChecked() ? 0 : -1);
+        anzeigeBereit_ = bereit;
         aktualisieren(-1);
     } else if (key == QLatin1String("ZMMOD")) {
         positionen_->modusGeaendert(knopf(key)->isChecked());
