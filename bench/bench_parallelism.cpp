@@ -8,6 +8,9 @@
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_linien.h"
+#include "core/app_state.h"
+#include "parallelism/p_dokument.h"
 #include "core/adapt_messung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -18,8 +21,7 @@
 #include "parallelism/ui/form_parallel.h"
 #include "parallelism/ui/parallel_zyklus.h"
 #include "simulator/sim_start.h"
-#include "parallelism/ui/parallel_linien.h"
-#include "parallelism/p_dokument.h"
+#include "p_messung26.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,27 +37,9 @@
 #include <cmath>
 
 using namespace lunqar;
+using namespace lunqar::bench;
 
 namespace {
-
-MPBlock block(int n, double laenge)
-{
-    MPBlock b;
-    b.AnzMPs = static_cast<Integer>(n);
-    b.Distanz = laenge;
-    b.MPAbstand = laenge / (n - 1);
-    b.AktMP = 1;
-    for (int i = 1; i <= n; ++i)
-        b.Z[static_cast<std::size_t>(i)] = (i - 1) * b.MPAbstand;
-    return b;
-}
-
-void linie(AchsDaten_P& achse, int n, double phase)
-{
-    achse.Werte[0] = n;
-    for (int i = 1; i <= n; ++i)
-        achse.Werte[static_cast<std::size_t>(i)] = 0.01 * std::sin(i * 0.1 + phase) + i * 1e-5;
-}
 
 // One axis of a 251-MP line: deviations and range, relative (squareness with
 // a prism error) and by its own least-squares line, plus the local deviation.
@@ -196,28 +180,6 @@ void BM_TasteBisPunktParallel(benchmark::State& state)
 }
 BENCHMARK(BM_TasteBisPunktParallel)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-struct Messung26 {
-    QTemporaryDir ordner;
-    MessKopf_P kopf;
-    AchsDaten_P x, y;
-    DateiSatz_P datei;
-    MLSatz_P ml;
-    ParArbeit a;
-    Messung26()
-    {
-        a = {&kopf, &x, &y, &datei, &ml, QDir(ordner.path()).filePath("LUNQAR.TMP"), 2, 0};
-        qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
-        datei.MPBasis = block(251, 5000.0);
-        datei.MPMess = block(251, 5000.0);
-        p_GetML(a, 1);
-        for (int n = 1; n <= 26; ++n) {
-            linie(x, 251, n);
-            linie(y, 251, -n);
-            p_SetML(a, n == 26 ? 25 : n + 1);
-        }
-    }
-};
-
 void BM_Speichern26(benchmark::State& state)
 {
     Messung26 m;
@@ -248,7 +210,8 @@ BENCHMARK(BM_Laden26)->Unit(benchmark::kMillisecond);
 // line's controls. The window's redraw comes on top (the diagram benches).
 void BM_MLR26(benchmark::State& state)
 {
-    QTemporaryDir ordner;
+    // One folder for every run: the program keeps the store's path once known.
+    static QTemporaryDir ordner;
     qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
     qputenv("LUNQAR_LINE_STORE", QDir(ordner.path()).filePath("LUNQAR.TMP").toLocal8Bit());
     ScopedMessages msg;
@@ -269,8 +232,12 @@ void BM_MLR26(benchmark::State& state)
     linien.updateML(-1);   // line 25 current, 26 lines stored
     int schritt = +1;
     for (auto _ : state) {
-        if (!linien.updateML(schritt))
-            state.SkipWithError("line change refused");
+        if (!linien.updateML(schritt)) {
+            const QString grund = msg.script.boxes.empty() ? QStringLiteral("line %1").arg(a.kopf->LinienKopf_P.LinienNr)
+                                                           : msg.script.boxes.back().text;
+            state.SkipWithError(grund.toStdString().c_str());
+            break;
+        }
         schritt = -schritt;
     }
     state.SetLabel("alternating MLR and MLL between lines 25 and 26");

@@ -22,10 +22,10 @@ class QToolBar;
 namespace lunqar::ui {
 
 class MainWindow;
-class PZyklus;
 class PDateiBefehle;
 class PLinien;
 class PPositionen;
+class PZyklus;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -55,11 +55,12 @@ public:
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
+    // The diagrams, their panels and the keys that change only what is shown.
+    class ParallelAnzeige& anzeige() { return *anzeige_; }
     QLabel* squarenessMarke(int i) const { return logoTolR_[size_t(i)]; }
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
-    PZyklus* zyklus() const { return zyklus_; }
     PDateiBefehle& dateiBefehle() { return *datei_; }
     PLinien& linien() { return *linien_; }
     PPositionen& positionen() { return *positionen_; }
@@ -69,6 +70,7 @@ public:
     void setAktuellerMP(int schritt);
     // The toolbar's handler for a key, as a click on it runs it.
     void tasteKlicken(const QString& key) { knopfKlick(key); }
+    PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -103,6 +105,7 @@ private:
     void messungBeenden();
     void montageAnzeigen();
     void baueLinienUndPositionen();
+    void einstellungenNachDialog();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
@@ -113,6 +116,7 @@ private:
     QWidget* diagX_ = nullptr;
     QWidget* diagY_ = nullptr;
     std::array<QLabel*, 4> logoTolR_{};
+    class ParallelAnzeige* anzeige_ = nullptr;
     QLabel* lblLedKomm_ = nullptr;
     QLabel* imgInfo_ = nullptr;
     QLabel* imgMontage_ = nullptr;
@@ -125,10 +129,10 @@ private:
     QLineEdit* textML_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
-    PZyklus* zyklus_ = nullptr;
     std::unique_ptr<PDateiBefehle> datei_;
     std::unique_ptr<PLinien> linien_;
     PPositionen* positionen_ = nullptr;
+    PZyklus* zyklus_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

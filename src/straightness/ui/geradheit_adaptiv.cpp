@@ -58,6 +58,7 @@ void FormGeradheit::adaptStarten()
     adaptProgress_->setRange(0, adapt_->fortschrittMax());
     adaptProgress_->setValue(0);
     adaptProgress_->setVisible(true);
+    adaptProgress_->raise();   // over the status pictures and the receiver label
     tmrMj_->start();
 }
 
@@ -87,11 +88,16 @@ void FormGeradheit::adaptTick()
         else if (r.Zustand == QLatin1String("S"))
             setInfoIcon(QStringLiteral("ICONSIM"));
     }
+    // Cancelled meanwhile (the multi-point frame): the point has ended.
+    if (adaptProgress_->isHidden())
+        return;
     // A new single request during the point stops it.
     if (tastenstatus_ != Anfrage::Einzel && !ende)
         tmrMj_->start();
-    else
+    else {
         messungBeenden();
+        mehrpunktNachAdapt();
+    }
 }
 
 bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
@@ -118,17 +124,25 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         aktualisieren(0);
         return true;
     }
+    // The mean of the unturned readings, as the receiver gave them.
+    EmpfaengerAntwort mittel = r;
+    mittel.RohX = adaptRohX_ / adapt_->anzahl();
+    mittel.RohY = adaptRohY_ / adapt_->anzahl();
+    if (mehrpunktAktiv_) {
+        // A point of the multi-point frame: the MP stays as it is until the
+        // centre is accepted.
+        mehrpunktAdaptPunkt(mittel);
+        return true;
+    }
     if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
         setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return true;
     }
-    // The mean of the unturned readings goes through the store step, which
-    // turns it by the mounting once, as it does a single reading.
-    EmpfaengerAntwort mittel = r;
-    mittel.RohX = adaptRohX_ / adapt_->anzahl();
-    mittel.RohY = adaptRohY_ / adapt_->anzahl();
-    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
+    // The mean goes through the store step, which turns it by the mounting
+    // once, as it does a single reading; in segment mode every point goes
+    // into the segment.
+    if (qvs_->aktiv()) {
         qvs_->mittelSpeichern(mittel);
         return true;
     }
