@@ -3,7 +3,7 @@
 // the centre by the window's rule (fit, or the mean of points lying close),
 // the range check, accept (turned once, stored at the caption's MP, stepped)
 // and cancel (the MP as it was).
-#include "../straightness/fenster_sim.h"
+#include "parallel_sim.h"
 
 #include "common/test_support.h"
 #include "core/app_state.h"
@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -42,34 +43,14 @@ SharedRecords& rec()
     return app().records;
 }
 
-class ParallelMehrpunkt : public FensterTest {
+class ParallelMehrpunkt : public ParallelSimTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        PZyklus::pausen().nachMP = 0.05;
-        PZyklus::pausen().keinStrahl = 0.05;
-        ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
-        setzen("MessInfo_P", "AutoAdapt", "0");
-        setzen("MessInfo_P", "Filter", "0");
-        setzen("MessInfo_P", "Montage", "0");
-    }
-    void TearDown() override
-    {
-        if (FormParallel* f = FormParallel::offen())
-            delete f;
-        PZyklus::pausen() = PZyklus::Pausen{};
-        FensterTest::TearDown();
-    }
     bool starten(QStringList optionen)
     {
         if (!simStarten(optionen))
             return false;
-        ui::MainWindow& h = hauptfenster();
-        ui::wireParallelism(h);
-        h.befehl(QStringLiteral("M_Parallelität"))->trigger();
-        f_ = FormParallel::offen();
-        if (!f_ || !warten([this] { return f_->eingerichtet() && f_->timer("tmrPolling")->isActive(); }))
+        f_ = ParallelSimTest::oeffnen();
+        if (!f_)
             return false;
         rahmen_ = f_->zyklus()->mehrpunktRahmen();
         return rahmen_ != nullptr;
@@ -238,6 +219,35 @@ TEST_F(ParallelMehrpunkt, AdaptivePunkteMitMontage2WerdenEinmalGedreht)
     EXPECT_NEAR(rec().ParX.Werte[1], -0.1, 0.002);
     EXPECT_NEAR(rec().ParY.Werte[1], 0.05, 0.002);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
+}
+
+
+// The picture of the documentation (on a virtual screen, with
+// --gtest_also_run_disabled_tests): the frame with the centre of four points.
+TEST_F(ParallelMehrpunkt, DISABLED_Bildschirmfoto)
+{
+    ASSERT_TRUE(starten({"--noise", "0.0003", "--seed", "2", "--intensity", "84"}));
+    m_haupt->showMaximized();
+    m_haupt->resize(1280, 1000);
+    f_->resize(1280, 1000);
+    const int n = rec().ParKopf.MPBlock.AnzMPs;
+    for (int i = 1; i <= n; ++i) {
+        rec().ParX.Werte[size_t(i)] = 0.006 * std::sin(i / 1.3) + 0.001 * i;
+        rec().ParY.Werte[size_t(i)] = -0.004 * std::cos(i / 1.7) - 0.0012 * i;
+    }
+    rec().ParKopf.MPBlock.AktMP = 3;
+    f_->aktualisieren(-1);
+    oeffnen(true);
+    punkt(0.3121, -0.0480);
+    punkt(0.1102, 0.1514);
+    punkt(-0.0889, -0.0507);
+    punkt(0.1098, -0.2489);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    QTest::qWait(300);
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(f_->window()->grab().save(ordner + QStringLiteral("/parallelism-multipoint.png")));
+    rahmen_->knopf(2)->click();
 }
 
 } // namespace

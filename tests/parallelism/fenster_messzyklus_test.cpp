@@ -2,7 +2,7 @@
 // through the real serial layer: single readings from every source, the
 // intensity check and the power loop, adjustments, line commands and
 // adaptive points with their dialog.
-#include "../straightness/fenster_sim.h"
+#include "parallel_sim.h"
 
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
@@ -46,47 +46,8 @@ SharedRecords& rec()
     return app().records;
 }
 
-class ParallelMessen : public FensterTest {
+class ParallelMessen : public ParallelSimTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        PZyklus::pausen().nachMP = 0.05;
-        PZyklus::pausen().keinStrahl = 0.05;
-        ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
-        PZyklus::adaptUhr() = nullptr;
-        setzen("MessInfo_P", "AutoAdapt", "0");
-        setzen("MessInfo_P", "Filter", "0");
-        setzen("MessInfo_P", "Montage", "0");
-        setzen("MessInfo_R", "AutoAdapt", "0");
-        setzen("MessInfo_R", "Filter", "0");
-    }
-    void TearDown() override
-    {
-        if (FormParallel* f = FormParallel::offen())
-            delete f;
-        PZyklus::pausen() = PZyklus::Pausen{};
-        PZyklus::adaptUhr() = nullptr;
-        FensterTest::TearDown();
-    }
-
-    FormParallel* oeffnen(const char* befehl = "M_Parallelität")
-    {
-        ui::MainWindow& h = hauptfenster();
-        if (!verdrahtet_) {
-            ui::wireParallelism(h);
-            verdrahtet_ = true;
-        }
-        QAction* a = h.befehl(QString::fromUtf8(befehl));
-        if (!a || !a->isEnabled())
-            return nullptr;
-        a->trigger();
-        FormParallel* f = FormParallel::offen();
-        if (!f || !warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }))
-            return nullptr;
-        return f;
-    }
-
     // Waits until the cycle is idle again after a request.
     bool ruhig(FormParallel* f)
     {
@@ -111,7 +72,6 @@ protected:
     // Number of M commands the receiver saw.
     int messungen() { return m_sim.befehle('M').size(); }
 
-    bool verdrahtet_ = false;
 };
 
 TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
