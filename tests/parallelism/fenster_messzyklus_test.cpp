@@ -218,6 +218,29 @@ TEST_F(ParallelMessen, OhneStrahlWirdNichtsGespeichertUndNichtWeitergeschaltet)
     EXPECT_EQ(status->palette().color(QPalette::Window).name(), "#ff0000");
 }
 
+TEST_F(ParallelMessen, WertJenseitsDesMessbereichsWirdRotGespeichert)
+{
+    ASSERT_TRUE(simStarten({"--x", "2.5", "--y", "0", "--noise", "0"}));
+    PZyklus::pausen().nachMP = 0.5;
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_DOUBLE_EQ(app().MessBereich, 2.1);
+    // The colour while the stored value waits for the step.
+    quint32 farbe = 0;
+    QTimer beobachter;
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        if (rec().ParX.Werte[1] != L && rec().ParKopf.MPBlock.AktMP == 1)
+            farbe = f->zyklus()->wertFarbe();
+    });
+    beobachter.start(10);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return rec().ParKopf.MPBlock.AktMP == 2; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 2.5);
+    EXPECT_EQ(farbe, 0xFF0000u);
+    EXPECT_EQ(f->zyklus()->wertFarbe(), 0xFFFF00u);   // yellow again after the step
+}
+
 TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)
 {
     ASSERT_TRUE(simStarten({"--x", "0.2", "--noise", "0"}));

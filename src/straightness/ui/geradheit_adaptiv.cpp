@@ -139,13 +139,12 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         verbindung_->distoFehler();
         return true;
     }
-    // The mean goes through the store step, which turns it by the mounting
-    // once, as it does a single reading; in segment mode every point goes
-    // into the segment.
-    if (qvs_->aktiv()) {
+    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
         qvs_->mittelSpeichern(mittel);
         return true;
     }
+    // The mean goes through the store step, which turns it by the mounting
+    // once, as it does a single reading.
     const int mp = k.MPBlock.AktMP;
     if (!mpSpeichern(mittel))
         return true;
