@@ -139,7 +139,10 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     QPointer<FormPosition> f = oeffnen();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, 1);
-    EXPECT_TRUE(f->isModal());
+    // Modal in the main window's work area: its commands unusable meanwhile.
+    EXPECT_EQ(haupt().tabelle().modalesFenster(), f.data());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Position"))->isEnabled());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Beenden"))->isEnabled());
     EXPECT_TRUE(f->istOnline());
     EXPECT_EQ(instrumente().LedFarbe, 0x00FF00u);
     EXPECT_EQ(f->timer(QStringLiteral("tmrPolling"))->interval(), 31);
@@ -300,10 +303,10 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
     EXPECT_EQ(punkte(), 2);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[2], 0.3);
 
-    // Back: the next reading is the third point.
+    // Back: the next reading is the third point. The receiver's own key is
+    // held until a poll answers, so it waits out the reconnection.
     m_sim.senden("answer receiver");
-    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive() && f->tastenstatus() == "K"; }));
-    f->knopf("XYMP1")->trigger();
+    m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }, 8000));
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[1], 0.3);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 0.3);
