@@ -68,7 +68,7 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
         {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, &F::mehrpunktTaste, N},
-        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, S},
+        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, N},
     }};
     // clang-format on
     return t;
