@@ -1,0 +1,77 @@
+// The parallelism window against the simulator: the processor time of an idle
+// window polling every 31 ms, as a ratio to a bare loop sending the same "T"
+// through the same serial layer, both measured in this run.
+#include "fenster_leerlauf.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/ui/form_parallel.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace lunqar;
+using namespace lunqar::bench;
+using lunqar::ui::FormParallel;
+
+namespace {
+
+std::unique_ptr<FormParallel> fensterOeffnen()
+{
+    app().AktMessArt = MessArt::Parallelitaet;
+    app().records.ParKopf.DateiStand.DateiStatus = 0;
+    auto f = std::make_unique<FormParallel>(MessArt::Parallelitaet);
+    f->show();
+    wartenAuf([&] { return f->eingerichtet() && f->istOnline(); });
+    return f;
+}
+
+void BM_ParallelLeerlauf(benchmark::State& state)
+{
+    auto sim = simStarten({});
+    if (!sim) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    for (auto _ : state) {
+        const Leerlauf nackt = nackterPoll(10000);
+        auto f = fensterOeffnen();
+        if (!f || !f->istOnline() || nackt.transaktionen == 0) {
+            state.SkipWithError("window or bare loop not online");
+            return;
+        }
+        const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
+        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
+        state.counters["window_cpu_percent"] = 100.0 * fenster.anteil;
+        state.counters["ratio_window_to_bare"] = nackt.anteil > 0 ? fenster.anteil / nackt.anteil : 0.0;
+        state.counters["bare_polls"] = nackt.transaktionen;
+        state.counters["window_polls"] = fenster.transaktionen;
+        app().records.ParKopf.DateiStand.Geaendert = 0;
+    }
+}
+BENCHMARK(BM_ParallelLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    QTemporaryDir dir;
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
+    app().CrLf = QStringLiteral("\r\n");
+    for (const auto& [k, v] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"}, {"NormInt_Laser", "85"},
+                               {"LaserPowerControl", "0"}, {"DistoON", "0"}})
+        PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(k), QString::fromLatin1(v));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path());
+    qputenv("LUNQAR_LINE_STORE", dir.filePath(QStringLiteral("LUNQAR.TMP")).toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
