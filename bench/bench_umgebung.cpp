@@ -1,6 +1,8 @@
 // The environment analysis: the curves and the slider for the largest series
 // (29,999 readings), the window's refresh after one run reading at 29,999
 // readings, and the live three-axis display idling against the simulator.
+#include "fenster_leerlauf.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -11,46 +13,16 @@
 #include "position/ui/form_umgebungs_analyse.h"
 #include "position/ui/form_xyz_num.h"
 
-#include "simulator/sim_start.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 using namespace lunqar;
+using namespace lunqar::bench;
 
 namespace {
-
-std::unique_ptr<QProcess> simStarten(const QStringList& optionen)
-{
-    auto p = std::make_unique<QProcess>();
-    QMap<QString, QString> pfade;
-    if (!sim::starten(*p, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
-                      QStringList{"--devices", "receiver", "--control"} + optionen, pfade))
-        return nullptr;
-    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), pfade.value(QStringLiteral("receiver")));
-    return p;
-}
-
-double prozessZeit()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Curves FX and FY for N = 29,999 readings, the slider's range and the
 // values at its start position: what the end of a run computes.
@@ -80,10 +52,7 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
     auto f = std::make_unique<ui::FormUmgebungsAnalyse>();
     f->resize(1280, 1000);
     f->show();
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!f->eingerichtet() && uhr.elapsed() < 5000)
-        warten(10);
+    wartenAuf([&] { return f->eingerichtet(); });
     SharedRecords& r = app().records;
     o_MesswerteLoeschen(r);
     for (int i = 1; i < MaxPosPunkte; ++i)
@@ -105,7 +74,8 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
 BENCHMARK(BM_AnalyseRefreshVolleReihe)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The live display idles for 10 s, polling the receiver every 31 ms:
-// processor time of this process as a share of one core.
+// processor time of this process as a share of one core; then, with the
+// window's ports handed over, the bare loop of the same polls for scale.
 void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
 {
     auto sim = simStarten({});
@@ -117,23 +87,19 @@ void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
     auto f = std::make_unique<ui::FormXyzNum>();
     f->resize(1280, 1000);
     f->show();
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!f->eingerichtet() && uhr.elapsed() < 5000)
-        warten(10);
+    wartenAuf([&] { return f->eingerichtet(); });
     if (!f->verbindung().istOnline()) {
         state.SkipWithError("live display not online");
         return;
     }
     for (auto _ : state) {
-        const int t0 = f->verbindung().transaktionen();
-        const double cpu0 = prozessZeit();
-        QElapsedTimer wand;
-        wand.start();
-        warten(10000);
-        const double cpu = prozessZeit() - cpu0;
-        state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wand.elapsed()) / 1000.0);
-        state.counters["polls"] = f->verbindung().transaktionen() - t0;
+        const Leerlauf l = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
+        state.counters["cpu_percent_of_core"] = 100.0 * l.anteil;
+        state.counters["polls"] = l.transaktionen;
+        // The same "T" every 31 ms through the serial layer alone, for scale.
+        f->verbindung().freigeben();
+        const Leerlauf nackt = nackterPoll(10000);
+        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
     }
 }
 BENCHMARK(BM_LiveAnzeigeLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

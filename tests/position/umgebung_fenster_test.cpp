@@ -396,6 +396,15 @@ TEST_F(UmgebungFenster, DamagedSettingsGiveTheDefaultsAndAValidSlider)
     EXPECT_EQ(f->slider()->minimum(), 111);
     EXPECT_EQ(f->slider()->maximum(), 111);
     EXPECT_EQ(f->slider()->value(), 111);
+
+    // A new document: the series and the frame go, the shared count stays.
+    const int anz = app().AdaptAnz;
+    ASSERT_GT(anz, 0);
+    f->menue("M_Neu")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() == 0 && f->timer(QStringLiteral("tmrPolling"))->isActive(); }));
+    EXPECT_FALSE(f->frmAdaptSet()->isVisible());
+    EXPECT_TRUE(f->knopf("XYMPNN")->isEnabled());
+    EXPECT_EQ(app().AdaptAnz, anz);
     delete f;
 }
 

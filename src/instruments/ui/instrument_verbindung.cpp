@@ -346,6 +346,14 @@ void InstrumentVerbindung::ledSetzen(quint32 farbe)
 
 void InstrumentVerbindung::ledBlinken()
 {
+    // Every poll blinks the LED, but a repaint every 31 ms is most of what an
+    // idle window costs and more than an eye follows: it changes at most every
+    // 100 ms (a colour just set shows at once).
+    const double jetzt = MonotonSekunden();
+    if (anz_.led && instrumente().LedFarbe == ledFarbe_ && jetzt - ledZuletzt_ < 0.1)
+        return;
+    ledFarbe_ = instrumente().LedFarbe;
+    ledZuletzt_ = jetzt;
     LedBlinken(anz_.led, instrumente().LedFarbe);
 }
 

@@ -187,6 +187,8 @@ private:
     int transaktionen_ = 0;
     bool infoNeu_ = false;
     QString infoIcon_;
+    quint32 ledFarbe_ = 0;
+    double ledZuletzt_ = -1.0;
 };
 
 } // namespace lunqar::ui

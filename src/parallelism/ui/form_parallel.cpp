@@ -499,6 +499,7 @@ void FormParallel::baueLinienUndPositionen()
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
+    l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     linien_ = std::make_unique<PLinien>(std::move(l));
 
     PPositionenAnschluss p;
@@ -638,7 +639,7 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
     } else if (key == QLatin1String("DRUCKEN")) {
-        druckeParallel(this, art_);
+        druckeParallel(this, art_, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
     } else if (key == QLatin1String("EINRICHTEN")) {
         einstellungenZeigen([this] { einstellungenNachDialog(); });

@@ -116,7 +116,12 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     tbr_->setEnabled(false);
 }
 
-FormUmgebungsAnalyse::~FormUmgebungsAnalyse() = default;
+FormUmgebungsAnalyse::~FormUmgebungsAnalyse()
+{
+    // Closed during a run: the run's hourglass goes with the window.
+    if (lauf_.laeuft)
+        zeigerZurueck();
+}
 
 void FormUmgebungsAnalyse::baueMenues()
 {
@@ -455,6 +460,11 @@ void FormUmgebungsAnalyse::zeigerZurueck()
 
 void FormUmgebungsAnalyse::neuesDokument()
 {
+    // A run in progress ends with the document it belonged to.
+    if (lauf_.laeuft) {
+        laufEndeGemeinsam();
+        timer(Uhr::Justage)->stop();
+    }
     MessKopf_O& k = kopf();
     AppState& a = app();
     k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
