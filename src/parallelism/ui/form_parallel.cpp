@@ -226,8 +226,6 @@ FormParallel::~FormParallel()
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_SpeicherLoeschen(a);
-    if (freigegeben_)
-        freigegeben_->instrumenteWiederOnline();
 }
 
 void FormParallel::baueMenues()
@@ -424,15 +422,6 @@ void FormParallel::showEvent(QShowEvent* e)
     if (erstAufruf_) {
         erstAufruf_ = false;
         QTimer::singleShot(0, this, [this] { ersteEinrichtung(); });
-    }
-}
-
-void FormParallel::anderesFensterFreigeben()
-{
-    // No two windows drive one port: the straightness window lends its ports.
-    if (auto* g = dynamic_cast<MessFenster*>(offenesFenster(MessArt::Geradheit))) {
-        g->instrumenteFreigeben();
-        freigegeben_ = g;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The parallelism and squareness window: a reference line and up to 25
 // measuring lines, both deviation diagrams, the receiver polled every 31 ms.
-// Shown top-level, maximised and modal: the shared records of the
-// measurement must not change under it while it is open.
+// Shown maximised and modal in the main window's work area (a row of its
+// command table): the shared records of the measurement must not change
+// under it while it is open; an open straightness window lends its ports.
 #include "core/ui/messfenster.h"
 #include "instruments/mess_anfrage.h"
 #include "instruments/ui/instrument_verbindung.h"
@@ -73,10 +74,6 @@ public:
     PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
-    // Where the window's set-up and close leave the straightness window's
-    // ports: given up while this window is open, back afterwards.
-    void anderesFensterFreigeben();
-
 signals:
     void eingerichtetSignal();
 
@@ -136,7 +133,6 @@ private:
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    QPointer<MessFenster> freigegeben_;   // the window whose ports this one borrowed
 };
 
 } // namespace lunqar::ui
