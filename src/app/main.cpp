@@ -52,10 +52,6 @@ int main(int argc, char** argv)
     lunqar::ui::wireSettings(fenster);
     lunqar::ui::wireRemote(fenster);
     lunqar::ui::wirePosition(fenster);
-    // The position layer loads and shows a chosen "*.O" itself.
-    fenster.tabelle().dateiArtAnhaengen(QLatin1Char('O'), [&fenster](const QString& pfad) {
-        lunqar::ui::positionDateiOeffnen(fenster, pfad);
-    });
     lunqar::ui::wireLiveDisplay(fenster);
     lunqar::ui::wireUmgebungsAnalyse(fenster);
     // ---- end of layer wiring ------------------------------------------------

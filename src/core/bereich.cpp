@@ -1,6 +1,7 @@
 #include "core/bereich.h"
 
 #include "core/app_state.h"
+#include "core/records_g.h"
 
 #include <array>
 #include <cmath>
@@ -192,6 +193,53 @@ QString MontageIcon(int montage)
     case 3: return QStringLiteral("ICON57");
     default: return QStringLiteral("ICON54");
     }
+}
+
+// --- range toolbar and numeric zoom -------------------------------------------
+
+bool BereichTaste(Bereich& b, const QString& key, int massArt)
+{
+    if (key == QLatin1String("AUTO"))
+        b.BereichModus = BereichModi::Auto;
+    else if (key == QLatin1String("HAND"))
+        b.BereichModus = BereichModi::Hand;
+    else if (key == QLatin1String("TOL"))
+        b.BereichModus = BereichModi::Tol;
+    else if (key == QLatin1String("PLUS"))
+        BereichPlus(b.HandBereich, massArt);
+    else if (key == QLatin1String("MINUS"))
+        BereichMinus(b.HandBereich, massArt);
+    else
+        return false;
+    return true;
+}
+
+bool BereichStufenAktiv(const Bereich& b)
+{
+    return b.BereichModus == BereichModi::Hand;
+}
+
+QString BereichModusTaste(const Bereich& b)
+{
+    switch (b.BereichModus) {
+    case BereichModi::Auto: return QStringLiteral("AUTO");
+    case BereichModi::Hand: return QStringLiteral("HAND");
+    case BereichModi::Tol: return QStringLiteral("TOL");
+    default: return {};
+    }
+}
+
+bool NumZoomAn(const Bereich& b, bool istX)
+{
+    return (istX ? b.NumZoomX : b.NumZoomY) == -1;
+}
+
+bool NumZoomUmschalten(Bereich& b, bool istX)
+{
+    const bool an = !NumZoomAn(b, istX);
+    (istX ? b.NumZoomX : b.NumZoomY) = an ? -1 : 0;
+    b.LetzterBereich = 0;
+    return an;
 }
 
 } // namespace lunqar

@@ -8,6 +8,15 @@
 
 namespace lunqar {
 
+struct Bereich;
+
+// Range modes of an axis (BereichModus of its Bereich block).
+namespace BereichModi {
+constexpr int Auto = 0;
+constexpr int Hand = 1;
+constexpr int Tol = 2;
+} // namespace BereichModi
+
 // Rounds the half-range up to the next ladder step ("±1um" .. "±20mm",
 // imperial "±0.02mil" .. "±1in") and gives its label and grid step (one fifth,
 // in the unit of the label). NaN and values beyond the ladder give its top.
@@ -37,5 +46,24 @@ int IndexBegrenzen(int index, int n);
 void AchsenDrehen(int montage, double& x, double& y);
 // Key of the mounting picture: "ICON54" .. "ICON57".
 QString MontageIcon(int montage);
+
+// --- range toolbar and numeric zoom of a diagram axis -----------------------
+// Every deviation diagram (straightness, its statistics, parallelism and
+// squareness) keeps these in the Bereich block of its axis record.
+
+// A click on a key of the range toolbar of one axis ("AUTO", "HAND", "TOL",
+// "PLUS", "MINUS"): mode or manual range changed. True when the key is known
+// (the caller then refreshes and marks the measurement modified).
+bool BereichTaste(Bereich& b, const QString& key, int massArt);
+// "PLUS" and "MINUS" are usable only in the manual mode.
+bool BereichStufenAktiv(const Bereich& b);
+// The range key that shows the axis' mode; empty for a mode that is none of them.
+QString BereichModusTaste(const Bereich& b);
+
+// The numeric zoom of an axis (NumZoomX of the X record, NumZoomY of the Y
+// record). Switching it invalidates the axis' cached background; the result
+// is the new state (true on).
+bool NumZoomAn(const Bereich& b, bool istX);
+bool NumZoomUmschalten(Bereich& b, bool istX);
 
 } // namespace lunqar

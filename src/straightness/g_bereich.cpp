@@ -1,6 +1,7 @@
 #include "straightness/g_bereich.h"
 
 #include "core/bereich.h"
+#include "core/diagramm_statistik.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
@@ -109,39 +110,11 @@ void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, 
         w.markenRot = gemessen(achse, kopf.REF1);
     }
 
-    // Mean.
-    if (sch.x == -1) {
-        bool ok = false;
-        stat.Mittel = Mittelwert(reihe, ok);
-        w.panels.setze(GPanel::Mittel, ok ? QStringLiteral("x ") + Format(stat.Mittel, fmt) : QStringLiteral("x  ?.?"));
-        w.mittel = stat.Mittel;
-        w.mittelLinie = ok && std::abs(stat.Mittel) < r;
-    }
-
-    // Standard deviation, drawn around the mean of what is shown.
-    if (sch.s == -1) {
-        bool ok = false;
-        stat.Sigma = Sigma(reihe, ok);
-        const QString k = QStringLiteral("±") + Format(kopf.SFak, QStringLiteral("0")) + 's';
-        w.panels.setze(GPanel::Sigma, ok ? k + ' ' + Format(kopf.SFak * stat.Sigma, fmt) : k + QStringLiteral(" ?.?"));
-        bool okMittel = false;
-        const double m = Mittelwert(reihe, okMittel);
-        if (ok && okMittel) {
-            w.sigmaOben = m + kopf.SFak * stat.Sigma;
-            w.sigmaUnten = m - kopf.SFak * stat.Sigma;
-            w.sigmaLinien = std::abs(w.sigmaOben) < r && std::abs(w.sigmaUnten) < r;
-        }
-    }
-
-    // Range R.
-    if (sch.R == -1) {
-        bool ok = false;
-        MinMax(reihe, stat.Min, stat.Max, ok);
-        w.panels.setze(GPanel::Spanne, ok ? QStringLiteral("R ") + Format(stat.Max - stat.Min, fmt) : QStringLiteral("R ?.?"));
-        w.max = stat.Max;
-        w.min = stat.Min;
-        w.spanneLinien = ok && std::abs(stat.Max) < r && std::abs(stat.Min) < r;
-    }
+    // Mean, standard deviation (around the mean shown) and range R.
+    DiagrammStatistik st;
+    DiagrammStatistikRechnen(reihe, r, kopf.SFak, fmt, sch.x == -1, sch.s == -1, sch.R == -1, stat.Mittel, stat.Sigma,
+                             stat.Min, stat.Max, st);
+    DiagrammStatistikUebernehmen(st, sch.x == -1, sch.s == -1, sch.R == -1, GPanel::Mittel, GPanel::Sigma, GPanel::Spanne, w);
 
     // Tolerance: local straightness, extremes or span, band.
     if (sch.t == -1) {
@@ -210,55 +183,7 @@ void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, 
     w.geklemmt = achse.Bereich.BereichModus != GBereichModus::Auto;
 }
 
-// --- range toolbar -----------------------------------------------------------
-
-bool g_BereichTaste(AchsDaten_G& achse, const QString& key, int massArt)
-{
-    Bereich& b = achse.Bereich;
-    if (key == QLatin1String("AUTO"))
-        b.BereichModus = GBereichModus::Auto;
-    else if (key == QLatin1String("HAND"))
-        b.BereichModus = GBereichModus::Hand;
-    else if (key == QLatin1String("TOL"))
-        b.BereichModus = GBereichModus::Tol;
-    else if (key == QLatin1String("PLUS"))
-        BereichPlus(b.HandBereich, massArt);
-    else if (key == QLatin1String("MINUS"))
-        BereichMinus(b.HandBereich, massArt);
-    else
-        return false;
-    return true;
-}
-
-bool g_BereichStufenAktiv(const AchsDaten_G& achse)
-{
-    return achse.Bereich.BereichModus == GBereichModus::Hand;
-}
-
-QString g_BereichModusTaste(const AchsDaten_G& achse)
-{
-    switch (achse.Bereich.BereichModus) {
-    case GBereichModus::Auto: return QStringLiteral("AUTO");
-    case GBereichModus::Hand: return QStringLiteral("HAND");
-    case GBereichModus::Tol: return QStringLiteral("TOL");
-    default: return {};
-    }
-}
-
-// --- numeric zoom and panels -------------------------------------------------
-
-bool g_NumZoomAn(const AchsDaten_G& achse, bool istX)
-{
-    return (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) == -1;
-}
-
-bool g_NumZoomUmschalten(AchsDaten_G& achse, bool istX)
-{
-    const bool an = !g_NumZoomAn(achse, istX);
-    (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
-    achse.Bereich.LetzterBereich = 0;
-    return an;
-}
+// --- panels -------------------------------------------------------------------
 
 void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString& proLaenge)
 {

@@ -8,6 +8,7 @@
 // The painter (straightness/ui/diagramm.h) and the window call these and only
 // put the results on screen, so everything a technician reads off a diagram is
 // tested here without widgets.
+#include "core/bereich.h"
 #include "core/records_g.h"
 #include "core/shared_records.h"
 #include "core/z_maus.h"
@@ -124,30 +125,10 @@ struct GAbbildung {
 };
 GAbbildung g_Abbildung(double laenge, double r, double breite, double hoehe);
 
-// --- range toolbar -------------------------------------------------------
-
 // Range modes of an axis.
-namespace GBereichModus {
-constexpr int Auto = 0;
-constexpr int Hand = 1;
-constexpr int Tol = 2;
-} // namespace GBereichModus
+namespace GBereichModus = BereichModi;
 
-// A click on a key of the range toolbar of one axis ("AUTO", "HAND", "TOL",
-// "PLUS", "MINUS"): mode or manual range changed. True when the key is known
-// (the caller then refreshes and marks the measurement modified).
-bool g_BereichTaste(AchsDaten_G& achse, const QString& key, int massArt);
-// "PLUS" and "MINUS" are usable only in the manual mode.
-bool g_BereichStufenAktiv(const AchsDaten_G& achse);
-// The range key that shows the axis' mode; empty for a mode that is none of them.
-QString g_BereichModusTaste(const AchsDaten_G& achse);
-
-// --- numeric zoom and panels -----------------------------------------------
-
-// Switches the numeric zoom of an axis (NumZoomX of GerX for X, NumZoomY of
-// GerY for Y), invalidates that axis' background; the new state (true on).
-bool g_NumZoomUmschalten(AchsDaten_G& achse, bool istX);
-bool g_NumZoomAn(const AchsDaten_G& achse, bool istX);
+// --- panels ----------------------------------------------------------------
 
 // Panels 4 and 5: the total tolerance and the tolerance per reference length.
 void g_ToleranzTexte(const StatBlock_G& t, int massArt, QString& gesamt, QString& proLaenge);

@@ -298,51 +298,51 @@ TEST_F(BereichTest, RangeModesAndToolbar)
     GDiagrammWerte w;
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_FALSE(w.geklemmt);
-    EXPECT_FALSE(g_BereichStufenAktiv(l.achse));
-    EXPECT_EQ(g_BereichModusTaste(l.achse), QStringLiteral("AUTO"));
+    EXPECT_FALSE(BereichStufenAktiv(l.achse.Bereich));
+    EXPECT_EQ(BereichModusTaste(l.achse.Bereich), QStringLiteral("AUTO"));
 
     // Switching to HAND keeps the range on screen; PLUS moves one step up.
-    ASSERT_TRUE(g_BereichTaste(l.achse, QStringLiteral("HAND"), 0));
-    EXPECT_TRUE(g_BereichStufenAktiv(l.achse));
+    ASSERT_TRUE(BereichTaste(l.achse.Bereich, QStringLiteral("HAND"), 0));
+    EXPECT_TRUE(BereichStufenAktiv(l.achse.Bereich));
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_DOUBLE_EQ(w.r, 0.005);
     EXPECT_TRUE(w.geklemmt);
-    ASSERT_TRUE(g_BereichTaste(l.achse, QStringLiteral("PLUS"), 0));
+    ASSERT_TRUE(BereichTaste(l.achse.Bereich, QStringLiteral("PLUS"), 0));
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_DOUBLE_EQ(w.r, 0.01);
     EXPECT_TRUE(w.neuerHintergrund);
-    ASSERT_TRUE(g_BereichTaste(l.achse, QStringLiteral("MINUS"), 0));
-    ASSERT_TRUE(g_BereichTaste(l.achse, QStringLiteral("MINUS"), 0));
+    ASSERT_TRUE(BereichTaste(l.achse.Bereich, QStringLiteral("MINUS"), 0));
+    ASSERT_TRUE(BereichTaste(l.achse.Bereich, QStringLiteral("MINUS"), 0));
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_DOUBLE_EQ(w.r, 0.002); // below the largest deviation: the curve is clipped
 
     // TOL: half the total tolerance when the whole tolerance exceeds the deviations.
-    ASSERT_TRUE(g_BereichTaste(l.achse, QStringLiteral("TOL"), 0));
-    EXPECT_FALSE(g_BereichStufenAktiv(l.achse));
+    ASSERT_TRUE(BereichTaste(l.achse.Bereich, QStringLiteral("TOL"), 0));
+    EXPECT_FALSE(BereichStufenAktiv(l.achse.Bereich));
     l.achse.StatBlock_G.Gesamt = 0.04;
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_DOUBLE_EQ(w.r, 0.02);
     EXPECT_TRUE(w.geklemmt);
 
-    EXPECT_FALSE(g_BereichTaste(l.achse, QStringLiteral("XYZ"), 0));
+    EXPECT_FALSE(BereichTaste(l.achse.Bereich, QStringLiteral("XYZ"), 0));
     l.achse.Bereich.BereichModus = 5;
-    EXPECT_TRUE(g_BereichModusTaste(l.achse).isEmpty());
+    EXPECT_TRUE(BereichModusTaste(l.achse.Bereich).isEmpty());
 }
 
 TEST_F(BereichTest, NumericZoomSwitchesItsOwnAxisAndInvalidates)
 {
     AchsDaten_G x, y;
     x.Bereich.LetzterBereich = 0.01;
-    EXPECT_TRUE(g_NumZoomUmschalten(x, true));
+    EXPECT_TRUE(NumZoomUmschalten(x.Bereich, true));
     EXPECT_EQ(x.Bereich.NumZoomX, -1);
     EXPECT_EQ(x.Bereich.NumZoomY, 0);
     EXPECT_EQ(x.Bereich.LetzterBereich, 0.0);
-    EXPECT_TRUE(g_NumZoomUmschalten(y, false));
+    EXPECT_TRUE(NumZoomUmschalten(y.Bereich, false));
     EXPECT_EQ(y.Bereich.NumZoomY, -1);
-    EXPECT_FALSE(g_NumZoomUmschalten(x, true));
+    EXPECT_FALSE(NumZoomUmschalten(x.Bereich, true));
     EXPECT_EQ(x.Bereich.NumZoomX, 0);
-    EXPECT_FALSE(g_NumZoomAn(x, true));
-    EXPECT_TRUE(g_NumZoomAn(y, false));
+    EXPECT_FALSE(NumZoomAn(x.Bereich, true));
+    EXPECT_TRUE(NumZoomAn(y.Bereich, false));
 }
 
 TEST_F(BereichTest, ToleranceTexts)

@@ -196,8 +196,8 @@ TEST(DiagrammPanels, RangeToolbarFollowsTheModeAndRefreshes)
     achse.Bereich.HandBereich = 0.005;
     int refresh = 0;
     QWidget flaeche;
-    ui::GBereichLeiste leiste(true, &flaeche);
-    leiste.verbinden(&achse, [&refresh] { ++refresh; });
+    ui::BereichLeiste leiste(true, &flaeche);
+    leiste.verbinden(&achse.Bereich, [&refresh] { ++refresh; });
     EXPECT_FALSE(leiste.taste(QStringLiteral("PLUS"))->isEnabled());
     leiste.taste(QStringLiteral("HAND"))->trigger();
     EXPECT_EQ(achse.Bereich.BereichModus, 1);
@@ -224,7 +224,7 @@ TEST(DiagrammPanels, RangeToolbarFollowsTheModeAndRefreshes)
 TEST(DiagrammPanels, ZoomPanelAndPanelSet)
 {
     QWidget flaeche;
-    ui::GZoomPanel zoom(false, &flaeche);
+    ui::NumZoomPanel zoom(false, &flaeche);
     EXPECT_FALSE(zoom.isVisibleTo(&flaeche));
     zoom.setMPNummer(17);
     zoom.setEinheit(1);

@@ -409,6 +409,11 @@ protected:
             const QByteArray text = rahmen.left(rahmen.size() - 2);
             if (pruefziffern(text) != rahmen.right(2) || stumm() || !baudPasst())
                 continue;
+            if (opt.protokoll) {
+                QByteArray gesehen = text.mid(1);
+                gesehen.replace('\t', ' ');
+                QTextStream(stdout) << "level cmd " << gesehen << ' ' << seitStart.elapsed() << Qt::endl;
+            }
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
     }
@@ -542,7 +547,8 @@ int main(int argc, char** argv)
     opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
-        "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
+        "print every receiver command seen (\"receiver cmd <command> <ms>\"), every power-control command answered "
+        "(\"level cmd <command, TAB as blank> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
@@ -647,6 +653,10 @@ int main(int argc, char** argv)
             zeilen->append(buf, int(n));
             for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
                 const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
+                // Acknowledged before it applies, within the same turn of the
+                // event loop: every command read after the echo sees it.
+                if (opt.protokoll)
+                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
                 if (w.size() == 3 && w[0] == "beam") {

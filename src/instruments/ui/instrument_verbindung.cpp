@@ -376,12 +376,14 @@ void InstrumentVerbindung::infoToggleTick()
 // ---------------------------------------------------------------------------
 // Intensity
 
-InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen)
+InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen,
+                                                                       bool regeln)
 {
     const QString nennwert = QStringLiteral("NormInt_Laser");
     const int soll = rundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
     int i = r.Intensitaet;
-    if (!an_.nurEmpfaenger && leistungsRegelungAn()) {
+    const bool regelung = !an_.nurEmpfaenger && leistungsRegelungAn();
+    if (regelung && regeln) {
         const RegelEnde ende = LeistungRegeln(
             soll, i, app().LaserFaktor, app().LaserLeistung,
             [this](int v) {
@@ -395,7 +397,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
             [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });
         if (ende == RegelEnde::KeineAntwort || ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
             setInfoIcon(QStringLiteral("ICON_V3"));
-    } else if (i > soll && IntensitaetGueltig(i)) {
+    } else if (!regelung && i > soll && IntensitaetGueltig(i)) {
         // Only a usable reading raises the nominal: a refused 99 % would make
         // every later reading (and every simulated one) fall outside it.
         PutProfile(Info, nennwert, QString::number(i));

@@ -138,8 +138,10 @@ public:
     };
     // Checks a reading's intensity (regulating the power first when power
     // control is on), writes the intensity label, shows icons.
-    // anfrageOffen: a measurement was asked for.
-    Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen);
+    // anfrageOffen: a measurement was asked for. regeln false judges the
+    // reading as it is, without the power loop (whose fresh reading would
+    // replace r).
+    Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen, bool regeln = true);
 
     // --- diagnostic lines ----------------------------------------------------
     // The two lines below a window's status bar, laid out in eltern at the

@@ -14,12 +14,17 @@
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
+#include "parallelism/ui/parallel_anzeige.h"
+#include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_befehle.h"
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
+#include "parallelism/ui/parallel_zyklus.h"
+#include "printing/ui/form_druck_info.h"
+#include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -67,7 +72,7 @@ const KnopfZeile Knoepfe[] = {
     {"", 3, "", 0, "", "", false, false},
     {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
     {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, false},
-    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, true},
+    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, false},
     {"", 3, "", 0, "", "", false, false},
     {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
     {"ROH", 2, "ICON16", DicNr(2005), "", "", false, true},
@@ -124,7 +129,7 @@ const MenueZeile Menues[] = {
     {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
     {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, true},
+    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_Import", "M_Datei", DicNr(1032), DicNr(3086), "", false, true},
     {"-", "M_Datei", 0, 0, "", false, false},
@@ -146,78 +151,6 @@ const MenueZeile Menues[] = {
     {"-", "M_Panel", 0, 0, "", false, false},
     {"M_xNumZoom", "M_Panel", DicNr(1016), 0, "", true, true},
     {"M_yNumZoom", "M_Panel", DicNr(1015), 0, "", true, true},
-};
-
-// A diagram area. It draws the deviations of its axis of the current line
-// around the zero line, over the MP positions.
-class PDiagrammFlaeche : public QWidget {
-public:
-    PDiagrammFlaeche(bool istX, QWidget* eltern) : QWidget(eltern), istX_(istX)
-    {
-        setAutoFillBackground(true);
-        hintergrund(this, 0xFFFFFF);
-        schriftSetzen(this, 6.75);
-        setCursor(Qt::CrossCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRectF r = QRectF(rect()).adjusted(width() * 0.06, height() * 0.08, -width() * 0.03, -height() * 0.1);
-        p.setPen(QPen(QColor(192, 192, 192), 0, Qt::DotLine));
-        for (int i = 0; i <= 10; ++i) {
-            const double x = r.left() + r.width() * i / 10.0;
-            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-            const double y = r.top() + r.height() * i / 10.0;
-            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-        }
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(r);
-        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        p.drawText(QRectF(0, 0, r.left() - 2, height()), Qt::AlignRight | Qt::AlignVCenter, istX_ ? "X" : "Y");
-
-        const MessKopf_P& k = rec().ParKopf;
-        const AchsDaten_P& a = istX_ ? rec().ParX : rec().ParY;
-        const int n = std::clamp(int(k.MPBlock.AnzMPs), 0, MaxMPs);
-        const double laenge = k.MPBlock.Distanz > 0 ? k.MPBlock.Distanz : 1.0;
-        double groesste = 0.0;
-        for (int i = 1; i <= n; ++i)
-            if (a.Werte[size_t(i)] != LeerWert && std::isfinite(a.Werte[size_t(i)]))
-                groesste = std::max(groesste, std::abs(a.Werte[size_t(i)]));
-        const double halb = groesste > 0 ? groesste * 1.2 : 0.01;
-        auto punkt = [&](int i, double w) {
-            return QPointF(r.left() + r.width() * std::clamp(k.MPBlock.Z[size_t(i)] / laenge, 0.0, 1.0),
-                           r.center().y() - r.height() / 2.0 * std::clamp(w / halb, -1.0, 1.0));
-        };
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(istX_ ? QColor(0, 192, 0) : QColor(0, 160, 255), 2));
-        QPointF vorher;
-        bool hatVorher = false;
-        for (int i = 1; i <= n; ++i) {
-            const double w = a.Werte[size_t(i)];
-            if (w == LeerWert || !std::isfinite(w)) {
-                hatVorher = false;
-                continue;
-            }
-            const QPointF q = punkt(i, w);
-            if (hatVorher)
-                p.drawLine(vorher, q);
-            p.drawEllipse(q, 2.5, 2.5);
-            vorher = q;
-            hatVorher = true;
-        }
-        // The current MP.
-        const int akt = k.MPBlock.AktMP;
-        if (akt >= 1 && akt <= n) {
-            p.setPen(QPen(Qt::red, 1, Qt::DashLine));
-            const double x = punkt(akt, 0).x();
-            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-        }
-    }
-
-private:
-    bool istX_;
 };
 
 } // namespace
@@ -271,6 +204,11 @@ FormParallel::FormParallel(int art, QWidget* parent)
     datei_ = std::make_unique<PDateiBefehle>(art_, std::move(da));
     baueLinienUndPositionen();
     setCaptions();
+    zyklus_ = new PZyklus(*this);
+    // The settings of the kind, once the settings layer has attached them.
+    for (QAction* a : {menue(QStringLiteral("M_EinrichtInfo")), knopf(QStringLiteral("EINRICHTEN"))})
+        if (a)
+            a->setEnabled(bool(einstellungsDialog(art_)));
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -343,19 +281,22 @@ void FormParallel::baueWerkzeugleiste()
 
 void FormParallel::baueDiagramme()
 {
-    diagX_ = new PDiagrammFlaeche(true, pnlXY_);
-    diagX_->setObjectName(QStringLiteral("PictureXDiagramm"));
-    platz(diagX_, 120, 100, 12500, 3900);
-    diagY_ = new PDiagrammFlaeche(false, pnlXY_);
-    diagY_->setObjectName(QStringLiteral("PictureYDiagramm"));
-    platz(diagY_, 120, 4020, 12500, 3900);
+    ParallelAnzeige::Anschluss an;
+    an.fenster = this;
+    an.flaeche = pnlXY_;
+    an.art = art_;
+    an.knopf = [this](const QString& key) { return knopf(key); };
+    an.menue = [this](const QString& name) { return menue(name); };
+    an.aktualisieren = [this](int flag) { aktualisieren(flag); };
+    anzeige_ = new ParallelAnzeige(std::move(an));
+    diagX_ = anzeige_->diagramm(true);
+    diagY_ = anzeige_->diagramm(false);
     // The squareness marks at the left edge of the angle panels (10) and (12).
-    const double oben[4] = {100, 100, 100, 100};
-    const double links[4] = {4200, 5520, 4200, 5520};
     for (int i = 0; i < 4; ++i) {
-        QWidget* diag = i < 2 ? diagX_ : diagY_;
-        auto* m = panel(diag, QStringLiteral("pnlLogoTolR(%1)").arg(i), links[i], oben[i], 255, 195,
-                        QStringLiteral("\u22A5"));
+        QLabel* tafel = anzeige_->panel(i < 2, i % 2 == 0 ? PPanel::ParallelLabel : PPanel::ParallelLabel2);
+        auto* m = panel(tafel, QStringLiteral("pnlLogoTolR(%1)").arg(i), 0, 0, 255, 195, QStringLiteral("\u22A5"));
+        m->setAutoFillBackground(true);
+        hintergrund(m, 0x80FFFF);
         m->hide();
         logoTolR_[size_t(i)] = m;
     }
@@ -405,7 +346,7 @@ void FormParallel::baueStatusleiste()
     for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
         schriftSetzen(l, 10.5);
     // A user's edit of the line name is a change of the measurement.
-    connect(textML_, &QLineEdit::textEdited, this, [](const QString& t) { p_LinienNameEingegeben(t); });
+    p_LinienNameFeldAnschliessen(textML_);
     for (int i = 0; i < 2; ++i) {
         auto* l = panel(client, QStringLiteral("lblMSCommInput(%1)").arg(i), i == 0 ? 40 : 8200, 9240,
                         i == 0 ? 8200 : 4500, 260);
@@ -434,13 +375,11 @@ void FormParallel::baueVerbindung()
     };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
+    an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };
     an.distoAus = [] {};
     an.titelNr = art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
-        tastenstatus_ = Anfrage::Leitung;
-        timer(Uhr::TasteGehalten)->start();
-    });
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { zyklus_->tasteLeitung(); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
@@ -459,6 +398,7 @@ void FormParallel::setCaptions()
         if (QAction* a = menues_.value(QString::fromUtf8(z.name)))
             a->setText(t);
     }
+    anzeige_->setCaptions();
     imgMontage_->setToolTip(DicText(3041));
     lblKamera_->setToolTip(DicText(3084));
     lblDistanzLbl_->setText(DicText(3000));
@@ -534,6 +474,7 @@ void FormParallel::einstellungenUebernehmen()
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art_);
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
+    anzeige_->einrichten();
     const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
     knopf(QStringLiteral("XYMP1"))->setIcon(
@@ -546,6 +487,7 @@ void FormParallel::einstellungenUebernehmen()
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
+    zyklus_->eingerichtet();
     verbindung_->kameraSchliessen();
     onlineGehen();
     emit eingerichtetSignal();
@@ -598,8 +540,7 @@ void FormParallel::aktualisieren(int flag)
     if (flag == -1)
         rec().ParKopf.DateiStand.Geaendert = -1;
     mlmpZeigen();
-    diagX_->update();
-    diagY_->update();
+    anzeige_->zeichnen();
 }
 
 void FormParallel::mlmpZeigen()
@@ -639,31 +580,17 @@ quint32 FormParallel::ledFarbe() const
 
 void FormParallel::pollingTick()
 {
-    timer(Uhr::Polling)->stop();
-    verbindung_->ledBlinken();
-    if (!timer(Uhr::InfoWechsel)->isActive())
-        timer(Uhr::InfoWechsel)->start();
-    if (schliessenFaellig())
-        return;
-    const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
-        verbindung_->kameraFehler();
-        return;
-    }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, false, tastenstatus_);
-    if (!e.icon.isEmpty())
-        verbindung_->setInfoIcon(e.icon);
-    if (e.latchNeu)
-        timer(Uhr::TasteGehalten)->start();
-    if (e.schritt != 0)
-        knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
-    // Readings belong to the measuring cycle; until it is attached a request
-    // is dropped and the poll goes on.
-    if (tastenstatus_ != Anfrage::Keine)
-        tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Polling)->start();
+    zyklus_->pollingTick();
+}
+
+void FormParallel::justageTick()
+{
+    zyklus_->justageTick();
+}
+
+void FormParallel::adaptTick()
+{
+    zyklus_->adaptTick();
 }
 
 void FormParallel::tasteLoslassen()
@@ -679,15 +606,12 @@ void FormParallel::infoToggleTick()
 
 void FormParallel::messungBeenden()
 {
-    tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Justage)->stop();
-    timer(Uhr::Adapt)->stop();
+    zyklus_->messungBeenden();
 }
 
 bool FormParallel::untaetig() const
 {
-    return tastenstatus_ == Anfrage::Keine && !timer(Uhr::Justage)->isActive() && !timer(Uhr::Adapt)->isActive()
-           && !transaktionLaeuft();
+    return zyklus_->untaetig() && !transaktionLaeuft();
 }
 
 void FormParallel::instrumenteFreigeben()
@@ -714,6 +638,8 @@ void FormParallel::nachSchliessAnfrage()
 
 void FormParallel::knopfKlick(const QString& key)
 {
+    if (zyklus_->knopf(key))
+        return;
     // New and open reconfigure the ports at the end of their set-up: after a
     // transaction in progress.
     if (key == QLatin1String("NEU")) {
@@ -722,6 +648,11 @@ void FormParallel::knopfKlick(const QString& key)
         zurueckgestellt([this] { datei_->oeffnen(); });
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+    } else if (key == QLatin1String("DRUCKEN")) {
+        druckeParallel(this, art_);
+        aktualisieren(0);
+    } else if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
@@ -733,11 +664,15 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("ZMMOD")) {
         positionen_->modusGeaendert(knopf(key)->isChecked());
         aktualisieren(-1);
+    } else {
+        anzeige_->taste(key);
     }
 }
 
 void FormParallel::menueKlick(const QString& name)
 {
+    if (zyklus_->menue(name))
+        return;
     if (name == QLatin1String("M_Neu"))
         knopfKlick(QStringLiteral("NEU"));
     else if (name == QLatin1String("M_Oeffnen"))
@@ -746,8 +681,14 @@ void FormParallel::menueKlick(const QString& name)
         knopfKlick(QStringLiteral("SPEICHERN"));
     else if (name == QLatin1String("M_SpeichernUnter"))
         datei_->speichernUnter();
+    else if (name == QLatin1String("M_ProtokollDrucken"))
+        knopfKlick(QStringLiteral("DRUCKEN"));
     else if (name == QLatin1String("M_Beenden"))
         close();
+    else if (anzeige_->menue(name))
+        return;
+    else if (name == QLatin1String("M_EinrichtInfo"))
+        knopfKlick(QStringLiteral("EINRICHTEN"));
     else if (name == QLatin1String("M_ZQKOnline"))
         zurueckgestellt([this] { onlineGehen(); });
     else if (name == QLatin1String("M_ZQKSimulation"))
@@ -755,6 +696,22 @@ void FormParallel::menueKlick(const QString& name)
             timer(Uhr::Polling)->stop();
             simulationGehen();
         });
+}
+
+void FormParallel::einstellungenNachDialog()
+{
+    // What the settings dialog changed reaches the open line: the
+    // bidirectional key, the tolerances it wrote into the file record, the
+    // mounting picture and the measuring time; then the redraw.
+    MessKopf_P& k = rec().ParKopf;
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_ToleranzenUebernehmen(a);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

@@ -25,6 +25,7 @@ class MainWindow;
 class PDateiBefehle;
 class PLinien;
 class PPositionen;
+class PZyklus;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
+    // The diagrams, their panels and the keys that change only what is shown.
+    class ParallelAnzeige& anzeige() { return *anzeige_; }
     QLabel* squarenessMarke(int i) const { return logoTolR_[size_t(i)]; }
     QLabel* mlmp() const { return pnlMLMP_; }
     QLineEdit* textML() const { return textML_; }
@@ -67,6 +70,7 @@ public:
     void setAktuellerMP(int schritt);
     // The toolbar's handler for a key, as a click on it runs it.
     void tasteKlicken(const QString& key) { knopfKlick(key); }
+    PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -79,12 +83,15 @@ signals:
 protected:
     void showEvent(QShowEvent* e) override;
     void pollingTick() override;
+    void justageTick() override;
+    void adaptTick() override;
     void tasteLoslassen() override;
     void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
 private:
+    friend class PZyklus;   // the measuring cycle drives the window's timers and controls
     void baueMenues();
     void baueWerkzeugleiste();
     void baueDiagramme();
@@ -98,6 +105,7 @@ private:
     void messungBeenden();
     void montageAnzeigen();
     void baueLinienUndPositionen();
+    void einstellungenNachDialog();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
@@ -108,6 +116,7 @@ private:
     QWidget* diagX_ = nullptr;
     QWidget* diagY_ = nullptr;
     std::array<QLabel*, 4> logoTolR_{};
+    class ParallelAnzeige* anzeige_ = nullptr;
     QLabel* lblLedKomm_ = nullptr;
     QLabel* imgInfo_ = nullptr;
     QLabel* imgMontage_ = nullptr;
@@ -123,6 +132,7 @@ private:
     std::unique_ptr<PDateiBefehle> datei_;
     std::unique_ptr<PLinien> linien_;
     PPositionen* positionen_ = nullptr;
+    PZyklus* zyklus_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

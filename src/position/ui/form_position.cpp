@@ -20,6 +20,7 @@
 #include "position/ui/datei_befehle.h"
 #include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
+#include "printing/ui/form_druck_info.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -161,15 +162,17 @@ void FormPosition::baueMenues()
     connect(speichern, &QAction::triggered, this, [this] { datei_->speichern(); });
     connect(eintrag(datei, "M_SpeichernUnter", "Speichern &unter..."), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
     datei->addSeparator();
-    // Printing the protocol comes with the protocol printer: shown, not yet usable.
-    eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ...")->setEnabled(false);
+    connect(eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ..."), &QAction::triggered, this,
+            [this] { tasteGedrueckt(QStringLiteral("DRUCKEN")); });
     datei->addSeparator();
     connect(eintrag(datei, "M_Beenden", "&Beenden"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
     menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
-    // The settings dialog comes with the settings dialogs: shown, not yet usable.
-    eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...")->setEnabled(false);
+    // The position settings dialog, then what it changed taken over.
+    QAction* einricht = eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...");
+    einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
+    connect(einricht, &QAction::triggered, this, [this] { einstellungenZeigen([this] { einstellungenNachDialog(); }); });
     connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
     extras->addSeparator();
     QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
@@ -232,9 +235,8 @@ void FormPosition::baueWerkzeugleisten()
     knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
-    // Settings and printing come with their dialogs: shown, not yet usable.
+    // Settings come with their dialog: shown, not yet usable.
     knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
-    knopf(QStringLiteral("DRUCKEN"))->setEnabled(false);
 
     tbrXYBereich_ = new QToolBar(streu_);
     tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
@@ -576,8 +578,7 @@ void FormPosition::einstellungenUebernehmen()
         // 0 or less: a distance with every reading.
         distoIntervall_ = zahl(Info, "DistoIntervall", "10");
     }
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    montageUndFilterZeigen();
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
     setStatistikModus();
     if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
@@ -615,6 +616,14 @@ void FormPosition::tasteGedrueckt(const QString& key)
     }
     if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+        return;
+    }
+    if (key == QLatin1String("DRUCKEN")) {
+        // The protocol of the measurement's own file; the redraw after it
+        // draws everything anew without marking the measurement modified.
+        druckePosition(this, DruckDateiTitel(kopf().DateiStand, o_DokumentPfad()));
+        diagrammNeuZeichnen();
+        aktualisieren(0);
         return;
     }
     if (key == QLatin1String("MPL") || key == QLatin1String("MPR")) {
@@ -693,6 +702,24 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return MessFenster::eventFilter(o, e);
+}
+
+void FormPosition::montageUndFilterZeigen()
+{
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    // FilterText also sets the time-outs of the header's filter.
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+}
+
+void FormPosition::einstellungenNachDialog()
+{
+    // The dialog may have cleared the series (which switches the statistics
+    // keys off), changed filter and mounting, and the automatic measuring.
+    setStatistikModus();
+    montageUndFilterZeigen();
+    mpsProStart_ = kopf().MessAblauf_O.Countdown;
+    diagrammNeuZeichnen();
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

@@ -230,9 +230,12 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
         (x ? diagX_ : diagY_) = flaeche;
         auto& stat = x ? statX_ : statY_;
         const QString n = QStringLiteral("Panel%1Statistik(%2)");
+        // The two legend labels (3, 6) take the gap before them, as in the
+        // straightness window: at their design width of 500 "-- Toleranz"
+        // is cut even in the smallest type.
         const double geo[12][3] = {{840, 100, 860},  {1680, 100, 980},  {2640, 100, x ? 980.0 : 975.0},
-                                   {3840, 100, 500},  {4320, 100, 740},  {5040, 100, 1330},
-                                   {6480, 100, 500},  {6960, 100, 1810}, {8760, 100, 1810},
+                                   {3625, 100, 695},  {4320, 100, 740},  {5040, 100, 1330},
+                                   {6375, 100, 585},  {6960, 100, 1810}, {8760, 100, 1810},
                                    {840, 3250, 860},  {1680, 3250, 980}, {2640, 3250, 980}};
         for (int i = 0; i < 12; ++i) {
             const quint32 farbe = i <= 2 ? 0xFFFF80 : (i <= 8 ? 0x80FFFF : 0xFF8080);
@@ -274,7 +277,7 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
             p->hide();
             mp[std::size_t(i)] = p;
         }
-        auto* leiste = new GBereichLeiste(x, flaeche);
+        auto* leiste = new BereichLeiste(x, flaeche);
         platz(leiste, 840, 2400, 1908, 450);
         leiste->hide();
         (x ? leisteX_ : leisteY_) = leiste;
@@ -321,12 +324,10 @@ void FormGeradStatistik::setCaptions()
     findChild<QLabel*>(QStringLiteral("lblDistanzLbl"))->setToolTip(DicText(3085));
     txtDistanz_->setToolTip(QString());
     for (auto* stat : {&statX_, &statY_}) {
-        (*stat)[GsPanel::SollLabel]->setText(QStringLiteral("-- ") + DicText(5000));
-        (*stat)[GsPanel::IstLabel]->setText(QStringLiteral("-- ") + DicText(5001));
-        // The narrow labels shrink their type; what still does not fit is
-        // there in full as the tooltip.
-        for (int i : {int(GsPanel::SollLabel), int(GsPanel::IstLabel)}) {
-            schriftEinpassen((*stat)[std::size_t(i)]);
+        // The narrow labels shrink their type to fit, also whenever the
+        // window is laid out anew; the tooltip holds the text as well.
+        for (const auto& [i, text] : {std::pair{int(GsPanel::SollLabel), 5000}, {int(GsPanel::IstLabel), 5001}}) {
+            textEinpassen((*stat)[std::size_t(i)], QStringLiteral("-- ") + DicText(text));
             (*stat)[std::size_t(i)]->setToolTip((*stat)[std::size_t(i)]->text());
         }
     }
@@ -454,8 +455,8 @@ void FormGeradStatistik::aktualisieren(int flag)
     const int massArt = app().MassArt;
     gs_StatSpalteBerechnen(s.aktX(), s.StatX, n, s.Kopf, massArt);
     gs_StatSpalteBerechnen(s.aktY(), s.StatY, n, s.Kopf, massArt);
-    leisteX_->verbinden(&s.aktX(), [this] { aktualisieren(0); });
-    leisteY_->verbinden(&s.aktY(), [this] { aktualisieren(0); });
+    leisteX_->verbinden(&s.aktX().Bereich, [this] { aktualisieren(0); });
+    leisteY_->verbinden(&s.aktY().Bereich, [this] { aktualisieren(0); });
     for (const bool x : {true, false}) {
         GsMaler& maler = x ? malerX_ : malerY_;
         QWidget* f = x ? diagX_ : diagY_;
@@ -592,8 +593,8 @@ void FormGeradStatistik::xyAmpl()
 {
     const bool an = knoepfe_.value(QStringLiteral("XYAMPL"))->isChecked();
     StatSatz& s = dok_->satz();
-    leisteX_->verbinden(&s.aktX(), [this] { aktualisieren(0); });
-    leisteY_->verbinden(&s.aktY(), [this] { aktualisieren(0); });
+    leisteX_->verbinden(&s.aktX().Bereich, [this] { aktualisieren(0); });
+    leisteY_->verbinden(&s.aktY().Bereich, [this] { aktualisieren(0); });
     leisteX_->setVisible(an);
     leisteY_->setVisible(an);
     if (an) {

@@ -24,7 +24,7 @@ class QToolBar;
 
 namespace lunqar::ui {
 
-class GBereichLeiste;
+class BereichLeiste;
 class TwipsKlient;
 
 class FormGeradStatistik : public QDialog {
@@ -47,7 +47,7 @@ public:
     GsDokument& dokument() { return *dok_; }
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
-    GBereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
+    BereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
     QLabel* statistikPanel(bool istX, int i) const { return (istX ? statX_ : statY_)[std::size_t(i)]; }
     QLabel* mpPanel(bool istX, int i) const { return (istX ? mpX_ : mpY_)[std::size_t(i)]; }
     QGroupBox* mpRahmen(bool istX) const { return istX ? rahmenX_ : rahmenY_; }
@@ -98,8 +98,8 @@ private:
     std::array<QLabel*, GsPanel::MPAnzahl> mpY_{};
     QGroupBox* rahmenX_ = nullptr;
     QGroupBox* rahmenY_ = nullptr;
-    GBereichLeiste* leisteX_ = nullptr;
-    GBereichLeiste* leisteY_ = nullptr;
+    BereichLeiste* leisteX_ = nullptr;
+    BereichLeiste* leisteY_ = nullptr;
     QWidget* panelForm_ = nullptr;
     QListWidget* liste_ = nullptr;
     QLabel* messPkt_ = nullptr;

@@ -15,9 +15,14 @@ namespace lunqar::ui {
 
 namespace {
 
+double zPos(const MPBlock& mp, int i)
+{
+    return mp.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
+}
+
 double zPos(const MessKopf_G& kopf, int i)
 {
-    return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
+    return zPos(kopf.MPBlock, i);
 }
 
 } // namespace
@@ -36,7 +41,8 @@ const GDiagrammWerte& GDiagramm::zeichne(const QSize& groesse, const QFont& schr
     const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
     // A surface of another size has no usable cache either.
     if (werte_.neuerHintergrund || hintergrund_.size() != g)
-        hintergrundZeichnen(g, schrift, kopf, werte_.r, werte_.d, werte_.n);
+        hintergrundZeichnen(g, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, werte_.r, werte_.d,
+                            werte_.n);
     // The picture keeps its buffer from refresh to refresh; only the pixels
     // of the background are copied into it.
     if (bild_.size() != hintergrund_.size() || bild_.format() != hintergrund_.format())
@@ -49,18 +55,24 @@ const GDiagrammWerte& GDiagramm::zeichne(const QSize& groesse, const QFont& schr
 const QImage& GDiagramm::rahmen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double r,
                                 double d, int n)
 {
+    return rahmen(groesse, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, r, d, n);
+}
+
+const QImage& GDiagramm::rahmen(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter, double r,
+                                double d, int n)
+{
     const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
-    hintergrundZeichnen(g, schrift, kopf, r, d, std::clamp(n, 0, MaxMPs));
+    hintergrundZeichnen(g, schrift, mp, gitter, r, d, std::clamp(n, 0, MaxMPs));
     return hintergrund_;
 }
 
-void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
+void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MPBlock& kopf, bool gitter,
                                     double bereich, double schritt, int n)
 {
     ++hintergrundZaehler_;
     if (hintergrund_.size() != groesse)
         hintergrund_ = QImage(groesse, QImage::Format_RGB32);
-    abb_ = g_Abbildung(kopf.MPBlock.Distanz, bereich, groesse.width(), groesse.height());
+    abb_ = g_Abbildung(kopf.Distanz, bereich, groesse.width(), groesse.height());
     const double r = abb_.r;
     const double l = abb_.laenge;
     const double zn = zPos(kopf, n);
@@ -76,7 +88,7 @@ void GDiagramm::hintergrundZeichnen(const QSize& groesse, const QFont& schrift, 
         const QPointF a = s.punkt(x1, y1), b = s.punkt(x2, y2);
         neu.linien.insert(neu.linien.end(), {a.x(), a.y(), b.x(), b.y()});
     };
-    if (kopf.AnzeigeSchalter_G.Gitter == -1)
+    if (gitter)
         for (int k = 0; k <= 10; ++k)
             linie(zn, r - k * r / 5, 0, r - k * r / 5);
     const int g = g_GitterSchritt(n);

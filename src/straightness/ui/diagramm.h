@@ -39,6 +39,10 @@ public:
     // diagrams show it under their own lines; abbildung() follows it.
     const QImage& rahmen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double r, double d,
                          int n);
+    // The same frame over the MP positions of any measurement (the
+    // parallelism diagrams): gitter draws the horizontal grid lines.
+    const QImage& rahmen(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter, double r,
+                         double d, int n);
 
     // The picture of the last refresh (background and foreground).
     const QImage& bild() const { return bild_; }
@@ -57,8 +61,8 @@ public:
     static QColor gelb() { return QColor(0xFF, 0xFF, 0x00); }
 
 private:
-    void hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double bereich,
-                             double schritt, int n);
+    void hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter,
+                             double bereich, double schritt, int n);
     void vordergrundZeichnen(const QFont& schrift, const MessKopf_G& kopf);
 
     bool istX_;

@@ -13,6 +13,7 @@
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
+#include "core/ui/mehrpunkt_rahmen.h"
 #include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
@@ -168,7 +169,7 @@ void FormGeradheit::einstellungenUebernehmen()
     // switched before the statistics keys make the display ready, so taking
     // a file over does not mark it modified.
     for (const bool x : {true, false})
-        if (g_NumZoomAn(x ? rec().GerX : rec().GerY, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
+        if (NumZoomAn((x ? rec().GerX : rec().GerY).Bereich, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
             numZoomUmschalten(x);
     statistikSchalterSetzen();
     anzeigeBereit_ = false;
@@ -189,7 +190,7 @@ void FormGeradheit::einstellungenUebernehmen()
         break;
     }
     menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
-    mehrpunktAnzahl_ = 18;
+    mpm_->anzahlZuruecksetzen(false);
     bidiKnopfSetzen();
     app().MessRichtung = -1;
     setAktuellerMP(0);
@@ -270,12 +271,15 @@ void FormGeradheit::baueDiagrammTeile()
     schriftSetzen(statY_[3], 8.25);
     schriftSetzen(statX_[6], 8.25);
     schriftSetzen(statY_[6], 8.25);
-    zoomX_ = new GZoomPanel(true, pnlXY_);
-    zoomY_ = new GZoomPanel(false, pnlXY_);
-    leisteX_ = new GBereichLeiste(true, diagX_);
-    leisteY_ = new GBereichLeiste(false, diagY_);
-    leisteX_->verbinden(&rec().GerX, [this] { aktualisieren(-1); });
-    leisteY_->verbinden(&rec().GerY, [this] { aktualisieren(-1); });
+    zoomX_ = new NumZoomPanel(true, pnlXY_);
+    zoomY_ = new NumZoomPanel(false, pnlXY_);
+    leisteX_ = new BereichLeiste(true, diagX_);
+    leisteY_ = new BereichLeiste(false, diagY_);
+    // Wide enough for all five keys: none behind an overflow arrow.
+    platz(leisteX_, 850, 2800, 2700, 450);
+    platz(leisteY_, 850, 2800, 2700, 450);
+    leisteX_->verbinden(&rec().GerX.Bereich, [this] { aktualisieren(-1); });
+    leisteY_->verbinden(&rec().GerY.Bereich, [this] { aktualisieren(-1); });
     for (const bool x : {true, false}) {
         GPanelSatz& satz = x ? panelsX_ : panelsY_;
         const auto& stat = x ? statX_ : statY_;
@@ -313,7 +317,7 @@ void FormGeradheit::numZoomUmschalten(bool istX)
     AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
     (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
     achse.Bereich.LetzterBereich = 0;
-    GZoomPanel* zoom = istX ? zoomX_ : zoomY_;
+    NumZoomPanel* zoom = istX ? zoomX_ : zoomY_;
     QWidget* eigene = istX ? static_cast<QWidget*>(diagX_) : diagY_;
     QWidget* andere = istX ? static_cast<QWidget*>(diagY_) : diagX_;
     zoom->setVisible(an);
@@ -377,6 +381,9 @@ bool FormGeradheit::zMausEditieren() const
 
 void FormGeradheit::zMausDruecken(double x)
 {
+    // The open multi-point frame's centre belongs to the MP of its caption.
+    if (mehrpunktAktiv_)
+        return;
     MessKopf_G& k = rec().GerKopf;
     const ZMausDruck d = ZMausDruecken(rec().ZMaus_G, k.MPBlock, zMausEditieren(), x);
     if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)

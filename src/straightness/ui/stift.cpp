@@ -8,8 +8,14 @@ namespace lunqar::ui {
 bool gKurveZeichnen(GStift& s, const MessKopf_G& kopf, const MPFeld& abw, int n, double r, bool geklemmt,
                     const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
 {
+    return gKurveZeichnen(s, kopf.MPBlock, abw, n, r, geklemmt, grundFarbe, lueckenFarbe, letzter);
+}
+
+bool gKurveZeichnen(GStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
+                    const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
+{
     n = std::clamp(n, 0, MaxMPs);
-    const auto zPos = [&](int j) { return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(j, 0, MaxMPs))]; };
+    const auto zPos = [&](int j) { return mp.Z[static_cast<std::size_t>(std::clamp(j, 0, MaxMPs))]; };
     const auto dev = [&](int j) { return abw[static_cast<std::size_t>(j)]; };
     const auto da = [&](int j) { return dev(j) != LeerWert; };
     int c = 1;

@@ -160,5 +160,8 @@ private:
 // coordinates); false when no MP has a value.
 bool gKurveZeichnen(GStift& s, const MessKopf_G& kopf, const MPFeld& abw, int n, double r, bool geklemmt,
                     const QColor& farbe, const QColor& lueckenFarbe, QPointF* letzter = nullptr);
+// The same over the MP positions of any measurement.
+bool gKurveZeichnen(GStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
+                    const QColor& farbe, const QColor& lueckenFarbe, QPointF* letzter = nullptr);
 
 } // namespace lunqar::ui

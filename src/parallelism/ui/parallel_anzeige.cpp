@@ -1,0 +1,392 @@
+#include "parallelism/ui/parallel_anzeige.h"
+
+#include "core/app_state.h"
+#include "core/bereich.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/diagramm_teile.h"
+#include "core/ui/twips.h"
+#include "parallelism/p_linienspeicher.h"
+#include "parallelism/ui/parallel_diagramm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+
+namespace lunqar::ui {
+
+namespace {
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+AchsDaten_P& achse(bool istX)
+{
+    return istX ? rec().ParX : rec().ParY;
+}
+
+// Design places (left, top, width, height in twips) of the statistics
+// panels 0..13 inside their diagram, X and Y.
+struct Platz {
+    double l, o, b, h;
+};
+constexpr Platz PlaetzeX[14] = {{0, 100, 860, 260},    {840, 100, 975, 255},  {1800, 100, 855, 255},
+                                {2640, 100, 1335, 255}, {3960, 100, 620, 260}, {4560, 100, 735, 255},
+                                {5280, 100, 1215, 255}, {6480, 100, 615, 255}, {7320, 100, 1580, 260},
+                                {9000, 100, 1810, 260}, {4200, 100, 615, 255}, {4800, 100, 735, 255},
+                                {5520, 100, 620, 260},  {6480, 100, 1700, 260}};
+constexpr Platz PlaetzeY[14] = {{0, 100, 860, 260},    {840, 100, 975, 255},  {1800, 100, 855, 255},
+                                {2640, 100, 1335, 255}, {3960, 100, 615, 255}, {4560, 100, 735, 255},
+                                {5280, 100, 1215, 255}, {6480, 100, 615, 255}, {7320, 100, 1580, 260},
+                                {9000, 100, 1810, 260}, {4200, 100, 615, 255}, {4800, 100, 735, 255},
+                                {5520, 100, 615, 255},  {6120, 100, 1695, 255}};
+
+// The statistics keys and the switch each stands for.
+Integer& schalter(const QString& key)
+{
+    AnzeigeSchalter_P& s = rec().ParKopf.AnzeigeSchalter_P;
+    if (key == QLatin1String("x"))
+        return s.x;
+    if (key == QLatin1String("s"))
+        return s.s;
+    if (key == QLatin1String("R"))
+        return s.R;
+    if (key == QLatin1String("w"))
+        return s.w;
+    return s.t;
+}
+
+const char* const StatistikTasten[5] = {"x", "s", "R", "t", "w"};
+
+} // namespace
+
+ParallelAnzeige::ParallelAnzeige(Anschluss a)
+    : QObject(a.fenster), a_(std::move(a))
+{
+    baueAchse(true);
+    baueAchse(false);
+
+    // The keys this unit serves. REF1 and REF2 are plain keys: pressing one
+    // must not release the evaluation key of its group.
+    for (const char* k : {"ISO", "ROH", "REF", "REF1", "REF2", "STATISTIK", "x", "s", "R", "t", "w", "XNZOOM",
+                          "YNZOOM", "XYAMPL"})
+        if (QAction* t = a_.knopf(QString::fromLatin1(k)))
+            t->setEnabled(true);
+    for (const char* k : {"REF1", "REF2"})
+        if (QAction* t = a_.knopf(QString::fromLatin1(k))) {
+            if (t->actionGroup())
+                t->actionGroup()->removeAction(t);
+            t->setCheckable(false);
+        }
+    // The numeric zoom keys stay pressed while their zoom is on.
+    for (const char* k : {"XNZOOM", "YNZOOM"})
+        if (QAction* t = a_.knopf(QString::fromLatin1(k)))
+            t->setCheckable(true);
+    for (const char* m : {"M_Gitter", "M_xNumZoom", "M_yNumZoom"})
+        if (QAction* t = a_.menue(QString::fromLatin1(m)))
+            t->setEnabled(true);
+}
+
+void ParallelAnzeige::baueAchse(bool istX)
+{
+    const QString a = istX ? QStringLiteral("X") : QStringLiteral("Y");
+    auto* d = new PDiagrammFlaeche(istX, a_.flaeche);
+    platz(d, 120, istX ? 100 : 4020, 12500, 3900);
+    d->neuZeichnen = [this] { a_.aktualisieren(0); };
+    (istX ? diagX_ : diagY_) = d;
+
+    auto& panels = istX ? panelsX_ : panelsY_;
+    const Platz* pl = istX ? PlaetzeX : PlaetzeY;
+    for (int k = 0; k < 14; ++k) {
+        QLabel* p = ui::panel(d, QStringLiteral("Panel%1Statistik(%2)").arg(a).arg(k), pl[k].l, pl[k].o, pl[k].b, pl[k].h);
+        p->setAutoFillBackground(true);
+        hintergrund(p, k <= 3 ? 0xFFFF80 : 0x80FFFF);
+        schriftSetzen(p, 8.25);
+        p->hide();
+        panels[std::size_t(k)] = p;
+    }
+    // The parallelism sign "//" stands at the left edge, where squareness
+    // covers it with its own mark.
+    for (int k : {PPanel::ParallelLabel, PPanel::ParallelLabel2})
+        panels[std::size_t(k)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The range label stands under the value panel, where the diagram has room.
+    QLabel* bereich = ui::panel(d, QStringLiteral("Panel%1Bereich").arg(a), 10922, 460, 1571, 264);
+    schriftSetzen(bereich, 8.25);
+    panels[PPanel::Bereich] = bereich;
+    QLabel* wert = ui::panel(d, QStringLiteral("Panel%1WertNormal").arg(istX ? QStringLiteral("x") : QStringLiteral("y")),
+                         10920, 100, 1580, 380);
+    wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wert->setAutoFillBackground(true);
+    hintergrund(wert, 0x000000);
+    vordergrund(wert, 0xFFFF00);
+    schriftSetzen(wert, 10.5);
+    panels[PPanel::Wert] = wert;
+    QLabel* lbl = ui::panel(wert, QStringLiteral("Panel%1WertLbl").arg(istX ? QStringLiteral("x") : QStringLiteral("y")), 0,
+                        0, 255, 375, a);
+    lbl->setAutoFillBackground(true);
+    hintergrund(lbl, 0x000000);
+    vordergrund(lbl, 0xFFFF00);
+    schriftSetzen(lbl, 10.5);
+    wertLbl_[istX ? 0 : 1] = lbl;
+
+    NumZoomPanel::Plaetze zp;
+    zp.achse = QRectF(120, 120, istX ? 3000 : 2895, 1215);
+    zp.einheitX = QRectF(11000, 3120, 600, 260);
+    zp.einheitY = QRectF(11000, 3120, 600, 250);
+    zp.einheitPunkte = 10.5;
+    auto* zoom = new NumZoomPanel(istX, a_.flaeche, zp);
+    zoom->achse()->setText(a + QStringLiteral("E99"));
+    (istX ? zoomX_ : zoomY_) = zoom;
+    panels[PPanel::WertZoom] = zoom->wert();
+
+    auto* leiste = new BereichLeiste(istX, d);
+    leiste->platzInKnoepfen(750, 2800, 5.3);
+    leiste->verbinden(&achse(istX).Bereich, [this] { a_.aktualisieren(-1); });
+    (istX ? leisteX_ : leisteY_) = leiste;
+}
+
+QLabel* ParallelAnzeige::panel(bool istX, int k) const
+{
+    if (k < 0 || k >= PPanel::Anzahl)
+        return nullptr;
+    return (istX ? panelsX_ : panelsY_)[std::size_t(k)];
+}
+
+void ParallelAnzeige::setCaptions()
+{
+    // The narrow label panels shrink their type until the caption fits.
+    for (const bool x : {true, false}) {
+        textEinpassen(panel(x, PPanel::LinieLabel), QStringLiteral("-- ") + DicText(5000));
+        textEinpassen(panel(x, PPanel::LinieLabel2), QStringLiteral("-- ") + DicText(5001));
+    }
+    for (const bool x : {true, false}) {
+        textEinpassen(panel(x, PPanel::ParallelLabel), QStringLiteral("//  ") + DicText(5000));
+        textEinpassen(panel(x, PPanel::ParallelLabel2), QStringLiteral("//  ") + DicText(5001));
+    }
+    leisteX_->setCaptions();
+    leisteY_->setCaptions();
+}
+
+bool ParallelAnzeige::gedrueckt(const QString& key) const
+{
+    QAction* t = a_.knopf(key);
+    return t && t->isChecked();
+}
+
+void ParallelAnzeige::druecken(const QString& key, bool an)
+{
+    if (QAction* t = a_.knopf(key))
+        t->setChecked(an);
+}
+
+void ParallelAnzeige::neuAnordnen()
+{
+    if (auto* k = a_.fenster->findChild<TwipsKlient*>(QStringLiteral("client")))
+        k->neuAnordnen();
+}
+
+void ParallelAnzeige::einrichten()
+{
+    MessKopf_P& k = rec().ParKopf;
+    // The key "BEZUG" shows the kind of evaluation stored with the
+    // measurement before the tolerance key reads it back into the header.
+    druecken(QStringLiteral("BEZUG"), k.AnzeigeSchalter_P.GerOderPar != -1);
+    statistikTastenSetzen();
+    // The numeric zoom follows the state stored with the measurement.
+    for (const bool x : {true, false}) {
+        QAction* m = a_.menue(x ? QStringLiteral("M_xNumZoom") : QStringLiteral("M_yNumZoom"));
+        if (m && NumZoomAn(achse(x).Bereich, x) != m->isChecked())
+            numZoom(x, false);
+    }
+    zoomLage();
+    switch (k.Auswertung) {
+    case 0: druecken(QStringLiteral("ROH"), true); taste(QStringLiteral("ROH")); break;
+    case 2: druecken(QStringLiteral("REF"), true); taste(QStringLiteral("REF")); break;
+    default: druecken(QStringLiteral("ISO"), true); taste(QStringLiteral("ISO")); break;
+    }
+    zeigeToleranz();
+}
+
+void ParallelAnzeige::zeichnen()
+{
+    const MessKopf_P& k = rec().ParKopf;
+    zoomX_->achse()->setText(p_AchsMPText(k, true));
+    zoomY_->achse()->setText(p_AchsMPText(k, false));
+    for (const bool x : {true, false}) {
+        PDiagrammFlaeche* d = diagramm(x);
+        const PDiagrammWerte& w = d->zeichne(k, achse(x), a_.art, app().MassArt);
+        for (int i = 0; i < PPanel::Anzahl; ++i)
+            if (w.panels.gesetzt[std::size_t(i)])
+                panel(x, i)->setText(w.panels.text[std::size_t(i)]);
+        if (w.winkelBreite > 0) {
+            QLabel* p = panel(x, PPanel::Winkel);
+            const QRectF ort = designPlatz(p);
+            const double breite = panel1Breite_ * w.winkelBreite;
+            if (ort.width() != breite)
+                platz(p, ort.left(), ort.top(), breite, ort.height());
+        }
+    }
+}
+
+void ParallelAnzeige::zeigeToleranz()
+{
+    const bool t = gedrueckt(QStringLiteral("t"));
+    const bool fuerSich = !gedrueckt(QStringLiteral("BEZUG"));
+    zeigeToleranz(true, t, fuerSich);
+    zeigeToleranz(false, t, fuerSich);
+}
+
+void ParallelAnzeige::toleranzPanels(bool t, int modus)
+{
+    zeigeToleranz(true, t, modus == -1);
+    zeigeToleranz(false, t, modus == -1);
+}
+
+void ParallelAnzeige::zeigeToleranz(bool istX, bool toleranz, bool fuerSich)
+{
+    AnzeigeSchalter_P& s = rec().ParKopf.AnzeigeSchalter_P;
+    s.t = toleranz ? -1 : 0;
+    s.GerOderPar = fuerSich ? -1 : 0;
+    const PToleranzTexte t = p_ToleranzTexte(achse(istX).StatBlock_P, app().MassArt);
+    panel(istX, PPanel::LinieGesamt)->setText(t.gesamt);
+    panel(istX, PPanel::LinieProLaenge)->setText(t.proLaenge);
+    panel(istX, PPanel::ParallelGesamt)->setText(t.parallel);
+    for (int k = PPanel::LinieLabel; k <= PPanel::ParallelErgebnis; ++k)
+        panel(istX, k)->setVisible(p_ToleranzPanelSichtbar(k, toleranz, fuerSich));
+}
+
+void ParallelAnzeige::statistikTastenSetzen()
+{
+    for (const char* k : StatistikTasten) {
+        const QString key = QString::fromLatin1(k);
+        druecken(key, schalter(key) == -1);
+        statistikTaste(key);
+    }
+}
+
+void ParallelAnzeige::statistikTaste(const QString& key)
+{
+    const bool an = gedrueckt(key);
+    if (key == QLatin1String("t")) {
+        zeigeToleranz();
+        return;
+    }
+    schalter(key) = an ? -1 : 0;
+    const int k = key == QLatin1String("x") ? PPanel::Mittel
+                  : key == QLatin1String("s") ? PPanel::Sigma
+                  : key == QLatin1String("R") ? PPanel::Spanne
+                                              : PPanel::Winkel;
+    panel(true, k)->setVisible(an);
+    panel(false, k)->setVisible(an);
+}
+
+void ParallelAnzeige::numZoom(bool istX, bool menueSchonUmgeschaltet)
+{
+    QAction* m = a_.menue(istX ? QStringLiteral("M_xNumZoom") : QStringLiteral("M_yNumZoom"));
+    if (!menueSchonUmgeschaltet)
+        m->setChecked(!m->isChecked());
+    const bool an = m->isChecked();
+    Bereich& b = achse(istX).Bereich;
+    (istX ? b.NumZoomX : b.NumZoomY) = an ? -1 : 0;
+    druecken(istX ? QStringLiteral("XNZOOM") : QStringLiteral("YNZOOM"), an);
+    NumZoomPanel* zoom = istX ? zoomX_ : zoomY_;
+    if (an && app().MassArt != 0)
+        zoom->einheit()->setText(QStringLiteral("[mil]"));
+    zoomLage();
+    ParArbeit pa = parArbeit();
+    p_ResetZoom(pa);
+}
+
+// The zoomed axis' diagram moves to the half that its numeric panel leaves
+// free; the other axis' diagram is hidden meanwhile.
+void ParallelAnzeige::zoomLage()
+{
+    const bool x = NumZoomAn(rec().ParX.Bereich, true);
+    const bool y = NumZoomAn(rec().ParY.Bereich, false);
+    zoomX_->setVisible(x);
+    zoomY_->setVisible(y);
+    platz(diagX_, 120, x ? 4020 : 100, 12500, 3900);
+    platz(diagY_, 120, y ? 100 : 4020, 12500, 3900);
+    diagX_->setVisible(!y);
+    diagY_->setVisible(!x);
+    if (x)
+        zoomX_->raise();
+    if (y)
+        zoomY_->raise();
+    neuAnordnen();
+}
+
+bool ParallelAnzeige::taste(const QString& key)
+{
+    MessKopf_P& k = rec().ParKopf;
+    auto refSichtbar = [this](bool an) {
+        for (const char* r : {"REF1", "REF2"})
+            if (QAction* t = a_.knopf(QString::fromLatin1(r)))
+                t->setVisible(an);
+    };
+    if (key == QLatin1String("REF")) {
+        k.Auswertung = 2;
+        refSichtbar(true);
+    } else if (key == QLatin1String("REF1")) {
+        if (k.MPBlock.AktMP < k.LinienKopf_P.LetzterMP)
+            k.LinienKopf_P.ErsterMP = k.MPBlock.AktMP;
+        else
+            meldungen().beep();
+    } else if (key == QLatin1String("REF2")) {
+        if (k.LinienKopf_P.ErsterMP < k.MPBlock.AktMP)
+            k.LinienKopf_P.LetzterMP = k.MPBlock.AktMP;
+        else
+            meldungen().beep();
+    } else if (key == QLatin1String("ISO")) {
+        k.Auswertung = 1;
+        refSichtbar(false);
+    } else if (key == QLatin1String("ROH")) {
+        k.Auswertung = 0;
+        refSichtbar(false);
+    } else if (key == QLatin1String("STATISTIK")) {
+        const bool an = gedrueckt(key);
+        for (const char* s : StatistikTasten)
+            if (QAction* t = a_.knopf(QString::fromLatin1(s)))
+                t->setVisible(an);
+    } else if (key == QLatin1String("x") || key == QLatin1String("s") || key == QLatin1String("R")
+               || key == QLatin1String("w") || key == QLatin1String("t")) {
+        statistikTaste(key);
+    } else if (key == QLatin1String("XNZOOM") || key == QLatin1String("YNZOOM")) {
+        numZoom(key == QLatin1String("XNZOOM"), false);
+    } else if (key == QLatin1String("XYAMPL")) {
+        const bool an = gedrueckt(key);
+        leisteX_->setVisible(an);
+        leisteY_->setVisible(an);
+        if (an) {
+            leisteX_->raise();
+            leisteY_->raise();
+            // The keys' clicks would each redraw; the one redraw follows below.
+            leisteX_->modusZeigen();
+            leisteY_->modusZeigen();
+        }
+    } else {
+        return false;
+    }
+    a_.aktualisieren(-1);
+    return true;
+}
+
+bool ParallelAnzeige::menue(const QString& name)
+{
+    if (name == QLatin1String("M_Gitter")) {
+        ParArbeit pa = parArbeit();
+        p_ResetZoom(pa);
+        QAction* m = a_.menue(name);
+        rec().ParKopf.AnzeigeSchalter_P.Gitter = m && m->isChecked() ? -1 : 0;
+    } else if (name == QLatin1String("M_xNumZoom") || name == QLatin1String("M_yNumZoom")) {
+        numZoom(name == QLatin1String("M_xNumZoom"), true);
+    } else {
+        return false;
+    }
+    a_.aktualisieren(-1);
+    return true;
+}
+
+} // namespace lunqar::ui
