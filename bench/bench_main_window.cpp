@@ -60,7 +60,8 @@ bool dateiAnlegen(MainWindow& haupt, const QString& pfad)
         app().records.GerX.Werte[size_t(i)] = 0.001 * i;
         app().records.GerY.Werte[size_t(i)] = -0.002 * i;
     }
-    const bool ok = g_DateiSpeichern(pfad);
+    QString ziel = pfad;
+    const bool ok = g_DateiSpeichern(ziel);
     return schliessen() && ok && QFile(pfad).size() == 6878;
 }
 

@@ -4,13 +4,18 @@
 // and a full redraw (background invalidated, as after the grid or zoom menu),
 // each for a line by itself with every statistic and for a squareness line
 // against the reference line with angle and parallelism tolerance.
+#include "core/app_state.h"
 #include "core/leerwert.h"
+#include "core/ui/twips.h"
+#include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_diagramm.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <cmath>
 
 using namespace lunqar;
@@ -103,6 +108,55 @@ void BM_ParallelBeideDiagrammeGanz(benchmark::State& state)
     state.SetLabel(relativ ? "against the reference line" : "line by itself");
 }
 BENCHMARK(BM_ParallelBeideDiagrammeGanz)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The display unit's whole refresh after a reading, as the window runs it:
+// the captions of both large numeric labels, both diagrams and the panel
+// texts they set, on surfaces of a 1280 x 1024 screen (factor 1.5).
+void BM_ParallelAnzeigeNeuerWert(benchmark::State& state)
+{
+    app().ScaleX = app().ScaleY = 1.5;
+    Messung m = messung(state.range(0) != 0);
+    app().records.ParKopf = m.kopf;
+    app().records.ParX = m.x;
+    app().records.ParY = m.y;
+    QWidget fenster;
+    auto* klient = new ui::TwipsKlient(12810, 9500, &fenster);
+    klient->setObjectName(QStringLiteral("client"));
+    fenster.resize(ui::PixelX(12810), ui::PixelY(9500));
+    klient->resize(ui::PixelX(12810), ui::PixelY(9500));
+    auto* flaeche = new QWidget(klient);
+    ui::platz(flaeche, 0, 410, 12740, 8000);
+    QHash<QString, QAction*> knoepfe;
+    for (const char* k : {"x", "s", "R", "t", "w", "BEZUG", "XYMP1"}) {
+        auto* a = new QAction(QString::fromLatin1(k), &fenster);
+        a->setCheckable(true);
+        knoepfe.insert(QString::fromLatin1(k), a);
+    }
+    ui::ParallelAnzeige::Anschluss an;
+    an.fenster = &fenster;
+    an.flaeche = flaeche;
+    an.art = 3;
+    an.knopf = [&knoepfe](const QString& key) { return knoepfe.value(key); };
+    an.menue = [](const QString&) { return static_cast<QAction*>(nullptr); };
+    an.aktualisieren = [](int) {};
+    ui::ParallelAnzeige anzeige(std::move(an));
+    knoepfe.value(QStringLiteral("BEZUG"))->setChecked(state.range(0) != 0);
+    anzeige.statistikTastenSetzen();
+    anzeige.zeichnen();
+    int k = 0;
+    for (auto _ : state) {
+        app().records.ParX.Werte[120] = 0.001 * (k++ % 3);
+        anzeige.zeichnen();
+    }
+    const QSize g = anzeige.diagramm(true)->maler().bild().size();
+    state.SetLabel(QStringLiteral("%1, %2 x %3 pixels")
+                       .arg(state.range(0) != 0 ? QStringLiteral("against the reference line")
+                                                : QStringLiteral("line by itself"))
+                       .arg(g.width())
+                       .arg(g.height())
+                       .toStdString());
+}
+BENCHMARK(BM_ParallelAnzeigeNeuerWert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
+#include "core/message_service.h"
 #include "core/profile.h"
 #include "settings/g_einstellungen.h"
 #include "settings/qvs_rechnung.h"

@@ -41,9 +41,10 @@ int main(int argc, char** argv)
     MainWindow fenster;
 
     // ---- Layers attach their windows and start-up work here -----------------
-    // Each layer's ui library offers one function that binds its commands to
-    // the main window (fenster.setzeBefehl) and, for the instrument links, the
-    // port searches of the first activation (fenster.setErstAktivierung).
+    // Each layer's ui library offers one function that attaches its windows,
+    // loaders and settings dialogs to the main window's command table
+    // (fenster.tabelle()) and, for the instrument links, the port searches of
+    // the first activation (fenster.setErstAktivierung).
     lunqar::ui::wireInstruments(fenster);
     lunqar::ui::wireStraightness(fenster);
     lunqar::ui::wireStraightnessFiles(fenster);

@@ -1,5 +1,6 @@
 #include "core/adapt_messung.h"
 
+#include "core/records_g.h"
 #include "core/statistik.h"
 #include "core/studentt.h"
 #include "core/utilities.h"
@@ -9,6 +10,17 @@
 #include <limits>
 
 namespace lunqar {
+
+AdaptVorgaben AdaptVorgaben::aus(const AdaptParameter& ap)
+{
+    AdaptVorgaben v;
+    v.genauX = ap.X_Genauigkeit;
+    v.genauY = ap.Y_Genauigkeit;
+    v.zeitMin = ap.MessZeitMin;
+    v.zeitMax = ap.MessZeitMax;
+    v.beta99 = ap.Beta1 == -1;
+    return v;
+}
 
 AdaptUhr MonotoneUhr()
 {

@@ -15,12 +15,17 @@ namespace lunqar {
 using AdaptUhr = std::function<double()>;
 AdaptUhr MonotoneUhr();
 
+struct AdaptParameter;
+
 struct AdaptVorgaben {
     double genauX = 0.002;  // required accuracy X in mm
     double genauY = 0.002;  // required accuracy Y in mm
     double zeitMin = 0;     // s before the first evaluation
     double zeitMax = 10;    // s until the deadline
     bool beta99 = false;    // 99 % confidence instead of 95 %
+
+    // The adaptive parameters of a measurement header.
+    static AdaptVorgaben aus(const AdaptParameter& ap);
 };
 
 enum class AdaptSchritt {

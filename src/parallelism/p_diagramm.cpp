@@ -216,32 +216,10 @@ bool p_ToleranzPanelSichtbar(int panel, bool toleranz, bool fuerSich)
     return false;
 }
 
-QString p_LinienBuchstabe(const MessKopf_P& kopf)
-{
-    return IndexBuchstabe(kopf.LinienKopf_P.LinienNr);
-}
-
 QString p_AchsMPText(const MessKopf_P& kopf, bool istX)
 {
-    return (istX ? QStringLiteral("X") : QStringLiteral("Y")) + p_LinienBuchstabe(kopf)
+    return (istX ? QStringLiteral("X") : QStringLiteral("Y")) + IndexBuchstabe(kopf.LinienKopf_P.LinienNr)
            + QString::number(kopf.MPBlock.AktMP);
-}
-
-QString p_LinieMPText(const MessKopf_P& kopf)
-{
-    return p_LinienBuchstabe(kopf) + QStringLiteral(" / ") + QString::number(kopf.MPBlock.AktMP) + QLatin1Char(' ');
-}
-
-void p_PositionsTexte(const MessKopf_P& kopf, int massArt, QString& position, QString& laenge)
-{
-    const double z = p_MPPosition(kopf, kopf.MPBlock.AktMP);
-    if (massArt != 0) {
-        position = Format(z / 25.4, QStringLiteral("0.0"));
-        laenge = Format(kopf.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
-    } else {
-        position = Format(z, QStringLiteral("0"));
-        laenge = Format(kopf.MPBlock.Distanz, QStringLiteral("0")) + QStringLiteral(" mm");
-    }
 }
 
 } // namespace lunqar

@@ -124,14 +124,7 @@ PToleranzTexte p_ToleranzTexte(const StatBlock_P& stat, int massArt);
 // to the reference line; none while the key "t" is released.
 bool p_ToleranzPanelSichtbar(int panel, bool toleranz, bool fuerSich);
 
-// Captions of the current line and MP: "XB7" / "YB7" for the large numeric
-// labels, "B / 7 " for the line/MP panel.
-QString p_LinienBuchstabe(const MessKopf_P& kopf);
+// Caption of the large numeric labels: "XB7" / "YB7" for line B at MP 7.
 QString p_AchsMPText(const MessKopf_P& kopf, bool istX);
-QString p_LinieMPText(const MessKopf_P& kopf);
-
-// The position of the current MP and the line length as the status bar
-// shows them: metric whole mm and "<L> mm", imperial inches "0.0" and " in".
-void p_PositionsTexte(const MessKopf_P& kopf, int massArt, QString& position, QString& laenge);
 
 } // namespace lunqar

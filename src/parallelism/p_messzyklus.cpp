@@ -49,13 +49,6 @@ int p_Schrittweite(int messRichtung)
     return messRichtung == -1 ? 1 : -1;
 }
 
-int p_MPSchritt(MessKopf_P& k, int schritt)
-{
-    const int n = std::clamp(int(k.MPBlock.AnzMPs), 1, MaxMPs);
-    k.MPBlock.AktMP = Integer(std::clamp(k.MPBlock.AktMP + schritt, 1, n));
-    return k.MPBlock.AktMP;
-}
-
 QString p_DiagnoseZeile2(int anzahl, double laufzeit, double genauY)
 {
     return QStringLiteral("Nmess:") + Format(anzahl, QStringLiteral("   0")) + QStringLiteral("  ¦  MA-Zeit:")

@@ -41,8 +41,6 @@ bool p_MPWertSetzen(MessKopf_P& k, AchsDaten_P& x, AchsDaten_P& y, double mmX, d
 bool p_AmLetztenMP(const MessKopf_P& k);
 // The step after a stored reading: +1 forward (messRichtung -1), else -1.
 int p_Schrittweite(int messRichtung);
-// Steps the current MP, held to 1..AnzMPs. Returns the new MP.
-int p_MPSchritt(MessKopf_P& k, int schritt);
 
 // The second diagnostic line: readings of the adaptive point, its running
 // time and the reached Y accuracy.

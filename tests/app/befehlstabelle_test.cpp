@@ -403,3 +403,25 @@ TEST_F(Befehlstabelle_, ClosingAsksTheOpenWindowsAndReleasesTheirPorts)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(g->freigaben, 1);           // ports closed before the end
 }
+
+TEST_F(Befehlstabelle_, AClosedStraightnessWindowAwaitingDeletionIsNoLongerOpen)
+{
+    // Closed (it has left the register) while its frame is deleted only with
+    // the next turn of the event loop: a chosen "*.G" is loaded by the loader
+    // and shown in a new window, not handed to the window that has gone.
+    anhaengen(FensterZeile::Geradheit, 0);
+    int geladen = 0, imFenster = 0;
+    t().laderAnhaengen(QLatin1Char('G'), [&](QString&, int) { return ++geladen, true; },
+                       [&](const QString&) { ++imFenster; });
+    w->befehl("M_Geradheit")->trigger();
+    QPointer<Attrappe> alt = letzte;
+    ASSERT_NE(alt, nullptr);
+    fensterAbmelden(0, alt.data());
+    alt->hide();
+    msg.script.dateiAntworten = {dir.filePath("b.G")};
+    w->befehl("DateiOeffnen")->trigger();
+    EXPECT_EQ(imFenster, 0);
+    EXPECT_EQ(geladen, 1);
+    ASSERT_NE(letzte, alt);
+    EXPECT_EQ(offenesFenster(0), letzte.data());
+}

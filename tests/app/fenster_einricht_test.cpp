@@ -9,6 +9,9 @@
 #include "settings/p_einstellungen.h"
 #include "settings/ui/form_options_o.h"
 #include "settings/ui/form_options_p.h"
+#include "settings/ui/form_options_t.h"
+#include "settings/t_einstellungen.h"
+#include "core/profile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,10 +86,13 @@ TEST_F(FensterEinrichten, PositionWindowTakesOverMountingAndTheClearedSeries)
     EXPECT_TRUE(f->knopf(QStringLiteral("x"))->isChecked());
     EXPECT_TRUE(f->knopf(QStringLiteral("OFFSET"))->isChecked());
 
-    // Yes: the series cleared, the statistics key and "OFFSET" released, the
-    // header's mounting the new one; the window polls on.
+    // Yes, through the toolbar's settings key: the series cleared, the
+    // statistics key and "OFFSET" released, the header's mounting the new
+    // one; the window polls on.
+    QAction* taste = f->knopf(QStringLiteral("EINRICHTEN"));
+    ASSERT_TRUE(taste->isEnabled());
     m_msgs.script.antworten = {MsgAntwort::Yes};
-    imDialog<ui::FormOptionsO>(einricht, [](ui::FormOptionsO* d) {
+    imDialog<ui::FormOptionsO>(taste, [](ui::FormOptionsO* d) {
         d->liste(OName::Montage)->setCurrentIndex(3);
         d->druecken(ui::EinstellungsDialog::Ok);
     });
@@ -145,6 +151,31 @@ TEST_F(FensterEinrichten, ParallelismWindowTakesOverTheTolerancesOfTheCurrentLin
         QTimer::singleShot(0, f, [f] { f->close(); });
         ASSERT_TRUE(warten([&] { return f.isNull() && h.tabelle().modalesFenster() == nullptr; }));
     }
+}
+
+TEST_F(FensterEinrichten, RemoteControlWindowWritesItsPortButNotTheReceiversSettings)
+{
+    ASSERT_TRUE(simStarten({}));
+    ui::MainWindow& h = verdrahtet();
+    h.befehl(QStringLiteral("StartTCP"))->trigger();
+    QPointer<ui::FormTcpKomm> f = ui::FormTcpKomm::offen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([&] { return f->eingerichtet(); }));
+    QAction* einricht = f->menue(QStringLiteral("M_EinrichtInfo"));
+    ASSERT_TRUE(einricht->isEnabled());
+    setzen("LunqarInfo", "BaudRate", "2");
+    EXPECT_EQ(imDialog<ui::FormOptionsT>(einricht, [](ui::FormOptionsT* d) {
+                  d->feld(TFeld::TcpPort)->setFocus();
+                  d->feld(TFeld::TcpPort)->setText(QStringLiteral("81"));
+                  d->feld(TFeld::PortNr)->setFocus();
+                  d->druecken(ui::EinstellungsDialog::Ok);
+              }),
+              QStringLiteral("FormOptionsTCP"));
+    EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("TCP_Port"), QString()), QStringLiteral("81"));
+    // The window's receiver settings come from its header: not written.
+    EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PortNr"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("BaudRate"), QString()), QStringLiteral("2"));
+    EXPECT_TRUE(f->verbindung().kameraPort().istOffen());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // adaptive points with their dialog.
 #include "../straightness/fenster_sim.h"
 
+#include "common/roh_geradheit.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -93,6 +94,18 @@ protected:
             return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive()
                    && !f->timer("tmrMj")->isActive();
         });
+    }
+
+    // Adaptive measuring on in the section, 95 %.
+    void adaptiv(const QString& abschnitt, const char* genauX, const char* genauY, const char* zeitMin,
+                 const char* zeitMax)
+    {
+        setzen(abschnitt, "AutoAdapt", "-1");
+        setzen(abschnitt, "X_Genauigkeit", genauX);
+        setzen(abschnitt, "Y_Genauigkeit", genauY);
+        setzen(abschnitt, "MessZeitMin", zeitMin);
+        setzen(abschnitt, "MessZeitMax", zeitMax);
+        setzen(abschnitt, "Beta1", "0");
     }
 
     // Number of M commands the receiver saw.
@@ -502,11 +515,7 @@ TEST_F(ParallelMessen, LeistungsportOhneZahlFuehrtInDieSimulation)
 TEST_F(ParallelMessen, UnbrauchbareAdaptivEinstellungenEndenOhneAbsturz)
 {
     // Adaptive settings that cannot be met: accuracy 0, minimum above maximum.
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0");
-    setzen("MessInfo_P", "Y_Genauigkeit", "-1");
-    setzen("MessInfo_P", "MessZeitMin", "50");
-    setzen("MessInfo_P", "MessZeitMax", "-5");
+    adaptiv("MessInfo_P", "0", "-1", "50", "-5");
     ASSERT_TRUE(simStarten({"--noise", "0.001"}));
     double jetzt = 0;
     PZyklus::adaptUhr() = [&] { return jetzt; };
@@ -534,16 +543,43 @@ TEST_F(ParallelMessen, UnbrauchbareAdaptivEinstellungenEndenOhneAbsturz)
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
 }
 
+TEST_F(ParallelMessen, AlteGeradheitsdateiNachDerFrage)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    const roh::Satz alt = roh::musterSatz(roh::V613, 7, 2);
+    const QString pfad = m_dir.filePath("alt.G");
+    ASSERT_TRUE(writeAll(pfad, roh::schreibe(roh::V613, alt)));
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    const int vorher = rec().ParKopf.MPBlock.AnzMPs;
+    // No: the older file is not converted, line 1 stays as it was.
+    m_msgs.script.antworten = {MsgAntwort::No};
+    m_msgs.script.dateiAntworten.push_back(pfad);
+    f->menue("M_Import")->trigger();
+    EXPECT_EQ(rec().ParKopf.MPBlock.AnzMPs, vorher);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    // Yes: converted and taken over.
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    m_msgs.script.dateiAntworten.push_back(pfad);
+    f->menue("M_Import")->trigger();
+    const MessKopf_P& k = rec().ParKopf;
+    EXPECT_EQ(k.MPBlock.AnzMPs, 7);
+    EXPECT_EQ(k.LinienKopf_P.ErsterMP, 1);
+    EXPECT_EQ(k.LinienKopf_P.LetzterMP, 7);
+    EXPECT_EQ(k.KameraPort.Montage, alt.montage);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(rec().ParX.Werte[size_t(i)], alt.x.werte[size_t(i)]) << i;
+        EXPECT_EQ(rec().ParY.Werte[size_t(i)], alt.y.werte[size_t(i)]) << i;
+    }
+    EXPECT_EQ(k.DateiStand.Geaendert, -1);
+}
+
 // --- adaptive points -------------------------------------------------------
 
 TEST_F(ParallelMessen, AdaptivSpeichertDenMittelwertSobaldErGenauGenugIst)
 {
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0.01");
-    setzen("MessInfo_P", "Y_Genauigkeit", "0.01");
-    setzen("MessInfo_P", "MessZeitMin", "0");
-    setzen("MessInfo_P", "MessZeitMax", "60");
-    setzen("MessInfo_P", "Beta1", "0");
+    adaptiv("MessInfo_P", "0.01", "0.01", "0", "60");
     ASSERT_TRUE(simStarten({"--x", "0.1", "--y", "-0.05", "--noise", "0.02", "--seed", "11"}));
     QPointer<FormParallel> f = oeffnen();
     ASSERT_NE(f, nullptr);
@@ -567,11 +603,7 @@ TEST_F(ParallelMessen, AdaptivSpeichertDenMittelwertSobaldErGenauGenugIst)
 
 TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
 {
-    setzen("MessInfo_R", "AutoAdapt", "-1");
-    setzen("MessInfo_R", "X_Genauigkeit", "0.005");
-    setzen("MessInfo_R", "Y_Genauigkeit", "0.005");
-    setzen("MessInfo_R", "MessZeitMin", "1");
-    setzen("MessInfo_R", "MessZeitMax", "10");
+    adaptiv("MessInfo_R", "0.005", "0.005", "1", "10");
     ASSERT_TRUE(simStarten({"--noise", "0.05", "--seed", "3"}));
     double jetzt = 1000.0;
     PZyklus::adaptUhr() = [&] { return jetzt; };
@@ -625,11 +657,7 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
 // and the adaptation-error dialog of a squareness measurement.
 TEST_F(ParallelMessen, DISABLED_Bildschirmfoto)
 {
-    setzen("MessInfo_P", "AutoAdapt", "-1");
-    setzen("MessInfo_P", "X_Genauigkeit", "0.0001");
-    setzen("MessInfo_P", "Y_Genauigkeit", "0.0001");
-    setzen("MessInfo_P", "MessZeitMin", "2");
-    setzen("MessInfo_P", "MessZeitMax", "30");
+    adaptiv("MessInfo_P", "0.0001", "0.0001", "2", "30");
     setzen("LunqarInfo", "NKStellen", "3");
     ASSERT_TRUE(simStarten({"--x", "0.0123", "--y", "-0.0071", "--noise", "0.002", "--intensity", "82"}));
     double jetzt = 0;

@@ -140,9 +140,8 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     EXPECT_EQ(k.DateiStand.Geaendert, 0);
 
     // The line by itself: the line tolerance panels instead.
-    klick(f, "BEZUG");   // off: the line's own evaluation keys come back
-    f->anzeige().zeigeToleranz();
-    f->aktualisieren(0);
+    klick(f, "BEZUG");
+    EXPECT_FALSE(f->knopf(QStringLiteral("BEZUG"))->isChecked());
     EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
     for (int p = PPanel::LinieLabel; p <= PPanel::ParallelErgebnis; ++p)
         EXPECT_EQ(sichtbar(f, true, p), p <= PPanel::Lokal) << p;
@@ -164,6 +163,14 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     klick(f, "ISO");
     EXPECT_EQ(k.Auswertung, 1);
     EXPECT_EQ(text(f, true, PPanel::Winkel), QStringLiteral("a 4.125\""));
+
+    // The single-measurement key follows the adaptive switch at every refresh.
+    app().records.ParKopf.AdaptParameter.AutoAdapt = -1;
+    f->aktualisieren(0);
+    EXPECT_EQ(f->knopf(QStringLiteral("XYMP1"))->property("bild").toString(), QStringLiteral("ICON85"));
+    app().records.ParKopf.AdaptParameter.AutoAdapt = 0;
+    f->aktualisieren(0);
+    EXPECT_EQ(f->knopf(QStringLiteral("XYMP1"))->property("bild").toString(), QStringLiteral("ICON81"));
     klick(f, "x");
     EXPECT_FALSE(sichtbar(f, true, PPanel::Mittel));
     EXPECT_EQ(k.AnzeigeSchalter_P.x, 0);
@@ -226,10 +233,9 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
     EXPECT_EQ(a.zoomPanel(false)->achse()->text(), QStringLiteral("YB3"));
     k.MPBlock.AktMP = 1;
 
-    // REF: reference points (of the line by itself); REF1 at or behind REF2
-    // only beeps.
-    if (f->knopf(QStringLiteral("BEZUG"))->isChecked())
-        klick(f, "BEZUG");
+    // REF: reference points; REF1 at or behind REF2 only beeps. The line by
+    // itself: against the reference line the evaluation is its own fit.
+    klick(f, "BEZUG");
     klick(f, "REF");
     EXPECT_EQ(k.Auswertung, 2);
     EXPECT_TRUE(f->knopf(QStringLiteral("REF1"))->isVisible());

@@ -157,6 +157,35 @@ TEST(PDiagramm, LinieAufDerErwartetenRichtungZeigtNullUndDenSollwinkel)
     EXPECT_NEAR(w.e, 0.0, 1e-12);
 }
 
+TEST(PDiagramm, OhneGueltigeGeradeKeinRelativerWinkel)
+{
+    Messung m;
+    m.kopf.AnzeigeSchalter_P.w = -1;
+    m.x.Regression_P.Gueltig = 0; // the reference line has no fit yet
+    PDiagrammWerte w = m.zeichne(true);
+    EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c ?.?°"));
+    EXPECT_DOUBLE_EQ(w.winkelBreite, 1.3);
+    EXPECT_FALSE(w.winkelOk || w.winkelLinie);
+    // A line with a single reading has no fit of its own either.
+    Messung e({0.005});
+    e.kopf.AnzeigeSchalter_P.w = -1;
+    w = e.zeichne(true);
+    EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c ?.?°"));
+}
+
+TEST(PDiagramm, RelativInZoll)
+{
+    // Deviations, range and the end of the angle line in mils.
+    Messung m;
+    m.kopf.AnzeigeSchalter_P.w = -1;
+    const PDiagrammWerte w = m.zeichne(true, 2, 1);
+    EXPECT_NEAR(w.abw[3], 0.020 / 0.0254, 1e-9);
+    EXPECT_NEAR(w.e, 0.020 / 0.0254, 1e-9);
+    EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c 2.063\""));
+    EXPECT_EQ(text(w, PPanel::Bereich), QStringLiteral("[±1mil]"));
+    EXPECT_TRUE(w.winkelLinie);
+}
+
 TEST(PDiagramm, LinieFuerSichStatistikUndWinkel)
 {
     Messung m;
@@ -325,17 +354,8 @@ TEST(PDiagramm, BeschriftungVonLinieUndMP)
     m.kopf.MPBlock.AktMP = 7;
     EXPECT_EQ(p_AchsMPText(m.kopf, true), QStringLiteral("XB7"));
     EXPECT_EQ(p_AchsMPText(m.kopf, false), QStringLiteral("YB7"));
-    EXPECT_EQ(p_LinieMPText(m.kopf), QStringLiteral("B / 7 "));
-    QString pos, laenge;
-    m.kopf.MPBlock.AktMP = 2;
-    m.kopf.MPBlock.Z[2] = 1270;
-    m.kopf.MPBlock.Distanz = 2540;
-    p_PositionsTexte(m.kopf, 1, pos, laenge);
-    EXPECT_EQ(pos, QStringLiteral("50.0"));
-    EXPECT_EQ(laenge, QStringLiteral("100.0 in"));
-    p_PositionsTexte(m.kopf, 0, pos, laenge);
-    EXPECT_EQ(pos, QStringLiteral("1270"));
-    EXPECT_EQ(laenge, QStringLiteral("2540 mm"));
+    m.kopf.LinienKopf_P.LinienNr = 1;
+    EXPECT_EQ(p_AchsMPText(m.kopf, true), QStringLiteral("XA7"));
 }
 
 } // namespace

@@ -132,6 +132,24 @@ TEST_F(PProtokoll, ParallelitaetImUhrzeigersinnOhneVorzeichenwechsel)
     EXPECT_TRUE(zeile(w, 1, 33.3).contains(QStringLiteral("LUNQAR-") + DicText(502)));
 }
 
+TEST_F(PProtokoll, ZollSystemInMilUndInch)
+{
+    messung(3, QStringLiteral("CCW"));
+    m->a.massArt = 1;
+    ASSERT_TRUE(drucke(pdf()));
+    const auto w = pdfWoerter(pdf());
+    const QString xBox = zeile(w, 1, 74.9);
+    // 0.050 mm as 1.97 mil, the measured 0.0549 mm as 2.162 mil, the angle as it is.
+    EXPECT_TRUE(xBox.contains(QStringLiteral("t 1.97 Actual 2.162 c 90° 0' 5.663\""))) << qPrintable(xBox);
+    EXPECT_TRUE(zeile(w, 1, 49.3).contains(QStringLiteral("78.7 in"))) << qPrintable(zeile(w, 1, 49.3));
+    EXPECT_TRUE(zeile(w, 2, 95.1).contains(QStringLiteral("Z[in] X[mil] Y[mil]"))) << qPrintable(zeile(w, 2, 95.1));
+    EXPECT_TRUE(zeile(w, 2, 97 + 12.1).startsWith(QStringLiteral("B 2 39.4 1.081"))) << qPrintable(zeile(w, 2, 109.1));
+    // The angle line ends where it does in mm: both scales are in mil.
+    DruckAufzeichnung a;
+    ASSERT_TRUE(p_ProtokollDrucken(a, m->a, QString()));
+    ASSERT_TRUE(winkelLinie(a, 115.37));
+}
+
 TEST_F(PProtokoll, AlleLinienAuchNurInYGemessen)
 {
     messung(3, QStringLiteral("CCW"));

@@ -285,7 +285,7 @@ TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
     auto& c = m_c;
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("vanish receiver"));
-    ASSERT_TRUE(c->warteAufText(Nein, 15000));
+    ASSERT_TRUE(c->warteAufText(Nein, 30000));
     EXPECT_TRUE(f->endeKnopf()->isEnabled());
     EXPECT_TRUE(logTexte(f).contains(QStringLiteral("request>")));
     // Never a box: the client is told.

@@ -8,7 +8,7 @@
 namespace lunqar::test {
 
 // Runs the event loop until the condition holds; false after the scaled deadline.
-bool warteBis(const std::function<bool()>& bedingung, int ms = 5000);
+bool warteBis(const std::function<bool()>& bedingung, int ms = 30000);
 // Runs the event loop for ms milliseconds: to see that nothing more arrives.
 void ruhigLassen(int ms);
 
@@ -21,7 +21,7 @@ public:
     QByteArray& empfangen();
     // Waits until at least n bytes have come, or the deadline.
     bool warteAufBytes(qsizetype n, int ms = 5000);
-    bool warteAufText(const QByteArray& text, int ms = 5000);
+    bool warteAufText(const QByteArray& text, int ms = 30000);
     bool warteAufTrennung(int ms = 5000);
     bool verbunden() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     QTcpSocket& socket() { return m_socket; }

@@ -78,6 +78,8 @@ protected:
         auto& d = f->qvs().daten();
         const int mp = d.SegKopf.MPBlock.AktMP;
         d.SegX.Werte[mp] = L;
+        if (!warten([f] { return f->timer("tmrPolling")->isActive(); }))
+            return false;
         m_sim.senden(QStringLiteral("beam %1 %2").arg(x).arg(y));
         m_sim.senden(QStringLiteral("key M"));
         return warten([&] {
@@ -94,6 +96,9 @@ protected:
             return nullptr;
         FormGeradheit* f = geradheitOeffnen();
         if (!f || !modusStarten(f) || !f->qvsAktiv())
+            return nullptr;
+        // The key starts a new measurement, which goes online again.
+        if (!warten([f] { return f->istOnline() && f->timer("tmrPolling")->isActive(); }))
             return nullptr;
         return f;
     }
@@ -148,6 +153,12 @@ TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
     EXPECT_EQ(q.liste()->item(1)->text(), "?.???");
     EXPECT_EQ(q.aktAnzMPs()->text(), " 2 / 5");
     EXPECT_EQ(f->findChild<QLabel*>("lblDistanzAct")->text(), "50");
+
+    // QVS_End answered Cancel: nothing happens.
+    m_msgs.script.antworten.push_back(MsgAntwort::Cancel);
+    knopf(f, QvsTaste::End);
+    EXPECT_TRUE(f->qvsAktiv());
+    EXPECT_TRUE(q.rahmen()->isVisible());
 
     // QVS_End answered No: the window as before, nothing joined or saved.
     const AchsDaten_G vorher = rec().GerX;
@@ -310,7 +321,8 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
     ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     for (int j = 1; j <= 11; ++j)
-        ASSERT_TRUE(messen(f, 0.001 * j));
+        ASSERT_TRUE(messen(f, 0.001 * j)) << j << " " << texte().join('|').toStdString() << " / "
+                                          << m_sim.zeilen().mid(m_sim.zeilen().size() - 12).join('|').toStdString();
     // A folder that is not there: the segment file fails, its box is Cancel.
     EXPECT_FALSE(q.knopf(QvsTaste::Kalk)->isEnabled());
     m_msgs.script.dateiAntworten.push_back(QDir(m_dir.path()).filePath("fehlt/Kurz.G"));

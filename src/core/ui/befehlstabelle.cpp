@@ -382,6 +382,15 @@ void Befehlstabelle::modalZu()
     emit modalGeschlossen();
 }
 
+QWidget* Befehlstabelle::offenesModeless() const
+{
+    // A window that has closed but whose frame goes only with the next turn
+    // of the event loop is no longer open: it has left the register.
+    if (modeless_ && offenesFenster(MessArt::Geradheit) == dynamic_cast<OffenesFenster*>(modeless_.data()))
+        return modeless_;
+    return nullptr;
+}
+
 QWidget* Befehlstabelle::modalesFenster() const
 {
     return modal_ ? modal_->widget() : nullptr;
@@ -395,12 +404,12 @@ QWidget* Befehlstabelle::neueMessung(FensterZeile z)
     if (!angehaengt(z) || modal_)
         return nullptr;
     const Zeile& r = zeile(z);
-    if (!r.modal && modeless_) {
+    if (QWidget* offen = r.modal ? nullptr : offenesModeless()) {
         // The straightness window is open already: to the front.
-        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(modeless_->parentWidget()))
+        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(offen->parentWidget()))
             haupt_.mdiArea()->setActiveSubWindow(rahmen);
-        modeless_->activateWindow();
-        return modeless_;
+        offen->activateWindow();
+        return offen;
     }
     if (r.instrumente && !geradheitFreigeben())
         return nullptr;
@@ -443,7 +452,7 @@ bool Befehlstabelle::dateiOeffnen(QString pfad)
         return false;
     }
     const Zeile& r = zeile(d->zeile);
-    if (!r.modal && modeless_) {
+    if (!r.modal && offenesModeless()) {
         // One owner: the open straightness window opens the file with its own
         // command, and only while it is idle.
         OffenesFenster* g = offenesFenster(d->art);

@@ -108,6 +108,7 @@ private:
     void wiederOnline();
     void sperren(bool an);
     void modalZu();
+    QWidget* offenesModeless() const;
 
     MainWindow& haupt_;
     Fabrik fabrik_[FensterZeilen];

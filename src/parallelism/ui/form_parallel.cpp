@@ -510,6 +510,7 @@ void FormParallel::baueLinienUndPositionen()
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
+    l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     linien_ = std::make_unique<PLinien>(std::move(l));
 
     PPositionenAnschluss p;
@@ -649,7 +650,7 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
     } else if (key == QLatin1String("DRUCKEN")) {
-        druckeParallel(this, art_);
+        druckeParallel(this, art_, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
     } else if (key == QLatin1String("EINRICHTEN")) {
         einstellungenZeigen([this] { einstellungenNachDialog(); });
@@ -703,14 +704,12 @@ void FormParallel::einstellungenNachDialog()
     // What the settings dialog changed reaches the open line: the
     // bidirectional key, the tolerances it wrote into the file record, the
     // mounting picture and the measuring time; then the redraw.
-    MessKopf_P& k = rec().ParKopf;
     const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_ToleranzenUebernehmen(a);
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    montageAnzeigen();
     aktualisieren(0);
 }
 

@@ -35,17 +35,6 @@ SharedRecords& rec()
     return app().records;
 }
 
-AdaptVorgaben vorgaben(const AdaptParameter& ap)
-{
-    AdaptVorgaben v;
-    v.genauX = ap.X_Genauigkeit;
-    v.genauY = ap.Y_Genauigkeit;
-    v.zeitMin = ap.MessZeitMin;
-    v.zeitMax = ap.MessZeitMax;
-    v.beta99 = ap.Beta1 == -1;
-    return v;
-}
-
 } // namespace
 
 void PZyklus::adaptStarten()
@@ -67,7 +56,7 @@ void PZyklus::adaptStarten()
     f_.timer(Uhr::Polling)->stop();
     if (!adapt_)
         adapt_ = std::make_unique<AdaptMessung>(adaptUhr() ? adaptUhr() : MonotoneUhr());
-    adapt_->start(vorgaben(k.AdaptParameter));
+    adapt_->start(AdaptVorgaben::aus(k.AdaptParameter));
     app().AdaptX.fill(0.0);
     app().AdaptY.fill(0.0);
     app().AdaptAnz = 0;
@@ -145,8 +134,7 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
         if (mehrpunktNaechster)
             mehrpunktNaechster();
     } else {
-        p_MPSchritt(k, p_Schrittweite(a.MessRichtung));
-        f_.aktualisieren(-1);
+        f_.setAktuellerMP(p_Schrittweite(a.MessRichtung));
     }
     return true;
 }
@@ -168,7 +156,7 @@ void PZyklus::adaptFehlerZeigen(bool& weiter)
     ap.MessZeitMax = Integer(dlg.vorschlag());
     textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
     // The point starts again from scratch with the longer time.
-    adapt_->start(vorgaben(ap));
+    adapt_->start(AdaptVorgaben::aus(ap));
     app().AdaptAnz = 0;
     adaptProgress_->setRange(0, adapt_->fortschrittMax());
     adaptProgress_->setValue(0);

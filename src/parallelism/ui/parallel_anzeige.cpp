@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/ui/diagramm_teile.h"
+#include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_diagramm.h"
@@ -212,6 +213,14 @@ void ParallelAnzeige::einrichten()
 void ParallelAnzeige::zeichnen()
 {
     const MessKopf_P& k = rec().ParKopf;
+    // The single-measurement key shows whether a point is measured adaptively.
+    if (QAction* t = a_.knopf(QStringLiteral("XYMP1"))) {
+        const QString bild = k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81");
+        if (t->property("bild").toString() != bild) {
+            t->setIcon(icon(bild));
+            t->setProperty("bild", bild);
+        }
+    }
     zoomX_->achse()->setText(p_AchsMPText(k, true));
     zoomY_->achse()->setText(p_AchsMPText(k, false));
     for (const bool x : {true, false}) {
@@ -224,8 +233,10 @@ void ParallelAnzeige::zeichnen()
             QLabel* p = panel(x, PPanel::Winkel);
             const QRectF ort = designPlatz(p);
             const double breite = panel1Breite_ * w.winkelBreite;
-            if (ort.width() != breite)
+            if (ort.width() != breite) {
                 platz(p, ort.left(), ort.top(), breite, ort.height());
+                neuAnordnen(); // to the window's fitted scale
+            }
         }
     }
 }

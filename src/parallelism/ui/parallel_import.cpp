@@ -57,7 +57,7 @@ bool PZyklus::geradheitImportieren(const QString& pfad)
     letzterMPGemessen_ = false;
     p_ResetZoom(a);
     montageUndFilterZeigen();
-    f_.aktualisieren(-1);
+    f_.setAktuellerMP(0);
     return true;
 }
 

@@ -429,8 +429,7 @@ void PZyklus::mpUebernehmen(EmpfaengerAntwort& r)
     mpSpeichern(r);
     Warten(pausen().nachMP, true);
     letzterMPGemessen_ = p_AmLetztenMP(k);
-    p_MPSchritt(k, p_Schrittweite(app().MessRichtung));
-    f_.aktualisieren(-1);
+    f_.setAktuellerMP(p_Schrittweite(app().MessRichtung));
     setWertFarbe(0xFFFF00);
 }
 

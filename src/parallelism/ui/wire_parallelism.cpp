@@ -2,8 +2,6 @@
 
 #include "core/app_state.h"
 #include "core/ui/main_window.h"
-#include "parallelism/p_datei.h"
-#include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
 #include "parallelism/ui/parallel_befehle.h"
 
@@ -24,6 +22,14 @@ bool parallelDateiLaden(QString& pfad, int art)
     return p_DateiOeffnen(pfad, art);
 }
 
+// The rows are attached once, also when a caller opens before the wiring.
+Befehlstabelle& tabelle(MainWindow& fenster)
+{
+    if (!fenster.tabelle().angehaengt(FensterZeile::Parallelitaet))
+        wireParallelism(fenster);
+    return fenster.tabelle();
+}
+
 } // namespace
 
 FormParallel* parallelOeffnen(MainWindow& fenster, int art)
@@ -32,12 +38,12 @@ FormParallel* parallelOeffnen(MainWindow& fenster, int art)
         offen->nachVorn();
         return offen;
     }
-    return qobject_cast<FormParallel*>(fenster.tabelle().neueMessung(zeileDerArt(art)));
+    return qobject_cast<FormParallel*>(tabelle(fenster).neueMessung(zeileDerArt(art)));
 }
 
 bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
 {
-    return fenster.tabelle().dateiOeffnen(pfad);
+    return tabelle(fenster).dateiOeffnen(pfad);
 }
 
 void wireParallelism(MainWindow& fenster)

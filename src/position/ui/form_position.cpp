@@ -34,7 +34,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace lunqar::ui {
@@ -94,18 +93,9 @@ FormPosition::FormPosition(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPosition"));
     setFont(SkalierteSchrift(9));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    menuBar_ = new QMenuBar(this);
-    lay->setMenuBar(menuBar_);
-    auto* client = new TwipsKlient(KlientBreite, KlientHoehe, this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(640, 480);
+    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
     hintergrund(client, 0xC0C0C0);
     client->setAutoFillBackground(true);
-    lay->addWidget(client);
-    resize(PixelX(KlientBreite), PixelY(KlientHoehe) + menuBar_->sizeHint().height());
 
     baueMenues();
     tbr_ = new QToolBar(client);
@@ -172,7 +162,7 @@ void FormPosition::baueMenues()
     // The position settings dialog, then what it changed taken over.
     QAction* einricht = eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...");
     einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
-    connect(einricht, &QAction::triggered, this, [this] { einstellungenZeigen([this] { einstellungenNachDialog(); }); });
+    connect(einricht, &QAction::triggered, this, [this] { tasteGedrueckt(QStringLiteral("EINRICHTEN")); });
     connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
     extras->addSeparator();
     QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
@@ -235,8 +225,8 @@ void FormPosition::baueWerkzeugleisten()
     knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
-    // Settings come with their dialog: shown, not yet usable.
-    knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    // The settings key does what M_EinrichtInfo does.
+    knopf(QStringLiteral("EINRICHTEN"))->setEnabled(bool(einstellungsDialog(MessArt::Position)));
 
     tbrXYBereich_ = new QToolBar(streu_);
     tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
@@ -307,8 +297,10 @@ void FormPosition::baueDiagramm(QWidget* client)
         return p;
     };
     mpTotal_ = zeile("PanelMPTotal", 5280, "lblMPsTotal", 735);
-    messRate_ = zeile("PanelMessRate", 5640, "lblIntervall", 855);
-    mpsStart_ = zeile("PanelMpsStart", 5880, "lblMPsStart", 855);
+    // As wide as a value of five digits beside them leaves; the captions are
+    // fitted to it.
+    messRate_ = zeile("PanelMessRate", 5640, "lblIntervall", 1150);
+    mpsStart_ = zeile("PanelMpsStart", 5880, "lblMPsStart", 1150);
     panelZeit_[2] = zeile("PanelZeit(2)", 6240, "lblZeit", 495);
     panelZeit_[0] = zeile("PanelZeit(0)", 6480, "lblStart", 495);
     panelZeit_[1] = zeile("PanelZeit(1)", 6720, "lblStop", 495);
@@ -372,32 +364,18 @@ void FormPosition::timerIntervalle()
 
 void FormPosition::baueStatusleiste(QWidget* client)
 {
-    statusLeiste_ = new QFrame(client);
-    statusLeiste_->setObjectName(QStringLiteral("SSPanel1"));
-    statusLeiste_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(statusLeiste_, 0, 8400, 12730, 740);
-    lblLedKomm_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
-    lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hintergrund(lblLedKomm_, 0xC0C0C0);
-    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
-    imgInfo_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("imgInfo"), 560, 180, 405, 405);
-    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
-    imgInfo_->setVisible(false);
-    imgMontage_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
-    lblKamera_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
-    lblStatus_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
-    hintergrund(lblStatus_, 0xFF0000);
+    QWidget* leiste = nullptr;
+    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, leiste, imgMontage_);
+    statusLeiste_ = static_cast<QFrame*>(leiste);
+    lblLedKomm_ = anz.led;
+    imgInfo_ = anz.info;
+    lblKamera_ = anz.kamera;
+    lblStatus_ = anz.status;
     lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
     lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    for (QLabel* l : {lblKamera_, lblStatus_, lblOffsetLbl_, lblOffset_})
+    for (QLabel* l : {lblOffsetLbl_, lblOffset_})
         schriftSetzen(l, 10.5);
-    lblMSCommInput_[0] = lunqar::ui::panel(client, QStringLiteral("lblMSCommInput(0)"), 10, 9240, 7000, 260);
-    lblMSCommInput_[1] = lunqar::ui::panel(client, QStringLiteral("lblMSCommInput(1)"), 7001, 9240, 5650, 260);
-    for (QLabel* l : lblMSCommInput_) {
-        l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        l->setVisible(false);
-        schriftSetzen(l, 8.25);
-    }
+    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
     statusLeiste_->installEventFilter(this);
     lblMSCommInput_[0]->installEventFilter(this);
     lblMSCommInput_[1]->installEventFilter(this);
@@ -438,10 +416,17 @@ void FormPosition::baueVerbindung()
 
 void FormPosition::setCaptions()
 {
+    // A caption fitted to its place, whole in its tooltip should the type
+    // reach its smallest size.
+    const auto captionSetzen = [this](const QString& name, const QString& text) {
+        QLabel* l = findChild<QLabel*>(name);
+        textEinpassen(l, text);
+        l->setToolTip(text);
+    };
     setWindowTitle(DicText(5502));
-    findChild<QLabel*>(QStringLiteral("lblMPsTotal"))->setText(DicText(3080));
-    findChild<QLabel*>(QStringLiteral("lblIntervall"))->setText(DicText(3076));
-    findChild<QLabel*>(QStringLiteral("lblMPsStart"))->setText(DicText(3075));
+    captionSetzen(QStringLiteral("lblMPsTotal"), DicText(3080));
+    captionSetzen(QStringLiteral("lblIntervall"), DicText(3076));
+    captionSetzen(QStringLiteral("lblMPsStart"), DicText(3075));
     findChild<QLabel*>(QStringLiteral("lblZeit"))->setText(DicText(3055));
     findChild<QLabel*>(QStringLiteral("lblStart"))->setText(DicText(3077));
     findChild<QLabel*>(QStringLiteral("lblStop"))->setText(DicText(3078));
@@ -608,6 +593,10 @@ void FormPosition::tasteGedrueckt(const QString& key)
     const bool gedrueckt = k && k->isChecked();
     if (key == QLatin1String("NEU")) {
         zurueckgestellt([this] { datei_->neu(); });
+        return;
+    }
+    if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
         return;
     }
     if (key == QLatin1String("LADEN")) {

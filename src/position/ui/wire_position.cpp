@@ -15,13 +15,25 @@
 
 namespace lunqar::ui {
 
+namespace {
+
+// The rows are attached once, also when a caller opens before the wiring.
+Befehlstabelle& tabelle(MainWindow& fenster)
+{
+    if (!fenster.tabelle().angehaengt(FensterZeile::Position))
+        wirePosition(fenster);
+    return fenster.tabelle();
+}
+
+} // namespace
+
 FormPosition* positionOeffnen(MainWindow& fenster)
 {
     if (FormPosition* offen = FormPosition::offen()) {
         offen->nachVorn();
         return offen;
     }
-    return qobject_cast<FormPosition*>(fenster.tabelle().neueMessung(FensterZeile::Position));
+    return qobject_cast<FormPosition*>(tabelle(fenster).neueMessung(FensterZeile::Position));
 }
 
 void positionDateiOeffnen(MainWindow& fenster, const QString& pfad)
@@ -32,7 +44,7 @@ void positionDateiOeffnen(MainWindow& fenster, const QString& pfad)
         offen->dateiBefehle().oeffnen(pfad);
         return;
     }
-    fenster.tabelle().dateiOeffnen(pfad);
+    tabelle(fenster).dateiOeffnen(pfad);
 }
 
 namespace {

@@ -368,10 +368,9 @@ FormDruckInfoP::FormDruckInfoP(int art, const QString& dateiTitel, QWidget* pare
 {
 }
 
-void druckeParallel(QWidget* parent, int art)
+void druckeParallel(QWidget* parent, int art, const QString& dateiTitel)
 {
-    const MessKopf_P& k = app().records.ParKopf;
-    FormDruckInfoP dialog(art, DruckDateiTitel(k.DateiStand, k.FirmaPfad.Pfad.text()), parent);
+    FormDruckInfoP dialog(art, dateiTitel, parent);
     dialog.exec();
 }
 

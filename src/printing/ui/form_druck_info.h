@@ -129,9 +129,9 @@ public:
     FormDruckInfoP(int art, const QString& dateiTitel, QWidget* parent = nullptr);
 };
 
-// Shows FormDruckInfoP modally (the parallelism window's print command); the
-// file name is that of the live measurement.
-void druckeParallel(QWidget* parent, int art);
+// Shows FormDruckInfoP modally (the parallelism window's print command);
+// dateiTitel: the measurement's own file name.
+void druckeParallel(QWidget* parent, int art, const QString& dateiTitel);
 bool p_ProtokollDruckenAusgabe(QWidget* parent, int art, const QString& dateiTitel);
 
 // The position print dialog on PosKopf; Print runs the position protocol.

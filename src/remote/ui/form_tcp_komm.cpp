@@ -40,23 +40,12 @@ SharedRecords& rec()
     return app().records;
 }
 
-FormTcpKomm::EinrichtDialog& einrichtDialog()
-{
-    static FormTcpKomm::EinrichtDialog d;
-    return d;
-}
-
 QString titel()
 {
     return QStringLiteral("LUNQAR-") + DicText(5502);
 }
 
 } // namespace
-
-void FormTcpKomm::setEinrichtDialog(EinrichtDialog dialog)
-{
-    einrichtDialog() = std::move(dialog);
-}
 
 FormTcpKomm* FormTcpKomm::offen()
 {
@@ -102,6 +91,7 @@ void FormTcpKomm::baueMenues()
     menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
     QAction* einricht = extras->addAction(QStringLiteral("&EinrichtInfo..."));
     menues_.insert(QStringLiteral("M_EinrichtInfo"), einricht);
+    einricht->setEnabled(bool(einstellungsDialog(MessArt::Tcp)));
     connect(einricht, &QAction::triggered, this, &FormTcpKomm::einrichtInfo);
     for (auto it = menues_.cbegin(); it != menues_.cend(); ++it)
         it.value()->setObjectName(it.key());
@@ -450,10 +440,10 @@ bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
 
 void FormTcpKomm::einrichtInfo()
 {
-    if (einrichtDialog())
-        einrichtDialog()(this);
-    montageZeigen();
-    filterZeigen();
+    einstellungenZeigen([this] {
+        montageZeigen();
+        filterZeigen();
+    });
 }
 
 void FormTcpKomm::nachSchliessAnfrage()

@@ -42,13 +42,9 @@ public:
     // The remote-control window that is open, if any.
     static FormTcpKomm* offen();
 
-    // The settings dialog of remote control (the settings layer attaches it;
-    // shown by the menu item M_EinrichtInfo).
-    using EinrichtDialog = std::function<void(QWidget* eltern)>;
-    static void setEinrichtDialog(EinrichtDialog dialog);
-
-    // M_EinrichtInfo: the settings dialog, then the mounting picture and the
-    // measuring time shown again.
+    // M_EinrichtInfo: the settings dialog of remote control (attached by the
+    // settings layer as the dialog of its kind), then the mounting picture
+    // and the measuring time shown again.
     void einrichtInfo();
 
     // --- state, for the tests --------------------------------------------------

@@ -118,10 +118,10 @@ void wireSettings(MainWindow& fenster)
     t.einstellungAnhaengen(EinstellZeile::O, positionEinstellungenZeigen);
     t.einstellungAnhaengen(EinstellZeile::H, geraeteEinstellungenZeigen);
     t.einstellungAnhaengen(EinstellZeile::T, tcpEinstellungenZeigen);
-    FormTcpKomm::setEinrichtDialog(tcpEinstellungenZeigen);
-    // The settings command M_EinrichtInfo of the parallelism, position and
-    // live-display windows; the position dialog releases the position
-    // window's "OFFSET" after it has cleared the open series.
+    // The settings command M_EinrichtInfo of the parallelism, position,
+    // live-display and remote-control windows; the position dialog releases
+    // the position window's "OFFSET" after it has cleared the open series.
+    MessFenster::einstellungsDialog(MessArt::Tcp) = tcpEinstellungenZeigen;
     MessFenster::einstellungsDialog(MessArt::Parallelitaet) = parallelEinstellungenZeigen;
     MessFenster::einstellungsDialog(MessArt::Rechtwinkligkeit) = parallelEinstellungenZeigen;
     MessFenster::einstellungsDialog(MessArt::Position) = positionEinstellungenZeigen;

@@ -113,13 +113,13 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     platz(pnlXY_, 0, 450, 12735, 7995);
     baueFlaechen();
     baueDiagrammTeile();
+    qvs_ = std::make_unique<QvsModus>(*this);
     panelForm_ = new QFrame(client);
     panelForm_->setObjectName(QStringLiteral("PanelForm"));
     static_cast<QFrame*>(panelForm_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(panelForm_, 0, 8400, 12740, 740);
     baueStatusleiste();
     baueVerbindung();
-    qvs_ = std::make_unique<QvsModus>(*this);
     baueMehrpunkt();
     setCaptions();
 

@@ -44,9 +44,9 @@ class QTimer;
 class QToolBar;
 
 namespace lunqar::ui {
+class QvsModus;
 
 class GDiagrammFlaeche;
-class QvsModus;
 class MehrpunktRahmen;
 
 class FormGeradheit : public MessFenster {

@@ -48,16 +48,9 @@ void FormGeradheit::adaptStarten()
     if (menue(GMenue::ZQKOnline)->isEnabled())
         montageUndFilterZeigen();
 
-    const AdaptParameter& ap = k.AdaptParameter;
-    AdaptVorgaben v;
-    v.genauX = ap.X_Genauigkeit;
-    v.genauY = ap.Y_Genauigkeit;
-    v.zeitMin = ap.MessZeitMin;
-    v.zeitMax = ap.MessZeitMax;
-    v.beta99 = ap.Beta1 == -1;
     if (!adapt_)
         adapt_ = std::make_unique<AdaptMessung>(adaptUhr() ? adaptUhr() : MonotoneUhr());
-    adapt_->start(v);
+    adapt_->start(AdaptVorgaben::aus(k.AdaptParameter));
     adaptRohX_ = adaptRohY_ = 0;
     app().AdaptAnz = 0;
     app().AdaptGenauX = app().AdaptGenauY = 0;
@@ -146,13 +139,12 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         verbindung_->distoFehler();
         return true;
     }
-    // The mean goes through the store step, which turns it by the mounting
-    // once, as it does a single reading; in segment mode every point goes
-    // into the segment.
-    if (qvs_->aktiv()) {
+    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
         qvs_->mittelSpeichern(mittel);
         return true;
     }
+    // The mean goes through the store step, which turns it by the mounting
+    // once, as it does a single reading.
     const int mp = k.MPBlock.AktMP;
     if (!mpSpeichern(mittel))
         return true;

@@ -40,9 +40,7 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
     // clang-format off
     static const std::array<GKnopfZeile, GTasten> t = {{
         {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
-        // The multi-segment mode comes with its own window: shown, not
-        // usable. The settings key is usable once the
-        // settings dialog is attached.
+        // The settings key is usable once the settings dialog is attached.
         {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, &F::einrichtenTaste, N},
         {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
         {T::Laden, "LADEN", "ICON3", DicNr(2002), "", "", false, true, false, &F::dateiTaste, N},
@@ -70,7 +68,7 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
         {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, &F::mehrpunktTaste, N},
-        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, S},
+        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, N},
     }};
     // clang-format on
     return t;

@@ -12,6 +12,7 @@
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "core/utilities.h"
 #include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,8 +66,9 @@ bool FormGeradheit::mehrpunktSperrt(GTaste t) const
 
 void FormGeradheit::mehrpunktTaste(GTaste)
 {
-    // Not over a running adjustment or adaptive point.
-    if (mehrpunktAktiv_ || tmrJ_->isActive() || tmrMj_->isActive())
+    // Not over a running adjustment or adaptive point, nor in the
+    // multi-segment mode, whose points go into the segment.
+    if (mehrpunktAktiv_ || tmrJ_->isActive() || tmrMj_->isActive() || qvs_->aktiv())
         return;
     mehrpunktStart();
 }
