@@ -93,7 +93,7 @@ void p_DruckDiagramm(DruckSeite& s, double y0, const MessKopf_P& kopf, AchsDaten
             s.strichArt(StrichArt::Voll);
             s.farbe(Schwarz);
             const double e = p_WinkelLinienEnde(kopf, achse, buchstabe, steigung, p.aktMessArt, massArt);
-            if (std::fabs(e) < r && gueltig == -1) {
+            if (std::fabs(e) < r && gueltig == -1 && achse.Regression_P.Gueltig == -1) {
                 s.strichBreite(1);
                 s.linie(dz.Z(1), 0, dz.Z(dz.n), -e);
                 s.setzeX(s.aktuellesX() + dz.u / 2);

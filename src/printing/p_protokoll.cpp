@@ -114,7 +114,11 @@ void p_AchsenStatistik(const MessKopf_P& kopf, AchsDaten_P& achse, MPFeld& abw, 
     bool ok = false;
     b.Mittel = Mittelwert(r, ok);
     b.Sigma = Sigma(r, ok);
-    b.Winkel = gueltig == -1 ? std::atan(steigung) - std::atan(achse.Regression_P.Steigung) : LeerWert;
+    // An angle needs both fits, the line's own and the reference line's, as
+    // in the window.
+    b.Winkel = gueltig == -1 && achse.Regression_P.Gueltig == -1
+        ? std::atan(steigung) - std::atan(achse.Regression_P.Steigung)
+        : LeerWert;
     MinMax(r, b.Min, b.Max, ok);
     Integer fertig = 0;
     p_TeilstreckeAuswerten(abw, kopf.MPBlock.MPAbstand, b, fertig);

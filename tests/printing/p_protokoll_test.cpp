@@ -177,6 +177,20 @@ TEST_F(PProtokoll, AlleLinienAuchNurInYGemessen)
     EXPECT_FALSE(zeile(w, 5, 69.9).contains(QStringLiteral("recht")));
 }
 
+TEST_F(PProtokoll, OhneBezugsgeradeKeinWinkel)
+{
+    // A reference line without two readings in Y has no fit: line B shows
+    // no Y angle and no Y angle line, as in the window.
+    messung(3, QStringLiteral("CCW"));
+    m->y.Regression_P.Gueltig = 0;
+    DruckAufzeichnung a;
+    ASSERT_TRUE(p_ProtokollDrucken(a, m->a, QString()));
+    EXPECT_TRUE(winkelLinie(a, 115.37));
+    EXPECT_FALSE(winkelLinie(a, 217.37));
+    EXPECT_EQ(pPrintSnapshot().y.StatBlock_P.Winkel, LeerWert);
+    EXPECT_NE(pPrintSnapshot().x.StatBlock_P.Winkel, LeerWert);
+}
+
 TEST_F(PProtokoll, LinieMit120MPsHatSeiteVier)
 {
     messung(2, QStringLiteral("CCW"), 120);
