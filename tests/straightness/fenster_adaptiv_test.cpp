@@ -151,7 +151,11 @@ class AdaptivFehler : public Adaptiv {};
 TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)
 {
     adaptivEinstellen("0", "2");
-    ASSERT_TRUE(simStarten({"--noise", "0.05"}));
+    // The accuracy reached in 2 s depends on how many readings the machine
+    // managed: on an idle one about 60, under a parallel build three or
+    // fewer. With this noise the limit is missed at 60 readings and the
+    // proposal stays below 100 s from three readings on.
+    ASSERT_TRUE(simStarten({"--noise", "0.02"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     double vorschlag = -1;
@@ -167,14 +171,16 @@ TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)
         farbe = d->meldung(2)->palette().color(QPalette::Window).name();
         zeile5 = d->meldung(5)->text();
         annehmbar = d->knopf(0)->isEnabled();
-        d->knopf(0)->click();
+        // The dialog runs its own event loop above the test's wait: left open
+        // it would block the test for ever, so it is always closed.
+        d->knopf(annehmbar ? 0 : 1)->click();
     });
     klicker.start(20);
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return vorschlag >= 0; }));
     ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
     EXPECT_EQ(farbe, "#ff0000");
-    EXPECT_TRUE(annehmbar) << zeile5.toStdString();
+    EXPECT_TRUE(annehmbar) << zeile5.toStdString() << " after " << m_sim.anzahl("receiver cmd 02--J") << " readings";
     EXPECT_NEAR(vorschlag, std::nearbyint(app().AdaptGenauX / 0.002 > app().AdaptGenauY / 0.002
                                               ? app().AdaptGenauX / 0.002 / 1.1 * 2
                                               : 2 * (app().AdaptGenauY / 0.002 / 1.1)),

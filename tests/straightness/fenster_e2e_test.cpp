@@ -206,7 +206,7 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
     // Half a reply, then the terminal is gone for good: reopening fails and says so.
     m_sim.senden("vanish receiver");
     ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }));
