@@ -1,7 +1,8 @@
 // The parallelism window's line change as the user sees it: MLR and MLL on a
 // measurement whose 26 lines of 251 MPs are all stored, with the line store
-// written and read and both diagrams painted anew. The window runs in
-// simulation (no receiver), offscreen.
+// written and read and both diagrams drawn anew (background included: a line
+// change resets the range); with argument 1 also shown, the two diagram
+// widgets repainted. The window runs in simulation (no receiver), offscreen.
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -68,8 +69,8 @@ void BM_MLRFenster26(benchmark::State& state)
     }
     state.counters["MPs"] = r.ParKopf.MPBlock.AnzMPs;
     state.counters["line"] = r.ParKopf.LinienKopf_P.LinienNr;
-    state.SetLabel(state.range(0) ? "MLR/MLL between lines 25 and 26, both diagrams painted"
-                                  : "MLR/MLL between lines 25 and 26, without painting");
+    state.SetLabel(state.range(0) ? "MLR/MLL between lines 25 and 26, both diagrams drawn and shown"
+                                  : "MLR/MLL between lines 25 and 26, both diagrams drawn");
     r.ParKopf.DateiStand.Geaendert = 0;
     f.reset();
 }

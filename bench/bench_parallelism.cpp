@@ -1,7 +1,6 @@
 // Parallelism and squareness: evaluation of a full line of 251 MPs, saving
-// and loading a measurement of 26 lines with its line file, one adaptive step
-// holding 1001 readings, and the window against the simulator from a key on
-// the receiver to the stored point.
+// and loading a measurement of 26 lines with its line file, and the window
+// against the simulator from a key on the receiver to the stored point.
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/records_p.h"
@@ -11,7 +10,6 @@
 #include "parallelism/ui/parallel_linien.h"
 #include "core/app_state.h"
 #include "parallelism/p_dokument.h"
-#include "core/adapt_messung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -72,29 +70,6 @@ void BM_Auswertung251(benchmark::State& state)
     state.SetLabel(relativ ? "against the reference line" : "own least-squares line");
 }
 BENCHMARK(BM_Auswertung251)->Arg(0)->Arg(1);
-
-// One adaptive step when the point already holds 1000 readings: the 1001st
-// reading, its mean and standard deviation in both axes, Student t and the
-// accuracy test (the point is restarted outside the timing every time).
-void BM_AdaptSchritt1001(benchmark::State& state)
-{
-    double jetzt = 0;
-    AdaptMessung punkt([&] { return jetzt; });
-    AdaptVorgaben v;
-    v.genauX = v.genauY = 1e-9;   // never reached: every step evaluates
-    v.zeitMin = 0;
-    v.zeitMax = 60;
-    for (auto _ : state) {
-        state.PauseTiming();
-        punkt.start(v);
-        for (int i = 0; i < AdaptMessung::MaxMesswerte - 1; ++i)
-            punkt.schritt(0.001 * std::sin(i), 0.001 * std::cos(i));
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(punkt.schritt(0.0005, -0.0005));
-    }
-    state.counters["readings"] = punkt.anzahl();
-}
-BENCHMARK(BM_AdaptSchritt1001)->Unit(benchmark::kMicrosecond);
 
 void warten(int ms)
 {

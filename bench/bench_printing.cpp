@@ -1,10 +1,11 @@
 // Printing protocols to PDF: the straightness protocol of 251 MPs with both
 // diagrams and both tables (eight pages), the statistics protocol of 21
 // files of 251 MPs (diagram page and eight table pages), all 26 lines of 251
-// MPs of a squareness measurement with both diagrams and tables (208 pages),
+// MPs of a squareness measurement with both diagrams and tables (234 pages),
 // the position protocol of 29,999 points with the scatter and both tables
 // (835 pages) and its scatter page alone, each written to a real PDF file
-// through the program's output. s_pro_Seite is the time per printed page.
+// through the program's output. s_pro_Seite is the processor time per
+// printed page.
 #include "core/app_state.h"
 #include "core/binary_io.h"
 #include "core/dictionary.h"
@@ -132,8 +133,8 @@ void BM_AlleLinienPdf(benchmark::State& state)
             state.SkipWithError("print failed");
     }
     state.counters["KiB"] = QFileInfo(pdf).size() / 1024.0;
-    state.counters["s_pro_Seite"] =
-        benchmark::Counter(26 * 8, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_pro_Seite"] = benchmark::Counter(
+        26 * (1 + p_TabellenSeiten(MaxMPs)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AlleLinienPdf)->Unit(benchmark::kMillisecond);
 

@@ -57,12 +57,14 @@ QFont messSchrift(const DruckSchrift& s)
 
 const QFontMetricsF& metrik(const DruckSchrift& s)
 {
-    // A few sizes in each weight are all a protocol uses.
-    static QHash<QPair<int, bool>, QFontMetricsF*> cache;
+    // A few sizes in each weight are all a protocol uses. Kept for the
+    // process's lifetime and never destroyed: font metrics must not outlive
+    // the application object, which static destruction would not respect.
+    static auto* cache = new QHash<QPair<int, bool>, QFontMetricsF*>;
     const QPair<int, bool> key(static_cast<int>(std::lround(s.punkte * 100)), s.fett);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, new QFontMetricsF(messSchrift(s), &messGeraet()));
+    auto it = cache->find(key);
+    if (it == cache->end())
+        it = cache->insert(key, new QFontMetricsF(messSchrift(s), &messGeraet()));
     return **it;
 }
 

@@ -2,7 +2,7 @@
 // through the real serial layer: single readings from every source, the
 // intensity check and the power loop, adjustments, line commands and
 // adaptive points with their dialog.
-#include "../straightness/fenster_sim.h"
+#include "parallel_sim.h"
 
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
@@ -46,47 +46,8 @@ SharedRecords& rec()
     return app().records;
 }
 
-class ParallelMessen : public FensterTest {
+class ParallelMessen : public ParallelSimTest {
 protected:
-    void SetUp() override
-    {
-        FensterTest::SetUp();
-        PZyklus::pausen().nachMP = 0.05;
-        PZyklus::pausen().keinStrahl = 0.05;
-        ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
-        PZyklus::adaptUhr() = nullptr;
-        setzen("MessInfo_P", "AutoAdapt", "0");
-        setzen("MessInfo_P", "Filter", "0");
-        setzen("MessInfo_P", "Montage", "0");
-        setzen("MessInfo_R", "AutoAdapt", "0");
-        setzen("MessInfo_R", "Filter", "0");
-    }
-    void TearDown() override
-    {
-        if (FormParallel* f = FormParallel::offen())
-            delete f;
-        PZyklus::pausen() = PZyklus::Pausen{};
-        PZyklus::adaptUhr() = nullptr;
-        FensterTest::TearDown();
-    }
-
-    FormParallel* oeffnen(const char* befehl = "M_Parallelität")
-    {
-        ui::MainWindow& h = hauptfenster();
-        if (!verdrahtet_) {
-            ui::wireParallelism(h);
-            verdrahtet_ = true;
-        }
-        QAction* a = h.befehl(QString::fromUtf8(befehl));
-        if (!a || !a->isEnabled())
-            return nullptr;
-        a->trigger();
-        FormParallel* f = FormParallel::offen();
-        if (!f || !warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }))
-            return nullptr;
-        return f;
-    }
-
     // Waits until the cycle is idle again after a request.
     bool ruhig(FormParallel* f)
     {
@@ -111,7 +72,6 @@ protected:
     // Number of M commands the receiver saw.
     int messungen() { return m_sim.befehle('M').size(); }
 
-    bool verdrahtet_ = false;
 };
 
 TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
@@ -256,6 +216,29 @@ TEST_F(ParallelMessen, OhneStrahlWirdNichtsGespeichertUndNichtWeitergeschaltet)
     ASSERT_TRUE(warten([&] { return f->zyklus()->wertFarbe() == 0xFF0000 || rec().ParX.Werte[size_t(k.MPBlock.AktMP)] != L; }));
     ASSERT_TRUE(ruhig(f));
     EXPECT_EQ(status->palette().color(QPalette::Window).name(), "#ff0000");
+}
+
+TEST_F(ParallelMessen, WertJenseitsDesMessbereichsWirdRotGespeichert)
+{
+    ASSERT_TRUE(simStarten({"--x", "2.5", "--y", "0", "--noise", "0"}));
+    PZyklus::pausen().nachMP = 0.5;
+    QPointer<FormParallel> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([] { return app().MessBereich == 2.1; }));   // from the first reply
+    // The colour while the stored value waits for the step.
+    quint32 farbe = 0;
+    QTimer beobachter;
+    QObject::connect(&beobachter, &QTimer::timeout, [&] {
+        if (rec().ParX.Werte[1] != L && rec().ParKopf.MPBlock.AktMP == 1)
+            farbe = f->zyklus()->wertFarbe();
+    });
+    beobachter.start(10);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return rec().ParKopf.MPBlock.AktMP == 2; }));
+    ASSERT_TRUE(ruhig(f));
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 2.5);
+    EXPECT_EQ(farbe, 0xFF0000u);
+    EXPECT_EQ(f->zyklus()->wertFarbe(), 0xFFFF00u);   // yellow again after the step
 }
 
 TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)

@@ -14,7 +14,9 @@
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_befehle.h"
+#include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "straightness/ui/form_geradheit.h"
 
@@ -257,6 +259,15 @@ TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliess
     QTest::keyClicks(f->textML(), QStringLiteral("Bett links"));
     EXPECT_EQ(r.ParKopf.LinienKopf_P.LinienName.text(), QStringLiteral("Bett links"));
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, -1);
+
+    // A click in the X diagram on MP 4 (1500 mm) selects it, by the scale the diagram was drawn with.
+    ui::PDiagrammFlaeche* dx = f->anzeige().diagramm(true);
+    ASSERT_TRUE(warten([dx] { return dx->maler().abbildung().breite > 1; }));
+    QTest::mouseClick(f->diagramm(true), Qt::LeftButton, {}, QPoint(int(dx->maler().abbildung().px(1500.0) + 0.5), 20));
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("A / 4 "));
+    f->knopf(QStringLiteral("ZL"))->trigger();
+    f->knopf(QStringLiteral("ZL"))->trigger();
+    f->knopf(QStringLiteral("ZL"))->trigger();
 
     // MLR: line B with the measuring lines' geometry; MLL back to A with its name.
     f->knopf(QStringLiteral("ZR"))->trigger();

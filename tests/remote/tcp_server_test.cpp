@@ -257,7 +257,11 @@ TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
         ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() < (1 << 20); }, 20000));
     }
     ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() == 0; }, 20000));
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer holds freed memory in quarantine: there the resident
+    // size says nothing about the server.)
     EXPECT_LT(residentKiB() - vorher, 5 * 1024);
+#endif
     c->schreiben("\r\n");
     ASSERT_TRUE(c->warteAufText(Nein));
     c->socket().disconnectFromHost();

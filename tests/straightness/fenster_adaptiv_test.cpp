@@ -129,6 +129,23 @@ TEST_F(AdaptivZeit, NichtsVorMessZeitMin)
     EXPECT_NEAR(rec().GerX.Werte[1], 0.3, 1e-9);
 }
 
+TEST_F(AdaptivZeit, StrahlWegBeendetDenPunktOhneIhnZuSpeichern)
+{
+    adaptivEinstellen("0", "60");
+    setzen("MessInfo_G", "X_Genauigkeit", "0.0001");
+    ASSERT_TRUE(simStarten({"--noise", "0.2"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    auto* fortschritt = f->findChild<QProgressBar*>("AdaptProgress");
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return !fortschritt->isHidden() && m_sim.anzahl("receiver cmd 02--J") >= 3; }));
+    m_sim.senden("intensity 9");
+    ASSERT_TRUE(warten([&] { return fortschritt->isHidden() && f->timer("tmrPolling")->isActive(); }));
+    EXPECT_EQ(rec().GerX.Werte[1], 32767.0);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+    EXPECT_EQ(f->tastenstatus(), "K");
+}
+
 class AdaptivFehler : public Adaptiv {};
 
 TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)

@@ -215,6 +215,32 @@ TEST_F(Mehrpunkt, GleichePunkteGebenDenMittelwert)
     EXPECT_EQ(rahmen_->mitte(false)->text(), lunqar::Mehrpunkt::wertText(0.4, false));
 }
 
+TEST_F(Mehrpunkt, AchtzehnPunkteImKreis)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    oeffnen();
+    ASSERT_EQ(rahmen_->kern().anzahl(), 18);
+    EXPECT_EQ(rahmen_->label(5)->text(), "18" + DicText(2106) + " / 20°-" + DicText(2108));
+    for (int i = 0; i < 18; ++i) {
+        const double w = i * 20.0 * 3.14159265358979 / 180.0;
+        punkt(0.100 + std::cos(w), -0.050 + std::sin(w));
+        if (i == 0)
+            EXPECT_EQ(rahmen_->label(4)->text(), DicText(2101) + " 20° / 360° " + DicText(2102));
+    }
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    EXPECT_EQ(rahmen_->label(0)->text(), "Xm:");
+    EXPECT_EQ(rahmen_->mitte(true)->text(), lunqar::Mehrpunkt::wertText(0.100, false));
+    EXPECT_EQ(rahmen_->mitte(false)->text(), lunqar::Mehrpunkt::wertText(-0.050, false));
+    EXPECT_EQ(rahmen_->liste(true)->count(), 18);
+    EXPECT_EQ(m_sim.befehle('M').size(), 18);
+    // The count stays chosen until the next new measurement.
+    rahmen_->knopf(2)->click();
+    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
+    oeffnen();
+    EXPECT_FALSE(rahmen_->box(0)->isEnabled());
+    EXPECT_EQ(rahmen_->kern().anzahl(), 18);
+}
+
 TEST_F(Mehrpunkt, ZoelligInMil)
 {
     ASSERT_TRUE(starten({"--noise", "0"}));

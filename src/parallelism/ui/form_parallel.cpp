@@ -17,6 +17,7 @@
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/p_datei.h"
+#include "parallelism/p_diagramm.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_befehle.h"
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -505,8 +507,8 @@ void FormParallel::baueLinienUndPositionen()
     PLinienAnschluss l;
     l.knopf = [this](const QString& key) { return knopf(key); };
     l.klick = [this](const QString& key) { knopfKlick(key); };
-    // The import of a straightness file is not attached yet: its menu stays disabled.
-    l.menue = [this](const QString& name) { return name == QLatin1String("M_Import") ? nullptr : menue(name); };
+    l.menue = [this](const QString& name) { return menue(name); };
+    l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     l.online = [this] { return verbindung_->istOnline(); };
     l.montageAnzeigen = [this] { montageAnzeigen(); };
     l.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
@@ -523,6 +525,11 @@ void FormParallel::baueLinienUndPositionen()
     p.editieren = [this] { return knopf(QStringLiteral("ZMMOD"))->isChecked(); };
     p.setAktuellerMP = [this](int schritt) { setAktuellerMP(schritt); };
     p.aktualisieren = [this](int f) { aktualisieren(f); };
+    // The pointer reads the scale the diagram was drawn with.
+    p.xAusPixel = [this](QWidget* d, double pixel) {
+        const GAbbildung& abb = anzeige_->diagramm(d == diagX_)->maler().abbildung();
+        return abb.breite > 1 ? abb.xAusPixel(pixel) : PPositionen::xMm(pixel, d->width());
+    };
     positionen_ = new PPositionen(std::move(p), this);
 }
 
@@ -547,9 +554,8 @@ void FormParallel::aktualisieren(int flag)
 void FormParallel::mlmpZeigen()
 {
     const MessKopf_P& k = rec().ParKopf;
-    const int nr = k.LinienKopf_P.LinienNr;
-    const QChar buchstabe = QChar(QLatin1Char('A').unicode() + std::clamp(nr, 1, MaxLinien) - 1);
-    pnlMLMP_->setText(QString(buchstabe) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP) + QLatin1Char(' '));
+    pnlMLMP_->setText(IndexBuchstabe(k.LinienKopf_P.LinienNr) + QStringLiteral(" / ") + QString::number(k.MPBlock.AktMP)
+                      + QLatin1Char(' '));
     if (!txtDistanz_->hasFocus())   // never under the user's typing
         positionen_->anzeigen();
 }
@@ -657,10 +663,16 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
+        // One redraw for the whole change: every key the line sets on the
+        // way would draw both diagrams again.
+        const bool bereit = std::exchange(anzeigeBereit_, false);
         linien_->updateML(key == QLatin1String("MLL") ? -1 : 1);
+        anzeigeBereit_ = bereit;
         aktualisieren(-1);
     } else if (key == QLatin1String("BEZUG")) {
+        const bool bereit = std::exchange(anzeigeBereit_, false);
         linien_->setGerOrPar(knopf(key)->isChecked() ? 0 : -1);
+        anzeigeBereit_ = bereit;
         aktualisieren(-1);
     } else if (key == QLatin1String("ZMMOD")) {
         positionen_->modusGeaendert(knopf(key)->isChecked());

@@ -81,14 +81,16 @@ void PZyklus::adaptTick()
             f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
         zustandZeigen(r);
     }
+    // Cancelled meanwhile (the multi-point frame): the point has ended.
+    if (adaptProgress_->isHidden())
+        return;
     // A new single request (the key pressed again) stops the point.
     if (f_.tastenstatus_ != Anfrage::Einzel && !ende) {
         f_.timer(Uhr::Adapt)->start();
         return;
     }
     messungBeenden();
-    if (mehrpunktAktiv && mehrpunktAktiv() && mehrpunktAdaptFertig)
-        mehrpunktAdaptFertig();
+    mehrpunktNachAdapt();
 }
 
 bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
@@ -118,24 +120,24 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
         f_.aktualisieren(0);
         return !weiter;
     }
-    SharedRecords& d = rec();
     const double x = adapt_->mittelX();
     const double y = adapt_->mittelY();
+    for (const char* key : {"XYMPKMP", "XYMP1", "XYMPN", "XYMPNN"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
+    if (mpAktiv_) {
+        // A point of the multi-point frame: the MP stays as it is until the
+        // centre is accepted.
+        mehrpunktAdaptPunkt(x, y, r);
+        return true;
+    }
+    SharedRecords& d = rec();
     p_MPWertSetzen(k, d.ParX, d.ParY, x, y);
     const double mb = a.MessBereich;
     if (std::abs(x) > mb || std::abs(y) > mb)
         setWertFarbe(0xFF0000);
     else
         setWertFarbe(f_.tastenstatus_ == Anfrage::Keine ? 0xFFFFFF : 0xFFFF00);
-    for (const char* key : {"XYMPKMP", "XYMP1", "XYMPN", "XYMPNN"})
-        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
-    if (mehrpunktAktiv && mehrpunktAktiv()) {
-        f_.aktualisieren(-1);
-        if (mehrpunktNaechster)
-            mehrpunktNaechster();
-    } else {
-        f_.setAktuellerMP(p_Schrittweite(a.MessRichtung));
-    }
+    f_.setAktuellerMP(p_Schrittweite(a.MessRichtung));
     return true;
 }
 

@@ -48,6 +48,11 @@ double PPositionen::xMm(double pixel, double breite)
     return g_Abbildung(l, 1.0, std::max(breite, 1.0), 1.0).xAusPixel(pixel);
 }
 
+double PPositionen::mm(QWidget* diagramm, double pixel) const
+{
+    return a_.xAusPixel ? a_.xAusPixel(diagramm, pixel) : xMm(pixel, diagramm->width());
+}
+
 bool PPositionen::eventFilter(QObject* o, QEvent* e)
 {
     if (o == a_.panelForm) {
@@ -61,12 +66,12 @@ bool PPositionen::eventFilter(QObject* o, QEvent* e)
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
-        druecken(xMm(m->position().x(), w->width()));
+        druecken(mm(w, m->position().x()));
         return false;
     }
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
-        ziehen(int(m->buttons()), xMm(m->position().x(), w->width()));
+        ziehen(int(m->buttons()), mm(w, m->position().x()));
         return false;
     }
     case QEvent::MouseButtonRelease:

@@ -28,6 +28,9 @@ struct PPositionenAnschluss {
     std::function<bool()> editieren;               // ZMMOD pressed
     std::function<void(int schritt)> setAktuellerMP;
     std::function<void(int flag)> aktualisieren;
+    // A diagram's pixel column in mm along the line, by the scale it was
+    // drawn with; none: the scale of the current line length (xMm).
+    std::function<double(QWidget* diagramm, double pixel)> xAusPixel;
 };
 
 class PPositionen : public QObject {
@@ -61,6 +64,7 @@ private:
     void zeiger(Qt::CursorShape form);
     void neuZeichnen();
     void gehaltenesZeigen();
+    double mm(QWidget* diagramm, double pixel) const;
 
     PPositionenAnschluss a_;
 };

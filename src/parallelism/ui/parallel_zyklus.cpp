@@ -15,7 +15,9 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/p_diagramm.h"
 #include "parallelism/p_messzyklus.h"
+#include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/form_parallel.h"
 #include "straightness/g_datei.h"
 #include "straightness/g_messzyklus.h"
@@ -41,7 +43,6 @@ SharedRecords& rec()
 
 const QString Info = QStringLiteral("LunqarInfo");
 
-const char* const WertPanels[] = {"PanelxWertNormal", "PanelyWertNormal", "PanelXWertZoom", "PanelYWertZoom"};
 
 bool istMesscode(const QString& f)
 {
@@ -69,6 +70,7 @@ PZyklus::PZyklus(FormParallel& f) : QObject(&f), f_(f)
         a->setCheckable(true);
         a->setEnabled(true);
     }
+    f_.knopf(QStringLiteral("XYMPKMP"))->setEnabled(true);
     for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_LöscheML", "m_AutoML", "M_Import"})
         if (QAction* a = f_.menue(QString::fromUtf8(m)))
             a->setEnabled(true);
@@ -81,6 +83,7 @@ PZyklus::PZyklus(FormParallel& f) : QObject(&f), f_(f)
     adaptProgress_->setTextVisible(false);
     platz(adaptProgress_, 11000, 120, 1695, 210);
     adaptProgress_->hide();
+    mehrpunktAnlegen();
     // Going online reads the transmitter's power: the power loop starts from it.
     connect(&f_.verbindung(), &InstrumentVerbindung::modusGeaendert, this, [](bool online) {
         if (online)
@@ -105,6 +108,7 @@ void PZyklus::eingerichtet()
         richtung->setIcon(icon(QStringLiteral("ICON91")));
         richtung->setChecked(true);
     }
+    mehrpunktZuruecksetzen();
 }
 
 bool PZyklus::autoML() const
@@ -129,6 +133,10 @@ bool PZyklus::knopf(const QString& key)
                            : key == QLatin1String("XYMPN") ? Anfrage::Praezision
                                                            : Anfrage::Schnell;
         latchNeu();
+        return true;
+    }
+    if (key == QLatin1String("XYMPKMP")) {
+        mehrpunktStart();
         return true;
     }
     if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
@@ -184,19 +192,21 @@ void PZyklus::pollingTick()
         v.kameraFehler();
         return;
     }
-    const bool mp = mehrpunktAktiv && mehrpunktAktiv();
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mp, f_.tastenstatus_);
+    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mpAktiv_, f_.tastenstatus_);
     if (!e.icon.isEmpty())
         v.setInfoIcon(e.icon);
     if (e.latchNeu)
         latchNeu();
     if (e.schritt != 0)
         f_.knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+    // With the frame open only its own adaptive points are taken; a key it
+    // ignored leaves the poll running.
+    if (mehrpunktPollFiltern()) {
+        f_.timer(Uhr::Polling)->start();
+        return;
+    }
     Anfrage& a = f_.tastenstatus_;
     const bool adaptiv = rec().ParKopf.AdaptParameter.AutoAdapt == -1;
-    // With the multi-point frame open only its own adaptive points are taken.
-    if (mp && (a == Anfrage::Praezision || a == Anfrage::Schnell || (!adaptiv && a != Anfrage::Keine)))
-        a = Anfrage::Keine;
     if (a == Anfrage::Einzel || a == Anfrage::Leitung) {
         if (adaptiv)
             adaptStarten();
@@ -207,7 +217,6 @@ void PZyklus::pollingTick()
     } else if (a == Anfrage::Schnell) {
         schnellStarten();
     } else {
-        // Also after a key the open multi-point frame ignored: the poll goes on.
         f_.timer(Uhr::Polling)->start();
     }
 }
@@ -369,40 +378,50 @@ void PZyklus::tasteLeitung()
 bool PZyklus::untaetig() const
 {
     return f_.tastenstatus_ == Anfrage::Keine && !f_.timer(Uhr::Justage)->isActive()
-           && !f_.timer(Uhr::Adapt)->isActive() && !(mehrpunktAktiv && mehrpunktAktiv());
+           && !f_.timer(Uhr::Adapt)->isActive() && !mpAktiv_;
 }
 
 // ---------------------------------------------------------------------------
 // Storing
 
+QList<QLabel*> PZyklus::wertPanels() const
+{
+    // The value and the large value of both axes.
+    QList<QLabel*> l;
+    for (const bool x : {true, false})
+        for (const int k : {PPanel::Wert, PPanel::WertZoom})
+            if (QLabel* p = f_.anzeige().panel(x, k))
+                l << p;
+    return l;
+}
+
 void PZyklus::setWertFarbe(quint32 rgb)
 {
     wertFarbe_ = rgb;
-    for (const char* n : WertPanels)
-        if (auto* l = f_.findChild<QLabel*>(QString::fromLatin1(n)))
-            vordergrund(l, rgb);
+    for (QLabel* l : wertPanels())
+        vordergrund(l, rgb);
 }
 
 void PZyklus::wertPanelsLeer()
 {
     const QString leer = LeerFormat(rec().ParKopf.NKStellen) + QStringLiteral(" ");
-    for (const char* n : WertPanels)
-        if (auto* l = f_.findChild<QLabel*>(QString::fromLatin1(n)))
-            l->setText(leer);
+    for (QLabel* l : wertPanels())
+        l->setText(leer);
 }
 
-bool PZyklus::pruefeIntensitaet(EmpfaengerAntwort& r)
+bool PZyklus::pruefeIntensitaet(EmpfaengerAntwort& r, bool regeln)
 {
-    const InstrumentVerbindung::Pruefung p = f_.verbindung().pruefeIntensitaet(r, f_.tastenstatus_ != Anfrage::Keine);
+    const InstrumentVerbindung::Pruefung p =
+        f_.verbindung().pruefeIntensitaet(r, f_.tastenstatus_ != Anfrage::Keine, regeln);
     setWertFarbe(p.wertFarbe);
     if (!p.gueltig)
         wertPanelsLeer();
     return p.gueltig;
 }
 
-void PZyklus::intensitaetAnzeigen(EmpfaengerAntwort& r)
+void PZyklus::intensitaetAnzeigen(EmpfaengerAntwort& r, bool regeln)
 {
-    pruefeIntensitaet(r);
+    pruefeIntensitaet(r, regeln);
     f_.aktualisieren(0);
 }
 

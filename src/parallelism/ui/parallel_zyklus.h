@@ -9,9 +9,11 @@
 // and core/adapt_messung.h; this unit drives the timers and widgets of
 // FormParallel, which forwards its ticks and measuring commands here.
 #include "core/adapt_messung.h"
+#include "core/mehrpunkt.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -20,10 +22,12 @@
 
 class QProgressBar;
 class QLabel;
+class QEvent;
 
 namespace lunqar::ui {
 
 class FormParallel;
+class MehrpunktRahmen;
 
 class PZyklus : public QObject {
     Q_OBJECT
@@ -63,16 +67,9 @@ public:
     const AdaptMessung* adapt() const { return adapt_.get(); }
     QString diagnoseZeile2() const;
 
-    // The pieces the multi-point frame shares.
-    bool pruefeIntensitaet(EmpfaengerAntwort& r);
-    void intensitaetAnzeigen(EmpfaengerAntwort& r);
-    void mpUebernehmen(EmpfaengerAntwort& r);
-    void setWertFarbe(quint32 rgb);
-    // Set while the multi-point frame is open: the poll ignores L, R, J, M and
-    // a finished adaptive point feeds the frame instead of stepping.
-    std::function<bool()> mehrpunktAktiv;
-    std::function<void()> mehrpunktNaechster;     // an adaptive point is stored
-    std::function<void()> mehrpunktAdaptFertig;   // the adaptive measurement has ended
+    // The multi-point frame and whether it is open.
+    MehrpunktRahmen* mehrpunktRahmen() const { return mpm_; }
+    bool mehrpunktOffen() const { return mpAktiv_; }
 
     // Line commands.
     void linieLoeschen();
@@ -80,7 +77,33 @@ public:
     // The import of a chosen file (the file dialog is the only difference).
     bool geradheitImportieren(const QString& pfad);
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // regeln false judges a reading as it is, without the power loop (whose
+    // fresh reading would replace it).
+    bool pruefeIntensitaet(EmpfaengerAntwort& r, bool regeln = true);
+    void intensitaetAnzeigen(EmpfaengerAntwort& r, bool regeln = true);
+    void mpUebernehmen(EmpfaengerAntwort& r);
+    void setWertFarbe(quint32 rgb);
+
+    // Multi-point centre determination.
+    void mehrpunktAnlegen();
+    void mehrpunktZuruecksetzen();
+    void mehrpunktStart();
+    void mehrpunktKlick(int index);
+    void mehrpunktPunktMessen();
+    void mehrpunktAdaptPunkt(double mmX, double mmY, const EmpfaengerAntwort& r);
+    void mehrpunktNachAdapt();
+    void mehrpunktMitte();
+    void mehrpunktUebernehmen();
+    void mehrpunktRahmenZu();
+    void mehrpunktSchliessen();
+    void mehrpunktAbbrechen();
+    // True while the frame is open and the poll must not act on its request.
+    bool mehrpunktPollFiltern();
+
     // Start of a tick of tmrJ or tmrMj: its timer and the poll stopped, a J
     // reading taken within the returned transaction. None when the window is
     // closing or the receiver failed (its recovery has run).
@@ -96,6 +119,7 @@ private:
     void justageWert(EmpfaengerAntwort& r);
     void mpSpeichern(EmpfaengerAntwort& r);
     void wertPanelsLeer();
+    QList<QLabel*> wertPanels() const;
     void montageUndFilterZeigen();
     void messKnoepfeFrei();
     void latchNeu();
@@ -105,6 +129,15 @@ private:
     bool letzterMPGemessen_ = false;
     std::unique_ptr<AdaptMessung> adapt_;
     QProgressBar* adaptProgress_ = nullptr;
+    MehrpunktRahmen* mpm_ = nullptr;
+    bool mpAktiv_ = false;
+    bool mpAngefordert_ = false;   // the next poll starts an adaptive point of the frame
+    struct {
+        int mp = 1;
+        double x = 0, y = 0;
+    } mpAlt_;                      // the MP and its reading when the frame opened
+    MehrpunktMitte mpMitte_;
+    EmpfaengerAntwort mpKanal_;    // the last reading of a point
 };
 
 } // namespace lunqar::ui

@@ -161,10 +161,13 @@ QString GDateiBefehle::speichernVorschlag()
     return name.isEmpty() ? maske() : name;
 }
 
-bool GDateiBefehle::laden(const QString& pfad)
+namespace {
+
+// The path names the chosen file only once it is loaded: a file that is
+// refused (or not converted) leaves the document and its path as they were.
+// The window's open command and the main window's "*.G" loader alike.
+bool geradheitLaden(const QString& pfad)
 {
-    // The path names the chosen file only once it is shown: a file that is
-    // refused (or not converted) leaves the document and its path as they were.
     const QString alt = g_DokumentPfad();
     g_DokumentPfadSetzen(pfad);
     if (!g_DateiLaden(pfad)) {
@@ -172,25 +175,19 @@ bool GDateiBefehle::laden(const QString& pfad)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool GDateiBefehle::laden(const QString& pfad)
+{
+    return geradheitLaden(pfad);
 }
 
 // ---------------------------------------------------------------------------
 // Main window
 
 namespace {
-
-// The "*.G" loader of the main window's open command: the header names the
-// chosen file only once it is loaded.
-bool geradheitLaden(QString& pfad)
-{
-    const QString alt = g_DokumentPfad();
-    g_DokumentPfadSetzen(pfad);
-    if (!g_DateiLaden(pfad)) {
-        g_DokumentPfadSetzen(alt);
-        return false;
-    }
-    return true;
-}
 
 void dateiLaderAnhaengen(MainWindow& fenster)
 {

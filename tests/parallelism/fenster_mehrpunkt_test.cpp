@@ -1,0 +1,254 @@
+// The multi-point centre determination of the parallelism window against the
+// simulator: the beam placed per point, single readings or adaptive points,
+// the centre by the window's rule (fit, or the mean of points lying close),
+// the range check, accept (turned once, stored at the caption's MP, stepped)
+// and cancel (the MP as it was).
+#include "parallel_sim.h"
+
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/mehrpunkt.h"
+#include "core/ui/main_window.h"
+#include "core/ui/mehrpunkt_rahmen.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_zyklus.h"
+#include "parallelism/ui/wire_parallelism.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormParallel;
+using ui::MehrpunktRahmen;
+using ui::PZyklus;
+
+constexpr double L = 32767.0;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+class ParallelMehrpunkt : public ParallelSimTest {
+protected:
+    bool starten(QStringList optionen)
+    {
+        if (!simStarten(optionen))
+            return false;
+        f_ = ParallelSimTest::oeffnen();
+        if (!f_)
+            return false;
+        rahmen_ = f_->zyklus()->mehrpunktRahmen();
+        return rahmen_ != nullptr;
+    }
+    void adaptiv()
+    {
+        setzen("MessInfo_P", "AutoAdapt", "-1");
+        setzen("MessInfo_P", "MessZeitMin", "0");
+        setzen("MessInfo_P", "MessZeitMax", "30");
+        setzen("MessInfo_P", "X_Genauigkeit", "0.001");
+        setzen("MessInfo_P", "Y_Genauigkeit", "0.001");
+    }
+    void strahl(double x, double y)
+    {
+        const int n = m_sim.anzahl("control beam");
+        m_sim.senden(QStringLiteral("beam %1 %2").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12));
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl("control beam") == n + 1; }));
+    }
+    void oeffnen(bool vier)
+    {
+        f_->knopf("XYMPKMP")->trigger();
+        ASSERT_TRUE(warten([&] { return f_->zyklus()->mehrpunktOffen(); }));
+        EXPECT_TRUE(rahmen_->isVisible());
+        EXPECT_FALSE(f_->findChild<QToolBar*>("tbrParallel")->isVisible());
+        EXPECT_FALSE(f_->menue("M_Panel")->isEnabled());
+        if (vier != (rahmen_->kern().anzahl() == 4))
+            rahmen_->box(vier ? 1 : 0)->click();
+        ASSERT_EQ(rahmen_->kern().anzahl(), vier ? 4 : 3);
+    }
+    void punkt(double x, double y)
+    {
+        const int k = rahmen_->kern().gemessen();
+        strahl(x, y);
+        ASSERT_TRUE(warten([&] { return rahmen_->knopf(0)->isEnabled(); }));
+        rahmen_->knopf(0)->click();
+        ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1 || !f_->zyklus()->mehrpunktOffen(); }))
+            << m_sim.zeilen().join('|').toStdString();
+    }
+    void annehmen()
+    {
+        ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+        rahmen_->knopf(1)->click();
+        ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen() && f_->timer("tmrPolling")->isActive(); }));
+    }
+
+    QPointer<FormParallel> f_;
+    MehrpunktRahmen* rahmen_ = nullptr;
+};
+
+TEST_F(ParallelMehrpunkt, VierPunkteAufEinemKreisGebenSeinenMittelpunkt)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    rec().ParKopf.MPBlock.AktMP = 2;
+    oeffnen(true);
+    EXPECT_EQ(rahmen_->title(), lunqar::Mehrpunkt::titel(2));
+    EXPECT_EQ(rahmen_->label(5)->text(), "4" + DicText(2106) + ": 90°-" + DicText(2108));
+    // A click in the Y diagram would select another MP: not while the frame is open.
+    QTest::mouseClick(f_->diagramm(false), Qt::LeftButton, {}, QPoint(20, 40));
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
+    punkt(0.3, -0.05);
+    punkt(0.1, 0.15);
+    punkt(-0.1, -0.05);
+    punkt(0.1, -0.25);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    EXPECT_EQ(rahmen_->label(0)->text(), "Xc:");
+    EXPECT_EQ(rahmen_->mitte(true)->text(), "0.1000");
+    EXPECT_EQ(rahmen_->mitte(false)->text(), "-0.0500");
+    EXPECT_EQ(rahmen_->liste(true)->count(), 4);
+    EXPECT_EQ(rec().ParX.Werte[2], L);   // nothing stored before the centre is accepted
+    annehmen();
+    EXPECT_NEAR(rec().ParX.Werte[2], 0.1, 1e-12);
+    EXPECT_NEAR(rec().ParY.Werte[2], -0.05, 1e-12);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 3);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
+    EXPECT_TRUE(f_->findChild<QToolBar*>("tbrParallel")->isVisible());
+    EXPECT_TRUE(f_->menue("M_Panel")->isEnabled());
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+}
+
+TEST_F(ParallelMehrpunkt, DreiNaheXWerteGebenDenMittelwert)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    oeffnen(false);
+    punkt(0.500, 0.2);
+    punkt(0.503, 0.9);
+    punkt(0.501, -0.4);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    EXPECT_EQ(rahmen_->label(0)->text(), "X/:");
+    EXPECT_EQ(rahmen_->label(1)->text(), "Y/:");
+    EXPECT_EQ(rahmen_->mitte(true)->text(), "0.5013");
+    EXPECT_EQ(rahmen_->mitte(false)->text(), "0.2333");
+    annehmen();
+    EXPECT_NEAR(rec().ParX.Werte[1], 0.5013, 1e-12);
+    EXPECT_NEAR(rec().ParY.Werte[1], 0.2333, 1e-12);
+}
+
+TEST_F(ParallelMehrpunkt, MitteAusserhalbDesDoppeltenMessbereichs)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    rec().ParX.Werte[1] = 0.7;
+    oeffnen(false);
+    punkt(4.5, 0.0);
+    punkt(4.2, 0.17320508);
+    punkt(4.2, -0.17320508);
+    ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen(); }));
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(2107) + " (Xc / Yc)");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(2100));
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.7);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+    ASSERT_TRUE(warten([&] { return f_->timer("tmrPolling")->isActive(); }));
+}
+
+TEST_F(ParallelMehrpunkt, GleichePunkteSchliessenDenRahmenUndDerMPBehaeltSeinenWert)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    rec().ParX.Werte[1] = 0.7;
+    rec().ParY.Werte[1] = -0.3;
+    oeffnen(true);
+    // Four readings on one straight line, spread in both axes: no circle
+    // through them. The frame closes without a message.
+    punkt(0.0, 0.0);
+    punkt(0.1, 0.1);
+    punkt(0.2, 0.2);
+    punkt(0.3, 0.3);
+    ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen() && f_->timer("tmrPolling")->isActive(); }));
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.7);
+    EXPECT_DOUBLE_EQ(rec().ParY.Werte[1], -0.3);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+}
+
+TEST_F(ParallelMehrpunkt, AbbrechenGibtDemMPSeinenWertZurueck)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    rec().ParX.Werte[1] = 0.7;
+    rec().ParY.Werte[1] = -0.3;
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    oeffnen(false);
+    punkt(0.1, 0.1);
+    rahmen_->knopf(2)->click();
+    ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen() && f_->timer("tmrPolling")->isActive(); }));
+    EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.7);
+    EXPECT_DOUBLE_EQ(rec().ParY.Werte[1], -0.3);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_TRUE(f_->findChild<QToolBar*>("tbrParallel")->isVisible());
+}
+
+TEST_F(ParallelMehrpunkt, AdaptivePunkteMitMontage2WerdenEinmalGedreht)
+{
+    adaptiv();
+    setzen("MessInfo_P", "Montage", "2");
+    ASSERT_TRUE(starten({"--noise", "0.0002", "--seed", "4"}));
+    oeffnen(true);
+    const double xs[] = {0.3, 0.1, -0.1, 0.1};
+    const double ys[] = {-0.05, 0.15, -0.05, -0.25};
+    for (int i = 0; i < 4; ++i)
+        punkt(xs[i], ys[i]);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    // The centre in the receiver's own axes...
+    EXPECT_NEAR(rahmen_->kern().mitte(app().MessBereich).x, 0.1, 0.002);
+    EXPECT_NEAR(rahmen_->kern().mitte(app().MessBereich).y, -0.05, 0.002);
+    annehmen();
+    // ...stored turned by the mounting once.
+    EXPECT_NEAR(rec().ParX.Werte[1], -0.1, 0.002);
+    EXPECT_NEAR(rec().ParY.Werte[1], 0.05, 0.002);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
+}
+
+
+// The picture of the documentation (on a virtual screen, with
+// --gtest_also_run_disabled_tests): the frame with the centre of four points.
+TEST_F(ParallelMehrpunkt, DISABLED_Bildschirmfoto)
+{
+    ASSERT_TRUE(starten({"--noise", "0.0003", "--seed", "2", "--intensity", "84"}));
+    m_haupt->showMaximized();
+    m_haupt->resize(1280, 1000);
+    f_->resize(1280, 1000);
+    const int n = rec().ParKopf.MPBlock.AnzMPs;
+    for (int i = 1; i <= n; ++i) {
+        rec().ParX.Werte[size_t(i)] = 0.006 * std::sin(i / 1.3) + 0.001 * i;
+        rec().ParY.Werte[size_t(i)] = -0.004 * std::cos(i / 1.7) - 0.0012 * i;
+    }
+    rec().ParKopf.MPBlock.AktMP = 3;
+    f_->aktualisieren(-1);
+    oeffnen(true);
+    punkt(0.3121, -0.0480);
+    punkt(0.1102, 0.1514);
+    punkt(-0.0889, -0.0507);
+    punkt(0.1098, -0.2489);
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
+    QTest::qWait(300);
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_TRUE(f_->window()->grab().save(ordner + QStringLiteral("/parallelism-multipoint.png")));
+    rahmen_->knopf(2)->click();
+}
+
+} // namespace
+} // namespace lunqar::test

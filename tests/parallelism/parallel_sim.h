@@ -1,0 +1,65 @@
+#pragma once
+// Set-up of the parallelism window's measuring tests: the straightness
+// window's simulator fixture, short pauses, single readings with filter "0"
+// and no mounting in both kinds, and the window opened from the main window.
+#include "../straightness/fenster_sim.h"
+
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/ui/main_window.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_zyklus.h"
+#include "parallelism/ui/wire_parallelism.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace lunqar::test {
+
+class ParallelSimTest : public FensterTest {
+protected:
+    void SetUp() override
+    {
+        FensterTest::SetUp();
+        ui::PZyklus::pausen().nachMP = 0.05;
+        ui::PZyklus::pausen().keinStrahl = 0.05;
+        ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
+        ui::PZyklus::adaptUhr() = nullptr;
+        for (const char* s : {"MessInfo_P", "MessInfo_R"}) {
+            setzen(s, "AutoAdapt", "0");
+            setzen(s, "Filter", "0");
+            setzen(s, "Montage", "0");
+        }
+    }
+    void TearDown() override
+    {
+        if (ui::FormParallel* f = ui::FormParallel::offen())
+            delete f;
+        ui::PZyklus::pausen() = ui::PZyklus::Pausen{};
+        ui::PZyklus::adaptUhr() = nullptr;
+        FensterTest::TearDown();
+    }
+
+    // The main window's command (F3 or F5); waits until the window polls.
+    ui::FormParallel* oeffnen(const char* befehl = "M_Parallelität")
+    {
+        ui::MainWindow& h = hauptfenster();
+        if (!verdrahtet_) {
+            ui::wireParallelism(h);
+            verdrahtet_ = true;
+        }
+        QAction* a = h.befehl(QString::fromUtf8(befehl));
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        ui::FormParallel* f = ui::FormParallel::offen();
+        if (!f || !warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }))
+            return nullptr;
+        return f;
+    }
+
+    bool verdrahtet_ = false;
+};
+
+} // namespace lunqar::test
