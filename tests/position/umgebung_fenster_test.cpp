@@ -453,7 +453,8 @@ TEST_F(UmgebungFenster, DISABLED_Bildschirmfoto)
     f->slider()->setValue(140);
     test::warten([] { return false; }, 800);
     EXPECT_TRUE(f->window()->grab().save(QDir(ordner).filePath(QStringLiteral("environment-analysis.png"))));
-    delete f;
+    f->close();
+    ASSERT_TRUE(warten([&] { return FormUmgebungsAnalyse::offen() == nullptr; }));
 
     // The live display: "3D_NUM", one reading with the distance meter.
     setzen("LunqarInfo", "DistoON", "-1");
@@ -461,8 +462,11 @@ TEST_F(UmgebungFenster, DISABLED_Bildschirmfoto)
     setzen("LunqarInfo", "DistoBaudRate", "0");
     setzen("LunqarInfo", "NKStellen", "4");
     ui::wireLiveDisplay(haupt());
-    haupt().befehl(QStringLiteral("3D_NUM"))->trigger();
-    ui::FormXyzNum* l = ui::FormXyzNum::offen();
+    QAction* num = haupt().befehl(QStringLiteral("3D_NUM"));
+    ASSERT_TRUE(warten([num] { return num->isEnabled(); }));
+    num->trigger();
+    ui::FormXyzNum* l = nullptr;
+    ASSERT_TRUE(warten([&l] { return (l = ui::FormXyzNum::offen()) != nullptr; }));
     ASSERT_NE(l, nullptr);
     l->window()->resize(1280, 1000);
     ASSERT_TRUE(warten([l] { return l->eingerichtet(); }));
