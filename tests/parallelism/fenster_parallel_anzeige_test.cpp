@@ -349,6 +349,8 @@ TEST_F(ParallelBilder, DISABLED_Bildschirmfoto)
         ASSERT_NE(f, nullptr) << b.datei;
         f->resize(1280, 990);
         f->knopf(QStringLiteral("STATISTIK"))->trigger();
+        if (b.linie == 1 && b.massArt == 0)
+            f->knopf(QStringLiteral("XYAMPL"))->trigger(); // the range toolbars too
         f->aktualisieren(0);
         warten([] { return false; }, 600);
         ASSERT_TRUE(f->grab().save(QDir(ordner).filePath(QString::fromLatin1(b.datei) + QStringLiteral(".png"))));
