@@ -67,10 +67,14 @@ screenshot: build
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_statistics \
 	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_straightness \
+	  --gtest_also_run_disabled_tests --gtest_filter='Mehrpunkt.DISABLED_Bildschirmfoto'
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_parallelism \
 	  --gtest_also_run_disabled_tests --gtest_filter='ParallelBilder.DISABLED_Bildschirmfoto'
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_printing \
 	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
+	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_position \
+	  --gtest_also_run_disabled_tests --gtest_filter='UmgebungFenster.DISABLED_Bildschirmfoto'
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_remote \
 	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_settings \

@@ -1,5 +1,7 @@
-// Parallelism and squareness: evaluation of a full line of 251 MPs, and
-// saving and loading a measurement of 26 lines with its line file.
+// Parallelism and squareness: evaluation of a full line of 251 MPs, saving
+// and loading a measurement of 26 lines with its line file, one adaptive step
+// holding 1001 readings, and the window against the simulator from a key on
+// the receiver to the stored point.
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/records_p.h"
@@ -9,8 +11,24 @@
 #include "parallelism/ui/parallel_linien.h"
 #include "core/app_state.h"
 #include "parallelism/p_dokument.h"
+#include "core/adapt_messung.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/profile.h"
+#include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/serial_port.h"
+#include "parallelism/ui/form_parallel.h"
+#include "parallelism/ui/parallel_zyklus.h"
+#include "simulator/sim_start.h"
+#include "p_messung26.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -19,27 +37,9 @@
 #include <cmath>
 
 using namespace lunqar;
+using namespace lunqar::bench;
 
 namespace {
-
-MPBlock block(int n, double laenge)
-{
-    MPBlock b;
-    b.AnzMPs = static_cast<Integer>(n);
-    b.Distanz = laenge;
-    b.MPAbstand = laenge / (n - 1);
-    b.AktMP = 1;
-    for (int i = 1; i <= n; ++i)
-        b.Z[static_cast<std::size_t>(i)] = (i - 1) * b.MPAbstand;
-    return b;
-}
-
-void linie(AchsDaten_P& achse, int n, double phase)
-{
-    achse.Werte[0] = n;
-    for (int i = 1; i <= n; ++i)
-        achse.Werte[static_cast<std::size_t>(i)] = 0.01 * std::sin(i * 0.1 + phase) + i * 1e-5;
-}
 
 // One axis of a 251-MP line: deviations and range, relative (squareness with
 // a prism error) and by its own least-squares line, plus the local deviation.
@@ -73,27 +73,112 @@ void BM_Auswertung251(benchmark::State& state)
 }
 BENCHMARK(BM_Auswertung251)->Arg(0)->Arg(1);
 
-struct Messung26 {
-    QTemporaryDir ordner;
-    MessKopf_P kopf;
-    AchsDaten_P x, y;
-    DateiSatz_P datei;
-    MLSatz_P ml;
-    ParArbeit a;
-    Messung26()
-    {
-        a = {&kopf, &x, &y, &datei, &ml, QDir(ordner.path()).filePath("LUNQAR.TMP"), 2, 0};
-        qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
-        datei.MPBasis = block(251, 5000.0);
-        datei.MPMess = block(251, 5000.0);
-        p_GetML(a, 1);
-        for (int n = 1; n <= 26; ++n) {
-            linie(x, 251, n);
-            linie(y, 251, -n);
-            p_SetML(a, n == 26 ? 25 : n + 1);
-        }
+// One adaptive step when the point already holds 1000 readings: the 1001st
+// reading, its mean and standard deviation in both axes, Student t and the
+// accuracy test (the point is restarted outside the timing every time).
+void BM_AdaptSchritt1001(benchmark::State& state)
+{
+    double jetzt = 0;
+    AdaptMessung punkt([&] { return jetzt; });
+    AdaptVorgaben v;
+    v.genauX = v.genauY = 1e-9;   // never reached: every step evaluates
+    v.zeitMin = 0;
+    v.zeitMax = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        punkt.start(v);
+        for (int i = 0; i < AdaptMessung::MaxMesswerte - 1; ++i)
+            punkt.schritt(0.001 * std::sin(i), 0.001 * std::cos(i));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(punkt.schritt(0.0005, -0.0005));
     }
-};
+    state.counters["readings"] = punkt.anzahl();
+}
+BENCHMARK(BM_AdaptSchritt1001)->Unit(benchmark::kMicrosecond);
+
+void warten(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A key M on the receiver until the reading is stored at the current MP of
+// the parallelism window (the 1.5 s pause after it excluded), beside the bare
+// M transaction through the same serial layer: the window may add at most
+// two polls (62 ms) to it.
+void BM_TasteBisPunktParallel(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
+    for (const auto& [key, wert] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"},
+                                    {"NormInt_Laser", "85"}, {"LaserPowerControl", "0"}, {"DistoON", "0"}})
+        PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(key), QString::fromLatin1(wert));
+    for (const auto& [key, wert] : {std::pair{"AutoAdapt", "0"}, {"Filter", "0"}})
+        PutProfile(QStringLiteral("MessInfo_P"), QString::fromLatin1(key), QString::fromLatin1(wert));
+    ScopedMessages meldungenSkript;
+    QProcess sim;
+    QMap<QString, QString> pfade;
+    if (!sim::starten(sim, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
+                      {"--devices", "receiver", "--control", "--noise", "0", "--x", "0.1"}, pfade)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), pfade.value(QStringLiteral("receiver")));
+    // The bare M transaction, 20 times.
+    double nackt = 0;
+    {
+        SerialPortControl port;
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        if (!KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r)) {
+            state.SkipWithError("receiver port not opened");
+            return;
+        }
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int i = 0; i < 20; ++i)
+            KameraBefehl(port, QStringLiteral("00--M"), 2.0, r, -1);
+        nackt = double(uhr.nsecsElapsed()) * 1e-9 / 20;
+        KameraSchliessen(port);
+    }
+    app().records.ParKopf.DateiStand.DateiStatus = 0;
+    app().AktMessArt = MessArt::Parallelitaet;
+    ui::PZyklus::pausen().nachMP = 0.0;
+    auto f = std::make_unique<ui::FormParallel>(MessArt::Parallelitaet);
+    f->show();
+    QElapsedTimer bereit;
+    bereit.start();
+    while (!(f->eingerichtet() && f->timer(QStringLiteral("tmrPolling"))->isActive()) && bereit.elapsed() < 5000)
+        warten(10);
+    if (!f->istOnline()) {
+        state.SkipWithError("window not online");
+        return;
+    }
+    MessKopf_P& k = app().records.ParKopf;
+    AchsDaten_P& x = app().records.ParX;
+    int gespeichert = 0;
+    for (auto _ : state) {
+        k.MPBlock.AktMP = 1;   // back to MP 1 so the line never runs out
+        x.Werte[1] = LeerWert;
+        QElapsedTimer uhr;
+        uhr.start();
+        sim.write("key M\n");
+        sim.waitForBytesWritten(1000);
+        while (x.Werte[1] == LeerWert && uhr.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        state.SetIterationTime(double(uhr.nsecsElapsed()) * 1e-9);
+        gespeichert += x.Werte[1] != LeerWert;
+        while (f->tastenstatus() != QLatin1String("K") && uhr.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        warten(40);
+    }
+    state.counters["stored"] = gespeichert;
+    state.counters["bare_M_ms"] = nackt * 1000.0;
+    f.reset();
+    sim.kill();
+    sim.waitForFinished(2000);
+}
+BENCHMARK(BM_TasteBisPunktParallel)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Speichern26(benchmark::State& state)
 {
@@ -125,7 +210,8 @@ BENCHMARK(BM_Laden26)->Unit(benchmark::kMillisecond);
 // line's controls. The window's redraw comes on top (the diagram benches).
 void BM_MLR26(benchmark::State& state)
 {
-    QTemporaryDir ordner;
+    // One folder for every run: the program keeps the store's path once known.
+    static QTemporaryDir ordner;
     qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
     qputenv("LUNQAR_LINE_STORE", QDir(ordner.path()).filePath("LUNQAR.TMP").toLocal8Bit());
     ScopedMessages msg;
@@ -146,8 +232,12 @@ void BM_MLR26(benchmark::State& state)
     linien.updateML(-1);   // line 25 current, 26 lines stored
     int schritt = +1;
     for (auto _ : state) {
-        if (!linien.updateML(schritt))
-            state.SkipWithError("line change refused");
+        if (!linien.updateML(schritt)) {
+            const QString grund = msg.script.boxes.empty() ? QStringLiteral("line %1").arg(a.kopf->LinienKopf_P.LinienNr)
+                                                           : msg.script.boxes.back().text;
+            state.SkipWithError(grund.toStdString().c_str());
+            break;
+        }
         schritt = -schritt;
     }
     state.SetLabel("alternating MLR and MLL between lines 25 and 26");
@@ -159,7 +249,10 @@ BENCHMARK(BM_MLR26)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window benchmark needs widgets; nothing is shown on a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

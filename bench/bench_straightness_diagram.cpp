@@ -4,11 +4,14 @@
 // (background invalidated, as after a toolbar key).
 #include "core/leerwert.h"
 #include "straightness/ui/diagramm.h"
+#include "straightness/ui/qvs_gitter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
+#include <QRegion>
 #include <cmath>
 
 using namespace lunqar;
@@ -89,6 +92,50 @@ void BM_BeideDiagrammeGanz(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BeideDiagrammeGanz)->Unit(benchmark::kMillisecond);
+
+// The multi-segment progress frame: the largest grid the bounds allow (16
+// segments of 251 MPs on a line of 251, 4284 boxes) built and painted once
+// (target 100 ms), and one marking with its repaint of a grid drawn box by
+// box (16 segments of 7 MPs sharing 1: 97 MPs; target 1 ms).
+void BM_QvsGitterGroesstesBauenUndMalen(benchmark::State& state)
+{
+    lunqar::ui::QvsGitterRahmen rahmen;
+    rahmen.resize(1600, 320);
+    lunqar::QvsFortschritt g;
+    QImage bild(rahmen.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        g.aufbauen(16, 251, 251, 251);
+        rahmen.setFortschritt(&g);
+        rahmen.render(&bild);
+    }
+}
+BENCHMARK(BM_QvsGitterGroesstesBauenUndMalen)->Unit(benchmark::kMillisecond);
+
+void BM_QvsMarkierenUndMalen(benchmark::State& state)
+{
+    lunqar::ui::QvsGitterRahmen rahmen;
+    rahmen.resize(1600, 320);
+    lunqar::QvsFortschritt g;
+    g.aufbauen(16, 7, 1, 97);
+    rahmen.setFortschritt(&g);
+    QImage bild(rahmen.size(), QImage::Format_ARGB32_Premultiplied);
+    int s = 1, m = 1;
+    rahmen.render(&bild);
+    for (auto _ : state) {
+        g.markieren(s, m);
+        // What the frame paints again: the two boxes the marking changed.
+        QRegion neu;
+        for (const int b : g.geaendert())
+            if (b >= 0)
+                neu += rahmen.kastenRechteck(b);
+        rahmen.render(&bild, QPoint(), neu);
+        if (++m > 7) {
+            m = 1;
+            s = s % 14 + 1;
+        }
+    }
+}
+BENCHMARK(BM_QvsMarkierenUndMalen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

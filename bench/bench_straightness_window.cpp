@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace lunqar;
 using namespace lunqar::bench;
@@ -113,6 +115,62 @@ void BM_TasteBisPunkt(benchmark::State& state)
     state.counters["stored"] = gemessen;
 }
 BENCHMARK(BM_TasteBisPunkt)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// An adaptive point against the simulator: the gap from each "j" reply to the
+// next "J" command (the window's side of the reading tick: the step, the
+// progress bar, the 15 ms timer), median over one point of about 100
+// readings, from the simulator's own trace in ms.
+void BM_AdaptJAbstand(benchmark::State& state)
+{
+    auto sim = simStarten({"--noise", "0.01", "--trace"});
+    auto f = sim ? fensterOeffnen() : nullptr;
+    if (!f || !f->istOnline()) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    FormGeradheit::pausen().nachMP = 0.0;
+    AdaptParameter& ap = app().records.GerKopf.AdaptParameter;
+    ap.AutoAdapt = -1;
+    ap.MessZeitMin = 0;
+    ap.MessZeitMax = 60;
+    ap.X_Genauigkeit = ap.Y_Genauigkeit = 0.002;
+    ap.Beta1 = 0;
+    int gespeichert = 0;
+    QObject::connect(f.get(), &FormGeradheit::punktGespeichert, [&](int) { ++gespeichert; });
+    std::vector<double> abstaende;
+    for (auto _ : state) {
+        app().records.GerKopf.MPBlock.AktMP = 1;
+        sim->readAllStandardOutput();
+        const int vorher = gespeichert;
+        QElapsedTimer uhr;
+        uhr.start();
+        sim->write("key M\n");
+        sim->waitForBytesWritten(1000);
+        while (gespeichert == vorher && uhr.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        warten(100);
+        double antwort = -1;
+        for (const QByteArray& z : sim->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> w = z.trimmed().split(' ');
+            if (w.size() == 6 && w[0] == "receiver" && w[1] == "reply" && w[2] == "j")
+                antwort = w[5].toDouble();
+            else if (w.size() == 4 && w[0] == "receiver" && w[1] == "cmd" && w[2].endsWith("--J") && antwort >= 0) {
+                abstaende.push_back(w[3].toDouble() - antwort);
+                antwort = -1;
+            }
+        }
+    }
+    if (abstaende.empty()) {
+        state.SkipWithError("no adaptive readings seen");
+        return;
+    }
+    std::sort(abstaende.begin(), abstaende.end());
+    state.counters["median_gap_ms"] = abstaende[abstaende.size() / 2];
+    state.counters["max_gap_ms"] = abstaende.back();
+    state.counters["gaps"] = double(abstaende.size());
+    state.counters["stored"] = gespeichert;
+}
+BENCHMARK(BM_AdaptJAbstand)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "instruments/ui/wire_instruments.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "position/ui/wire_live.h"
+#include "position/ui/wire_umgebung.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 #include "position/ui/form_position.h"
@@ -51,11 +52,8 @@ int main(int argc, char** argv)
     lunqar::ui::wireSettings(fenster);
     lunqar::ui::wireRemote(fenster);
     lunqar::ui::wirePosition(fenster);
-    // The position layer loads and shows a chosen "*.O" itself.
-    fenster.tabelle().dateiArtAnhaengen(QLatin1Char('O'), [&fenster](const QString& pfad) {
-        lunqar::ui::positionDateiOeffnen(fenster, pfad);
-    });
     lunqar::ui::wireLiveDisplay(fenster);
+    lunqar::ui::wireUmgebungsAnalyse(fenster);
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

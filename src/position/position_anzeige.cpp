@@ -153,4 +153,39 @@ int o_PunktPicken(const SharedRecords& r, double rx, double ry, double x, double
     return 0;
 }
 
+void o_PunktSchritt(SharedRecords& r, int schritt)
+{
+    MessAblauf_O& a = r.PosKopf.MessAblauf_O;
+    a.VorPunkt = a.AktPunkt;
+    int akt = a.AktPunkt;
+    IndexSchritt(akt, std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte), schritt);
+    a.AktPunkt = Integer(akt);
+}
+
+int o_PunktBeiKlick(const SharedRecords& r, int massArt, double x, double y)
+{
+    const OBereiche b = o_Bereiche(r, massArt);
+    return o_PunktPicken(r, b.x.halb, b.y.halb, x, y);
+}
+
+void o_OffsetSetzen(SharedRecords& r, bool an)
+{
+    MessKopf_O& k = r.PosKopf;
+    k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
+    const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
+    if (an && p >= 1) {
+        r.PosX.Referenz = r.PosPunkteX[size_t(p)];
+        r.PosY.Referenz = r.PosPunkteY[size_t(p)];
+        k.AnzeigeSchalter_O.OffsetPunkt = Integer(p);
+        k.MPBlock.ZOffset = r.PosPunkteZ[size_t(p)] == LeerWert ? 0.0 : r.PosPunkteZ[size_t(p)];
+    } else {
+        // Without a current point there is nothing to take the zero from.
+        r.PosX.Referenz = 0.0;
+        r.PosY.Referenz = 0.0;
+        k.AnzeigeSchalter_O.OffsetPunkt = 0;
+        k.MPBlock.ZOffset = 0.0;
+    }
+    o_StatistikXY(r);
+}
+
 } // namespace lunqar

@@ -72,4 +72,16 @@ QString o_OffsetText(const SharedRecords& r, bool an);
 // box of ±1/50 of each half-range holds the click strictly; 0 for none.
 int o_PunktPicken(const SharedRecords& r, double rx, double ry, double x, double y);
 
+// What the scatter windows (position, environment analysis) do alike with
+// the current point and the offset:
+// the current point moved by `schritt` within 1..count (none with an empty
+// series), the one before kept as VorPunkt;
+void o_PunktSchritt(SharedRecords& r, int schritt);
+// the point a click at (x, y) picks with the ranges shown (0 for none);
+int o_PunktBeiKlick(const SharedRecords& r, int massArt, double x, double y);
+// the offset switched on at the current point (the zero points of X, Y and Z
+// taken from it; 0 without a current point) or off, the statistics computed
+// again against it.
+void o_OffsetSetzen(SharedRecords& r, bool an);
+
 } // namespace lunqar

@@ -1,6 +1,8 @@
 #include "printing/druck_diagramm.h"
 
 #include "core/bereich.h"
+#include "core/leerwert.h"
+#include "core/statistik.h"
 #include "printing/seitenrahmen.h"
 
 #include <cmath>
@@ -12,22 +14,20 @@ namespace {
 constexpr QRgb Schwarz = 0xff000000;
 constexpr QRgb Grau = 0xff808080;
 
-// "um", "mm" or "mil" of a ladder label; the scale numbers of the top
-// imperial rung ("±1in") are mil values, so that rung shows "mil" too.
-QString Einheit(const QString& label, int massArt)
+} // namespace
+
+QString DiagrammEinheit(const QString& label, int massArt)
 {
     if (massArt != 0)
         return QStringLiteral("mil");
     return label.endsWith(QLatin1String("um")) ? QStringLiteral("um") : QStringLiteral("mm");
 }
 
-} // namespace
-
 double DruckDiagrammRahmen::Z(int i) const
 {
     if (i < 0 || i > MaxMPs)
         druckFehler(DruckFehlerNr::Index);
-    return kopf.MPBlock.Z[static_cast<std::size_t>(i)];
+    return mp.Z[static_cast<std::size_t>(i)];
 }
 
 QString NumText(double wert)
@@ -42,12 +42,17 @@ QString NumText(double wert)
 
 DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MessKopf_G& kopf, double r)
 {
-    DruckDiagrammRahmen d{kopf};
-    d.n = kopf.MPBlock.AnzMPs;
+    return DruckDiagrammSkala(s, y0, kopf.MPBlock, r);
+}
+
+DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MPBlock& mp, double r)
+{
+    DruckDiagrammRahmen d{mp};
+    d.n = mp.AnzMPs;
     if (d.n < 0 || d.n > MaxMPs)
         druckFehler(DruckFehlerNr::Index);
     d.r = r;
-    const double L = kopf.MPBlock.Distanz;
+    const double L = mp.Distanz;
     d.u = L / 50;
     d.v = r / 50;
     DruckScale(s, 20, y0, 172, 85, 1 - 4 * d.u, -(r + d.v), L + d.u, r + 15 * d.v);
@@ -56,11 +61,17 @@ DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MessKopf_
 
 DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKopf_G& kopf, double r, int massArt)
 {
+    return DruckDiagrammAufbauen(s, y0, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, r, massArt);
+}
+
+DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MPBlock& mp, bool gitter, double r,
+                                          int massArt)
+{
     double schritt = 0;
     QString label;
     DiagrammBereich(r, schritt, label, massArt);
     s.strichArt(StrichArt::Voll);
-    DruckDiagrammRahmen d = DruckDiagrammSkala(s, y0, kopf, r);
+    DruckDiagrammRahmen d = DruckDiagrammSkala(s, y0, mp, r);
     d.schritt = schritt;
     d.label = label;
     const int n = d.n;
@@ -68,7 +79,7 @@ DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKo
 
     const double g = r / 5;
     s.farbe(Schwarz);
-    if (kopf.AnzeigeSchalter_G.Gitter == -1) {
+    if (gitter) {
         for (int k = 1; k <= 10; ++k)
             s.linie(d.Z(n), -r + k * g, 0, -r + k * g);
     }
@@ -105,7 +116,7 @@ DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKo
         s.setzeY(i * g - s.textHoehe(t) / 2);
         s.drucke(t, true);
     }
-    const QString einheit = QLatin1Char('[') + Einheit(d.label, massArt) + QStringLiteral("] ");
+    const QString einheit = QLatin1Char('[') + DiagrammEinheit(d.label, massArt) + QStringLiteral("] ");
     s.setzeX(1 - 3.8 * u);
     s.setzeY(-r - s.textHoehe(einheit) / 2);
     s.drucke(einheit, true);
@@ -114,7 +125,6 @@ DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MessKo
 
 void DruckToleranzBand(DruckSeite& s, const DruckDiagrammRahmen& d, const StatBlock_G& b, int massArt)
 {
-    const double r = d.r;
     const double t = massArt == 0 ? b.Gesamt : b.Gesamt / 0.0254;
     double hi = 0, lo = 0;
     switch (b.ToleranzBezug) {
@@ -123,6 +133,12 @@ void DruckToleranzBand(DruckSeite& s, const DruckDiagrammRahmen& d, const StatBl
     case 2: hi = b.Max; lo = b.Max - t; break;
     default: break;
     }
+    DruckBand(s, d, hi, lo);
+}
+
+void DruckBand(DruckSeite& s, const DruckDiagrammRahmen& d, double hi, double lo)
+{
+    const double r = d.r;
     hi = std::clamp(hi, -r, r);
     lo = std::clamp(lo, -r, r);
     const double z1 = d.Z(1), zn = d.Z(d.n);
@@ -153,6 +169,127 @@ void DruckToleranzBand(DruckSeite& s, const DruckDiagrammRahmen& d, const StatBl
         s.linie(z1, -(lo + j * e), z1 + a * c - a * j, -hi);
         s.linie(zn - (a * c - a * j), -lo, zn, -(hi - j * e));
     }
+}
+
+void DruckRefMarke(DruckSeite& s, const DruckDiagrammRahmen& d, const QString& name, int p, bool zweite)
+{
+    const double zn = d.Z(d.n);
+    s.setzeX(zweite ? d.Z(p) - zn / 45 : d.Z(p));
+    s.setzeY(d.r / 15);
+    s.drucke(name, true);
+    s.kreis(d.Z(p), 0, zn / 200);
+}
+
+void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DiagrammStatistik st,
+                          bool mittel, bool sigma, bool spanne, int sfak)
+{
+    const double r = d.r, u = d.u;
+    const int n = d.n;
+    const Reihe reihe(abw);
+    if (mittel) {
+        bool ok = false;
+        const double m = Mittelwert(reihe, ok);
+        st.mittel = m;
+        if (ok && std::fabs(m) < r) {
+            s.strichArt(StrichArt::Gestrichelt);
+            s.farbe(Schwarz);
+            s.linie(d.Z(1), -m, d.Z(n) + u / 2, -m);
+            s.setzeY(s.aktuellesY() - s.textHoehe(QStringLiteral("x")) / 2);
+            s.drucke(QStringLiteral("x"), true);
+        }
+    }
+    if (sigma) {
+        bool ok = false;
+        const double sg = Sigma(reihe, ok);
+        st.sigma = sg;
+        const double a = st.mittel + sfak * sg;
+        const double c = st.mittel - sfak * sg;
+        if (ok && std::fabs(a) < r && std::fabs(c) < r) {
+            s.strichArt(StrichArt::Voll);
+            s.farbe(Schwarz);
+            s.linie(d.Z(n), -a, d.Z(1), -a);
+            s.linie(d.Z(1), -c, d.Z(n) + u / 2, -c);
+            s.setzeY(s.aktuellesY() - s.textHoehe(QStringLiteral("s")) / 2);
+            s.drucke(QStringLiteral("s"), true);
+        }
+    }
+    if (spanne) {
+        bool ok = false;
+        MinMax(reihe, st.min, st.max, ok);
+        if (ok && std::fabs(st.max) < r && std::fabs(st.min) < r) {
+            s.strichArt(StrichArt::Punktiert);
+            s.farbe(Schwarz);
+            s.linie(d.Z(1), -st.max, d.Z(n) + u / 2, -st.max);
+            s.setzeY(s.aktuellesY() - s.textHoehe(QStringLiteral("X")) / 2);
+            s.drucke(QStringLiteral("R"), true);
+            s.linie(d.Z(n), -st.min, d.Z(1), -st.min);
+        }
+    }
+}
+
+void DruckAbweichungsKurve(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, int bis,
+                           int bereichModus)
+{
+    const double r = d.r;
+    const int n = d.n;
+    s.strichArt(StrichArt::Voll);
+    bis = std::clamp(bis, 0, MaxMPs);
+    int i0 = 1;
+    while (i0 <= bis && abw[static_cast<std::size_t>(i0)] == LeerWert)
+        ++i0;
+    s.farbe(Schwarz);
+    if (i0 > bis || i0 > n)
+        return;
+    auto D = [&](int i) { return abw[static_cast<std::size_t>(i)]; };
+    s.strichBreite(3);
+    s.strichArt(StrichArt::Voll);
+    if (bereichModus == 0) {
+        s.pset(d.Z(i0), -D(i0));
+        for (int i = i0 + 1; i <= n; ++i) {
+            if (D(i) == LeerWert) {
+                s.strichBreite(1);
+                s.strichArt(StrichArt::Gestrichelt);
+            } else {
+                s.linieBis(d.Z(i), -D(i));
+                s.strichBreite(3);
+                s.strichArt(StrichArt::Voll);
+            }
+        }
+    } else {
+        double c0 = 0;
+        Begrenzen(r, D(i0), c0);
+        s.pset(d.Z(i0), -c0);
+        double cb = 0;
+        for (int i = 2; i <= n; ++i) {
+            const double a = D(i - 1), bw = D(i);
+            const double delta = d.Z(i) - d.Z(i - 1);
+            double fa = 0, ca = 0, fb = 0;
+            ClipPunktA(r, a, bw, fa, ca);
+            if (a != LeerWert) {
+                s.strichArt(StrichArt::Punktiert);
+                s.linieBis(d.Z(i - 1) + fa * delta, -ca);
+                s.strichArt(StrichArt::Voll);
+            } else {
+                s.strichBreite(1);
+                s.strichArt(StrichArt::Gestrichelt);
+            }
+            ClipPunktB(r, a, bw, fb, cb);
+            if (bw != LeerWert) {
+                s.linieBis(d.Z(i) - fb * delta, -cb);
+                s.strichBreite(3);
+                s.strichArt(StrichArt::Voll);
+            }
+        }
+        if (D(n) != LeerWert) {
+            s.strichArt(StrichArt::Punktiert);
+            s.linieBis(d.Z(n), -cb);
+            s.strichArt(StrichArt::Voll);
+        } else {
+            s.strichBreite(1);
+            s.strichArt(StrichArt::Gestrichelt);
+        }
+    }
+    s.farbe(Schwarz);
 }
 
 } // namespace lunqar

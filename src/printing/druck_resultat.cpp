@@ -6,6 +6,9 @@
 #include "printing/seitenrahmen.h"
 #include "statistics/mp_positionen.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace lunqar {
 
 namespace {
@@ -25,9 +28,30 @@ double inZoll(double mm, int massArt)
     return massArt == 0 ? mm : mm / 25.4;
 }
 
+// The bold title at (x, y) and, after it on the same line, the regular
+// addition.
+void BoxTitel(DruckSeite& s, double x, double y, const QString& titel, const QString& zusatz)
+{
+    s.setzeFett(true);
+    SetzeDruckPos(s, x, y);
+    s.drucke(titel, zusatz.isEmpty());
+    s.setzeFett(false);
+    if (!zusatz.isEmpty())
+        s.drucke(zusatz, true);
+}
+
+// Texts of a row of cells, each at its x, all at y.
+void Zellen(DruckSeite& s, double y, std::initializer_list<std::pair<double, QString>> zellen)
+{
+    for (const auto& [x, text] : zellen) {
+        SetzeDruckPos(s, x, y);
+        s.drucke(text, true);
+    }
+}
+
 } // namespace
 
-void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
+void DruckBoxAnfang(DruckSeite& s)
 {
     s.seitenSkala();
     s.setzeSchriftGroesse(9);
@@ -35,6 +59,11 @@ void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
     s.farbe(0xff000000);
     s.strichArt(StrichArt::Voll);
     s.strichBreite(3);
+}
+
+void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
+{
+    DruckBoxAnfang(s);
     for (const double dy : {0.0, 5.0, 10.0})
         s.linie(x + 20, y + dy, x + 176.5, y + dy);
     for (const double dx : {101.0, 126.0, 151.0})
@@ -47,10 +76,7 @@ void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
     s.linie(x + 21.5, y + 3, x + 23.5, y + 3);
     s.strichBreite(1);
 
-    s.setzeFett(true);
-    SetzeDruckPos(s, x + 27, y + 1);
-    s.drucke(t.titel, true);
-    s.setzeFett(false);
+    BoxTitel(s, x + 27, y + 1, t.titel, t.titelZusatz);
 
     SetzeDruckPos(s, x + 103, y + 1);
     s.drucke(t.mittel, true);
@@ -64,42 +90,94 @@ void DruckResultatBox(DruckSeite& s, double y, double x, const ResultatTexte& t)
     SetzeDruckPos(s, x + 153, y + 1);
     s.drucke(t.spanne, true);
 
-    SetzeDruckPos(s, x + 21, y + 6);
-    s.drucke(QStringLiteral(" t"), true);
-    SetzeDruckPos(s, x + 26, y + 6);
-    s.drucke(t.toleranz, true);
-    SetzeDruckPos(s, x + 51, y + 6);
-    s.drucke(t.tolProLaenge, true);
-    SetzeDruckPos(s, x + 86, y + 6);
-    s.drucke(DicText(5001), true);
-    SetzeDruckPos(s, x + 96, y + 6);
-    s.drucke(t.messwert, true);
-    SetzeDruckPos(s, x + 131, y + 6);
-    s.drucke(t.lokal, true);
+    Zellen(s, y + 6,
+           {{x + 21, QStringLiteral(" t")}, {x + 26, t.toleranz}, {x + 51, t.tolProLaenge}, {x + 86, DicText(5001)},
+            {x + 96, t.messwert}, {x + 131, t.lokal}});
 }
 
-QString ResultatToleranz(const StatBlock_G& b, int massArt)
+void DruckParallelBox(DruckSeite& s, double y, double x, int symbol, const ParallelTexte& t)
 {
-    const double t = inMil(b.Gesamt, massArt);
-    if (b.ToleranzBezug == 1)
+    const double L = x + 20;
+    DruckBoxAnfang(s);
+    for (const double dy : {0.0, 5.0, 10.0})
+        s.linie(L, y + dy, L + 156.5, y + dy);
+    for (const double dx : {0.0, 5.0, 156.5})
+        s.linie(L + dx, y, L + dx, y + 10);
+    for (const double dx : {30.0, 40.0, 66.0, 67.0})
+        s.linie(L + dx, y + 5, L + dx, y + 10);
+    s.strichBreite(10);
+    if (symbol == 2) {
+        s.linie(L + 2.5, y + 2, L + 1.5, y + 4);
+        s.linie(L + 4, y + 2, L + 3, y + 4);
+    } else if (symbol == 3) {
+        s.linie(L + 1.5, y + 3.7, L + 3.5, y + 3.7);
+        s.linie(L + 2.5, y + 1.5, L + 2.5, y + 3.5);
+    }
+    s.strichBreite(1);
+
+    BoxTitel(s, L + 7, y + 1, t.titel, t.titelZusatz);
+
+    Zellen(s, y + 6,
+           {{L + 1, QStringLiteral(" t")}, {L + 6, t.toleranz}, {L + 31, DicText(5001)}, {L + 41, t.messwert},
+            {L + 68, t.winkel}});
+}
+
+void ResultatStatistik(ResultatTexte& t, double mittel, double sigma, double min, double max, int sfak,
+                       const QString& muster)
+{
+    t.mittel = mittel != LeerWert ? QStringLiteral("x ") + DruckZahl(mittel, muster) : QStringLiteral("x  ?.?");
+    const QString sLabel = QStringLiteral("±") + QString::number(sfak) + QStringLiteral("s ");
+    t.streuung = sigma != LeerWert ? sLabel + DruckZahl(sfak * sigma, muster) : sLabel + QStringLiteral(" ?.?");
+    t.spanne = min != LeerWert ? QStringLiteral("R ") + DruckZahl(max - min, muster) : QStringLiteral("R  ?.?");
+}
+
+QString ResultatToleranz(double gesamt, int toleranzBezug, int massArt)
+{
+    const double t = inMil(gesamt, massArt);
+    if (toleranzBezug == 1)
         return QStringLiteral("±") + DruckWertText(t / 2, tolMuster(massArt), QStringLiteral("?.?"));
     return DruckWertText(t, tolMuster(massArt), QStringLiteral("?.?"));
 }
 
+QString ResultatToleranz(const StatBlock_G& b, int massArt)
+{
+    return ResultatToleranz(b.Gesamt, b.ToleranzBezug, massArt);
+}
+
+QString ResultatTolProLaenge(double wertPro, double proEinheit, int massArt)
+{
+    return DruckWertText(inMil(wertPro, massArt), tolMuster(massArt), QStringLiteral("?.? ")) + '/'
+        + DruckWertText(inZoll(proEinheit, massArt), QStringLiteral("0.0"), QStringLiteral(" ?"));
+}
+
 QString ResultatTolProLaenge(const StatBlock_G& b, int massArt)
 {
-    return DruckWertText(inMil(b.WertPro, massArt), tolMuster(massArt), QStringLiteral("?.? ")) + '/'
-        + DruckWertText(inZoll(b.ProEinheit, massArt), QStringLiteral("0.0"), QStringLiteral(" ?"));
+    return ResultatTolProLaenge(b.WertPro, b.ProEinheit, massArt);
+}
+
+QString ResultatMesswert(double gesamt, int toleranzBezug, double min, double max, const QString& muster)
+{
+    if (min == LeerWert || gesamt == 0.0)
+        return QStringLiteral("?.?");
+    if (toleranzBezug == 1)
+        return DruckZahl(max, muster) + ',' + DruckZahl(min, muster);
+    return DruckZahl(max - min, muster);
+}
+
+QString ResultatLokal(double lokalMax, double lokalLaenge, int lokalStartMP, bool aequidistant,
+                      const QString& muster, int massArt)
+{
+    if (!aequidistant)
+        return QStringLiteral("-.--- / -.- z-");
+    if (lokalStartMP == LeerWertInt)
+        return QStringLiteral("?.?/? z?");
+    return ' ' + DruckZahl(lokalMax, muster) + '/' + DruckZahl(inZoll(lokalLaenge, massArt), QStringLiteral("0.0"))
+        + QStringLiteral(" z") + QString::number(lokalStartMP);
 }
 
 QString ResultatLokal(const StatBlock_G& b, bool aequidistant, const QString& muster, int massArt)
 {
-    if (!aequidistant)
-        return QStringLiteral("-.--- / -.- z-");
-    if (b.LokalStartMP == LeerWertInt)
-        return QStringLiteral("?.?/? z?");
-    return ' ' + DruckZahl(b.LokalMax, muster) + '/' + DruckZahl(inZoll(b.LokalLaenge, massArt), QStringLiteral("0.0"))
-        + QStringLiteral(" z") + QString::number(b.LokalStartMP);
+    return ResultatLokal(b.LokalMax, b.LokalLaenge, b.LokalStartMP, aequidistant, muster, massArt);
 }
 
 void g_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, const AchsDaten_G& achse,
@@ -115,19 +193,10 @@ void g_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
     case 2: t.titel += DicText(3060); break;
     default: break;
     }
-    t.mittel = b.Mittel != LeerWert ? QStringLiteral("x ") + DruckZahl(b.Mittel, m) : QStringLiteral("x  ?.?");
-    const QString sLabel = QStringLiteral("±") + QString::number(kopf.SFak) + QStringLiteral("s ");
-    t.streuung = b.Sigma != LeerWert ? sLabel + DruckZahl(kopf.SFak * b.Sigma, m)
-                                     : QStringLiteral("±") + QString::number(kopf.SFak) + QStringLiteral("s  ?.?");
-    t.spanne = b.Min != LeerWert ? QStringLiteral("R ") + DruckZahl(b.Max - b.Min, m) : QStringLiteral("R  ?.?");
+    ResultatStatistik(t, b.Mittel, b.Sigma, b.Min, b.Max, kopf.SFak, m);
     t.toleranz = ResultatToleranz(b, massArt);
     t.tolProLaenge = ResultatTolProLaenge(b, massArt);
-    if (b.Min == LeerWert || b.Gesamt == 0.0)
-        t.messwert = QStringLiteral("?.?");
-    else if (b.ToleranzBezug == 1)
-        t.messwert = DruckZahl(b.Max, m) + ',' + DruckZahl(b.Min, m);
-    else
-        t.messwert = DruckZahl(b.Max - b.Min, m);
+    t.messwert = ResultatMesswert(b.Gesamt, b.ToleranzBezug, b.Min, b.Max, m);
     t.lokal = ResultatLokal(b, gs_IstAequidistant(kopf) != 0, m, massArt);
     DruckResultatBox(s, y, x, t);
 }

@@ -255,12 +255,45 @@ void DruckSeite::pset(double x, double y)
 
 void DruckSeite::kreis(double x, double y, double radius)
 {
+    kreis(x, y, radius, farbe_);
+}
+
+void DruckSeite::kreis(double x, double y, double radius, QRgb farbe)
+{
     const QPointF m = seitenPunkt(x, y);
     const double r = std::fabs(radius * mmProEinheitX());
+    DruckStift st = stift(farbe);
+    if (gefuellt_)
+        st.fuellung = fuellFarbe_ | 0xff000000;
     if (aufDemBlatt(m) && std::isfinite(r) && r < Rand)
-        geraet_.kreis(m, r, r, stift());
+        geraet_.kreis(m, r, r, st);
     x_ = x;
     y_ = y;
+}
+
+void DruckSeite::kreise(const std::vector<QPointF>& punkte, double radius, QRgb farbe)
+{
+    const double r = std::fabs(radius * mmProEinheitX());
+    if (!std::isfinite(r) || r >= Rand)
+        return;
+    std::vector<QPointF> mitten;
+    mitten.reserve(punkte.size());
+    for (const QPointF& p : punkte) {
+        const QPointF m = seitenPunkt(p.x(), p.y());
+        if (aufDemBlatt(m))
+            mitten.push_back(m);
+    }
+    DruckStift st = stift(farbe);
+    if (gefuellt_)
+        st.fuellung = fuellFarbe_ | 0xff000000;
+    if (!mitten.empty())
+        geraet_.kreise(mitten, r, r, st);
+}
+
+void DruckGeraet::kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift)
+{
+    for (const QPointF& m : mitten)
+        kreis(m, rx, ry, stift);
 }
 
 void DruckSeite::neueSeite()

@@ -57,6 +57,8 @@ struct DruckStift {
     double breiteMm = 0.0;   // DrawWidth n as n/600 inch
     int art = StrichArt::Voll;
     QRgb farbe = 0xff000000;
+    // Inside of a circle (FillStyle solid, FillColor); alpha 0: not filled.
+    QRgb fuellung = 0;
 };
 
 struct DruckSchrift {
@@ -83,6 +85,9 @@ public:
     // A dot of the line width's diameter.
     virtual void punkt(QPointF p, const DruckStift& stift) = 0;
     virtual void kreis(QPointF mitte, double rx, double ry, const DruckStift& stift) = 0;
+    // Many circles of one size and pen (a scatter of thousands of points);
+    // by default one kreis each.
+    virtual void kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift);
     virtual void text(QPointF obenLinks, const QString& text, const DruckSchrift& schrift, QRgb farbe) = 0;
     // End of the job: the pages go out (EndDoc).
     virtual void ende() = 0;
@@ -118,6 +123,9 @@ public:
     int strichBreite() const { return breite_; }
     void strichArt(int art) { art_ = art; }
     void farbe(QRgb farbe) { farbe_ = farbe; }
+    // FillStyle (solid or transparent) and FillColor of circles.
+    void fuellStil(bool gefuellt) { gefuellt_ = gefuellt; }
+    void fuellFarbe(QRgb farbe) { fuellFarbe_ = farbe; }
 
     // Line from (x1, y1) to (x2, y2); the current position moves to its end.
     void linie(double x1, double y1, double x2, double y2);
@@ -125,8 +133,14 @@ public:
     // Line from the current position.
     void linieBis(double x, double y);
     void pset(double x, double y);
-    // Circle with the radius in x units of the scale.
+    // Circle with the radius in x units of the scale, filled by the fill
+    // style and colour.
     void kreis(double x, double y, double radius);
+    // The same with an outline colour of its own.
+    void kreis(double x, double y, double radius, QRgb farbe);
+    // Circles of one radius around every point, in one element; the current
+    // position stays.
+    void kreise(const std::vector<QPointF>& punkte, double radius, QRgb farbe);
 
     void neueSeite();
     // The page counter of the job: 1 on the first page.
@@ -149,6 +163,8 @@ private:
     int breite_ = 1;
     int art_ = StrichArt::Voll;
     QRgb farbe_ = 0xff000000;
+    bool gefuellt_ = false;
+    QRgb fuellFarbe_ = 0xff000000;
     int seite_ = 1;
 };
 

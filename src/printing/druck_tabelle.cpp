@@ -8,8 +8,8 @@
 
 namespace lunqar {
 
-void DruckTabellenKopf(DruckSeite& s, double y, const QString& titel, const std::vector<TabellenSpalte>& spalten,
-                       int massArt, double ruleEnde)
+void DruckTabellenKopfZeile(DruckSeite& s, double y, const QString& titel,
+                            const std::vector<TabellenSpalte>& spalten, double ruleEnde)
 {
     s.seitenSkala();
     s.setzeSchriftGroesse(9);
@@ -19,15 +19,6 @@ void DruckTabellenKopf(DruckSeite& s, double y, const QString& titel, const std:
     SetzeDruckPos(s, 20, y);
     s.drucke(titel, true);
     s.strichBreite(3);
-    SetzeDruckPos(s, 60, y);
-    s.drucke(DicText(3066), true);
-    if (massArt == 0) {
-        SetzeDruckPos(s, 85, y);
-        s.drucke(QStringLiteral("Z[mm]"), true);
-    } else {
-        SetzeDruckPos(s, 90, y);
-        s.drucke(QStringLiteral("Z[in]"), true);
-    }
     for (const TabellenSpalte& sp : spalten) {
         SetzeDruckPos(s, sp.x, y);
         s.drucke(sp.label, true);
@@ -35,6 +26,59 @@ void DruckTabellenKopf(DruckSeite& s, double y, const QString& titel, const std:
             s.linie(sp.x, y, sp.x + 2, y);
     }
     s.linie(20, y + 6, ruleEnde, y + 6);
+}
+
+void DruckTabellenKopf(DruckSeite& s, double y, const QString& titel, const std::vector<TabellenSpalte>& spalten,
+                       int massArt, double ruleEnde)
+{
+    DruckTabellenKopf(s, y, titel, {60, DicText(3066)}, spalten, massArt, ruleEnde);
+}
+
+void DruckTabellenKopf(DruckSeite& s, double y, const QString& titel, const TabellenSpalte& mpSpalte,
+                       const std::vector<TabellenSpalte>& spalten, int massArt, double ruleEnde)
+{
+    std::vector<TabellenSpalte> alle{mpSpalte};
+    alle.push_back(massArt == 0 ? TabellenSpalte{85, QStringLiteral("Z[mm]")} : TabellenSpalte{90, QStringLiteral("Z[in]")});
+    alle.insert(alle.end(), spalten.begin(), spalten.end());
+    DruckTabellenKopfZeile(s, y, titel, alle, ruleEnde);
+}
+
+void DruckLegende(DruckSeite& s, const QString& text)
+{
+    SetzeDruckPos(s, 20, 268);
+    s.setzeSchriftGroesse(7);
+    s.setzeFett(true);
+    s.drucke(DicText(3064) + QStringLiteral(": "), false);
+    s.setzeFett(false);
+    s.drucke(text, true);
+}
+
+std::vector<TabellenSpalte> WertSpalten(bool beide, bool nurX, double x1, double x2, int massArt)
+{
+    const QString einheit = massArt == 0 ? QStringLiteral("[mm]") : QStringLiteral("[mil]");
+    if (beide)
+        return {{x1, QLatin1Char('X') + einheit}, {x2, QLatin1Char('Y') + einheit}};
+    return {{x1, (nurX ? QLatin1Char('X') : QLatin1Char('Y')) + einheit}};
+}
+
+void DruckWertZellen(DruckSeite& s, double y, bool beide, bool nurX, double x1, double x2, double wx,
+                     const QString& markeX, double wy, const QString& markeY, const QString& muster)
+{
+    if (beide) {
+        DruckZelle(s, x1, y, wx, 6, muster, markeX);
+        DruckZelle(s, x2, y, wy, 6, muster, markeY);
+    } else if (nurX) {
+        DruckZelle(s, x1, y, wx, 6, muster, markeX);
+    } else {
+        DruckZelle(s, x1, y, wy, 6, muster, markeY);
+    }
+}
+
+QString LegendeToleranz()
+{
+    return QStringLiteral("?.?=") + DicText(3065) + QStringLiteral(" (") + DicText(3011) + QStringLiteral(": 0= ")
+        + DicText(3027) + QStringLiteral("; 1= ") + DicText(3028) + QStringLiteral("; 2= ") + DicText(3026)
+        + QStringLiteral(")");
 }
 
 double TabellenZeileY(const TabellenSeite& seite, int mp)

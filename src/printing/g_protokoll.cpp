@@ -100,27 +100,11 @@ void TabellenKopf(DruckSeite& s, double y)
     const GPrintSnapshot& p = gPrintSnapshot();
     const DruckSchalter_G& d = p.kopf.DruckSchalter_G;
     const int massArt = lauf().massArt;
-    const QString xl = massArt == 0 ? QStringLiteral("X[mm]") : QStringLiteral("X[mil]");
-    const QString yl = massArt == 0 ? QStringLiteral("Y[mm]") : QStringLiteral("Y[mil]");
-    std::vector<TabellenSpalte> spalten;
-    if (an(d.XTabelle) && an(d.YTabelle))
-        spalten = {{125, xl}, {165, yl}};
-    else if (an(d.XTabelle))
-        spalten = {{125, xl}};
-    else
-        spalten = {{125, yl}};
+    const std::vector<TabellenSpalte> spalten =
+        WertSpalten(an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, massArt);
     DruckTabellenKopf(s, y, methodenTitel(p.kopf.Messart), spalten, massArt, 175);
 
-    SetzeDruckPos(s, 20, 268);
-    s.setzeSchriftGroesse(7);
-    s.setzeFett(true);
-    s.drucke(DicText(3064) + QStringLiteral(": "), false);
-    s.setzeFett(false);
-    s.drucke(QStringLiteral("?.?=") + DicText(3065), false);
-    s.drucke(QStringLiteral(" (") + DicText(3011) + QStringLiteral(": 0= ") + DicText(3027) + QStringLiteral("; 1= ")
-                 + DicText(3028) + QStringLiteral("; 2= ") + DicText(3026) + QStringLiteral(")")
-                 + QStringLiteral(", ! = ") + DicText(3090),
-             true);
+    DruckLegende(s, LegendeToleranz() + QStringLiteral(", ! = ") + DicText(3090));
 }
 
 // MP number, z and, for MP 1 with the distance meter, the z offset.
@@ -151,14 +135,8 @@ void Werte(DruckSeite& s, double y, double wx, double wy, bool fettZeile)
     auto marke = [&](double w, const AchsDaten_G& a) {
         return fettZeile ? QStringLiteral(" !") : g_ToleranzMarke(w, a, massArt);
     };
-    if (an(d.XTabelle) && an(d.YTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, marke(wx, p.x));
-        DruckZelle(s, 165, y, wy, 6, muster, marke(wy, p.y));
-    } else if (an(d.XTabelle)) {
-        DruckZelle(s, 125, y, wx, 6, muster, marke(wx, p.x));
-    } else {
-        DruckZelle(s, 125, y, wy, 6, muster, marke(wy, p.y));
-    }
+    DruckWertZellen(s, y, an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, wx, marke(wx, p.x), wy,
+                    marke(wy, p.y), muster);
 }
 
 void TabellenZeile(DruckSeite& s, const TabellenSeite& seite, int mp)

@@ -229,13 +229,16 @@ void QvsFortschritt::aufbauen(int S, int n, int o, int N)
 
 bool QvsFortschritt::markieren(int s, int m)
 {
+    geaendert_ = {-1, -1};
     if (N_ > QvsMaxGitterMPs || s < 1 || s > S_ || m < 1)
         return false;
     const int h = kopf(s);
-    auto faerben = [this](int nummer, std::uint32_t farbe) {
+    int n = 0;
+    auto faerben = [this, &n](int nummer, std::uint32_t farbe) {
         if (nummer < 0 || nummer >= anzahl())
             return false;
         kaesten_[size_t(nummer)].farbe = farbe;
+        geaendert_[size_t(n++)] = nummer;
         return true;
     };
     // The current box first; the passed one takes the segment's colour.
@@ -252,6 +255,7 @@ bool QvsFortschritt::markieren(int s, int m)
 void QvsFortschritt::loeschen()
 {
     kaesten_.clear();
+    geaendert_ = {-1, -1};
 }
 
 } // namespace lunqar

@@ -159,6 +159,9 @@ public:
     // be): the window then shows its message.
     bool markieren(int s, int m);
     void loeschen();
+    // The boxes the last marking coloured (-1: none), so that only they are
+    // painted again.
+    const std::array<int, 2>& geaendert() const { return geaendert_; }
 
     const std::vector<QvsKasten>& kaesten() const { return kaesten_; }
     int kopf(int r) const { return N_ + 1 + (n_ + 1) * (r - 1); }
@@ -174,6 +177,7 @@ public:
 
 private:
     std::vector<QvsKasten> kaesten_;
+    std::array<int, 2> geaendert_{-1, -1};
     int S_ = 0, n_ = 0, o_ = 0, N_ = 0;
 };
 

@@ -2,7 +2,11 @@
 
 #include "core/dictionary.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -66,6 +70,28 @@ int frist(int ms)
 bool warten(const std::function<bool()>& bedingung, int ms)
 {
     return QTest::qWaitFor(bedingung, frist(ms));
+}
+
+void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& aktion, int ms)
+{
+    auto* uhr = new QTimer;
+    auto* seit = new QElapsedTimer;
+    seit->start();
+    const int frist_ = frist(ms);
+    uhr->setInterval(10);
+    QObject::connect(uhr, &QTimer::timeout, [uhr, seit, aktion, frist_, name] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (d && d->objectName() != name)
+            d = nullptr;
+        if (!d && seit->elapsed() < frist_)
+            return;
+        uhr->stop();
+        uhr->deleteLater();
+        delete seit;
+        if (d)
+            aktion(d);
+    });
+    uhr->start();
 }
 
 } // namespace lunqar::test

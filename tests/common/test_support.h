@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QWidget;
+
 namespace lunqar::test {
 
 // Absolute path of a file in the source tree (fixtures) and in the build's bin folder.
@@ -33,5 +35,10 @@ int frist(int ms);
 // machine running a parallel build beside the whole suite, a 31 ms poll of the
 // straightness window was seen to take 400 ms.
 bool warten(const std::function<bool()>& bedingung, int ms = 30000);
+
+// Once the modal dialog of that object name is shown (by a command that
+// blocks in exec()), runs aktion on it from the dialog's own event loop;
+// gives up after the scaled deadline.
+void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& aktion, int ms = 30000);
 
 } // namespace lunqar::test

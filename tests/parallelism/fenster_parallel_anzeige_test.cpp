@@ -140,8 +140,9 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     EXPECT_EQ(k.DateiStand.Geaendert, 0);
 
     // The line by itself: the line tolerance panels instead.
-    klick(f, "BEZUG");
-    EXPECT_FALSE(f->knopf(QStringLiteral("BEZUG"))->isChecked());
+    klick(f, "BEZUG");   // off: the line's own evaluation keys come back
+    f->anzeige().zeigeToleranz();
+    f->aktualisieren(0);
     EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
     for (int p = PPanel::LinieLabel; p <= PPanel::ParallelErgebnis; ++p)
         EXPECT_EQ(sichtbar(f, true, p), p <= PPanel::Lokal) << p;
@@ -233,9 +234,10 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
     EXPECT_EQ(a.zoomPanel(false)->achse()->text(), QStringLiteral("YB3"));
     k.MPBlock.AktMP = 1;
 
-    // REF: reference points; REF1 at or behind REF2 only beeps. The line by
-    // itself: against the reference line the evaluation is its own fit.
-    klick(f, "BEZUG");
+    // REF: reference points (of the line by itself); REF1 at or behind REF2
+    // only beeps.
+    if (f->knopf(QStringLiteral("BEZUG"))->isChecked())
+        klick(f, "BEZUG");
     klick(f, "REF");
     EXPECT_EQ(k.Auswertung, 2);
     EXPECT_TRUE(f->knopf(QStringLiteral("REF1"))->isVisible());

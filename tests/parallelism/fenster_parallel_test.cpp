@@ -22,9 +22,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QApplication>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -74,8 +76,10 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     QPointer<FormParallel> f = oeffnen("M_Parallelität");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, MessArt::Parallelitaet);
-    EXPECT_TRUE(f->isWindow());
-    EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    // Modal in the main window's work area: its commands unusable meanwhile.
+    EXPECT_EQ(hauptfenster().tabelle().modalesFenster(), f.data());
+    EXPECT_FALSE(hauptfenster().befehl(QStringLiteral("M_Parallelität"))->isEnabled());
+    EXPECT_FALSE(hauptfenster().menuBar()->isEnabled());
     EXPECT_TRUE(f->windowTitle().startsWith(DicText(5501))) << f->windowTitle().toStdString();
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(f->squarenessMarke(i)->isVisibleTo(f));
@@ -125,6 +129,35 @@ TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(f->squarenessMarke(i)->isHidden()); // shown with its tolerance panel
     EXPECT_DOUBLE_EQ(app().records.ParKopf.WinkelDaten_P.Sollwinkel, 90.0);
+    ASSERT_TRUE(schliessen(f));
+}
+
+TEST_F(ParallelFenster, DruckenZeigtDenDialogUndDrucktDieLinie)
+{
+    ASSERT_TRUE(simStarten({}));
+    QPointer<FormParallel> f = oeffnen("M_Rechtwinkligkeit");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->knopf(QStringLiteral("DRUCKEN"))->isEnabled());
+    ASSERT_TRUE(f->menue(QStringLiteral("M_ProtokollDrucken"))->isEnabled());
+    MessKopf_P& k = app().records.ParKopf;
+    for (int i = 1; i <= k.MPBlock.AnzMPs; ++i)
+        app().records.ParX.Werte[std::size_t(i)] = 0.001 * i;
+    k.DruckSchalter_P = {-1, 0, 0, 0, 0};
+    k.DateiStand.Geaendert = 0;
+    const QString pdf = m_dir.filePath(QStringLiteral("winkel.pdf"));
+    qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
+    QString titel, datei;
+    amModalenDialog(QStringLiteral("FormDruckInfoP"), [&](QWidget* d) {
+        titel = d->windowTitle();
+        datei = d->findChild<QLabel*>(QStringLiteral("lblDateiInfo(1)"))->text();
+        d->findChild<QPushButton*>(QStringLiteral("CommandDruckAbbrechen(0)"))->click();
+    });
+    f->knopf(QStringLiteral("DRUCKEN"))->trigger();
+    qunsetenv("LUNQAR_PRINT_PDF");
+    EXPECT_EQ(titel, DicText(3068) + QStringLiteral(": ") + DicText(503));
+    EXPECT_EQ(datei, QStringLiteral("*.P"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(k.DateiStand.Geaendert, 0);
     ASSERT_TRUE(schliessen(f));
 }
 
@@ -258,7 +291,21 @@ TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliess
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(f->windowTitle(), ArtTooltip(MessArt::Parallelitaet) + "[" + datei + "]");
 
-    // Saved, so the close asks nothing; the store goes with the window.
+    // New after a change: asked, No, a new measurement on line A, unmodified, no drag left over.
+    f->knopf(QStringLiteral("MLR"))->trigger();
+    ASSERT_EQ(r.ParKopf.DateiStand.Geaendert, -1);
+    r.ZMaus_P.Aktiv = -1;
+    r.ZMaus_P.MP = 5;
+    m_msgs.script.antworten = {MsgAntwort::No};
+    f->knopf(QStringLiteral("NEU"))->trigger();
+    ASSERT_TRUE(warten([&] { return r.ParKopf.LinienKopf_P.LinienNr == 1; }));
+    EXPECT_EQ(m_msgs.script.boxes.back().text, DicText(6009));
+    EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(r.ParKopf.DateiStand.DateiStatus, 0);
+    EXPECT_EQ(r.ZMaus_P.Aktiv, 0);
+    EXPECT_EQ(f->mlmp()->text(), QStringLiteral("A / 1 "));
+
+    // Unmodified, so the close asks nothing; the store goes with the window.
     const qsizetype boxen = m_msgs.script.boxes.size();
     ASSERT_TRUE(schliessen(f));
     EXPECT_EQ(m_msgs.script.boxes.size(), boxen);
@@ -278,6 +325,13 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     r.ParKopf.LinienKopf_P.LinienName = QStringLiteral("Tisch");
     r.ParKopf.AnzeigeSchalter_P.GerOderPar = 0;
     r.ParKopf.DateiStand.Geaendert = -1;
+    // Angle data of the file: kept on opening, the settings say otherwise.
+    r.ParKopf.WinkelDaten_P.PentaFehler = 3.6 / 3600.0;
+    r.ParKopf.WinkelDaten_P.MessEbene = QStringLiteral("Y");
+    r.ParKopf.WinkelDaten_P.WinkelRichtung = QStringLiteral("CW");
+    setzen("LunqarInfo", "PentaFehler", "7");
+    setzen("LunqarInfo", "MessEbene", "X");
+    setzen("LunqarInfo", "WinkelRichtung", "CCW");
     const QString pfad = m_dir.filePath(QStringLiteral("B.P"));
     QString p = pfad;
     ASSERT_TRUE(p_DateiSpeichern(a, p));
@@ -285,6 +339,7 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     r.ZMaus_P.Aktiv = -1;
     r.ZMaus_P.MP = 251;
 
+    ui::wireParallelism(hauptfenster());
     ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
     QPointer<FormParallel> f = FormParallel::offen();
     ASSERT_NE(f, nullptr);
@@ -299,6 +354,9 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     EXPECT_EQ(r.ZMaus_P.Aktiv, 0);          // no drag survives opening
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(ui::p_DokumentPfad(), pfad);
+    EXPECT_DOUBLE_EQ(r.ParKopf.WinkelDaten_P.PentaFehler, 3.6 / 3600.0);
+    EXPECT_EQ(r.ParKopf.WinkelDaten_P.MessEbene.text(), QStringLiteral("Y"));
+    EXPECT_EQ(r.ParKopf.WinkelDaten_P.WinkelRichtung.text(), QStringLiteral("CW"));
 
     // "Save" on a file just loaded asks for a name; cancelled, nothing changes.
     m_msgs.script.dateiAntworten.push_back(std::nullopt);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +321,21 @@ TEST_F(PBefehle, EingegebenerLinienNameMarkiertGeaendertUndWirdAufVierzigZeichen
     rec().ParKopf.DateiStand.Geaendert = 0;
     ui::p_LinienNameEingegeben(QString(50, QLatin1Char('n')));
     EXPECT_EQ(rec().ParKopf.LinienKopf_P.LinienName.text(), QString(40, QLatin1Char('n')));
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
+
+    // The field itself: typing is the user's change, 40 characters at most,
+    // blanks around the name go when it gets the focus.
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    QLineEdit feld;
+    ui::p_LinienNameFeldAnschliessen(&feld);
+    feld.setText(QStringLiteral("  Bett  "));
+    EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);   // set by the program: no change
+    QFocusEvent fokus(QEvent::FocusIn);
+    QApplication::sendEvent(&feld, &fokus);
+    EXPECT_EQ(feld.text(), QStringLiteral("Bett"));
+    feld.clear();
+    QTest::keyClicks(&feld, QString(45, QLatin1Char('m')));
+    EXPECT_EQ(rec().ParKopf.LinienKopf_P.LinienName.text(), QString(40, QLatin1Char('m')));
     EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
 }
 

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -138,7 +139,10 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     QPointer<FormPosition> f = oeffnen();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(app().AktMessArt, 1);
-    EXPECT_TRUE(f->isModal());
+    // Modal in the main window's work area: its commands unusable meanwhile.
+    EXPECT_EQ(haupt().tabelle().modalesFenster(), f.data());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Position"))->isEnabled());
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_Beenden"))->isEnabled());
     EXPECT_TRUE(f->istOnline());
     EXPECT_EQ(instrumente().LedFarbe, 0x00FF00u);
     EXPECT_EQ(f->timer(QStringLiteral("tmrPolling"))->interval(), 31);
@@ -167,6 +171,32 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     EXPECT_EQ(m_msgs.script.boxes.back().text, DicText(6009));
     ASSERT_TRUE(warten([&] { return FormPosition::offen() == nullptr; }));
     EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver close") >= 1; }));
+}
+
+TEST_F(PositionFenster, DruckenZeigtDenDialogUndDrucktDieReihe)
+{
+    ASSERT_TRUE(simStarten({"-x", "1.25", "-y", "-1.0", "--noise", "0"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return punkte() == 1 && f->tastenstatus() == "K"; }, 8000));
+    ASSERT_TRUE(f->knopf("DRUCKEN")->isEnabled());
+    ASSERT_TRUE(f->menue("M_ProtokollDrucken")->isEnabled());
+    const QString pdf = m_dir.filePath(QStringLiteral("position.pdf"));
+    qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
+    app().records.PosKopf.DruckSchalter_O.XYDiagramm = -1;
+    app().records.PosKopf.DruckSchalter_O.XTabelle = -1;
+    QString titel;
+    amModalenDialog(QStringLiteral("FormDruckInfoO"), [&](QWidget* d) {
+        titel = d->windowTitle();
+        d->findChild<QPushButton*>(QStringLiteral("CommandDruckAbbrechen(0)"))->click();
+    });
+    f->menue("M_ProtokollDrucken")->trigger();
+    qunsetenv("LUNQAR_PRINT_PDF");
+    EXPECT_EQ(titel, DicText(3068) + QStringLiteral(": ") + DicText(505));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(f->timer(QStringLiteral("tmrPolling"))->isActive());
+    EXPECT_EQ(punkte(), 1);
 }
 
 TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
@@ -273,10 +303,10 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
     EXPECT_EQ(punkte(), 2);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[2], 0.3);
 
-    // Back: the next reading is the third point.
+    // Back: the next reading is the third point. The receiver's own key is
+    // held until a poll answers, so it waits out the reconnection.
     m_sim.senden("answer receiver");
-    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive() && f->tastenstatus() == "K"; }));
-    f->knopf("XYMP1")->trigger();
+    m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }, 8000));
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[1], 0.3);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 0.3);

@@ -6,6 +6,7 @@
 #include "core/message_service.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -14,6 +15,25 @@
 #include <memory>
 
 namespace lunqar::test {
+
+// A value of the settings file exactly as written there (the settings store
+// trims what it reads): the text after "key=" in the section; "<none>" when
+// it is missing.
+inline QString rohLesen(const QString& datei, const char* sektion, const char* schluessel)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<none>");
+    const QString kopf = QLatin1Char('[') + QLatin1String(sektion) + QLatin1Char(']');
+    bool drin = false;
+    for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (zeile.startsWith(QLatin1Char('[')))
+            drin = zeile.trimmed() == kopf;
+        else if (drin && zeile.startsWith(QLatin1String(schluessel) + QLatin1Char('=')))
+            return zeile.mid(int(qstrlen(schluessel)) + 1);
+    }
+    return QStringLiteral("<none>");
+}
 
 inline std::unique_ptr<SharedRecords> neueRecords()
 {

@@ -1,8 +1,9 @@
 // The pictures of the documentation (`make screenshot`, disabled in ctest):
-// both print dialogs as they show on the screen, and page 1 of each protocol
+// the print dialogs as they show on the screen, and page 1 of each protocol
 // as pdftoppm renders the PDF.
 #include "common/test_support.h"
 #include "pdf_lesen.h"
+#include "po_testdaten.h"
 #include "statistics/stat_testdaten.h"
 
 #include "core/app_state.h"
@@ -10,6 +11,8 @@
 #include "core/message_service.h"
 #include "printing/g_protokoll.h"
 #include "printing/gs_protokoll.h"
+#include "printing/o_protokoll.h"
+#include "printing/p_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
 #include "printing/ui/form_druck_info.h"
 
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace lunqar;
 using namespace lunqar::test;
@@ -40,30 +44,42 @@ void seiteEins(const QString& pdf, const QString& png)
     ASSERT_EQ(p.exitCode(), 0);
 }
 
-TEST(DruckBilder, DISABLED_Bildschirmfoto)
-{
+class DruckBilder : public ::testing::Test {
+protected:
     ScopedMessages msg;
-    resetAppState();
-    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
-    DicSprache(1);
-    ASSERT_TRUE(QDir().mkpath(ordner()));
     QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        resetAppState();
+        ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+        DicSprache(1);
+        ASSERT_TRUE(QDir().mkpath(ordner()));
+    }
+};
+
+// The dialog as it shows, saved under its name in the pictures' folder.
+void dialogBild(QWidget& d, const QString& name)
+{
+    d.show();
+    QTest::qWait(300);
+    ASSERT_TRUE(d.grab().save(ordner() + '/' + name));
+}
+
+TEST_F(DruckBilder, DISABLED_Bildschirmfoto)
+{
     linieA(app().records);
 
     {
         ui::FormDruckInfoG d(QStringLiteral("LINE-A.G"));
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-straightness.png")));
+        dialogBild(d, QStringLiteral("print-dialog-straightness.png"));
     }
     StatSatz satz = stattest::dreierSatz();
     satz.Kopf.DruckSchalter_G = {-1, -1, -1, -1};
     const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G"), QStringLiteral(" 3: LAUF3.G")};
     {
         ui::FormDruckInfoGS d(satz, dateien);
-        d.show();
-        QTest::qWait(300);
-        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/print-dialog-statistics.png")));
+        dialogBild(d, QStringLiteral("print-dialog-statistics.png"));
     }
 
     const QString g = dir.filePath(QStringLiteral("g.pdf"));
@@ -78,6 +94,47 @@ TEST(DruckBilder, DISABLED_Bildschirmfoto)
         ASSERT_TRUE(gs_ProtokollDrucken(a, satz, dateien));
     }
     seiteEins(gs, ordner() + QStringLiteral("/protocol-statistics.png"));
+}
+
+TEST_F(DruckBilder, DISABLED_BildschirmfotoParallelPosition)
+{
+
+    ParMessung m(3);
+    winkelMessung(m, QStringLiteral("CCW"), 11);
+    m.kopf.LinienKopf_P.LinienName = QStringLiteral("Saeule vorn");
+    m.kopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(503);
+    for (int i = 1; i <= 11; ++i) {
+        m.x.Werte[std::size_t(i)] += 0.004 * std::sin(i * 0.9);
+        m.y.Werte[std::size_t(i)] += 0.003 * std::cos(i * 0.7);
+    }
+    app().records.ParKopf = m.kopf;
+    positionsReihe(app().records, 400);
+    for (int i = 1; i <= 400; ++i) {
+        app().records.PosPunkteX[std::size_t(i)] = 0.004 * std::sin(i * 0.37) + 0.001;
+        app().records.PosPunkteY[std::size_t(i)] = 0.003 * std::cos(i * 0.53) - 0.0005;
+    }
+    app().records.PosKopf.MessAblauf_O.AktPunkt = 17;
+    {
+        ui::FormDruckInfoP d(3, QStringLiteral("SAEULE.R"));
+        dialogBild(d, QStringLiteral("print-dialog-squareness.png"));
+    }
+    {
+        ui::FormDruckInfoO d(QStringLiteral("SPINDEL.O"));
+        dialogBild(d, QStringLiteral("print-dialog-position.png"));
+    }
+
+    const QString r = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, r);
+        ASSERT_TRUE(p_ProtokollDrucken(a, m.a, QStringLiteral("SAEULE.R")));
+    }
+    seiteEins(r, ordner() + QStringLiteral("/protocol-squareness.png"));
+    const QString o = dir.filePath(QStringLiteral("o.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, o);
+        ASSERT_TRUE(o_ProtokollDrucken(a, app().records, 0, QStringLiteral("SPINDEL.O")));
+    }
+    seiteEins(o, ordner() + QStringLiteral("/protocol-position.png"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The print dialogs: what Print and Cancel write into the header, and the
-// protocol they print (to the PDF that LUNQAR_PRINT_PDF names).
+// The print dialogs: what Print and Cancel write into the header, the rows
+// the dialogs of the kinds differ in, and the protocol they print (to the
+// PDF that LUNQAR_PRINT_PDF names).
 #include "common/test_support.h"
 #include "pdf_lesen.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +24,8 @@ using namespace lunqar;
 using namespace lunqar::test;
 using lunqar::ui::FormDruckInfo;
 using lunqar::ui::FormDruckInfoG;
+using lunqar::ui::FormDruckInfoO;
+using lunqar::ui::FormDruckInfoP;
 
 namespace {
 
@@ -124,6 +128,124 @@ TEST_F(DruckDialog, TexteAusserhalbDerCodeseiteUndSteuerzeichen)
     EXPECT_EQ(kopf().MessTexte.Bezeichnung.text(), QStringLiteral("Achse ?\t\u0001 \u00e4\u20ac"));
     EXPECT_TRUE(QFileInfo::exists(pdf()));
     EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)
+{
+    MessKopf_P& k = app().records.ParKopf;
+    k.MessTexte.Bezeichnung = QStringLiteral("Saeule");
+    k.DruckSchalter_P = {-1, 0, 0, -1, 0};
+    k.DateiStand.Geaendert = 0;
+    bool gedruckt = false;
+    bool sanduhr = true;
+    FormDruckInfoP d(3, QString());
+    d.show();
+    EXPECT_EQ(d.size(), QSize(475, 250));
+    EXPECT_EQ(d.windowTitle(), DicText(3068) + QStringLiteral(": ") + DicText(503));
+    EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("*.P"));
+    EXPECT_TRUE(d.diagramm(0)->isChecked());
+    EXPECT_FALSE(d.diagramm(1)->isChecked());
+    EXPECT_TRUE(d.tabelle(1)->isChecked());
+    ASSERT_TRUE(d.messlinien());
+    EXPECT_FALSE(d.messlinien()->isChecked());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMesslinien"))->text(), DicText(3087) + ':');
+    EXPECT_EQ(d.befehl(0)->geometry(), QRect(248, 208, 105, 25));
+    d.messlinien()->click();
+    d.close();
+
+    // The same dialog with a run that looks at the pointer: none is set.
+    FormDruckInfo p(FormDruckInfo::Art::Parallel, ui::druckInfoFelder(k),
+                    QStringLiteral("WINKEL.R"), DicText(503),
+                    [&] {
+                        gedruckt = true;
+                        sanduhr = QApplication::overrideCursor() != nullptr;
+                    });
+    p.show();
+    EXPECT_EQ(p.infoFeld(1)->text(), QStringLiteral("WINKEL.R"));
+    p.messlinien()->click();
+    p.befehl(0)->click();
+    EXPECT_TRUE(gedruckt);
+    EXPECT_FALSE(sanduhr);
+    EXPECT_EQ(k.DruckSchalter_P.Messlinien, -1);
+    EXPECT_EQ(k.DateiStand.Geaendert, 0);
+}
+
+TEST_F(DruckDialog, ParallelDialogDrucktDieAktuelleLinie)
+{
+    MessKopf_P& k = app().records.ParKopf;
+    app().AktMessArt = 2;
+    k.DruckSchalter_P = {-1, -1, 0, 0, 0};
+    k.MPBlock.AnzMPs = 2;
+    k.MPBlock.Distanz = 100;
+    k.MPBlock.MPAbstand = 100;
+    k.MPBlock.Z[2] = 100;
+    k.LinienKopf_P.LinienNr = 1;
+    k.AnzeigeSchalter_P.GerOderPar = -1;
+    for (AchsDaten_P* a : {&app().records.ParX, &app().records.ParY}) {
+        a->Werte[0] = 2;
+        a->Werte[1] = 0.001;
+        a->Werte[2] = 0.002;
+    }
+    FormDruckInfoP d(2, QStringLiteral("GERADE.P"));
+    d.show();
+    d.textFeld(1)->setText(QStringLiteral("Keller"));
+    d.befehl(0)->click();
+    EXPECT_EQ(k.MessTexte.Bediener.text(), QStringLiteral("Keller"));
+    EXPECT_EQ(k.DateiStand.Geaendert, -1);
+    ASSERT_TRUE(QFileInfo::exists(pdf()));
+    EXPECT_EQ(pdfSeiten(pdf()), 1);
+    const auto w = pdfWoerter(pdf());
+    EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("GERADE.P"), 45, 37.3));
+}
+
+TEST_F(DruckDialog, PositionDialogEinKastenUndLangerPfad)
+{
+    MessKopf_O& k = app().records.PosKopf;
+    k.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel");
+    k.DruckSchalter_O.XYDiagramm = -1;
+    k.DruckSchalter_O.XTabelle = 0;
+    k.DruckSchalter_O.YTabelle = -1;
+    k.FirmaPfad.Pfad = QStringLiteral("C:\\") + QString(60, QLatin1Char('W')) + QStringLiteral(".O");
+    {
+        FormDruckInfoO d{QString()};
+        d.show();
+        EXPECT_EQ(d.size(), QSize(475, 228));
+        EXPECT_EQ(d.windowTitle(), DicText(3068) + QStringLiteral(": ") + DicText(505));
+        EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("*.O"));
+        EXPECT_EQ(d.diagramm(0)->text(), QStringLiteral("X/Y"));
+        EXPECT_EQ(d.diagramm(1), nullptr);
+        EXPECT_TRUE(d.diagramm(0)->isChecked());
+        EXPECT_FALSE(d.tabelle(0)->isChecked());
+        EXPECT_TRUE(d.tabelle(1)->isChecked());
+        EXPECT_EQ(d.messlinien(), nullptr);
+        // A stored path wider than the row: the row in a smaller type.
+        EXPECT_EQ(d.infoFeld(1)->font().pointSizeF(), 7.0);
+        EXPECT_TRUE(d.infoFeld(1)->font().bold());
+        d.befehl(1)->click();
+        EXPECT_FALSE(QFileInfo::exists(pdf()));
+    }
+    k.DruckSchalter_O = {};
+    k.DateiStand.Geaendert = 0;
+    k.FirmaPfad.Pfad = QStringLiteral("C:\\SPINDEL.O");
+    FormDruckInfoO d(QStringLiteral("SPINDEL.O"));
+    d.show();
+    EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("SPINDEL.O"));
+    EXPECT_NE(d.infoFeld(1)->font().pointSizeF(), 7.0);
+    d.diagramm(0)->click();
+    d.befehl(0)->click();
+    EXPECT_EQ(k.DruckSchalter_O.XYDiagramm, -1);
+    EXPECT_EQ(k.DateiStand.Geaendert, -1);
+    ASSERT_TRUE(QFileInfo::exists(pdf()));
+    EXPECT_EQ(pdfSeiten(pdf()), 1);
+}
+
+TEST(DruckDateiTitel, NurFuerGeladeneOderBenannteMessungen)
+{
+    DateiStand s;
+    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QString());
+    s.DateiStatus = 1;
+    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QStringLiteral("A.O"));
+    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("/mess/*.O")), QString());
 }
 
 } // namespace

@@ -28,10 +28,19 @@ QByteArray ausfuehren(const QString& programm, const QStringList& argumente)
 
 std::vector<PdfWort> pdfWoerter(const QString& pdf)
 {
+    return pdfWoerter(pdf, 1, 0);
+}
+
+std::vector<PdfWort> pdfWoerter(const QString& pdf, int von, int bis)
+{
     std::vector<PdfWort> out;
-    const QByteArray html = ausfuehren(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList argumente{QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(von)};
+    if (bis > 0)
+        argumente << QStringLiteral("-l") << QString::number(bis);
+    argumente << pdf << QStringLiteral("-");
+    const QByteArray html = ausfuehren(QStringLiteral("pdftotext"), argumente);
     QXmlStreamReader xml(html);
-    int seite = 0;
+    int seite = von - 1;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())

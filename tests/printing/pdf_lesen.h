@@ -19,6 +19,8 @@ struct PdfWort {
 
 // Empty when the file cannot be read.
 std::vector<PdfWort> pdfWoerter(const QString& pdf);
+// The words of pages von..bis only (a long protocol read in part).
+std::vector<PdfWort> pdfWoerter(const QString& pdf, int von, int bis);
 int pdfSeiten(const QString& pdf);
 // Page as a greyscale picture at 254 dpi (10 px per mm).
 QImage pdfBild(const QString& pdf, int seite);

@@ -80,12 +80,7 @@ TEST_F(Bilder, Geradheitsfenster)
 TEST_F(Bilder, Mehrsegment)
 {
     setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
-    setzen("MessInfo_G", "QVS_ON", "-1");
-    setzen("MessInfo_G", "AnzMPs", "11");
-    setzen("MessInfo_G", "Distanz", "500");
-    setzen("MessInfo_G", "AnzSegment", "3");
-    setzen("MessInfo_G", "AnzMP_Segment", "5");
-    setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+    mehrsegmentEinstellen();
     ui::FormGeradheit* f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     hauptfenster().showMaximized();
@@ -103,6 +98,7 @@ TEST_F(Bilder, Mehrsegment)
         if (j < 5)
             q.knopf(ui::QvsTaste::ZR)->trigger();
     }
+    q.knopf(ui::QvsTaste::Speichern)->setEnabled(true);   // filled here, not measured
     q.knopf(ui::QvsTaste::Speichern)->trigger();
     ASSERT_EQ(q.segment(), 2);
     const double s2[] = {0.11, 0.12, 0.14};

@@ -212,3 +212,27 @@ TEST_F(StatFenster, ToleranzVorDerErstenDatei)
     for (const char* k : {"ToleranzBezug", "XGesamt", "XWertPro", "XProEinheit"})
         PutProfile(QStringLiteral("Toleranz_G"), QString::fromLatin1(k), QString());
 }
+
+TEST_F(StatFenster, LegendLabelsShowTheirWholeTextInBothLanguages)
+{
+    // "-- " and the tolerance and actual-value texts beside their panels:
+    // nothing of them cut, in German and English.
+    for (int sprache : {0, 1}) {
+        DicSprache(sprache);
+        FormGeradStatistik g;
+        g.resize(1280, 1000);
+        g.show();
+        ASSERT_TRUE(test::warten([&] { return g.eingerichtet(); }));
+        for (const bool istX : {true, false})
+            for (const int i : {GsPanel::SollLabel, GsPanel::IstLabel}) {
+                QLabel* l = g.statistikPanel(istX, i);
+                EXPECT_TRUE(l->text().startsWith(QStringLiteral("-- "))) << sprache << ' ' << i;
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+                    << sprache << ' ' << i << ' ' << qPrintable(l->text()) << ' ' << l->font().pointSizeF();
+                // Its panel starts where the label ends.
+                QLabel* wert = g.statistikPanel(istX, i + 1);
+                EXPECT_LE(l->geometry().right(), wert->geometry().left()) << sprache << ' ' << i;
+            }
+    }
+    DicSprache(0);
+}

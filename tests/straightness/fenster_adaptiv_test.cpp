@@ -12,6 +12,7 @@
 #include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -32,7 +33,14 @@ SharedRecords& rec()
     return app().records;
 }
 
-class Adaptiv : public FensterTest, public ::testing::WithParamInterface<int> {
+struct AdaptFall {
+    int montage;
+    bool beta99;
+};
+
+void PrintTo(const AdaptFall& f, std::ostream* os) { *os << "montage " << f.montage << (f.beta99 ? " 99%" : " 95%"); }
+
+class Adaptiv : public FensterTest, public ::testing::WithParamInterface<AdaptFall> {
 protected:
     void adaptivEinstellen(const char* zeitMin, const char* zeitMax)
     {
@@ -58,9 +66,10 @@ protected:
 
 TEST_P(Adaptiv, GespeichertBeimErstenGenuegendGenauenMittel)
 {
-    const int montage = GetParam();
+    const int montage = GetParam().montage;
     adaptivEinstellen("0", "60");
     setzen("MessInfo_G", "Montage", QString::number(montage));
+    setzen("MessInfo_G", "Beta1", GetParam().beta99 ? "-1" : "0");
     ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "-0.1", "--noise", "0.01"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
@@ -80,7 +89,7 @@ TEST_P(Adaptiv, GespeichertBeimErstenGenuegendGenauenMittel)
         const double n = double(i + 1);
         if (n < 2)
             continue;
-        const double t = StudentT(long(n) - 1, 5);
+        const double t = StudentT(long(n) - 1, GetParam().beta99 ? 1 : 5);
         const double gx = t * std::sqrt(std::max(0.0, (n * sxx - sx * sx) / (n * (n - 1)))) / std::sqrt(n);
         const double gy = t * std::sqrt(std::max(0.0, (n * syy - sy * sy) / (n * (n - 1)))) / std::sqrt(n);
         if (gx < 0.002 && gy < 0.002)
@@ -98,7 +107,27 @@ TEST_P(Adaptiv, GespeichertBeimErstenGenuegendGenauenMittel)
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Montage, Adaptiv, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Montage, Adaptiv,
+                         ::testing::Values(AdaptFall{0, false}, AdaptFall{2, false}, AdaptFall{0, true}));
+
+class AdaptivZeit : public Adaptiv {};
+
+TEST_F(AdaptivZeit, NichtsVorMessZeitMin)
+{
+    adaptivEinstellen("2", "60");
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--noise", "0"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    QElapsedTimer uhr;
+    uhr.start();
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
+    // Without noise two readings would do; the point waits for its minimum time.
+    EXPECT_GE(uhr.elapsed(), 2000);
+    EXPECT_GT(m_sim.befehle('J').size(), 2);
+    EXPECT_NEAR(rec().GerX.Werte[1], 0.3, 1e-9);
+}
 
 class AdaptivFehler : public Adaptiv {};
 

@@ -49,13 +49,7 @@ protected:
     void SetUp() override
     {
         FensterTest::SetUp();
-        setzen("MessInfo_G", "QVS_ON", "-1");
-        setzen("MessInfo_G", "AnzMPs", "11");
-        setzen("MessInfo_G", "Distanz", "500");
-        setzen("MessInfo_G", "AnzSegment", "3");
-        setzen("MessInfo_G", "AnzMP_Segment", "5");
-        setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
-        setzen("MessInfo_G", "AutoAdapt", "0");
+        mehrsegmentEinstellen();
         ui::QvsModus::dateiInfo() = [this](const QString& titel) {
             infoTitel << titel;
             return infoAntwort;
@@ -92,6 +86,17 @@ protected:
         });
     }
     void knopf(FormGeradheit* f, QvsTaste t) { f->qvs().knopf(t)->trigger(); }
+    // The simulator, the window, and the mode started in it; nullptr when
+    // any of them failed.
+    FormGeradheit* imModus(const QStringList& simOptionen)
+    {
+        if (!simStarten(simOptionen))
+            return nullptr;
+        FormGeradheit* f = geradheitOeffnen();
+        if (!f || !modusStarten(f) || !f->qvsAktiv())
+            return nullptr;
+        return f;
+    }
 
     QStringList infoTitel;
     int infoAntwort = 0;
@@ -99,10 +104,8 @@ protected:
 
 TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
 {
-    ASSERT_TRUE(simStarten({"--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ASSERT_TRUE(f->qvsAktiv()) << texte().join('|').toStdString();
     EXPECT_EQ(texte().last(), DicText(3308) + " @ Segment #1");
     EXPECT_EQ(m_msgs.script.boxes.back().titel, "LUNQAR-" + DicText(3300));
@@ -179,11 +182,8 @@ TEST_F(QvsFenster, StartMitUnpassenderLinieAendertNichts)
 
 TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
 {
-    ASSERT_TRUE(simStarten({"--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
-    ASSERT_TRUE(f->qvsAktiv());
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     const std::vector<std::vector<double>> strahl = {{0, 0.01, 0.02, 0.01, 0.00},
                                                      {0.11, 0.12, 0.14, 0.17, 0.21},
@@ -264,10 +264,8 @@ TEST_F(QvsFenster, OhneBasisnameWirdBeimVerbindenGefragt)
     setzen("MessInfo_G", "AnzSegment", "2");
     setzen("MessInfo_G", "AnzMP_Segment", "7");   // 2 x 7 - 3 = 11
     setzen("MessInfo_G", "AnzMP_Ueberlappung", "3");
-    ASSERT_TRUE(simStarten({"--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     // Incomplete: its key stays disabled, and ending with Yes saves
     // nothing and stays.
@@ -308,11 +306,8 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
 {
     setzen("MessInfo_G", "AnzSegment", "1");
     setzen("MessInfo_G", "AnzMP_Segment", "11");
-    ASSERT_TRUE(simStarten({"--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
-    ASSERT_TRUE(f->qvsAktiv());
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     for (int j = 1; j <= 11; ++j)
         ASSERT_TRUE(messen(f, 0.001 * j));
@@ -413,11 +408,8 @@ TEST_F(QvsFenster, AdaptivMitDistanzmesserLandetImSegment)
     setzen("MessInfo_G", "MessZeitMax", "60");
     setzen("MessInfo_G", "X_Genauigkeit", "0.01");
     setzen("MessInfo_G", "Y_Genauigkeit", "0.01");
-    ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "--distance", "100", "--noise", "0.0001"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
-    ASSERT_TRUE(f->qvsAktiv());
+    QPointer<FormGeradheit> f = imModus({"--devices", "receiver,disto", "--distance", "100", "--noise", "0.0001"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     const MPFeld linieX = rec().GerX.Werte;
     for (int j = 1; j <= 3; ++j) {
@@ -434,19 +426,21 @@ TEST_F(QvsFenster, AdaptivMitDistanzmesserLandetImSegment)
 
 TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
 {
-    ASSERT_TRUE(simStarten({"--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(modusStarten(f));
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ui::QvsModus& q = f->qvs();
     for (int j = 1; j <= 5; ++j)
         ASSERT_TRUE(messen(f, 0.02 * j));
-    const QString basis = QDir(m_dir.path()).filePath("a.b/Welle.G");
-    QDir(m_dir.path()).mkpath("a.b");
+    // A dotted folder and a path far beyond the header's 75 characters:
+    // the segment file takes the whole path.
+    const QString ordner = "a.b" + QString(80, 'x');
+    QDir(m_dir.path()).mkpath(ordner);
+    const QString basis = QDir(m_dir.path()).filePath(ordner + "/Welle.G");
     m_msgs.script.dateiAntworten.push_back(basis);
     knopf(f, QvsTaste::Speichern);
     ASSERT_EQ(q.segment(), 2);
-    const QString se1 = QDir(m_dir.path()).filePath("a.b/Welle_SE1.G");
+    const QString se1 = QDir(m_dir.path()).filePath(ordner + "/Welle_SE1.G");
+    ASSERT_GT(se1.size(), 75);
     ASSERT_TRUE(QFile::exists(se1));
     ASSERT_TRUE(messen(f, 0.3));
 
@@ -460,11 +454,13 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     const qint16 zehn = 10;
     std::memcpy(fremd.data() + 4252 + 566, &zehn, 2);   // a line of 10 MPs
     const Fall faelle[] = {{"kurz.G", gut.left(100)}, {"lang.G", gut + "x"}, {"zufall.G", QByteArray(6878, '\x7f')},
-                           {"fremd.G", fremd}};
+                           {"fremd.G", fremd}, {"alt.G", QByteArray(5678, '\0')}};
     for (const Fall& fall : faelle) {
         const QString p = QDir(m_dir.path()).filePath(fall.name);
         ASSERT_TRUE(writeAll(p, fall.bytes));
         m_msgs.script.boxes.clear();
+        m_msgs.script.antworten.clear();
+        m_msgs.script.antworten.push_back(MsgAntwort::No);   // an older version: not converted
         m_msgs.script.dateiAntworten.push_back(p);
         knopf(f, QvsTaste::Laden);
         EXPECT_FALSE(texte().isEmpty()) << fall.name;
@@ -473,8 +469,10 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
         EXPECT_NEAR(q.daten().SegX.Werte[1], 0.3, 1e-12) << fall.name;
     }
 
+    m_msgs.script.antworten.clear();
     m_msgs.script.dateiAntworten.push_back(se1);
     knopf(f, QvsTaste::Laden);
+    EXPECT_EQ(ui::g_DokumentPfad(), se1);
     EXPECT_TRUE(f->qvsAktiv());
     EXPECT_EQ(q.segment(), 1);
     EXPECT_EQ(texte().last(), DicText(3308) + " @ Segment #1");

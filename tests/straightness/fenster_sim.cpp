@@ -66,6 +66,15 @@ void FensterTest::setzen(const QString& sektion, const QString& key, const QStri
     PutProfile(sektion, key, wert);
 }
 
+void FensterTest::mehrsegmentEinstellen()
+{
+    const char* const werte[][2] = {{"QVS_ON", "-1"},      {"AnzMPs", "11"},       {"Distanz", "500"},
+                                    {"AnzSegment", "3"},   {"AnzMP_Segment", "5"}, {"AnzMP_Ueberlappung", "2"},
+                                    {"AutoAdapt", "0"}};
+    for (const auto& [key, wert] : werte)
+        setzen(QStringLiteral("MessInfo_G"), QString::fromLatin1(key), QString::fromLatin1(wert));
+}
+
 bool FensterTest::simStarten(QStringList optionen)
 {
     if (!optionen.contains(QStringLiteral("--devices")))

@@ -27,6 +27,9 @@ protected:
     void TearDown() override;
 
     void setzen(const QString& sektion, const QString& key, const QString& wert);
+    // The multi-segment mode on: a line of 11 MPs over 500 mm in 3 segments
+    // of 5 MPs sharing 2, single readings.
+    void mehrsegmentEinstellen();
     // Starts the simulator with its trace and control input (receiver only
     // unless the options say otherwise) and maps the receiver to port 1.
     bool simStarten(QStringList optionen);

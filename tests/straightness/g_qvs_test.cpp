@@ -376,6 +376,7 @@ TEST(QvsGitter, Markieren)
     ASSERT_TRUE(g.markieren(1, 4));
     EXPECT_EQ(k[13].farbe, QvsGitterFarbe::Rot);
     EXPECT_EQ(k[12].farbe, 0x008000u);
+    EXPECT_EQ(g.geaendert(), (std::array<int, 2>{13, 12}));   // only these are painted again
     ASSERT_TRUE(g.markieren(1, 3));    // back: MP 4 stays red
     EXPECT_EQ(k[12].farbe, QvsGitterFarbe::Rot);
     EXPECT_EQ(k[11].farbe, 0x008000u);
@@ -407,6 +408,7 @@ TEST(QvsGitter, Markieren)
     EXPECT_EQ(l.anzahl(), 111 + 2 * 61);
     const auto vorher = l.kaesten()[l.kopf(1) + 2].farbe;
     EXPECT_FALSE(l.markieren(1, 2));
+    EXPECT_EQ(l.geaendert(), (std::array<int, 2>{-1, -1}));
     EXPECT_EQ(l.kaesten()[l.kopf(1) + 2].farbe, vorher);
 }
 

@@ -53,6 +53,8 @@ struct Optionen {
     int verschwindenNach = -1;
     bool leitungsZeit = false;
     int antwortVerzoegerung = 1; // ms
+    int messVerzoegerung = 0;    // ms more before every m and j reply
+    double xWechsel = 0;         // mm added to X of every second m and j reply
     QList<QPair<double, char>> tasten;
     double tasteAlle = 0;
     QString tasteLeitung;
@@ -170,7 +172,7 @@ protected:
 
     // Sends a reply after the reply delay and, when asked, the wire time of
     // the command and the reply at the current line speed.
-    void antworten(QByteArray antwort, int befehlsBytes, bool darfVerfaelschen = true)
+    void antworten(QByteArray antwort, int befehlsBytes, bool darfVerfaelschen = true, int mehrMs = 0)
     {
         if (darfVerfaelschen && antwort.size() > 4) {
             if (zufall(opt.verfaelscht)) {
@@ -191,7 +193,7 @@ protected:
         // sleeping process may wake late. Only the simulator waits this way.
         QElapsedTimer start;
         start.start();
-        QTimer::singleShot(opt.antwortVerzoegerung, Qt::PreciseTimer, this, [this, antwort, us, start] {
+        QTimer::singleShot(opt.antwortVerzoegerung + mehrMs, Qt::PreciseTimer, this, [this, antwort, us, start] {
             const qint64 zielNs = qint64(us * 1000.0);
             const qint64 schlafNs = zielNs - start.nsecsElapsed() - 500000;
             if (schlafNs > 0)
@@ -331,7 +333,8 @@ private:
                 const double u1 = std::max(1e-12, g->generateDouble()), u2 = g->generateDouble();
                 return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * M_PI * u2);
             };
-            const double x = opt.x + opt.rauschen * normal();
+            const double x = opt.x + (m_wechsel ? opt.xWechsel : 0.0) + opt.rauschen * normal();
+            m_wechsel = !m_wechsel;
             const double y = opt.y + opt.rauschen * normal();
             text = kopf(letter == 'M' ? 'm' : 'j');
             if (opt.protokoll)
@@ -367,9 +370,10 @@ private:
             QTimer::singleShot(20, this, [this] { verschwinden(); });
             return;
         }
-        antworten(antwort, 8);
+        antworten(antwort, 8, true, letter == 'M' || letter == 'J' ? opt.messVerzoegerung : 0);
     }
 
+    bool m_wechsel = false;
     QList<char> m_warteTasten;
     double m_letzteAutoTaste = 0;
     int m_antworten = 0;
@@ -405,6 +409,11 @@ protected:
             const QByteArray text = rahmen.left(rahmen.size() - 2);
             if (pruefziffern(text) != rahmen.right(2) || stumm() || !baudPasst())
                 continue;
+            if (opt.protokoll) {
+                QByteArray gesehen = text.mid(1);
+                gesehen.replace('\t', ' ');
+                QTextStream(stdout) << "level cmd " << gesehen << ' ' << seitStart.elapsed() << Qt::endl;
+            }
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
     }
@@ -534,9 +543,12 @@ int main(int argc, char** argv)
     opt1("silent", "devices that never answer: receiver,level,disto or all", "list");
     opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
+    opt1("measure-delay", "further delay of every m and j reply in ms (default 0)", "ms");
+    opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
-        "print every receiver command seen (\"receiver cmd <command> <ms>\"), the raw X and Y of every m and j "
+        "print every receiver command seen (\"receiver cmd <command> <ms>\"), every power-control command answered "
+        "(\"level cmd <command, TAB as blank> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
@@ -578,6 +590,8 @@ int main(int argc, char** argv)
     opt.stumm = p.value(QStringLiteral("silent")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     opt.verschwindenNach = int(zahl("vanish-after", -1));
     opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
+    opt.messVerzoegerung = int(zahl("measure-delay", 0));
+    opt.xWechsel = zahl("alternate-x", 0);
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
     opt.protokoll = p.isSet(QStringLiteral("trace"));
     if (p.isSet(QStringLiteral("seed")))
@@ -639,6 +653,10 @@ int main(int argc, char** argv)
             zeilen->append(buf, int(n));
             for (int lf = int(zeilen->indexOf('\n')); lf >= 0; lf = int(zeilen->indexOf('\n'))) {
                 const QList<QByteArray> w = zeilen->left(lf).trimmed().split(' ');
+                // Acknowledged before it applies, within the same turn of the
+                // event loop: every command read after the echo sees it.
+                if (opt.protokoll)
+                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
                 if (w.size() == 3 && w[0] == "beam") {

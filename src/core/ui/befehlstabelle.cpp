@@ -238,12 +238,6 @@ void Befehlstabelle::einstellungAnhaengen(EinstellZeile z, Dialog dialog)
     befehleFreigeben();
 }
 
-void Befehlstabelle::dateiArtAnhaengen(QChar buchstabe, AnOffenesFenster oeffnen)
-{
-    eigeneOeffnung_.insert(buchstabe.toUpper(), std::move(oeffnen));
-    befehleFreigeben();
-}
-
 void Befehlstabelle::beendenFrageAnhaengen(BeendenFrage frage)
 {
     beendenFragen_.push_back(std::move(frage));
@@ -269,7 +263,7 @@ void Befehlstabelle::befehleFreigeben()
     bool irgendeine = false;
     for (const DateiArt& d : kDateiArten) {
         const QChar b = QLatin1Char(d.buchstabe);
-        const bool an = (angehaengt(d.zeile) && lader_.contains(b)) || eigeneOeffnung_.contains(b);
+        const bool an = angehaengt(d.zeile) && lader_.contains(b);
         irgendeine = irgendeine || an;
         setzen(d.menue, an);
     }
@@ -317,6 +311,14 @@ QWidget* Befehlstabelle::zeigen(FensterZeile z, int art)
         return nullptr;
     }
     QMdiSubWindow* rahmen = imBereichZeigen(haupt_, w);
+    // A window deleted without closing (its owner's end) takes its frame
+    // along, so the main window never stays blocked by an empty frame.
+    connect(w, &QObject::destroyed, rahmen, [r = QPointer<QMdiSubWindow>(rahmen)] {
+        QTimer::singleShot(0, r, [r] {
+            if (r)
+                r->close();
+        });
+    });
     if (!r.modal) {
         modeless_ = w;
         rahmen->showMaximized();
@@ -436,15 +438,6 @@ bool Befehlstabelle::dateiOeffnen(QString pfad)
         pfad.chop(1);
     const QChar letzter = pfad.isEmpty() ? QChar() : pfad.back().toUpper();
     const DateiArt* d = dateiArt(letzter);
-    if (d && !modal_ && eigeneOeffnung_.contains(letzter) && !(angehaengt(d->zeile) && lader_.contains(letzter))) {
-        OffenesFenster* g = offenesFenster(MessArt::Geradheit);
-        if (d->art != MessArt::Geradheit && g && !g->untaetig()) {
-            geradheitBeschaeftigt();
-            return false;
-        }
-        eigeneOeffnung_.value(letzter)(pfad);
-        return true;
-    }
     if (!d || !angehaengt(d->zeile) || !lader_.contains(letzter) || modal_) {
         unbekannteDateiArt();
         return false;

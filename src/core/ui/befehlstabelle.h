@@ -71,9 +71,6 @@ public:
     void fensterAnhaengen(FensterZeile z, Fabrik fabrik);
     void laderAnhaengen(QChar buchstabe, Lader lader, AnOffenesFenster anOffenesFenster = {});
     void einstellungAnhaengen(EinstellZeile z, Dialog dialog);
-    // A layer that loads and shows a chosen file of its letter itself (its
-    // window is not a row of the table yet): the table only chooses it.
-    void dateiArtAnhaengen(QChar buchstabe, AnOffenesFenster oeffnen);
     void beendenFrageAnhaengen(BeendenFrage frage);
 
     // --- the commands --------------------------------------------------------
@@ -117,7 +114,6 @@ private:
     Dialog dialog_[EinstellZeilen];
     QHash<QChar, Lader> lader_;
     QHash<QChar, AnOffenesFenster> anFenster_;
-    QHash<QChar, AnOffenesFenster> eigeneOeffnung_;
     std::vector<BeendenFrage> beendenFragen_;
     QPointer<QMdiSubWindow> modal_;
     QPointer<QWidget> modeless_;              // the straightness window

@@ -4,11 +4,15 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/profile.h"
+#include "core/records_g.h"
 #include "core/ui/twips.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace lunqar::ui {
 
@@ -21,10 +25,22 @@ QString genauText(double mm, bool metrisch)
 
 } // namespace
 
+FormAdaptFehlerG::Werte FormAdaptFehlerG::Werte::aus(const AdaptMessung& punkt, const AdaptParameter& ap, int massArt)
+{
+    Werte w;
+    w.genauX = punkt.genauX();
+    w.genauY = punkt.genauY();
+    w.limitX = ap.X_Genauigkeit;
+    w.limitY = ap.Y_Genauigkeit;
+    w.zeitMax = ap.MessZeitMax;
+    w.metrisch = massArt == 0;
+    return w;
+}
+
 FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), w_(w)
 {
-    setObjectName(QStringLiteral("FormAdaptFehlerG"));
+    setObjectName(w.name.isEmpty() ? QStringLiteral("FormAdaptFehlerG") : w.name);
     setModal(true);
     setWindowTitle(DicText(2217));
     auto* klient = new TwipsKlient(5355, 3330, this);
@@ -33,7 +49,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     const std::array<Platz, 11> plaetze{{{360, 240, 4572, 300}, {720, 1080, 1200, 280}, {2040, 1080, 1200, 280},
                                          {720, 1440, 1200, 280}, {2040, 1440, 1200, 280}, {80, 2220, 3900, 252},
                                          {80, 2820, 3900, 252}, {3360, 1080, 1200, 280}, {3360, 1440, 1200, 280},
-                                         {2040, 750, 1200, 240}, {3360, 750, 1200, 240}}};
+                                         {2040, 600, 1200, 440}, {3360, 600, 1200, 440}}};
     for (std::size_t i = 0; i < lbl_.size(); ++i) {
         auto* l = new QLabel(klient);
         l->setObjectName(QStringLiteral("lblAdaptMsg_%1").arg(i));
@@ -51,19 +67,35 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         auto* b = new QPushButton(klient);
         b->setObjectName(QStringLiteral("CmdAdaptCont_%1").arg(i));
         platz(b, 4080, i == 0 ? 2160 : 2760, 1210, 370);
-        schriftSetzen(b, 12);
+        b->setFont(SkalierteSchrift(12));
         cmd_[i] = b;
     }
     lbl_[0]->setText(DicText(2241));
     lbl_[1]->setText(QStringLiteral("X-") + DicText(1100));
     lbl_[3]->setText(QStringLiteral("Y-") + DicText(1100));
     lbl_[6]->setText(DicText(2240));
+    // The column heads are narrow: two lines, in a smaller type; the
+    // buttons' wording shrinks to fit.
     lbl_[9]->setText(DicText(5001) + QStringLiteral(" - ") + DicText(5005));
     lbl_[10]->setText(DicText(5000) + QStringLiteral(" - ") + DicText(5005));
+    for (QLabel* l : {lbl_[9], lbl_[10]}) {
+        l->setWordWrap(true);
+        schriftSetzen(l, 8.25);
+    }
     cmd_[0]->setText(DicText(3020));
     cmd_[1]->setText(DicText(1006));
+    for (QPushButton* b : cmd_) {
+        QFont f = b->font();
+        while (f.pointSizeF() > MinPunkte && QFontMetrics(f).horizontalAdvance(b->text()) > PixelX(1210) - 8)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
 
     vorschlag_ = AdaptVorschlag(w.genauX, w.limitX, w.genauY, w.limitY, w.zeitMax);
+    if (std::isfinite(vorschlag_) && vorschlag_ < w.vorschlagMin)
+        vorschlag_ = w.vorschlagMin;
+    // A required accuracy of 0 or less can never be reached: no time helps.
+    const bool erreichbar = w.limitX > 0 && w.limitY > 0;
     // Red where the required accuracy was missed, green where it was kept.
     const quint32 fx = w.genauX > w.limitX ? 0xFF0000 : 0x00FF00;
     const quint32 fy = w.genauY > w.limitY ? 0xFF0000 : 0x00FF00;
@@ -75,7 +107,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     lbl_[4]->setText(genauText(w.genauY, w.metrisch));
     lbl_[7]->setText(genauText(w.limitX, w.metrisch));
     lbl_[8]->setText(genauText(w.limitY, w.metrisch));
-    if (!AdaptVorschlagAnnehmbar(vorschlag_)) {
+    if (!erreichbar || !AdaptVorschlagAnnehmbar(vorschlag_)) {
         lbl_[5]->setText(DicText(2219) + QStringLiteral(" > 100s !!!"));
         cmd_[0]->setEnabled(false);
     } else {
@@ -84,6 +116,8 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     }
     connect(cmd_[0], &QPushButton::clicked, this, [this] {
         angenommen_ = true;
+        if (!w_.abschnitt.isEmpty())
+            PutProfile(w_.abschnitt, QStringLiteral("MessZeitMax"), QString::number(vorschlag_, 'f', 0));
         accept();
     });
     connect(cmd_[1], &QPushButton::clicked, this, [this] {

@@ -1,15 +1,21 @@
 #pragma once
 // The adaptation-error dialog of adaptive measuring (straightness and
 // parallelism windows): the accuracies reached and required, and a longer
-// maximum measuring time proposed for the following points. Modal, closed
-// only by its two buttons. The window writes an accepted time into its header
-// and settings; the point that opened the dialog ends unstored either way.
+// maximum measuring time proposed. Modal, closed only by its two buttons.
+// What accepting means is the window's: it writes the time into its header
+// (and restarts or ends the point); the settings section it names receives
+// the time from the dialog itself.
 #include <QDialog>
 
 #include <array>
 
 class QLabel;
 class QPushButton;
+
+namespace lunqar {
+class AdaptMessung;
+struct AdaptParameter;
+} // namespace lunqar
 
 namespace lunqar::ui {
 
@@ -21,6 +27,13 @@ public:
         double limitX = 0, limitY = 0;   // required, mm
         double zeitMax = 0;              // MessZeitMax, s
         bool metrisch = true;            // mm, else mil
+        QString name;                    // object name, default FormAdaptFehlerG
+        QString abschnitt;               // settings section that gets "MessZeitMax" on accept; empty: none
+        double vorschlagMin = 0;         // no shorter proposal than this, s
+
+        // The values of a point that missed its accuracy: reached (from the
+        // point), required and time (from the header's parameters), units.
+        static Werte aus(const AdaptMessung& punkt, const AdaptParameter& ap, int massArt);
     };
     explicit FormAdaptFehlerG(const Werte& w, QWidget* parent = nullptr);
 

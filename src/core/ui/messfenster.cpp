@@ -67,6 +67,32 @@ void MessFenster::imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster)
     QApplication::restoreOverrideCursor();
 }
 
+MessFenster::EinstellDialog& MessFenster::einstellungsDialog(int art)
+{
+    static std::array<EinstellDialog, 8> dialoge;
+    static EinstellDialog keiner;
+    if (art < 0 || art >= int(dialoge.size())) {
+        keiner = nullptr;
+        return keiner;
+    }
+    return dialoge[size_t(art)];
+}
+
+bool MessFenster::einstellungenZeigen(std::function<void()> danach)
+{
+    if (!einstellungsDialog(art_))
+        return false;
+    // The dialog may clear the series and change the filter and mounting of
+    // the open measurement: never in the middle of an exchange.
+    zurueckgestellt([this, danach = std::move(danach)] {
+        if (const EinstellDialog d = einstellungsDialog(art_))
+            d(this);
+        if (danach)
+            danach();
+    });
+    return true;
+}
+
 TwipsKlient* MessFenster::rahmenAnlegen(double breite, double hoehe, QMenuBar*& menue, int minBreite, int minHoehe)
 {
     auto* lay = new QVBoxLayout(this);

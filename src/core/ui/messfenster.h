@@ -59,6 +59,12 @@ public:
     // Adds the window to the main window's work area, maximised, and shows it.
     static void imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster);
 
+    // The settings dialog of a kind of measurement (MessArt), shown modally
+    // by the settings command M_EinrichtInfo of that kind's windows. The
+    // settings layer attaches it; until then the command stays disabled.
+    using EinstellDialog = std::function<void(QWidget* eltern)>;
+    static EinstellDialog& einstellungsDialog(int art);
+
     int art() const { return art_; }
     QTimer* timer(Uhr u) const { return uhren_[size_t(u)]; }
     // By object name (tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle).
@@ -107,6 +113,11 @@ protected:
     // breite x hoehe twips (named "client"), the window sized to both.
     TwipsKlient* rahmenAnlegen(double breite, double hoehe, QMenuBar*& menue, int minBreite = 640,
                                      int minHoehe = 480);
+
+    // M_EinrichtInfo: the settings dialog of the window's kind over the
+    // window, once no transaction runs; danach runs when it has closed and
+    // takes over what the dialog changed. False when no dialog is attached.
+    bool einstellungenZeigen(std::function<void()> danach);
 
     // The first step's question (unsaved changes): false keeps the window open.
     virtual bool schliessenBestaetigt() { return true; }

@@ -113,12 +113,12 @@ bool InstrumentVerbindung::onlineGehen()
     const auto t = fenster_.transaktion();
     const Geraete g = an_.geraete();
     InstrumentZustand& z = instrumente();
-    if (!KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, z.KameraKanal)) {
+    if (!KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal())) {
         if (an_.kameraOeffnenFehlgeschlagen) {
-            an_.kameraOeffnenFehlgeschlagen(z.KameraKanal.ErsterFehler);
+            an_.kameraOeffnenFehlgeschlagen(kanal().ErsterFehler);
             return false;
         }
-        const int fehler = z.KameraKanal.ErsterFehler;
+        const int fehler = kanal().ErsterFehler;
         QString text = DicText(6011) + app().CrLf + app().CrLf + QStringLiteral("Com: ") + Format(g.kameraPort, QStringLiteral("0"));
         if (fehler == Fehler::KeinGeraet)
             text += QStringLiteral(";  ") + DicText(6025);
@@ -203,6 +203,25 @@ void InstrumentVerbindung::alleSchliessen()
     LevelSchliessen(level_);
 }
 
+void InstrumentVerbindung::freigeben()
+{
+    using U = MessFenster::Uhr;
+    for (U u : {U::Polling, U::Justage, U::Adapt, U::TasteGehalten, U::InfoWechsel})
+        fenster_.timer(u)->stop();
+    alleSchliessen();
+    if (!freigegeben_)
+        warOnline_ = online_;
+    freigegeben_ = true;
+}
+
+int InstrumentVerbindung::zurueck()
+{
+    if (!freigegeben_)
+        return -1;
+    freigegeben_ = false;
+    return warOnline_ ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Transactions
 
@@ -215,7 +234,12 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
 {
     const auto t = fenster_.transaktion();
     ++transaktionen_;
-    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, instrumente().KameraKanal, onlineFlag()) != 0;
+    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
+}
+
+EmpfaengerAntwort& InstrumentVerbindung::kanal() const
+{
+    return an_.kanal ? *an_.kanal : instrumente().KameraKanal;
 }
 
 bool InstrumentVerbindung::distanzLesen()
@@ -262,9 +286,9 @@ void InstrumentVerbindung::kameraFehler()
     e.schliessen = [this] { KameraSchliessen(kamera_); };
     e.oeffnen = [this] {
         const Geraete g = an_.geraete();
-        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, instrumente().KameraKanal) != 0;
+        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal()) != 0;
     };
-    e.ersterFehler = [] { return instrumente().KameraKanal.ErsterFehler; };
+    e.ersterFehler = [this] { return kanal().ErsterFehler; };
     e.text1 = DicNr(6040);
     e.text2 = DicNr(6041);
     e.titelNr = an_.titelNr;
@@ -344,12 +368,14 @@ void InstrumentVerbindung::infoToggleTick()
 // ---------------------------------------------------------------------------
 // Intensity
 
-InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen)
+InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen,
+                                                                       bool regeln)
 {
     const QString nennwert = QStringLiteral("NormInt_Laser");
     const int soll = rundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
     int i = r.Intensitaet;
-    if (!an_.nurEmpfaenger && leistungsRegelungAn()) {
+    const bool regelung = !an_.nurEmpfaenger && leistungsRegelungAn();
+    if (regelung && regeln) {
         const RegelEnde ende = LeistungRegeln(
             soll, i, app().LaserFaktor, app().LaserLeistung,
             [this](int v) {
@@ -363,7 +389,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
             [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });
         if (ende == RegelEnde::KeineAntwort || ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
             setInfoIcon(QStringLiteral("ICON_V3"));
-    } else if (i > soll && IntensitaetGueltig(i)) {
+    } else if (!regelung && i > soll && IntensitaetGueltig(i)) {
         // Only a usable reading raises the nominal: a refused 99 % would make
         // every later reading (and every simulated one) fall outside it.
         PutProfile(Info, nennwert, QString::number(i));
@@ -395,7 +421,7 @@ void InstrumentVerbindung::diagnoseZeile()
     QLabel* erste = anz_.diagnose[0];
     if (!erste || erste->isHidden())
         return;
-    const EmpfaengerAntwort& r = instrumente().KameraKanal;
+    const EmpfaengerAntwort& r = kanal();
     auto f = [](qint64 v) { return QStringLiteral("  ") + Format(double(v), QStringLiteral("0")); };
     erste->setText(r.RahmenText + QStringLiteral(" ¦ ICA:") + f(r.ICA) + QStringLiteral(" ¦ ICM:") + f(r.ICM)
                    + QStringLiteral(" ¦ BCC:") + f(r.AnzBCC) + QStringLiteral(" ¦ COM:") + f(r.AnzCOM)
@@ -463,7 +489,7 @@ void InstrumentVerbindung::statusAbfrage()
     QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
     polling->stop();
     Warten(pausen().fehler, true);
-    const EmpfaengerAntwort& r = instrumente().KameraKanal;
+    const EmpfaengerAntwort& r = kanal();
     if (kamera(QStringLiteral("S"), 0.5)) {
         if (r.AntwortTyp == QLatin1String("s") && anz_.diagnose[1])
             anz_.diagnose[1]->setText(r.RahmenText + QStringLiteral("  ¦  Temp:  ")

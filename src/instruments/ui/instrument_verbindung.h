@@ -67,6 +67,9 @@ public:
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it
         int titelNr = 0;                         // dictionary number of the window's name
+        // The receiver channel record every exchange of this window fills;
+        // null: the shared instrumente().KameraKanal.
+        EmpfaengerAntwort* kanal = nullptr;
         // The window drives the receiver alone (remote control): going online
         // opens no other device, and the laser power is never regulated.
         bool nurEmpfaenger = false;
@@ -96,6 +99,13 @@ public:
     bool tasteLeitungGehalten();
     void kameraSchliessen();
     void alleSchliessen();
+    // The ports handed over to another window: the window's five timers
+    // stopped, every port closed, online or simulation remembered (only at
+    // the first of repeated calls).
+    void freigeben();
+    // Back from freigeben(): -1 nothing was handed over, 1 go online again,
+    // 0 go back into simulation.
+    int zurueck();
 
     // --- transactions --------------------------------------------------------
     // "<id><filter>--<letter>": filter empty takes the window's.
@@ -104,6 +114,8 @@ public:
     bool kamera(const QString& buchstabe, double timeout, const QString& filter = {});
     // A distance reading ("g") into instrumente().DistoKanal.
     bool distanzLesen();
+    // The channel record of the window's receiver exchanges.
+    EmpfaengerAntwort& kanal() const;
     int transaktionen() const { return transaktionen_; }
 
     // --- recovery ------------------------------------------------------------
@@ -126,8 +138,10 @@ public:
     };
     // Checks a reading's intensity (regulating the power first when power
     // control is on), writes the intensity label, shows icons.
-    // anfrageOffen: a measurement was asked for.
-    Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen);
+    // anfrageOffen: a measurement was asked for. regeln false judges the
+    // reading as it is, without the power loop (whose fresh reading would
+    // replace r).
+    Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen, bool regeln = true);
 
     // --- diagnostic lines ----------------------------------------------------
     // The two lines below a window's status bar, laid out in eltern at the
@@ -168,6 +182,8 @@ private:
     SerialPortControl disto_;
     SerialPortControl level_;
     bool online_ = true;
+    bool freigegeben_ = false;
+    bool warOnline_ = true;
     int transaktionen_ = 0;
     bool infoNeu_ = false;
     QString infoIcon_;

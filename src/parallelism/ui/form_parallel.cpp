@@ -22,6 +22,9 @@
 #include "parallelism/ui/parallel_befehle.h"
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
+#include "parallelism/ui/parallel_zyklus.h"
+#include "printing/ui/form_druck_info.h"
+#include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
 #include <QAction>
@@ -69,7 +72,7 @@ const KnopfZeile Knoepfe[] = {
     {"", 3, "", 0, "", "", false, false},
     {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
     {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, false},
-    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, true},
+    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, false},
     {"", 3, "", 0, "", "", false, false},
     {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
     {"ROH", 2, "ICON16", DicNr(2005), "", "", false, true},
@@ -126,7 +129,7 @@ const MenueZeile Menues[] = {
     {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
     {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, true},
+    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_Import", "M_Datei", DicNr(1032), DicNr(3086), "", false, true},
     {"-", "M_Datei", 0, 0, "", false, false},
@@ -201,6 +204,11 @@ FormParallel::FormParallel(int art, QWidget* parent)
     datei_ = std::make_unique<PDateiBefehle>(art_, std::move(da));
     baueLinienUndPositionen();
     setCaptions();
+    zyklus_ = new PZyklus(*this);
+    // The settings of the kind, once the settings layer has attached them.
+    for (QAction* a : {menue(QStringLiteral("M_EinrichtInfo")), knopf(QStringLiteral("EINRICHTEN"))})
+        if (a)
+            a->setEnabled(bool(einstellungsDialog(art_)));
 
     timer(Uhr::Polling)->setInterval(31);
     timer(Uhr::Justage)->setInterval(15);
@@ -338,7 +346,7 @@ void FormParallel::baueStatusleiste()
     for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
         schriftSetzen(l, 10.5);
     // A user's edit of the line name is a change of the measurement.
-    connect(textML_, &QLineEdit::textEdited, this, [](const QString& t) { p_LinienNameEingegeben(t); });
+    p_LinienNameFeldAnschliessen(textML_);
     for (int i = 0; i < 2; ++i) {
         auto* l = panel(client, QStringLiteral("lblMSCommInput(%1)").arg(i), i == 0 ? 40 : 8200, 9240,
                         i == 0 ? 8200 : 4500, 260);
@@ -367,13 +375,11 @@ void FormParallel::baueVerbindung()
     };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
+    an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };
     an.distoAus = [] {};
     an.titelNr = art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
-        tastenstatus_ = Anfrage::Leitung;
-        timer(Uhr::TasteGehalten)->start();
-    });
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { zyklus_->tasteLeitung(); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
@@ -481,6 +487,7 @@ void FormParallel::einstellungenUebernehmen()
     p_ResetZoom(a);
     anzeigeBereit_ = true;
     aktualisieren(0);
+    zyklus_->eingerichtet();
     verbindung_->kameraSchliessen();
     onlineGehen();
     emit eingerichtetSignal();
@@ -574,31 +581,17 @@ quint32 FormParallel::ledFarbe() const
 
 void FormParallel::pollingTick()
 {
-    timer(Uhr::Polling)->stop();
-    verbindung_->ledBlinken();
-    if (!timer(Uhr::InfoWechsel)->isActive())
-        timer(Uhr::InfoWechsel)->start();
-    if (schliessenFaellig())
-        return;
-    const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
-        verbindung_->kameraFehler();
-        return;
-    }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, false, tastenstatus_);
-    if (!e.icon.isEmpty())
-        verbindung_->setInfoIcon(e.icon);
-    if (e.latchNeu)
-        timer(Uhr::TasteGehalten)->start();
-    if (e.schritt != 0)
-        knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
-    // Readings belong to the measuring cycle; until it is attached a request
-    // is dropped and the poll goes on.
-    if (tastenstatus_ != Anfrage::Keine)
-        tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Polling)->start();
+    zyklus_->pollingTick();
+}
+
+void FormParallel::justageTick()
+{
+    zyklus_->justageTick();
+}
+
+void FormParallel::adaptTick()
+{
+    zyklus_->adaptTick();
 }
 
 void FormParallel::tasteLoslassen()
@@ -614,15 +607,12 @@ void FormParallel::infoToggleTick()
 
 void FormParallel::messungBeenden()
 {
-    tastenstatus_ = Anfrage::Keine;
-    timer(Uhr::Justage)->stop();
-    timer(Uhr::Adapt)->stop();
+    zyklus_->messungBeenden();
 }
 
 bool FormParallel::untaetig() const
 {
-    return tastenstatus_ == Anfrage::Keine && !timer(Uhr::Justage)->isActive() && !timer(Uhr::Adapt)->isActive()
-           && !transaktionLaeuft();
+    return zyklus_->untaetig() && !transaktionLaeuft();
 }
 
 void FormParallel::instrumenteFreigeben()
@@ -649,6 +639,8 @@ void FormParallel::nachSchliessAnfrage()
 
 void FormParallel::knopfKlick(const QString& key)
 {
+    if (zyklus_->knopf(key))
+        return;
     // New and open reconfigure the ports at the end of their set-up: after a
     // transaction in progress.
     if (key == QLatin1String("NEU")) {
@@ -657,6 +649,11 @@ void FormParallel::knopfKlick(const QString& key)
         zurueckgestellt([this] { datei_->oeffnen(); });
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+    } else if (key == QLatin1String("DRUCKEN")) {
+        druckeParallel(this, art_);
+        aktualisieren(0);
+    } else if (key == QLatin1String("EINRICHTEN")) {
+        einstellungenZeigen([this] { einstellungenNachDialog(); });
     } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
         setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
     } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
@@ -675,6 +672,8 @@ void FormParallel::knopfKlick(const QString& key)
 
 void FormParallel::menueKlick(const QString& name)
 {
+    if (zyklus_->menue(name))
+        return;
     if (name == QLatin1String("M_Neu"))
         knopfKlick(QStringLiteral("NEU"));
     else if (name == QLatin1String("M_Oeffnen"))
@@ -683,10 +682,14 @@ void FormParallel::menueKlick(const QString& name)
         knopfKlick(QStringLiteral("SPEICHERN"));
     else if (name == QLatin1String("M_SpeichernUnter"))
         datei_->speichernUnter();
+    else if (name == QLatin1String("M_ProtokollDrucken"))
+        knopfKlick(QStringLiteral("DRUCKEN"));
     else if (name == QLatin1String("M_Beenden"))
         close();
     else if (anzeige_->menue(name))
         return;
+    else if (name == QLatin1String("M_EinrichtInfo"))
+        knopfKlick(QStringLiteral("EINRICHTEN"));
     else if (name == QLatin1String("M_ZQKOnline"))
         zurueckgestellt([this] { onlineGehen(); });
     else if (name == QLatin1String("M_ZQKSimulation"))
@@ -694,6 +697,22 @@ void FormParallel::menueKlick(const QString& name)
             timer(Uhr::Polling)->stop();
             simulationGehen();
         });
+}
+
+void FormParallel::einstellungenNachDialog()
+{
+    // What the settings dialog changed reaches the open line: the
+    // bidirectional key, the tolerances it wrote into the file record, the
+    // mounting picture and the measuring time; then the redraw.
+    MessKopf_P& k = rec().ParKopf;
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art_;
+    p_ToleranzenUebernehmen(a);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

@@ -25,6 +25,7 @@ class MainWindow;
 class PDateiBefehle;
 class PLinien;
 class PPositionen;
+class PZyklus;
 
 class FormParallel : public MessFenster {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     void setAktuellerMP(int schritt);
     // The toolbar's handler for a key, as a click on it runs it.
     void tasteKlicken(const QString& key) { knopfKlick(key); }
+    PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
     // Where the window's set-up and close leave the straightness window's
@@ -81,12 +83,15 @@ signals:
 protected:
     void showEvent(QShowEvent* e) override;
     void pollingTick() override;
+    void justageTick() override;
+    void adaptTick() override;
     void tasteLoslassen() override;
     void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
 private:
+    friend class PZyklus;   // the measuring cycle drives the window's timers and controls
     void baueMenues();
     void baueWerkzeugleiste();
     void baueDiagramme();
@@ -100,6 +105,7 @@ private:
     void messungBeenden();
     void montageAnzeigen();
     void baueLinienUndPositionen();
+    void einstellungenNachDialog();
 
     int art_;
     QMenuBar* menuBar_ = nullptr;
@@ -126,6 +132,7 @@ private:
     std::unique_ptr<PDateiBefehle> datei_;
     std::unique_ptr<PLinien> linien_;
     PPositionen* positionen_ = nullptr;
+    PZyklus* zyklus_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;

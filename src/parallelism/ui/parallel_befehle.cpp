@@ -7,6 +7,9 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 
+#include <QEvent>
+#include <QLineEdit>
+
 namespace lunqar::ui {
 
 namespace {
@@ -139,6 +142,31 @@ void p_LinienNameEingegeben(const QString& text)
     MessKopf_P& k = rec().ParKopf;
     k.LinienKopf_P.LinienName = text.left(40);
     k.DateiStand.Geaendert = -1;
+}
+
+namespace {
+
+class LinienNameFokus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* feld = qobject_cast<QLineEdit*>(o))
+                feld->setText(feld->text().trimmed());
+        return false;
+    }
+};
+
+} // namespace
+
+void p_LinienNameFeldAnschliessen(QLineEdit* feld)
+{
+    feld->setMaxLength(40);
+    QObject::connect(feld, &QLineEdit::textEdited, feld, [](const QString& t) { p_LinienNameEingegeben(t); });
+    feld->installEventFilter(new LinienNameFokus(feld));
 }
 
 } // namespace lunqar::ui

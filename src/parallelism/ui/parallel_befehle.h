@@ -13,6 +13,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 namespace lunqar::ui {
 
 // The document path of the live parallelism header.
@@ -65,5 +67,9 @@ private:
 // A user's edit of the line name (TextML): the name of the current line, cut
 // to 40 characters, and the measurement marked modified.
 void p_LinienNameEingegeben(const QString& text);
+
+// The line-name field: every edit goes to the line (p_LinienNameEingegeben);
+// on getting the focus its text loses leading and trailing blanks.
+void p_LinienNameFeldAnschliessen(QLineEdit* feld);
 
 } // namespace lunqar::ui

@@ -1,28 +1,27 @@
 #include "parallelism/ui/wire_parallelism.h"
 
 #include "core/app_state.h"
-#include "core/dictionary.h"
 #include "core/ui/main_window.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
 #include "parallelism/ui/parallel_befehle.h"
-#include "straightness/ui/datei_info.h"
-
-#include <QApplication>
 
 namespace lunqar::ui {
 
 namespace {
 
-FormParallel* zeigen(MainWindow& fenster, int art)
+FensterZeile zeileDerArt(int art)
 {
-    auto* form = new FormParallel(art, &fenster);
-    form->setWindowFlags(Qt::Window);
-    form->setWindowModality(Qt::ApplicationModal);
-    form->anderesFensterFreigeben();
-    form->showMaximized();
-    return form;
+    return art == MessArt::Rechtwinkligkeit ? FensterZeile::Rechtwinkligkeit : FensterZeile::Parallelitaet;
+}
+
+// The loader of the "P" and "R" rows: the file into the shared records with
+// the kind of its letter, its path kept whole for later saves. A failed load
+// keeps the previous measurement.
+bool parallelDateiLaden(QString& pfad, int art)
+{
+    return p_DateiOeffnen(pfad, art);
 }
 
 } // namespace
@@ -33,35 +32,23 @@ FormParallel* parallelOeffnen(MainWindow& fenster, int art)
         offen->nachVorn();
         return offen;
     }
-    app().records.ParKopf.DateiStand.DateiStatus = 0;
-    app().AktMessArt = art;
-    return zeigen(fenster, art);
+    return qobject_cast<FormParallel*>(fenster.tabelle().neueMessung(zeileDerArt(art)));
 }
 
 bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
 {
-    if (FormParallel::offen())
-        return false;   // the open window is modal: nothing reaches here meanwhile
-    const int art = p_ArtVonDatei(pfad);
-    // The path of the file opened, whole: later saves go there, not to a cut copy.
-    if (!p_DateiOeffnen(pfad, art))
-        return false;
-    app().records.ParKopf.DateiStand.DateiStatus = 1;
-    app().AktMessArt = art;
-    zeigen(fenster, art);
-    return true;
+    return fenster.tabelle().dateiOeffnen(pfad);
 }
 
 void wireParallelism(MainWindow& fenster)
 {
-    // The parallelism layer loads and shows a chosen "*.P" or "*.R" itself; the table's open rows choose it.
-    // Attached first: attaching to the table sets its commands anew, which would undo the bindings below.
+    // Modal rows of the main window's table: it marks ParKopf new or loaded,
+    // sets AktMessArt and lets an open straightness window lend its ports.
+    Befehlstabelle& t = fenster.tabelle();
+    for (const int art : {MessArt::Parallelitaet, MessArt::Rechtwinkligkeit})
+        t.fensterAnhaengen(zeileDerArt(art), [art] { return new FormParallel(art); });
     for (const QChar c : {QLatin1Char('P'), QLatin1Char('R')})
-        fenster.tabelle().dateiArtAnhaengen(c, [&fenster](const QString& pfad) { parallelDateiOeffnen(fenster, pfad); });
-    fenster.setzeBefehl({QStringLiteral("M_Parallelität"), QStringLiteral("Parallelität")},
-                        [&fenster] { parallelOeffnen(fenster, MessArt::Parallelitaet); });
-    fenster.setzeBefehl({QStringLiteral("M_Rechtwinkligkeit"), QStringLiteral("Rechtwinkligkeit")},
-                        [&fenster] { parallelOeffnen(fenster, MessArt::Rechtwinkligkeit); });
+        t.laderAnhaengen(c, parallelDateiLaden);
 }
 
 } // namespace lunqar::ui

@@ -18,7 +18,9 @@
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
+#include "printing/ui/form_druck_info.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -160,15 +162,17 @@ void FormPosition::baueMenues()
     connect(speichern, &QAction::triggered, this, [this] { datei_->speichern(); });
     connect(eintrag(datei, "M_SpeichernUnter", "Speichern &unter..."), &QAction::triggered, this, [this] { datei_->speichernUnter(); });
     datei->addSeparator();
-    // Printing the protocol comes with the protocol printer: shown, not yet usable.
-    eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ...")->setEnabled(false);
+    connect(eintrag(datei, "M_ProtokollDrucken", "&Protokoll drucken ..."), &QAction::triggered, this,
+            [this] { tasteGedrueckt(QStringLiteral("DRUCKEN")); });
     datei->addSeparator();
     connect(eintrag(datei, "M_Beenden", "&Beenden"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
     menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
-    // The settings dialog comes with the settings dialogs: shown, not yet usable.
-    eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...")->setEnabled(false);
+    // The position settings dialog, then what it changed taken over.
+    QAction* einricht = eintrag(extras, "M_EinrichtInfo", "&EinrichtInfo...");
+    einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
+    connect(einricht, &QAction::triggered, this, [this] { einstellungenZeigen([this] { einstellungenNachDialog(); }); });
     connect(eintrag(extras, "M_MessLöschen", "Messreihe &löschen"), &QAction::triggered, this, [this] { datei_->messreiheLoeschen(); });
     extras->addSeparator();
     QAction* sim = eintrag(extras, "M_ZQKSimulation", "LUNQAR &Simulation", true);
@@ -231,9 +235,8 @@ void FormPosition::baueWerkzeugleisten()
     knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
-    // Settings and printing come with their dialogs: shown, not yet usable.
+    // Settings come with their dialog: shown, not yet usable.
     knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
-    knopf(QStringLiteral("DRUCKEN"))->setEnabled(false);
 
     tbrXYBereich_ = new QToolBar(streu_);
     tbrXYBereich_->setObjectName(QStringLiteral("tbrXYBereich"));
@@ -279,54 +282,24 @@ void FormPosition::baueDiagramm(QWidget* client)
     platz(streu_, 120, 120, 9490, 7450);
     connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
 
-    statistik_ = new QWidget(pnlXY_);
-    statistik_->setObjectName(QStringLiteral("PictureStatistik"));
-    statistik_->setAutoFillBackground(true);
-    hintergrund(statistik_, 0xFFFFFF);
-    platz(statistik_, 9600, 120, 2810, 7450);
-
-    auto schwarz = [](QLabel* l, double punkte) {
-        hintergrund(l, 0x000000);
-        vordergrund(l, 0xFFFF00);
-        schriftSetzen(l, punkte);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    auto hellgelb = [](QLabel* l, Qt::Alignment a = Qt::AlignCenter) {
-        hintergrund(l, 0xFFFF80);
-        vordergrund(l, 0x000000);
-        schriftSetzen(l, 9);
-        l->setAlignment(a);
-    };
-    auto wert = [&](const char* name, const char* buchstabe, double oben, QLabel*& ziel, const char* tip) {
-        ziel = lunqar::ui::panel(statistik_, QString::fromLatin1(name), 300, oben, 1800, 495);
-        schwarz(ziel, 18);
-        ziel->setToolTip(QString::fromLatin1(tip));
-        QLabel* l = lunqar::ui::panel(ziel, QString::fromLatin1(name).replace(QLatin1String("Normal"), QLatin1String("Lbl")),
-                                      0, 0, 255, 495, QString::fromLatin1(buchstabe));
-        schwarz(l, 14.25);
-        l->setAlignment(Qt::AlignCenter);
-    };
-    wert("PanelxWertNormal", "X", 120, wertX_, "[mm]");
-    wert("PanelyWertNormal", "Y", 1920, wertY_, "[mm]");
-    wert("PanelzWertNormal", "Z", 3720, wertZ_, "[m]");
-    for (int i = 0; i < 3; ++i) {
-        statX_[i] = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(%1)").arg(i), 300, 600 + 240 * i, 1800, 255);
-        statY_[i] = lunqar::ui::panel(statistik_, QStringLiteral("PanelYStatistik(%1)").arg(i), 300, 2400 + 240 * i, 1800, 260);
-        hellgelb(statX_[i]);
-        hellgelb(statY_[i]);
-        statX_[i]->setVisible(false);
-        statY_[i]->setVisible(false);
-    }
-    messPkt_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelMessPkt"), 300, 4560, 1800, 495, QStringLiteral("0 "));
-    schwarz(messPkt_, 18);
-    QLabel* mpLbl = lunqar::ui::panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, QStringLiteral("MP"));
-    schwarz(mpLbl, 9);
-    mpLbl->setAlignment(Qt::AlignCenter);
-    zeit_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(3)"), 300, 5040, 1800, 255, QStringLiteral("00:00:00"));
-    hellgelb(zeit_);
+    const ReihenSpalte spalte = reihenSpalteAnlegen(pnlXY_, SpaltenPlatz{});
+    statistik_ = spalte.flaeche;
+    wertX_ = spalte.wertX;
+    wertY_ = spalte.wertY;
+    messPkt_ = spalte.messPkt;
+    zeit_ = spalte.zeit;
+    statX_ = spalte.statX;
+    statY_ = spalte.statY;
+    wertX_->setToolTip(QStringLiteral("[mm]"));
+    wertY_->setToolTip(QStringLiteral("[mm]"));
+    wertZ_ = wertPanel(statistik_, QStringLiteral("PanelzWertNormal"), QStringLiteral("Z"), 300, 3720, 495);
+    wertZ_->setToolTip(QStringLiteral("[m]"));
+    for (QLabel* l : statX_)
+        l->setVisible(false);
+    for (QLabel* l : statY_)
+        l->setVisible(false);
     auto zeile = [&](const char* name, double oben, const char* lblName, double lblBreite) {
-        QLabel* p = lunqar::ui::panel(statistik_, QString::fromLatin1(name), 300, oben, 1800, 255);
-        hellgelb(p, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* p = zeilenPanel(statistik_, QString::fromLatin1(name), 300, oben, 255, Qt::AlignRight | Qt::AlignVCenter);
         QLabel* l = new QLabel(p);
         l->setObjectName(QString::fromLatin1(lblName));
         platz(l, 120, 0, lblBreite, 255);
@@ -345,7 +318,10 @@ void FormPosition::baueDiagramm(QWidget* client)
     // The zoom view: big numbers in place of the diagram.
     auto gross = [&](const char* name, double oben, QLabel*& ziel, QLabel*& einheit, const char* buchstabe) {
         ziel = lunqar::ui::panel(rahmen, QString::fromLatin1(name), 120, oben, 12500, 3800);
-        schwarz(ziel, 135);
+        hintergrund(ziel, 0x000000);
+        vordergrund(ziel, 0xFFFF00);
+        schriftSetzen(ziel, 135);
+        ziel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ziel->setVisible(false);
         QLabel* l = new QLabel(QString::fromLatin1(buchstabe), ziel);
         l->setObjectName(QStringLiteral("Label") + QString::fromLatin1(buchstabe));
@@ -602,8 +578,7 @@ void FormPosition::einstellungenUebernehmen()
         // 0 or less: a distance with every reading.
         distoIntervall_ = zahl(Info, "DistoIntervall", "10");
     }
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    montageUndFilterZeigen();
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
     setStatistikModus();
     if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
@@ -641,6 +616,14 @@ void FormPosition::tasteGedrueckt(const QString& key)
     }
     if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
+        return;
+    }
+    if (key == QLatin1String("DRUCKEN")) {
+        // The protocol of the measurement's own file; the redraw after it
+        // draws everything anew without marking the measurement modified.
+        druckePosition(this, DruckDateiTitel(kopf().DateiStand, o_DokumentPfad()));
+        diagrammNeuZeichnen();
+        aktualisieren(0);
         return;
     }
     if (key == QLatin1String("MPL") || key == QLatin1String("MPR")) {
@@ -719,6 +702,24 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return MessFenster::eventFilter(o, e);
+}
+
+void FormPosition::montageUndFilterZeigen()
+{
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    // FilterText also sets the time-outs of the header's filter.
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+}
+
+void FormPosition::einstellungenNachDialog()
+{
+    // The dialog may have cleared the series (which switches the statistics
+    // keys off), changed filter and mounting, and the automatic measuring.
+    setStatistikModus();
+    montageUndFilterZeigen();
+    mpsProStart_ = kopf().MessAblauf_O.Countdown;
+    diagrammNeuZeichnen();
+    aktualisieren(0);
 }
 
 } // namespace lunqar::ui

@@ -42,9 +42,6 @@ public:
     ~FormPosition() override;
 
     static FormPosition* offen();
-    // Shows a window maximised and modal over the main window; the pointer
-    // comes back when it has closed.
-    static FormPosition* zeigen(MainWindow* haupt);
 
     // The clock of the cycle (tests set their own before the window is made).
     static OUhr& uhr();
@@ -120,6 +117,8 @@ private:
     void setStatistikModus();
     void statistikTaste(const QString& key);
     void uhrTick();
+    void montageUndFilterZeigen();
+    void einstellungenNachDialog();
 
     // widgets
     QMenuBar* menuBar_ = nullptr;
@@ -166,8 +165,6 @@ private:
     // state
     bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    bool freigegeben_ = false;
-    bool warOnline_ = true;
     QString tastenstatus_ = QStringLiteral("K");
     OMessLauf lauf_;
     int distoIntervall_ = 10;
@@ -176,14 +173,15 @@ private:
     OUhr uhr_;
 };
 
-// The main window's command M_Position (F6, key "Position"): a new
-// measurement in the position window (or the open one to the front).
+// The main window's command M_Position (F6, key "Position") through its
+// command table: a new measurement in the position window, modal in the work
+// area (the open one to the front). nullptr when refused.
 FormPosition* positionOeffnen(MainWindow& fenster);
 // The "O" row of the main window's open command: the chosen file loaded and
 // shown; a refused file shows no window. An open window takes the file itself.
 void positionDateiOeffnen(MainWindow& fenster, const QString& pfad);
-// Hooks M_Position and the key "Position" (the "O" row is registered by the
-// program with the open command).
+// Attaches the position window to the table's "Position" row and its loader
+// to the "O" row of the open command.
 void wirePosition(MainWindow& fenster);
 
 } // namespace lunqar::ui

@@ -85,8 +85,16 @@ void FormXyzNum::baueMenues()
             [this] { close(); });
     QMenu* extras = menuBar_->addMenu(QStringLiteral("&Extras"));
     menues_.insert(QStringLiteral("M_Extras"), extras->menuAction());
-    // The position settings dialog is not attached yet: shown, not usable.
-    eintrag(extras, QStringLiteral("M_EinrichtInfo"), QStringLiteral("&EinrichtInfo..."))->setEnabled(false);
+    // The position settings dialog, then the mounting picture and the
+    // measuring time it may have changed.
+    QAction* einricht = eintrag(extras, QStringLiteral("M_EinrichtInfo"), QStringLiteral("&EinrichtInfo..."));
+    einricht->setEnabled(bool(einstellungsDialog(MessArt::Position)));
+    connect(einricht, &QAction::triggered, this, [this] {
+        einstellungenZeigen([this] {
+            montageUndFilterZeigen();
+            aktualisieren(false);
+        });
+    });
     extras->addSeparator();
     QAction* sim = eintrag(extras, QStringLiteral("M_ZQKSimulation"), QStringLiteral("LUNQAR &Simulation"));
     sim->setCheckable(true);
@@ -355,10 +363,7 @@ void FormXyzNum::einstellungenUebernehmen()
         distoIntervall_ = qMax(0, zahl(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10"), 10));
     }
     panels_[2]->setEnabled(distoAn_);
-    const int m = zahl(MessO, QStringLiteral("Montage"), QStringLiteral("0"), 0);
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
-    // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.voll().left(1)));
+    montageUndFilterZeigen();
     k.MessAblauf_O.Messart.setzen(QStringLiteral("LUNQAR-") + DicText(5502));
     setWindowTitle(DicText(5502) + QStringLiteral(" [") + k.FirmaPfad.Pfad.voll().trimmed() + QStringLiteral("]"));
     anzeigeBereit_ = true;
@@ -367,6 +372,15 @@ void FormXyzNum::einstellungenUebernehmen()
     aktualisieren(false);
     verbindung_->kameraSchliessen();
     onlineGehen();
+}
+
+void FormXyzNum::montageUndFilterZeigen()
+{
+    const int m = zahl(MessO, QStringLiteral("Montage"), QStringLiteral("0"), 0);
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
+    // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.
+    lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
+                        + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
 }
 
 void FormXyzNum::onlineGehen()

@@ -66,6 +66,7 @@ private:
     void ersteEinrichtung();
     void neuesDokument();
     void einstellungenUebernehmen();
+    void montageUndFilterZeigen();
     void onlineGehen();
     void aktualisieren(bool geaendert);
     void setWertFarbe(quint32 farbe);

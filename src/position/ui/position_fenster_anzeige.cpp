@@ -15,6 +15,7 @@
 #include "position/position_anzeige.h"
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
 
 #include <QAction>
@@ -82,38 +83,15 @@ void FormPosition::anzeigeAktualisieren()
 {
     SharedRecords& r = rec();
     MessKopf_O& k = r.PosKopf;
-    const OBereiche b = o_Bereiche(r, app().MassArt);
-    r.PosX.Bereich = b.x.halb;
-    r.PosY.Bereich = b.y.halb;
-    const bool voll = b.x.halb != r.PosX.LetzterBereich || b.y.halb != r.PosY.LetzterBereich;
-    r.PosX.LetzterBereich = b.x.halb;
-    r.PosY.LetzterBereich = b.y.halb;
-    StreuAnsicht ansicht{b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label, k.AnzeigeSchalter_O.Gitter == -1};
-    StreuPunkte p;
-    p.x = r.PosPunkteX.data();
-    p.y = r.PosPunkteY.data();
-    p.anzahl = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
-    p.refX = r.PosX.Referenz;
-    p.refY = r.PosY.Referenz;
-    p.aktuell = k.MessAblauf_O.AktPunkt;
-    p.vorher = k.MessAblauf_O.VorPunkt;
-    p.alle = k.AnzeigeSchalter_O.AlleZeigen == 0;
-    streu_->zeichnen(ansicht, p, voll);
+    reiheZeichnen(*streu_, r, app().MassArt);
 
     const OPanelTexte t = o_PanelTexte(r);
-    wertX_->setText(t.x);
+    ReihenSpalte{statistik_, wertX_, wertY_, messPkt_, zeit_, statX_, statY_}.setzen(t);
     zoomX_->setText(t.x);
-    wertY_->setText(t.y);
     zoomY_->setText(t.y);
     wertZ_->setText(t.z);
-    messPkt_->setText(t.mp);
     mpTotal_->setVisible(t.totalSichtbar);
     mpTotal_->setText(t.total);
-    zeit_->setText(t.zeit);
-    for (int i = 0; i < 3; ++i) {
-        statX_[i]->setText(t.statX[i]);
-        statY_[i]->setText(t.statY[i]);
-    }
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
     lblOffset_->setText(o_OffsetText(r, offset));
     if (offset)
@@ -135,18 +113,13 @@ void FormPosition::diagrammNeuZeichnen()
 
 void FormPosition::setAktuellerMP(int schritt)
 {
-    MessAblauf_O& a = kopf().MessAblauf_O;
-    a.VorPunkt = a.AktPunkt;
-    int akt = a.AktPunkt;
-    IndexSchritt(akt, std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte), schritt);
-    a.AktPunkt = Integer(akt);
+    o_PunktSchritt(rec(), schritt);
     aktualisieren(-1);
 }
 
 void FormPosition::diagrammGeklickt(double x, double y)
 {
-    const OBereiche b = o_Bereiche(rec(), app().MassArt);
-    const int i = o_PunktPicken(rec(), b.x.halb, b.y.halb, x, y);
+    const int i = o_PunktBeiKlick(rec(), app().MassArt, x, y);
     if (i == 0)
         return;
     setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);
@@ -155,24 +128,8 @@ void FormPosition::diagrammGeklickt(double x, double y)
 
 void FormPosition::setOffset(bool an)
 {
-    SharedRecords& r = rec();
-    MessKopf_O& k = r.PosKopf;
-    k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
-    const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
-    if (an && p >= 1) {
-        r.PosX.Referenz = r.PosPunkteX[p];
-        r.PosY.Referenz = r.PosPunkteY[p];
-        k.AnzeigeSchalter_O.OffsetPunkt = Integer(p);
-        k.MPBlock.ZOffset = r.PosPunkteZ[p] == LeerWert ? 0.0 : r.PosPunkteZ[p];
-    } else {
-        // Without a current point there is nothing to take the zero from.
-        r.PosX.Referenz = 0.0;
-        r.PosY.Referenz = 0.0;
-        k.AnzeigeSchalter_O.OffsetPunkt = 0;
-        k.MPBlock.ZOffset = 0.0;
-    }
+    o_OffsetSetzen(rec(), an);
     setWertFarbe(an ? 0x00FF00 : 0xFFFF00);
-    o_StatistikXY(r);
     diagrammNeuZeichnen();
     aktualisieren(-1);
 }

@@ -13,6 +13,7 @@
 #include "core/utilities.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/position_poll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,45 +38,26 @@ constexpr quint32 Weiss = 0xFFFFFF;
 
 void FormPosition::pollingTick()
 {
-    QTimer* polling = timer(Uhr::Polling);
-    polling->stop();
-    verbindung_->ledBlinken();
-    timer(Uhr::Justage)->stop();
-    if (!timer(Uhr::InfoWechsel)->isActive())
-        timer(Uhr::InfoWechsel)->start();
-    if (schliessenFaellig())
-        return;
-    const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
-        verbindung_->kameraFehler();
-        return;
-    }
-    const OPollErgebnis e = o_PollTaste(r.Taste, r.Zustand, tastenstatus_);
-    if (!e.icon.isEmpty())
-        setInfoIcon(e.icon);
-    if (e.latchNeu) {
-        timer(Uhr::TasteGehalten)->stop();
-        timer(Uhr::TasteGehalten)->start();
-    }
-    if (e.schritt != 0)
-        tasteGedrueckt(e.schritt < 0 ? QStringLiteral("MPL") : QStringLiteral("MPR"));
-    if (e.pollingWieder)
-        polling->start();
-    switch (o_PollStart(tastenstatus_)) {
-    case OStart::Einzel:
-        einzelMessung();
-        break;
-    case OStart::Dauer:
-        messungStarten(false);
-        break;
-    case OStart::Schnell:
-        messungStarten(true);
-        break;
-    case OStart::Nichts:
-        break;
-    }
+    PollAnschluss a;
+    a.schliessenFaellig = [this] { return schliessenFaellig(); };
+    a.taste = [this](const QString& key) { tasteGedrueckt(key); };
+    a.infoIcon = [this](const QString& key) { setInfoIcon(key); };
+    a.starten = [this](OStart s) {
+        switch (s) {
+        case OStart::Einzel:
+            einzelMessung();
+            break;
+        case OStart::Dauer:
+            messungStarten(false);
+            break;
+        case OStart::Schnell:
+            messungStarten(true);
+            break;
+        case OStart::Nichts:
+            break;
+        }
+    };
+    positionPollTick(*this, *verbindung_, tastenstatus_, a);
 }
 
 void FormPosition::reiheVollMelden()
@@ -319,23 +301,16 @@ bool FormPosition::untaetig() const
 
 void FormPosition::instrumenteFreigeben()
 {
-    for (QTimer* t : {timer(Uhr::Polling), timer(Uhr::Justage), timer(Uhr::TasteGehalten), timer(Uhr::InfoWechsel)})
-        t->stop();
     tmrUhr_->stop();
-    verbindung_->alleSchliessen();
-    if (!freigegeben_)
-        warOnline_ = istOnline();
-    freigegeben_ = true;
+    verbindung_->freigeben();
 }
 
 void FormPosition::instrumenteWiederOnline()
 {
-    if (!freigegeben_)
-        return;
-    freigegeben_ = false;
-    if (warOnline_)
+    const int zurueck = verbindung_->zurueck();
+    if (zurueck == 1)
         onlineGehen();
-    else
+    else if (zurueck == 0)
         simulationGehen();
 }
 

@@ -1,9 +1,11 @@
 #include "position/ui/streu_diagramm.h"
 
+#include "core/app_state.h"
 #include "position/position_anzeige.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace lunqar::ui {
@@ -188,6 +190,29 @@ void StreuDiagramm::mousePressEvent(QMouseEvent* e)
 {
     const QPointF d = zuDiagramm(e->position());
     emit gedrueckt(d.x(), d.y(), e->button());
+}
+
+void reiheZeichnen(StreuDiagramm& d, SharedRecords& r, int massArt)
+{
+    const MessKopf_O& k = r.PosKopf;
+    const OBereiche b = o_Bereiche(r, massArt);
+    r.PosX.Bereich = b.x.halb;
+    r.PosY.Bereich = b.y.halb;
+    const bool voll = b.x.halb != r.PosX.LetzterBereich || b.y.halb != r.PosY.LetzterBereich;
+    r.PosX.LetzterBereich = b.x.halb;
+    r.PosY.LetzterBereich = b.y.halb;
+    const StreuAnsicht ansicht{b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label,
+                               k.AnzeigeSchalter_O.Gitter == -1};
+    StreuPunkte p;
+    p.x = r.PosPunkteX.data();
+    p.y = r.PosPunkteY.data();
+    p.anzahl = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
+    p.refX = r.PosX.Referenz;
+    p.refY = r.PosY.Referenz;
+    p.aktuell = k.MessAblauf_O.AktPunkt;
+    p.vorher = k.MessAblauf_O.VorPunkt;
+    p.alle = k.AnzeigeSchalter_O.AlleZeigen == 0;
+    d.zeichnen(ansicht, p, voll);
 }
 
 } // namespace lunqar::ui

@@ -14,6 +14,10 @@
 #include <QString>
 #include <QWidget>
 
+namespace lunqar {
+struct SharedRecords;
+}
+
 namespace lunqar::ui {
 
 // What the scatter shows besides the points.
@@ -83,5 +87,12 @@ private:
     int vollZeichnungen_ = 0;
     int punktZeichnungen_ = 0;
 };
+
+// The position series of r (PosPunkteX/Y, the zero points, the current
+// point, the grid and "all points" switches) in the scatter: ranges from the
+// series stored in Bereich of PosX and PosY, the background drawn again when
+// a rounded range differs from LetzterBereich (0 forces it). The position
+// window and the environment analysis show their series this way.
+void reiheZeichnen(StreuDiagramm& d, SharedRecords& r, int massArt);
 
 } // namespace lunqar::ui

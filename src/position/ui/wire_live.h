@@ -1,5 +1,5 @@
 #pragma once
-// Binds the main window's "3D_NUM" command to the live three-axis display.
+// Attaches the live three-axis display to the main window's "3D_NUM" row.
 namespace lunqar::ui {
 class MainWindow;
 void wireLiveDisplay(MainWindow& fenster);

@@ -1,6 +1,6 @@
 // The main window's commands of the position measurement: M_Position (F6,
-// the toolbar key "Position") and the opening of a "*.O" file chosen in the
-// main window's open command.
+// the toolbar key "Position") and the "O" row of the main window's open
+// command, both rows of its command table.
 #include "core/app_state.h"
 #include "core/ui/main_window.h"
 #include "position/ui/datei_befehle.h"
@@ -15,35 +15,13 @@
 
 namespace lunqar::ui {
 
-FormPosition* FormPosition::zeigen(MainWindow* haupt)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    app().AktMessArt = MessArt::Position;
-    // No parent: the window lives until its own close, which closes its
-    // ports; being modal it closes before the main window can.
-    Q_UNUSED(haupt);
-    auto* form = new FormPosition;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    // A window of its own, modal over the main window: nothing else of the
-    // program takes input while a position measurement is open.
-    form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    form->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(form, &MessFenster::geschlossen, qApp, [] {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    });
-    form->showMaximized();
-    return form;
-}
-
 FormPosition* positionOeffnen(MainWindow& fenster)
 {
     if (FormPosition* offen = FormPosition::offen()) {
         offen->nachVorn();
         return offen;
     }
-    app().records.PosKopf.DateiStand.DateiStatus = 0;
-    return FormPosition::zeigen(&fenster);
+    return qobject_cast<FormPosition*>(fenster.tabelle().neueMessung(FensterZeile::Position));
 }
 
 void positionDateiOeffnen(MainWindow& fenster, const QString& pfad)
@@ -54,10 +32,7 @@ void positionDateiOeffnen(MainWindow& fenster, const QString& pfad)
         offen->dateiBefehle().oeffnen(pfad);
         return;
     }
-    if (!o_DateiOeffnenFuerFenster(pfad))
-        return;
-    app().records.PosKopf.DateiStand.DateiStatus = 1;
-    FormPosition::zeigen(&fenster);
+    fenster.tabelle().dateiOeffnen(pfad);
 }
 
 namespace {
@@ -108,8 +83,12 @@ void bildAufnehmen(MainWindow& fenster, const QString& bild, const QString& info
 
 void wirePosition(MainWindow& fenster)
 {
-    fenster.setzeBefehl({QStringLiteral("M_Position"), QStringLiteral("Position")},
-                        [&fenster] { positionOeffnen(fenster); });
+    // A modal row of the main window's table: it marks PosKopf new or loaded,
+    // sets AktMessArt 1, blocks the main window while the window is open and
+    // lets an open straightness window lend its ports.
+    Befehlstabelle& t = fenster.tabelle();
+    t.fensterAnhaengen(FensterZeile::Position, [] { return new FormPosition; });
+    t.laderAnhaengen(QLatin1Char('O'), [](QString& pfad, int) { return o_DateiOeffnenFuerFenster(pfad); });
     const QString bild = qEnvironmentVariable("LUNQAR_SCREENSHOT_POSITION");
     const QString infoBild = qEnvironmentVariable("LUNQAR_SCREENSHOT_FILEINFO");
     if (!bild.isEmpty() || !infoBild.isEmpty())

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QImage>
+#include <QPixmap>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QBuffer>
+#include <optional>
 
 namespace lunqar::ui {
 
@@ -25,10 +28,30 @@ constexpr double PunktMm = 0.25;
 
 } // namespace
 
+// The painter with the pen, brush and font last set: a long protocol (tens
+// of thousands of circles or cells) sets each only when it changes.
 struct MalerGeraet::Maler {
     QPainter p;
     double sx = 1;   // device pixels per mm
     double sy = 1;
+    std::optional<QPen> stift;
+    std::optional<QBrush> pinsel;
+    std::optional<DruckSchrift> schrift;
+
+    void setzeStift(const QPen& neu)
+    {
+        if (!stift || *stift != neu) {
+            p.setPen(neu);
+            stift = neu;
+        }
+    }
+    void setzePinsel(const QBrush& neu)
+    {
+        if (!pinsel || *pinsel != neu) {
+            p.setBrush(neu);
+            pinsel = neu;
+        }
+    }
 };
 
 MalerGeraet::MalerGeraet(QPagedPaintDevice& geraet)
@@ -58,9 +81,13 @@ MalerGeraet::Maler& MalerGeraet::maler()
 
 void MalerGeraet::neueSeite()
 {
-    maler();
+    Maler& m = maler();
     if (!geraet_.newPage())
         druckFehler(DruckFehlerNr::Drucker);
+    // A new page starts from the device's state: everything is set anew.
+    m.stift.reset();
+    m.pinsel.reset();
+    m.schrift.reset();
 }
 
 namespace {
@@ -87,8 +114,8 @@ QPen stiftFuer(const DruckStift& s, double pxProMm)
 void MalerGeraet::linie(QPointF a, QPointF b, const DruckStift& stift)
 {
     Maler& m = maler();
-    m.p.setPen(stiftFuer(stift, m.sx));
-    m.p.setBrush(Qt::NoBrush);
+    m.setzeStift(stiftFuer(stift, m.sx));
+    m.setzePinsel(Qt::NoBrush);
     m.p.drawLine(QPointF(a.x() * m.sx, a.y() * m.sy), QPointF(b.x() * m.sx, b.y() * m.sy));
 }
 
@@ -96,28 +123,69 @@ void MalerGeraet::punkt(QPointF p, const DruckStift& stift)
 {
     Maler& m = maler();
     const double r = std::max(stift.breiteMm * m.sx, 1.0) / 2;
-    m.p.setPen(Qt::NoPen);
-    m.p.setBrush(QColor::fromRgba(stift.farbe));
+    m.setzeStift(Qt::NoPen);
+    m.setzePinsel(QColor::fromRgba(stift.farbe));
     m.p.drawEllipse(QPointF(p.x() * m.sx, p.y() * m.sy), r, r);
 }
 
 void MalerGeraet::kreis(QPointF mitte, double rx, double ry, const DruckStift& stift)
 {
     Maler& m = maler();
-    m.p.setPen(stiftFuer(stift, m.sx));
-    m.p.setBrush(Qt::NoBrush);
+    m.setzeStift(stiftFuer(stift, m.sx));
+    if (qAlpha(stift.fuellung) != 0)
+        m.setzePinsel(QColor::fromRgba(stift.fuellung));
+    else
+        m.setzePinsel(Qt::NoBrush);
     m.p.drawEllipse(QPointF(mitte.x() * m.sx, mitte.y() * m.sy), rx * m.sx, ry * m.sy);
+}
+
+void MalerGeraet::kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift)
+{
+    // Thousands of equal circles (a scatter): one picture of the circle at
+    // 2400 dpi, placed at every centre, so that the document holds the
+    // circle once and a position for every point; one path of many circles
+    // would hold every circle's curve and take seconds to compress.
+    Maler& m = maler();
+    constexpr double BildPxProMm = 2400.0 / 25.4;
+    const double rand = stift.breiteMm;
+    const QSizeF groesseMm(2 * rx + 2 * rand, 2 * ry + 2 * rand);
+    const QSize px(static_cast<int>(std::ceil(groesseMm.width() * BildPxProMm)),
+                   static_cast<int>(std::ceil(groesseMm.height() * BildPxProMm)));
+    if (px.width() <= 0 || px.height() <= 0 || px.width() > 4000 || px.height() > 4000) {
+        DruckGeraet::kreise(mitten, rx, ry, stift);
+        return;
+    }
+    QImage bild(px, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    {
+        QPainter b(&bild);
+        b.setRenderHint(QPainter::Antialiasing, true);
+        b.scale(BildPxProMm, BildPxProMm);
+        b.setPen(stiftFuer(stift, 1.0));
+        if (qAlpha(stift.fuellung) != 0)
+            b.setBrush(QColor::fromRgba(stift.fuellung));
+        b.drawEllipse(QPointF(groesseMm.width() / 2, groesseMm.height() / 2), rx, ry);
+    }
+    const QPixmap kreis = QPixmap::fromImage(bild);
+    const QSizeF ziel(groesseMm.width() * m.sx, groesseMm.height() * m.sy);
+    for (const QPointF& p : mitten) {
+        const QRectF r(QPointF(p.x() * m.sx - ziel.width() / 2, p.y() * m.sy - ziel.height() / 2), ziel);
+        m.p.drawPixmap(r, kreis, QRectF(kreis.rect()));
+    }
 }
 
 void MalerGeraet::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)
 {
     Maler& m = maler();
-    QFont f(druckSchriftFamilie());
-    f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
-    f.setBold(schrift.fett);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    m.p.setFont(f);
-    m.p.setPen(QColor::fromRgba(farbe));
+    if (!m.schrift || !(*m.schrift == schrift)) {
+        QFont f(druckSchriftFamilie());
+        f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
+        f.setBold(schrift.fett);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        m.p.setFont(f);
+        m.schrift = schrift;
+    }
+    m.setzeStift(QColor::fromRgba(farbe));
     const double oberlaenge = druckOberlaengeMm(schrift);
     m.p.drawText(QPointF(obenLinks.x() * m.sx, (obenLinks.y() + oberlaenge) * m.sy), t);
 }
@@ -224,6 +292,11 @@ void DruckAusgabe::punkt(QPointF p, const DruckStift& stift)
 void DruckAusgabe::kreis(QPointF mitte, double rx, double ry, const DruckStift& stift)
 {
     ziel().kreis(mitte, rx, ry, stift);
+}
+
+void DruckAusgabe::kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift)
+{
+    ziel().kreise(mitten, rx, ry, stift);
 }
 
 void DruckAusgabe::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)

@@ -25,6 +25,7 @@ public:
     void linie(QPointF a, QPointF b, const DruckStift& stift) override;
     void punkt(QPointF p, const DruckStift& stift) override;
     void kreis(QPointF mitte, double rx, double ry, const DruckStift& stift) override;
+    void kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift) override;
     void text(QPointF obenLinks, const QString& text, const DruckSchrift& schrift, QRgb farbe) override;
     void ende() override;
     void abbrechen() override;
@@ -46,6 +47,7 @@ public:
     void linie(QPointF a, QPointF b, const DruckStift& stift) override;
     void punkt(QPointF p, const DruckStift& stift) override;
     void kreis(QPointF mitte, double rx, double ry, const DruckStift& stift) override;
+    void kreise(const std::vector<QPointF>& mitten, double rx, double ry, const DruckStift& stift) override;
     void text(QPointF obenLinks, const QString& text, const DruckSchrift& schrift, QRgb farbe) override;
     void ende() override;
     void abbrechen() override;

@@ -5,10 +5,14 @@
 #include "core/formate.h"
 #include "printing/g_protokoll.h"
 #include "printing/gs_protokoll.h"
+#include "printing/o_protokoll.h"
+#include "printing/p_protokoll.h"
+#include "printing/seitenrahmen.h"
 #include "printing/ui/druck_ausgabe.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,16 +47,31 @@ Integer schalter(const QCheckBox* c)
 
 FormDruckInfo::FormDruckInfo(Art art, MessKopf_G& kopf, const QString& dateiTitel, std::function<void()> drucken,
                              QWidget* parent)
+    : FormDruckInfo(art, druckInfoFelder(kopf, art == Art::Geradheit), dateiTitel,
+                    art == Art::Geradheit ? DicText(501) : DicText(506), std::move(drucken), parent)
+{
+}
+
+FormDruckInfo::FormDruckInfo(Art art, const DruckInfoFelder& felder, const QString& dateiTitel,
+                             const QString& titel, std::function<void()> drucken, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , art_(art)
-    , kopf_(kopf)
+    , f_(felder)
     , dateiTitel_(dateiTitel)
     , drucken_(std::move(drucken))
 {
-    const bool g = art == Art::Geradheit;
-    setObjectName(g ? QStringLiteral("FormDruckInfoG") : QStringLiteral("FormDruckInfoGS"));
+    bauen(titel);
+}
+
+void FormDruckInfo::bauen(const QString& titel)
+{
+    const bool g = art_ == Art::Geradheit;
+    const bool p = art_ == Art::Parallel;
+    const bool o = art_ == Art::Position;
+    static const char* const namen[] = {"FormDruckInfoG", "FormDruckInfoGS", "FormDruckInfoP", "FormDruckInfoO"};
+    setObjectName(QString::fromLatin1(namen[static_cast<int>(art_)]));
     setModal(true);
-    setWindowTitle(DicText(3068) + QStringLiteral(": ") + (g ? DicText(501) : DicText(506)));
+    setWindowTitle(DicText(3068) + QStringLiteral(": ") + titel);
     QFont dialogSchrift(QStringLiteral("Arial"));
     dialogSchrift.setPointSizeF(9);
     setFont(dialogSchrift);
@@ -60,7 +79,9 @@ FormDruckInfo::FormDruckInfo(Art art, MessKopf_G& kopf, const QString& dateiTite
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
     setPalette(pal);
-    setFixedSize(g ? QSize(tw(7200), tw(3480)) : QSize(tw(7110), tw(3375)));
+    const QSize groesse[] = {QSize(tw(7200), tw(3480)), QSize(tw(7110), tw(3375)), QSize(tw(7125), tw(3750)),
+                             QSize(tw(7125), tw(3420))};
+    setFixedSize(groesse[static_cast<int>(art_)]);
 
     auto* rahmen = new QFrame(this);
     rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -70,9 +91,10 @@ FormDruckInfo::FormDruckInfo(Art art, MessKopf_G& kopf, const QString& dateiTite
     labelSchrift.setPointSizeF(8.25);
     labelSchrift.setBold(true);
     QFont wertSchrift = dialogSchrift;
-    if (!g) {
+    if (art_ == Art::Statistik || o) {
         wertSchrift = QFont(QStringLiteral("MS Sans Serif"));
         wertSchrift.setPointSizeF(8.25);
+        wertSchrift.setBold(o);
     }
 
     auto label = [&](const char* name, const QString& text, int x, int y, int w) {
@@ -113,23 +135,40 @@ FormDruckInfo::FormDruckInfo(Art art, MessKopf_G& kopf, const QString& dateiTite
     }
     for (int i = 0; i < 2; ++i) {
         const QString name = i == 0 ? QStringLiteral("X") : QStringLiteral("Y");
-        diagramm_[i] = new QCheckBox(name, rahmen);
-        diagramm_[i]->setObjectName(QStringLiteral("CheckDiagramm(%1)").arg(i));
-        diagramm_[i]->setGeometry(twRect(i == 0 ? 1440 : 1920, 2520, 495, 255));
+        if (!o || i == 0) {
+            diagramm_[i] = new QCheckBox(o ? QStringLiteral("X/Y") : name, rahmen);
+            diagramm_[i]->setObjectName(o ? QStringLiteral("CheckDiagramm") : QStringLiteral("CheckDiagramm(%1)").arg(i));
+            // The one XY box is wide enough for its caption in this style.
+            diagramm_[i]->setGeometry(o ? twRect(1440, 2520, 900, 260) : twRect(i == 0 ? 1440 : 1920, 2520, 495, 255));
+            connect(diagramm_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
+        }
         tabelle_[i] = new QCheckBox(name, rahmen);
         tabelle_[i]->setObjectName(QStringLiteral("CheckTabelle(%1)").arg(i));
         tabelle_[i]->setGeometry(twRect(i == 0 ? 1440 : 1920, 2880, 495, 255));
-        connect(diagramm_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
         connect(tabelle_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
+    }
+    if (p) {
+        // Text 6034 of the other dialogs' numbering names a date message in
+        // this dictionary; the row takes the words for measuring lines.
+        label("lblMesslinien", DicText(3087) + ':', 180, 3240, 1200)
+            ->setToolTip(DicText(3034) + ' ' + DicText(3087) + QStringLiteral(", ") + DicText(3140));
+        messlinien_ = new QCheckBox(DicText(500), rahmen);
+        messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
+        // Wide enough for its caption, short of the buttons.
+        messlinien_->setGeometry(twRect(1440, 3240, 2200, 250));
     }
     const int knopfText[2] = {DicNr(3052), DicNr(3053)};
     for (int i = 0; i < 2; ++i) {
         knopf_[i] = new QPushButton(DicText(knopfText[i]), rahmen);
         knopf_[i]->setObjectName(QStringLiteral("CommandDruckAbbrechen(%1)").arg(i));
-        knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 2760, 1575, 375));
+        if (p)
+            knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 3120, 1580, 380));
+        else
+            knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 2760, 1575, 375));
         connect(knopf_[i], &QPushButton::clicked, this, [this, i] { knopfGedrueckt(i); });
     }
     knopf_[0]->setDefault(true);
+    (void)g;
 }
 
 void FormDruckInfo::showEvent(QShowEvent* e)
@@ -144,21 +183,35 @@ void FormDruckInfo::erstesZeichnen()
     if (!erstesMal_)
         return;
     erstesMal_ = false;
-    const MessKopf_G& k = kopf_;
-    text_[0]->setText(k.MessTexte.Bezeichnung.text());
-    info_[0]->setText(k.MessTexte.Messart.voll());
-    if (art_ == Art::Geradheit)
-        info_[1]->setText(dateiTitel_.isEmpty() ? QStringLiteral("*.G") : dateiTitel_);
-    else
+    text_[0]->setText(f_.bezeichnung->text());
+    info_[0]->setText(f_.messart->voll());
+    // A stored path wider than the row shows the row in a smaller type.
+    if (f_.pfad) {
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSizeF(9);
+        if (QFontMetricsF(arial).horizontalAdvance(f_.pfad->voll()) > info_[1]->width()) {
+            QFont klein = info_[1]->font();
+            klein.setPointSizeF(7);
+            klein.setBold(true);
+            info_[1]->setFont(klein);
+        }
+    }
+    static const char* const masken[] = {"*.G", "-.-", "*.P", "*.O"};
+    if (art_ == Art::Statistik)
         info_[1]->setText(QStringLiteral("-.-"));
-    info_[2]->setText(k.DateiStand.Datum.voll());
+    else
+        info_[1]->setText(dateiTitel_.isEmpty() ? QString::fromLatin1(masken[static_cast<int>(art_)]) : dateiTitel_);
+    info_[2]->setText(f_.datum->voll());
     info_[3]->setText(ZeitStempel());
-    text_[1]->setText(k.MessTexte.Bediener.text());
-    text_[2]->setText(k.MessTexte.Kommentar.text());
-    diagramm_[0]->setChecked(an(k.DruckSchalter_G.XDiagramm));
-    diagramm_[1]->setChecked(an(k.DruckSchalter_G.YDiagramm));
-    tabelle_[0]->setChecked(an(k.DruckSchalter_G.XTabelle));
-    tabelle_[1]->setChecked(an(k.DruckSchalter_G.YTabelle));
+    text_[1]->setText(f_.bediener->text());
+    text_[2]->setText(f_.kommentar->text());
+    for (int i = 0; i < 2; ++i) {
+        if (diagramm_[i])
+            diagramm_[i]->setChecked(an(*f_.diagramm[i]));
+        tabelle_[i]->setChecked(an(*f_.tabelle[i]));
+    }
+    if (messlinien_)
+        messlinien_->setChecked(an(*f_.messlinien));
     geaendert_ = false;
 }
 
@@ -169,20 +222,27 @@ void FormDruckInfo::knopfGedrueckt(int index)
         return;
     }
     erstesZeichnen();
-    MessKopf_G& k = kopf_;
-    k.MessTexte.Bezeichnung = text_[0]->text();
-    k.MessTexte.Bediener = text_[1]->text();
-    k.MessTexte.Kommentar = text_[2]->text();
-    k.DruckSchalter_G.XDiagramm = schalter(diagramm_[0]);
-    k.DruckSchalter_G.YDiagramm = schalter(diagramm_[1]);
-    k.DruckSchalter_G.XTabelle = schalter(tabelle_[0]);
-    k.DruckSchalter_G.YTabelle = schalter(tabelle_[1]);
-    if (art_ == Art::Geradheit && geaendert_)
-        k.DateiStand.Geaendert = -1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    *f_.bezeichnung = text_[0]->text();
+    *f_.bediener = text_[1]->text();
+    *f_.kommentar = text_[2]->text();
+    for (int i = 0; i < 2; ++i) {
+        if (diagramm_[i])
+            *f_.diagramm[i] = schalter(diagramm_[i]);
+    }
+    for (int i = 0; i < 2; ++i)
+        *f_.tabelle[i] = schalter(tabelle_[i]);
+    if (messlinien_)
+        *f_.messlinien = schalter(messlinien_);
+    if (f_.geaendert && geaendert_)
+        *f_.geaendert = -1;
+    // The parallelism protocol keeps the pointer as it is.
+    const bool sanduhr = art_ != Art::Parallel;
+    if (sanduhr)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     if (drucken_)
         drucken_();
-    QApplication::restoreOverrideCursor();
+    if (sanduhr)
+        QApplication::restoreOverrideCursor();
     done(QDialog::Accepted);
 }
 
@@ -226,6 +286,110 @@ FormDruckInfoGS::FormDruckInfoGS(StatSatz& satz, const QStringList& dateien, QWi
 void druckeStatistik(QWidget* parent, StatSatz& satz, const QStringList& dateien)
 {
     FormDruckInfoGS dialog(satz, dateien, parent);
+    dialog.exec();
+}
+
+QString DruckDateiTitel(const DateiStand& stand, const QString& pfad)
+{
+    if (stand.DateiStatus == 0)
+        return QString();
+    const QString name = DateiNameVon(pfad);
+    return name.contains(QLatin1Char('*')) ? QString() : name;
+}
+
+bool p_ProtokollDruckenAusgabe(QWidget* parent, int art, const QString& dateiTitel)
+{
+    DruckAusgabe ausgabe(parent);
+    ParArbeit a = parArbeit();
+    a.aktMessArt = art;
+    return p_ProtokollDrucken(ausgabe, a, dateiTitel);
+}
+
+namespace {
+
+// The texts, dates and modified mark of a header with MessTexte.
+DruckInfoFelder texteFelder(MessTexte& t, DateiStand& d)
+{
+    DruckInfoFelder f;
+    f.bezeichnung = &t.Bezeichnung;
+    f.bediener = &t.Bediener;
+    f.kommentar = &t.Kommentar;
+    f.messart = &t.Messart;
+    f.datum = &d.Datum;
+    f.geaendert = &d.Geaendert;
+    return f;
+}
+
+} // namespace
+
+DruckInfoFelder druckInfoFelder(MessKopf_G& k, bool geaendert)
+{
+    DruckInfoFelder f = texteFelder(k.MessTexte, k.DateiStand);
+    if (!geaendert)
+        f.geaendert = nullptr;
+    f.diagramm[0] = &k.DruckSchalter_G.XDiagramm;
+    f.diagramm[1] = &k.DruckSchalter_G.YDiagramm;
+    f.tabelle[0] = &k.DruckSchalter_G.XTabelle;
+    f.tabelle[1] = &k.DruckSchalter_G.YTabelle;
+    return f;
+}
+
+DruckInfoFelder druckInfoFelder(MessKopf_P& k)
+{
+    DruckInfoFelder f = texteFelder(k.MessTexte, k.DateiStand);
+    f.diagramm[0] = &k.DruckSchalter_P.XDiagramm;
+    f.diagramm[1] = &k.DruckSchalter_P.YDiagramm;
+    f.tabelle[0] = &k.DruckSchalter_P.XTabelle;
+    f.tabelle[1] = &k.DruckSchalter_P.YTabelle;
+    f.messlinien = &k.DruckSchalter_P.Messlinien;
+    return f;
+}
+
+DruckInfoFelder druckInfoFelder(MessKopf_O& k)
+{
+    DruckInfoFelder f;
+    MessAblauf_O& a = k.MessAblauf_O;
+    f.bezeichnung = &a.Bezeichnung;
+    f.bediener = &a.Bediener;
+    f.kommentar = &a.Kommentar;
+    f.messart = &a.Messart;
+    f.datum = &k.DateiStand.Datum;
+    f.geaendert = &k.DateiStand.Geaendert;
+    f.diagramm[0] = &k.DruckSchalter_O.XYDiagramm;
+    f.tabelle[0] = &k.DruckSchalter_O.XTabelle;
+    f.tabelle[1] = &k.DruckSchalter_O.YTabelle;
+    f.pfad = &k.FirmaPfad.Pfad;
+    return f;
+}
+
+FormDruckInfoP::FormDruckInfoP(int art, const QString& dateiTitel, QWidget* parent)
+    : FormDruckInfo(Art::Parallel, druckInfoFelder(app().records.ParKopf), dateiTitel, ArtName(art),
+                    [this, art, dateiTitel] { p_ProtokollDruckenAusgabe(this, art, dateiTitel); }, parent)
+{
+}
+
+void druckeParallel(QWidget* parent, int art)
+{
+    const MessKopf_P& k = app().records.ParKopf;
+    FormDruckInfoP dialog(art, DruckDateiTitel(k.DateiStand, k.FirmaPfad.Pfad.text()), parent);
+    dialog.exec();
+}
+
+bool o_ProtokollDruckenAusgabe(QWidget* parent, const QString& dateiTitel)
+{
+    DruckAusgabe ausgabe(parent);
+    return o_ProtokollDrucken(ausgabe, app().records, app().MassArt, dateiTitel);
+}
+
+FormDruckInfoO::FormDruckInfoO(const QString& dateiTitel, QWidget* parent)
+    : FormDruckInfo(Art::Position, druckInfoFelder(app().records.PosKopf), dateiTitel, DicText(505),
+                    [this, dateiTitel] { o_ProtokollDruckenAusgabe(this, dateiTitel); }, parent)
+{
+}
+
+void druckePosition(QWidget* parent, const QString& dateiTitel)
+{
+    FormDruckInfoO dialog(dateiTitel, parent);
     dialog.exec();
 }
 

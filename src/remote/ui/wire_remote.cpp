@@ -1,6 +1,5 @@
 #include "remote/ui/wire_remote.h"
 
-#include "core/app_state.h"
 #include "core/ui/main_window.h"
 #include "remote/ui/form_tcp_komm.h"
 
@@ -8,14 +7,10 @@ namespace lunqar::ui {
 
 void wireRemote(MainWindow& fenster)
 {
-    fenster.setzeBefehl({QStringLiteral("StartTCP")}, [&fenster] {
-        if (FormTcpKomm* offen = FormTcpKomm::offen()) {
-            offen->nachVorn();
-            return;
-        }
-        app().AktMessArt = MessArt::Tcp;
-        MessFenster::imHauptfensterZeigen(fenster, new FormTcpKomm);
-    });
+    // "StartTCP": a modal row of the main window's table (AktMessArt 4, no
+    // header reset: the window starts its own position document). An open
+    // straightness window lends its receiver port meanwhile.
+    fenster.tabelle().fensterAnhaengen(FensterZeile::Tcp, [] { return new FormTcpKomm; });
 }
 
 } // namespace lunqar::ui

@@ -1,5 +1,5 @@
 #pragma once
-// Attaches the remote-control window to the main window's "StartTCP".
+// Attaches the remote-control window to the main window's "StartTCP" row.
 namespace lunqar::ui {
 class MainWindow;
 void wireRemote(MainWindow& fenster);

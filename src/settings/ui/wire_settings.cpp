@@ -8,6 +8,7 @@
 #include "remote/ui/form_tcp_komm.h"
 #include "settings/ui/form_options_o.h"
 #include "settings/ui/form_options_p.h"
+#include "position/ui/form_position.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
@@ -107,28 +108,27 @@ void wireSettings(MainWindow& fenster)
     FormGeradheit::einstellungsDialog() = geradheitEinstellungenZeigen;
     if (const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_SETTINGS"); !ordner.isEmpty())
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, ordner] { bilderAufnehmen(fenster, ordner); });
-    fenster.setzeBefehl({QStringLiteral("M_File_G")}, [&fenster] {
-        app().AktMessArt = MessArt::Geradheit;
-        geradheitEinstellungenZeigen(&fenster);
-    });
-    fenster.setzeBefehl({QStringLiteral("M_File_P")}, [&fenster] {
-        app().AktMessArt = MessArt::Parallelitaet;
-        parallelEinstellungenZeigen(&fenster);
-    });
-    fenster.setzeBefehl({QStringLiteral("M_File_R")}, [&fenster] {
-        app().AktMessArt = MessArt::Rechtwinkligkeit;
-        parallelEinstellungenZeigen(&fenster);
-    });
-    fenster.setzeBefehl({QStringLiteral("M_File_O")}, [&fenster] {
-        app().AktMessArt = MessArt::Position;
-        positionEinstellungenZeigen(&fenster);
-    });
-    fenster.setzeBefehl({QStringLiteral("M_File_H")}, [&fenster] { geraeteEinstellungenZeigen(&fenster); });
-    fenster.setzeBefehl({QStringLiteral("M_File_T")}, [&fenster] {
-        app().AktMessArt = MessArt::Tcp;
-        tcpEinstellungenZeigen(&fenster);
-    });
+    // The settings menu: rows of the main window's command table, which sets
+    // AktMessArt of the row first (M_File_H leaves it) and refuses M_File_G
+    // while an open straightness measurement is being measured.
+    Befehlstabelle& t = fenster.tabelle();
+    t.einstellungAnhaengen(EinstellZeile::G, geradheitEinstellungenZeigen);
+    t.einstellungAnhaengen(EinstellZeile::P, parallelEinstellungenZeigen);
+    t.einstellungAnhaengen(EinstellZeile::R, parallelEinstellungenZeigen);
+    t.einstellungAnhaengen(EinstellZeile::O, positionEinstellungenZeigen);
+    t.einstellungAnhaengen(EinstellZeile::H, geraeteEinstellungenZeigen);
+    t.einstellungAnhaengen(EinstellZeile::T, tcpEinstellungenZeigen);
     FormTcpKomm::setEinrichtDialog(tcpEinstellungenZeigen);
+    // The settings command M_EinrichtInfo of the parallelism, position and
+    // live-display windows; the position dialog releases the position
+    // window's "OFFSET" after it has cleared the open series.
+    MessFenster::einstellungsDialog(MessArt::Parallelitaet) = parallelEinstellungenZeigen;
+    MessFenster::einstellungsDialog(MessArt::Rechtwinkligkeit) = parallelEinstellungenZeigen;
+    MessFenster::einstellungsDialog(MessArt::Position) = positionEinstellungenZeigen;
+    FormOptionsO::offsetLoesen() = [] {
+        if (FormPosition* f = FormPosition::offen())
+            f->knopf(QStringLiteral("OFFSET"))->setChecked(false);
+    };
 }
 
 } // namespace lunqar::ui

@@ -230,9 +230,12 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
         (x ? diagX_ : diagY_) = flaeche;
         auto& stat = x ? statX_ : statY_;
         const QString n = QStringLiteral("Panel%1Statistik(%2)");
+        // The two legend labels (3, 6) take the gap before them, as in the
+        // straightness window: at their design width of 500 "-- Toleranz"
+        // is cut even in the smallest type.
         const double geo[12][3] = {{840, 100, 860},  {1680, 100, 980},  {2640, 100, x ? 980.0 : 975.0},
-                                   {3840, 100, 500},  {4320, 100, 740},  {5040, 100, 1330},
-                                   {6480, 100, 500},  {6960, 100, 1810}, {8760, 100, 1810},
+                                   {3625, 100, 695},  {4320, 100, 740},  {5040, 100, 1330},
+                                   {6375, 100, 585},  {6960, 100, 1810}, {8760, 100, 1810},
                                    {840, 3250, 860},  {1680, 3250, 980}, {2640, 3250, 980}};
         for (int i = 0; i < 12; ++i) {
             const quint32 farbe = i <= 2 ? 0xFFFF80 : (i <= 8 ? 0x80FFFF : 0xFF8080);
@@ -321,12 +324,10 @@ void FormGeradStatistik::setCaptions()
     findChild<QLabel*>(QStringLiteral("lblDistanzLbl"))->setToolTip(DicText(3085));
     txtDistanz_->setToolTip(QString());
     for (auto* stat : {&statX_, &statY_}) {
-        (*stat)[GsPanel::SollLabel]->setText(QStringLiteral("-- ") + DicText(5000));
-        (*stat)[GsPanel::IstLabel]->setText(QStringLiteral("-- ") + DicText(5001));
-        // The narrow labels shrink their type; what still does not fit is
-        // there in full as the tooltip.
-        for (int i : {int(GsPanel::SollLabel), int(GsPanel::IstLabel)}) {
-            schriftEinpassen((*stat)[std::size_t(i)]);
+        // The narrow labels shrink their type to fit, also whenever the
+        // window is laid out anew; the tooltip holds the text as well.
+        for (const auto& [i, text] : {std::pair{int(GsPanel::SollLabel), 5000}, {int(GsPanel::IstLabel), 5001}}) {
+            textEinpassen((*stat)[std::size_t(i)], QStringLiteral("-- ") + DicText(text));
             (*stat)[std::size_t(i)]->setToolTip((*stat)[std::size_t(i)]->text());
         }
     }

@@ -120,11 +120,11 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     baueStatusleiste();
     baueVerbindung();
     qvs_ = std::make_unique<QvsModus>(*this);
+    baueMehrpunkt();
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;
     erstAufruf_ = true;
-    mehrpunktAnzahl_ = 3;
     mehrpunktAktiv_ = false;
 
     tbr_->setEnabled(false);

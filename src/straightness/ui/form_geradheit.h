@@ -16,6 +16,7 @@
 // polling every 31 ms. Closing takes two steps: the first request is only
 // marked; the next timer tick closes the serial ports and the window.
 #include "core/adapt_messung.h"
+#include "core/mehrpunkt.h"
 #include "core/records_g.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
@@ -46,6 +47,7 @@ namespace lunqar::ui {
 
 class GDiagrammFlaeche;
 class QvsModus;
+class MehrpunktRahmen;
 
 class FormGeradheit : public MessFenster {
     Q_OBJECT
@@ -148,6 +150,9 @@ public:
     bool pruefeIntensitaet(EmpfaengerAntwort& r);
     // Clock of adaptive points (seconds, monotonic); empty for the system's.
     static std::function<double()>& adaptUhr();
+    // The multi-point frame (geradheit_mehrpunkt.cpp) and whether it is open.
+    MehrpunktRahmen* mehrpunktRahmen() const { return mpm_; }
+    bool mehrpunktOffen() const { return mehrpunktAktiv_; }
 
 signals:
     // A reading went into the MP (before the pause and the step).
@@ -236,6 +241,23 @@ private:
     void tasteLeitung();
     void positionsAnzeige();
 
+    // The multi-point frame (geradheit_mehrpunkt.cpp).
+    void baueMehrpunkt();
+    bool mehrpunktSperrt(GTaste t) const;   // a key that must wait while the frame is open
+    void mehrpunktTaste(GTaste t);          // XYMPKMP
+    void mehrpunktStart();
+    void mehrpunktKlick(int index);
+    void mehrpunktPunktMessen();
+    void mehrpunktNaechster(double x, double y);        // a point in receiver axes, mm
+    void mehrpunktAdaptPunkt(const EmpfaengerAntwort& mittel);  // an adaptive mean, unturned raw
+    void mehrpunktNachAdapt();              // after an adaptive point has ended
+    void mehrpunktMitte();
+    void mehrpunktUebernehmen();
+    void mehrpunktRahmenZu();
+    void mehrpunktSchliessen();
+    void mehrpunktAbbrechen();
+    bool mehrpunktPollFiltern();            // true: the poll measures nothing now
+
     // widgets
     QMenuBar* menuBar_ = nullptr;
     QToolBar* tbr_ = nullptr;
@@ -288,7 +310,15 @@ private:
     int distoIntervall_ = 10;
     Integer offsetAktiv_ = 0;
     bool mehrpunktAktiv_ = false;
-    int mehrpunktAnzahl_ = 3;
+    MehrpunktRahmen* mpm_ = nullptr;
+    bool mpmAngefordert_ = false;           // the frame asked for an adaptive point
+    bool leistungGesperrt_ = false;         // intensity checks without the power loop
+    struct {
+        int mp = 1;
+        double x = 0, y = 0, disto = 0;
+    } mpmAlt_;                              // the MP as the frame found it
+    MehrpunktMitte mpmMitte_;
+    EmpfaengerAntwort mpmKanal_;            // the last point's reading
     quint32 wertFarbe_ = 0xFFFF00;
 
     // diagrams

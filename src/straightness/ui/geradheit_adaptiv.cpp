@@ -65,6 +65,7 @@ void FormGeradheit::adaptStarten()
     adaptProgress_->setRange(0, adapt_->fortschrittMax());
     adaptProgress_->setValue(0);
     adaptProgress_->setVisible(true);
+    adaptProgress_->raise();   // over the status pictures and the receiver label
     tmrMj_->start();
 }
 
@@ -94,11 +95,16 @@ void FormGeradheit::adaptTick()
         else if (r.Zustand == QLatin1String("S"))
             setInfoIcon(QStringLiteral("ICONSIM"));
     }
+    // Cancelled meanwhile (the multi-point frame): the point has ended.
+    if (adaptProgress_->isHidden())
+        return;
     // A new single request during the point stops it.
     if (tastenstatus_ != Anfrage::Einzel && !ende)
         tmrMj_->start();
-    else
+    else {
         messungBeenden();
+        mehrpunktNachAdapt();
+    }
 }
 
 bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
@@ -125,17 +131,25 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         aktualisieren(0);
         return true;
     }
+    // The mean of the unturned readings, as the receiver gave them.
+    EmpfaengerAntwort mittel = r;
+    mittel.RohX = adaptRohX_ / adapt_->anzahl();
+    mittel.RohY = adaptRohY_ / adapt_->anzahl();
+    if (mehrpunktAktiv_) {
+        // A point of the multi-point frame: the MP stays as it is until the
+        // centre is accepted.
+        mehrpunktAdaptPunkt(mittel);
+        return true;
+    }
     if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
         setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return true;
     }
-    // The mean of the unturned readings goes through the store step, which
-    // turns it by the mounting once, as it does a single reading.
-    EmpfaengerAntwort mittel = r;
-    mittel.RohX = adaptRohX_ / adapt_->anzahl();
-    mittel.RohY = adaptRohY_ / adapt_->anzahl();
-    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
+    // The mean goes through the store step, which turns it by the mounting
+    // once, as it does a single reading; in segment mode every point goes
+    // into the segment.
+    if (qvs_->aktiv()) {
         qvs_->mittelSpeichern(mittel);
         return true;
     }
@@ -151,14 +165,7 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
 void FormGeradheit::adaptFehlerZeigen()
 {
     AdaptParameter& ap = rec().GerKopf.AdaptParameter;
-    FormAdaptFehlerG::Werte w;
-    w.genauX = adapt_->genauX();
-    w.genauY = adapt_->genauY();
-    w.limitX = ap.X_Genauigkeit;
-    w.limitY = ap.Y_Genauigkeit;
-    w.zeitMax = ap.MessZeitMax;
-    w.metrisch = app().MassArt == 0;
-    FormAdaptFehlerG dlg(w, this);
+    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), this);
     dlg.exec();
     if (!dlg.angenommen())
         return;

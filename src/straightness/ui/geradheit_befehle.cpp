@@ -40,8 +40,8 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
     // clang-format off
     static const std::array<GKnopfZeile, GTasten> t = {{
         {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
-        // The multi-point and the multi-segment mode come with their own
-        // windows: shown, not usable. The settings key is usable once the
+        // The multi-segment mode comes with its own window: shown, not
+        // usable. The settings key is usable once the
         // settings dialog is attached.
         {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, &F::einrichtenTaste, N},
         {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
@@ -69,8 +69,8 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
         {T::XYMP1, "XYMP1", "ICON81", DicNr(2021), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), "", "", true, true, false, &F::anfrageTaste, S},
         {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false, &F::anfrageTaste, S},
-        {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, nullptr, S},
-        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, N},
+        {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, &F::mehrpunktTaste, N},
+        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, S},
     }};
     // clang-format on
     return t;
@@ -231,6 +231,8 @@ void FormGeradheit::menueAusfuehren(GMenue m)
 void FormGeradheit::taste(GTaste t)
 {
     const GKnopfZeile& z = knopfZeile(t);
+    if (mehrpunktSperrt(t))
+        return;
     anzeigeBereit_ = true;
     if (z.handler) {
         if (z.ablauf == GAblauf::NachTransaktion)

@@ -13,6 +13,7 @@
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
+#include "core/ui/mehrpunkt_rahmen.h"
 #include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
@@ -189,7 +190,7 @@ void FormGeradheit::einstellungenUebernehmen()
         break;
     }
     menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
-    mehrpunktAnzahl_ = 18;
+    mpm_->anzahlZuruecksetzen(false);
     bidiKnopfSetzen();
     app().MessRichtung = -1;
     setAktuellerMP(0);
@@ -380,6 +381,9 @@ bool FormGeradheit::zMausEditieren() const
 
 void FormGeradheit::zMausDruecken(double x)
 {
+    // The open multi-point frame's centre belongs to the MP of its caption.
+    if (mehrpunktAktiv_)
+        return;
     MessKopf_G& k = rec().GerKopf;
     const ZMausDruck d = ZMausDruecken(rec().ZMaus_G, k.MPBlock, zMausEditieren(), x);
     if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)

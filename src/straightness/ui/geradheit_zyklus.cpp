@@ -62,8 +62,10 @@ void FormGeradheit::pollingTick()
         taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
     if (e.pollingWieder)
         tmrPolling_->start();
+    if (mehrpunktPollFiltern())
+        return;
     if ((tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
-        && rec().GerKopf.AdaptParameter.AutoAdapt == -1 && !mehrpunktAktiv_)
+        && rec().GerKopf.AdaptParameter.AutoAdapt == -1)
         adaptStarten();
     else if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
         einzelMessung();
@@ -307,7 +309,7 @@ void FormGeradheit::messungBeenden()
     qvs_->messend(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
         knopf(t)->setChecked(false);
-    for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
+    for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN, GTaste::XYMPKMP})
         knopf(t)->setEnabled(true);
     tmrKeyPressed_->setInterval(1400);
     tastenstatus_ = Anfrage::Keine;
@@ -335,7 +337,8 @@ void FormGeradheit::wertPanelsLeer()
 
 bool FormGeradheit::pruefeIntensitaet(EmpfaengerAntwort& r)
 {
-    const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, tastenstatus_ != Anfrage::Keine);
+    const InstrumentVerbindung::Pruefung p =
+        verbindung_->pruefeIntensitaet(r, tastenstatus_ != Anfrage::Keine, !leistungGesperrt_);
     setWertFarbe(p.wertFarbe);
     if (!p.gueltig)
         wertPanelsLeer();

@@ -2,6 +2,7 @@
 
 #include "core/ui/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace lunqar::ui {
@@ -32,18 +33,43 @@ QColor QvsGitterRahmen::kastenFarbe(int nummer) const
     return f == QvsGitterFarbe::Fenster ? palette().color(QPalette::Base) : Farbe(f);
 }
 
+QRectF QvsGitterRahmen::kastenPixel(int nummer) const
+{
+    // Twips of the design size to pixels of the size the frame has now.
+    const QRectF design = designPlatz(this);
+    const double fx = design.width() > 0 ? width() / design.width() : 1.0 / 15.0;
+    const double fy = design.height() > 0 ? height() / design.height() : 1.0 / 15.0;
+    const QRectF t = fortschritt_->platz(nummer);
+    return {t.left() * fx, t.top() * fy, t.width() * fx, t.height() * fy};
+}
+
+QRect QvsGitterRahmen::kastenRechteck(int nummer) const
+{
+    if (!fortschritt_ || nummer < 0 || nummer >= fortschritt_->anzahl())
+        return {};
+    return kastenPixel(nummer).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void QvsGitterRahmen::markierteAktualisieren()
+{
+    if (!fortschritt_)
+        return;
+    for (const int nummer : fortschritt_->geaendert())
+        if (nummer >= 0)
+            update(kastenRechteck(nummer));
+}
+
 void QvsGitterRahmen::paintEvent(QPaintEvent* e)
 {
     QGroupBox::paintEvent(e);
     if (!fortschritt_ || fortschritt_->anzahl() == 0)
         return;
-    // Twips of the design size to pixels of the size the frame has now.
-    const QRectF design = designPlatz(this);
-    const double fx = design.width() > 0 ? width() / design.width() : 1.0 / 15.0;
-    const double fy = design.height() > 0 ? height() / design.height() : 1.0 / 15.0;
+    const QRect zuMalen = e->rect() & rect();
     QPainter p(this);
     QFont schrift(QStringLiteral("Arial"));
     schrift.setBold(true);
+    const QRectF design = designPlatz(this);
+    const double fy = design.height() > 0 ? height() / design.height() : 1.0 / 15.0;
     schrift.setPixelSize(std::max(6, int(fortschritt_->schriftPunkte() * 20.0 * fy * 0.9)));
     p.setFont(schrift);
     const QColor text = palette().color(QPalette::WindowText);
@@ -51,10 +77,11 @@ void QvsGitterRahmen::paintEvent(QPaintEvent* e)
         const QvsKasten& k = fortschritt_->kaesten()[size_t(i)];
         if (!k.sichtbar)
             continue;
-        const QRectF t = fortschritt_->platz(i);
-        const QRectF r(t.left() * fx, t.top() * fy, t.width() * fx, t.height() * fy);
-        if (!rect().intersects(r.toAlignedRect()))
-            continue;   // beyond the frame's edges: clipped, as the frame does not scroll
+        const QRectF r = kastenPixel(i);
+        // Beyond the frame's edges (it does not scroll) or outside what is
+        // painted again: left as it is.
+        if (!zuMalen.intersects(r.toAlignedRect()))
+            continue;
         p.fillRect(r, kastenFarbe(i));
         p.setPen(Qt::black);
         p.drawRect(r.adjusted(0, 0, -1, -1));

@@ -17,6 +17,10 @@ public:
     // The grid to paint (not owned); nullptr paints none.
     void setFortschritt(const QvsFortschritt* f);
     const QvsFortschritt* fortschritt() const { return fortschritt_; }
+    // Paints again only the boxes the last marking changed.
+    void markierteAktualisieren();
+    // Where a box lies in the frame now (pixels, its border included).
+    QRect kastenRechteck(int nummer) const;
     // The colour a box is painted in (the system's window background resolved).
     QColor kastenFarbe(int nummer) const;
 
@@ -24,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // A box's place in pixels of the frame's present size.
+    QRectF kastenPixel(int nummer) const;
+
     const QvsFortschritt* fortschritt_ = nullptr;
 };
 

@@ -364,6 +364,8 @@ bool QvsModus::mpSpeichern(EmpfaengerAntwort& r)
     AchsenDrehen(rec().GerKopf.KameraPort.Montage, x, y);
     d_.SegX.Werte[k] = x;
     d_.SegY.Werte[k] = y;
+    // A saved segment measured again no longer matches its file.
+    gespeichert_ = false;
     f_.pruefeIntensitaet(r);
     hintergrund(f_.txtDistanz_, 0xF0F0F0);
     hintergrund(f_.lblDistanzAct_, 0xF0F0F0);
@@ -434,7 +436,7 @@ void QvsModus::segmentListe()
     textEinpassen(lblAktAnzMPs_, QLatin1Char(' ') + QString::number(seg.AktMP) + QStringLiteral(" / ")
                                      + QString::number(seg.AnzMPs));
     const bool gezeigt = fortschritt_.markieren(segment_, seg.AktMP);
-    gitter_->update();
+    gitter_->markierteAktualisieren();
     if (!gezeigt)
         Warnung(titel(), QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!"));
 }

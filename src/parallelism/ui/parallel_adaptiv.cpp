@@ -1,0 +1,177 @@
+// Adaptive points of the parallelism and squareness window: readings of the
+// current MP are collected until their mean is accurate enough in both axes
+// (core/adapt_messung.h decides); the mean is stored and the MP steps, or the
+// open multi-point frame takes it as its next point. At the deadline the
+// adaptation-error dialog proposes a longer time; accepting it restarts the
+// point with that time.
+#include "parallelism/ui/parallel_zyklus.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/profile.h"
+#include "core/ui/form_adapt_fehler.h"
+#include "core/ui/twips.h"
+#include "instruments/intensitaet.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/p_messzyklus.h"
+#include "parallelism/ui/form_parallel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+using Uhr = MessFenster::Uhr;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+AdaptVorgaben vorgaben(const AdaptParameter& ap)
+{
+    AdaptVorgaben v;
+    v.genauX = ap.X_Genauigkeit;
+    v.genauY = ap.Y_Genauigkeit;
+    v.zeitMin = ap.MessZeitMin;
+    v.zeitMax = ap.MessZeitMax;
+    v.beta99 = ap.Beta1 == -1;
+    return v;
+}
+
+} // namespace
+
+void PZyklus::adaptStarten()
+{
+    MessKopf_P& k = rec().ParKopf;
+    setWertFarbe(0x000000);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    k.KameraPort.Filter = app().AktFilter;
+    f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
+    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(false);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.timer(Uhr::TasteGehalten)->setInterval(1400);
+    setWertFarbe(0xFFFFFF);
+    montageUndFilterZeigen();
+    app().BetaProzent = k.AdaptParameter.Beta1 == -1 ? 1 : 5;
+    f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(false);
+    f_.timer(Uhr::Polling)->stop();
+    if (!adapt_)
+        adapt_ = std::make_unique<AdaptMessung>(adaptUhr() ? adaptUhr() : MonotoneUhr());
+    adapt_->start(vorgaben(k.AdaptParameter));
+    app().AdaptX.fill(0.0);
+    app().AdaptY.fill(0.0);
+    app().AdaptAnz = 0;
+    app().AdaptGenauX = app().AdaptGenauY = 0;
+    adaptProgress_->setRange(0, adapt_->fortschrittMax());
+    adaptProgress_->setValue(0);
+    adaptProgress_->setVisible(true);
+    f_.timer(Uhr::Adapt)->start();
+}
+
+void PZyklus::adaptTick()
+{
+    bool ende = true;
+    {
+        const auto t = jLesung(Uhr::Adapt);
+        if (!t)
+            return;
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        if (r.AntwortTyp == QLatin1String("j") && adapt_)
+            ende = adaptSchritt(r);
+        else
+            f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
+        zustandZeigen(r);
+    }
+    // A new single request (the key pressed again) stops the point.
+    if (f_.tastenstatus_ != Anfrage::Einzel && !ende) {
+        f_.timer(Uhr::Adapt)->start();
+        return;
+    }
+    messungBeenden();
+    if (mehrpunktAktiv && mehrpunktAktiv() && mehrpunktAdaptFertig)
+        mehrpunktAdaptFertig();
+}
+
+bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
+{
+    if (!pruefeIntensitaet(r))
+        return true;
+    MessKopf_P& k = rec().ParKopf;
+    const PLesung l = p_LesungMM(r.RohX, r.RohY, k.KameraPort.Montage);
+    const AdaptSchritt s = adapt_->schritt(l.x, l.y);
+    adaptProgress_->setValue(std::min(adapt_->fortschritt(), adaptProgress_->maximum()));
+    AppState& a = app();
+    a.AdaptAnz = adapt_->anzahl();
+    const int n = std::min(a.AdaptAnz, AdaptMessung::MaxMesswerte);
+    a.AdaptX[size_t(n)] = l.x;
+    a.AdaptY[size_t(n)] = l.y;
+    a.AdaptX[0] = a.AdaptY[0] = n;
+    a.AdaptSigmaX = adapt_->sigmaX();
+    a.AdaptSigmaY = adapt_->sigmaY();
+    a.AdaptGenauX = adapt_->genauX();
+    a.AdaptGenauY = adapt_->genauY();
+    f_.verbindung().diagnoseZeile();
+    if (s == AdaptSchritt::Weiter)
+        return false;
+    if (s == AdaptSchritt::Verfehlt) {
+        bool weiter = false;
+        adaptFehlerZeigen(weiter);
+        f_.aktualisieren(0);
+        return !weiter;
+    }
+    SharedRecords& d = rec();
+    const double x = adapt_->mittelX();
+    const double y = adapt_->mittelY();
+    p_MPWertSetzen(k, d.ParX, d.ParY, x, y);
+    const double mb = a.MessBereich;
+    if (std::abs(x) > mb || std::abs(y) > mb)
+        setWertFarbe(0xFF0000);
+    else
+        setWertFarbe(f_.tastenstatus_ == Anfrage::Keine ? 0xFFFFFF : 0xFFFF00);
+    for (const char* key : {"XYMPKMP", "XYMP1", "XYMPN", "XYMPNN"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
+    if (mehrpunktAktiv && mehrpunktAktiv()) {
+        f_.aktualisieren(-1);
+        if (mehrpunktNaechster)
+            mehrpunktNaechster();
+    } else {
+        p_MPSchritt(k, p_Schrittweite(a.MessRichtung));
+        f_.aktualisieren(-1);
+    }
+    return true;
+}
+
+void PZyklus::adaptFehlerZeigen(bool& weiter)
+{
+    MessKopf_P& k = rec().ParKopf;
+    AdaptParameter& ap = k.AdaptParameter;
+    FormAdaptFehlerG::Werte w = FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt);
+    w.name = QStringLiteral("FormAdaptFehlerP");
+    // The settings dialog allows no maximum time below 5 s.
+    w.vorschlagMin = 5;
+    w.abschnitt = QStringLiteral("MessInfo") + ArtSuffix(f_.art_);
+    FormAdaptFehlerG dlg(w, &f_);
+    dlg.exec();
+    weiter = dlg.angenommen();
+    if (!weiter)
+        return;
+    ap.MessZeitMax = Integer(dlg.vorschlag());
+    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    // The point starts again from scratch with the longer time.
+    adapt_->start(vorgaben(ap));
+    app().AdaptAnz = 0;
+    adaptProgress_->setRange(0, adapt_->fortschrittMax());
+    adaptProgress_->setValue(0);
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,64 @@
+// Line commands of the parallelism and squareness window that work on the
+// readings: deleting the current line's readings, and a saved straightness
+// file taken over as the reference line.
+#include "parallelism/ui/parallel_zyklus.h"
+
+#include "core/app_state.h"
+#include "core/dateiauswahl.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/utilities.h"
+#include "parallelism/p_messzyklus.h"
+#include "parallelism/ui/form_parallel.h"
+#include "straightness/g_datei.h"
+
+namespace lunqar::ui {
+
+void PZyklus::linieLoeschen()
+{
+    meldungen().beep();
+    const int antwort = meldungen().msgBox(DicText(6017) + QStringLiteral(" ?"), MsgStil::Question | MsgStil::YesNo,
+                                           DicText(6018));
+    if (antwort != MsgAntwort::Yes)
+        return;
+    ParArbeit a = parArbeit();
+    a.aktMessArt = f_.art_;
+    p_LinieLoeschen(a);
+    letzterMPGemessen_ = false;
+    f_.aktualisieren(-1);
+}
+
+void PZyklus::geradheitImportieren()
+{
+    meldungen().beep();
+    const QString ordner = MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), {}));
+    const QString pfad = DateiAuswahl(ordner, DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
+    if (pfad.isEmpty())
+        return;
+    geradheitImportieren(pfad);
+}
+
+bool PZyklus::geradheitImportieren(const QString& pfad)
+{
+    // A buffer of its own: the straightness records (an open straightness
+    // measurement, its modified mark) are no business of this window.
+    DateiSatz_G puffer;
+    MessKopf_G kopf;
+    if (!g_DateiLaden(pfad, puffer, kopf))
+        return false;
+    ParArbeit a = parArbeit();
+    a.aktMessArt = f_.art_;
+    if (!p_GeradheitUebernehmen(a, puffer))
+        return false;
+    MessKopf_P& k = *a.kopf;
+    app().AktFilter = k.KameraPort.Filter.text();
+    FilterText(app().AktFilter);
+    letzterMPGemessen_ = false;
+    p_ResetZoom(a);
+    montageUndFilterZeigen();
+    f_.aktualisieren(-1);
+    return true;
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,443 @@
+// The parallelism and squareness window's measuring cycle: ticks of its
+// timers, single readings, adjustments, adaptive points, the intensity check,
+// the automatic line change and the line commands on the readings.
+#include "parallelism/ui/parallel_zyklus.h"
+
+#include "core/app_state.h"
+#include "core/bereich.h"
+#include "core/dateiauswahl.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/form_adapt_fehler.h"
+#include "core/ui/icons.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/p_messzyklus.h"
+#include "parallelism/ui/form_parallel.h"
+#include "straightness/g_datei.h"
+#include "straightness/g_messzyklus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <cmath>
+
+namespace lunqar::ui {
+
+namespace {
+
+using Uhr = MessFenster::Uhr;
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
+const QString Info = QStringLiteral("LunqarInfo");
+
+const char* const WertPanels[] = {"PanelxWertNormal", "PanelyWertNormal", "PanelXWertZoom", "PanelYWertZoom"};
+
+bool istMesscode(const QString& f)
+{
+    return f.size() == 1 && f.at(0) >= QLatin1Char('0') && f.at(0) <= QLatin1Char('4');
+}
+
+} // namespace
+
+PZyklus::Pausen& PZyklus::pausen()
+{
+    static Pausen p;
+    return p;
+}
+
+std::function<double()>& PZyklus::adaptUhr()
+{
+    static std::function<double()> uhr;
+    return uhr;
+}
+
+PZyklus::PZyklus(FormParallel& f) : QObject(&f), f_(f)
+{
+    for (const char* k : {"XYMP1", "XYMPN", "XYMPNN", "AUTO_MESSRICHTUNG"}) {
+        QAction* a = f_.knopf(QString::fromLatin1(k));
+        a->setCheckable(true);
+        a->setEnabled(true);
+    }
+    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_LöscheML", "m_AutoML", "M_Import"})
+        if (QAction* a = f_.menue(QString::fromUtf8(m)))
+            a->setEnabled(true);
+    f_.menue(QStringLiteral("m_AutoML"))->setCheckable(true);
+    f_.menue(QStringLiteral("m_AutoML"))->setChecked(false);
+    QWidget* client = f_.findChild<QWidget*>(QStringLiteral("client"));
+    adaptProgress_ = new QProgressBar(client ? client : &f_);
+    adaptProgress_->setObjectName(QStringLiteral("AdaptProgress"));
+    adaptProgress_->setToolTip(QStringLiteral("Fortschritt bei Adapt-Messungen"));
+    adaptProgress_->setTextVisible(false);
+    platz(adaptProgress_, 11000, 120, 1695, 210);
+    adaptProgress_->hide();
+    // Going online reads the transmitter's power: the power loop starts from it.
+    connect(&f_.verbindung(), &InstrumentVerbindung::modusGeaendert, this, [](bool online) {
+        if (online)
+            app().LaserLeistung = instrumente().LevelKanal.Param2;
+    });
+}
+
+PZyklus::~PZyklus() = default;
+
+void PZyklus::eingerichtet()
+{
+    MessKopf_P& k = rec().ParKopf;
+    if (istMesscode(k.KameraPort.Filter.text()))
+        app().AktFilter = k.KameraPort.Filter.text();
+    app().MessRichtung = -1;
+    // The direction key: shown, pressed and forward when both ways are measured.
+    QAction* richtung = f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG"));
+    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
+    richtung->setVisible(bidi);
+    richtung->setEnabled(bidi);
+    if (bidi) {
+        richtung->setIcon(icon(QStringLiteral("ICON91")));
+        richtung->setChecked(true);
+    }
+}
+
+bool PZyklus::autoML() const
+{
+    QAction* a = f_.menue(QStringLiteral("m_AutoML"));
+    return a && a->isChecked();
+}
+
+void PZyklus::latchNeu()
+{
+    QTimer* t = f_.timer(Uhr::TasteGehalten);
+    t->stop();
+    t->start();
+}
+
+bool PZyklus::knopf(const QString& key)
+{
+    if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
+        // The cycle presses and releases these keys itself, when it starts
+        // and ends what they ask for.
+        f_.tastenstatus_ = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
+                           : key == QLatin1String("XYMPN") ? Anfrage::Praezision
+                                                           : Anfrage::Schnell;
+        latchNeu();
+        return true;
+    }
+    if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
+        QAction* a = f_.knopf(key);
+        const bool vorwaerts = app().MessRichtung == -1;
+        a->setIcon(icon(vorwaerts ? QStringLiteral("ICON92") : QStringLiteral("ICON91")));
+        app().MessRichtung = vorwaerts ? 0 : -1;
+        a->setChecked(true);
+        f_.aktualisieren(-1);
+        return true;
+    }
+    return false;
+}
+
+bool PZyklus::menue(const QString& name)
+{
+    if (name == QLatin1String("M_SingleMeas"))
+        return knopf(QStringLiteral("XYMP1"));
+    if (name == QLatin1String("M_PJustage"))
+        return knopf(QStringLiteral("XYMPN"));
+    if (name == QLatin1String("M_QJustage"))
+        return knopf(QStringLiteral("XYMPNN"));
+    if (name == QLatin1String("m_AutoML"))
+        return true;   // the check mark is the switch
+    if (name == QStringLiteral("M_LöscheML")) {
+        linieLoeschen();
+        return true;
+    }
+    if (name == QLatin1String("M_Import")) {
+        geradheitImportieren();
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Ticks
+
+void PZyklus::pollingTick()
+{
+    f_.timer(Uhr::Polling)->stop();
+    InstrumentVerbindung& v = f_.verbindung();
+    v.ledBlinken();
+    f_.timer(Uhr::Justage)->stop();
+    if (!f_.timer(Uhr::InfoWechsel)->isActive())
+        f_.timer(Uhr::InfoWechsel)->start();
+    if (f_.schliessenFaellig())
+        return;
+    const auto t = f_.transaktion();
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!v.kamera(QStringLiteral("T"), 0.5)) {
+        v.setInfoIcon(QStringLiteral("ICONFUNK"));
+        v.kameraFehler();
+        return;
+    }
+    const bool mp = mehrpunktAktiv && mehrpunktAktiv();
+    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mp, f_.tastenstatus_);
+    if (!e.icon.isEmpty())
+        v.setInfoIcon(e.icon);
+    if (e.latchNeu)
+        latchNeu();
+    if (e.schritt != 0)
+        f_.knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+    Anfrage& a = f_.tastenstatus_;
+    const bool adaptiv = rec().ParKopf.AdaptParameter.AutoAdapt == -1;
+    // With the multi-point frame open only its own adaptive points are taken.
+    if (mp && (a == Anfrage::Praezision || a == Anfrage::Schnell || (!adaptiv && a != Anfrage::Keine)))
+        a = Anfrage::Keine;
+    if (a == Anfrage::Einzel || a == Anfrage::Leitung) {
+        if (adaptiv)
+            adaptStarten();
+        else
+            einzelMessung();
+    } else if (a == Anfrage::Praezision) {
+        praezisionStarten();
+    } else if (a == Anfrage::Schnell) {
+        schnellStarten();
+    } else {
+        // Also after a key the open multi-point frame ignored: the poll goes on.
+        f_.timer(Uhr::Polling)->start();
+    }
+}
+
+void PZyklus::einzelMessung()
+{
+    MessKopf_P& k = rec().ParKopf;
+    InstrumentVerbindung& v = f_.verbindung();
+    setWertFarbe(0x000000);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    k.KameraPort.Filter = app().AktFilter;
+    f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
+    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(false);
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (!v.kamera(QStringLiteral("M"), app().FilterZeitM)) {
+        QApplication::restoreOverrideCursor();
+        v.setInfoIcon(QStringLiteral("ICONFUNK"));
+        v.kameraFehler();
+        return;
+    }
+    if (r.AntwortTyp == QLatin1String("m")) {
+        mpUebernehmen(r);
+        SerialPortControl& port = v.kameraPort();
+        if (port.dsr())
+            port.setRts(true);
+    } else {
+        v.setInfoIcon(QStringLiteral("ICONFRG"));
+    }
+    QApplication::restoreOverrideCursor();
+    setWertFarbe(0xFFFF00);
+    f_.tastenstatus_ = Anfrage::Keine;
+    messKnoepfeFrei();
+    f_.timer(Uhr::Polling)->start();
+}
+
+void PZyklus::messKnoepfeFrei()
+{
+    f_.knopf(QStringLiteral("XYMP1"))->setChecked(false);
+    for (const char* key : {"XYMP1", "XYMPN", "XYMPNN", "XYMPKMP"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
+}
+
+void PZyklus::montageUndFilterZeigen()
+{
+    if (!f_.menue(QStringLiteral("M_ZQKOnline"))->isEnabled())
+        return;
+    const MessKopf_P& k = rec().ParKopf;
+    f_.imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
+    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+}
+
+void PZyklus::praezisionStarten()
+{
+    f_.knopf(QStringLiteral("XYMP1"))->setEnabled(false);
+    f_.knopf(QStringLiteral("XYMPN"))->setChecked(true);
+    f_.knopf(QStringLiteral("XYMPKMP"))->setEnabled(false);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.timer(Uhr::TasteGehalten)->setInterval(1400);
+    setWertFarbe(0xFFFFFF);
+    f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(false);
+    montageUndFilterZeigen();
+    f_.timer(Uhr::Polling)->stop();
+    f_.timer(Uhr::Justage)->start();
+}
+
+void PZyklus::schnellStarten()
+{
+    f_.knopf(QStringLiteral("XYMPNN"))->setChecked(true);
+    f_.knopf(QStringLiteral("XYMP1"))->setEnabled(false);
+    f_.knopf(QStringLiteral("XYMPKMP"))->setEnabled(false);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.timer(Uhr::TasteGehalten)->setInterval(1400);
+    f_.timer(Uhr::Justage)->setInterval(15);
+    f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
+    f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(false);
+    rec().ParKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    f_.timer(Uhr::Polling)->stop();
+    f_.timer(Uhr::Justage)->start();
+}
+
+std::optional<MessFenster::Transaktion> PZyklus::jLesung(MessFenster::Uhr eigene)
+{
+    InstrumentVerbindung& v = f_.verbindung();
+    v.ledBlinken();
+    f_.timer(eigene)->stop();
+    f_.timer(Uhr::Polling)->stop();
+    if (f_.schliessenFaellig())
+        return std::nullopt;
+    auto t = f_.transaktion();
+    if (!v.kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+        v.setInfoIcon(QStringLiteral("ICONFUNK"));
+        v.kameraFehler();
+        return std::nullopt;
+    }
+    return t;
+}
+
+void PZyklus::zustandZeigen(const EmpfaengerAntwort& r)
+{
+    if (r.Zustand == QLatin1String("B"))
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONBAT"));
+    else if (r.Zustand == QLatin1String("S"))
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONSIM"));
+}
+
+void PZyklus::justageTick()
+{
+    const auto t = jLesung(Uhr::Justage);
+    if (!t)
+        return;
+    EmpfaengerAntwort& r = instrumente().KameraKanal;
+    if (r.AntwortTyp == QLatin1String("j"))
+        justageWert(r);
+    else
+        f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
+    zustandZeigen(r);
+    if (g_JustageEnde(r.Taste, f_.tastenstatus_))
+        messungBeenden();
+    else
+        f_.timer(Uhr::Justage)->start();
+}
+
+void PZyklus::justageWert(EmpfaengerAntwort& r)
+{
+    if (!pruefeIntensitaet(r))
+        return;
+    mpSpeichern(r);
+}
+
+void PZyklus::messungBeenden()
+{
+    setWertFarbe(0xFFFF00);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    f_.knopf(QStringLiteral("XYMP1"))->setEnabled(true);
+    for (const char* key : {"XYMP1", "XYMPN", "XYMPNN"})
+        f_.knopf(QString::fromLatin1(key))->setChecked(false);
+    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN"})
+        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
+    f_.timer(Uhr::TasteGehalten)->setInterval(1400);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(true);
+    f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(true);
+    rec().ParKopf.KameraPort.Filter = app().AktFilter;
+    adaptProgress_->setVisible(false);
+    f_.timer(Uhr::Justage)->stop();
+    f_.timer(Uhr::Adapt)->stop();
+    f_.timer(Uhr::Polling)->start();
+}
+
+void PZyklus::tasteLeitung()
+{
+    f_.tastenstatus_ = Anfrage::Leitung;
+    latchNeu();
+}
+
+bool PZyklus::untaetig() const
+{
+    return f_.tastenstatus_ == Anfrage::Keine && !f_.timer(Uhr::Justage)->isActive()
+           && !f_.timer(Uhr::Adapt)->isActive() && !(mehrpunktAktiv && mehrpunktAktiv());
+}
+
+// ---------------------------------------------------------------------------
+// Storing
+
+void PZyklus::setWertFarbe(quint32 rgb)
+{
+    wertFarbe_ = rgb;
+    for (const char* n : WertPanels)
+        if (auto* l = f_.findChild<QLabel*>(QString::fromLatin1(n)))
+            vordergrund(l, rgb);
+}
+
+void PZyklus::wertPanelsLeer()
+{
+    const QString leer = LeerFormat(rec().ParKopf.NKStellen) + QStringLiteral(" ");
+    for (const char* n : WertPanels)
+        if (auto* l = f_.findChild<QLabel*>(QString::fromLatin1(n)))
+            l->setText(leer);
+}
+
+bool PZyklus::pruefeIntensitaet(EmpfaengerAntwort& r)
+{
+    const InstrumentVerbindung::Pruefung p = f_.verbindung().pruefeIntensitaet(r, f_.tastenstatus_ != Anfrage::Keine);
+    setWertFarbe(p.wertFarbe);
+    if (!p.gueltig)
+        wertPanelsLeer();
+    return p.gueltig;
+}
+
+void PZyklus::intensitaetAnzeigen(EmpfaengerAntwort& r)
+{
+    pruefeIntensitaet(r);
+    f_.aktualisieren(0);
+}
+
+void PZyklus::mpSpeichern(EmpfaengerAntwort& r)
+{
+    SharedRecords& s = rec();
+    p_MPSpeichern(s.ParKopf, s.ParX, s.ParY, r.RohX, r.RohY);
+    f_.aktualisieren(-1);
+}
+
+void PZyklus::mpUebernehmen(EmpfaengerAntwort& r)
+{
+    MessKopf_P& k = rec().ParKopf;
+    if (p_UebernahmeArt(k, autoML(), letzterMPGemessen_) == PUebernahme::LinieWechseln) {
+        // The press after a line's last MP moves on to the next line.
+        f_.knopfKlick(QStringLiteral("MLR"));
+        letzterMPGemessen_ = false;
+        return;
+    }
+    // A reading without a beam (or blinded) is no measurement: nothing is
+    // stored and the MP stays, so the point can simply be measured again.
+    if (!pruefeIntensitaet(r))
+        return;
+    mpSpeichern(r);
+    Warten(pausen().nachMP, true);
+    letzterMPGemessen_ = p_AmLetztenMP(k);
+    p_MPSchritt(k, p_Schrittweite(app().MessRichtung));
+    f_.aktualisieren(-1);
+    setWertFarbe(0xFFFF00);
+}
+
+QString PZyklus::diagnoseZeile2() const
+{
+    const double laufzeit = adapt_ && adaptProgress_->isVisible() ? adapt_->dauer() : 0.0;
+    return p_DiagnoseZeile2(app().AdaptAnz, laufzeit, app().AdaptGenauY);
+}
+
+} // namespace lunqar::ui

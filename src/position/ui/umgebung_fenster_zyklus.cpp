@@ -1,0 +1,347 @@
+// The environment analysis window's cycle: the poll tick (receiver keys,
+// single reading, run start), the run tick, a new reading, the two ends of a
+// run (evaluated: curves and slider; abandoned: the series deleted), going
+// online and the ports handed over. The run's clock and the curves are pure
+// code in position/umgebung_analyse.h.
+#include "position/ui/form_umgebungs_analyse.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/ui/twips.h"
+#include "core/utilities.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "position/position_reihe.h"
+#include "position/ui/position_poll.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+namespace lunqar::ui {
+
+namespace {
+
+MessKopf_O& kopf()
+{
+    return app().records.PosKopf;
+}
+
+constexpr quint32 Rot = 0xFF0000;
+constexpr quint32 Gruen = 0x00FF00;
+constexpr quint32 Gelb = 0xFFFF00;
+constexpr quint32 Weiss = 0xFFFFFF;
+
+void reiheVollMelden()
+{
+    meldungen().beep();
+    meldungen().msgBox(DicText(6019) + QStringLiteral(" (") + QString::number(MaxPosPunkte) + QStringLiteral(") ")
+                           + DicText(6020),
+                       MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5502));
+}
+
+} // namespace
+
+void FormUmgebungsAnalyse::pollingTick()
+{
+    PollAnschluss a;
+    a.schliessenFaellig = [this] { return schliessenFaellig(); };
+    a.taste = [this](const QString& key) { tasteGedrueckt(key); };
+    a.infoIcon = [this](const QString& key) { setInfoIcon(key); };
+    a.starten = [this](OStart s) {
+        if (s == OStart::Einzel) {
+            einzelMessung();
+        } else if (s == OStart::Dauer) {
+            laufStarten();
+        } else if (s == OStart::Schnell) {
+            // This window knows no quick adjustment.
+            tastenstatus_ = OAnfrage::Keine;
+            timer(Uhr::Polling)->start();
+        }
+    };
+    positionPollTick(*this, *verbindung_, tastenstatus_, a);
+}
+
+void FormUmgebungsAnalyse::einzelMessung()
+{
+    MessKopf_O& k = kopf();
+    QTimer* polling = timer(Uhr::Polling);
+    polling->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    k.KameraPort_O.Filter = app().AktFilter;
+    QAction* mp1 = knopf(QStringLiteral("XYMP1"));
+    mp1->setCheckable(true);
+    mp1->setChecked(true);
+    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+        zeigerZurueck();
+        mp1->setChecked(false);
+        tastenstatus_ = OAnfrage::Keine;
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    if (analyseKanal_.AntwortTyp == QLatin1String("m")) {
+        neuerMesswert(analyseKanal_);
+        SerialPortControl& kamera = verbindung_->kameraPort();
+        if (kamera.dsr())
+            kamera.setRts(true);
+    } else {
+        setInfoIcon(QStringLiteral("ICONFRG"));
+    }
+    zeigerZurueck();
+    mp1->setChecked(false);
+    mp1->setCheckable(false);
+    setWertFarbe(Gelb);
+    tastenstatus_ = OAnfrage::Keine;
+    polling->start();
+}
+
+void FormUmgebungsAnalyse::laufStarten()
+{
+    rahmenVerstecken();
+    app().AdaptAnz = 0;
+    QAction* nn = knopf(QStringLiteral("XYMPNN"));
+    nn->setCheckable(true);
+    nn->setChecked(true);
+    nn->setEnabled(false);
+    tastenstatus_ = OAnfrage::Keine;
+    abbruchAngefordert_ = false;
+    kurven_ = UKurven();
+    werte_ = UWerte();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    timer(Uhr::TasteGehalten)->setInterval(1400);
+    timer(Uhr::Justage)->setInterval(15);
+    u_LaufStarten(lauf_, uhr_.sekunden());
+    adaptProgress_->setRange(0, ULaufSekunden);
+    adaptProgress_->setValue(0);
+    adaptProgress_->setVisible(true);
+    timer(Uhr::Polling)->stop();
+    timer(Uhr::Justage)->start();
+}
+
+void FormUmgebungsAnalyse::justageTick()
+{
+    verbindung_->ledBlinken();
+    timer(Uhr::Polling)->stop();
+    timer(Uhr::Justage)->stop();
+    if (schliessenFaellig())
+        return;
+    if (!lauf_.laeuft) {
+        // Nothing runs (ended meanwhile): back to polling.
+        timer(Uhr::Polling)->start();
+        return;
+    }
+    const auto t = transaktion();
+    if (kopf().MessAblauf_O.AnzPunkte >= MaxPosPunkte) {
+        reiheVollMelden();
+        u_LaufBeenden(lauf_, uhr_.sekunden());
+        laufAuswerten();
+        return;
+    }
+    if (!verbindung_->kamera(QStringLiteral("J"), 2.0)) {
+        setInfoIcon(QStringLiteral("ICONFUNK"));
+        verbindung_->kameraFehler();
+        return;
+    }
+    const QString typ = analyseKanal_.AntwortTyp;
+    if (typ == QLatin1String("j")) {
+        neuerMesswert(analyseKanal_);
+    } else if (typ != QLatin1String("T")) {
+        setInfoIcon(QStringLiteral("ICONFRG"));
+        abbruchAngefordert_ = true;
+    }
+    if (analyseKanal_.Zustand == QLatin1String("B"))
+        setInfoIcon(QStringLiteral("ICONBAT"));
+    else if (analyseKanal_.Zustand == QLatin1String("S"))
+        setInfoIcon(QStringLiteral("ICONSIM"));
+    if (abbruchAngefordert_) {
+        laufAbbrechen();
+        return;
+    }
+    const UTakt takt = u_LaufTakt(lauf_, uhr_.sekunden());
+    adaptProgress_->setValue(takt.fortschritt);
+    emit fortschrittGeaendert(takt.fortschritt);
+    if (takt.fertig)
+        laufAuswerten();
+    else
+        timer(Uhr::Justage)->start();
+}
+
+void FormUmgebungsAnalyse::neuerMesswert(EmpfaengerAntwort& r)
+{
+    SharedRecords& s = app().records;
+    MessKopf_O& k = s.PosKopf;
+    const bool anfrage = tastenstatus_ != OAnfrage::Keine;
+    const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, anfrage);
+    if (p.gueltig && p.wertFarbe == Rot)
+        setWertFarbe(Rot);
+    else if (k.AnzeigeSchalter_O.OffsetAn != 0)
+        setWertFarbe(Gruen);
+    else
+        setWertFarbe(p.gueltig && anfrage ? Gelb : Weiss);
+    if (p.gueltig) {
+        const OMesswert w = o_MesswertRechnen(r.RohX, r.RohY, k.KameraPort_O.Montage, app().MassArt, false, 0, 0.0);
+        if (o_MesswertAnhaengen(s, w, uhr_.jetzt()) == PunktErgebnis::ReiheVoll) {
+            if (!lauf_.laeuft)
+                reiheVollMelden();
+        } else {
+            if (lauf_.laeuft)
+                ++lauf_.gespeichert;
+            emit punktAngehaengt(k.MessAblauf_O.AnzPunkte);
+        }
+    }
+    aktualisieren(-1);
+    if (!p.gueltig) {
+        const QString leer = LeerFormat(k.NKStellen) + QStringLiteral(" ");
+        for (QLabel* l : {spalte_.wertX, zoomX_, spalte_.wertY, zoomY_})
+            l->setText(leer);
+    }
+}
+
+void FormUmgebungsAnalyse::laufEndeGemeinsam()
+{
+    QAction* nn = knopf(QStringLiteral("XYMPNN"));
+    nn->setChecked(false);
+    nn->setCheckable(false);
+    kopf().KameraPort_O.Filter = app().AktFilter;
+    zeigerZurueck();
+    timer(Uhr::TasteGehalten)->setInterval(1400);
+    tastenstatus_ = OAnfrage::Keine;
+    adaptProgress_->setVisible(false);
+}
+
+void FormUmgebungsAnalyse::laufAuswerten()
+{
+    // Only a run that ran is evaluated, with its own readings and length.
+    u_LaufBeenden(lauf_, uhr_.sekunden());
+    const bool gelaufen = lauf_.beendet;
+    lauf_.beendet = false;
+    laufEndeGemeinsam();
+    timer(Uhr::Justage)->stop();
+    timer(Uhr::Polling)->start();
+    kurven_ = UKurven();
+    if (gelaufen) {
+        SharedRecords& r = app().records;
+        bool okX = false, okY = false;
+        const double sx = o_Sigma(r, r.PosX, okX);
+        const double sy = o_Sigma(r, r.PosY, okY);
+        // The curves are millimetres whatever the readings are shown in.
+        const double mm = app().MassArt != 0 ? 0.0254 : 1.0;
+        if (okX && okY)
+            kurven_ = u_KurvenBerechnen(lauf_.gespeichert, sx * mm, sy * mm, app().BetaProzent);
+    }
+    if (kurven_.leer()) {
+        knopf(QStringLiteral("XYMPNN"))->setEnabled(true);
+        emit laufBeendet(true);
+        return;
+    }
+    maxFx_->setText(QStringLiteral("MAX_Fx: ") + Format(kurven_.maxX, QStringLiteral("0.0000")));
+    maxFy_->setText(QStringLiteral("MAX_Fy: ") + Format(kurven_.maxY, QStringLiteral("0.0000")));
+    const USlider s = u_SliderBereich(kurven_.n, StrToDbl(GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("MessZeitMin"),
+                                                                       QStringLiteral("5"))));
+    frmAdaptSet_->setVisible(true);
+    frmAdaptSet_->raise();
+    {
+        const QSignalBlocker b(slider_);
+        slider_->setRange(s.min, s.max);
+        slider_->setValue(s.pos);
+    }
+    sliderGeaendert(slider_->value());
+    cmdWerteSave_->setFocus();
+    emit laufBeendet(true);
+}
+
+void FormUmgebungsAnalyse::laufAbbrechen()
+{
+    laufEndeGemeinsam();
+    lauf_ = ULauf();
+    messreiheLoeschen();
+    abbruchAngefordert_ = false;
+    timer(Uhr::Justage)->stop();
+    timer(Uhr::Polling)->start();
+    emit laufBeendet(false);
+}
+
+void FormUmgebungsAnalyse::setWertFarbe(quint32 farbe)
+{
+    for (QLabel* l : {spalte_.wertX, spalte_.wertY, zoomX_, zoomY_})
+        vordergrund(l, farbe);
+}
+
+void FormUmgebungsAnalyse::setInfoIcon(const QString& key)
+{
+    verbindung_->setInfoIcon(key);
+}
+
+void FormUmgebungsAnalyse::tasteLoslassen()
+{
+    tastenstatus_ = OAnfrage::Keine;
+    timer(Uhr::TasteGehalten)->stop();
+}
+
+void FormUmgebungsAnalyse::infoToggleTick()
+{
+    verbindung_->infoToggleTick();
+}
+
+void FormUmgebungsAnalyse::onlineGehen()
+{
+    // A run in progress ends here, evaluated, before its port is reopened.
+    if (lauf_.laeuft)
+        laufAuswerten();
+    const auto t = transaktion();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (verbindung_->onlineGehen()) {
+        if (verbindung_->tasteLeitungGehalten()) {
+            tastenstatus_ = OAnfrage::Keine;
+            timer(Uhr::TasteGehalten)->stop();
+            timer(Uhr::TasteGehalten)->start();
+            Warten(InstrumentVerbindung::pausen().tasteLeitung, true);
+        }
+        timer(Uhr::Polling)->start();
+    }
+    // Every way out, a failed power control included, gives the pointer back.
+    zeigerZurueck();
+    aktualisieren(0);
+}
+
+void FormUmgebungsAnalyse::simulationGehen()
+{
+    verbindung_->simulationGehen();
+}
+
+void FormUmgebungsAnalyse::nachSchliessAnfrage()
+{
+    timer(Uhr::TasteGehalten)->stop();
+    aktualisieren(0);
+}
+
+bool FormUmgebungsAnalyse::untaetig() const
+{
+    return !timer(Uhr::Justage)->isActive() && !lauf_.laeuft && tastenstatus_ == OAnfrage::Keine
+           && !transaktionLaeuft();
+}
+
+void FormUmgebungsAnalyse::instrumenteFreigeben()
+{
+    verbindung_->freigeben();
+}
+
+void FormUmgebungsAnalyse::instrumenteWiederOnline()
+{
+    const int zurueck = verbindung_->zurueck();
+    if (zurueck == 1)
+        onlineGehen();
+    else if (zurueck == 0)
+        simulationGehen();
+}
+
+} // namespace lunqar::ui

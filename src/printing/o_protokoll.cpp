@@ -1,0 +1,109 @@
+#include "printing/o_protokoll.h"
+
+#include "core/binary_io.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "position/position_reihe.h"
+#include "printing/seitenrahmen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+bool an(Integer schalter)
+{
+    return schalter == -1;
+}
+
+void DruckDiagrammSeite(DruckSeite& s)
+{
+    OPrintSnapshot& p = oPrintSnapshot();
+    if (!an(p.kopf.DruckSchalter_O.XYDiagramm))
+        return;
+    DruckSeitenKopf(s, p.ersteSeite, p.kopf.FirmaPfad.FirmaName.voll());
+    o_DruckDateiInfo(s, 25);
+    const QString titel = QStringLiteral("XY-") + DicText(3017);
+    o_DruckResultat(s, QStringLiteral("X"), titel, 71, 13, p.x);
+    o_DruckResultat(s, QStringLiteral("Y"), titel, 78, 13, p.y);
+    o_DruckStreuDiagramm(s, 80);
+    DruckSeitenFuss(s);
+}
+
+} // namespace
+
+OPrintSnapshot& oPrintSnapshot()
+{
+    static OPrintSnapshot p;
+    return p;
+}
+
+QString o_ZeitText(OleDatum zeit, const QString& muster)
+{
+    const QDateTime t = oleZuDatum(zeit);
+    if (!t.isValid())
+        return QString();
+    return t.toString(muster);
+}
+
+void o_DruckDateiInfo(DruckSeite& s, double y0)
+{
+    const OPrintSnapshot& p = oPrintSnapshot();
+    const MessKopf_O& k = p.kopf;
+    const MessAblauf_O& a = k.MessAblauf_O;
+    DruckInfoTitel(s, y0);
+    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', a.Bezeichnung.voll());
+    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', a.Messart.voll());
+    DruckInfoZeile(s, y0 + 12, DicText(3050) + ':', p.dateiTitel);
+    DruckInfoZeile(s, y0 + 16, DicText(3008) + ':', a.Bediener.voll());
+    DruckInfoZeile(s, y0 + 20, DicText(3050) + QStringLiteral(" (t):"), DruckDatum(k.DateiStand.Datum.voll(), QString()),
+                   DicText(3051) + QStringLiteral(" (t):"), DruckDatum(ZeitStempel(), QString()));
+    QString spanne;
+    const int n = a.AnzPunkte;
+    if (n > 0 && n <= MaxPosPunkte && p.live) {
+        const QString muster = QStringLiteral("dd.MM.yy hh:mm:ss");
+        const QString von = o_ZeitText(p.live->PosZeit[1], muster);
+        const QString bis = o_ZeitText(p.live->PosZeit[static_cast<std::size_t>(n)], muster);
+        // A stamp that is no date leaves the cell empty rather than half.
+        if (!von.isEmpty() && !bis.isEmpty())
+            spanne = von + QStringLiteral(" - ") + bis;
+    }
+    const QString label = DicText(3084) + ':';
+    DruckInfoZeile(s, y0 + 24, DicText(3010) + ':', QString::number(a.AnzPunkte), label, QString());
+    // The span starts at 120, or after a label that reaches beyond it.
+    SetzeDruckPos(s, std::max(120.0, 90 + s.textBreite(label) + 2), y0 + 24);
+    s.drucke(spanne, true);
+    DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort_O.Montage),
+                   DicText(3013) + ':', FilterText(k.KameraPort_O.Filter.text()));
+    DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', a.Kommentar.voll());
+    SetzeDruckPos(s, 45, y0 + 36);
+}
+
+bool o_ProtokollDrucken(DruckGeraet& geraet, SharedRecords& r, int massArt, const QString& dateiTitel)
+{
+    return DruckLauf(geraet, [&](DruckSeite& s) {
+        OPrintSnapshot& p = oPrintSnapshot();
+        // The sums first, then the copy: mean and sigma rest on the points
+        // the tables print.
+        o_StatistikXY(r);
+        p.kopf = r.PosKopf;
+        p.x = r.PosX;
+        p.y = r.PosY;
+        p.live = &r;
+        p.massArt = massArt;
+        p.dateiTitel = dateiTitel;
+        p.ersteSeite = -1;
+        for (AchsDaten_O* achse : {&p.x, &p.y}) {
+            bool ok = false;
+            achse->Mittel = o_Mittelwert(r, *achse, ok);
+            achse->Sigma = o_Sigma(r, *achse, ok);
+        }
+        DruckDiagrammSeite(s);
+        o_DruckTabellenSeiten(s);
+    });
+}
+
+} // namespace lunqar

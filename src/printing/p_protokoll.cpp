@@ -1,0 +1,211 @@
+#include "printing/p_protokoll.h"
+
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
+#include "core/statistik.h"
+#include "parallelism/p_auswertung.h"
+#include "parallelism/p_richtung.h"
+#include "printing/seitenrahmen.h"
+
+#include <cmath>
+
+namespace lunqar {
+
+namespace {
+
+bool an(Integer schalter)
+{
+    return schalter == -1;
+}
+
+// True when no MP of the series 1..n holds a reading.
+bool keineMesswerte(const MPFeld& werte)
+{
+    const int n = p_AnzahlMPs(werte);
+    for (int i = 1; i <= n; ++i) {
+        if (werte[static_cast<std::size_t>(i)] != LeerWert)
+            return false;
+    }
+    return true;
+}
+
+QString achsTitel(const QString& achse)
+{
+    const PPrintSnapshot& p = pPrintSnapshot();
+    return achse + IndexBuchstabe(p.kopf.LinienKopf_P.LinienNr) + '-' + DicText(3017) + ':';
+}
+
+void DruckDiagrammSeite(DruckSeite& s)
+{
+    PPrintSnapshot& p = pPrintSnapshot();
+    const DruckSchalter_P& d = p.kopf.DruckSchalter_P;
+    if (!an(d.XDiagramm) && !an(d.YDiagramm))
+        return;
+    DruckSeitenKopf(s, p.ersteSeite, p.kopf.FirmaPfad.FirmaName.voll());
+    p_DruckDateiInfo(s, 25);
+    double platz = 150;
+    if (an(d.XDiagramm)) {
+        p_DruckResultat(s, achsTitel(QStringLiteral("X")), 68.8, 12.4, p.x, QStringLiteral("X"));
+        p_DruckDiagramm(s, 78, p.kopf, p.x, QStringLiteral("X"));
+        platz = 252;
+    }
+    if (an(d.YDiagramm)) {
+        p_DruckResultat(s, achsTitel(QStringLiteral("Y")), platz + 10 - 91.2, 12.4, p.y, QStringLiteral("Y"));
+        p_DruckDiagramm(s, platz + 10 - 82, p.kopf, p.y, QStringLiteral("Y"));
+    }
+    DruckSeitenFuss(s);
+}
+
+void DruckSeiten(DruckSeite& s)
+{
+    DruckDiagrammSeite(s);
+    const PPrintSnapshot& p = pPrintSnapshot();
+    const DruckSchalter_P& d = p.kopf.DruckSchalter_P;
+    if (an(d.XTabelle) || an(d.YTabelle)) {
+        const int seiten = p_TabellenSeiten(p_AnzahlMPs(p.x.Werte));
+        for (int seite = 1; seite <= seiten; ++seite)
+            p_DruckTabellenSeite(s, seite);
+    }
+}
+
+// Statistics and pages of the line in the snapshot.
+void DruckMesslinie(DruckSeite& s)
+{
+    PPrintSnapshot& p = pPrintSnapshot();
+    p_AchsenStatistik(p.kopf, p.x, p.abwX, QStringLiteral("X"));
+    p_AchsenStatistik(p.kopf, p.y, p.abwY, QStringLiteral("Y"));
+    DruckSeiten(s);
+}
+
+void Kopieren(const ParArbeit& a)
+{
+    PPrintSnapshot& p = pPrintSnapshot();
+    p.kopf = *a.kopf;
+    p.x = *a.x;
+    p.y = *a.y;
+}
+
+} // namespace
+
+PPrintSnapshot& pPrintSnapshot()
+{
+    static PPrintSnapshot p;
+    return p;
+}
+
+bool p_EigeneStatistik(const MessKopf_P& kopf)
+{
+    return kopf.AnzeigeSchalter_P.GerOderPar == -1 || kopf.LinienKopf_P.LinienNr == 1;
+}
+
+void p_AchsenStatistik(const MessKopf_P& kopf, AchsDaten_P& achse, MPFeld& abw, const QString& buchstabe)
+{
+    const PPrintSnapshot& p = pPrintSnapshot();
+    // The end-point line of the line's first and last MP.
+    for (int i = 0; i <= MaxMPs; ++i)
+        achse.Linie[static_cast<std::size_t>(i)] = i == 0 ? achse.Werte[0] : p_RefWert(kopf, i, achse);
+    double steigung = 0, abschnitt = 0;
+    Integer gueltig = 0;
+    p_AbweichungBerechnen(kopf, achse, abw, steigung, abschnitt, gueltig, buchstabe, p.aktMessArt, p.massArt);
+    StatBlock_P& b = achse.StatBlock_P;
+    const Reihe r(abw);
+    bool ok = false;
+    b.Mittel = Mittelwert(r, ok);
+    b.Sigma = Sigma(r, ok);
+    b.Winkel = gueltig == -1 ? std::atan(steigung) - std::atan(achse.Regression_P.Steigung) : LeerWert;
+    MinMax(r, b.Min, b.Max, ok);
+    Integer fertig = 0;
+    p_TeilstreckeAuswerten(abw, kopf.MPBlock.MPAbstand, b, fertig);
+}
+
+double p_DruckWinkelGrad(const MessKopf_P& kopf, const AchsDaten_P& achse, const QString& buchstabe,
+                         int aktMessArt)
+{
+    const double w = achse.StatBlock_P.Winkel;
+    if (w == LeerWert || !std::isfinite(w))
+        return LeerWert;
+    const RelativRichtung r = p_RelativRichtung(aktMessArt, kopf.LinienKopf_P.LinienNr, buchstabe,
+                                                kopf.WinkelDaten_P, achse.Regression_P.Steigung);
+    return r.f * 180.0 / P_PI * w + r.sollWinkel;
+}
+
+double p_WinkelLinienEnde(const MessKopf_P& kopf, const AchsDaten_P& achse, const QString& buchstabe,
+                          double eigeneSteigung, int aktMessArt, int massArt)
+{
+    const RelativRichtung r = p_RelativRichtung(aktMessArt, kopf.LinienKopf_P.LinienNr, buchstabe,
+                                                kopf.WinkelDaten_P, achse.Regression_P.Steigung);
+    const double e = (r.f * (eigeneSteigung - achse.Regression_P.Steigung) + r.winkelLinie) * kopf.MPBlock.Distanz;
+    return p_Anzeige(e, massArt);
+}
+
+void p_DruckDateiInfo(DruckSeite& s, double y0)
+{
+    const PPrintSnapshot& p = pPrintSnapshot();
+    const MessKopf_P& k = p.kopf;
+    DruckInfoTitel(s, y0);
+    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', k.MessTexte.Bezeichnung.voll());
+    const QString art = p_EigeneStatistik(k) ? DicText(501) : ArtName(p.aktMessArt);
+    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', QStringLiteral("LUNQAR-") + art);
+    DruckInfoZeile(s, y0 + 12, DicText(3050) + ':', p.dateiTitel);
+    DruckInfoZeile(s, y0 + 16, DicText(3008) + ':', k.MessTexte.Bediener.voll());
+    DruckInfoZeile(s, y0 + 20, DicText(3050) + QStringLiteral(" (t):"), k.DateiStand.Datum.voll(),
+                   DicText(3051) + QStringLiteral(" (t):"), DruckDatum(ZeitStempel(), QString()));
+    const QString laenge = p.massArt == 0
+        ? DruckZahl(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm")
+        : DruckZahl(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
+    DruckInfoZeile(s, y0 + 24, DicText(3010) + ':', QString::number(k.MPBlock.AnzMPs), DicText(3000) + ':', laenge);
+    DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort.Montage),
+                   DicText(3013) + ':', FilterText(k.KameraPort.Filter.text()));
+    // The prism error the measurement was evaluated with (degrees in the
+    // header), in arc seconds.
+    SetzeDruckPos(s, 150, y0 + 28);
+    s.drucke(DicText(3093) + ':', true);
+    SetzeDruckPos(s, 180, y0 + 28);
+    s.drucke(DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''"), true);
+    DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
+    SetzeDruckPos(s, 45, y0 + 36);
+}
+
+bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiTitel)
+{
+    return DruckLauf(geraet, [&](DruckSeite& s) {
+        PPrintSnapshot& p = pPrintSnapshot();
+        Kopieren(a);
+        p.aktMessArt = a.aktMessArt;
+        p.massArt = a.massArt;
+        p.dateiTitel = dateiTitel;
+        // The current line into the store first; a failure has shown its own
+        // box and the line is printed from memory all the same.
+        p_PutML(a);
+        p.ersteSeite = -1;
+        if (p.kopf.DruckSchalter_P.Messlinien == 0) {
+            DruckMesslinie(s);
+            return;
+        }
+        const int n = p_LastMLNr(a);
+        const int start = a.kopf->LinienKopf_P.LinienNr;
+        try {
+            for (int i = 1; i <= n; ++i) {
+                if (p_SetML(a, i) == 0) {
+                    meldungen().beep();
+                    break;
+                }
+                Kopieren(a);
+                // A line measured in one axis only is printed as well.
+                if (!keineMesswerte(p.x.Werte) || !keineMesswerte(p.y.Werte))
+                    DruckMesslinie(s);
+            }
+        } catch (...) {
+            // A failed job still leaves the starting line current.
+            if (n >= 1)
+                p_SetML(a, start);
+            throw;
+        }
+        if (n >= 1)
+            p_SetML(a, start);
+    });
+}
+
+} // namespace lunqar

@@ -1,0 +1,466 @@
+// The environment analysis window against the simulator on pseudo-terminals,
+// through the real serial layer: F7 from the main window, the 31-second run
+// with its progress, the curves and the slider, the save into the three
+// settings sections, and what a silent receiver, a missing power control and
+// damaged settings do.
+//
+// The run's clock is driven by the readings: every stored reading moves it on
+// by a fixed step, so a run takes a known number of readings however fast the
+// machine is (the receiver's replies stand for replies 0.5 s apart).
+#include "common/simulator.h"
+#include "common/test_support.h"
+#include "position_test_support.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/studentt.h"
+#include "core/utilities.h"
+#include "core/ui/main_window.h"
+#include "instruments/kanaele.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "position/position_reihe.h"
+#include "position/ui/form_umgebungs_analyse.h"
+#include "position/ui/form_xyz_num.h"
+#include "position/ui/wire_live.h"
+#include "position/ui/wire_umgebung.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormUmgebungsAnalyse;
+
+// 23:59:50 on a day: the wall clock of the readings crosses midnight during a run.
+constexpr OleDatum KurzVorMitternacht = 46000.0 + 86390.0 / 86400.0;
+
+class UmgebungFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+        if (!DicOffen())
+            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+        DicSprache(0);
+        resetAppState();
+        app().CrLf = QStringLiteral("\r\n");
+        app().Cr = QStringLiteral("\r");
+        instrumente() = InstrumentZustand();
+        instrumente().levelLesePause = 0.1;
+        auto& p = ui::InstrumentVerbindung::pausen();
+        p.nachMP = 0.05;
+        p.fehler = 0.05;
+        p.leistung = 0.05;
+        p.tasteLeitung = 0.05;
+        setzen("LunqarInfo", "PortNr", "1");
+        setzen("LunqarInfo", "BaudRate", "2");
+        setzen("LunqarInfo", "KameraID", "0");
+        setzen("LunqarInfo", "NormInt_Laser", "85");
+        setzen("LunqarInfo", "LaserPowerControl", "0");
+        setzen("LunqarInfo", "PfadMessFile", m_dir.path() + '/');
+        // The clock of the run moves on with every stored reading.
+        m_uhr = std::make_shared<double>(1000.0);
+        auto uhr = m_uhr;
+        FormUmgebungsAnalyse::uhr() = OUhr{[uhr] { return *uhr; },
+                                           [uhr] { return KurzVorMitternacht + (*uhr - 1000.0) / 86400.0; }};
+    }
+    void TearDown() override
+    {
+        if (FormUmgebungsAnalyse* f = FormUmgebungsAnalyse::offen())
+            delete f;
+        m_haupt.reset();
+        m_sim.beenden();
+        FormUmgebungsAnalyse::uhr() = OUhr{[] { return MonotonSekunden(); }, OUhr::system().jetzt};
+        qunsetenv("LUNQAR_SETTINGS");
+    }
+    void setzen(const char* s, const char* k, const QString& v)
+    {
+        PutProfile(QString::fromLatin1(s), QString::fromLatin1(k), v);
+    }
+    // The value as the settings file holds it, leading blank included.
+    QString lesen(const char* s, const char* k) const
+    {
+        return rohLesen(m_dir.filePath(QStringLiteral("lunqar.ini")), s, k);
+    }
+    // X alternating 0.000 / 0.002 mm, Y steady, no noise.
+    bool simStarten(QStringList mehr = {})
+    {
+        QStringList o{QStringLiteral("--trace"), QStringLiteral("--control"), QStringLiteral("--devices"),
+                      QStringLiteral("receiver"), QStringLiteral("--noise"), QStringLiteral("0"),
+                      QStringLiteral("--alternate-x"), QStringLiteral("0.002"), QStringLiteral("--measure-delay"),
+                      QStringLiteral("5")};
+        if (!m_sim.starten(o + mehr))
+            return false;
+        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+        return true;
+    }
+    ui::MainWindow& haupt()
+    {
+        if (!m_haupt) {
+            m_haupt = std::make_unique<ui::MainWindow>();
+            ui::wireUmgebungsAnalyse(*m_haupt);
+            m_haupt->resize(1300, 1000);
+            m_haupt->show();
+        }
+        return *m_haupt;
+    }
+    // F7; waits for the set-up and the polling. step: clock seconds per reading.
+    FormUmgebungsAnalyse* oeffnen(double schritt = 31.0 / 61.5)
+    {
+        QAction* f7 = haupt().befehl(QStringLiteral("M_UmgebungsAnalyse"));
+        if (!f7 || !f7->isEnabled())
+            return nullptr;
+        f7->trigger();
+        FormUmgebungsAnalyse* f = FormUmgebungsAnalyse::offen();
+        if (!f || !warten([f] { return f->eingerichtet() && f->timer(QStringLiteral("tmrPolling"))->isActive(); }))
+            return nullptr;
+        auto uhr = m_uhr;
+        QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [uhr, schritt] { *uhr += schritt; });
+        QObject::connect(f, &FormUmgebungsAnalyse::fortschrittGeaendert, f, [this](int w) { m_fortschritt << w; });
+        return f;
+    }
+    // XYMPNN and the run to its end; true when it ended evaluated.
+    bool lauf(FormUmgebungsAnalyse* f, int frist = 60000)
+    {
+        m_fortschritt.clear();
+        bool ende = false, ausgewertet = false;
+        auto c = QObject::connect(f, &FormUmgebungsAnalyse::laufBeendet, f, [&](bool a) {
+            ende = true;
+            ausgewertet = a;
+        });
+        f->knopf(QStringLiteral("XYMPNN"))->trigger();
+        const bool ok = warten([&] { return ende; }, frist);
+        QObject::disconnect(c);
+        return ok && ausgewertet;
+    }
+    static int punkte() { return app().records.PosKopf.MessAblauf_O.AnzPunkte; }
+    QString text(FormUmgebungsAnalyse* f, const char* name) { return f->panel(QString::fromLatin1(name))->text(); }
+    // Standard deviation of the X readings stored, in mm.
+    static double sigma(const std::vector<double>& reihe)
+    {
+        const int n = punkte();
+        double s = 0, q = 0;
+        for (int i = 1; i <= n; ++i) {
+            s += reihe[size_t(i)];
+            q += reihe[size_t(i)] * reihe[size_t(i)];
+        }
+        return std::sqrt(std::max(0.0, (n * q - s * s) / (double(n) * (n - 1))));
+    }
+
+    QTemporaryDir m_dir;
+    ScopedMessages m_msgs;
+    Simulator m_sim;
+    std::unique_ptr<ui::MainWindow> m_haupt;
+    std::shared_ptr<double> m_uhr;
+    QList<int> m_fortschritt;
+};
+
+TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStraightnessFilter)
+{
+    ASSERT_TRUE(simStarten());
+    app().AktMessArt = 3;
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().AktMessArt, 0);
+    EXPECT_EQ(app().records.PosKopf.DateiStand.DateiStatus, 0);
+    // Modal: the main window's commands wait for it.
+    EXPECT_FALSE(haupt().befehl(QStringLiteral("M_UmgebungsAnalyse"))->isEnabled());
+    EXPECT_EQ(f->windowTitle(), DicText(2300));
+    EXPECT_TRUE(f->istOnline());
+    QStringList sichtbar;
+    for (QAction* a : f->findChild<QToolBar*>(QStringLiteral("tbrPosition"))->actions())
+        if (a->isVisible() && !a->isSeparator())
+            sichtbar << a->objectName();
+    EXPECT_EQ(sichtbar, QStringList({"LOESCHEN", "MPL", "MPR", "ALLE", "OFFSET", "XYMPNN"}));
+    EXPECT_FALSE(f->knopf("XYMP1")->isEnabled());
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 3; }));
+    bool nurT = true;
+    for (const QString& z : m_sim.zeilen())
+        if (z.startsWith(QLatin1String("receiver cmd")))
+            nurT = nurT && z.mid(13, 5) == QLatin1String("01--T");
+    EXPECT_TRUE(nurT);
+    EXPECT_FALSE(f->frmAdaptSet()->isVisible());
+    EXPECT_EQ(text(f, "PanelxWertNormal"), "?.? ");
+    EXPECT_EQ(text(f, "PanelMessPkt"), "- ");
+    EXPECT_EQ(text(f, "lblOffset"), "--- / -.--- / -.--- ");
+
+    // Closing asks nothing and closes the receiver's port.
+    f->close();
+    ASSERT_TRUE(warten([&] { return f.isNull() || FormUmgebungsAnalyse::offen() == nullptr; }));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
+}
+
+TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters)
+{
+    setzen("MessInfo_G", "MessZeitMin", "5");
+    setzen("MessInfo_P", "MessZeitMin", "8");
+    setzen("MessInfo_R", "MessZeitMin", "6");
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lauf(f));
+
+    // 62 readings in the 31 s, every one asked for with "J" and the filter;
+    // the progress 1 .. 31; the run started before midnight ended after it.
+    const int n = 62;
+    ASSERT_EQ(punkte(), n);
+    EXPECT_EQ(f->lauf().zeit, 32.0);
+    EXPECT_EQ(m_sim.befehle('J').size(), n);
+    EXPECT_EQ(m_fortschritt.first(), 1);
+    EXPECT_EQ(m_fortschritt.last(), 31);
+    EXPECT_TRUE(std::is_sorted(m_fortschritt.begin(), m_fortschritt.end()));
+    EXPECT_GT(app().records.PosZeit[n], 46001.0);
+    EXPECT_FALSE(f->fortschritt()->isVisible());
+    EXPECT_TRUE(f->frmAdaptSet()->isVisible());
+    EXPECT_FALSE(f->knopf("XYMPNN")->isEnabled());
+
+    // The curves: MAX the value for 6 readings, the value for N, the floor at 2N.
+    const double s = sigma(app().records.PosPunkteX);
+    EXPECT_NEAR(s, 0.001 * std::sqrt(62.0 / 61.0), 1e-9);
+    const UKurven k = f->kurven();
+    ASSERT_EQ(k.n, n);
+    const double max = StudentT(5, 5) * s / std::sqrt(6.0);
+    EXPECT_NEAR(k.fx[1], max, 1e-12);
+    EXPECT_NEAR(k.fx[size_t(n)], max - (n - 1) * (max - StudentT(n - 1, 5) * s / std::sqrt(double(n))) / n, 1e-12);
+    EXPECT_DOUBLE_EQ(k.fx[size_t(2 * n)], 0.0002);
+    EXPECT_DOUBLE_EQ(k.fy[1], 0.0002);
+
+    // The slider runs Int(62·5/31) .. Int(1.8·62) and starts at 62 with 31 s.
+    EXPECT_EQ(f->slider()->minimum(), 10);
+    EXPECT_EQ(f->slider()->maximum(), 111);
+    EXPECT_EQ(f->slider()->value(), n);
+    EXPECT_EQ(text(f, "PanelFx(0)"), "31 s");
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(k.fx[size_t(n)], "0.0000"));
+    EXPECT_EQ(text(f, "PanelFx(2)"), "0.0002");
+    f->slider()->setValue(1000);
+    EXPECT_EQ(f->slider()->value(), 111);
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(k.fx[111], "0.0000"));
+
+    // t = 7 s: MessZeitMax " 8", the largest MessZeitMin, in all three sections.
+    f->slider()->setValue(14);
+    EXPECT_EQ(text(f, "PanelFx(0)"), "07 s");
+    ASSERT_TRUE(f->cmdWerteSave()->isEnabled());
+    f->cmdWerteSave()->click();
+    for (const char* sek : {"MessInfo_G", "MessInfo_P", "MessInfo_R"}) {
+        EXPECT_EQ(lesen(sek, "MessZeitMin"), " 8") << sek;
+        EXPECT_EQ(lesen(sek, "MessZeitMax"), " 8") << sek;
+        EXPECT_EQ(lesen(sek, "AutoAdapt"), "-1");
+        EXPECT_EQ(lesen(sek, "Beta5"), "-1");
+        EXPECT_EQ(lesen(sek, "Beta1"), "0");
+        EXPECT_DOUBLE_EQ(StrToDbl(lesen(sek, "X_Genauigkeit")), std::round(k.fx[14] * 1e4) / 1e4);
+        EXPECT_EQ(lesen(sek, "Y_Genauigkeit"), " .0002");
+    }
+    EXPECT_EQ(punkte(), 0);
+    EXPECT_FALSE(f->frmAdaptSet()->isVisible());
+    EXPECT_TRUE(f->knopf("XYMPNN")->isEnabled());
+
+    // A second run, 99 % chosen after it and t = 12 s.
+    ASSERT_TRUE(lauf(f));
+    ASSERT_EQ(punkte(), n);
+    f->slider()->setValue(24);
+    EXPECT_EQ(text(f, "PanelFx(0)"), "12 s");
+    const QString fx = text(f, "PanelFx(1)");
+    f->optPrio(1)->click();
+    EXPECT_EQ(text(f, "PanelFx(1)"), fx);
+    f->cmdWerteSave()->click();
+    EXPECT_EQ(lesen("MessInfo_R", "MessZeitMax"), "12 s");
+    EXPECT_EQ(lesen("MessInfo_P", "Beta5"), "0");
+    EXPECT_EQ(lesen("MessInfo_P", "Beta1"), "-1");
+
+    // Imperial: readings in mil, the same millimetres saved.
+    app().MassArt = 1;
+    ASSERT_TRUE(lauf(f));
+    ASSERT_EQ(punkte(), n);
+    // The saved MessZeitMin 8 is the slider's minimum now: Int(62·8/31).
+    EXPECT_EQ(f->slider()->minimum(), 16);
+    f->slider()->setValue(16);
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(k.fx[16] / 0.0254, "0.0000"));
+    f->cmdWerteSave()->click();
+    EXPECT_DOUBLE_EQ(StrToDbl(lesen("MessInfo_G", "X_Genauigkeit")), std::round(k.fx[16] * 1e4) / 1e4);
+    delete f;
+}
+
+TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEvaluation)
+{
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    // 20 single readings with the receiver's key M first.
+    for (int i = 1; i <= 20; ++i) {
+        m_sim.senden(QStringLiteral("key M"));
+        ASSERT_TRUE(warten([&] { return punkte() == i && f->tastenstatus() == "K"; }, 10000)) << i;
+    }
+    EXPECT_EQ(app().AdaptAnz, 20);
+    ASSERT_TRUE(lauf(f));
+    EXPECT_EQ(punkte(), 82);
+    EXPECT_EQ(f->kurven().n, 62);
+    EXPECT_EQ(f->slider()->value(), 62);
+
+    // The receiver falls silent while the evaluation shows: it stays.
+    m_sim.senden(QStringLiteral("silent receiver"));
+    ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
+    const int t = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= t + 2; }));
+    EXPECT_EQ(punkte(), 82);
+    EXPECT_TRUE(f->frmAdaptSet()->isVisible());
+    EXPECT_EQ(f->kurven().n, 62);
+    m_sim.senden(QStringLiteral("answer receiver"));
+
+    // Silent during a run: the run is abandoned and the series deleted.
+    f->tasteGedrueckt(QStringLiteral("LOESCHEN"));
+    ASSERT_EQ(punkte(), 0);
+    bool ende = false, ausgewertet = true;
+    QObject::connect(f, &FormUmgebungsAnalyse::laufBeendet, f, [&](bool a) {
+        ende = true;
+        ausgewertet = a;
+    });
+    QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [this](int p) {
+        if (p == 5)
+            m_sim.senden(QStringLiteral("silent receiver"));
+    });
+    f->knopf("XYMPNN")->trigger();
+    ASSERT_TRUE(warten([&] { return ende; }, 60000));
+    EXPECT_FALSE(ausgewertet);
+    EXPECT_EQ(punkte(), 0);
+    EXPECT_FALSE(f->frmAdaptSet()->isVisible());
+    EXPECT_TRUE(f->knopf("XYMPNN")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    delete f;
+}
+
+TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
+{
+    // A run far beyond 500 readings (the step makes it 700).
+    ASSERT_TRUE(simStarten({"--measure-delay", "0"}));
+    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 699.5);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lauf(f, 120000));
+    ASSERT_EQ(punkte(), 700);
+    ASSERT_EQ(f->kurven().fx.size(), size_t(1401));
+    f->slider()->setValue(f->slider()->maximum());
+    EXPECT_EQ(f->slider()->value(), 1260);
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1260], "0.0000"));
+    EXPECT_GE(f->kurven().fx[1260], 0.0002);
+    EXPECT_TRUE(f->cmdWerteSave()->isEnabled());
+    delete f;
+}
+
+TEST_F(UmgebungFenster, DamagedRepliesAreAskedAgainNeverStored)
+{
+    ASSERT_TRUE(simStarten({"--corrupt", "0.01", "--bad-check", "0.01", "--truncate", "0.01"}));
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lauf(f));
+    ASSERT_EQ(punkte(), 62);
+    const SharedRecords& r = app().records;
+    for (int i = 1; i <= 62; ++i) {
+        EXPECT_TRUE(r.PosPunkteX[size_t(i)] == 0.0 || r.PosPunkteX[size_t(i)] == 0.002) << i;
+        EXPECT_EQ(r.PosPunkteY[size_t(i)], 0.0) << i;
+    }
+    delete f;
+}
+
+TEST_F(UmgebungFenster, DamagedSettingsGiveTheDefaultsAndAValidSlider)
+{
+    setzen("MessInfo_G", "MessZeitMin", "60");
+    setzen("MessInfo_G", "Beta5", "garbage");
+    setzen("MessInfo_G", "Filter", "Q");
+    setzen("LunqarInfo", "NormInt_Laser", "zz");
+    setzen("LunqarInfo", "LevelPortNr", "??");
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().BetaProzent, 5);
+    EXPECT_TRUE(f->optPrio(0)->isChecked());
+    ASSERT_TRUE(lauf(f));
+    // MessZeitMin 60 would put the minimum above the maximum: held to it.
+    EXPECT_EQ(f->slider()->minimum(), 111);
+    EXPECT_EQ(f->slider()->maximum(), 111);
+    EXPECT_EQ(f->slider()->value(), 111);
+    delete f;
+}
+
+TEST_F(UmgebungFenster, MissingPowerControlOnReopeningShowsNoStaleEvaluation)
+{
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(lauf(f));
+    ASSERT_TRUE(f->frmAdaptSet()->isVisible());
+    f->close();
+    ASSERT_TRUE(warten([&] { return FormUmgebungsAnalyse::offen() == nullptr; }));
+    ASSERT_GT(app().AdaptAnz, 0);
+
+    // Power control on a port that does not exist: the window goes into
+    // simulation, with no frame and the pointer given back.
+    setzen("LunqarInfo", "LaserPowerControl", "-1");
+    setzen("LunqarInfo", "LevelPortNr", "7");
+    f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->istOnline());
+    EXPECT_FALSE(f->frmAdaptSet()->isVisible());
+    EXPECT_TRUE(f->kurven().leer());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(m_msgs.script.boxes.empty());
+    delete f;
+}
+
+// The pictures of the documentation (make screenshot): the analysis after an
+// evaluated run with a noisy beam, and the live display with a reading.
+TEST_F(UmgebungFenster, DISABLED_Bildschirmfoto)
+{
+    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "LUNQAR_SCREENSHOT_DIR not set";
+    ASSERT_TRUE(m_sim.starten({"--devices", "receiver,disto", "--control", "--noise", "0.0008", "-x", "0.012", "-y",
+                               "-0.004", "--seed", "7", "--distance", "1500"}));
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
+    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 185.5);
+    ASSERT_NE(f, nullptr);
+    f->window()->resize(1280, 1000);
+    ASSERT_TRUE(lauf(f));
+    f->slider()->setValue(140);
+    test::warten([] { return false; }, 800);
+    EXPECT_TRUE(f->window()->grab().save(QDir(ordner).filePath(QStringLiteral("environment-analysis.png"))));
+    delete f;
+
+    // The live display: "3D_NUM", one reading with the distance meter.
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    setzen("LunqarInfo", "NKStellen", "4");
+    ui::wireLiveDisplay(haupt());
+    haupt().befehl(QStringLiteral("3D_NUM"))->trigger();
+    ui::FormXyzNum* l = ui::FormXyzNum::offen();
+    ASSERT_NE(l, nullptr);
+    l->window()->resize(1280, 1000);
+    ASSERT_TRUE(warten([l] { return l->eingerichtet(); }));
+    l->tasteGedrueckt(QStringLiteral("XYMP1"));
+    ASSERT_TRUE(warten([l] { return !l->wertText(2).contains(QLatin1Char('?')); }));
+    test::warten([] { return false; }, 800);
+    EXPECT_TRUE(l->window()->grab().save(QDir(ordner).filePath(QStringLiteral("live-display.png"))));
+    delete l;
+}
+
+} // namespace
+} // namespace lunqar::test
