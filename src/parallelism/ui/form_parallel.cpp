@@ -712,6 +712,11 @@ void FormParallel::einstellungenNachDialog()
     p_ToleranzenUebernehmen(a);
     imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
     lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    // The statistics keys and tolerance panels show the new tolerances; new
+    // decimals or a new geometry draw the backgrounds again.
+    anzeige_->statistikTastenSetzen();
+    anzeige_->zeigeToleranz();
+    p_ResetZoom(a);
     aktualisieren(0);
 }
 
