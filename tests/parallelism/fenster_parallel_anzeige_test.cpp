@@ -257,6 +257,33 @@ TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
 
 }
 
+TEST_F(ParallelAnzeigeFenster, EinstellungenZeigenDieNeuenToleranzen)
+{
+    ASSERT_TRUE(simStarten({}));
+    const QString pfad = dateiSchreiben();
+    // A settings dialog that only changes the measuring lines' tolerances.
+    auto& dialog = ui::MessFenster::einstellungsDialog(MessArt::Parallelitaet);
+    const auto vorher = dialog;
+    dialog = [](QWidget*) {
+        app().records.ParDatei.X.TolML.ParallelGesamt = 0.040;
+        app().records.ParDatei.X.TolML.Gesamt = 0.060;
+    };
+    struct Zurueck {
+        ui::MessFenster::EinstellDialog& d;
+        ui::MessFenster::EinstellDialog alt;
+        ~Zurueck() { d = alt; }
+    } zurueck{dialog, vorher};
+    QPointer<FormParallel> f = oeffnen(pfad);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(text(f, true, PPanel::ParallelGesamt), QStringLiteral("0.020"));
+    QAction* einricht = f->knopf(QStringLiteral("EINRICHTEN"));
+    ASSERT_TRUE(einricht->isEnabled());
+    einricht->trigger();
+    EXPECT_TRUE(warten([f] { return text(f, true, PPanel::ParallelGesamt) == QStringLiteral("0.040"); }));
+    EXPECT_EQ(text(f, true, PPanel::LinieGesamt), QStringLiteral("±0.030"));
+    EXPECT_TRUE(sichtbar(f, true, PPanel::ParallelErgebnis));
+}
+
 // Pictures for the README: both kinds, lines A and B, tolerance bands, metric
 // and imperial. Run under Xvfb with LUNQAR_SCREENSHOT_DIR (make screenshot).
 class ParallelBilder : public ParallelAnzeigeFenster {
@@ -349,6 +376,8 @@ TEST_F(ParallelBilder, DISABLED_Bildschirmfoto)
         ASSERT_NE(f, nullptr) << b.datei;
         f->resize(1280, 990);
         f->knopf(QStringLiteral("STATISTIK"))->trigger();
+        if (b.linie == 1 && b.massArt == 0)
+            f->knopf(QStringLiteral("XYAMPL"))->trigger(); // the range toolbars too
         f->aktualisieren(0);
         warten([] { return false; }, 600);
         ASSERT_TRUE(f->grab().save(QDir(ordner).filePath(QString::fromLatin1(b.datei) + QStringLiteral(".png"))));

@@ -711,6 +711,11 @@ void FormParallel::einstellungenNachDialog()
     a.aktMessArt = art_;
     p_ToleranzenUebernehmen(a);
     montageAnzeigen();
+    // The statistics keys and tolerance panels show the new tolerances; new
+    // decimals or a new geometry draw the backgrounds again.
+    anzeige_->statistikTastenSetzen();
+    anzeige_->zeigeToleranz();
+    p_ResetZoom(a);
     aktualisieren(0);
 }
 
