@@ -44,11 +44,7 @@ void BM_PositionLeerlauf(benchmark::State& state)
             return;
         }
         const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
-        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
-        state.counters["window_cpu_percent"] = 100.0 * fenster.anteil;
-        state.counters["ratio_window_to_bare"] = nackt.anteil > 0 ? fenster.anteil / nackt.anteil : 0.0;
-        state.counters["bare_polls"] = nackt.transaktionen;
-        state.counters["window_polls"] = fenster.transaktionen;
+        leerlaufZaehlen(state, nackt, fenster);
         app().records.PosKopf.DateiStand.Geaendert = 0;
     }
 }
@@ -61,13 +57,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     QTemporaryDir dir;
-    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
-    app().CrLf = QStringLiteral("\r\n");
-    for (const auto& [k, v] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"}, {"NormInt_Laser", "85"},
-                               {"LaserPowerControl", "0"}, {"DistoON", "0"}})
-        PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(k), QString::fromLatin1(v));
-    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path());
+    programmEinrichten(dir);
     PutProfile(QStringLiteral("MessInfo_O"), QStringLiteral("Filter"), QStringLiteral("0"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

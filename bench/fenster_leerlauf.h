@@ -4,6 +4,8 @@
 // loop running, and the share of a core an idle window costs, also as a ratio
 // to a bare loop that sends the same "T" every 31 ms through the same serial
 // layer.
+#include "core/app_state.h"
+#include "core/dictionary.h"
 #include "core/profile.h"
 #include "instruments/kanaele.h"
 #include "instruments/lunqar_com.h"
@@ -15,7 +17,9 @@
 #include <QEventLoop>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -101,6 +105,30 @@ inline Leerlauf nackterPoll(int ms)
     poll.stop();
     KameraSchliessen(port);
     return l;
+}
+
+// The counters of an idle window beside the bare loop, measured in one run.
+inline void leerlaufZaehlen(benchmark::State& state, const Leerlauf& nackt, const Leerlauf& fenster)
+{
+    state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
+    state.counters["window_cpu_percent"] = 100.0 * fenster.anteil;
+    state.counters["ratio_window_to_bare"] = nackt.anteil > 0 ? fenster.anteil / nackt.anteil : 0.0;
+    state.counters["bare_polls"] = nackt.transaktionen;
+    state.counters["window_polls"] = fenster.transaktionen;
+}
+
+// What every window benchmark's program sets before its windows open: its own
+// settings file and measurement folder in `dir`, the dictionary, the receiver
+// on COM1 without power control or distance meter.
+inline void programmEinrichten(const QTemporaryDir& dir)
+{
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
+    app().CrLf = QStringLiteral("\r\n");
+    for (const auto& [k, v] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"}, {"NormInt_Laser", "85"},
+                               {"LaserPowerControl", "0"}, {"DistoON", "0"}})
+        PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(k), QString::fromLatin1(v));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path());
 }
 
 } // namespace lunqar::bench
