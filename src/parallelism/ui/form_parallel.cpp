@@ -466,8 +466,7 @@ void FormParallel::einstellungenUebernehmen()
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
     anzeige_->einrichten();
-    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
-    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    zyklus_->richtungsTasteSetzen();
     knopf(QStringLiteral("XYMP1"))->setIcon(
         icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
     setWindowTitle(PDateiBefehle::titel(art_, p_DokumentPfad()));
@@ -705,8 +704,7 @@ void FormParallel::einstellungenNachDialog()
     // What the settings dialog changed reaches the open line: the
     // bidirectional key, the tolerances it wrote into the file record, the
     // mounting picture and the measuring time; then the redraw.
-    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo") + ArtSuffix(art_), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
-    knopf(QStringLiteral("AUTO_MESSRICHTUNG"))->setVisible(bidi);
+    zyklus_->richtungsTasteSetzen();
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_ToleranzenUebernehmen(a);

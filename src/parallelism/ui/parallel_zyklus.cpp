@@ -99,7 +99,14 @@ void PZyklus::eingerichtet()
     if (istMesscode(k.KameraPort.Filter.text()))
         app().AktFilter = k.KameraPort.Filter.text();
     app().MessRichtung = -1;
-    // The direction key: shown, pressed and forward when both ways are measured.
+    richtungsTasteSetzen();
+    mehrpunktZuruecksetzen();
+}
+
+void PZyklus::richtungsTasteSetzen()
+{
+    // The direction key: shown, pressed and forward when both ways are
+    // measured. The setting lives in "MessInfo_P" for squareness too.
     QAction* richtung = f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG"));
     const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
     richtung->setVisible(bidi);
@@ -108,7 +115,6 @@ void PZyklus::eingerichtet()
         richtung->setIcon(icon(QStringLiteral("ICON91")));
         richtung->setChecked(true);
     }
-    mehrpunktZuruecksetzen();
 }
 
 bool PZyklus::autoML() const
