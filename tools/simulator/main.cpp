@@ -220,14 +220,22 @@ protected:
         }
     }
 
-    // The instrument goes away: the terminal is hung up for good.
+    // The instrument goes away as a pulled USB adapter does: closing the
+    // master removes the device path and hangs up every open descriptor of
+    // the terminal, so the program reads end of file, its writes fail and
+    // reopening finds no device. Our own descriptor of the terminal stays
+    // open until the simulator ends: the system frees a terminal's number
+    // only when its last descriptor closes and then gives it to the next
+    // terminal anyone creates. Let go, the number would return as another
+    // simulator's terminal while the program still reopens the path it knows
+    // (on a busy machine between its close and its reopen), and the program
+    // would talk to an instrument that is not its own.
     void verschwinden()
     {
         delete m_notifier;
         m_notifier = nullptr;
         ::close(m_master);
-        ::close(m_slave);
-        m_master = m_slave = -1;
+        m_master = -1;
         QTextStream(stdout) << m_name << " gone" << Qt::endl;
     }
 
