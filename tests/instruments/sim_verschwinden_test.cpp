@@ -51,11 +51,12 @@ TEST_F(VerschwundenerEmpfaenger, PfadWegUndNummerBleibtBisZumEndeDesSimulatorsBe
     ASSERT_EQ(KameraBefehl(port, "00--T", 0.5, r, -1), -1);
 
     // Half of the reply to the next command, then gone: the device path too.
+    // The simulator echoes a control line before it applies it.
     m_sim.senden(QStringLiteral("vanish receiver"));
-    ASSERT_TRUE(warten([&] {
-        KameraBefehl(port, "00--T", 0.05, r, -1);
-        return m_sim.anzahl(QStringLiteral("receiver gone")) == 1;
-    }));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("control vanish receiver")) == 1; }));
+    EXPECT_EQ(KameraBefehl(port, "00--T", 0.15, r, -1), 0);
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver gone")) >= 1; }))
+        << m_sim.zeilen().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(pfad));
     EXPECT_EQ(KameraBefehl(port, "00--T", 0.15, r, -1), 0);
     EXPECT_GT(r.AnzCOM, 0);

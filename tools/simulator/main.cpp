@@ -232,6 +232,8 @@ protected:
     // would talk to an instrument that is not its own.
     void verschwinden()
     {
+        if (m_master < 0)
+            return; // commands that came in with the half reply: gone once
         delete m_notifier;
         m_notifier = nullptr;
         ::close(m_master);
