@@ -3,6 +3,10 @@
 #include "common/test_support.h"
 #include "simulator/sim_start.h"
 
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
 namespace lunqar::test {
 
 Simulator::~Simulator()
@@ -49,6 +53,22 @@ int Simulator::anzahl(const QString& zeilenAnfang)
         if (z.startsWith(zeilenAnfang))
             ++n;
     return n;
+}
+
+bool Simulator::programmHaeltOffen(const QString& geraet) const
+{
+    const QString p = pfad(geraet);
+    struct stat ziel {};
+    if (p.isEmpty() || ::stat(QFile::encodeName(p).constData(), &ziel) != 0)
+        return false;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat s {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &s) == 0 && S_ISCHR(s.st_mode)
+            && s.st_rdev == ziel.st_rdev)
+            return true;
+    }
+    return false;
 }
 
 void Simulator::beenden()

@@ -24,6 +24,11 @@ public:
     // Times (ms since the simulator started) of the receiver commands ending in the letter.
     QList<qint64> befehle(QChar buchstabe);
     int anzahl(const QString& zeilenAnfang);
+    // Whether this process, the program under test, holds the device's
+    // terminal open. Exact at once, where the simulator's own "closed" line
+    // comes from looking every 50 ms and misses a port that was open for
+    // less than a look on a loaded machine.
+    bool programmHaeltOffen(const QString& geraet) const;
     void beenden();
 
 private:

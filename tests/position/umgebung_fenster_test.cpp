@@ -206,7 +206,7 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     f->close();
     ASSERT_TRUE(warten([&] { return f.isNull() || FormUmgebungsAnalyse::offen() == nullptr; }));
     EXPECT_TRUE(m_msgs.script.boxes.empty());
-    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
+    EXPECT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters)

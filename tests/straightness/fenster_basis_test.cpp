@@ -44,8 +44,8 @@ protected:
     }
     bool alleGeschlossen()
     {
-        return m_sim.anzahl("receiver closed") >= 1 && m_sim.anzahl("disto closed") >= 1
-               && m_sim.anzahl("level closed") >= 1;
+        return !m_sim.programmHaeltOffen("receiver") && !m_sim.programmHaeltOffen("disto")
+               && !m_sim.programmHaeltOffen("level");
     }
 };
 
@@ -71,6 +71,8 @@ TEST_P(SchliessWeg, JederWegSchliesstJedenPort)
     ASSERT_TRUE(f->distoPort().istOffen());
     ASSERT_TRUE(f->levelPort().istOffen());
     ASSERT_EQ(m_sim.anzahl("receiver closed"), 0);
+    for (const char* g : {"receiver", "disto", "level"})
+        ASSERT_TRUE(m_sim.programmHaeltOffen(g)) << g;
 
     GetParam().gehen(f);
     ASSERT_TRUE(warten([this] { return alleGeschlossen(); })) << m_sim.zeilen().join('|').toStdString();

@@ -265,7 +265,7 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") == 1; }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
@@ -278,7 +278,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1 && !m_sim.zeilen().last().startsWith("receiver open"); }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)
