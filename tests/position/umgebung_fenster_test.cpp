@@ -366,13 +366,26 @@ TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
 
 TEST_F(UmgebungFenster, DamagedRepliesAreAskedAgainNeverStored)
 {
-    // Each damaged reply costs the exchange's time-out before it is asked
-    // again: few of them, and time enough.
-    ASSERT_TRUE(simStarten({"--corrupt", "0.005", "--bad-check", "0.005"}));
+    // Two replies of the run damaged, one with a corrupted byte (a Y digit:
+    // stored, it would show), one with a wrong check character. Each costs
+    // the exchange's time-out before the reading is asked again; with both
+    // check characters answered, the second try goes through. Half the
+    // suite's time-outs: 4 s for a reply the simulator sends at once.
+    instrumente().antwortFaktor = 2 * zeitFaktor();
+    ASSERT_TRUE(simStarten({"--check", "both"}));
     QPointer<FormUmgebungsAnalyse> f = oeffnen();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(lauf(f, 240000));
+    QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [this](int p) {
+        if (p == 10)
+            m_sim.senden(QStringLiteral("corrupt receiver"));
+        else if (p == 30)
+            m_sim.senden(QStringLiteral("bad-check receiver"));
+    });
+    ASSERT_TRUE(lauf(f));
     ASSERT_EQ(punkte(), 62);
+    ASSERT_EQ(m_sim.anzahl(QStringLiteral("receiver damaged")), 2);
+    // Every damaged reply was asked for again; none was stored.
+    EXPECT_GE(m_sim.befehle('J').size(), 62 + 2);
     const SharedRecords& r = app().records;
     for (int i = 1; i <= 62; ++i) {
         EXPECT_TRUE(r.PosPunkteX[size_t(i)] == 0.0 || r.PosPunkteX[size_t(i)] == 0.002) << i;
