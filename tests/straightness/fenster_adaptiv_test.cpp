@@ -70,7 +70,9 @@ TEST_P(Adaptiv, GespeichertBeimErstenGenuegendGenauenMittel)
     adaptivEinstellen("0", "60");
     setzen("MessInfo_G", "Montage", QString::number(montage));
     setzen("MessInfo_G", "Beta1", GetParam().beta99 ? "-1" : "0");
-    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "-0.1", "--noise", "0.01"}));
+    // A noise that needs some 20 (95 %) to 30 (99 %) readings for 0.002 mm:
+    // enough to decide at one of them, few enough for a loaded machine.
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "-0.1", "--noise", "0.004"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
