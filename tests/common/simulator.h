@@ -18,6 +18,8 @@ public:
     bool starten(const QStringList& optionen);
     QString pfad(const QString& geraet) const { return m_pfade.value(geraet); }
     // One control line ("silent receiver", "key M", ...); needs --control.
+    // With --trace it returns once the simulator has taken the line (its
+    // "control" echo), so the next command the program sends sees it.
     void senden(const QString& zeile);
     // Lines printed after "ready" so far (the trace needs --trace).
     QStringList zeilen();
@@ -33,6 +35,7 @@ public:
 
 private:
     QProcess m_proc;
+    bool m_echo = false;
     QMap<QString, QString> m_pfade;
     QStringList m_zeilen;
     QByteArray m_rest;
