@@ -316,6 +316,8 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     EXPECT_EQ(f->slider()->value(), 62);
 
     // The receiver falls silent while the evaluation shows: it stays.
+    // Silence is waited out in full, by every try: no extra patience for it.
+    instrumente().antwortFaktor = 1;
     m_sim.senden(QStringLiteral("silent receiver"));
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
     const int t = m_sim.befehle('T').size();
@@ -324,6 +326,7 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     EXPECT_TRUE(f->frmAdaptSet()->isVisible());
     EXPECT_EQ(f->kurven().n, 62);
     m_sim.senden(QStringLiteral("answer receiver"));
+    instrumente().antwortFaktor = 4 * zeitFaktor();
 
     // Silent during a run: the run is abandoned and the series deleted.
     f->tasteGedrueckt(QStringLiteral("LOESCHEN"));
@@ -334,8 +337,10 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
         ausgewertet = a;
     });
     QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [this](int p) {
-        if (p == 5)
+        if (p == 5) {
+            instrumente().antwortFaktor = 1;
             m_sim.senden(QStringLiteral("silent receiver"));
+        }
     });
     f->knopf("XYMPNN")->trigger();
     ASSERT_TRUE(warten([&] { return ende; }, 60000));
