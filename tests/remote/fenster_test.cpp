@@ -398,9 +398,7 @@ TEST_F(TcpFensterTest, CloseTakesTwoStepsAndClosesPortAndListener)
     ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
     EXPECT_EQ(m_msgs.script.beeps, beeps + 1);
     EXPECT_TRUE(c->warteAufTrennung());
-    // The simulator notices a closed terminal by looking every 50 ms at who
-    // holds it open, a scan that a loaded machine may slow down a lot.
-    ASSERT_TRUE(warteBis([this] { return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1; }, 20000));
+    ASSERT_TRUE(warteBis([this] { return !m_sim.programmHaeltOffen(QStringLiteral("receiver")); }));
     TcpClient spaet;
     spaet.socket().connectToHost(QHostAddress::LocalHost, m_port);
     EXPECT_TRUE(warteBis([&spaet] { return spaet.socket().state() == QAbstractSocket::UnconnectedState; }));

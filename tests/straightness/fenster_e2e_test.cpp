@@ -267,7 +267,7 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") == 1; }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
@@ -280,7 +280,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1 && !m_sim.zeilen().last().startsWith("receiver open"); }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)

@@ -52,6 +52,7 @@ struct Optionen {
     qint64 distanz = 1234;
     int distoFehler = 0;
     double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
+    int naechsteVerfaelscht = 0, naechsteFalschePruefung = 0; // receiver replies still to damage, by control
     QStringList stumm;
     int verschwindenNach = -1;
     bool leitungsZeit = false;
@@ -431,9 +432,18 @@ private:
         }
         QByteArray antwort;
         char pz = pruefzeichen(text, modul);
-        if (zufall(opt.falschePruefung))
+        const bool falsch = opt.naechsteFalschePruefung > 0;
+        if (zufall(opt.falschePruefung) || falsch)
             pz = char(pz == 'A' ? 'B' : 'A');
         antwort.append(char(0x17)).append(text).append(pz).append(char(0x1B));
+        const bool verfaelscht = !falsch && opt.naechsteVerfaelscht > 0;
+        if (verfaelscht)
+            antwort[1 + text.size() / 2] = char(antwort[1 + text.size() / 2] ^ 0x04);
+        if (falsch || verfaelscht) {
+            --(falsch ? opt.naechsteFalschePruefung : opt.naechsteVerfaelscht);
+            if (opt.protokoll)
+                QTextStream(stdout) << "receiver damaged " << seitStart.elapsed() << Qt::endl;
+        }
         ++m_antworten;
         if (opt.verschwindenNach >= 0 && m_antworten > opt.verschwindenNach) {
             schreiben(antwort.left(antwort.size() / 2));
@@ -624,7 +634,8 @@ int main(int argc, char** argv)
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
-        "\"distance <mm>\"")));
+        "\"distance <mm>\", \"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
+        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -762,6 +773,10 @@ int main(int argc, char** argv)
                     opt.tasten.prepend({0.0, w[1].at(0)});
                 else if (w[0] == "intensity")
                     opt.intensitaet = w[1].toInt();
+                else if (w[0] == "corrupt" && was == QLatin1String("receiver"))
+                    ++opt.naechsteVerfaelscht;
+                else if (w[0] == "bad-check" && was == QLatin1String("receiver"))
+                    ++opt.naechsteFalschePruefung;
             }
         });
     }
