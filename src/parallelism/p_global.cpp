@@ -41,7 +41,11 @@ void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge)
     p_BezugslinieGeometrieSetzen(a, anzMPs, laenge);
 }
 Integer p_DateiSpeichern(QString& pfad) { ParArbeit a = parArbeit(); return p_DateiSpeichern(a, pfad); }
-Integer p_DateiLaden(const QString& pfad) { ParArbeit a = parArbeit(); return p_DateiLaden(a, pfad); }
+LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat)
+{
+    ParArbeit a = parArbeit();
+    return p_DateiLaden(a, pfad, altesFormat);
+}
 
 void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,
                            double& steigung, double& achsabschnitt, Integer& gueltig,

@@ -49,9 +49,9 @@ bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente)
     return g_DateiSpeichern(pfad, r().GerX, r().GerY, r().GerKopf, r().GerDatei, text, app().MassArt, segmente);
 }
 
-bool g_DateiLaden(const QString& pfad)
+LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat)
 {
-    return g_DateiLaden(pfad, r().GerDatei, r().GerKopf);
+    return g_DateiLaden(pfad, r().GerDatei, r().GerKopf, "g_DateiLaden", altesFormat);
 }
 
 bool g_DateiKonvertieren(const QString& pfad)

@@ -24,7 +24,7 @@ void g_PosAusDistanz();
 // of the multi-segment mode while it is active.
 bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente = nullptr);
 // Fills GerDatei; a conversion marks GerKopf modified.
-bool g_DateiLaden(const QString& pfad);
+LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 bool g_DateiKonvertieren(const QString& pfad);
 bool g_AsciiDateiSpeichern(const QString& pfad, const GSegmente* segmente = nullptr);
 

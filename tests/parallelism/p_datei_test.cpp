@@ -7,6 +7,7 @@
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "parallelism/p_datei.h"
+#include "parallelism/ui/parallel_befehle.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,7 +205,7 @@ TEST(ParDatei, RoundTripAndVersionBytes)
 
     ParMessung n{3};
     n.neu(5, 100.0);
-    ASSERT_EQ(p_DateiLaden(n.a, pfad), -1);
+    ASSERT_EQ(p_DateiLaden(n.a, pfad), LadeBefund::Geladen);
     DateiSatz_P erwartet = m.datei;
     erwartet.MessKopf_P.DateiStand.Geaendert = 0;
     EXPECT_EQ(n.datei, erwartet);
@@ -262,7 +263,7 @@ TEST(ParDatei, ReadsAFileWrittenFromTheLayoutTables)
     ParMessung m;
     ASSERT_TRUE(writeAll(m.pfad("x.P"), d));
     ASSERT_TRUE(writeAll(m.pfad("x.P1"), l));
-    ASSERT_EQ(p_DateiLaden(m.a, m.pfad("x.P")), -1);
+    ASSERT_EQ(p_DateiLaden(m.a, m.pfad("x.P")), LadeBefund::Geladen);
     const MessKopf_P& k = m.datei.MessKopf_P;
     EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
     EXPECT_EQ(k.DateiStand.Datum.text(), "1.02 2024 / 08:00:00");
@@ -405,7 +406,7 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 
             ScopedMessages msg;
             msg.script.antworten.push_back(antwort);
-            EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+            EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
             EXPECT_EQ(m.kopf, kopf);
             EXPECT_EQ(m.x, x);
             EXPECT_EQ(m.y, y);
@@ -430,6 +431,36 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
     }
+}
+
+// The loader itself never asks: a file of a foreign length is reported
+// without a box, and refused with its box, never a question, once the caller
+// decided.
+TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
+{
+    ParMessung quelle{2};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.P");
+    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    QByteArray d = readAll(gut);
+    d.append("tail");
+    ASSERT_TRUE(writeAll(gut, d));
+
+    ParMessung m{2};
+    m.neu(4, 300.0);
+    const MessKopf_P kopf = m.kopf;
+    const DateiSatz_P datei = m.datei;
+    ScopedMessages msg;
+    EXPECT_EQ(p_DateiLaden(m.a, gut), LadeBefund::Umwandeln);
+    EXPECT_TRUE(msg.script.boxes.empty());
+    for (AltesFormat f : {AltesFormat::Ablehnen, AltesFormat::Umwandeln}) {
+        msg.script.boxes.clear();
+        EXPECT_EQ(p_DateiLaden(m.a, gut, f), LadeBefund::Abgelehnt);
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicText(1106) + "*.P"));
+    }
+    EXPECT_EQ(m.kopf, kopf);
+    EXPECT_EQ(m.datei, datei);
 }
 
 TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
@@ -473,7 +504,7 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
 
         ScopedMessages msg;
         msg.script.antworten.push_back(MsgAntwort::Yes);
-        EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+        EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
         EXPECT_EQ(m.kopf, kopf);
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
@@ -490,7 +521,7 @@ TEST(ParDatei, AMissingFileIsReportedAsAReadError)
     m.neu(3, 100.0);
     const MessKopf_P kopf = m.kopf;
     ScopedMessages msg;
-    EXPECT_EQ(p_DateiLaden(m.a, m.pfad("fehlt.P")), 0);
+    EXPECT_EQ(p_DateiLaden(m.a, m.pfad("fehlt.P")), LadeBefund::Abgelehnt);
     EXPECT_EQ(m.kopf, kopf);
     EXPECT_FALSE(QFile::exists(m.pfad("fehlt.P")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);

@@ -109,7 +109,7 @@ TEST_F(PProtokoll, GespeicherteUndGeladeneDateiDrucktDasselbe)
     QString datei = m->pfad(QStringLiteral("WINKEL.R"));
     ASSERT_EQ(p_DateiSpeichern(m->a, datei), -1);
     ParMessung geladen(3);
-    ASSERT_EQ(p_DateiLaden(geladen.a, datei), -1);
+    ASSERT_EQ(p_DateiLaden(geladen.a, datei), LadeBefund::Geladen);
     p_DateiUebernehmen(geladen.a);
     ASSERT_EQ(geladen.kopf.LinienKopf_P.LinienNr, 2);
     ui::DruckAusgabe ausgabe(nullptr, pdf());
