@@ -161,7 +161,7 @@ void BM_Speichern26(benchmark::State& state)
     ScopedMessages msg;
     QString pfad = QDir(m.ordner.path()).filePath("bench.P");
     for (auto _ : state) {
-        if (p_DateiSpeichern(m.a, pfad) != -1)
+        if (!p_DateiSpeichern(m.a, pfad))
             state.SkipWithError("save failed");
     }
 }

@@ -100,7 +100,7 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, Dat
     return P_Pruefung::Ok;
 }
 
-Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
+bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
 {
     const QString routine = QStringLiteral("p_DateiSpeichern");
     pfad = ohneBlanks(pfad);
@@ -128,7 +128,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
             linien = speicher.read(static_cast<qint64>(k) * MLSatzGroesse);
             if (speicher.error() != QFileDevice::NoError) {
                 p_FehlerBox(routine, static_cast<int>(speicher.error()), DicNr(1102), speicher.errorString());
-                return 0;
+                return false;
             }
             linien.append(QByteArray(static_cast<qsizetype>(k) * MLSatzGroesse - linien.size(), '\0'));
         }
@@ -139,13 +139,13 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
     SchreibFehler f;
     if (!SicherSchreiben({{linienPfad, linien}, {pfad, datei}}, &f)) {
         p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
-        return 0;
+        return false;
     }
 
     const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
     if (StrToDbl(ascii) == -1.0)
         p_AsciiDateiSpeichern(a, pfad + QLatin1Char('$'));
-    return -1;
+    return true;
 }
 
 LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat)

@@ -19,9 +19,9 @@ namespace lunqar {
 
 inline constexpr qsizetype DateiSatzGroesse = 7216;
 
-// -1 saved, 0 failed after an error box. Trailing blanks are removed from
+// True saved, false after an error box. Trailing blanks are removed from
 // the caller's path.
-Integer p_DateiSpeichern(ParArbeit& a, QString& pfad);
+bool p_DateiSpeichern(ParArbeit& a, QString& pfad);
 // Geladen: ParDatei holds the file, the store its lines, the range and
 // statistics blocks are in ParX/ParY. Abgelehnt: not loaded, after a
 // message. It never asks: a file of a foreign length is reported (Umwandeln,
@@ -30,7 +30,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad);
 // (text 6010) in between, as users know it.
 LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
-Integer p_DateiSpeichern(QString& pfad);
+bool p_DateiSpeichern(QString& pfad);
 LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
 // Checks and decodes a measurement file and its line file without touching

@@ -98,7 +98,7 @@ void fixture(ParMessung& m)
         m.werte(m.x, {0.0 + n * 0.001, 0.010, 0.020 + n * 0.001});
         m.werte(m.y, {0.002, LeerWert, -0.001 * n});
         m.kopf.LinienKopf_P.LinienName = QStringLiteral("Linie %1").arg(n);
-        ASSERT_EQ(p_SetML(m.a, n + 1), -1);
+        ASSERT_TRUE(p_SetML(m.a, n + 1));
     }
 }
 
@@ -109,7 +109,7 @@ TEST(ParDatei, SavedFilesMatchTheLayoutTables)
     m.x.Werte[2] = 0.0123; // line 4, current and not yet stored
     QString pfad = m.pfad("messung.R  ");
     ScopedMessages msg;
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(pfad, m.pfad("messung.R"));
     EXPECT_TRUE(msg.script.boxes.empty());
 
@@ -201,7 +201,7 @@ TEST(ParDatei, RoundTripAndVersionBytes)
     ParMessung m{3};
     fixture(m);
     QString pfad = m.pfad("a.R");
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
 
     ParMessung n{3};
     n.neu(5, 100.0);
@@ -215,13 +215,13 @@ TEST(ParDatei, RoundTripAndVersionBytes)
 
     // The lines come back through the store.
     n.kopf = n.datei.MessKopf_P;
-    ASSERT_EQ(p_GetML(n.a, 2), -1);
+    ASSERT_TRUE(p_GetML(n.a, 2));
     EXPECT_EQ(n.x.Werte[1], 0.002);
     EXPECT_EQ(n.kopf.LinienKopf_P.LinienName.text(), "Linie 2");
 
     // Saving again writes the version bytes back unchanged.
     QString pfad2 = n.pfad("b.R");
-    ASSERT_EQ(p_DateiSpeichern(n.a, pfad2), -1);
+    ASSERT_TRUE(p_DateiSpeichern(n.a, pfad2));
     EXPECT_EQ(readAll(pfad2).left(8), "ABCDEFGH");
 }
 
@@ -280,7 +280,7 @@ TEST(ParDatei, ReadsAFileWrittenFromTheLayoutTables)
     EXPECT_EQ(m.y.StatBlock_P.TolWerte_P.ParallelGesamt, 0.011);
     EXPECT_EQ(m.datei.Y.TolBasis.ProEinheit, 400.0);
     m.kopf = m.datei.MessKopf_P;
-    ASSERT_EQ(p_GetML(m.a, 2), -1);
+    ASSERT_TRUE(p_GetML(m.a, 2));
     EXPECT_EQ(m.x.Werte[1], 0.2);
     EXPECT_EQ(m.x.Werte[2], LeerWert);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Zweite");
@@ -293,7 +293,7 @@ TEST(ParDatei, SavingReplacesOldFilesWhole)
     QString pfad = m.pfad("alt.P");
     ASSERT_TRUE(writeAll(pfad, QByteArray(9000, 'x')));
     ASSERT_TRUE(writeAll(pfad + "1", QByteArray(10 * 6126, 'y'))); // longer than the new one
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(QFileInfo(pfad).size(), 7216);
     EXPECT_EQ(QFileInfo(pfad + "1").size(), 4 * 6126);
     // No temporary files are left beside them.
@@ -309,7 +309,7 @@ TEST(ParDatei, AFailedSaveLeavesTheOldFiles)
     ASSERT_TRUE(writeAll(pfad, alt));
     ASSERT_TRUE(QDir().mkpath(pfad + "1")); // the line file cannot be written
     ScopedMessages msg;
-    EXPECT_EQ(p_DateiSpeichern(m.a, pfad), 0);
+    EXPECT_FALSE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(readAll(pfad), alt);
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiSpeichern): "));
@@ -325,7 +325,7 @@ TEST(ParDatei, TextExportFollowsTheSetting)
         fixture(m);
         PutProfile("LunqarInfo", "AsciiDatei", f.wert);
         QString pfad = m.pfad("e.P");
-        ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+        ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
         EXPECT_EQ(QFile::exists(pfad + "$"), f.export_) << f.wert;
         // The window still shows the line it showed before.
         EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 4);
@@ -372,7 +372,7 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
     ParMessung quelle{3};
     fixture(quelle);
     QString gut = quelle.pfad("gut.R");
-    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
     const QByteArray gutDatei = readAll(gut);
     const QByteArray gutLinien = readAll(gut + "1");
 
@@ -441,7 +441,7 @@ TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
     ParMessung quelle{2};
     fixture(quelle);
     QString gut = quelle.pfad("gut.P");
-    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
     QByteArray d = readAll(gut);
     d.append("tail");
     ASSERT_TRUE(writeAll(gut, d));
@@ -468,7 +468,7 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
     ParMessung quelle{3};
     fixture(quelle);
     QString gut = quelle.pfad("gut.R");
-    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
     const QByteArray gutDatei = readAll(gut);
     const QByteArray gutLinien = readAll(gut + "1");
 

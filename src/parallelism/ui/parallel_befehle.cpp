@@ -123,7 +123,7 @@ void PDateiBefehle::pfadSetzen(const QString& pfad)
 bool PDateiBefehle::schreiben(QString& pfad)
 {
     ParArbeit a = arbeit(art_);
-    return p_DateiSpeichern(a, pfad) != 0;
+    return p_DateiSpeichern(a, pfad);
 }
 
 bool PDateiBefehle::laden(const QString& pfad)
