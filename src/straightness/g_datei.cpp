@@ -282,20 +282,20 @@ QByteArray g_SatzBytes(const DateiSatz_G& satz)
     return satz.schreiben();
 }
 
-bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente,
+bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, const GSegmente* segmente,
                       const char* prozedur)
 {
     while (pfad.endsWith(QLatin1Char(' ')))
         pfad.chop(1);
-    datei = g_SatzAusMessung(x, y, kopf);
+    DateiSatz_G& datei = *arbeit.datei;
+    datei = g_SatzAusMessung(*arbeit.x, *arbeit.y, *arbeit.kopf);
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
         Warnung(titelFehler(prozedur, f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
         return false;
     }
     if (textExport)
-        g_AsciiDateiSpeichern(pfad + QLatin1Char('$'), x, y, kopf, massArt, segmente);
+        g_AsciiDateiSpeichern(arbeit, pfad + QLatin1Char('$'), segmente);
     return true;
 }
 

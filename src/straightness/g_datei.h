@@ -51,13 +51,13 @@ bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundTe
 DateiSatz_G g_SatzAusMessung(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf);
 QByteArray g_SatzBytes(const DateiSatz_G& satz);
 
-// Writes the live measurement to pfad (trailing blanks trimmed off pfad in
-// place), beside the target first and renamed over it after a complete write.
-// datei receives the record. With textExport the text export goes to pfad & "$"
-// (its result is not looked at). False after the error box, whose title
-// names prozedur.
-bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente = nullptr,
+// Writes the measurement of the context (header and axes) to pfad (trailing
+// blanks trimmed off pfad in place), beside the target first and renamed over
+// it after a complete write. The context's file record receives the record.
+// With textExport the text export (in the context's unit system) goes to
+// pfad & "$" (its result is not looked at). False after the error box, whose
+// title names prozedur.
+bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, const GSegmente* segmente = nullptr,
                       const char* prozedur = "g_DateiSpeichern");
 
 // Fills datei from the file. It never asks: an older version is converted,

@@ -210,7 +210,7 @@ TEST_F(GDatei, GeschriebeneDateiPasstZumLayout)
     Messung m = musterMessung(11);
     DateiSatz_G datei;
     QString p = pfad("LINIE1.G") + "   ";
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, false, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, false));
     EXPECT_EQ(p, pfad("LINIE1.G")); // trailing blanks trimmed in place
     const QByteArray b = readAll(p);
     ASSERT_EQ(b.size(), 6878);
@@ -428,13 +428,13 @@ TEST_F(GDatei, TextExportNebenDerDatei)
     Messung m = musterMessung(3);
     DateiSatz_G datei;
     QString p = pfad("A.G");
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray erst = readAll(p + "$");
     ASSERT_FALSE(erst.isEmpty());
     EXPECT_TRUE(erst.endsWith("\r\n\r\n"));
     // A second save replaces it.
     m.kopf.MessTexte.Bediener = "Zweiter";
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray zweit = readAll(p + "$");
     EXPECT_TRUE(zweit.contains("Zweiter"));
     EXPECT_FALSE(zweit.contains("\tAna\r\n"));
@@ -446,7 +446,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     Messung m = musterMessung(5);
     DateiSatz_G datei;
     QString p = pfad("B.G");
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray alt = readAll(p);
     const QByteArray altText = readAll(p + "$");
 
@@ -454,7 +454,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     SetzeSchreibHaken([](qint64 n) { return n / 2; });
     m.x.Werte[1] = 4.0;
     const AchsDaten_G xVorher = m.x;
-    EXPECT_FALSE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    EXPECT_FALSE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     SetzeSchreibHaken(nullptr);
     EXPECT_EQ(readAll(p), alt);
     EXPECT_EQ(readAll(p + "$"), altText); // no text export after a failed save
@@ -469,7 +469,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     // A folder that does not exist.
     msg.script.boxes.clear();
     QString q = pfad("fehlt/C.G");
-    EXPECT_FALSE(g_DateiSpeichern(q, m.x, m.y, m.kopf, datei, false, 0));
+    EXPECT_FALSE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, q, false));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  76"));
 
@@ -477,7 +477,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     msg.script.boxes.clear();
     int aufruf = 0;
     SetzeSchreibHaken([&aufruf](qint64 n) { return ++aufruf == 1 ? n : n - 1; });
-    EXPECT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    EXPECT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     SetzeSchreibHaken(nullptr);
     EXPECT_NE(readAll(p), alt);
     EXPECT_EQ(readAll(p).size(), 6878);

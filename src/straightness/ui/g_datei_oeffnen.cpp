@@ -1,9 +1,9 @@
 #include "straightness/ui/g_datei_oeffnen.h"
 
-#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/ui/dokument_befehle.h"
 #include "straightness/g_datei.h"
+#include "straightness/g_global.h"
 
 namespace lunqar::ui {
 
@@ -20,8 +20,8 @@ bool g_DateiOeffnen(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKop
 
 bool g_DateiOeffnen(const QString& pfad)
 {
-    SharedRecords& r = app().records;
-    return g_DateiOeffnen(pfad, r.GerDatei, r.GerKopf);
+    const GerArbeit a = gerArbeit();
+    return g_DateiOeffnen(pfad, *a.datei, *a.kopf);
 }
 
 } // namespace lunqar::ui

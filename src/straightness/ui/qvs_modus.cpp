@@ -627,7 +627,7 @@ void QvsModus::laden()
                 rec().GerY.Bereich.LetzterBereich = 0;
                 k = satz.MessKopf_G;
                 k.DateiStand.DateiStatus = 1;
-                g_UebernahmeBereinigen(rec().GerX, rec().GerY, rec().GerDisto, k.MPBlock.AnzMPs);
+                g_UebernahmeBereinigen(gerArbeit());
                 g_DokumentPfadSetzen(pfad);
                 starten();
             }
