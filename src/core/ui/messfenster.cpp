@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -131,6 +132,23 @@ void MessFenster::nachVorn()
         raise();
     }
     activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The one-time set-up
+
+void MessFenster::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (einrichtungGeplant_)
+        return;
+    // The set-up goes online and waits for devices: it runs from the event
+    // loop once the window is on screen, never inside the show itself.
+    einrichtungGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        einrichtungBegonnen_ = true;
+        ersteEinrichtung();
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,9 @@
 //     window talks to a device or waits between two exchanges. Commands that
 //     would close or reconfigure a port run through zurueckgestellt(), which
 //     runs them at once when idle and after the transaction otherwise.
+//   - The one-time set-up (ersteEinrichtung()): once, from the event loop
+//     after the first show, never inside the show itself: it goes online and
+//     waits for devices.
 //   - Registration as the open window of its kind (offenesFenster()), shown
 //     in the main window's work area by imHauptfensterZeigen().
 //   - Shortcuts that work whenever the window is the active one, wherever
@@ -73,6 +76,8 @@ public:
     bool messTickAktiv() const;
 
     bool schliessenAngefordert() const { return schliessenAngefordert_; }
+    // The one-time set-up after the first show has begun.
+    bool einrichtungBegonnen() const { return einrichtungBegonnen_; }
 
     // --- one transaction at a time --------------------------------------------
     class Transaktion {
@@ -109,6 +114,11 @@ protected:
     virtual void tasteLoslassen() {}
     virtual void infoToggleTick() {}
 
+    // The window's one-time set-up: a new document or the one taken over,
+    // online with its devices. Called once, from the event loop after the
+    // first show (showEvent() plans it).
+    virtual void ersteEinrichtung() {}
+
     // The window's frame: a menu bar above a client area designed as
     // breite x hoehe twips (named "client"), the window sized to both.
     TwipsKlient* rahmenAnlegen(double breite, double hoehe, QMenuBar*& menue, int minBreite = 640,
@@ -135,6 +145,7 @@ protected:
     // takes precedence over the main window's own shortcuts then.
     void kurzbefehl(QAction* a, const QKeySequence& k);
 
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -146,6 +157,8 @@ private:
     int art_;
     std::array<QTimer*, 5> uhren_{};
     bool schliessenAngefordert_ = false;
+    bool einrichtungGeplant_ = false;
+    bool einrichtungBegonnen_ = false;
     bool zweiterSchritt_ = false;
     bool abgemeldet_ = false;
     int transaktionen_ = 0;

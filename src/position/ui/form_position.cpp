@@ -119,7 +119,6 @@ FormPosition::FormPosition(QWidget* parent)
     tbr_->setEnabled(false);
     tbr_->setVisible(false);
     tastenstatus_ = OAnfrage::Keine;
-    erstAufruf_ = true;
 
     ODateiAnschluss a;
     a.neuesDokument = [this] { neuesDokument(); };
@@ -463,17 +462,6 @@ bool FormPosition::istOnline() const
 
 // ---------------------------------------------------------------------------
 // Set-up
-
-void FormPosition::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (!erstAufruf_)
-        return;
-    // The set-up goes online and waits for devices: from the event loop,
-    // once the window is on screen.
-    erstAufruf_ = false;
-    QTimer::singleShot(0, this, &FormPosition::ersteEinrichtung);
-}
 
 void FormPosition::ersteEinrichtung()
 {

@@ -81,7 +81,7 @@ signals:
     void punktAngehaengt(int punkt);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void pollingTick() override;
     void justageTick() override;
@@ -100,7 +100,6 @@ private:
     void baueStatusleiste(QWidget* client);
     void baueVerbindung();
     void setCaptions();
-    void ersteEinrichtung();
     void timerIntervalle();
 
     void einzelMessung();
@@ -163,7 +162,6 @@ private:
     DynaDatei dyna_;
 
     // state
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     OMessLauf lauf_;

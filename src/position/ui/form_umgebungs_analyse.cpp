@@ -111,7 +111,6 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     timer(Uhr::TasteGehalten)->setInterval(1400);
     timer(Uhr::InfoWechsel)->setInterval(2000);
     tastenstatus_ = OAnfrage::Keine;
-    erstAufruf_ = true;
     // The toolbar appears once the set-up has run.
     tbr_->setEnabled(false);
 }
@@ -428,17 +427,6 @@ bool FormUmgebungsAnalyse::istOnline() const
 
 // ---------------------------------------------------------------------------
 // Set-up
-
-void FormUmgebungsAnalyse::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (!erstAufruf_)
-        return;
-    // The set-up goes online and waits for the receiver: from the event
-    // loop, once the window is on screen.
-    erstAufruf_ = false;
-    QTimer::singleShot(0, this, &FormUmgebungsAnalyse::ersteEinrichtung);
-}
 
 void FormUmgebungsAnalyse::ersteEinrichtung()
 {

@@ -71,7 +71,7 @@ public:
     void diagnoseUmschalten();                    // status bar
 
     // --- state, for the main window and the tests -------------------------------
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
     QString tastenstatus() const { return tastenstatus_; }
     bool laeuft() const { return lauf_.laeuft; }
     bool istOnline() const;
@@ -100,7 +100,7 @@ signals:
     void laufBeendet(bool ausgewertet);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void pollingTick() override;
     void justageTick() override;
@@ -119,7 +119,6 @@ private:
     void baueStatusleiste(QWidget* client);
     void baueVerbindung();
     void setCaptions();
-    void ersteEinrichtung();
 
     void einzelMessung();
     void laufStarten();
@@ -167,7 +166,6 @@ private:
     EmpfaengerAntwort analyseKanal_;
 
     // state
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
     bool abbruchAngefordert_ = false;
     QString tastenstatus_ = QStringLiteral("K");

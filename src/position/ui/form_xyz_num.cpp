@@ -279,18 +279,8 @@ bool FormXyzNum::dauerLaeuft() const
 // ---------------------------------------------------------------------------
 // Set-up on the first show
 
-void FormXyzNum::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_)
-        QTimer::singleShot(0, this, &FormXyzNum::ersteEinrichtung);
-}
-
 void FormXyzNum::ersteEinrichtung()
 {
-    if (!erstAufruf_)
-        return;
-    erstAufruf_ = false;
     neuesDokument();
     tbrPosition_->setEnabled(true);
     tbrPosition_->setVisible(true);

@@ -33,7 +33,7 @@ public:
     static FormXyzNum* offen();
 
     // --- state, for the tests --------------------------------------------------
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QAction* taste(const QString& key) const { return tasten_.value(key); }
@@ -55,7 +55,7 @@ protected:
     void tasteLoslassen() override;
     void infoToggleTick() override;
     void nachSchliessAnfrage() override;
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -63,7 +63,6 @@ private:
     void baueFlaechen();
     void baueVerbindung();
     void setCaptions();
-    void ersteEinrichtung();
     void neuesDokument();
     void einstellungenUebernehmen();
     void montageUndFilterZeigen();
@@ -95,7 +94,6 @@ private:
     std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
 
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     int distoZaehler_ = 0;

@@ -200,18 +200,8 @@ void FormTcpKomm::logEintragen(const TcpLogEintrag& e)
 // ---------------------------------------------------------------------------
 // Set-up on the first show
 
-void FormTcpKomm::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_)
-        QTimer::singleShot(0, this, &FormTcpKomm::ersteEinrichtung);
-}
-
 void FormTcpKomm::ersteEinrichtung()
 {
-    if (!erstAufruf_)
-        return;
-    erstAufruf_ = false;
     // What the window listens on; hand-edited values fall back with one message.
     const TcpFensterEinstellungen tcp = tcpEinstellungenLesen();
     QStringList meldungen = tcp.meldungen;

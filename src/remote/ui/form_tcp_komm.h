@@ -48,7 +48,7 @@ public:
     void einrichtInfo();
 
     // --- state, for the tests --------------------------------------------------
-    bool eingerichtet() const { return !erstAufruf_; }
+    bool eingerichtet() const { return einrichtungBegonnen(); }
     TcpSteuerung& steuerung() { return steuerung_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
     QListWidget* log() const { return lstCommands_; }
@@ -70,7 +70,7 @@ protected:
     void tasteLoslassen() override;
     void infoToggleTick() override;
     void nachSchliessAnfrage() override;
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -78,7 +78,6 @@ private:
     void baueFlaechen();
     void baueVerbindung();
     void setCaptions();
-    void ersteEinrichtung();
     void neuesDokument();
     void einstellungenUebernehmen();
     void empfaengerOeffnen();
@@ -103,7 +102,6 @@ private:
     InstrumentVerbindung* verbindung_ = nullptr;
 
     TcpSteuerung steuerung_;
-    bool erstAufruf_ = true;
     int kameraPortNr_ = 0;
     QString kameraPortText_;   // the stored port number, for the fatal message
     QString kameraBaud_;
