@@ -46,7 +46,6 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
     connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
     connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { tasteLoslassen(); });
-    connect(timer(Uhr::InfoWechsel), &QTimer::timeout, this, [this] { infoToggleTick(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
 }

@@ -6,8 +6,8 @@
 //     tmrPolling 31 ms, tmrJ 15 ms and tmrMj 15 ms (the measuring ticks; at
 //     most one of them runs), tmrKeyPressed 1400 ms (the key latch) and
 //     tmrInfoToggle (the status icon; 1500 ms unless the window sets another).
-//     Their ticks call pollingTick(), justageTick(), adaptTick(),
-//     tasteLoslassen() and infoToggleTick().
+//     Their ticks call pollingTick(), justageTick(), adaptTick() and
+//     tasteLoslassen(); the status icon's is the instrument connection's.
 //   - Closing in two steps: a close request (after schliessenBestaetigt()) is
 //     only marked; the next measuring tick that calls schliessenFaellig()
 //     closes the window, its timers and every port (instrumenteFreigeben()).
@@ -107,12 +107,11 @@ signals:
     void geschlossen();
 
 protected:
-    // Ticks of the five timers.
+    // Ticks of four of the five timers.
     virtual void pollingTick() {}
     virtual void justageTick() {}
     virtual void adaptTick() {}
     virtual void tasteLoslassen() {}
-    virtual void infoToggleTick() {}
 
     // The window's one-time set-up: a new document or the one taken over,
     // online with its devices. Called once, from the event loop after the

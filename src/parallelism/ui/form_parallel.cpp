@@ -584,11 +584,6 @@ void FormParallel::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormParallel::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 void FormParallel::messungBeenden()
 {
     zyklus_->messungBeenden();

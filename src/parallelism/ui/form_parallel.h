@@ -83,7 +83,6 @@ protected:
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 

@@ -104,8 +104,7 @@ FormPosition::FormPosition(QWidget* parent)
     platz(tbr_, 0, 0, 12720, 450);
     baueDiagramm(client);
     baueWerkzeugleisten();
-    baueStatusleiste(client);
-    baueVerbindung();
+    baueVerbindung(client);
     setCaptions();
 
     tmrUhr_ = new QTimer(this);
@@ -361,33 +360,8 @@ void FormPosition::timerIntervalle()
     }
 }
 
-void FormPosition::baueStatusleiste(QWidget* client)
+void FormPosition::baueVerbindung(QWidget* client)
 {
-    QWidget* leiste = nullptr;
-    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, leiste, imgMontage_);
-    statusLeiste_ = static_cast<QFrame*>(leiste);
-    lblLedKomm_ = anz.led;
-    imgInfo_ = anz.info;
-    lblKamera_ = anz.kamera;
-    lblStatus_ = anz.status;
-    lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    for (QLabel* l : {lblOffsetLbl_, lblOffset_})
-        schriftSetzen(l, 10.5);
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    statusLeiste_->installEventFilter(this);
-    lblMSCommInput_[0]->installEventFilter(this);
-    lblMSCommInput_[1]->installEventFilter(this);
-}
-
-void FormPosition::baueVerbindung()
-{
-    InstrumentVerbindung::Anzeigen anz;
-    anz.led = lblLedKomm_;
-    anz.info = imgInfo_;
-    anz.kamera = lblKamera_;
-    anz.status = lblStatus_;
-    anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
     an.geraete = [] {
         const MessKopf_O& k = kopf();
@@ -404,13 +378,21 @@ void FormPosition::baueVerbindung()
     an.messungBeenden = [this] { messungBeenden(); };
     an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
     an.titelNr = DicNr(5502);
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
         menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
     });
+    const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    for (QLabel* l : {lblOffsetLbl_, lblOffset_})
+        schriftSetzen(l, 10.5);
+    anz.leiste->installEventFilter(this);
+    anz.diagnose[0]->installEventFilter(this);
+    anz.diagnose[1]->installEventFilter(this);
 }
 
 void FormPosition::setCaptions()
@@ -429,8 +411,8 @@ void FormPosition::setCaptions()
     findChild<QLabel*>(QStringLiteral("lblZeit"))->setText(DicText(3055));
     findChild<QLabel*>(QStringLiteral("lblStart"))->setText(DicText(3077));
     findChild<QLabel*>(QStringLiteral("lblStop"))->setText(DicText(3078));
-    imgMontage_->setToolTip(DicText(3041));
-    lblKamera_->setToolTip(DicText(3084));
+    verbindung_->anzeigen().montage->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     lblOffsetLbl_->setText(DicText(3082));
     const std::pair<const char*, int> texte[] = {
         {"M_Datei", DicNr(1000)},        {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
@@ -652,19 +634,18 @@ void FormPosition::anfrage(const QString& status)
 
 void FormPosition::diagnoseUmschalten()
 {
-    for (QLabel* l : lblMSCommInput_)
-        l->setVisible(!l->isVisible());
-    verbindung_->diagnoseZeile();
+    verbindung_->diagnoseUmschalten();
 }
 
 bool FormPosition::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == statusLeiste_) {
+        const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+        if (o == anz.leiste) {
             diagnoseUmschalten();
             return true;
         }
-        if (o == lblMSCommInput_[0]) {
+        if (o == anz.diagnose[0]) {
             for (int i = 0; i < 3; ++i) {
                 slider_[i]->setEnabled(isEnabled());
                 slider_[i]->setVisible(!slider_[i]->isVisible());
@@ -673,7 +654,7 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
                 l->setVisible(!l->isVisible());
             return true;
         }
-        if (o == lblMSCommInput_[1]) {
+        if (o == anz.diagnose[1]) {
             zurueckgestellt([this] { verbindung_->statusAbfrage(); });
             return true;
         }
@@ -683,9 +664,10 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 
 void FormPosition::montageUndFilterZeigen()
 {
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    QLabel* montage = verbindung_->anzeigen().montage;
+    montage->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, montage->height() - 4)));
     // FilterText also sets the time-outs of the header's filter.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+    verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
 }
 
 void FormPosition::einstellungenNachDialog()

@@ -86,7 +86,6 @@ protected:
     void pollingTick() override;
     void justageTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
     bool untaetig() const override;
@@ -97,8 +96,7 @@ private:
     void baueMenues();
     void baueWerkzeugleisten();
     void baueDiagramm(QWidget* client);
-    void baueStatusleiste(QWidget* client);
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
     void timerIntervalle();
 
@@ -127,7 +125,6 @@ private:
     QHash<QString, QAction*> knoepfe_;
     QHash<QString, QAction*> bereichKnoepfe_;
     QFrame* pnlXY_ = nullptr;
-    QFrame* statusLeiste_ = nullptr;
     StreuDiagramm* streu_ = nullptr;
     QWidget* statistik_ = nullptr;
     QLabel* wertX_ = nullptr;
@@ -145,14 +142,8 @@ private:
     QLabel* messRate_ = nullptr;
     QLabel* mpsStart_ = nullptr;
     std::array<QLabel*, 3> panelZeit_{};
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
     QLabel* lblOffsetLbl_ = nullptr;
     QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     std::array<QSlider*, 3> slider_{};
     std::array<QLabel*, 6> sliderLabel_{};
     QTimer* tmrUhr_ = nullptr;

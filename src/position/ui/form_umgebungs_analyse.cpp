@@ -102,8 +102,7 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     baueWerkzeugleiste(client);
     baueDiagramm(client);
     baueAdaptRahmen();
-    baueStatusleiste(client);
-    baueVerbindung();
+    baueVerbindung(client);
     setCaptions();
 
     timer(Uhr::Polling)->setInterval(31);
@@ -336,23 +335,8 @@ void FormUmgebungsAnalyse::baueAdaptRahmen()
     frmAdaptSet_->raise();
 }
 
-void FormUmgebungsAnalyse::baueStatusleiste(QWidget* client)
+void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
 {
-    QLabel* montage = nullptr;
-    InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, statusLeiste_, montage);
-    // This window has no mounting picture: the receiver label takes its place.
-    montage->setVisible(false);
-    lblKamera_ = anz.kamera;
-    platz(lblKamera_, 1125, 180, 2325, 380);
-    platz(anz.status, 3480, 180, 6150, 375);
-    lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 9720, 180, 850, 380, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
-    schriftSetzen(lblOffsetLbl_, 10.5);
-    schriftSetzen(lblOffset_, 9);
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    anz.diagnose = lblMSCommInput_;
-    statusLeiste_->installEventFilter(this);
-
     InstrumentVerbindung::Anschluss an;
     an.geraete = [] {
         const MessKopf_O& k = kopf();
@@ -371,11 +355,7 @@ void FormUmgebungsAnalyse::baueStatusleiste(QWidget* client)
     };
     an.titelNr = DicNr(5502);
     an.kanal = &analyseKanal_;
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-}
-
-void FormUmgebungsAnalyse::baueVerbindung()
-{
+    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
@@ -383,13 +363,24 @@ void FormUmgebungsAnalyse::baueVerbindung()
         // Only a new document goes online again from simulation.
         menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
     });
+
+    const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+    // This window has no mounting picture: the receiver label takes its place.
+    anz.montage->setVisible(false);
+    platz(anz.kamera, 1125, 180, 2325, 380);
+    platz(anz.status, 3480, 180, 6150, 375);
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 9720, 180, 850, 380, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
+    schriftSetzen(lblOffsetLbl_, 10.5);
+    schriftSetzen(lblOffset_, 9);
+    anz.leiste->installEventFilter(this);
 }
 
 void FormUmgebungsAnalyse::setCaptions()
 {
     setWindowTitle(DicText(2300));
     findChild<QLabel*>(QStringLiteral("lblMPsTotal"))->setText(DicText(3080));
-    lblKamera_->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3041));
     lblOffsetLbl_->setText(DicText(3082));
     const std::pair<const char*, int> texte[] = {
         {"M_Datei", DicNr(1000)},         {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
@@ -530,8 +521,9 @@ void FormUmgebungsAnalyse::einstellungenUebernehmen()
     k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
     k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
     k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
-    lblKamera_->setPalette(QPalette());
+    QLabel* kamera = verbindung_->anzeigen().kamera;
+    textEinpassen(kamera, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    kamera->setPalette(QPalette());
     adaptProgress_->setVisible(false);
     app().LaserLeistung = instrumente().LevelKanal.Param2;
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
@@ -708,7 +700,7 @@ void FormUmgebungsAnalyse::diagnoseUmschalten()
 
 bool FormUmgebungsAnalyse::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == statusLeiste_ && e->type() == QEvent::MouseButtonPress) {
+    if (e->type() == QEvent::MouseButtonPress && o == verbindung_->anzeigen().leiste) {
         diagnoseUmschalten();
         return true;
     }

@@ -105,7 +105,6 @@ protected:
     void pollingTick() override;
     void justageTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     void nachSchliessAnfrage() override;
     bool untaetig() const override;
     void instrumenteFreigeben() override;
@@ -116,8 +115,7 @@ private:
     void baueWerkzeugleiste(QWidget* client);
     void baueDiagramm(QWidget* client);
     void baueAdaptRahmen();
-    void baueStatusleiste(QWidget* client);
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
 
     void einzelMessung();
@@ -140,7 +138,6 @@ private:
     QHash<QString, QAction*> menues_;
     QHash<QString, QAction*> knoepfe_;
     QFrame* pnlXY_ = nullptr;
-    QWidget* statusLeiste_ = nullptr;
     StreuDiagramm* streu_ = nullptr;
     QWidget* statistik_ = nullptr;
     ReihenSpalte spalte_;
@@ -149,10 +146,8 @@ private:
     QLabel* mpTotal_ = nullptr;
     QLabel* maxFx_ = nullptr;
     QLabel* maxFy_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
     QLabel* lblOffsetLbl_ = nullptr;
     QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     QProgressBar* adaptProgress_ = nullptr;
     QFrame* frmAdaptSet_ = nullptr;
     QLabel* lblPrio_ = nullptr;

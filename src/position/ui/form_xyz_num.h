@@ -53,7 +53,6 @@ protected:
     void pollingTick() override;
     void justageTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     void nachSchliessAnfrage() override;
     void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -61,7 +60,7 @@ protected:
 private:
     void baueMenues();
     void baueFlaechen();
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
     void neuesDokument();
     void einstellungenUebernehmen();
@@ -84,14 +83,7 @@ private:
     std::array<QLabel*, 3> werte_{};
     std::array<QLabel*, 3> einheiten_{};
     QLabel* lblWait_ = nullptr;
-    QWidget* ssPanel1_ = nullptr;
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
     QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
 
     bool anzeigeBereit_ = false;

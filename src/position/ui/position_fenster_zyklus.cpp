@@ -165,10 +165,7 @@ void FormPosition::justageTick()
         neuerMesswert(r);
     else if (r.AntwortTyp != QLatin1String("T"))
         setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(r);
     ++lauf_.distoZaehler;
     if (o_MessTaktEnde(r.Taste, tastenstatus_, k.MessAblauf_O.Countdown))
         messungBeenden();
@@ -244,11 +241,6 @@ void FormPosition::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormPosition::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 void FormPosition::onlineGehen()
 {
     const auto t = transaktion();
@@ -307,11 +299,7 @@ void FormPosition::instrumenteFreigeben()
 
 void FormPosition::instrumenteWiederOnline()
 {
-    const int zurueck = verbindung_->zurueck();
-    if (zurueck == 1)
-        onlineGehen();
-    else if (zurueck == 0)
-        simulationGehen();
+    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 
 } // namespace lunqar::ui

@@ -158,10 +158,7 @@ void FormUmgebungsAnalyse::justageTick()
         setInfoIcon(QStringLiteral("ICONFRG"));
         abbruchAngefordert_ = true;
     }
-    if (analyseKanal_.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (analyseKanal_.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(analyseKanal_);
     if (abbruchAngefordert_) {
         laufAbbrechen();
         return;
@@ -287,11 +284,6 @@ void FormUmgebungsAnalyse::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormUmgebungsAnalyse::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 void FormUmgebungsAnalyse::onlineGehen()
 {
     // A run in progress ends here, evaluated, before its port is reopened.
@@ -337,11 +329,7 @@ void FormUmgebungsAnalyse::instrumenteFreigeben()
 
 void FormUmgebungsAnalyse::instrumenteWiederOnline()
 {
-    const int zurueck = verbindung_->zurueck();
-    if (zurueck == 1)
-        onlineGehen();
-    else if (zurueck == 0)
-        simulationGehen();
+    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 
 } // namespace lunqar::ui

@@ -63,7 +63,7 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
 
     baueMenues();
     baueFlaechen();
-    baueVerbindung();
+    baueVerbindung(findChild<TwipsKlient*>(QStringLiteral("client")));
     setCaptions();
 
     // The log and the end button follow the protocol's state.
@@ -113,28 +113,10 @@ void FormTcpKomm::baueFlaechen()
     platz(cmdEnd_, 5760, 7680, 1575, 375);
     schriftSetzen(cmdEnd_, 9, true);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { close(); });
-
-    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, ssPanel1_, imgMontage_);
-    lblLedKomm_ = anz.led;
-    imgInfo_ = anz.info;
-    lblKamera_ = anz.kamera;
-    lblStatus_ = anz.status;
-
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    // A double-click on the status bar shows or hides the diagnostic lines;
-    // one on the second line asks the receiver for its status.
-    ssPanel1_->installEventFilter(this);
-    lblMSCommInput_[1]->installEventFilter(this);
 }
 
-void FormTcpKomm::baueVerbindung()
+void FormTcpKomm::baueVerbindung(QWidget* client)
 {
-    InstrumentVerbindung::Anzeigen anz;
-    anz.led = lblLedKomm_;
-    anz.info = imgInfo_;
-    anz.kamera = lblKamera_;
-    anz.status = lblStatus_;
-    anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
     an.geraete = [this] {
         InstrumentVerbindung::Geraete g;
@@ -151,18 +133,22 @@ void FormTcpKomm::baueVerbindung()
     // A receiver that cannot be reached again is the client's news, not a box.
     an.kameraNichtErreichbar = [this] { steuerung_.empfaengerVerloren(); };
     an.kameraOeffnenFehlgeschlagen = [this](int fehler) { schwererFehler(fehler); };
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
         steuerung_.setTastenstatus(QStringLiteral("S"));
         timer(Uhr::TasteGehalten)->start();
     });
+    // A double-click on the status bar shows or hides the diagnostic lines;
+    // one on the second line asks the receiver for its status.
+    verbindung_->anzeigen().leiste->installEventFilter(this);
+    verbindung_->anzeigen().diagnose[1]->installEventFilter(this);
 }
 
 void FormTcpKomm::setCaptions()
 {
     setWindowTitle(DicText(5502));
-    imgMontage_->setToolTip(DicText(3041));
-    lblKamera_->setToolTip(DicText(3084));
+    verbindung_->anzeigen().montage->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
     menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
     menues_.value(QStringLiteral("M_Extras"))->setText(DicText(1007));
@@ -171,12 +157,17 @@ void FormTcpKomm::setCaptions()
 
 QString FormTcpKomm::kameraText() const
 {
-    return lblKamera_->text();
+    return verbindung_->anzeigen().kamera->text();
 }
 
 QString FormTcpKomm::statusText() const
 {
-    return lblStatus_->text();
+    return verbindung_->anzeigen().status->text();
+}
+
+QLabel* FormTcpKomm::montageBild() const
+{
+    return verbindung_->anzeigen().montage;
 }
 
 int FormTcpKomm::transaktionen() const
@@ -270,17 +261,18 @@ void FormTcpKomm::einstellungenUebernehmen()
 void FormTcpKomm::montageZeigen()
 {
     const int m = int(Val(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))));
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
-    imgMontage_->setProperty("icon", MontageIcon(m));
+    QLabel* montage = verbindung_->anzeigen().montage;
+    montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
+    montage->setProperty("icon", MontageIcon(m));
 }
 
 void FormTcpKomm::filterZeigen()
 {
     // FilterText also sets the measurement's time-out FilterZeitM.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
-                        + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
-    hintergrund(lblKamera_, LedGrau);
-    lblKamera_->setToolTip(DicText(3084) + QStringLiteral(": ") + lblKamera_->text());
+    QLabel* kamera = verbindung_->anzeigen().kamera;
+    kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    hintergrund(kamera, LedGrau);
+    kamera->setToolTip(DicText(3084) + QStringLiteral(": ") + kamera->text());
 }
 
 void FormTcpKomm::empfaengerOeffnen()
@@ -356,10 +348,7 @@ void FormTcpKomm::pollingTick()
         timer(Uhr::TasteGehalten)->stop();
         timer(Uhr::TasteGehalten)->start();
     } else if (taste == QLatin1String("K")) {
-        if (r.Zustand == QLatin1String("B"))
-            verbindung_->setInfoIcon(QStringLiteral("ICONBAT"));
-        else if (r.Zustand == QLatin1String("S"))
-            verbindung_->setInfoIcon(QStringLiteral("ICONSIM"));
+        verbindung_->zustandZeigen(r);
     } else if (taste != QLatin1String("L") && taste != QLatin1String("R") && taste != QLatin1String("J")) {
         verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
         steuerung_.setTastenstatus(QStringLiteral("K"));
@@ -402,19 +391,14 @@ void FormTcpKomm::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormTcpKomm::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == ssPanel1_) {
+        if (o == verbindung_->anzeigen().leiste) {
             verbindung_->diagnoseUmschalten();
             return true;
         }
-        if (o == lblMSCommInput_[1]) {
+        if (o == verbindung_->anzeigen().diagnose[1]) {
             if (!transaktionLaeuft()) {
                 verbindung_->statusAbfrage();
                 pollingAbgleichen();

@@ -56,7 +56,7 @@ public:
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QString kameraText() const;
     QString statusText() const;
-    QLabel* montageBild() const { return imgMontage_; }
+    QLabel* montageBild() const;
     // Receiver transactions since the window opened.
     int transaktionen() const;
 
@@ -68,7 +68,6 @@ public:
 protected:
     void pollingTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     void nachSchliessAnfrage() override;
     void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -76,7 +75,7 @@ protected:
 private:
     void baueMenues();
     void baueFlaechen();
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
     void neuesDokument();
     void einstellungenUebernehmen();
@@ -92,13 +91,6 @@ private:
     QHash<QString, QAction*> menues_;
     QListWidget* lstCommands_ = nullptr;
     QPushButton* cmdEnd_ = nullptr;
-    QWidget* ssPanel1_ = nullptr;
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
 
     TcpSteuerung steuerung_;

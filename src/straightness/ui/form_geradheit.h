@@ -167,7 +167,6 @@ protected:
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
@@ -301,8 +300,6 @@ private:
 
     // state
     bool anzeigeBereit_ = false;
-    bool freigegeben_ = false;
-    bool warOnline_ = false;
     Anfrage tastenstatus_ = Anfrage::Keine;
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;
