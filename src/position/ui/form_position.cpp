@@ -56,17 +56,6 @@ MessKopf_O& kopf()
     return app().records.PosKopf;
 }
 
-int alsZahl(const QString& text)
-{
-    const double v = StrToDbl(text);
-    return std::isfinite(v) ? int(std::clamp(std::nearbyint(v), -32768.0, 32767.0)) : 0;
-}
-
-int zahl(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    return alsZahl(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
-}
-
 struct Knopf {
     const char* key;
     const char* bild;
@@ -88,8 +77,7 @@ OUhr& FormPosition::uhr()
 }
 
 FormPosition::FormPosition(QWidget* parent)
-    : MessFenster(MessArt::Position, parent)
-    , uhr_(uhr())
+    : ReihenFenster(uhr(), parent)
 {
     setObjectName(QStringLiteral("FormPosition"));
     setFont(SkalierteSchrift(9));
@@ -258,17 +246,7 @@ void FormPosition::baueWerkzeugleisten()
 
 void FormPosition::baueDiagramm(QWidget* client)
 {
-    auto* rahmen = new QFrame(client);
-    rahmen->setObjectName(QStringLiteral("PanelDiagrammXundY"));
-    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(rahmen, 0, 480, 12730, 7930);
-    pnlXY_ = new QFrame(rahmen);
-    pnlXY_->setObjectName(QStringLiteral("pnlXY"));
-    pnlXY_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    platz(pnlXY_, 120, 120, 12500, 7690);
-    streu_ = new StreuDiagramm(pnlXY_);
-    platz(streu_, 120, 120, 9490, 7450);
-    connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
+    QFrame* rahmen = diagrammAnlegen(client, 9490);
 
     const ReihenSpalte spalte = reihenSpalteAnlegen(pnlXY_, SpaltenPlatz{});
     statistik_ = spalte.flaeche;
@@ -363,28 +341,9 @@ void FormPosition::timerIntervalle()
 void FormPosition::baueVerbindung(QWidget* client)
 {
     InstrumentVerbindung::Anschluss an;
-    an.geraete = [] {
-        const MessKopf_O& k = kopf();
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort_O.PortNr;
-        g.kameraBaud = k.KameraPort_O.BaudRate.text();
-        g.kameraId = k.KameraPort_O.KameraID.voll();
-        g.distoAn = k.DistoPort.DistoON == -1;
-        g.distoPort = k.DistoPort.DistoPortNr;
-        g.distoBaud = k.DistoPort.DistoBaudRate.text();
-        return g;
-    };
-    an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
     an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
-    an.titelNr = DicNr(5502);
-    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
-    connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
-        menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
-        menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
-        menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
-    });
+    verbindungAnlegen(client, std::move(an), true);
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
     lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
     lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
@@ -414,32 +373,11 @@ void FormPosition::setCaptions()
     verbindung_->anzeigen().montage->setToolTip(DicText(3041));
     verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     lblOffsetLbl_->setText(DicText(3082));
-    const std::pair<const char*, int> texte[] = {
-        {"M_Datei", DicNr(1000)},        {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
-        {"M_Speichern", DicNr(1003)},    {"M_SpeichernUnter", DicNr(1004)}, {"M_ProtokollDrucken", DicNr(1005)},
-        {"M_Beenden", DicNr(1006)},      {"M_Extras", DicNr(1007)},       {"M_EinrichtInfo", DicNr(1024)},
-        {"M_MessLöschen", DicNr(1030)},  {"M_ZQKSimulation", DicNr(1011)}, {"M_ZQKOnline", DicNr(1012)},
-        {"M_Panel", DicNr(1013)},        {"M_SingleMeas", DicNr(2021)},   {"M_PJustage", DicNr(2022)},
-        {"M_QJustage", DicNr(2027)},     {"M_Gitter", DicNr(1014)},       {"M_xyNumZoom", DicNr(1031)},
-    };
+    menueTexte();
+    const std::pair<const char*, int> texte[] = {{"M_SingleMeas", DicNr(2021)}, {"M_PJustage", DicNr(2022)},
+                                                 {"M_QJustage", DicNr(2027)},   {"M_xyNumZoom", DicNr(1031)}};
     for (const auto& [name, nr] : texte)
-        if (QAction* a = menue(QString::fromUtf8(name)))
-            a->setText(DicText(nr));
-}
-
-QLabel* FormPosition::panel(const QString& name) const
-{
-    return findChild<QLabel*>(name);
-}
-
-QString FormPosition::infoIcon() const
-{
-    return verbindung_->infoIcon();
-}
-
-bool FormPosition::istOnline() const
-{
-    return verbindung_->istOnline();
+        menue(QString::fromUtf8(name))->setText(DicText(nr));
 }
 
 // ---------------------------------------------------------------------------
@@ -462,14 +400,8 @@ void FormPosition::ersteEinrichtung()
 void FormPosition::neuesDokument()
 {
     MessKopf_O& k = kopf();
-    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
-    k.MessAblauf_O.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    o_KopfTexteLesen(k);
     o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
-    k.MessAblauf_O.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum = LeerZeitStempel();
-    k.DateiStand.DateiStatus = 0;
     k.DruckSchalter_O.XYDiagramm = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"))) ? -1 : 0;
     k.DruckSchalter_O.XTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXTabelle"), QStringLiteral("0"))) ? -1 : 0;
     k.DruckSchalter_O.YTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckYTabelle"), QStringLiteral("0"))) ? -1 : 0;
@@ -520,9 +452,7 @@ void FormPosition::einstellungenUebernehmen()
 {
     MessKopf_O& k = kopf();
     anzeigeBereit_ = false;
-    k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
-    k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
+    empfaengerEinstellungen();
     k.DistoPort.DistoON = GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
     const bool disto = k.DistoPort.DistoON == -1;
     wertZ_->setEnabled(disto);
@@ -623,18 +553,6 @@ void FormPosition::tasteGedrueckt(const QString& key)
         return;
     }
     aktualisieren(-1);
-}
-
-void FormPosition::anfrage(const QString& status)
-{
-    tastenstatus_ = status;
-    timer(Uhr::TasteGehalten)->stop();
-    timer(Uhr::TasteGehalten)->start();
-}
-
-void FormPosition::diagnoseUmschalten()
-{
-    verbindung_->diagnoseUmschalten();
 }
 
 bool FormPosition::eventFilter(QObject* o, QEvent* e)

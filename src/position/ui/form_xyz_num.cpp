@@ -13,6 +13,7 @@
 #include "instruments/werte.h"
 #include "position/live_anzeige.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/position_zyklus.h"
 
 #include <QAction>
@@ -284,15 +285,9 @@ void FormXyzNum::ersteEinrichtung()
 void FormXyzNum::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
-    k.FirmaPfad.FirmaName.setzen(GetProfile(Info, QStringLiteral("FirmaName"), QString()));
-    k.MessAblauf_O.Bezeichnung.setzen(GetProfile(MessO, QStringLiteral("Bezeichnung"), QStringLiteral("?")));
+    o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
                             + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener.setzen(GetProfile(MessO, QStringLiteral("Bediener"), QStringLiteral("?")));
-    k.MessAblauf_O.Kommentar.setzen(GetProfile(MessO, QStringLiteral("Kommentar"), QStringLiteral("?")));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum.setzen(LeerZeitStempel());
-    k.DateiStand.DateiStatus = 0;
     k.DruckSchalter_O.XYDiagramm = Integer(zahl(DruckO, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"), 0));
     k.DruckSchalter_O.XTabelle = Integer(zahl(DruckO, QStringLiteral("CheckXTabelle"), QStringLiteral("0"), 0));
     k.DruckSchalter_O.YTabelle = Integer(zahl(DruckO, QStringLiteral("CheckYTabelle"), QStringLiteral("0"), 0));

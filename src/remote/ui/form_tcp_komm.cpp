@@ -13,6 +13,7 @@
 #include "instruments/lunqar_com.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "instruments/werte.h"
+#include "position/position_text.h"
 #include "remote/tcp_einstellungen.h"
 
 #include <QAction>
@@ -218,15 +219,9 @@ void FormTcpKomm::ersteEinrichtung()
 void FormTcpKomm::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
-    k.FirmaPfad.FirmaName.setzen(GetProfile(Info, QStringLiteral("FirmaName"), QString()));
-    k.MessAblauf_O.Bezeichnung.setzen(GetProfile(MessO, QStringLiteral("Bezeichnung"), QStringLiteral("?")));
+    o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
                             + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener.setzen(GetProfile(MessO, QStringLiteral("Bediener"), QStringLiteral("?")));
-    k.MessAblauf_O.Kommentar.setzen(GetProfile(MessO, QStringLiteral("Kommentar"), QStringLiteral("?")));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum.setzen(LeerZeitStempel());
-    k.DateiStand.DateiStatus = 0;
     const QString filter = GetProfile(MessO, QStringLiteral("Filter"), QStringLiteral("2")).left(1);
     k.KameraPort_O.Filter.setzen(filter);
     app().AktFilter = filter;
