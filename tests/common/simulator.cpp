@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace lunqar::test {
@@ -84,9 +85,29 @@ bool Simulator::programmHaeltOffen(const QString& geraet) const
 void Simulator::beenden()
 {
     if (m_proc.state() != QProcess::NotRunning) {
+        spurAblegen();
         m_proc.kill();
         m_proc.waitForFinished(3000);
     }
+}
+
+void Simulator::spurAblegen()
+{
+    // LUNQAR_TRACE_DIR: every test's simulator output kept as
+    // <suite>.<test>[-n].txt, so two builds of the program can be compared
+    // command for command (tests/README.md).
+    const QString ordner = qEnvironmentVariable("LUNQAR_TRACE_DIR");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (ordner.isEmpty() || !test)
+        return;
+    QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString pfad = QDir(ordner).filePath(name + QStringLiteral(".txt"));
+    for (int n = 2; QFile::exists(pfad); ++n)
+        pfad = QDir(ordner).filePath(name + QStringLiteral("-%1.txt").arg(n));
+    QFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly))
+        datei.write(zeilen().join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 } // namespace lunqar::test

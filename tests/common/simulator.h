@@ -34,6 +34,7 @@ public:
     void beenden();
 
 private:
+    void spurAblegen();
     QProcess m_proc;
     bool m_echo = false;
     QMap<QString, QString> m_pfade;
