@@ -43,7 +43,10 @@ void bildAufnehmen(MainWindow& fenster, const QString& bild)
     *schritt = [&fenster, f, schritt, ende] {
         if (!f)
             return;
-        if (!f->eingerichtet() || f->tastenstatus() != QLatin1String("K")) {
+        // An adaptive point runs on after the request letter is back to
+        // "K" (its readings on their own tick): the next press would stop it.
+        if (!f->eingerichtet() || f->tastenstatus() != QLatin1String("K")
+            || !f->timer(QStringLiteral("tmrPolling"))->isActive()) {
             QTimer::singleShot(100, &fenster, *schritt);
             return;
         }
