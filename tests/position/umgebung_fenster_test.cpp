@@ -354,17 +354,18 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
 
 TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
 {
-    // A run far beyond 500 readings (the step makes it 700).
+    // A run beyond 500 readings, whose curves (2N + 1) and slider (1.8 N)
+    // both reach past 1001 elements: the step makes it 560.
     ASSERT_TRUE(simStarten({"--measure-delay", "0"}));
-    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 699.5);
+    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 559.5);
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(lauf(f, 120000));
-    ASSERT_EQ(punkte(), 700);
-    ASSERT_EQ(f->kurven().fx.size(), size_t(1401));
+    ASSERT_TRUE(lauf(f, 300000));
+    ASSERT_EQ(punkte(), 560);
+    ASSERT_EQ(f->kurven().fx.size(), size_t(1121));
     f->slider()->setValue(f->slider()->maximum());
-    EXPECT_EQ(f->slider()->value(), 1260);
-    EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1260], "0.0000"));
-    EXPECT_GE(f->kurven().fx[1260], 0.0002);
+    EXPECT_EQ(f->slider()->value(), 1008);
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1008], "0.0000"));
+    EXPECT_GE(f->kurven().fx[1008], 0.0002);
     EXPECT_TRUE(f->cmdWerteSave()->isEnabled());
     delete f;
 }
