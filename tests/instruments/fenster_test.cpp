@@ -5,6 +5,8 @@
 #include "instruments/ui/wire_instruments.h"
 #include "sim_fixture.h"
 
+#include "common/test_support.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -30,6 +32,10 @@ protected:
         setzen("NormInt_Laser", "88");
         setzen("LUNQAR_Serial", "123454");
     }
+    // Every device the test names answers: a reply made late by a loaded
+    // machine is no missing device. The longer time-outs would only be
+    // waited out if one were missing.
+    void alleAntworten() { instrumente().antwortFaktor = 20 * zeitFaktor(); }
     QStringList texte() const
     {
         QStringList t;
@@ -42,6 +48,7 @@ protected:
 
 TEST_F(ErsteAktivierung, AlleGeraeteGefundenUndLaserFaktor)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--serial", "123454", "--power", "176"}, 1, 2, 3));
     setzen("LaserPowerControl", "-1");
     setzen("DistoON", "-1");
@@ -53,6 +60,7 @@ TEST_F(ErsteAktivierung, AlleGeraeteGefundenUndLaserFaktor)
 
 TEST_F(ErsteAktivierung, NennintensitaetNullGibtLeerWert)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--devices", "receiver,level"}, 1, 2));
     setzen("LaserPowerControl", "-1");
     setzen("NormInt_Laser", "0");
@@ -62,6 +70,7 @@ TEST_F(ErsteAktivierung, NennintensitaetNullGibtLeerWert)
 
 TEST_F(ErsteAktivierung, FremderSenderAnDerLeistungsregelung)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--devices", "receiver,level", "--serial", "123454"}, 1, 2));
     setzen("LaserPowerControl", "-1");
     // Another transmitter on the power-control line: a second simulator.

@@ -250,7 +250,9 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }))
+        << f->istOnline() << " " << f->infoIcon().toStdString() << " " << texte().join('|').toStdString() << " / "
+        << m_sim.zeilen().join('|').toStdString();
     // Cancel: everything stays.
     m_msgs.script.antworten = {MsgAntwort::Cancel};
     EXPECT_FALSE(f->close());
