@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -45,7 +46,6 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
     connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
     connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
-    connect(timer(Uhr::InfoWechsel), &QTimer::timeout, this, [this] { infoToggleTick(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
 }
@@ -143,6 +143,23 @@ void MessFenster::nachVorn()
         raise();
     }
     activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The one-time set-up
+
+void MessFenster::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (einrichtungGeplant_)
+        return;
+    // The set-up goes online and waits for devices: it runs from the event
+    // loop once the window is on screen, never inside the show itself.
+    einrichtungGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        einrichtungBegonnen_ = true;
+        ersteEinrichtung();
+    });
 }
 
 // ---------------------------------------------------------------------------
