@@ -1,8 +1,11 @@
 // The start-up port search against the simulator on pseudo-terminals.
+#include "instruments/kanaele.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/port_suche.h"
 #include "sim_fixture.h"
+
+#include "common/test_support.h"
 
 #include "core/dictionary.h"
 
@@ -45,6 +48,9 @@ TEST_F(PortSucheTest, EmpfaengerAmGespeichertenPortOhneSchreiben)
 
 TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
 {
+    // The receiver answers the second round: a late reply there must not
+    // pass for silence (the first round's silence costs twice as long).
+    instrumente().antwortFaktor = 8 * zeitFaktor();
     ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
     setzen("PortNr", "3");
     setzen("BaudRate", "0");
