@@ -183,10 +183,7 @@ void FormGeradheit::justageTick()
         justageWert(r);
     else
         setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(r);
     ++distoZaehler_;
     if (g_JustageEnde(r.Taste, tastenstatus_))
         messungBeenden();
@@ -210,11 +207,6 @@ void FormGeradheit::tasteLoslassen()
 {
     tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->stop();
-}
-
-void FormGeradheit::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
 }
 
 void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
@@ -401,23 +393,12 @@ bool FormGeradheit::untaetig() const
 
 void FormGeradheit::instrumenteFreigeben()
 {
-    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_, tmrInfoToggle_})
-        t->stop();
-    verbindung_->alleSchliessen();
-    if (!freigegeben_)
-        warOnline_ = istOnline();
-    freigegeben_ = true;
+    verbindung_->freigeben();
 }
 
 void FormGeradheit::instrumenteWiederOnline()
 {
-    if (!freigegeben_)
-        return;
-    freigegeben_ = false;
-    if (warOnline_)
-        onlineGehen();
-    else
-        simulationGehen();
+    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 
 } // namespace lunqar::ui
