@@ -213,7 +213,7 @@ TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
     r.PosKopf.NKStellen = 3;
     r.PosKopf.SFak = 2;
     QString datei = m_dir.filePath(QStringLiteral("DREI.O"));
-    ASSERT_TRUE(o_DateiSpeichern(datei, r, false));
+    ASSERT_TRUE(o_DateiSpeichern(datei, posArbeit(r), false));
     o_MesswerteLoeschen(r);
 
     ui::positionDateiOeffnen(haupt(), datei);
