@@ -217,7 +217,6 @@ FormParallel::FormParallel(int art, QWidget* parent)
     timer(Uhr::Adapt)->setInterval(15);
     timer(Uhr::TasteGehalten)->setInterval(1400);
     tastenstatus_ = Anfrage::Keine;
-    erstAufruf_ = true;
 }
 
 FormParallel::~FormParallel()
@@ -416,15 +415,6 @@ void FormParallel::setCaptions()
         icon(rec().ParKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
 }
 
-void FormParallel::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_) {
-        erstAufruf_ = false;
-        QTimer::singleShot(0, this, [this] { ersteEinrichtung(); });
-    }
-}
-
 void FormParallel::ersteEinrichtung()
 {
     meldungen().beep();
@@ -515,7 +505,7 @@ void FormParallel::baueLinienUndPositionen()
     p.aktualisieren = [this](int f) { aktualisieren(f); };
     // The pointer reads the scale the diagram was drawn with.
     p.xAusPixel = [this](QWidget* d, double pixel) {
-        const GAbbildung& abb = anzeige_->diagramm(d == diagX_)->maler().abbildung();
+        const DiagrammAbbildung& abb = anzeige_->diagramm(d == diagX_)->maler().abbildung();
         return abb.breite > 1 ? abb.xAusPixel(pixel) : PPositionen::xMm(pixel, d->width());
     };
     positionen_ = new PPositionen(std::move(p), this);
@@ -592,11 +582,6 @@ void FormParallel::tasteLoslassen()
 {
     tastenstatus_ = Anfrage::Keine;
     timer(Uhr::TasteGehalten)->stop();
-}
-
-void FormParallel::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
 }
 
 void FormParallel::messungBeenden()
