@@ -369,6 +369,12 @@ void InstrumentVerbindung::setInfoIcon(const QString& key)
         anz_.info->setPixmap(iconPixmap(key, qMax(8, anz_.info->height() - 4)));
 }
 
+void InstrumentVerbindung::tasteQuittieren()
+{
+    if (kamera_.dsr())
+        kamera_.setRts(true);
+}
+
 void InstrumentVerbindung::zustandZeigen(const EmpfaengerAntwort& r)
 {
     if (r.Zustand == QLatin1String("B"))

@@ -135,6 +135,9 @@ public:
     void ledBlinken();
     void setInfoIcon(const QString& key);
     QString infoIcon() const { return infoIcon_; }
+    // A reading taken while the receiver's key line is held: RTS tells the
+    // receiver so (the line's next change drops it again).
+    void tasteQuittieren();
     // The receiver's state in a reply: battery low or simulating, as icon.
     void zustandZeigen(const EmpfaengerAntwort& r);
     // Tick of the window's tmrInfoToggle (connected by the constructor): a

@@ -246,9 +246,7 @@ void PZyklus::einzelMessung()
     }
     if (r.AntwortTyp == QLatin1String("m")) {
         mpUebernehmen(r);
-        SerialPortControl& port = v.kameraPort();
-        if (port.dsr())
-            port.setRts(true);
+        v.tasteQuittieren();
     } else {
         v.setInfoIcon(QStringLiteral("ICONFRG"));
     }

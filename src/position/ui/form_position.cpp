@@ -46,16 +46,6 @@ const QString Info = QStringLiteral("LunqarInfo");
 const QString MessInfo = QStringLiteral("MessInfo_O");
 const QString DruckInfo = QStringLiteral("DruckInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 struct Knopf {
     const char* key;
     const char* bild;

@@ -46,16 +46,6 @@ const QString MessInfoO = QStringLiteral("MessInfo_O");
 const QString MessInfoG = QStringLiteral("MessInfo_G");
 const QString DruckInfo = QStringLiteral("DruckInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 bool wahr(const QString& sektion, const char* schluessel, const char* vorgabe)
 {
     return IstWahr(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));

@@ -494,8 +494,7 @@ void FormXyzNum::einzelMessung()
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (r.AntwortTyp == QLatin1String("m")) {
         neuerMesswert();
-        if (verbindung_->kameraPort().dsr())
-            verbindung_->kameraPort().setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
     }

@@ -21,20 +21,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
-constexpr quint32 Rot = 0xFF0000;
-constexpr quint32 Gruen = 0x00FF00;
-constexpr quint32 Gelb = 0xFFFF00;
-constexpr quint32 Weiss = 0xFFFFFF;
-
-} // namespace
-
 void FormPosition::starten(OStart s)
 {
     switch (s) {
@@ -94,9 +80,7 @@ void FormPosition::einzelMessung()
     }
     if (r.AntwortTyp == QLatin1String("m")) {
         neuerMesswert(r);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }

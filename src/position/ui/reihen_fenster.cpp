@@ -25,17 +25,17 @@ namespace {
 
 const QString Info = QStringLiteral("LunqarInfo");
 
-SharedRecords& rec()
+} // namespace
+
+SharedRecords& ReihenFenster::rec()
 {
     return app().records;
 }
 
-MessKopf_O& kopf()
+MessKopf_O& ReihenFenster::kopf()
 {
     return app().records.PosKopf;
 }
-
-} // namespace
 
 ReihenFenster::ReihenFenster(OUhr uhr, QWidget* parent)
     : MessFenster(MessArt::Position, parent)

@@ -80,6 +80,14 @@ protected:
     void anfrage(const QString& status);
     void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
 
+    static SharedRecords& rec();
+    static MessKopf_O& kopf();                    // the position header
+    // Colours of the value panels.
+    static constexpr quint32 Rot = 0xFF0000;
+    static constexpr quint32 Gruen = 0x00FF00;
+    static constexpr quint32 Gelb = 0xFFFF00;
+    static constexpr quint32 Weiss = 0xFFFFFF;
+
     // A whole number of the settings, held to 16 bits; garbage reads 0.
     static int zahl(const QString& sektion, const char* schluessel, const char* vorgabe);
     static void reiheVollMelden();

@@ -27,20 +27,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
-constexpr quint32 Rot = 0xFF0000;
-constexpr quint32 Gruen = 0x00FF00;
-constexpr quint32 Gelb = 0xFFFF00;
-constexpr quint32 Weiss = 0xFFFFFF;
-
-} // namespace
-
 void FormUmgebungsAnalyse::starten(OStart s)
 {
     if (s == OStart::Einzel) {
@@ -74,9 +60,7 @@ void FormUmgebungsAnalyse::einzelMessung()
     }
     if (analyseKanal_.AntwortTyp == QLatin1String("m")) {
         neuerMesswert(analyseKanal_);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }

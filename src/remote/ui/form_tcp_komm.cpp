@@ -359,8 +359,7 @@ void FormTcpKomm::pollingTick()
         if (r.AntwortTyp == QLatin1String("m")) {
             const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
             steuerung_.offsetsSenden(r, p.gueltig, client);
-            if (verbindung_->kameraPort().dsr())
-                verbindung_->kameraPort().setRts(true);
+            verbindung_->tasteQuittieren();
         } else {
             verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
         }

@@ -115,9 +115,7 @@ void FormGeradheit::einzelMessung()
             qvs_->mpUebernehmen(r);
         else
             mpUebernehmen(r);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }
