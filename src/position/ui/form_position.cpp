@@ -71,9 +71,7 @@ FormPosition::FormPosition(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPosition"));
     setFont(SkalierteSchrift(9));
-    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
-    hintergrund(client, 0xC0C0C0);
-    client->setAutoFillBackground(true);
+    TwipsKlient* client = grauerRahmen(KlientBreite, KlientHoehe);
 
     baueMenues();
     tbr_ = new QToolBar(client);

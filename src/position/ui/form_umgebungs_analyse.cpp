@@ -79,9 +79,7 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormUmgebungsAnalyse"));
     setFont(SkalierteSchrift(7.5));
-    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
-    hintergrund(client, 0xC0C0C0);
-    client->setAutoFillBackground(true);
+    TwipsKlient* client = grauerRahmen(KlientBreite, KlientHoehe);
     baueMenues();
     baueWerkzeugleiste(client);
     baueDiagramm(client);

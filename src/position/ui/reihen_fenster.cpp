@@ -66,6 +66,14 @@ void ReihenFenster::zeigerZurueck()
 // ---------------------------------------------------------------------------
 // Set-up
 
+TwipsKlient* ReihenFenster::grauerRahmen(double breite, double hoehe)
+{
+    TwipsKlient* client = rahmenAnlegen(breite, hoehe, menuBar_);
+    hintergrund(client, 0xC0C0C0);
+    client->setAutoFillBackground(true);
+    return client;
+}
+
 QFrame* ReihenFenster::diagrammAnlegen(QWidget* client, double streuBreite)
 {
     auto* rahmen = new QFrame(client);

@@ -21,6 +21,7 @@ class QToolBar;
 namespace lunqar::ui {
 
 class StreuDiagramm;
+class TwipsKlient;
 
 class ReihenFenster : public MessFenster {
     Q_OBJECT
@@ -63,6 +64,9 @@ protected:
     // What the poll's request asks for, within the tick's transaction.
     virtual void starten(OStart s) = 0;
 
+    // The window's frame (MessFenster::rahmenAnlegen) with the grey client
+    // area of both windows.
+    TwipsKlient* grauerRahmen(double breite, double hoehe);
     // The frame of the diagram (design 0, 480, 12730 x 7930 twips), the
     // sunken pnlXY_ in it and the scatter (streuBreite wide) in that; the
     // frame is returned.
