@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -88,14 +89,31 @@ TEST(FensterBasisOhneGeraet, StatusleisteEinmalGebautUndUeberDieVerbindungErreic
         EXPECT_EQ(l->parentWidget(), client);
         EXPECT_TRUE(l->isHidden());
     }
-    // A double-click on the bar of the window on screen shows both, the next hides both.
+    // A double-click on the bar of the window on screen shows both, the
+    // next hides both; a single click does nothing.
     f.show();
-    v->diagnoseUmschalten();
+    QTest::mouseDClick(a.leiste, Qt::LeftButton);
     EXPECT_FALSE(a.diagnose[0]->isHidden());
     EXPECT_FALSE(a.diagnose[1]->isHidden());
-    v->diagnoseUmschalten();
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_FALSE(a.diagnose[0]->isHidden());
+    QTest::mouseDClick(a.leiste, Qt::LeftButton);
     EXPECT_TRUE(a.diagnose[0]->isHidden());
     EXPECT_TRUE(a.diagnose[1]->isHidden());
+}
+
+TEST(FensterBasisOhneGeraet, DiagnosezeilenAufEinfachKlickWennDasFensterEsWill)
+{
+    Probe f;
+    InstrumentVerbindung::Anschluss an;
+    an.diagnoseAufEinfachKlick = true;
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), std::move(an));
+    const InstrumentVerbindung::Anzeigen& a = v->anzeigen();
+    f.show();
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_FALSE(a.diagnose[0]->isHidden());
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_TRUE(a.diagnose[0]->isHidden());
 }
 
 TEST(FensterBasisOhneGeraet, StatussymbolWechseltMitDerUhrDesFensters)

@@ -16,6 +16,7 @@
 #include "instruments/ui/wire_instruments.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -83,6 +84,18 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
     });
     connect(&kamera_, &SerialPortControl::datenEingang, this, &InstrumentVerbindung::diagnoseZeile);
     connect(fenster.timer(MessFenster::Uhr::InfoWechsel), &QTimer::timeout, this, &InstrumentVerbindung::infoToggleTick);
+    if (anz_.leiste)
+        anz_.leiste->installEventFilter(this);
+}
+
+bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type klick = an_.diagnoseAufEinfachKlick ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+    if (o == anz_.leiste && e->type() == klick) {
+        diagnoseUmschalten();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
 }
 
 InstrumentVerbindung::~InstrumentVerbindung()

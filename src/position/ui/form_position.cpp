@@ -337,7 +337,6 @@ void FormPosition::baueVerbindung(QWidget* client)
     lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
     for (QLabel* l : {lblOffsetLbl_, lblOffset_})
         schriftSetzen(l, 10.5);
-    anz.leiste->installEventFilter(this);
     anz.diagnose[0]->installEventFilter(this);
     anz.diagnose[1]->installEventFilter(this);
 }
@@ -547,10 +546,6 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
         const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
-        if (o == anz.leiste) {
-            diagnoseUmschalten();
-            return true;
-        }
         if (o == anz.diagnose[0]) {
             for (int i = 0; i < 3; ++i) {
                 slider_[i]->setEnabled(isEnabled());

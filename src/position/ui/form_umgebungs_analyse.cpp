@@ -316,6 +316,7 @@ void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
             laufAbbrechen();
     };
     an.kanal = &analyseKanal_;
+    an.diagnoseAufEinfachKlick = true;
     verbindungAnlegen(client, std::move(an), false);
 
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
@@ -327,7 +328,6 @@ void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
     lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
     schriftSetzen(lblOffsetLbl_, 10.5);
     schriftSetzen(lblOffset_, 9);
-    anz.leiste->installEventFilter(this);
 }
 
 void FormUmgebungsAnalyse::setCaptions()
@@ -579,15 +579,6 @@ void FormUmgebungsAnalyse::werteSpeichern()
     u_WerteSpeichern(werte_, optPrio_[0]->isChecked());
     cmdWerteSave_->setEnabled(false);
     messreiheLoeschen();
-}
-
-bool FormUmgebungsAnalyse::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonPress && o == verbindung_->anzeigen().leiste) {
-        diagnoseUmschalten();
-        return true;
-    }
-    return MessFenster::eventFilter(o, e);
 }
 
 } // namespace lunqar::ui

@@ -219,7 +219,6 @@ void FormXyzNum::baueVerbindung(QWidget* client)
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
     panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
     lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    anz.leiste->installEventFilter(this);
     anz.diagnose[1]->installEventFilter(this);
 }
 
@@ -586,10 +585,6 @@ void FormXyzNum::tasteLoslassen()
 bool FormXyzNum::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == verbindung_->anzeigen().leiste) {
-            verbindung_->diagnoseUmschalten();
-            return true;
-        }
         // The status query's waits would eat the readings of a running
         // continuous measurement: refused then.
         if (o == verbindung_->anzeigen().diagnose[1]) {

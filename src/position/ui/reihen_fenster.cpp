@@ -196,11 +196,6 @@ void ReihenFenster::diagrammGeklickt(double x, double y)
     aktualisieren(-1);
 }
 
-void ReihenFenster::diagnoseUmschalten()
-{
-    verbindung_->diagnoseUmschalten();
-}
-
 // ---------------------------------------------------------------------------
 // Cycle
 

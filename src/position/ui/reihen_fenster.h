@@ -37,7 +37,6 @@ public:
     void setAktuellerMP(int schritt);
     void diagrammNeuZeichnen();
     void diagrammGeklickt(double x, double y);
-    void diagnoseUmschalten();                    // the status bar's diagnostic lines
 
     // --- state, for the main window and the tests -------------------------------
     bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }

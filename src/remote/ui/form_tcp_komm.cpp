@@ -139,9 +139,7 @@ void FormTcpKomm::baueVerbindung(QWidget* client)
         steuerung_.setTastenstatus(QStringLiteral("S"));
         timer(Uhr::TasteGehalten)->start();
     });
-    // A double-click on the status bar shows or hides the diagnostic lines;
-    // one on the second line asks the receiver for its status.
-    verbindung_->anzeigen().leiste->installEventFilter(this);
+    // A double-click on the second diagnostic line asks the receiver for its status.
     verbindung_->anzeigen().diagnose[1]->installEventFilter(this);
 }
 
@@ -388,10 +386,6 @@ void FormTcpKomm::tasteLoslassen()
 bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == verbindung_->anzeigen().leiste) {
-            verbindung_->diagnoseUmschalten();
-            return true;
-        }
         if (o == verbindung_->anzeigen().diagnose[1]) {
             if (!transaktionLaeuft()) {
                 verbindung_->statusAbfrage();
