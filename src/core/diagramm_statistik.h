@@ -8,16 +8,28 @@
 
 namespace lunqar {
 
-struct DiagrammStatistik {
-    // Texts of the panels of the statistics switched on ("x 0.025",
-    // "±2s 0.040", "R 0.040"; placeholders "x  ?.?", "±2s ?.?", "R ?.?").
-    QString mittelText, sigmaText, spanneText;
+// The statistics lines of a deviation diagram, in the diagram's unit.
+struct StatistikLinien {
     bool mittelLinie = false;
     double mittel = 0;
     bool sigmaLinien = false;
     double sigmaOben = 0, sigmaUnten = 0;
     bool spanneLinien = false;
     double max = 0, min = 0;
+};
+
+// The statistics lines and the tolerance band: what every deviation diagram
+// (straightness, its statistics, parallelism and squareness) draws over its
+// frame; the values of each diagram's drawing derive from it.
+struct DiagrammLinien : StatistikLinien {
+    bool band = false;
+    double bandOben = 0, bandUnten = 0;
+};
+
+struct DiagrammStatistik : StatistikLinien {
+    // Texts of the panels of the statistics switched on ("x 0.025",
+    // "±2s 0.040", "R 0.040"; placeholders "x  ?.?", "±2s ?.?", "R ?.?").
+    QString mittelText, sigmaText, spanneText;
 };
 
 // The statistics the switches x, s and R ask for over the deviations shown,
@@ -32,8 +44,8 @@ struct DiagrammStatistik {
 void DiagrammStatistikRechnen(Reihe reihe, double r, int sFak, const QString& zf, bool x, bool s, bool R,
                               double& mittel, double& sigma, double& min, double& max, DiagrammStatistik& d);
 
-// Puts the statistics into the values of a diagram drawing (a structure with
-// the line fields above and panels.setze(panel, text)); the panel numbers of
+// Puts the statistics into the values of a diagram drawing (a DiagrammLinien
+// with panels.setze(panel, text)); the panel numbers of
 // mean, standard deviation and spread are those of that diagram. Only the
 // texts of the statistics switched on are set.
 template <class Werte>
@@ -46,14 +58,7 @@ void DiagrammStatistikUebernehmen(const DiagrammStatistik& st, bool x, bool s, b
         w.panels.setze(panelSigma, st.sigmaText);
     if (R)
         w.panels.setze(panelSpanne, st.spanneText);
-    w.mittelLinie = st.mittelLinie;
-    w.mittel = st.mittel;
-    w.sigmaLinien = st.sigmaLinien;
-    w.sigmaOben = st.sigmaOben;
-    w.sigmaUnten = st.sigmaUnten;
-    w.spanneLinien = st.spanneLinien;
-    w.max = st.max;
-    w.min = st.min;
+    static_cast<StatistikLinien&>(w) = st;
 }
 
 } // namespace lunqar

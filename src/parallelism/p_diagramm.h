@@ -9,6 +9,7 @@
 // The painter (parallelism/ui/parallel_diagramm.h) and the window only put
 // these results on screen, so everything a technician reads off a diagram is
 // tested here without widgets.
+#include "core/diagramm_statistik.h"
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
 
@@ -53,7 +54,7 @@ struct PPanelTexte {
 };
 
 // Everything one refresh of one axis puts on its diagram.
-struct PDiagrammWerte {
+struct PDiagrammWerte : DiagrammLinien {
     double r = 0;          // rounded half-range (display units)
     double g = 0;          // step of the scale labels
     QString label;         // "±5um"
@@ -70,15 +71,6 @@ struct PDiagrammWerte {
     bool refMarken = false;
     bool refRot = false;
     int ref1 = 0, ref2 = 0;
-
-    bool mittelLinie = false;
-    double mittel = 0;
-    bool sigmaLinien = false;
-    double sigmaOben = 0, sigmaUnten = 0;
-    bool spanneLinien = false;
-    double max = 0, min = 0;
-    bool band = false;
-    double bandOben = 0, bandUnten = 0;
 
     // The angle: degrees and whether there is one; e the end value of the
     // angle line (display units) and whether it is drawn.

@@ -180,7 +180,7 @@ void DruckRefMarke(DruckSeite& s, const DruckDiagrammRahmen& d, const QString& n
     s.kreis(d.Z(p), 0, zn / 200);
 }
 
-void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DiagrammStatistik st,
+void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DruckStatistikZiel st,
                           bool mittel, bool sigma, bool spanne, int sfak)
 {
     const double r = d.r, u = d.u;

@@ -49,7 +49,7 @@ void DruckToleranzBand(DruckSeite& s, const DruckDiagrammRahmen& d, const StatBl
 void DruckRefMarke(DruckSeite& s, const DruckDiagrammRahmen& d, const QString& name, int p, bool zweite);
 
 // The statistics of a curve the diagram shows and writes back.
-struct DiagrammStatistik {
+struct DruckStatistikZiel {
     double& mittel;
     double& sigma;
     double& min;
@@ -58,7 +58,7 @@ struct DiagrammStatistik {
 // Mean (dashed, "x"), mean ± sfak sigma (solid, "s") and range (dotted, "R")
 // lines, each by its switch and only when it lies inside ±r; the values
 // computed go into st.
-void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DiagrammStatistik st,
+void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DruckStatistikZiel st,
                           bool mittel, bool sigma, bool spanne, int sfak);
 
 // The deviation curve of MPs 1..min(bis, n) in width 3, from the first MP

@@ -4,6 +4,7 @@
 // band, the curve of the MP means, the texts of every panel, and per file its
 // curve with its own range. The painter (statistics/ui) only puts these on
 // the picture, so what a technician reads off the window is tested here.
+#include "core/diagramm_statistik.h"
 #include "statistics/gs_satz.h"
 
 #include <QString>
@@ -45,22 +46,13 @@ struct GsTexte {
 };
 
 // Everything one redraw of one axis puts on its diagram, before the files.
-struct GsDiagrammWerte {
+struct GsDiagrammWerte : DiagrammLinien {
     double r = 0;       // rounded half-range (shown unit)
     double g = 0;       // grid step of the label (the label's unit)
     QString label;      // "±5um"
     int n = 0;          // AnzMPs held to 0..251
     double laenge = 0;  // Distanz (mm)
     int aktMP = 1;
-
-    bool mittelLinie = false;
-    double mittel = 0;
-    bool sigmaLinien = false;
-    double sigmaOben = 0, sigmaUnten = 0;
-    bool spanneLinien = false;
-    double max = 0, min = 0;
-    bool band = false;
-    double bandOben = 0, bandUnten = 0;
 
     // Curve of the MP means (x on, two files or more): mean of every MP,
     // LeerWert where no file has a value.

@@ -8,7 +8,6 @@
 #include "statistics/mp_positionen.h"
 #include "straightness/g_auswertung.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -31,50 +30,7 @@ double z(const MessKopf_G& kopf, int i)
     return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
 }
 
-// Shortest general form of a scale value, with the regional decimal separator.
-QString allgemein(double v)
-{
-    QLocale ort;
-    ort.setNumberOptions(QLocale::OmitGroupSeparator);
-    return ort.toString(v, 'g', 15);
-}
-
 } // namespace
-
-QString g_SkalenText(int k, double d)
-{
-    const double wert = std::abs(k) * d;
-    if (d == 0.2)
-        return (k <= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Format(wert, QStringLiteral("0.0")) + ' ';
-    return (k <= 0 ? QStringLiteral("+") : QStringLiteral("-")) + allgemein(wert) + ' ';
-}
-
-int g_GitterSchritt(int n)
-{
-    return n <= 50 ? 1 : (n <= 100 ? 2 : 5);
-}
-
-int g_NummernSchritt(int n)
-{
-    if (n <= 20)
-        return 1;
-    if (n <= 50)
-        return 2;
-    return n <= 100 ? 5 : 10;
-}
-
-GAbbildung g_Abbildung(double laenge, double r, double breite, double hoehe)
-{
-    GAbbildung a;
-    // A line without length or a range of 0 would make the mapping collapse;
-    // the ladder never gives 0 and a measurement always has a length, so this
-    // only keeps a damaged header drawable.
-    a.laenge = (std::isfinite(laenge) && laenge > 0) ? laenge : 1.0;
-    a.r = (std::isfinite(r) && r > 0) ? r : 1.0;
-    a.breite = std::max(1.0, breite);
-    a.hoehe = std::max(1.0, hoehe);
-    return a;
-}
 
 void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, GDiagrammWerte& w)
 {

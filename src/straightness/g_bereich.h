@@ -9,6 +9,8 @@
 // put the results on screen, so everything a technician reads off a diagram is
 // tested here without widgets.
 #include "core/bereich.h"
+#include "core/diagramm_abbildung.h"
+#include "core/diagramm_statistik.h"
 #include "core/records_g.h"
 #include "core/shared_records.h"
 #include "core/z_maus.h"
@@ -53,7 +55,7 @@ struct GPanelTexte {
 enum class GRefMarken { Keine, Ref1, Ref1Ref2 };
 
 // Everything one refresh of one axis puts on the diagram.
-struct GDiagrammWerte {
+struct GDiagrammWerte : DiagrammLinien {
     // Range: r the rounded half-range, d its scale step (in the unit of the
     // label), the label as "±10um".
     double r = 0;
@@ -67,15 +69,6 @@ struct GDiagrammWerte {
 
     GRefMarken marken = GRefMarken::Keine;
     bool markenRot = false;          // red when the reference readings are present
-
-    bool mittelLinie = false;
-    double mittel = 0;
-    bool sigmaLinien = false;
-    double sigmaOben = 0, sigmaUnten = 0;
-    bool spanneLinien = false;
-    double max = 0, min = 0;
-    bool band = false;
-    double bandOben = 0, bandUnten = 0;
 
     int aktMP = 0;
     bool aktMPLinie = false;         // the current MP lies on the line
@@ -95,35 +88,6 @@ struct GDiagrammWerte {
 // mean switch is on or not: a mean kept in the record may come from an
 // earlier measurement or evaluation kind.
 void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, GDiagrammWerte& w);
-
-// Text of the deviation scale at grid line k (-4, -2, 0, 2, 4; +k·r/5 lies
-// at the bottom): "+ 0.8 " style when the step is exactly 0.2, else "+8 ".
-QString g_SkalenText(int k, double d);
-
-// Grid and number steps along the line for n MPs.
-int g_GitterSchritt(int n);   // vertical lines: 1, 2 or 5
-int g_NummernSchritt(int n);  // MP numbers: 1, 2, 5 or 10
-
-// The data coordinates of a diagram of size breite x hoehe pixels: x along
-// the line in mm from -3L/50 to L + 2L/50, y the deviation from
-// -(r + 15r/50) at the bottom to r + 3r/50 at the top.
-struct GAbbildung {
-    double laenge = 1;   // L (mm), > 0
-    double r = 1;        // rounded half-range, > 0
-    double breite = 1;   // pixels
-    double hoehe = 1;
-    double links() const { return -3 * laenge / 50; }
-    double rechts() const { return laenge + 2 * laenge / 50; }
-    double oben() const { return r + 3 * r / 50; }
-    double unten() const { return -(r + 15 * r / 50); }
-    double px(double x) const { return (x - links()) / (rechts() - links()) * breite; }
-    double py(double y) const { return (oben() - y) / (oben() - unten()) * hoehe; }
-    // Pixel column to the position along the line in mm (the mouse).
-    double xAusPixel(double pixel) const { return links() + pixel / breite * (rechts() - links()); }
-    // A length along x in pixels.
-    double dx(double laengeX) const { return laengeX / (rechts() - links()) * breite; }
-};
-GAbbildung g_Abbildung(double laenge, double r, double breite, double hoehe);
 
 // Range modes of an axis.
 namespace GBereichModus = BereichModi;

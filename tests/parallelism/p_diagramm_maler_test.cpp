@@ -12,7 +12,7 @@
 namespace lunqar {
 namespace {
 
-using ui::GDiagramm;
+using ui::DiagrammRahmen;
 using ui::PDiagramm;
 
 const QSize Groesse(833, 260);
@@ -86,12 +86,12 @@ TEST(PDiagrammMaler, KurveRotLueckeGelb)
     Linie l = linie({0.001, 0.002, LeerWert, LeerWert, 0.003, 0.001});
     PDiagramm d(false);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);
-    const GAbbildung& a = d.abbildung();
+    const DiagrammAbbildung& a = d.abbildung();
     const int x2 = qRound(a.px(100)), x5 = qRound(a.px(400)), x6 = qRound(a.px(500));
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), qRound(a.px(0)) + 2, x2 - 2), 20);
-    EXPECT_EQ(zaehle(d.bild(), GDiagramm::rot(), x2 + 2, x5 - 2), 0);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::gelb(), x2 + 2, x5 - 2), 100);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), x5 + 2, x6 - 2), 20);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::rot(), qRound(a.px(0)) + 2, x2 - 2), 20);
+    EXPECT_EQ(zaehle(d.bild(), DiagrammRahmen::rot(), x2 + 2, x5 - 2), 0);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::gelb(), x2 + 2, x5 - 2), 100);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::rot(), x5 + 2, x6 - 2), 20);
 }
 
 TEST(PDiagrammMaler, WinkellinieUndToleranzbandRelativ)
@@ -105,15 +105,15 @@ TEST(PDiagrammMaler, WinkellinieUndToleranzbandRelativ)
     const PDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);
     ASSERT_TRUE(w.winkelLinie);
     EXPECT_NEAR(w.e, 0.0042, 1e-4);
-    const int ohneBand = zaehle(d.bild(), GDiagramm::grau());
+    const int ohneBand = zaehle(d.bild(), DiagrammRahmen::grau());
     EXPECT_EQ(d.fuellung().style(), Qt::FDiagPattern); // X starts yellow-hatched
-    EXPECT_EQ(d.fuellung().color(), GDiagramm::gelb());
+    EXPECT_EQ(d.fuellung().color(), DiagrammRahmen::gelb());
 
     l.kopf.AnzeigeSchalter_P.t = -1;
     l.achse.StatBlock_P.TolWerte_P.ParallelGesamt = 0.002;
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::grau()), ohneBand + 100);
-    EXPECT_EQ(d.fuellung().color(), GDiagramm::grau()); // the band's hatch stays the fill
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::grau()), ohneBand + 100);
+    EXPECT_EQ(d.fuellung().color(), DiagrammRahmen::grau()); // the band's hatch stays the fill
 }
 
 TEST(PDiagrammMaler, ReferenzpunkteRotNurMitBeidenMesswerten)

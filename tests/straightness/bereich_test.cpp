@@ -84,30 +84,6 @@ TEST_F(BereichTest, BackgroundIsRedrawnOnlyWhenTheRoundedRangeChanges)
     EXPECT_EQ(w.label, QStringLiteral("±20um"));
 }
 
-TEST_F(BereichTest, ScaleTexts)
-{
-    const int ks[] = {-4, -2, 0, 2, 4};
-    const QString mm[] = {"+ 0.8 ", "+ 0.4 ", "+ 0.0 ", "- 0.4 ", "- 0.8 "};
-    const QString um[] = {"+8 ", "+4 ", "+0 ", "-4 ", "-8 "};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(g_SkalenText(ks[i], 0.2), mm[i]);
-        EXPECT_EQ(g_SkalenText(ks[i], 2.0), um[i]);
-    }
-    EXPECT_EQ(g_SkalenText(-4, 0.4), QStringLiteral("+1.6 "));
-}
-
-TEST_F(BereichTest, GridAndNumberSteps)
-{
-    struct Fall {
-        int n, gitter, nummern;
-    };
-    for (const Fall f : {Fall{2, 1, 1}, Fall{20, 1, 1}, Fall{21, 1, 2}, Fall{50, 1, 2}, Fall{51, 2, 5},
-                         Fall{100, 2, 5}, Fall{101, 5, 10}, Fall{251, 5, 10}}) {
-        EXPECT_EQ(g_GitterSchritt(f.n), f.gitter) << f.n;
-        EXPECT_EQ(g_NummernSchritt(f.n), f.nummern) << f.n;
-    }
-}
-
 TEST_F(BereichTest, StatisticsPanelsAndLines)
 {
     Linie l = linie({0.001, 0.003, Leer, -0.002, 0.002});

@@ -210,7 +210,7 @@ TEST_F(DiagrammFenster, MouseDragMovesAnMPWithinItsNeighbours)
     FormGeradheit* f = oeffnen();
     ASSERT_NE(f, nullptr);
     QWidget* flaeche = f->diagrammFlaeche(true);
-    const GAbbildung& abb = f->diagramm(true).abbildung();
+    const DiagrammAbbildung& abb = f->diagramm(true).abbildung();
     const int yMitte = flaeche->height() / 2;
     auto pixel = [&](double mm) { return QPoint(qRound(abb.px(mm)), yMitte); };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace lunqar;
+using lunqar::ui::DiagrammRahmen;
 using lunqar::ui::GDiagramm;
 
 namespace {
@@ -89,13 +90,13 @@ TEST(Diagramm, GridFollowsTheSwitchOnlyAfterARedraw)
     Linie l = linie({0.001, 0.003, -0.002, 0.002});
     GDiagramm d(true);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    const int ohne = zaehle(d.hintergrund(), GDiagramm::gitterFarbe());
+    const int ohne = zaehle(d.hintergrund(), DiagrammRahmen::gitterFarbe());
     l.kopf.AnzeigeSchalter_G.Gitter = -1;
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    EXPECT_EQ(zaehle(d.hintergrund(), GDiagramm::gitterFarbe()), ohne);
+    EXPECT_EQ(zaehle(d.hintergrund(), DiagrammRahmen::gitterFarbe()), ohne);
     l.achse.Bereich.LetzterBereich = 0;
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    EXPECT_GT(zaehle(d.hintergrund(), GDiagramm::gitterFarbe()), ohne + 5 * 300);
+    EXPECT_GT(zaehle(d.hintergrund(), DiagrammRahmen::gitterFarbe()), ohne + 5 * 300);
 }
 
 TEST(Diagramm, CurveIsRedAndGapsAreBridgedInYellow)
@@ -103,12 +104,12 @@ TEST(Diagramm, CurveIsRedAndGapsAreBridgedInYellow)
     Linie l = linie({0.001, 0.002, Leer, Leer, 0.003, 0.001});
     GDiagramm d(false);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    const GAbbildung& a = d.abbildung();
+    const DiagrammAbbildung& a = d.abbildung();
     const int x2 = qRound(a.px(100)), x5 = qRound(a.px(400)), x6 = qRound(a.px(500));
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), qRound(a.px(0)) + 2, x2 - 2), 20);
-    EXPECT_EQ(zaehle(d.bild(), GDiagramm::rot(), x2 + 2, x5 - 2), 0);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::gelb(), x2 + 2, x5 - 2), 100);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot(), x5 + 2, x6 - 2), 20);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::rot(), qRound(a.px(0)) + 2, x2 - 2), 20);
+    EXPECT_EQ(zaehle(d.bild(), DiagrammRahmen::rot(), x2 + 2, x5 - 2), 0);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::gelb(), x2 + 2, x5 - 2), 100);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::rot(), x5 + 2, x6 - 2), 20);
 }
 
 TEST(Diagramm, NoReadingNoCurveButTheCurrentMPMark)
@@ -118,7 +119,7 @@ TEST(Diagramm, NoReadingNoCurveButTheCurrentMPMark)
     GDiagramm d(false);
     const GDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
     EXPECT_FALSE(w.kurve);
-    EXPECT_EQ(zaehle(d.bild(), GDiagramm::rot()), 0);
+    EXPECT_EQ(zaehle(d.bild(), DiagrammRahmen::rot()), 0);
     const int x = qRound(d.abbildung().px(100));
     EXPECT_GT(zaehle(d.bild(), QColor(0, 0, 0), x - 1, x + 1), 150);
 }
@@ -130,7 +131,7 @@ TEST(Diagramm, ClippedCurveStaysWithinTheRange)
     l.achse.Bereich.HandBereich = 0.01;
     GDiagramm d(false);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    const GAbbildung& a = d.abbildung();
+    const DiagrammAbbildung& a = d.abbildung();
     // Nothing red above the top of the range.
     const int oben = qRound(a.py(0.01)) - 1;
     int rotUeber = 0;
@@ -139,7 +140,7 @@ TEST(Diagramm, ClippedCurveStaysWithinTheRange)
             if ((d.bild().pixel(x, y) & 0xFFFFFF) == 0xFF0000)
                 ++rotUeber;
     EXPECT_EQ(rotUeber, 0);
-    EXPECT_GT(zaehle(d.bild(), GDiagramm::rot()), 50);
+    EXPECT_GT(zaehle(d.bild(), DiagrammRahmen::rot()), 50);
 }
 
 TEST(Diagramm, ToleranceBandIsHatchedGreyAndBecomesTheFill)
@@ -150,10 +151,10 @@ TEST(Diagramm, ToleranceBandIsHatchedGreyAndBecomesTheFill)
     l.achse.StatBlock_G.Gesamt = 0.004;
     GDiagramm d(true);
     EXPECT_EQ(d.fuellung().style(), Qt::FDiagPattern);
-    EXPECT_EQ(d.fuellung().color(), GDiagramm::gelb());
+    EXPECT_EQ(d.fuellung().color(), DiagrammRahmen::gelb());
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    EXPECT_EQ(d.fuellung().color(), GDiagramm::grau());
-    const GAbbildung& a = d.abbildung();
+    EXPECT_EQ(d.fuellung().color(), DiagrammRahmen::grau());
+    const DiagrammAbbildung& a = d.abbildung();
     // Inside the band, between MP 1 and MP 2 and above the curve: grey hatch.
     int grau = 0;
     for (int y = qRound(a.py(0.0019)); y <= qRound(a.py(0.0012)); ++y)
@@ -168,7 +169,7 @@ TEST(Diagramm, MouseMappingIsTheInverseOfTheDrawing)
     Linie l = linie(std::vector<double>(11, 0.0));
     GDiagramm d(true);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 0);
-    const GAbbildung& a = d.abbildung();
+    const DiagrammAbbildung& a = d.abbildung();
     for (double x : {0.0, 250.0, 1000.0})
         EXPECT_NEAR(a.xAusPixel(a.px(x)), x, 1e-9);
     EXPECT_NEAR(a.xAusPixel(0), -60.0, 1e-9);

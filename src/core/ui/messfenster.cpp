@@ -45,7 +45,7 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::Polling), &QTimer::timeout, this, [this] { pollingTick(); });
     connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
     connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
-    connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { tasteLoslassen(); });
+    connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
 }
@@ -119,6 +119,18 @@ QTimer* MessFenster::timer(const QString& name) const
 bool MessFenster::messTickAktiv() const
 {
     return timer(Uhr::Polling)->isActive() || timer(Uhr::Justage)->isActive() || timer(Uhr::Adapt)->isActive();
+}
+
+void MessFenster::latchAbgelaufen()
+{
+    // A tick in the middle of its exchange acts on the request when the
+    // exchange ends; an overdue one has not yet had its turn.
+    if (transaktionLaeuft())
+        return;
+    for (Uhr u : {Uhr::Polling, Uhr::Justage, Uhr::Adapt})
+        if (timer(u)->isActive() && timer(u)->remainingTime() == 0)
+            return;
+    tasteLoslassen();
 }
 
 void MessFenster::nachVorn()

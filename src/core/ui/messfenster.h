@@ -8,6 +8,10 @@
 //     tmrInfoToggle (the status icon; 1500 ms unless the window sets another).
 //     Their ticks call pollingTick(), justageTick(), adaptTick() and
 //     tasteLoslassen(); the status icon's is the instrument connection's.
+//     The latch drops a request only when the measuring ticks had their
+//     chance to take it over: not while a tick is in its exchange or overdue
+//     (a long measuring time, a loaded machine); the latch looks again one
+//     period later.
 //   - Closing in two steps: a close request (after schliessenBestaetigt()) is
 //     only marked; the next measuring tick that calls schliessenFaellig()
 //     closes the window, its timers and every port (instrumenteFreigeben()).
@@ -152,6 +156,7 @@ private:
     void zweiterSchritt();
     bool istAktiv() const;
     void warteschlangeAbarbeiten();
+    void latchAbgelaufen();
 
     int art_;
     std::array<QTimer*, 5> uhren_{};

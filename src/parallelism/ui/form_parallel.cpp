@@ -505,7 +505,7 @@ void FormParallel::baueLinienUndPositionen()
     p.aktualisieren = [this](int f) { aktualisieren(f); };
     // The pointer reads the scale the diagram was drawn with.
     p.xAusPixel = [this](QWidget* d, double pixel) {
-        const GAbbildung& abb = anzeige_->diagramm(d == diagX_)->maler().abbildung();
+        const DiagrammAbbildung& abb = anzeige_->diagramm(d == diagX_)->maler().abbildung();
         return abb.breite > 1 ? abb.xAusPixel(pixel) : PPositionen::xMm(pixel, d->width());
     };
     positionen_ = new PPositionen(std::move(p), this);

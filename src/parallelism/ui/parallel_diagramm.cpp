@@ -1,7 +1,7 @@
 #include "parallelism/ui/parallel_diagramm.h"
 
+#include "core/ui/diagramm_stift.h"
 #include "core/ui/twips.h"
-#include "straightness/ui/stift.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -20,9 +20,7 @@ double zPos(const MessKopf_P& kopf, int i)
 
 PDiagramm::PDiagramm(bool istX)
     : istX_(istX)
-    , rahmen_(istX)
-    , fuellStil_(istX ? Qt::FDiagPattern : Qt::NoBrush)
-    , fuellFarbe_(istX ? GDiagramm::gelb() : GDiagramm::grau())
+    , fuellung_(istX)
 {
 }
 
@@ -32,11 +30,11 @@ const PDiagrammWerte& PDiagramm::zeichne(const QSize& groesse, const QFont& schr
     p_DiagrammRechnen(kopf, achse, istX_ ? QStringLiteral("X") : QStringLiteral("Y"), aktMessArt, massArt, werte_);
     const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
     // A surface of another size or type has no usable cache either.
-    if (werte_.neuerHintergrund || rahmen_.hintergrund().size() != g || !(schrift == schrift_)) {
+    if (werte_.neuerHintergrund || rahmen_.bild().size() != g || !(schrift == schrift_)) {
         schrift_ = schrift;
-        rahmen_.rahmen(g, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_P.Gitter == -1, werte_.r, werte_.g, werte_.n);
+        rahmen_.zeichne(g, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_P.Gitter == -1, werte_.r, werte_.g, werte_.n);
     }
-    const QImage& h = rahmen_.hintergrund();
+    const QImage& h = rahmen_.bild();
     if (bild_.size() != h.size() || bild_.format() != h.format())
         bild_ = QImage(h.size(), h.format());
     std::memcpy(bild_.bits(), h.constBits(), static_cast<std::size_t>(h.sizeInBytes()));
@@ -47,53 +45,28 @@ const PDiagrammWerte& PDiagramm::zeichne(const QSize& groesse, const QFont& schr
 void PDiagramm::vordergrundZeichnen(const QFont& schrift, const MessKopf_P& kopf)
 {
     const PDiagrammWerte& w = werte_;
-    const GAbbildung& abb = rahmen_.abbildung();
+    const DiagrammAbbildung& abb = rahmen_.abbildung();
     const double r = abb.r;
     const int n = w.n;
     const double z1 = zPos(kopf, 1);
     const double zn = zPos(kopf, n);
     const double ende = zn + abb.laenge / 100; // Pos(N) + dL / 2
-    const QColor grau = GDiagramm::grau();
-    GStift s(bild_, abb, schrift);
+    const QColor grau = DiagrammRahmen::grau();
+    DiagrammStift s(bild_, abb, schrift);
 
     if (w.refMarken) {
-        const QColor f = w.refRot ? GDiagramm::rot() : grau;
-        const double radius = zn / 200;
-        const double x1 = zPos(kopf, w.ref1);
-        s.text(x1, -r / 15, QStringLiteral("Ref1"), f);
-        s.kreis(x1, 0, radius, f, fuellung());
-        const double x2 = zPos(kopf, w.ref2);
-        s.text(x2 - zn / 45, -r / 15, QStringLiteral("Ref2"), f);
-        s.kreis(x2, 0, radius, f, fuellung());
+        const QColor f = w.refRot ? DiagrammRahmen::rot() : grau;
+        ReferenzMarkeZeichnen(s, zPos(kopf, w.ref1), 0, zn, r, QStringLiteral("Ref1"), f, fuellung());
+        ReferenzMarkeZeichnen(s, zPos(kopf, w.ref2), -zn / 45, zn, r, QStringLiteral("Ref2"), f, fuellung());
     }
-    if (w.mittelLinie) {
-        s.linie(z1, w.mittel, ende, w.mittel, grau, Qt::DashLine);
-        s.textAufLinie(ende, w.mittel, QStringLiteral("x"), grau);
-    }
-    if (w.sigmaLinien) {
-        s.linie(zn, w.sigmaOben, z1, w.sigmaOben, grau);
-        s.linie(z1, w.sigmaUnten, ende, w.sigmaUnten, grau);
-        s.textAufLinie(ende, w.sigmaUnten, QStringLiteral("s"), grau);
-    }
-    if (w.spanneLinien) {
-        s.linie(z1, w.max, ende, w.max, grau, Qt::DotLine);
-        s.textAufLinie(ende, w.max, QStringLiteral("R"), grau);
-        s.linie(zn, w.min, z1, w.min, grau, Qt::DotLine);
-    }
-    if (w.band) {
-        fuellStil_ = Qt::FDiagPattern;
-        fuellFarbe_ = grau;
-        s.band(z1, w.bandOben, zn, w.bandUnten, grau);
-        s.textAufLinie(ende, w.bandUnten, QStringLiteral("t"), grau);
-    }
+    DiagrammLinienZeichnen(s, w, z1, zn, ende, fuellung_);
     if (w.winkelLinie) {
         s.linie(z1, 0, zn, w.e, grau);
         s.textAufLinie(ende, w.e, QStringLiteral("w"), grau);
     }
-    const double zk = zPos(kopf, w.aktMP);
-    s.linie(zk, r, zk, -(r + r / 20), QColor(0, 0, 0));
+    AktMPLinieZeichnen(s, zPos(kopf, w.aktMP), r);
     if (w.kurve)
-        gKurveZeichnen(s, kopf.MPBlock, w.abw, n, r, w.geklemmt, GDiagramm::rot(), GDiagramm::gelb());
+        KurveZeichnen(s, kopf.MPBlock, w.abw, n, r, w.geklemmt, DiagrammRahmen::rot(), DiagrammRahmen::gelb());
 }
 
 PDiagrammFlaeche::PDiagrammFlaeche(bool istX, QWidget* eltern)

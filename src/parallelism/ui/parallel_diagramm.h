@@ -8,7 +8,8 @@
 // fresh copy of it on every refresh. What is shown is computed by
 // p_DiagrammRechnen (parallelism/p_diagramm.h).
 #include "parallelism/p_diagramm.h"
-#include "straightness/ui/diagramm.h"
+#include "core/ui/diagramm_linien.h"
+#include "core/ui/diagramm_rahmen.h"
 
 #include <QBrush>
 #include <QImage>
@@ -30,20 +31,19 @@ public:
     const QImage& bild() const { return bild_; }
     const PDiagrammWerte& werte() const { return werte_; }
     // Data coordinates of the cached background: mouse pixels to mm.
-    const GAbbildung& abbildung() const { return rahmen_.abbildung(); }
-    int hintergrundZeichnungen() const { return rahmen_.hintergrundZeichnungen(); }
-    QBrush fuellung() const { return QBrush(fuellFarbe_, fuellStil_); }
+    const DiagrammAbbildung& abbildung() const { return rahmen_.abbildung(); }
+    int hintergrundZeichnungen() const { return rahmen_.zeichnungen(); }
+    QBrush fuellung() const { return fuellung_.pinsel(); }
 
 private:
     void vordergrundZeichnen(const QFont& schrift, const MessKopf_P& kopf);
 
     bool istX_;
-    GDiagramm rahmen_;
+    DiagrammRahmen rahmen_;
     QImage bild_;
     QFont schrift_;
     PDiagrammWerte werte_;
-    Qt::BrushStyle fuellStil_;
-    QColor fuellFarbe_;
+    ReferenzFuellung fuellung_;
 };
 
 // The picture box of one axis: shows the painter's last picture. A change of

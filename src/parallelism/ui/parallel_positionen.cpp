@@ -1,13 +1,13 @@
 #include "parallelism/ui/parallel_positionen.h"
 
 #include "core/app_state.h"
+#include "core/diagramm_abbildung.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/ui/twips.h"
 #include "core/z_maus.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/p_zposition.h"
-#include "straightness/g_bereich.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ PPositionen::PPositionen(PPositionenAnschluss anschluss, QObject* parent)
 double PPositionen::xMm(double pixel, double breite)
 {
     const double l = rec().ParKopf.MPBlock.Distanz > 0 ? rec().ParKopf.MPBlock.Distanz : 1.0;
-    return g_Abbildung(l, 1.0, std::max(breite, 1.0), 1.0).xAusPixel(pixel);
+    return AbbildungBerechnen(l, 1.0, std::max(breite, 1.0), 1.0).xAusPixel(pixel);
 }
 
 double PPositionen::mm(QWidget* diagramm, double pixel) const

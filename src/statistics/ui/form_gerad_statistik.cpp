@@ -4,11 +4,11 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/ui/diagramm_teile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "straightness/g_bereich.h"
 #include "straightness/ui/datei_info.h"
-#include "straightness/ui/diagramm_panels.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -488,7 +488,7 @@ void FormGeradStatistik::mpRahmenSetzen(const GsDiagrammWerte& w)
     const double zn = k.MPBlock.Z[std::size_t(std::clamp<int>(w.n, 0, MaxMPs))];
     for (const bool x : {true, false}) {
         QGroupBox* r = x ? rahmenX_ : rahmenY_;
-        const GAbbildung& abb = (x ? malerX_ : malerY_).abbildung();
+        const DiagrammAbbildung& abb = (x ? malerX_ : malerY_).abbildung();
         r->hide();
         r->setTitle((x ? QStringLiteral("X") : QStringLiteral("Y")) + w.mpRahmenTitel.mid(1));
         // The frame's width in mm along the line.

@@ -2,7 +2,8 @@
 
 #include "core/formate.h"
 #include "core/leerwert.h"
-#include "straightness/ui/stift.h"
+#include "core/ui/diagramm_linien.h"
+#include "core/ui/diagramm_stift.h"
 
 #include <cstring>
 
@@ -28,13 +29,13 @@ const GsDiagrammWerte& GsMaler::zeichne(const QSize& groesse, const QFont& schri
 {
     gs_DiagrammRechnen(kopf, akt, satz, dateien, bereichMax, massArt, istX, werte_);
     const GsDiagrammWerte& w = werte_;
-    const QImage& rahmen = rahmen_.rahmen(groesse, schrift, kopf, w.r, w.g, w.n);
+    const QImage& rahmen = rahmen_.zeichne(groesse, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, w.r, w.g, w.n);
     if (dauer_.size() != rahmen.size() || dauer_.format() != rahmen.format())
         dauer_ = QImage(rahmen.size(), rahmen.format());
     std::memcpy(dauer_.bits(), rahmen.constBits(), static_cast<std::size_t>(rahmen.sizeInBytes()));
 
-    const GAbbildung& abb = rahmen_.abbildung();
-    GStift s(dauer_, abb, schrift);
+    const DiagrammAbbildung& abb = rahmen_.abbildung();
+    DiagrammStift s(dauer_, abb, schrift);
     const double l = abb.laenge;
     const double z1 = zPos(kopf, 1);
     const double zn = zPos(kopf, w.n);
@@ -61,7 +62,7 @@ const GsDiagrammWerte& GsMaler::zeichne(const QSize& groesse, const QFont& schri
     if (w.mittelKurve) {
         s.setBreite(3);
         QPointF letzter;
-        if (gKurveZeichnen(s, kopf, w.mpMittel, w.n, w.r, false, Hellrot, Hellrot, &letzter)) {
+        if (KurveZeichnen(s, kopf.MPBlock, w.mpMittel, w.n, w.r, false, Hellrot, Hellrot, &letzter)) {
             s.setBreite(1);
             const QString t = QStringLiteral("   X/");
             s.text(letzter.x(), letzter.y(), t, w.mittelLetzterFehlt ? Gelb : Dunkelrot, s.textBreite(QStringLiteral("X/")),
@@ -80,13 +81,12 @@ void GsMaler::kurve(const QFont& schrift, const MessKopf_G& kopf, AchsDaten_G& a
         return;
     GsKurve k;
     gs_KurveRechnen(kopf, achse, datei, bereichMax, massArt, k);
-    GStift s(bild_, rahmen_.abbildung(), schrift);
-    const double zm = zPos(kopf, kopf.MPBlock.AktMP);
-    s.linie(zm, k.r, zm, -(k.r + k.r / 20), QColor(0, 0, 0));
+    DiagrammStift s(bild_, rahmen_.abbildung(), schrift);
+    AktMPLinieZeichnen(s, zPos(kopf, kopf.MPBlock.AktMP), k.r);
     const QColor farbe = QColor::fromRgb(QRgb(k.farbe));
     QPointF letzter;
-    if (!gKurveZeichnen(s, kopf, k.werte, std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs), k.r, k.geklemmt, farbe,
-                        farbe, &letzter))
+    if (!KurveZeichnen(s, kopf.MPBlock, k.werte, std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs), k.r, k.geklemmt,
+                       farbe, farbe, &letzter))
         return;
     s.textAufLinie(letzter.x(), letzter.y(), Str(datei), k.letzterFehlt ? Gelb : farbe);
 }

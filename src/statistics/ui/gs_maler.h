@@ -1,11 +1,11 @@
 #pragma once
 // The painter of one statistics diagram (X or Y). The persistent layer holds
-// the frame (grid, MP lines and numbers, scale, drawn by the straightness
-// painter's frame), the statistics lines, the hatched tolerance band and the
-// curve of the MP means; the file curves with their cursor lines and numbers
+// the frame every deviation diagram shares (grid, MP lines and numbers,
+// scale), the statistics lines, the hatched tolerance band and the curve of
+// the MP means; the file curves with their cursor lines and numbers
 // go on top of a copy of it and are replaced at the next redraw.
+#include "core/ui/diagramm_rahmen.h"
 #include "statistics/gs_diagramm.h"
-#include "straightness/ui/diagramm.h"
 
 #include <QFont>
 #include <QImage>
@@ -26,10 +26,10 @@ public:
     const QImage& bild() const { return bild_; }        // both layers
     const QImage& dauer() const { return dauer_; }      // the persistent layer alone
     const GsDiagrammWerte& werte() const { return werte_; }
-    const GAbbildung& abbildung() const { return rahmen_.abbildung(); }
+    const DiagrammAbbildung& abbildung() const { return rahmen_.abbildung(); }
 
 private:
-    GDiagramm rahmen_{false};
+    DiagrammRahmen rahmen_;
     QImage dauer_;
     QImage bild_;
     GsDiagrammWerte werte_;

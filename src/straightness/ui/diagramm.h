@@ -1,6 +1,6 @@
 #pragma once
 // The painter of one straightness diagram (X or Y). It keeps a cached
-// background (grid, zero line, MP numbers, deviation scale) that is redrawn
+// background (the frame of core/ui/diagramm_rahmen.h) that is redrawn
 // only when the rounded half-range differs from LetzterBereich of the axis
 // (or the surface changed its size), and draws the foreground (reference
 // marks, statistics lines, tolerance band, current-MP mark, curve) over a
@@ -10,16 +10,14 @@
 // the diagram surface when it paints; the panel texts of the returned values
 // go into the 13 panels around the diagram. What is shown is computed by
 // g_DiagrammRechnen (straightness/g_bereich.h).
+#include "core/ui/diagramm_linien.h"
+#include "core/ui/diagramm_rahmen.h"
 #include "straightness/g_bereich.h"
 
 #include <QBrush>
-#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QSize>
-#include <QStringList>
-
-#include <vector>
 
 namespace lunqar::ui {
 
@@ -34,63 +32,23 @@ public:
     const GDiagrammWerte& zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
                                   AchsDaten_G& achse, int massArt);
 
-    // Only the frame (grid, MP lines and numbers, zero line, deviation scale)
-    // for the half-range r with scale step d and n MPs, as the statistics
-    // diagrams show it under their own lines; abbildung() follows it.
-    const QImage& rahmen(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf, double r, double d,
-                         int n);
-    // The same frame over the MP positions of any measurement (the
-    // parallelism diagrams): gitter draws the horizontal grid lines.
-    const QImage& rahmen(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter, double r,
-                         double d, int n);
-
     // The picture of the last refresh (background and foreground).
     const QImage& bild() const { return bild_; }
-    const QImage& hintergrund() const { return hintergrund_; }
+    const QImage& hintergrund() const { return rahmen_.bild(); }
     const GDiagrammWerte& werte() const { return werte_; }
     // Data coordinates of the last full redraw: mouse pixels to mm.
-    const GAbbildung& abbildung() const { return abb_; }
+    const DiagrammAbbildung& abbildung() const { return rahmen_.abbildung(); }
     // How often the background has been drawn (tests and benchmark).
-    int hintergrundZeichnungen() const { return hintergrundZaehler_; }
-    QBrush fuellung() const { return QBrush(fuellFarbe_, fuellStil_); }
-
-    // Colours of the diagram.
-    static QColor gitterFarbe() { return QColor(0xC0, 0xC0, 0xC0); }
-    static QColor grau() { return QColor(0x80, 0x80, 0x80); }
-    static QColor rot() { return QColor(0xFF, 0x00, 0x00); }
-    static QColor gelb() { return QColor(0xFF, 0xFF, 0x00); }
+    int hintergrundZeichnungen() const { return rahmen_.zeichnungen(); }
+    QBrush fuellung() const { return fuellung_.pinsel(); }
 
 private:
-    void hintergrundZeichnen(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter,
-                             double bereich, double schritt, int n);
     void vordergrundZeichnen(const QFont& schrift, const MessKopf_G& kopf);
 
-    bool istX_;
-    QImage hintergrund_;
+    DiagrammRahmen rahmen_;
     QImage bild_;
-    GAbbildung abb_;
     GDiagrammWerte werte_;
-    Qt::BrushStyle fuellStil_;
-    QColor fuellFarbe_;
-    int hintergrundZaehler_ = 0;
-
-    // What the range-independent part of the background was last drawn
-    // from, in pixels; compared exactly, so a reused layer is the very
-    // picture a fresh drawing would give.
-    struct GitterSchicht {
-        QSize groesse;
-        QFont schrift;
-        std::vector<double> linien;     // x1 y1 x2 y2 each
-        std::vector<double> textPunkte; // baseline x y each
-        QStringList texte;
-        bool operator==(const GitterSchicht& o) const
-        {
-            return groesse == o.groesse && schrift == o.schrift && linien == o.linien
-                && textPunkte == o.textPunkte && texte == o.texte;
-        }
-    };
-    GitterSchicht gitterSchicht_;
-    QImage gitter_;
+    ReferenzFuellung fuellung_;
 };
 
 } // namespace lunqar::ui

@@ -12,6 +12,7 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
+#include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
@@ -227,8 +228,7 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
 {
     MessKopf_G& k = rec().GerKopf;
     const int a = k.MPBlock.AktMP;
-    const GSpeicherErgebnis e = g_MPSpeichern(k, rec().GerX, rec().GerY, rec().GerDisto, r.RohX, r.RohY,
-                                              instrumente().DistoKanal.Wert3, offsetAktiv_);
+    const GSpeicherErgebnis e = g_MPSpeichern(gerArbeit(), r.RohX, r.RohY, instrumente().DistoKanal.Wert3, offsetAktiv_);
     if (e.ordnungsFehler) {
         distanzOrdnungMelden(a);
         return false;

@@ -1,18 +1,12 @@
-#include "straightness/ui/stift.h"
+#include "core/ui/diagramm_stift.h"
 
 #include "core/bereich.h"
 #include "core/leerwert.h"
 
 namespace lunqar::ui {
 
-bool gKurveZeichnen(GStift& s, const MessKopf_G& kopf, const MPFeld& abw, int n, double r, bool geklemmt,
-                    const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
-{
-    return gKurveZeichnen(s, kopf.MPBlock, abw, n, r, geklemmt, grundFarbe, lueckenFarbe, letzter);
-}
-
-bool gKurveZeichnen(GStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
-                    const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
+bool KurveZeichnen(DiagrammStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
+                   const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
 {
     n = std::clamp(n, 0, MaxMPs);
     const auto zPos = [&](int j) { return mp.Z[static_cast<std::size_t>(std::clamp(j, 0, MaxMPs))]; };

@@ -2,9 +2,10 @@
 // Drawing in the data coordinates of a deviation diagram (mm along the line,
 // deviation up): lines, points, texts placed by their corners, the hatched
 // tolerance band, and the curve of one series of deviations, clipped at the
-// range or not. The straightness and the statistics diagrams draw with it.
+// range or not. Every deviation diagram (straightness, its statistics,
+// parallelism and squareness) draws with it.
+#include "core/diagramm_abbildung.h"
 #include "core/records_g.h"
-#include "straightness/g_bereich.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -16,9 +17,9 @@
 namespace lunqar::ui {
 
 // Drawing in data coordinates on one surface.
-class GStift {
+class DiagrammStift {
 public:
-    GStift(QImage& bild, const GAbbildung& abb, const QFont& schrift)
+    DiagrammStift(QImage& bild, const DiagrammAbbildung& abb, const QFont& schrift)
         : bild_(bild), p_(&bild), abb_(abb), fm_(schrift, &bild)
     {
         p_.setFont(schrift);
@@ -145,7 +146,7 @@ public:
 private:
     QImage& bild_;
     QPainter p_;
-    const GAbbildung& abb_;
+    const DiagrammAbbildung& abb_;
     QFontMetricsF fm_;
     bool stiftGesetzt_ = false;
     QColor stiftFarbe_;
@@ -153,15 +154,12 @@ private:
     int breite_ = 1;
 };
 
-// The curve of the deviations abw over MPs 1..n at the positions of kopf, from
+// The curve of the deviations abw over MPs 1..n at the MP positions of mp, from
 // the first MP with a value. Unclipped, a missing value is bridged by one line
 // in lueckenFarbe. Clipped (HAND, TOL) at ±r: stretches beyond the band run
 // dotted along its edge. letzter receives the last point drawn (data
 // coordinates); false when no MP has a value.
-bool gKurveZeichnen(GStift& s, const MessKopf_G& kopf, const MPFeld& abw, int n, double r, bool geklemmt,
-                    const QColor& farbe, const QColor& lueckenFarbe, QPointF* letzter = nullptr);
-// The same over the MP positions of any measurement.
-bool gKurveZeichnen(GStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
-                    const QColor& farbe, const QColor& lueckenFarbe, QPointF* letzter = nullptr);
+bool KurveZeichnen(DiagrammStift& s, const MPBlock& mp, const MPFeld& abw, int n, double r, bool geklemmt,
+                   const QColor& farbe, const QColor& lueckenFarbe, QPointF* letzter = nullptr);
 
 } // namespace lunqar::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The frame of every deviation diagram (straightness, its statistics,
+// parallelism and squareness): white ground, the horizontal grid, the MP lines
+// and numbers with " [MP]", the zero line and the deviation scale, over the MP
+// positions of the measurement. The diagram's painter copies the frame and
+// draws its own lines and curve over it (with core/ui/diagramm_stift.h).
+//
+// The part that does not depend on the range (grid, MP lines and numbers, zero
+// line) is kept as a layer of its own and drawn again only when one of its
+// pixels would move, so a new range redraws just the scale texts.
+#include "core/diagramm_abbildung.h"
+#include "core/records_g.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+#include <vector>
+
+namespace lunqar::ui {
+
+class DiagrammRahmen {
+public:
+    // Draws the frame for the half-range r with scale step d (in the unit of
+    // the scale) and n MPs on a surface of the given size (at least 1 x 1);
+    // gitter draws the horizontal grid lines. abbildung() follows it.
+    const QImage& zeichne(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter, double r,
+                          double d, int n);
+
+    // The frame of the last call.
+    const QImage& bild() const { return bild_; }
+    // Data coordinates of the last call: mouse pixels to mm.
+    const DiagrammAbbildung& abbildung() const { return abb_; }
+    // How often the frame has been drawn (tests and benchmark).
+    int zeichnungen() const { return zaehler_; }
+
+    // Colours of every deviation diagram.
+    static QColor gitterFarbe() { return QColor(0xC0, 0xC0, 0xC0); }
+    static QColor grau() { return QColor(0x80, 0x80, 0x80); }
+    static QColor rot() { return QColor(0xFF, 0x00, 0x00); }
+    static QColor gelb() { return QColor(0xFF, 0xFF, 0x00); }
+
+private:
+    QImage bild_;
+    DiagrammAbbildung abb_;
+    int zaehler_ = 0;
+
+    // What the range-independent part of the frame was last drawn from, in
+    // pixels; compared exactly, so a reused layer is the very picture a
+    // fresh drawing would give.
+    struct GitterSchicht {
+        QSize groesse;
+        QFont schrift;
+        std::vector<double> linien;     // x1 y1 x2 y2 each
+        std::vector<double> textPunkte; // baseline x y each
+        QStringList texte;
+        bool operator==(const GitterSchicht& o) const
+        {
+            return groesse == o.groesse && schrift == o.schrift && linien == o.linien
+                && textPunkte == o.textPunkte && texte == o.texte;
+        }
+    };
+    GitterSchicht gitterSchicht_;
+    QImage gitter_;
+};
+
+} // namespace lunqar::ui
