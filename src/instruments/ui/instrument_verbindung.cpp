@@ -537,7 +537,6 @@ void InstrumentVerbindung::statusAbfrage()
         else if (r.AntwortTyp != QLatin1String("s"))
             setInfoIcon(QStringLiteral("ICONFRG"));
     } else {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         kameraFehler();
     }
     Warten(pausen().fehler, true);

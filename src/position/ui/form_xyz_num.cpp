@@ -442,7 +442,6 @@ void FormXyzNum::pollingTick()
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -480,13 +479,11 @@ void FormXyzNum::einzelMessung()
     };
     if (distoAn_ && !verbindung_->distanzLesen()) {
         ende();
-        verbindung_->setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
     if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         ende();
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -527,7 +524,6 @@ void FormXyzNum::justageTick()
         return;
     if (distoAn_ && xyz_DistanzFaellig(distoZaehler_, distoIntervall_)) {
         if (!verbindung_->distanzLesen()) {
-            verbindung_->setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }
@@ -535,7 +531,6 @@ void FormXyzNum::justageTick()
         ++distoZaehler_;
     }
     if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -66,7 +66,6 @@ void FormPosition::einzelMessung()
     if (k.DistoPort.DistoON == -1 && !verbindung_->distanzLesen()) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
@@ -74,7 +73,6 @@ void FormPosition::einzelMessung()
     if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -119,13 +117,11 @@ void FormPosition::justageTick()
         return;
     }
     if (plan.distanzLesen && !verbindung_->distanzLesen()) {
-        setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QString(plan.buchstabe), app().FilterZeitJ)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -216,7 +216,6 @@ void ReihenFenster::pollingTick()
         return;
     const auto t = transaktion();
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

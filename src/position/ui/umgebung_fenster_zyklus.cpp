@@ -54,7 +54,6 @@ void FormUmgebungsAnalyse::einzelMessung()
         zeigerZurueck();
         mp1->setChecked(false);
         tastenstatus_ = OAnfrage::Keine;
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -115,7 +114,6 @@ void FormUmgebungsAnalyse::justageTick()
         return;
     }
     if (!verbindung_->kamera(QStringLiteral("J"), 2.0)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -331,7 +331,6 @@ void FormTcpKomm::pollingTick()
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         kameraFehler();
         return;
     }
@@ -367,7 +366,6 @@ void FormTcpKomm::pollingTick()
     }
     QApplication::restoreOverrideCursor();
     // No reply: reconnect; the request stays, so the next tick measures again.
-    verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
     kameraFehler();
 }
 

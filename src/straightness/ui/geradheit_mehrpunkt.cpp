@@ -210,7 +210,6 @@ void FormGeradheit::mehrpunktMitte()
         }
         if (!ok) {
             mpm_->nurAbbrechen();
-            setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }
