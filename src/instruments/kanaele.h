@@ -7,8 +7,9 @@
 
 namespace lunqar {
 
-// Receiver channel record: what the last reply said, plus the link's counters.
-struct EmpfaengerAntwort {
+// What the last reply of the receiver or the distance meter said, plus the
+// link's counters: the fields both channel records have.
+struct MessAntwort {
     QString Detektor = QStringLiteral(" ");   // reply char 1: "1" = 2.1 mm detector, else 7.1 mm
     QString Status2 = QStringLiteral(" ");    // reply char 2
     QString Taste = QStringLiteral(" ");      // reply char 3: last receiver key (L, R, J, M, K)
@@ -28,6 +29,10 @@ struct EmpfaengerAntwort {
     qint16 KanalID = 0;
     qint16 KanalPort = 0;
     QString KanalSettings;
+};
+
+// Receiver channel record.
+struct EmpfaengerAntwort : MessAntwort {
     // Status (s) reply.
     qint32 SenderSerie = 0;                   // transmitter serial number
     qint32 Status76 = 0;                      // six digits: held in 32 bits so that it always fits
@@ -36,28 +41,9 @@ struct EmpfaengerAntwort {
     QString StatusText;
 };
 
-// Distance meter channel: the first nineteen fields of the receiver record.
-struct DistoAntwort {
-    QString Detektor = QStringLiteral(" ");
-    QString Status2 = QStringLiteral(" ");
-    QString Taste = QStringLiteral(" ");
-    QString Zustand = QStringLiteral(" ");
-    qint16 Intensitaet = 0;
-    QString AntwortTyp = QStringLiteral(" ");
-    double RohX = 0;
-    double RohY = 0;
-    double Wert3 = 0;          // the last distance
-    QString RahmenText;        // the eight distance characters of the last distance reply
-    QByteArray Puffer;
-    qint32 AnzBCC = 0;
-    qint32 AnzCOM = 0;
-    qint32 ErsterFehler = 0;
-    qint32 ICA = 0;
-    qint32 ICM = 0;
-    qint16 KanalID = 0;
-    qint16 KanalPort = 0;
-    QString KanalSettings;
-};
+// Distance meter channel; Wert3 is the last distance, RahmenText the eight
+// distance characters of the last distance reply.
+struct DistoAntwort : MessAntwort {};
 
 // Power-control channel of the transmitter.
 struct LevelStatus {

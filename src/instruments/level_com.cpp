@@ -154,9 +154,7 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 
 int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
 {
-    r.ICA = port.eingangsAnzahl();
-    if (r.ICA > r.ICM)
-        r.ICM = r.ICA;
+    eingangZaehlen(port, r);
     Warten(instrumente().levelLesePause, true);
     r.Puffer = port.eingangLesen();
     if (const int f = port.fehlerAbholen()) {
