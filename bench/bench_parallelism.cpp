@@ -161,7 +161,7 @@ void BM_Speichern26(benchmark::State& state)
     ScopedMessages msg;
     QString pfad = QDir(m.ordner.path()).filePath("bench.P");
     for (auto _ : state) {
-        if (p_DateiSpeichern(m.a, pfad) != -1)
+        if (!p_DateiSpeichern(m.a, pfad))
             state.SkipWithError("save failed");
     }
 }
@@ -174,7 +174,7 @@ void BM_Laden26(benchmark::State& state)
     QString pfad = QDir(m.ordner.path()).filePath("bench.P");
     p_DateiSpeichern(m.a, pfad);
     for (auto _ : state) {
-        if (p_DateiLaden(m.a, pfad) != -1)
+        if (p_DateiLaden(m.a, pfad) != LadeBefund::Geladen)
             state.SkipWithError("load failed");
     }
 }

@@ -73,7 +73,7 @@ void BM_LoadFullSeries(benchmark::State& state)
     QString pfad = ordner.filePath(QStringLiteral("bench.O"));
     o_DateiSpeichern(pfad, *r, false);
     for (auto _ : state) {
-        if (!o_DateiLaden(pfad, *r))
+        if (o_DateiLaden(pfad, *r) != LadeBefund::Geladen)
             state.SkipWithError("load failed");
     }
 }

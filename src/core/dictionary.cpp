@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,11 @@ struct DicZustand {
     bool offen = false;
     QString spalte = "Deutsch";
     std::unique_ptr<QSqlQuery> abfrage;   // prepared for the current column
+    // Texts already read in the current column: a window's captions and the
+    // main window's menus ask for the same numbers again and again, and the
+    // dictionary is opened read-only, so a text read once stays valid until
+    // the language or the file changes.
+    QHash<int, QString> gelesen;
 };
 
 DicZustand& zustand()
@@ -40,6 +46,7 @@ void abfrageVorbereiten()
 {
     DicZustand& z = zustand();
     z.abfrage.reset();
+    z.gelesen.clear();
     if (!z.offen)
         return;
     QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
@@ -96,6 +103,7 @@ void DicSchliessen()
 {
     DicZustand& z = zustand();
     z.abfrage.reset();
+    z.gelesen.clear();
     z.offen = false;
     if (QSqlDatabase::contains(kVerbindung)) {
         {
@@ -129,12 +137,15 @@ void DicSprache(int sprache)
 QString DicText(int n)
 {
     DicZustand& z = zustand();
-    const QString platzhalter = QStringLiteral("[#%1]").arg(n);
     if (!z.abfrage)
-        return platzhalter;
+        return QStringLiteral("[#%1]").arg(n);
+    if (const auto it = z.gelesen.constFind(n); it != z.gelesen.cend())
+        return *it;
+    const QString platzhalter = QStringLiteral("[#%1]").arg(n);
     QSqlQuery& q = *z.abfrage;
     q.bindValue(0, n);
     if (!q.exec() || !q.next()) {
+        // A failed read is not kept: the next call tries again.
         q.finish();
         return platzhalter;
     }
@@ -142,9 +153,9 @@ QString DicText(int n)
     if (wert.isNull())
         wert = q.value(1);
     q.finish();
-    if (wert.isNull())
-        return platzhalter;
-    return wert.toString();
+    const QString text = wert.isNull() ? platzhalter : wert.toString();
+    z.gelesen.insert(n, text);
+    return text;
 }
 
 QString BefestigungText(int montage)

@@ -96,7 +96,7 @@ bool p_AsciiText(ParArbeit& a, QString& text)
 {
     MessKopf_P& kopf = *a.kopf;
     text.clear();
-    if (p_GetML(a, 1) == 0)
+    if (!p_GetML(a, 1))
         return false;
     const bool metrisch = a.massArt == 0;
 
@@ -126,7 +126,7 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     const int letzte = p_LastMLNr(a);
     for (int k = 2; k <= letzte; ++k) {
         text += kCrLf + kCrLf;
-        if (p_GetML(a, k) == 0)
+        if (!p_GetML(a, k))
             return false;
         tabelle(a, text);
     }
@@ -134,7 +134,7 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     return true;
 }
 
-Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
+bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
 {
     const QString routine = QStringLiteral("p_AsciiDateiSpeichern");
     const int aktuell = a.kopf->LinienKopf_P.LinienNr;
@@ -142,7 +142,7 @@ Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
     const FestText<1> filter = a.kopf->KameraPort.Filter;
 
     QString text;
-    Integer ergebnis = 0;
+    bool ergebnis = false;
     if (!p_AsciiText(a, text)) {
         p_FehlerBox(routine, 0, DicNr(1102), QString());
     } else {
@@ -151,7 +151,7 @@ Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
         if (!SicherSchreiben(pfad, bytes, &f)) {
             p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
         } else {
-            ergebnis = -1;
+            ergebnis = true;
         }
     }
     p_GetML(a, aktuell);

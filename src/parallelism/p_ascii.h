@@ -10,8 +10,8 @@
 
 namespace lunqar {
 
-// -1 written, 0 failed after an error box (no file written).
-Integer p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad);
+// True written, false after an error box (no file written).
+bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad);
 
 // The whole text as it is written (without the write); false when a line
 // could not be made current (its box has been shown).

@@ -70,13 +70,13 @@ void p_MPPositionenSetzen(MessKopf_P& kopf)
         kopf.MPBlock.Z[static_cast<std::size_t>(i)] = (i - 1) * kopf.MPBlock.MPAbstand;
 }
 
-Integer p_IstAequidistant(const MessKopf_P& kopf)
+bool p_IstAequidistant(const MessKopf_P& kopf)
 {
     const int n = std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
-    Integer ergebnis = -1;
+    bool ergebnis = true;
     for (int i = 1; i <= n; ++i) {
         if (kopf.MPBlock.Z[static_cast<std::size_t>(i)] != (i - 1) * kopf.MPBlock.MPAbstand)
-            ergebnis = 0;
+            ergebnis = false;
     }
     return ergebnis;
 }

@@ -28,7 +28,8 @@ double p_Anzeige(double mm, int massArt);
 
 double p_MPPosition(const MessKopf_P& kopf, int i);
 void p_MPPositionenSetzen(MessKopf_P& kopf);
-Integer p_IstAequidistant(const MessKopf_P& kopf);
+// Whether every MP lies at (i - 1) * MPAbstand.
+bool p_IstAequidistant(const MessKopf_P& kopf);
 
 // Least-squares line of the values over the positions Z of the header.
 void p_Regression(const MessKopf_P& kopf, const MPFeld& werte, Regression_P& fit);

@@ -100,7 +100,7 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, Dat
     return P_Pruefung::Ok;
 }
 
-Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
+bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
 {
     const QString routine = QStringLiteral("p_DateiSpeichern");
     pfad = ohneBlanks(pfad);
@@ -128,7 +128,7 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
             linien = speicher.read(static_cast<qint64>(k) * MLSatzGroesse);
             if (speicher.error() != QFileDevice::NoError) {
                 p_FehlerBox(routine, static_cast<int>(speicher.error()), DicNr(1102), speicher.errorString());
-                return 0;
+                return false;
             }
             linien.append(QByteArray(static_cast<qsizetype>(k) * MLSatzGroesse - linien.size(), '\0'));
         }
@@ -139,16 +139,16 @@ Integer p_DateiSpeichern(ParArbeit& a, QString& pfad)
     SchreibFehler f;
     if (!SicherSchreiben({{linienPfad, linien}, {pfad, datei}}, &f)) {
         p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
-        return 0;
+        return false;
     }
 
     const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
     if (StrToDbl(ascii) == -1.0)
         p_AsciiDateiSpeichern(a, pfad + QLatin1Char('$'));
-    return -1;
+    return true;
 }
 
-Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
+LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat)
 {
     const QString routine = QStringLiteral("p_DateiLaden");
     const QString linienPfad = pfad + QLatin1Char('1');
@@ -158,7 +158,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     QString text;
     if (!lesen(pfad, datei, nr, text, DateiSatzGroesse + 1, DateiSatzGroesse)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
-        return 0;
+        return LadeBefund::Abgelehnt;
     }
 
     // The box of a refused file: the error number 0, text 1101, the line
@@ -168,14 +168,15 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
         if (zusatz != 0)
             t += kCrLf + DicText(zusatz);
         p_FehlerBox(routine, 0, DicNr(1101), t);
-        return Integer(0);
+        return LadeBefund::Abgelehnt;
     };
 
+    // A file of a foreign length cannot be taken over: it is reported first
+    // (the window asks its question), then refused whatever was decided, so
+    // the open measurement keeps its modified mark.
     if (datei.size() != DateiSatzGroesse) {
-        const QString titel = QStringLiteral("LUNQAR-") + (a.aktMessArt == 3 ? DicText(5503) : DicText(5501));
-        // Whatever the answer, nothing is loaded, so the open measurement keeps
-        // its modified mark.
-        Frage(titel, DicText(6010), MsgStil::YesNoCancel | MsgStil::Question);
+        if (altesFormat == AltesFormat::Melden)
+            return LadeBefund::Umwandeln;
         return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
     }
 
@@ -184,7 +185,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
     if (QFile::exists(linienPfad)
         && !lesen(linienPfad, linien, nr, text, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
-        return 0;
+        return LadeBefund::Abgelehnt;
     }
 
     DateiSatz_P satz;
@@ -195,7 +196,7 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
         return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
     case P_Pruefung::KopfUngueltig:
         p_FehlerBox(routine, 0, DicNr(1101), pfad + kCrLf + DicText(TextMPAnzahl));
-        return 0;
+        return LadeBefund::Abgelehnt;
     case P_Pruefung::KeineLinien:
         return linienBox(DicNr(1106), QString(), 0);
     case P_Pruefung::LinienUnvollstaendig:
@@ -208,9 +209,9 @@ Integer p_DateiLaden(ParArbeit& a, const QString& pfad)
 
     if (!p_GeprueftUebernehmen(a, std::move(satz), linien, &nr, &text)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
-        return 0;
+        return LadeBefund::Abgelehnt;
     }
-    return -1;
+    return LadeBefund::Geladen;
 }
 
 bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& linien, int* fehlerNr,

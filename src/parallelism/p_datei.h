@@ -9,6 +9,7 @@
 // they were. Loading checks the file and its line file completely before it
 // touches anything: on any failure the open measurement, its file record and
 // its line store stay exactly as they were.
+#include "core/lade_befund.h"
 #include "parallelism/p_linienspeicher.h"
 
 #include <QByteArray>
@@ -18,15 +19,19 @@ namespace lunqar {
 
 inline constexpr qsizetype DateiSatzGroesse = 7216;
 
-// -1 saved, 0 failed after an error box. Trailing blanks are removed from
+// True saved, false after an error box. Trailing blanks are removed from
 // the caller's path.
-Integer p_DateiSpeichern(ParArbeit& a, QString& pfad);
-// -1 loaded (ParDatei holds the file, the store its lines, the range and
-// statistics blocks are in ParX/ParY), 0 not loaded after a message.
-Integer p_DateiLaden(ParArbeit& a, const QString& pfad);
+bool p_DateiSpeichern(ParArbeit& a, QString& pfad);
+// Geladen: ParDatei holds the file, the store its lines, the range and
+// statistics blocks are in ParX/ParY. Abgelehnt: not loaded, after a
+// message. It never asks: a file of a foreign length is reported (Umwandeln,
+// no message) when altesFormat is Melden, and refused with its box
+// otherwise, since no conversion exists; the window asks its question
+// (text 6010) in between, as users know it.
+LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
-Integer p_DateiSpeichern(QString& pfad);
-Integer p_DateiLaden(const QString& pfad);
+bool p_DateiSpeichern(QString& pfad);
+LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
 // Checks and decodes a measurement file and its line file without touching
 // anything. Used by the loader and by the fuzz target.

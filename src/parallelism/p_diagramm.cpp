@@ -95,7 +95,7 @@ void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString
         }
         // 4.6 Line tolerance.
         if (sch.t == -1) {
-            if (p_IstAequidistant(kopf) == -1) {
+            if (p_IstAequidistant(kopf)) {
                 Integer ok = 0;
                 p_TeilstreckeAuswerten(w.abw, kopf.MPBlock.MPAbstand, stat, ok);
                 if (ok == -1)

@@ -23,10 +23,10 @@ ParArbeit parArbeit()
     return a;
 }
 
-Integer p_GetML(int n) { ParArbeit a = parArbeit(); return p_GetML(a, n); }
-Integer p_PutML() { ParArbeit a = parArbeit(); return p_PutML(a); }
-Integer p_SetML(int n) { ParArbeit a = parArbeit(); return p_SetML(a, n); }
-Integer MLDateiPosOK(int n) { ParArbeit a = parArbeit(); return MLDateiPosOK(a, n); }
+bool p_GetML(int n) { ParArbeit a = parArbeit(); return p_GetML(a, n); }
+bool p_PutML() { ParArbeit a = parArbeit(); return p_PutML(a); }
+bool p_SetML(int n) { ParArbeit a = parArbeit(); return p_SetML(a, n); }
+bool MLDateiPosOK(int n) { ParArbeit a = parArbeit(); return MLDateiPosOK(a, n); }
 int p_LastMLNr() { ParArbeit a = parArbeit(); return p_LastMLNr(a); }
 void p_ResetML() { ParArbeit a = parArbeit(); p_ResetML(a); }
 void p_ResetZoom() { ParArbeit a = parArbeit(); p_ResetZoom(a); }
@@ -40,8 +40,12 @@ void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge)
     ParArbeit a = parArbeit();
     p_BezugslinieGeometrieSetzen(a, anzMPs, laenge);
 }
-Integer p_DateiSpeichern(QString& pfad) { ParArbeit a = parArbeit(); return p_DateiSpeichern(a, pfad); }
-Integer p_DateiLaden(const QString& pfad) { ParArbeit a = parArbeit(); return p_DateiLaden(a, pfad); }
+bool p_DateiSpeichern(QString& pfad) { ParArbeit a = parArbeit(); return p_DateiSpeichern(a, pfad); }
+LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat)
+{
+    ParArbeit a = parArbeit();
+    return p_DateiLaden(a, pfad, altesFormat);
+}
 
 void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,
                            double& steigung, double& achsabschnitt, Integer& gueltig,

@@ -151,7 +151,7 @@ int p_SatzAnzahl(qint64 laenge)
     return k > 32767.0 ? 32767 : static_cast<int>(k);
 }
 
-Integer p_GetML(ParArbeit& a, int n)
+bool p_GetML(ParArbeit& a, int n)
 {
     MessKopf_P& kopf = *a.kopf;
     const MPBlock* vorlage = nullptr;
@@ -179,7 +179,7 @@ Integer p_GetML(ParArbeit& a, int n)
     SpeicherFehler fehler;
     if (!satzLesen(a, n, anzahl, gelesen, fehler)) {
         p_FehlerBox(QStringLiteral("p_GetML"), fehler.nr, DicNr(1101), fehler.text);
-        return 0;
+        return false;
     }
     if (gelesen) {
         a.x->Werte = a.ml->X;
@@ -187,10 +187,10 @@ Integer p_GetML(ParArbeit& a, int n)
         kopf.MPBlock = a.ml->MPBlock;
         kopf.LinienKopf_P = a.ml->LinienKopf_P;
     }
-    return -1;
+    return true;
 }
 
-Integer p_PutML(ParArbeit& a)
+bool p_PutML(ParArbeit& a)
 {
     MessKopf_P& kopf = *a.kopf;
     if (kopf.LinienKopf_P.LinienNr == 1) {
@@ -204,31 +204,31 @@ Integer p_PutML(ParArbeit& a)
     SpeicherFehler fehler;
     if (!satzSchreiben(a, kopf.LinienKopf_P.LinienNr, fehler)) {
         p_FehlerBox(QStringLiteral("p_PutML"), fehler.nr, DicNr(1102), fehler.text);
-        return 0;
+        return false;
     }
-    return -1;
+    return true;
 }
 
-Integer p_SetML(ParArbeit& a, int n)
+bool p_SetML(ParArbeit& a, int n)
 {
-    Integer ergebnis = 0;
+    bool ergebnis = false;
     if (n >= 1 && n <= MaxLinien) {
-        if (MLDateiPosOK(a, n) != 0 && p_PutML(a) != 0)
+        if (MLDateiPosOK(a, n) && p_PutML(a))
             ergebnis = p_GetML(a, n);
     }
     filterUndMontage(a);
     return ergebnis;
 }
 
-Integer MLDateiPosOK(ParArbeit& a, int n)
+bool MLDateiPosOK(ParArbeit& a, int n)
 {
     int anzahl = 0;
     SpeicherFehler fehler;
     if (!zaehlen(a, anzahl, fehler)) {
         p_FehlerBox(QStringLiteral("MLDateiPosOK"), fehler.nr, DicNr(1103), fehler.text);
-        return 0;
+        return false;
     }
-    return n <= anzahl + 2 ? -1 : 0;
+    return n <= anzahl + 2;
 }
 
 int p_LastMLNr(ParArbeit& a)

@@ -44,10 +44,18 @@ ParArbeit parArbeit();
 // rounded to the nearest integer, halves to even.
 int p_SatzAnzahl(qint64 laenge);
 
-Integer p_GetML(ParArbeit& a, int n);
-Integer p_PutML(ParArbeit& a);
-Integer p_SetML(ParArbeit& a, int n);
-Integer MLDateiPosOK(ParArbeit& a, int n);
+// Line n made current from the store (the header's template when the store
+// holds no line n yet); false after the error box.
+bool p_GetML(ParArbeit& a, int n);
+// The current line written into the store; false after the error box.
+bool p_PutML(ParArbeit& a);
+// The current line stored, then line n (1..26) made current; false when n is
+// out of range, lies more than one past the last stored line, or a store
+// error was shown.
+bool p_SetML(ParArbeit& a, int n);
+// Whether line n may become current: at most one past the last stored line
+// (the count of records + 2). False also after the error box.
+bool MLDateiPosOK(ParArbeit& a, int n);
 int p_LastMLNr(ParArbeit& a);
 void p_ResetML(ParArbeit& a);
 void p_ResetZoom(ParArbeit& a);
@@ -63,10 +71,10 @@ bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz);
 void p_SpeicherLoeschen(ParArbeit& a);
 
 // The same routines on the shared records.
-Integer p_GetML(int n);
-Integer p_PutML();
-Integer p_SetML(int n);
-Integer MLDateiPosOK(int n);
+bool p_GetML(int n);
+bool p_PutML();
+bool p_SetML(int n);
+bool MLDateiPosOK(int n);
 int p_LastMLNr();
 void p_ResetML();
 void p_ResetZoom();

@@ -160,24 +160,24 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
     return OBefund::Geladen;
 }
 
-bool o_DateiLaden(QString& pfad, SharedRecords& r)
+LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat)
 {
     // The record. A missing file is reported, never created.
     const QFileInfo info(pfad);
     if (!info.exists() || !info.isFile()) {
         ladeFehler(FehlerDateiFehlt, QStringLiteral("File not found: ") + pfad);
-        return false;
+        return LadeBefund::Abgelehnt;
     }
     QFile satzDatei(pfad);
     if (!satzDatei.open(QIODevice::ReadOnly)) {
         ladeFehler(FehlerZugriff, pfad + QStringLiteral(": ") + satzDatei.errorString());
-        return false;
+        return LadeBefund::Abgelehnt;
     }
     // One byte more than a record is enough to know the length is foreign.
     const QByteArray satzBytes = satzDatei.read(PosSatzLaenge + 1);
     if (satzDatei.error() != QFileDevice::NoError) {
         ladeFehler(FehlerEA, pfad + QStringLiteral(": ") + satzDatei.errorString());
-        return false;
+        return LadeBefund::Abgelehnt;
     }
     satzDatei.close();
 
@@ -190,40 +190,34 @@ bool o_DateiLaden(QString& pfad, SharedRecords& r)
         QFile punktDatei(punktPfad);
         if (!punktDatei.open(QIODevice::ReadOnly)) {
             ladeFehler(FehlerZugriff, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
-            return false;
+            return LadeBefund::Abgelehnt;
         }
         punktBytes = punktDatei.read(static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
         if (punktDatei.error() != QFileDevice::NoError) {
             ladeFehler(FehlerEA, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
-            return false;
+            return LadeBefund::Abgelehnt;
         }
     }
 
-    OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r, false);
-    if (befund == OBefund::FremdeLaenge) {
-        const QString titel = QStringLiteral("LUNQAR-") + DicText(5502);
-        AppState& a = app();
-        a.MsgTitel = titel;
-        a.MsgText = DicText(6010);
-        const int antwort = Frage(titel, a.MsgText, MsgStil::Question | MsgStil::YesNoCancel);
-        if (antwort != MsgAntwort::Yes) {
-            ladenAbgelehnt(pfad);
-            return false;
-        }
-        befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r, true);
-    }
+    const OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r,
+                                        altesFormat == AltesFormat::Umwandeln);
     switch (befund) {
     case OBefund::Geladen:
-        return true;
+        return LadeBefund::Geladen;
     case OBefund::Unlesbar:
         ladeFehler(FehlerEA, pfad);
-        return false;
+        return LadeBefund::Abgelehnt;
     case OBefund::FremdeLaenge:
+        // Nothing is touched before the caller decided; a refused conversion
+        // is reported as the refused point file is.
+        if (altesFormat == AltesFormat::Melden)
+            return LadeBefund::Umwandeln;
+        break;
     case OBefund::PunkteFalsch:
         break;
     }
     ladenAbgelehnt(pfad);
-    return false;
+    return LadeBefund::Abgelehnt;
 }
 
 void o_DateiUebernehmen(SharedRecords& r)
@@ -234,9 +228,9 @@ void o_DateiUebernehmen(SharedRecords& r)
     r.PosKopf.DateiStand.DateiStatus = 1;
 }
 
-bool o_DateiLaden(QString& pfad)
+LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat)
 {
-    return o_DateiLaden(pfad, app().records);
+    return o_DateiLaden(pfad, app().records, altesFormat);
 }
 
 } // namespace lunqar

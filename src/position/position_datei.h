@@ -3,6 +3,7 @@
 // and the header) and its point file, the same name with "1" appended (X, Y
 // and time of every point, 24 bytes each, entry 0 holding the count).
 #include "core/app_state.h"
+#include "core/lade_befund.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,15 +31,19 @@ bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport);
 bool o_DateiSpeichern(QString& pfad);
 
 // Loads a position file into the buffer PosDatei and its points into the live
-// series. Every check (record length question, point count 0..29999 against
+// series. Every check (record length, point count 0..29999 against
 // the point file's length) runs before anything live is touched: on failure
 // the buffer, the series and the header stay as they were. On success X, Y and
 // time of points 1..n are those of the file, Z is "no value" for every point,
 // and every element past n is LeerWert. The caller copies X, Y and the header
 // of PosDatei into PosX, PosY and PosKopf.
-// True when loaded; false after the box explaining why.
-bool o_DateiLaden(QString& pfad, SharedRecords& r);
-bool o_DateiLaden(QString& pfad);
+// It never asks: a record of a foreign length is reported (Umwandeln, nothing
+// touched, no box), read with missing bytes as zeros (Umwandeln) or refused
+// with the box of a refused file (Ablehnen), as altesFormat says; the
+// position window asks its user (text 6010) and calls again.
+// Geladen, or Abgelehnt after the box explaining why.
+LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat = AltesFormat::Melden);
+LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
 // The loader's work on bytes in memory, without messages: the record's bytes
 // and the point file's (null when there is none). A record of another length

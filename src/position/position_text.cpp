@@ -182,6 +182,19 @@ QString o_DynaText(const SharedRecords& r)
            + wert(r.PosPunkteY, r.PosY.Referenz) + kZeile + kZeile;
 }
 
+void o_KopfTexteLesen(MessKopf_O& k)
+{
+    const QString info = QStringLiteral("LunqarInfo");
+    const QString messO = QStringLiteral("MessInfo_O");
+    k.FirmaPfad.FirmaName = GetProfile(info, QStringLiteral("FirmaName"), QString());
+    k.MessAblauf_O.Bezeichnung = GetProfile(messO, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    k.MessAblauf_O.Bediener = GetProfile(messO, QStringLiteral("Bediener"), QStringLiteral("?"));
+    k.MessAblauf_O.Kommentar = GetProfile(messO, QStringLiteral("Kommentar"), QStringLiteral("?"));
+    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.DateiStand.Datum = LeerZeitStempel();
+    k.DateiStand.DateiStatus = 0;
+}
+
 QString o_PfadVerbinden(const QString& ordner, const QString& name)
 {
     if (ordner.isEmpty())

@@ -18,6 +18,11 @@ bool o_AsciiDateiSpeichern(const QString& pfad, const SharedRecords& r);
 // The dynamic data file's text: "X" TAB x, "Y" TAB y, an empty line.
 QString o_DynaText(const SharedRecords& r);
 
+// The texts a new measurement takes from the settings: company, name,
+// operator, comment and the text-export switch; no date, status 0 (not yet
+// a file). The document path is the window's.
+void o_KopfTexteLesen(MessKopf_O& k);
+
 // Folder and file name joined with exactly one separator.
 QString o_PfadVerbinden(const QString& ordner, const QString& name);
 

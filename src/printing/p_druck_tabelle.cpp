@@ -106,7 +106,7 @@ void p_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
         r.toleranz = ResultatToleranz(t.Gesamt, b.ToleranzBezug, p.massArt);
         r.tolProLaenge = ResultatTolProLaenge(t.WertPro, t.ProEinheit, p.massArt);
         r.messwert = ResultatMesswert(t.Gesamt, b.ToleranzBezug, b.Min, b.Max, m);
-        r.lokal = ResultatLokal(b.LokalMax, b.LokalLaenge, b.LokalStartMP, p_IstAequidistant(k) != 0, m, p.massArt);
+        r.lokal = ResultatLokal(b.LokalMax, b.LokalLaenge, b.LokalStartMP, p_IstAequidistant(k), m, p.massArt);
         DruckResultatBox(s, y, x, r);
         return;
     }

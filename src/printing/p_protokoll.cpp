@@ -192,7 +192,7 @@ bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiT
         const int start = a.kopf->LinienKopf_P.LinienNr;
         try {
             for (int i = 1; i <= n; ++i) {
-                if (p_SetML(a, i) == 0) {
+                if (!p_SetML(a, i)) {
                     meldungen().beep();
                     break;
                 }

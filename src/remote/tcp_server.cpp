@@ -97,6 +97,10 @@ void TcpServer::verbindungAnnehmen()
             continue;
         }
         m_client = s;
+        // Qt would otherwise take in whatever the system holds for the
+        // socket, megabytes from a client that floods while the program is
+        // busy; bounded, the rest waits in the system and the client slows.
+        s->setReadBufferSize(4 * LeseStueck);
         m_clientName = peerName(s);
         ++m_clientNummer;
         m_rahmen.zuruecksetzen();

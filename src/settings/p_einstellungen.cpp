@@ -249,7 +249,7 @@ bool linieAequidistant(const ParArbeit& a, int n)
         return true;   // a line not held yet comes up with the document's geometry
     MessKopf_P probe;
     probe.MPBlock = satz.MPBlock;
-    return p_IstAequidistant(probe) != 0;
+    return p_IstAequidistant(probe);
 }
 
 PFrage fragen(int textNr)

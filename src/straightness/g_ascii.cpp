@@ -99,11 +99,10 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     return zuCp1252(t);
 }
 
-bool g_AsciiDateiSpeichern(const QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y,
-                           const MessKopf_G& kopf, int massArt, const GSegmente* segmente)
+bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const GSegmente* segmente)
 {
     SchreibFehler f;
-    if (!SicherSchreiben(pfad, g_AsciiText(x, y, kopf, massArt, segmente), &f)) {
+    if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
         Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
                 DicText(1102) + Zeilenende + f.beschreibung);
         return false;

@@ -4,6 +4,7 @@
 // separated by TAB, lines ended by CR LF, one more CR LF at the end, one byte
 // a character in Windows-1252.
 #include "core/records_g.h"
+#include "straightness/g_arbeit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +25,7 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
 
 // Writes the text export to pfad (replacing a file there only after a complete
 // write). False after the error box.
-bool g_AsciiDateiSpeichern(const QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y,
-                           const MessKopf_G& kopf, int massArt, const GSegmente* segmente = nullptr);
+// Of the context it reads the header, both axes and the unit system.
+bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const GSegmente* segmente = nullptr);
 
 } // namespace lunqar

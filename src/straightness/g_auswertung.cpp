@@ -180,8 +180,12 @@ void g_TeilstreckeAuswerten(const MPFeld& d, double abstand, StatBlock_G& tolera
     }
 }
 
-bool g_MessungInit(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, const QString& refMeth)
+bool g_MessungInit(const GerArbeit& arbeit, const QString& refMeth)
 {
+    MessKopf_G& kopf = *arbeit.kopf;
+    AchsDaten_G& x = *arbeit.x;
+    AchsDaten_G& y = *arbeit.y;
+    MPFeld& disto = *arbeit.disto;
     MPBlock& mp = kopf.MPBlock;
     const int n = std::clamp<int>(mp.AnzMPs, 2, MaxMPs);
     const bool unveraendert = n == mp.AnzMPs;

@@ -15,6 +15,7 @@
 // is 1 (imperial); positions, Distanz, MPAbstand and ProEinheit stay in mm.
 // LeerWert marks a missing reading and is never converted.
 #include "core/records_g.h"
+#include "straightness/g_arbeit.h"
 
 #include <QString>
 
@@ -74,7 +75,7 @@ void g_TeilstreckeAuswerten(const MPFeld& d, double abstand, StatBlock_G& tolera
 // current MP 1, the switches x, s, R and t off. A count outside 2..251 is
 // held to that range (and written back) so the spacing never divides by zero;
 // false tells that it had to be held.
-bool g_MessungInit(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, const QString& refMeth);
+bool g_MessungInit(const GerArbeit& arbeit, const QString& refMeth);
 
 // Z positions from the distance readings (only when DistoON is set).
 void g_PosAusDistanz(MessKopf_G& kopf, const MPFeld& disto);

@@ -282,20 +282,20 @@ QByteArray g_SatzBytes(const DateiSatz_G& satz)
     return satz.schreiben();
 }
 
-bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente,
+bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, const GSegmente* segmente,
                       const char* prozedur)
 {
     while (pfad.endsWith(QLatin1Char(' ')))
         pfad.chop(1);
-    datei = g_SatzAusMessung(x, y, kopf);
+    DateiSatz_G& datei = *arbeit.datei;
+    datei = g_SatzAusMessung(*arbeit.x, *arbeit.y, *arbeit.kopf);
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
         Warnung(titelFehler(prozedur, f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
         return false;
     }
     if (textExport)
-        g_AsciiDateiSpeichern(pfad + QLatin1Char('$'), x, y, kopf, massArt, segmente);
+        g_AsciiDateiSpeichern(arbeit, pfad + QLatin1Char('$'), segmente);
     return true;
 }
 
@@ -309,26 +309,32 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
     return g_SatzKonvertieren(daten, datei);
 }
 
-bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur)
+QString g_UmwandelnFrage(const QString& pfad)
+{
+    return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
+}
+
+LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur,
+                        AltesFormat altesFormat)
 {
     // The length is taken without an open that could create the file.
     const QFileInfo info(pfad);
     if (!info.exists() || !info.isFile()) {
         Warnung(titelFehler(prozedur, 53), DicText(1101) + QStringLiteral("\r\n") + DicText(GDateiText::DateiFehlt));
-        return false;
+        return LadeBefund::Abgelehnt;
     }
     const GDateiVersion version = g_VersionAusLaenge(info.size());
     QString msgText = QStringLiteral("Unknown File-Version: V?.?\?! ");
 
     if (version == GDateiVersion::Unbekannt) {
         Warnung(titelFehler(prozedur, 0), msgText);
-        return false;
+        return LadeBefund::Abgelehnt;
     }
 
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
         Warnung(titelFehler(prozedur, 75), DicText(1101) + QStringLiteral("\r\n") + f.errorString());
-        return false;
+        return LadeBefund::Abgelehnt;
     }
     const QByteArray daten = f.read(LaengeAktuell + 1);
     f.close();
@@ -340,16 +346,19 @@ bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
         if (!g_SatzAusBytes(daten, neu, &grund, &korrigiert)) {
             Warnung(titelFehler(prozedur, 0),
                     grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + msgText);
-            return false;
+            return LadeBefund::Abgelehnt;
         }
     } else {
+        // An older version is converted only when the caller says so; a
+        // declined conversion is not an error and shows nothing.
+        if (altesFormat == AltesFormat::Melden)
+            return LadeBefund::Umwandeln;
+        if (altesFormat == AltesFormat::Ablehnen)
+            return LadeBefund::Abgelehnt;
         msgText = g_VersionsText(version) + DicText(6010);
-        const int antwort = Frage(titelFenster(), msgText, MsgStil::Question | MsgStil::YesNoCancel);
-        if (antwort != MsgAntwort::Yes)
-            return false;
         if (!g_SatzKonvertieren(daten, neu, &grund, &korrigiert)) {
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
-            return false;
+            return LadeBefund::Abgelehnt;
         }
         liveKopf.DateiStand.Geaendert = -1;
     }
@@ -358,7 +367,7 @@ bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
     if (korrigiert)
         Warnung(titelFenster(), DicText(GDateiText::IndexKorrigiert));
     datei = std::move(neu);
-    return true;
+    return LadeBefund::Geladen;
 }
 
 } // namespace lunqar

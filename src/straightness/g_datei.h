@@ -6,6 +6,7 @@
 // caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
 // whose reference MPs lie outside the line is loaded with them reset.
+#include "core/lade_befund.h"
 #include "core/records_g.h"
 #include "straightness/g_ascii.h"
 
@@ -50,21 +51,28 @@ bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundTe
 DateiSatz_G g_SatzAusMessung(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf);
 QByteArray g_SatzBytes(const DateiSatz_G& satz);
 
-// Writes the live measurement to pfad (trailing blanks trimmed off pfad in
-// place), beside the target first and renamed over it after a complete write.
-// datei receives the record. With textExport the text export goes to pfad & "$"
-// (its result is not looked at). False after the error box, whose title
-// names prozedur.
-bool g_DateiSpeichern(QString& pfad, const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf,
-                      DateiSatz_G& datei, bool textExport, int massArt, const GSegmente* segmente = nullptr,
+// Writes the measurement of the context (header and axes) to pfad (trailing
+// blanks trimmed off pfad in place), beside the target first and renamed over
+// it after a complete write. The context's file record receives the record.
+// With textExport the text export (in the context's unit system) goes to
+// pfad & "$" (its result is not looked at). False after the error box, whose
+// title names prozedur.
+bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, const GSegmente* segmente = nullptr,
                       const char* prozedur = "g_DateiSpeichern");
 
-// Fills datei from the file. An older version asks whether to convert it; a
-// converted measurement is marked modified in the live header and in the
-// record taken over. False (datei unchanged) after a message, or when the user
-// declines the conversion. The titles of its boxes name prozedur.
-bool g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
-                  const char* prozedur = "g_DateiLaden");
+// Fills datei from the file. It never asks: an older version is converted,
+// refused without a message, or reported (Umwandeln, nothing touched) as
+// altesFormat says. A converted measurement is marked modified in the live
+// header and in the record taken over. Abgelehnt (datei unchanged) after a
+// message, or without one for a conversion refused. The titles of its boxes
+// name prozedur. A window asks its user with g_UmwandelnFrage's text
+// (straightness/ui/g_datei_frage.h does it).
+LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+                        const char* prozedur = "g_DateiLaden", AltesFormat altesFormat = AltesFormat::Melden);
+
+// The question before an older file is converted: its version ("V6.13 : ")
+// and text 6010.
+QString g_UmwandelnFrage(const QString& pfad);
 
 // Reads an older file and maps it into datei; false for an unknown length or
 // an unusable record, without a message.

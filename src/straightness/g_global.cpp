@@ -5,63 +5,66 @@
 
 namespace lunqar {
 
-namespace {
-SharedRecords& r()
+GerArbeit gerArbeit()
 {
-    return app().records;
+    SharedRecords& g = app().records;
+    return GerArbeit{&g.GerKopf, &g.GerX, &g.GerY, &g.GerDisto, &g.GerDatei, app().MassArt};
 }
-} // namespace
 
 double g_MPPosition(int i)
 {
-    return g_MPPosition(r().GerKopf, i);
+    return g_MPPosition(*gerArbeit().kopf, i);
 }
 
 double g_RefWert(int i, const AchsDaten_G& achse)
 {
-    return g_RefWert(i, achse, r().GerKopf);
+    return g_RefWert(i, achse, *gerArbeit().kopf);
 }
 
 void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d)
 {
-    g_AbweichungBerechnen(messart, achse, d, r().GerKopf, app().MassArt);
+    const GerArbeit a = gerArbeit();
+    g_AbweichungBerechnen(messart, achse, d, *a.kopf, a.massArt);
 }
 
 void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double& bereich)
 {
-    g_BereichBerechnen(kopf, achse, bereich, r().GerKopf, app().MassArt);
+    const GerArbeit a = gerArbeit();
+    g_BereichBerechnen(kopf, achse, bereich, *a.kopf, a.massArt);
 }
 
 bool g_MessungInit()
 {
     const QString refMeth = GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("1"));
-    return g_MessungInit(r().GerKopf, r().GerX, r().GerY, r().GerDisto, refMeth);
+    return g_MessungInit(gerArbeit(), refMeth);
 }
 
 void g_PosAusDistanz()
 {
-    g_PosAusDistanz(r().GerKopf, r().GerDisto);
+    const GerArbeit a = gerArbeit();
+    g_PosAusDistanz(*a.kopf, *a.disto);
 }
 
 bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente)
 {
     const bool text = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
-    return g_DateiSpeichern(pfad, r().GerX, r().GerY, r().GerKopf, r().GerDatei, text, app().MassArt, segmente);
+    return g_DateiSpeichern(gerArbeit(), pfad, text, segmente);
 }
 
-bool g_DateiLaden(const QString& pfad)
+LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat)
 {
-    return g_DateiLaden(pfad, r().GerDatei, r().GerKopf);
+    const GerArbeit a = gerArbeit();
+    return g_DateiLaden(pfad, *a.datei, *a.kopf, "g_DateiLaden", altesFormat);
 }
 
 bool g_DateiKonvertieren(const QString& pfad)
 {
-    return g_DateiKonvertieren(pfad, r().GerDatei);
+    return g_DateiKonvertieren(pfad, *gerArbeit().datei);
 }
 
 bool g_AsciiDateiSpeichern(const QString& pfad, const GSegmente* segmente)
 {
-    return g_AsciiDateiSpeichern(pfad, r().GerX, r().GerY, r().GerKopf, app().MassArt, segmente);
+    return g_AsciiDateiSpeichern(gerArbeit(), pfad, segmente);
 }
 
 } // namespace lunqar

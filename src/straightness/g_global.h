@@ -3,11 +3,17 @@
 // shared records of the running program (GerX, GerY, GerKopf, GerDisto,
 // GerDatei of app().records), the unit system app().MassArt and the settings.
 // The reference and positions come from GerKopf.
+#include "straightness/g_arbeit.h"
 #include "straightness/g_ascii.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
 
 namespace lunqar {
+
+// The context of the running program: GerKopf, GerX, GerY, GerDisto and
+// GerDatei of app().records, the unit system app().MassArt. The wrappers
+// below do nothing but call their routine with it.
+GerArbeit gerArbeit();
 
 double g_MPPosition(int i);
 double g_RefWert(int i, const AchsDaten_G& achse);
@@ -24,7 +30,7 @@ void g_PosAusDistanz();
 // of the multi-segment mode while it is active.
 bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente = nullptr);
 // Fills GerDatei; a conversion marks GerKopf modified.
-bool g_DateiLaden(const QString& pfad);
+LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 bool g_DateiKonvertieren(const QString& pfad);
 bool g_AsciiDateiSpeichern(const QString& pfad, const GSegmente* segmente = nullptr);
 

@@ -100,9 +100,12 @@ bool g_DistanzOrdnungOk(const MPFeld& disto, int a, int n)
     return true;
 }
 
-GSpeicherErgebnis g_MPSpeichern(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, double rohX,
-                                double rohY, double distanz, Integer& offsetAktiv)
+GSpeicherErgebnis g_MPSpeichern(const GerArbeit& arbeit, double rohX, double rohY, double distanz, Integer& offsetAktiv)
 {
+    MessKopf_G& kopf = *arbeit.kopf;
+    AchsDaten_G& x = *arbeit.x;
+    AchsDaten_G& y = *arbeit.y;
+    MPFeld& disto = *arbeit.disto;
     GSpeicherErgebnis e;
     const int a = kopf.MPBlock.AktMP;
     const int n = std::min<int>(kopf.MPBlock.AnzMPs, MaxMPs);
@@ -146,8 +149,12 @@ GSpeicherErgebnis g_MPSpeichern(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y
     return e;
 }
 
-bool g_MPSchritt(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int schritt)
+bool g_MPSchritt(const GerArbeit& arbeit, int schritt)
 {
+    MessKopf_G& kopf = *arbeit.kopf;
+    AchsDaten_G& x = *arbeit.x;
+    AchsDaten_G& y = *arbeit.y;
+    MPFeld& disto = *arbeit.disto;
     MPBlock& mp = kopf.MPBlock;
     bool gewachsen = true;
     if (kopf.DistoPort.DistoON != 0 && mp.AktMP == mp.AnzMPs) {
@@ -186,12 +193,12 @@ double g_PositionEingeben(MessKopf_G& kopf, double d)
     return z;
 }
 
-void g_UebernahmeBereinigen(AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int anzMPs)
+void g_UebernahmeBereinigen(const GerArbeit& arbeit)
 {
-    x.Offset = LeerWert;
-    y.Offset = LeerWert;
-    disto.fill(LeerWert);
-    disto[0] = std::clamp(anzMPs, 0, MaxMPs);
+    arbeit.x->Offset = LeerWert;
+    arbeit.y->Offset = LeerWert;
+    arbeit.disto->fill(LeerWert);
+    (*arbeit.disto)[0] = std::clamp<int>(arbeit.kopf->MPBlock.AnzMPs, 0, MaxMPs);
 }
 
 } // namespace lunqar

@@ -10,6 +10,7 @@
 // controls and the widgets, and calls these functions with the shared records.
 #include "core/app_state.h"  // LeerWert
 #include "core/records_g.h"
+#include "straightness/g_arbeit.h"
 #include "instruments/mess_anfrage.h"
 
 #include <QString>
@@ -55,22 +56,22 @@ struct GSpeicherErgebnis {
 // after the order check; turned by the mounting; the offset point and the
 // offset correction of kind 4. offsetAktiv is the window's flag (-1 while the
 // offset point is being measured); it is 0 after every stored reading of kind 4.
-GSpeicherErgebnis g_MPSpeichern(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, double rohX,
-                                double rohY, double distanz, Integer& offsetAktiv);
+GSpeicherErgebnis g_MPSpeichern(const GerArbeit& arbeit, double rohX, double rohY, double distanz, Integer& offsetAktiv);
 
 // Steps the current MP by schritt (-1, 0, +1), held to 1..AnzMPs. With the
 // distance meter on, leaving or refreshing the last MP adds one more MP (the
 // counts of both axes and of the distance series follow) - up to 251, where
 // the line stops growing and false is returned for a step of 0 or +1.
-bool g_MPSchritt(MessKopf_G& kopf, AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int schritt);
+bool g_MPSchritt(const GerArbeit& arbeit, int schritt);
 
 // A typed position d (mm) for the current MP: MP 1 stays at 0, the last MP at
 // most at Distanz, and neighbours at least 1 mm apart. Returns the new Z.
 // A value that is not a number keeps the old position.
 double g_PositionEingeben(MessKopf_G& kopf, double d);
 
-// After a file was taken over: the offsets and distance readings of the
-// measurement before are no part of it, so they are cleared.
-void g_UebernahmeBereinigen(AchsDaten_G& x, AchsDaten_G& y, MPFeld& disto, int anzMPs);
+// After a file was taken over into the header and axes: the offsets and
+// distance readings of the measurement before are no part of it, so they are
+// cleared (the distance series keeps the header's AnzMPs as its count).
+void g_UebernahmeBereinigen(const GerArbeit& arbeit);
 
 } // namespace lunqar

@@ -150,8 +150,9 @@ bool g_QVS_DateiSpeichern(QString& pfad, const QvsDaten& d, const AchsDaten_G& x
     AchsDaten_G sy = y;
     sx.Werte = d.SegX.Werte;
     sy.Werte = d.SegY.Werte;
+    MessKopf_G k = kopf;
     const GSegmente seg{d.SegX, d.SegY, d.SegKopf};
-    return g_DateiSpeichern(pfad, sx, sy, kopf, datei, textExport, massArt, &seg, "g_QVS_DateiSpeichern");
+    return g_DateiSpeichern(GerArbeit{&k, &sx, &sy, nullptr, &datei, massArt}, pfad, textExport, &seg, "g_QVS_DateiSpeichern");
 }
 
 QString g_QVSListenZeile(int mp, double x, double y, double z)

@@ -7,8 +7,10 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -125,4 +127,50 @@ TEST(Icons, UnknownKeysGetTheNeutralBadge)
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 0).isNull());
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), -5).isNull());
     EXPECT_FALSE(ui::iconPixmap(QStringLiteral("ICON81"), 1).isNull());
+}
+
+// An icon draws a size of its picture when a toolbar first asks for it; what
+// it then gives must be exactly what the icon holding all four sizes gives,
+// for every size asked for, enabled and disabled, also on a painter. Each
+// request goes to an icon nothing has asked before (keys of their own, with
+// the neutral badge, whose lettering differs with the size drawn), so a wrong
+// choice of the size to draw cannot hide behind sizes drawn earlier; the
+// pictograms are compared as well.
+TEST(Icons, DrawnOnFirstUseLikeTheIconOfAllFourSizes)
+{
+    const auto alleGroessen = [](const QString& key) {
+        QIcon alle;
+        for (int s : {16, 24, 32, 48})
+            alle.addPixmap(ui::iconPixmap(key, s));
+        return alle;
+    };
+    int frisch = 0;
+    const auto neuerSchluessel = [&frisch] { return QStringLiteral("ICONPRUEF%1").arg(++frisch); };
+    for (int s : {1, 8, 15, 16, 17, 20, 24, 28, 32, 40, 48, 64, 100}) {
+        const QSize g(s, s);
+        for (QIcon::Mode m : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            const QString key = neuerSchluessel();
+            const QIcon alle = alleGroessen(key);
+            EXPECT_EQ(ui::icon(key).actualSize(g, m), alle.actualSize(g, m)) << s;
+            EXPECT_EQ(ui::icon(key).pixmap(g, m).toImage(), alle.pixmap(g, m).toImage()) << s << " mode " << m;
+            for (const char* bild : {"ICON31", "ICON81"})
+                EXPECT_EQ(ui::icon(bild).pixmap(g, m).toImage(), alleGroessen(bild).pixmap(g, m).toImage())
+                    << bild << " at " << s << " mode " << m;
+        }
+        const QString key = neuerSchluessel();
+        QImage a(s + 6, s + 6, QImage::Format_ARGB32_Premultiplied), b = a;
+        a.fill(Qt::white);
+        b.fill(Qt::white);
+        {
+            QPainter pa(&a), pb(&b);
+            ui::icon(key).paint(&pa, QRect(3, 3, s, s));
+            alleGroessen(key).paint(&pb, QRect(3, 3, s, s));
+        }
+        EXPECT_EQ(a, b) << "painted at " << s;
+    }
+    // A request that is not square picks by area, as the icon of all sizes does.
+    const QString key = neuerSchluessel();
+    EXPECT_EQ(ui::icon(key).pixmap(QSize(40, 20)).toImage(), alleGroessen(key).pixmap(QSize(40, 20)).toImage());
+    EXPECT_EQ(ui::icon(key).availableSizes(), alleGroessen(key).availableSizes());
+    EXPECT_FALSE(ui::icon(key).isNull());
 }

@@ -3,6 +3,11 @@
 #include "common/test_support.h"
 #include "simulator/sim_start.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <sys/stat.h>
+
 namespace lunqar::test {
 
 Simulator::~Simulator()
@@ -12,13 +17,22 @@ Simulator::~Simulator()
 
 bool Simulator::starten(const QStringList& optionen)
 {
+    m_echo = optionen.contains(QStringLiteral("--trace")) && optionen.contains(QStringLiteral("--control"));
     return sim::starten(m_proc, binPath(QStringLiteral("lunqar-sim")), optionen, m_pfade, frist(20000));
 }
 
 void Simulator::senden(const QString& zeile)
 {
+    const QString echo = QStringLiteral("control ") + zeile.trimmed();
+    const int vorher = m_echo ? anzahl(echo) : 0;
     m_proc.write((zeile + QLatin1Char('\n')).toLatin1());
     m_proc.waitForBytesWritten(frist(1000));
+    // Waited for without the event loop: a test may send from inside one of
+    // the program's ticks.
+    QElapsedTimer uhr;
+    uhr.start();
+    while (m_echo && anzahl(echo) <= vorher && uhr.elapsed() < frist(10000) && m_proc.state() == QProcess::Running)
+        m_proc.waitForReadyRead(50);
 }
 
 QStringList Simulator::zeilen()
@@ -49,6 +63,22 @@ int Simulator::anzahl(const QString& zeilenAnfang)
         if (z.startsWith(zeilenAnfang))
             ++n;
     return n;
+}
+
+bool Simulator::programmHaeltOffen(const QString& geraet) const
+{
+    const QString p = pfad(geraet);
+    struct stat ziel {};
+    if (p.isEmpty() || ::stat(QFile::encodeName(p).constData(), &ziel) != 0)
+        return false;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat s {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &s) == 0 && S_ISCHR(s.st_mode)
+            && s.st_rdev == ziel.st_rdev)
+            return true;
+    }
+    return false;
 }
 
 void Simulator::beenden()

@@ -18,16 +18,24 @@ public:
     bool starten(const QStringList& optionen);
     QString pfad(const QString& geraet) const { return m_pfade.value(geraet); }
     // One control line ("silent receiver", "key M", ...); needs --control.
+    // With --trace it returns once the simulator has taken the line (its
+    // "control" echo), so the next command the program sends sees it.
     void senden(const QString& zeile);
     // Lines printed after "ready" so far (the trace needs --trace).
     QStringList zeilen();
     // Times (ms since the simulator started) of the receiver commands ending in the letter.
     QList<qint64> befehle(QChar buchstabe);
     int anzahl(const QString& zeilenAnfang);
+    // Whether this process, the program under test, holds the device's
+    // terminal open. Exact at once, where the simulator's own "closed" line
+    // comes from looking every 50 ms and misses a port that was open for
+    // less than a look on a loaded machine.
+    bool programmHaeltOffen(const QString& geraet) const;
     void beenden();
 
 private:
     QProcess m_proc;
+    bool m_echo = false;
     QMap<QString, QString> m_pfade;
     QStringList m_zeilen;
     QByteArray m_rest;

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "common/test_support.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -73,6 +74,44 @@ TEST_F(DictionaryTest, MissingTextGivesVisiblePlaceholder)
     EXPECT_EQ(DicText(-5), "[#-5]");
     DicSchliessen();
     EXPECT_EQ(DicText(1), "[#1]");        // dictionary closed
+}
+
+// Texts once read are kept in memory: asking again, switching the language
+// back and forth, or opening another file never gives a text of the wrong
+// language or file, and a number missing at first is looked up again.
+TEST_F(DictionaryTest, KeptTextsFollowLanguageAndFile)
+{
+    const QString erste = kleinesWoerterbuch(dir);
+    ASSERT_TRUE(DicOeffnen(erste));
+    DicSprache(1);
+    EXPECT_EQ(DicText(1), "One");
+    EXPECT_EQ(DicText(1), "One");
+    DicSprache(0);
+    EXPECT_EQ(DicText(1), "Eins");
+    DicSprache(1);
+    EXPECT_EQ(DicText(1), "One");
+    EXPECT_EQ(DicText(4), "[#4]");
+
+    // Another file with other wording for the same numbers.
+    QTemporaryDir zweiterOrdner;
+    const QString zweite = zweiterOrdner.filePath("anders.db");
+    ASSERT_TRUE(QFile::copy(erste, zweite));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "testdic_aendern");
+        db.setDatabaseName(zweite);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("update DIC set Englisch = 'Another one' where IDNr = 1"));
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch, Englisch) values (4, 'Vier', 'Four')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("testdic_aendern");
+    ASSERT_TRUE(DicOeffnen(zweite));
+    DicSprache(1);
+    EXPECT_EQ(DicText(1), "Another one");
+    EXPECT_EQ(DicText(4), "Four");
+    DicSchliessen();
+    EXPECT_EQ(DicText(1), "[#1]");
 }
 
 TEST_F(DictionaryTest, MissingOrDamagedDatabaseIsRefused)

@@ -85,15 +85,17 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         QStringList optionen;
         bool bccErwartet;
     };
+    // A damaged reply is only counted as one when it comes within the time
+    // allowed: those get longer, and an answer to every try.
     const Fall faelle[] = {
-        {{"--corrupt", "1"}, true},
-        {{"--bad-check", "1"}, true},
+        {{"--corrupt", "1", "--check", "both"}, true},
+        {{"--bad-check", "1", "--check", "both"}, true},
         {{"--truncate", "1"}, false},
         {{"--silent", "receiver"}, false},
         {{"--vanish-after", "0"}, false},
     };
-    const double zeit = 0.15;
     for (const Fall& f : faelle) {
+        const double zeit = f.bccErwartet ? 0.5 : 0.15;
         SCOPED_TRACE(f.optionen.join(' ').toStdString());
         Simulator sim;
         ASSERT_TRUE(sim.starten(QStringList{"--trace"} + f.optionen));

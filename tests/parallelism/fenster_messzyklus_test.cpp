@@ -402,7 +402,7 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
     }
     QString pfad = m_umgebung.pfad("linie.G");
     DateiSatz_G satz;
-    ASSERT_TRUE(g_DateiSpeichern(pfad, gx, gy, gk, satz, false, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&gk, &gx, &gy, nullptr, &satz, 0}, pfad, false));
     const MessKopf_G geradheitVorher = rec().GerKopf;
 
     QPointer<FormParallel> f = oeffnen();

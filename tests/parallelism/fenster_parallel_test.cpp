@@ -117,7 +117,7 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     // Unmodified: no question, the window goes at the next tick, every port closed, the store gone.
     ASSERT_TRUE(schliessen(f));
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
-    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
+    EXPECT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
     EXPECT_EQ(FormParallel::offen(), nullptr);
 }
 

@@ -55,7 +55,7 @@ void fixture(ParMessung& m)
     m.kopf.LinienKopf_P.LinienName = "Basis";
     m.werte(m.x, {0.0, 0.010, 0.020});
     m.werte(m.y, {0.001, LeerWert, 0.003});
-    ASSERT_EQ(p_SetML(m.a, 2), -1);
+    ASSERT_TRUE(p_SetML(m.a, 2));
     m.werte(m.x, {0.005, 0.020, 0.025});
     m.werte(m.y, {LeerWert, 0.002, LeerWert});
 }
@@ -69,7 +69,7 @@ TEST(ParAscii, ThreePointFixtureMetric)
     PutProfile("LunqarInfo", "PentaFehler", "99");
     PutProfile("LunqarInfo", "AsciiDatei", "-1");
     QString pfad = m.pfad("x.P");
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
 
     const QString crlf = "\r\n";
     QString e;
@@ -113,7 +113,7 @@ TEST(ParAscii, ThreePointFixtureImperial)
     CLocale c;
     ParMessung m{2, 1};
     fixture(m);
-    ASSERT_EQ(p_PutML(m.a), -1);
+    ASSERT_TRUE(p_PutML(m.a));
     QString text;
     ASSERT_TRUE(p_AsciiText(m.a, text));
     EXPECT_TRUE(text.contains(label(3000) + ":\t39.3700787401575 in\r\n"));
@@ -130,7 +130,7 @@ TEST(ParAscii, OnlyTheReferenceLineAndAnUnknownFilterCode)
     m.neu(2, 100.0);
     m.kopf.KameraPort.Filter = "7";
     m.werte(m.x, {0.5});
-    ASSERT_EQ(p_PutML(m.a), -1);
+    ASSERT_TRUE(p_PutML(m.a));
     QString text;
     ASSERT_TRUE(p_AsciiText(m.a, text));
     EXPECT_TRUE(text.contains(label(3013) + ":\t\r\n" + label(3018) + ": ")) << text.toStdString();
@@ -146,7 +146,7 @@ TEST(ParAscii, FilterCodesGiveMeasuringTimes)
         ParMessung m;
         m.neu(2, 100.0);
         m.kopf.KameraPort.Filter = code;
-        ASSERT_EQ(p_PutML(m.a), -1);
+        ASSERT_TRUE(p_PutML(m.a));
         QString text;
         ASSERT_TRUE(p_AsciiText(m.a, text));
         EXPECT_TRUE(text.contains(label(3013) + ":\t" + zeit + "\r\n\r\n" + label(3018))) << code;
@@ -157,9 +157,9 @@ TEST(ParAscii, UnwritableExportReportsAndKeepsTheLine)
 {
     ParMessung m;
     fixture(m);
-    ASSERT_EQ(p_PutML(m.a), -1);
+    ASSERT_TRUE(p_PutML(m.a));
     ScopedMessages msg;
-    EXPECT_EQ(p_AsciiDateiSpeichern(m.a, m.pfad("kein/ordner/x.P$")), 0);
+    EXPECT_FALSE(p_AsciiDateiSpeichern(m.a, m.pfad("kein/ordner/x.P$")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_AsciiDateiSpeichern): "));
     EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));

@@ -252,14 +252,14 @@ TEST(Auswertung, Equidistance)
 {
     MessKopf_P k;
     k.MPBlock.AnzMPs = 0;
-    EXPECT_EQ(p_IstAequidistant(k), -1);
+    EXPECT_TRUE(p_IstAequidistant(k));
     k.MPBlock.AnzMPs = 7;
     k.MPBlock.MPAbstand = 1000.0 / 6;
     p_MPPositionenSetzen(k);
-    EXPECT_EQ(p_IstAequidistant(k), -1);
+    EXPECT_TRUE(p_IstAequidistant(k));
     EXPECT_EQ(p_MPPosition(k, 7), 6 * (1000.0 / 6));
     k.MPBlock.Z[3] += 0.5;
-    EXPECT_EQ(p_IstAequidistant(k), 0);
+    EXPECT_FALSE(p_IstAequidistant(k));
 }
 
 TEST(Auswertung, DamagedCountsStayInsideTheArrays)

@@ -7,6 +7,7 @@
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "parallelism/p_datei.h"
+#include "parallelism/ui/parallel_befehle.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ void fixture(ParMessung& m)
         m.werte(m.x, {0.0 + n * 0.001, 0.010, 0.020 + n * 0.001});
         m.werte(m.y, {0.002, LeerWert, -0.001 * n});
         m.kopf.LinienKopf_P.LinienName = QStringLiteral("Linie %1").arg(n);
-        ASSERT_EQ(p_SetML(m.a, n + 1), -1);
+        ASSERT_TRUE(p_SetML(m.a, n + 1));
     }
 }
 
@@ -108,7 +109,7 @@ TEST(ParDatei, SavedFilesMatchTheLayoutTables)
     m.x.Werte[2] = 0.0123; // line 4, current and not yet stored
     QString pfad = m.pfad("messung.R  ");
     ScopedMessages msg;
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(pfad, m.pfad("messung.R"));
     EXPECT_TRUE(msg.script.boxes.empty());
 
@@ -200,11 +201,11 @@ TEST(ParDatei, RoundTripAndVersionBytes)
     ParMessung m{3};
     fixture(m);
     QString pfad = m.pfad("a.R");
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
 
     ParMessung n{3};
     n.neu(5, 100.0);
-    ASSERT_EQ(p_DateiLaden(n.a, pfad), -1);
+    ASSERT_EQ(p_DateiLaden(n.a, pfad), LadeBefund::Geladen);
     DateiSatz_P erwartet = m.datei;
     erwartet.MessKopf_P.DateiStand.Geaendert = 0;
     EXPECT_EQ(n.datei, erwartet);
@@ -214,13 +215,13 @@ TEST(ParDatei, RoundTripAndVersionBytes)
 
     // The lines come back through the store.
     n.kopf = n.datei.MessKopf_P;
-    ASSERT_EQ(p_GetML(n.a, 2), -1);
+    ASSERT_TRUE(p_GetML(n.a, 2));
     EXPECT_EQ(n.x.Werte[1], 0.002);
     EXPECT_EQ(n.kopf.LinienKopf_P.LinienName.text(), "Linie 2");
 
     // Saving again writes the version bytes back unchanged.
     QString pfad2 = n.pfad("b.R");
-    ASSERT_EQ(p_DateiSpeichern(n.a, pfad2), -1);
+    ASSERT_TRUE(p_DateiSpeichern(n.a, pfad2));
     EXPECT_EQ(readAll(pfad2).left(8), "ABCDEFGH");
 }
 
@@ -262,7 +263,7 @@ TEST(ParDatei, ReadsAFileWrittenFromTheLayoutTables)
     ParMessung m;
     ASSERT_TRUE(writeAll(m.pfad("x.P"), d));
     ASSERT_TRUE(writeAll(m.pfad("x.P1"), l));
-    ASSERT_EQ(p_DateiLaden(m.a, m.pfad("x.P")), -1);
+    ASSERT_EQ(p_DateiLaden(m.a, m.pfad("x.P")), LadeBefund::Geladen);
     const MessKopf_P& k = m.datei.MessKopf_P;
     EXPECT_EQ(k.AnzeigeSchalter_P.GerOderPar, -1);
     EXPECT_EQ(k.DateiStand.Datum.text(), "1.02 2024 / 08:00:00");
@@ -279,7 +280,7 @@ TEST(ParDatei, ReadsAFileWrittenFromTheLayoutTables)
     EXPECT_EQ(m.y.StatBlock_P.TolWerte_P.ParallelGesamt, 0.011);
     EXPECT_EQ(m.datei.Y.TolBasis.ProEinheit, 400.0);
     m.kopf = m.datei.MessKopf_P;
-    ASSERT_EQ(p_GetML(m.a, 2), -1);
+    ASSERT_TRUE(p_GetML(m.a, 2));
     EXPECT_EQ(m.x.Werte[1], 0.2);
     EXPECT_EQ(m.x.Werte[2], LeerWert);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Zweite");
@@ -292,7 +293,7 @@ TEST(ParDatei, SavingReplacesOldFilesWhole)
     QString pfad = m.pfad("alt.P");
     ASSERT_TRUE(writeAll(pfad, QByteArray(9000, 'x')));
     ASSERT_TRUE(writeAll(pfad + "1", QByteArray(10 * 6126, 'y'))); // longer than the new one
-    ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(QFileInfo(pfad).size(), 7216);
     EXPECT_EQ(QFileInfo(pfad + "1").size(), 4 * 6126);
     // No temporary files are left beside them.
@@ -308,7 +309,7 @@ TEST(ParDatei, AFailedSaveLeavesTheOldFiles)
     ASSERT_TRUE(writeAll(pfad, alt));
     ASSERT_TRUE(QDir().mkpath(pfad + "1")); // the line file cannot be written
     ScopedMessages msg;
-    EXPECT_EQ(p_DateiSpeichern(m.a, pfad), 0);
+    EXPECT_FALSE(p_DateiSpeichern(m.a, pfad));
     EXPECT_EQ(readAll(pfad), alt);
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiSpeichern): "));
@@ -324,7 +325,7 @@ TEST(ParDatei, TextExportFollowsTheSetting)
         fixture(m);
         PutProfile("LunqarInfo", "AsciiDatei", f.wert);
         QString pfad = m.pfad("e.P");
-        ASSERT_EQ(p_DateiSpeichern(m.a, pfad), -1);
+        ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
         EXPECT_EQ(QFile::exists(pfad + "$"), f.export_) << f.wert;
         // The window still shows the line it showed before.
         EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 4);
@@ -371,7 +372,7 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
     ParMessung quelle{3};
     fixture(quelle);
     QString gut = quelle.pfad("gut.R");
-    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
     const QByteArray gutDatei = readAll(gut);
     const QByteArray gutLinien = readAll(gut + "1");
 
@@ -405,7 +406,7 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 
             ScopedMessages msg;
             msg.script.antworten.push_back(antwort);
-            EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+            EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
             EXPECT_EQ(m.kopf, kopf);
             EXPECT_EQ(m.x, x);
             EXPECT_EQ(m.y, y);
@@ -432,12 +433,42 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
     }
 }
 
+// The loader itself never asks: a file of a foreign length is reported
+// without a box, and refused with its box, never a question, once the caller
+// decided.
+TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
+{
+    ParMessung quelle{2};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.P");
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    QByteArray d = readAll(gut);
+    d.append("tail");
+    ASSERT_TRUE(writeAll(gut, d));
+
+    ParMessung m{2};
+    m.neu(4, 300.0);
+    const MessKopf_P kopf = m.kopf;
+    const DateiSatz_P datei = m.datei;
+    ScopedMessages msg;
+    EXPECT_EQ(p_DateiLaden(m.a, gut), LadeBefund::Umwandeln);
+    EXPECT_TRUE(msg.script.boxes.empty());
+    for (AltesFormat f : {AltesFormat::Ablehnen, AltesFormat::Umwandeln}) {
+        msg.script.boxes.clear();
+        EXPECT_EQ(p_DateiLaden(m.a, gut, f), LadeBefund::Abgelehnt);
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicText(1106) + "*.P"));
+    }
+    EXPECT_EQ(m.kopf, kopf);
+    EXPECT_EQ(m.datei, datei);
+}
+
 TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
 {
     ParMessung quelle{3};
     fixture(quelle);
     QString gut = quelle.pfad("gut.R");
-    ASSERT_EQ(p_DateiSpeichern(quelle.a, gut), -1);
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
     const QByteArray gutDatei = readAll(gut);
     const QByteArray gutLinien = readAll(gut + "1");
 
@@ -473,7 +504,7 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
 
         ScopedMessages msg;
         msg.script.antworten.push_back(MsgAntwort::Yes);
-        EXPECT_EQ(p_DateiLaden(m.a, pfad), 0);
+        EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
         EXPECT_EQ(m.kopf, kopf);
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
@@ -490,7 +521,7 @@ TEST(ParDatei, AMissingFileIsReportedAsAReadError)
     m.neu(3, 100.0);
     const MessKopf_P kopf = m.kopf;
     ScopedMessages msg;
-    EXPECT_EQ(p_DateiLaden(m.a, m.pfad("fehlt.P")), 0);
+    EXPECT_EQ(p_DateiLaden(m.a, m.pfad("fehlt.P")), LadeBefund::Abgelehnt);
     EXPECT_EQ(m.kopf, kopf);
     EXPECT_FALSE(QFile::exists(m.pfad("fehlt.P")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);

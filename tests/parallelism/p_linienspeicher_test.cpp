@@ -23,7 +23,7 @@ void linienAnlegen(ParMessung& m, int k)
         m.x.Werte[1] = n * 0.001;
         m.y.Werte[2] = -n * 0.001;
         m.kopf.LinienKopf_P.LinienName = QStringLiteral("Linie %1").arg(n);
-        ASSERT_EQ(p_SetML(m.a, n + 1), -1);
+        ASSERT_TRUE(p_SetML(m.a, n + 1));
     }
 }
 
@@ -36,7 +36,7 @@ TEST(Linienspeicher, FreshStore)
     EXPECT_TRUE(QFile::exists(m.a.speicherPfad));
     EXPECT_EQ(groesse(m.a.speicherPfad), 0);
 
-    ASSERT_EQ(p_GetML(m.a, 1), -1);
+    ASSERT_TRUE(p_GetML(m.a, 1));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 5);
     EXPECT_EQ(m.x.Werte[0], 5.0);
     EXPECT_EQ(m.y.Werte[0], 5.0);
@@ -55,7 +55,7 @@ TEST(Linienspeicher, FreshStore)
     // A measuring line takes the other template and the reference fits.
     m.datei.X.Regression_P = {1e-5, 0.2, -1};
     m.datei.X.TolML.Gesamt = 0.03;
-    ASSERT_EQ(p_GetML(m.a, 2), -1);
+    ASSERT_TRUE(p_GetML(m.a, 2));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 7);
     EXPECT_EQ(m.x.Regression_P, m.datei.X.Regression_P);
     EXPECT_EQ(m.x.StatBlock_P.TolWerte_P.Gesamt, 0.03);
@@ -78,25 +78,25 @@ TEST(Linienspeicher, SwitchingStoresAndRestoresLines)
 
     // Line 4 current, not stored: 5 <= 3 + 2 is allowed, line 4 is stored first.
     m.x.Werte[3] = 0.004;
-    ASSERT_EQ(p_SetML(m.a, 5), -1);
+    ASSERT_TRUE(p_SetML(m.a, 5));
     EXPECT_EQ(p_LastMLNr(m.a), 4);
     EXPECT_EQ(m.x.Werte[3], LeerWert); // line 5 comes up new
 
     // Back to line 2: its readings and name return, the kind's mounting follows.
-    ASSERT_EQ(p_SetML(m.a, 2), -1);
+    ASSERT_TRUE(p_SetML(m.a, 2));
     EXPECT_EQ(m.x.Werte[1], 0.002);
     EXPECT_EQ(m.y.Werte[2], -0.002);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Linie 2");
-    ASSERT_EQ(p_SetML(m.a, 1), -1);
+    ASSERT_TRUE(p_SetML(m.a, 1));
     EXPECT_EQ(m.kopf.KameraPort.Montage, 2);
     EXPECT_EQ(m.kopf.KameraPort.Filter.text(), "1");
 
     // From line 2, line 8 would leave a gap (8 > 5 + 2): refused, nothing changes
     // but the mounting and filter code.
-    ASSERT_EQ(p_SetML(m.a, 2), -1);
+    ASSERT_TRUE(p_SetML(m.a, 2));
     const MessKopf_P vorher = m.kopf;
     const QByteArray speicher = [&] { QFile f(m.a.speicherPfad); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    EXPECT_EQ(p_SetML(m.a, 8), 0);
+    EXPECT_FALSE(p_SetML(m.a, 8));
     EXPECT_EQ(m.kopf, vorher);
     QFile f(m.a.speicherPfad);
     f.open(QIODevice::ReadOnly);
@@ -111,7 +111,7 @@ TEST(Linienspeicher, OutOfRangeLineNumbers)
     m.kopf.KameraPort.MontageN = 2;
     m.kopf.KameraPort.Montage = 0;
     for (int n : {0, 27, -1}) {
-        EXPECT_EQ(p_SetML(m.a, n), 0);
+        EXPECT_FALSE(p_SetML(m.a, n));
         EXPECT_EQ(p_LastMLNr(m.a), 0); // nothing stored
         EXPECT_EQ(m.kopf.KameraPort.Montage, 1); // line 1 is current
     }
@@ -124,16 +124,16 @@ TEST(Linienspeicher, StoringTheReferenceLineRefreshesItsFits)
     m.werte(m.x, {0.0, 0.010, 0.020});
     m.werte(m.y, {0.001}); // one reading: no fit
     m.datei.Y.Regression_P = {5.0, 5.0, -1};
-    ASSERT_EQ(p_PutML(m.a), -1);
+    ASSERT_TRUE(p_PutML(m.a));
     EXPECT_EQ(m.datei.X.Regression_P.Gueltig, -1);
     EXPECT_NEAR(m.datei.X.Regression_P.Steigung, 2e-5, 1e-15);
     EXPECT_EQ(m.datei.Y.Regression_P, (Regression_P{0.0, 0.0, 0}));
 
     // Storing a measuring line leaves the fits alone.
-    ASSERT_EQ(p_SetML(m.a, 2), -1);
+    ASSERT_TRUE(p_SetML(m.a, 2));
     const Regression_P fitX = m.datei.X.Regression_P;
     m.werte(m.x, {1.0, 2.0, 3.0});
-    ASSERT_EQ(p_PutML(m.a), -1);
+    ASSERT_TRUE(p_PutML(m.a));
     EXPECT_EQ(m.datei.X.Regression_P, fitX);
     EXPECT_EQ(m.x.Regression_P, fitX); // taken over when line 2 became current
 }
@@ -152,7 +152,7 @@ TEST(Linienspeicher, NewGeometryForAllMeasuringLines)
     ParMessung m;
     m.neu(5, 400.0);
     linienAnlegen(m, 3);
-    ASSERT_EQ(p_SetML(m.a, 3), -1);
+    ASSERT_TRUE(p_SetML(m.a, 3));
     p_MesslinienGeometrieSetzen(m.a, 9, 800.0);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 3);
     EXPECT_EQ(p_LastMLNr(m.a), 26);
@@ -161,11 +161,11 @@ TEST(Linienspeicher, NewGeometryForAllMeasuringLines)
     EXPECT_EQ(m.x.Werte[1], LeerWert);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "");
     for (int n = 2; n <= 26; ++n) {
-        ASSERT_EQ(p_GetML(m.a, n), -1);
+        ASSERT_TRUE(p_GetML(m.a, n));
         EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 9) << n;
         EXPECT_EQ(m.x.Werte[0], 9.0) << n;
     }
-    ASSERT_EQ(p_GetML(m.a, 1), -1);
+    ASSERT_TRUE(p_GetML(m.a, 1));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 5);
     EXPECT_EQ(m.x.Werte[1], 0.001);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Linie 1");
@@ -191,7 +191,7 @@ TEST(Linienspeicher, NewGeometryForTheReferenceLine)
     linienAnlegen(m, 2);
     p_BezugslinieGeometrieSetzen(m.a, 4, 300.0);
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 3);
-    ASSERT_EQ(p_SetML(m.a, 2), -1);
+    ASSERT_TRUE(p_SetML(m.a, 2));
     EXPECT_EQ(m.x.Werte[1], 0.002);
 }
 
@@ -208,10 +208,10 @@ TEST(Linienspeicher, UnwritableStoreReportsAndFails)
     m.neu(4, 300.0);
     m.a.speicherPfad = m.pfad("kein/ordner/LUNQAR.TMP");
     ScopedMessages msg;
-    EXPECT_EQ(p_PutML(m.a), 0);
+    EXPECT_FALSE(p_PutML(m.a));
     EXPECT_EQ(p_LastMLNr(m.a), -1);
-    EXPECT_EQ(MLDateiPosOK(m.a, 1), 0);
-    EXPECT_EQ(p_SetML(m.a, 2), 0);
+    EXPECT_FALSE(MLDateiPosOK(m.a, 1));
+    EXPECT_FALSE(p_SetML(m.a, 2));
     ASSERT_GE(msg.script.boxes.size(), 3u);
     EXPECT_TRUE(msg.script.boxes[0].titel.contains(" (p_PutML): "));
     EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));

@@ -295,19 +295,23 @@ TEST_F(PositionFenster, DistanceIsReadOnlyEveryDistoIntervallReadings)
 {
     setzen("LunqarInfo", "DistoON", "-1");
     setzen("LunqarInfo", "DistoPortNr", "3");
-    setzen("LunqarInfo", "DistoIntervall", "10");
+    setzen("LunqarInfo", "DistoIntervall", "4");
     ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "-x", "0.1", "-y", "0.1", "--distance", "1500"}));
     QPointer<FormPosition> f = oeffnen();
     ASSERT_NE(f, nullptr);
 
-    // A continuous run of 22 readings; the same key ends it.
-    f->knopf("XYMPN")->trigger();
-    ASSERT_TRUE(warten([&] { return punkte() >= 22; }, 30000));
-    f->knopf("XYMPN")->trigger();
-    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive(); }, 8000));
+    // A continuous run of at least 10 readings, started and ended with the
+    // receiver's key: its reply carries it, so no press can lapse (a toolbar
+    // request lapses when no tick takes it over within 1.4 s, which a loaded
+    // machine may not manage during a run).
+    m_sim.senden("key J");
+    ASSERT_TRUE(warten([&] { return punkte() >= 10; }));
+    m_sim.senden("key J");
+    ASSERT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive(); }));
+    ASSERT_GE(punkte(), 10);
     const auto& z = app().records.PosPunkteZ;
-    for (int i = 1; i <= 22; ++i) {
-        if (i == 1 || i == 11 || i == 21)
+    for (int i = 1; i <= punkte(); ++i) {
+        if (i % 4 == 1)
             EXPECT_DOUBLE_EQ(z[i], 1500.0) << i;
         else
             EXPECT_TRUE(z[i] == LeerWert || std::isnan(z[i])) << i << " carries " << z[i];
@@ -316,7 +320,7 @@ TEST_F(PositionFenster, DistanceIsReadOnlyEveryDistoIntervallReadings)
     f->close();
     ASSERT_TRUE(warten([] { return FormPosition::offen() == nullptr; }));
     EXPECT_TRUE(warten([&] {
-        return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1 && m_sim.anzahl(QStringLiteral("disto closed")) >= 1;
+        return !m_sim.programmHaeltOffen(QStringLiteral("receiver")) && !m_sim.programmHaeltOffen(QStringLiteral("disto"));
     }));
 }
 

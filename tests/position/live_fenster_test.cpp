@@ -119,7 +119,7 @@ TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
     f->close();
     ASSERT_TRUE(warten([] { return FormXyzNum::offen() == nullptr; }));
     EXPECT_TRUE(warten([&] {
-        return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1 && m_sim.anzahl(QStringLiteral("disto closed")) >= 1;
+        return !m_sim.programmHaeltOffen(QStringLiteral("receiver")) && !m_sim.programmHaeltOffen(QStringLiteral("disto"));
     }));
 }
 

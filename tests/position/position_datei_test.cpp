@@ -5,6 +5,7 @@
 #include "core/profile.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
+#include "position/ui/datei_befehle.h"
 #include "position_test_support.h"
 #include "common/test_support.h"
 
@@ -225,7 +226,7 @@ TEST_F(PositionDatei, LoadsAFileMadeByTheRawWriter)
     ASSERT_TRUE(writeAll(p + "1", rohPunkte(4)));
     r->PosPunkteZ[2] = 55.0; // a Z of the previous series
     ScopedMessages m;
-    ASSERT_TRUE(o_DateiLaden(p, *r));
+    ASSERT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty());
 
     const DateiSatz_O& d = r->PosDatei;
@@ -280,7 +281,7 @@ TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
     const Schnappschuss vorher(*r);
 
     auto r2 = neueRecords();
-    ASSERT_TRUE(o_DateiLaden(p, *r2));
+    ASSERT_EQ(o_DateiLaden(p, *r2), LadeBefund::Geladen);
     DateiSatz_O erwartet = vorher.datei;
     EXPECT_EQ(r2->PosDatei, erwartet);
     EXPECT_EQ(r2->PosDatei.X, r->PosX);
@@ -310,7 +311,7 @@ TEST_F(PositionDatei, SavingOverALongerFileReplacesIt)
     EXPECT_EQ(QFileInfo(p).size(), 2858);
     EXPECT_EQ(QFileInfo(p + "1").size(), 4 * 24);
     ScopedMessages m;
-    EXPECT_TRUE(o_DateiLaden(p, *r));
+    EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty()); // no length question
 }
 
@@ -321,7 +322,7 @@ TEST_F(PositionDatei, PointFileWithUpTo23SpareBytesLoads)
         ASSERT_TRUE(writeAll(p, rohSatz(2)));
         ASSERT_TRUE(writeAll(p + "1", rohPunkte(2) + QByteArray(extra, '\x7f')));
         ScopedMessages m;
-        EXPECT_TRUE(o_DateiLaden(p, *r)) << extra;
+        EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen) << extra;
         EXPECT_EQ(r->PosPunkteX[0], 2.0);
         EXPECT_EQ(r->PosPunkteX[3], LeerWert);
     }
@@ -338,7 +339,7 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
         ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
         ScopedMessages m;
         m.script.antworten = {MsgAntwort::Yes};
-        ASSERT_TRUE(o_DateiLaden(p, *rr)) << laenge;
+        ASSERT_TRUE(ui::o_DateiLadenMitFrage(p, *rr)) << laenge;
         ASSERT_EQ(m.script.boxes.size(), 1u);
         EXPECT_EQ(m.script.boxes[0].titel, QStringLiteral("LUNQAR-") + DicText(5502));
         EXPECT_EQ(m.script.boxes[0].text, DicText(6010));
@@ -350,6 +351,30 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
         // Bytes past the end of a short record read as zeros.
         EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, laenge < 2858 ? 0.0 : -3.5);
     }
+}
+
+// The loader itself never asks: a foreign length is reported with nothing
+// touched and no box, and refused with the box of a refused file when the
+// caller says so.
+TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
+{
+    beispiel(*r);
+    const Schnappschuss vorher(*r);
+    QString p = pfad(QStringLiteral("fremd.O"));
+    ASSERT_TRUE(writeAll(p, rohSatz(2) + "tail"));
+    ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+    ScopedMessages m;
+    EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Umwandeln);
+    EXPECT_TRUE(m.script.boxes.empty());
+    EXPECT_TRUE(Schnappschuss(*r) == vorher);
+    EXPECT_EQ(o_DateiLaden(p, *r, AltesFormat::Ablehnen), LadeBefund::Abgelehnt);
+    ASSERT_EQ(m.script.boxes.size(), 1u);
+    EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Exclamation);
+    EXPECT_TRUE(Schnappschuss(*r) == vorher);
+    m.script.boxes.clear();
+    EXPECT_EQ(o_DateiLaden(p, *r, AltesFormat::Umwandeln), LadeBefund::Geladen);
+    EXPECT_TRUE(m.script.boxes.empty());
+    EXPECT_EQ(r->PosKopf.DateiStand.Geaendert, -1);
 }
 
 // Every way a file can be damaged or foreign: the load is refused with its
@@ -420,7 +445,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
 
         ScopedMessages m;
         m.script.antworten = f.antworten;
-        EXPECT_FALSE(o_DateiLaden(p, *r));
+        EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, *r));
         EXPECT_TRUE(Schnappschuss(*r) == vorher);
         ASSERT_EQ(static_cast<int>(m.script.boxes.size()), f.erwarteteBoxen);
         const auto& box = m.script.boxes.back();
@@ -470,7 +495,7 @@ TEST_F(PositionDatei, ProgramFormFollowsTheTextExportSetting)
         ScopedMessages m;
         ASSERT_TRUE(o_DateiSpeichern(p));
         EXPECT_EQ(QFileInfo::exists(p + "$"), f.export_) << f.wert;
-        EXPECT_TRUE(o_DateiLaden(p));
+        EXPECT_EQ(o_DateiLaden(p), LadeBefund::Geladen);
         EXPECT_EQ(app().records.PosPunkteX[3], 0.0118);
     }
 }
@@ -481,7 +506,7 @@ TEST_F(PositionDatei, TakeOverMakesTheLoadedFileTheLiveMeasurement)
     QString p = pfad(QStringLiteral("nimm.O"));
     ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
     auto r2 = neueRecords();
-    ASSERT_TRUE(o_DateiLaden(p, *r2));
+    ASSERT_EQ(o_DateiLaden(p, *r2), LadeBefund::Geladen);
     o_DateiUebernehmen(*r2);
     EXPECT_EQ(r2->PosX, r->PosX);
     EXPECT_EQ(r2->PosY, r->PosY);

@@ -182,7 +182,7 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     f->close();
     ASSERT_TRUE(warten([&] { return f.isNull() || FormUmgebungsAnalyse::offen() == nullptr; }));
     EXPECT_TRUE(m_msgs.script.boxes.empty());
-    EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1; }));
+    EXPECT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters)
@@ -292,6 +292,8 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     EXPECT_EQ(f->slider()->value(), 62);
 
     // The receiver falls silent while the evaluation shows: it stays.
+    // Silence is waited out in full, by every try: no extra patience for it.
+    instrumente().antwortFaktor = 1;
     m_sim.senden(QStringLiteral("silent receiver"));
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
     const int t = m_sim.befehle('T').size();
@@ -300,6 +302,7 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     EXPECT_TRUE(f->frmAdaptSet()->isVisible());
     EXPECT_EQ(f->kurven().n, 62);
     m_sim.senden(QStringLiteral("answer receiver"));
+    instrumente().antwortFaktor = 4 * zeitFaktor();
 
     // Silent during a run: the run is abandoned and the series deleted.
     f->tasteGedrueckt(QStringLiteral("LOESCHEN"));
@@ -310,8 +313,10 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
         ausgewertet = a;
     });
     QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [this](int p) {
-        if (p == 5)
+        if (p == 5) {
+            instrumente().antwortFaktor = 1;
             m_sim.senden(QStringLiteral("silent receiver"));
+        }
     });
     f->knopf("XYMPNN")->trigger();
     ASSERT_TRUE(warten([&] { return ende; }, 60000));
@@ -342,13 +347,26 @@ TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
 
 TEST_F(UmgebungFenster, DamagedRepliesAreAskedAgainNeverStored)
 {
-    // Each damaged reply costs the exchange's time-out before it is asked
-    // again: few of them, and time enough.
-    ASSERT_TRUE(simStarten({"--corrupt", "0.005", "--bad-check", "0.005"}));
+    // Two replies of the run damaged, one with a corrupted byte (a Y digit:
+    // stored, it would show), one with a wrong check character. Each costs
+    // the exchange's time-out before the reading is asked again; with both
+    // check characters answered, the second try goes through. Half the
+    // suite's time-outs: 4 s for a reply the simulator sends at once.
+    instrumente().antwortFaktor = 2 * zeitFaktor();
+    ASSERT_TRUE(simStarten({"--check", "both"}));
     QPointer<FormUmgebungsAnalyse> f = oeffnen();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(lauf(f, 240000));
+    QObject::connect(f, &FormUmgebungsAnalyse::punktAngehaengt, f, [this](int p) {
+        if (p == 10)
+            m_sim.senden(QStringLiteral("corrupt receiver"));
+        else if (p == 30)
+            m_sim.senden(QStringLiteral("bad-check receiver"));
+    });
+    ASSERT_TRUE(lauf(f));
     ASSERT_EQ(punkte(), 62);
+    ASSERT_EQ(m_sim.anzahl(QStringLiteral("receiver damaged")), 2);
+    // Every damaged reply was asked for again; none was stored.
+    EXPECT_GE(m_sim.befehle('J').size(), 62 + 2);
     const SharedRecords& r = app().records;
     for (int i = 1; i <= 62; ++i) {
         EXPECT_TRUE(r.PosPunkteX[size_t(i)] == 0.0 || r.PosPunkteX[size_t(i)] == 0.002) << i;

@@ -107,9 +107,9 @@ TEST_F(PProtokoll, GespeicherteUndGeladeneDateiDrucktDasselbe)
 {
     messung(3, QStringLiteral("CCW"));
     QString datei = m->pfad(QStringLiteral("WINKEL.R"));
-    ASSERT_EQ(p_DateiSpeichern(m->a, datei), -1);
+    ASSERT_TRUE(p_DateiSpeichern(m->a, datei));
     ParMessung geladen(3);
-    ASSERT_EQ(p_DateiLaden(geladen.a, datei), -1);
+    ASSERT_EQ(p_DateiLaden(geladen.a, datei), LadeBefund::Geladen);
     p_DateiUebernehmen(geladen.a);
     ASSERT_EQ(geladen.kopf.LinienKopf_P.LinienNr, 2);
     ui::DruckAusgabe ausgabe(nullptr, pdf());
@@ -156,7 +156,7 @@ TEST_F(PProtokoll, AlleLinienAuchNurInYGemessen)
     // B holds only Y readings; C is a full line and current at the start.
     for (int i = 1; i <= 3; ++i)
         m->x.Werte[std::size_t(i)] = LeerWert;
-    ASSERT_EQ(p_SetML(m->a, 3), -1);
+    ASSERT_TRUE(p_SetML(m->a, 3));
     m->werte(m->x, {0.0, 0.001, 0.002});
     m->werte(m->y, {0.0, 0.001, 0.002});
     m->kopf.LinienKopf_P.LinienName = QStringLiteral("Linie C mit einem recht langen Namen");
@@ -250,7 +250,7 @@ TEST_F(PProtokoll, NichtLesbarerSpeicherUndLeereLinienGebenKeinePdf)
     messung(2, QStringLiteral("CCW"));
     for (int i = 1; i <= 3; ++i)
         m->x.Werte[std::size_t(i)] = m->y.Werte[std::size_t(i)] = LeerWert;
-    ASSERT_EQ(p_SetML(m->a, 1), -1);
+    ASSERT_TRUE(p_SetML(m->a, 1));
     for (int i = 1; i <= 3; ++i)
         m->x.Werte[std::size_t(i)] = m->y.Werte[std::size_t(i)] = LeerWert;
     m->kopf.DruckSchalter_P.Messlinien = -1;
@@ -270,7 +270,7 @@ TEST_F(PProtokoll, SechsundzwanzigLinienMit251MPs)
 {
     messung(3, QStringLiteral("CW"), 251);
     for (int n = 3; n <= 26; ++n) {
-        ASSERT_EQ(p_SetML(m->a, n), -1);
+        ASSERT_TRUE(p_SetML(m->a, n));
         for (int i = 1; i <= 251; ++i) {
             m->x.Werte[std::size_t(i)] = 0.0001 * i * n;
             m->y.Werte[std::size_t(i)] = -0.0001 * i;

@@ -86,8 +86,24 @@ protected:
         return test::TestUmgebung::simulatorStarten(m_sim, optionen);
     }
 
-    // "StartTCP" in the main window; waits for the window's set-up.
-    FormTcpKomm* oeffnen()
+    // "StartTCP" in the main window; waits for the window's set-up. The port
+    // was free when the fixture looked, but suites running side by side may
+    // take it before the window listens: then, unless the test takes the port
+    // itself, the window opens again on another port.
+    FormTcpKomm* oeffnen(bool aufFreiemPort = true)
+    {
+        for (int versuch = 1;; ++versuch) {
+            FormTcpKomm* f = einmalOeffnen();
+            if (!f || !aufFreiemPort || f->steuerung().server().lauscht() || versuch == 5)
+                return f;
+            delete f;
+            m_msgs.script.boxes.clear();
+            m_port = freierPort();
+            setzen("LunqarInfo", "TCP_Port", QString::number(m_port));
+        }
+    }
+
+    FormTcpKomm* einmalOeffnen()
     {
         if (!m_haupt) {
             m_haupt = std::make_unique<ui::MainWindow>();
@@ -297,7 +313,7 @@ TEST_F(TcpFensterTest, TakenPortOneMessageWindowStaysUsable)
     QTcpServer besetzt;
     ASSERT_TRUE(besetzt.listen(QHostAddress::LocalHost, m_port));
     ASSERT_TRUE(simStarten({}));
-    FormTcpKomm* f = oeffnen();
+    FormTcpKomm* f = oeffnen(false);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
     EXPECT_TRUE(m_msgs.script.boxes[0].text.contains(QString::number(m_port)));
@@ -312,7 +328,7 @@ TEST_F(TcpFensterTest, StoredPortOutOfRangeOneMessageAndDefaultPort)
     setzen("LunqarInfo", "TCP_Port", QStringLiteral("70000"));
     setzen("LunqarInfo", "NormInt_Laser", QStringLiteral("99999"));
     ASSERT_TRUE(simStarten({}));
-    FormTcpKomm* f = oeffnen();
+    FormTcpKomm* f = oeffnen(false);
     ASSERT_NE(f, nullptr);
     // One box with every fallback; the default port may be taken on this machine.
     ASSERT_GE(m_msgs.script.boxes.size(), 1u);
@@ -361,9 +377,7 @@ TEST_F(TcpFensterTest, CloseTakesTwoStepsAndClosesPortAndListener)
     ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
     EXPECT_EQ(m_msgs.script.beeps, beeps + 1);
     EXPECT_TRUE(c->warteAufTrennung());
-    // The simulator notices a closed terminal by looking every 50 ms at who
-    // holds it open, a scan that a loaded machine may slow down a lot.
-    ASSERT_TRUE(warteBis([this] { return m_sim.anzahl(QStringLiteral("receiver closed")) >= 1; }, 20000));
+    ASSERT_TRUE(warteBis([this] { return !m_sim.programmHaeltOffen(QStringLiteral("receiver")); }));
     TcpClient spaet;
     spaet.socket().connectToHost(QHostAddress::LocalHost, m_port);
     EXPECT_TRUE(warteBis([&spaet] { return spaet.socket().state() == QAbstractSocket::UnconnectedState; }));

@@ -258,8 +258,11 @@ TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
     }
     ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() == 0; }, 20000));
 #if !defined(__SANITIZE_ADDRESS__)
-    // (AddressSanitizer holds freed memory in quarantine: there the resident
-    // size says nothing about the server.)
+    // The server holds a few hundred kilobytes of a client's bytes at any
+    // moment, however far the client runs ahead of it (on a loaded machine
+    // the system buffers megabytes for the socket); one that kept the stream
+    // would have grown by 100 MB. (AddressSanitizer holds freed memory in
+    // quarantine: there the resident size says nothing about the server.)
     EXPECT_LT(residentKiB() - vorher, 5 * 1024);
 #endif
     c->schreiben("\r\n");

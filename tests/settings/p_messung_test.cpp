@@ -53,7 +53,7 @@ struct Messung : ParMessung {
             if (std::find(mitWert.begin(), mitWert.end(), n) != mitWert.end())
                 (nurY ? y : x).Werte[2] = 0.005;
             if (n < k)
-                ASSERT_EQ(p_SetML(a, n + 1), -1);
+                ASSERT_TRUE(p_SetML(a, n + 1));
         }
     }
     qint64 linienImSpeicher() const { return QFileInfo(a.speicherPfad).size() / MLSatzGroesse; }

@@ -350,16 +350,48 @@ TEST_F(GsDokumentTest, SchlechteDateienNieEinAbsturz)
 
 TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
 {
+    // The window's open command: the user chose the file and is asked.
     roh::Satz s = stattest::satz(0);
     s.version.clear();
     const QString alt = schreibe("ALT.G", roh::schreibe(roh::V613, s));
-    msg.script.antworten = {MsgAntwort::No};
-    EXPECT_FALSE(dok->hinzufuegen(alt));
-    EXPECT_EQ(dok->satz().StatDateiAnz, 0);
-    EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
+    for (int antwort : {MsgAntwort::No, MsgAntwort::Cancel}) {
+        msg.script.boxes.clear();
+        msg.script.dateiAntworten = {alt};
+        msg.script.antworten = {antwort};
+        dok->oeffnen();
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
+        EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
+        EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+        EXPECT_EQ(dok->satz().StatDateiAnz, 0);
+        EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
+    }
+    msg.script.boxes.clear();
+    msg.script.dateiAntworten = {alt};
     msg.script.antworten = {MsgAntwort::Yes};
-    EXPECT_TRUE(dok->hinzufuegen(alt));
+    dok->oeffnen();
+    ASSERT_FALSE(msg.script.boxes.empty());
+    EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
     EXPECT_EQ(dok->satz().StatDateiAnz, 1);
     EXPECT_NEAR(dok->satz().StatX[1][5] * 1000, 1.0, 1e-9);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1); // converted: the close asks
+}
+
+TEST_F(GsDokumentTest, OhneBenutzerKeineFrage)
+{
+    // Adding files without a user (a batch): an older version is converted
+    // without a question, or refused silently when the caller says so.
+    roh::Satz s = stattest::satz(0);
+    s.version.clear();
+    const QString alt = schreibe("ALT.G", roh::schreibe(roh::V613, s));
+    EXPECT_FALSE(dok->hinzufuegen(alt, AltesFormat::Ablehnen));
+    EXPECT_FALSE(dok->hinzufuegen(alt, AltesFormat::Melden));
+    EXPECT_EQ(dok->satz().StatDateiAnz, 0);
+    EXPECT_TRUE(msg.script.boxes.empty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(dok->hinzufuegen(alt)) << k;
+    EXPECT_TRUE(msg.script.boxes.empty()) << titelDerBoxen().join('\n').toStdString();
+    EXPECT_EQ(dok->satz().StatDateiAnz, 3);
+    EXPECT_NEAR(dok->satz().StatX[3][5] * 1000, 1.0, 1e-9);
+    EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1);
 }

@@ -12,7 +12,6 @@
 #include "straightness/ui/form_geradheit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -21,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace lunqar::test {
@@ -70,7 +70,9 @@ TEST_P(Adaptiv, GespeichertBeimErstenGenuegendGenauenMittel)
     adaptivEinstellen("0", "60");
     setzen("MessInfo_G", "Montage", QString::number(montage));
     setzen("MessInfo_G", "Beta1", GetParam().beta99 ? "-1" : "0");
-    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "-0.1", "--noise", "0.01"}));
+    // A noise that needs some 20 (95 %) to 30 (99 %) readings for 0.002 mm:
+    // enough to decide at one of them, few enough for a loaded machine.
+    ASSERT_TRUE(simStarten({"--x", "0.3", "--y", "-0.1", "--noise", "0.004"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
@@ -115,17 +117,22 @@ class AdaptivZeit : public Adaptiv {};
 TEST_F(AdaptivZeit, NichtsVorMessZeitMin)
 {
     adaptivEinstellen("2", "60");
+    // The point's clock moves 0.5 s each time it is read: at the start and
+    // at every reading, however fast the machine is.
+    auto jetzt = std::make_shared<double>(0.0);
+    FormGeradheit::adaptUhr() = [jetzt] { return *jetzt += 0.5; };
     ASSERT_TRUE(simStarten({"--x", "0.3", "--noise", "0"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
-    QElapsedTimer uhr;
-    uhr.start();
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
-    // Without noise two readings would do; the point waits for its minimum time.
-    EXPECT_GE(uhr.elapsed(), 2000);
-    EXPECT_GT(m_sim.befehle('J').size(), 2);
+    const bool ok = warten([&] { return gespeichert.count() == 1; });
+    FormGeradheit::adaptUhr() = nullptr;
+    ASSERT_TRUE(ok) << m_sim.zeilen().join('|').toStdString();
+    // Without noise two readings would do; the point waits for its minimum
+    // time: started at 0.5 s, readings at 1.0 .. 2.5 s are too early, the
+    // one at 3.0 s decides.
+    EXPECT_EQ(m_sim.befehle('J').size(), 5);
     EXPECT_NEAR(rec().GerX.Werte[1], 0.3, 1e-9);
 }
 

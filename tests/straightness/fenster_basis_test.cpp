@@ -44,8 +44,8 @@ protected:
     }
     bool alleGeschlossen()
     {
-        return m_sim.anzahl("receiver closed") >= 1 && m_sim.anzahl("disto closed") >= 1
-               && m_sim.anzahl("level closed") >= 1;
+        return !m_sim.programmHaeltOffen("receiver") && !m_sim.programmHaeltOffen("disto")
+               && !m_sim.programmHaeltOffen("level");
     }
 };
 
@@ -71,6 +71,8 @@ TEST_P(SchliessWeg, JederWegSchliesstJedenPort)
     ASSERT_TRUE(f->distoPort().istOffen());
     ASSERT_TRUE(f->levelPort().istOffen());
     ASSERT_EQ(m_sim.anzahl("receiver closed"), 0);
+    for (const char* g : {"receiver", "disto", "level"})
+        ASSERT_TRUE(m_sim.programmHaeltOffen(g)) << g;
 
     GetParam().gehen(f);
     ASSERT_TRUE(warten([this] { return alleGeschlossen(); })) << m_sim.zeilen().join('|').toStdString();
@@ -152,6 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
         Zurueckgestellt{"Simulation", "M_ZQKSimulation", [](FormGeradheit* f) { return !f->istOnline(); }},
         Zurueckgestellt{"Beenden", "M_Beenden", [](FormGeradheit* f) { return f->schliessenAngefordert(); }}),
     [](const ::testing::TestParamInfo<Zurueckgestellt>& i) { return std::string(i.param.name); });
+
+TEST_F(FensterBasis, EinWunschWaehrendEinesLangenAustauschsVerfaelltNicht)
+{
+    // Every reading takes 3 s, longer than the 1.4 s latch: the key that
+    // ends the run is pressed while the receiver measures, and the run ends
+    // with that reading instead of going on.
+    ASSERT_TRUE(simStarten({"--measure-delay", "3000", "--noise", "0"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
+    m_sim.senden("key J");
+    int jBeimDruck = -1;
+    QTimer druck;
+    druck.setInterval(20);
+    QObject::connect(&druck, &QTimer::timeout, [&] {
+        // This timer fires in the event loop the exchange waits in; the
+        // first reading was asked for a moment ago, its reply is 3 s away.
+        const int j = m_sim.befehle('J').size();
+        if (!f || j == 0 || !f->transaktionLaeuft())
+            return;
+        druck.stop();
+        jBeimDruck = j;
+        f->knopf("XYMPN")->trigger();
+    });
+    druck.start();
+    ASSERT_TRUE(warten([&] { return jBeimDruck > 0; }));
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive(); }));
+    EXPECT_EQ(m_sim.befehle('J').size(), jBeimDruck);
+    EXPECT_EQ(f->tastenstatus(), "K");
+}
 
 TEST_F(FensterBasis, KurzbefehleWirkenWoAuchImmerDerFokusIst)
 {

@@ -207,10 +207,12 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
-    // Half a reply, then the terminal is gone for good: reopening fails and says so.
+    // Half a reply, then the terminal is gone for good: reopening finds no
+    // device and says so (the number as Str writes it, a blank before it).
     m_sim.senden("vanish receiver");
-    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }));
-    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  Err:")) << texte().at(0).toStdString();
+    ASSERT_TRUE(warten([&] { return !texte().isEmpty(); })) << m_sim.zeilen().join('|').toStdString();
+    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  Err:  " + QString::number(Fehler::KeinGeraet)))
+        << texte().at(0).toStdString();
     EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
     EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);
     EXPECT_EQ(rec().GerX.Werte[1], 0.3);
@@ -265,7 +267,7 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") == 1; }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
@@ -278,7 +280,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
     QSignalSpy zu(f, &FormGeradheit::geschlossen);
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
-    ASSERT_TRUE(warten([this] { return m_sim.anzahl("receiver closed") >= 1 && !m_sim.zeilen().last().startsWith("receiver open"); }));
+    ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
 }
 
 TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)

@@ -277,7 +277,8 @@ TEST_P(MehrpunktBereich, MittelpunktBisZweifachemMessbereich)
         punkt(fall.x, 0.0);
     if (fall.angenommen) {
         ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
-        EXPECT_TRUE(texte().isEmpty());
+        EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString() << "\n"
+                                       << m_sim.zeilen().join('|').toStdString();
         EXPECT_TRUE(f_->mehrpunktOffen());
     } else {
         ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));

@@ -38,10 +38,11 @@ struct Messung {
             kopf.MPBlock.Z[i] = (i - 1) * distanz / (n - 1);
         x.Offset = y.Offset = L;
     }
+    GerArbeit arbeit() { return GerArbeit{&kopf, &x, &y, &disto, nullptr, 0}; }
     // Raw counts of a reading in mm.
     GSpeicherErgebnis speichern(double mmX, double mmY, double distanz = 0)
     {
-        return g_MPSpeichern(kopf, x, y, disto, 250000.0 + mmX * 10000.0, 250000.0 + mmY * 10000.0, distanz,
+        return g_MPSpeichern(arbeit(), 250000.0 + mmX * 10000.0, 250000.0 + mmY * 10000.0, distanz,
                              offsetAktiv);
     }
 };
@@ -237,15 +238,15 @@ TEST(FensterMPSpeichern, OffsetpunktDerArtVier)
 TEST(FensterMPSchritt, GehaltenUndWachsendMitDistanzmesser)
 {
     Messung m(11);
-    EXPECT_TRUE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, -1));
+    EXPECT_TRUE(g_MPSchritt(m.arbeit(), -1));
     EXPECT_EQ(m.kopf.MPBlock.AktMP, 1);
     m.kopf.MPBlock.AktMP = 11;
-    EXPECT_TRUE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, 1));
+    EXPECT_TRUE(g_MPSchritt(m.arbeit(), 1));
     EXPECT_EQ(m.kopf.MPBlock.AktMP, 11);
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 11);
 
     m.kopf.DistoPort.DistoON = -1;
-    EXPECT_TRUE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, 1));
+    EXPECT_TRUE(g_MPSchritt(m.arbeit(), 1));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 12);
     EXPECT_EQ(m.kopf.MPBlock.AktMP, 12);
     EXPECT_EQ(m.x.Werte[0], 12);
@@ -258,11 +259,11 @@ TEST(FensterMPSchritt, LinieWaechstNichtUeber251)
     Messung m(MaxMPs, 25000);
     m.kopf.DistoPort.DistoON = -1;
     m.kopf.MPBlock.AktMP = MaxMPs;
-    EXPECT_FALSE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, 1));
+    EXPECT_FALSE(g_MPSchritt(m.arbeit(), 1));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, MaxMPs);
     EXPECT_EQ(m.kopf.MPBlock.AktMP, MaxMPs);
-    EXPECT_FALSE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, 0));
-    EXPECT_TRUE(g_MPSchritt(m.kopf, m.x, m.y, m.disto, -1));
+    EXPECT_FALSE(g_MPSchritt(m.arbeit(), 0));
+    EXPECT_TRUE(g_MPSchritt(m.arbeit(), -1));
     EXPECT_EQ(m.kopf.MPBlock.AktMP, MaxMPs - 1);
 }
 
@@ -294,7 +295,8 @@ TEST(FensterUebernahme, OffsetsUndDistanzenGeleert)
     m.x.Offset = 0.3;
     m.y.Offset = -0.2;
     m.disto[2] = 1234;
-    g_UebernahmeBereinigen(m.x, m.y, m.disto, 7);
+    m.kopf.MPBlock.AnzMPs = 7;
+    g_UebernahmeBereinigen(m.arbeit());
     EXPECT_EQ(m.x.Offset, L);
     EXPECT_EQ(m.y.Offset, L);
     EXPECT_EQ(m.disto[0], 7);

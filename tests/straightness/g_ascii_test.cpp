@@ -191,8 +191,8 @@ TEST_F(GAscii, FehlerBeimSchreiben)
 {
     Messung m = dreiMPs();
     QTemporaryDir dir;
-    EXPECT_TRUE(g_AsciiDateiSpeichern(dir.filePath("A.G$"), m.x, m.y, m.kopf, 0));
-    EXPECT_FALSE(g_AsciiDateiSpeichern(dir.filePath("nicht/da/A.G$"), m.x, m.y, m.kopf, 0));
+    EXPECT_TRUE(g_AsciiDateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y}, dir.filePath("A.G$")));
+    EXPECT_FALSE(g_AsciiDateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y}, dir.filePath("nicht/da/A.G$")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern):  76"));
     EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));

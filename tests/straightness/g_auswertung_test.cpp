@@ -369,7 +369,7 @@ TEST(GAuswertung, MessungInit)
         AchsDaten_G x, y;
         MPFeld disto{};
         x.Werte.fill(1.0);
-        EXPECT_TRUE(g_MessungInit(k, x, y, disto, QString::fromLatin1(refMeth)));
+        EXPECT_TRUE(g_MessungInit(GerArbeit{&k, &x, &y, &disto}, QString::fromLatin1(refMeth)));
         EXPECT_EQ(k.MPBlock.MPAbstand, 100.0);
         EXPECT_EQ(k.MPBlock.Z[1], 0.0);
         EXPECT_EQ(k.MPBlock.Z[11], 1000.0);
@@ -397,7 +397,7 @@ TEST(GAuswertung, MessungInit)
         k.MPBlock.Distanz = 500.0;
         AchsDaten_G x, y;
         MPFeld disto{};
-        EXPECT_FALSE(g_MessungInit(k, x, y, disto, "1"));
+        EXPECT_FALSE(g_MessungInit(GerArbeit{&k, &x, &y, &disto}, "1"));
         EXPECT_GE(k.MPBlock.AnzMPs, 2);
         EXPECT_LE(k.MPBlock.AnzMPs, 251);
         EXPECT_TRUE(std::isfinite(k.MPBlock.MPAbstand));

@@ -6,6 +6,7 @@
 
 #include "core/message_service.h"
 #include "straightness/g_datei.h"
+#include "straightness/ui/g_datei_oeffnen.h"
 #include "core/sicher_schreiben.h"
 
 #include <QDir>
@@ -26,6 +27,13 @@ using lunqar::test::writeAll;
 namespace {
 
 constexpr double L = 32767.0;
+
+// The loader as a caller without a user calls it: no question, an older
+// version reported.
+bool geladen(const QString& p, DateiSatz_G& datei, MessKopf_G& live)
+{
+    return g_DateiLaden(p, datei, live) == LadeBefund::Geladen;
+}
 
 // ---- comparing the program's record with the independent one --------------
 
@@ -202,7 +210,7 @@ TEST_F(GDatei, GeschriebeneDateiPasstZumLayout)
     Messung m = musterMessung(11);
     DateiSatz_G datei;
     QString p = pfad("LINIE1.G") + "   ";
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, false, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, false));
     EXPECT_EQ(p, pfad("LINIE1.G")); // trailing blanks trimmed in place
     const QByteArray b = readAll(p);
     ASSERT_EQ(b.size(), 6878);
@@ -221,7 +229,7 @@ TEST_F(GDatei, GeschriebeneDateiPasstZumLayout)
     // And back through the program's reader.
     DateiSatz_G gelesen;
     MessKopf_G live;
-    ASSERT_TRUE(g_DateiLaden(p, gelesen, live));
+    ASSERT_TRUE(geladen(p, gelesen, live));
     EXPECT_EQ(gelesen, datei);
     EXPECT_EQ(live.DateiStand.Geaendert, 0);
     EXPECT_TRUE(msg.script.boxes.empty());
@@ -235,7 +243,7 @@ TEST_F(GDatei, LiestDieDateiDesUnabhaengigenSchreibers)
         ASSERT_TRUE(writeAll(p, roh::schreibe(roh::V630, s)));
         DateiSatz_G datei;
         MessKopf_G live;
-        ASSERT_TRUE(g_DateiLaden(p, datei, live)) << n;
+        ASSERT_TRUE(geladen(p, datei, live)) << n;
         EXPECT_EQ(datei.Version.voll(), QStringLiteral("v6301   "));
         vergleicheAchse(s.x, datei.X, 251, "X");
         vergleicheAchse(s.y, datei.Y, 251, "Y");
@@ -271,7 +279,7 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     datei.MessKopf_G.OffsetMP = 9;
     MessKopf_G live;
     msg.script.antworten = {MsgAntwort::Yes};
-    ASSERT_TRUE(g_DateiLaden(p, datei, live));
+    ASSERT_TRUE(ui::g_DateiOeffnen(p, datei, live));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_EQ(msg.script.boxes[0].text.left(8), QString::fromLatin1(l.name) + " : ");
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
@@ -317,11 +325,39 @@ TEST_P(GDateiAlt, NeinOderAbbrechenLaesstAllesStehen)
         const DateiSatz_G vorher = datei;
         MessKopf_G live;
         msg.script.antworten = {antwort};
-        EXPECT_FALSE(g_DateiLaden(p, datei, live));
+        EXPECT_FALSE(ui::g_DateiOeffnen(p, datei, live));
         EXPECT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(datei, vorher);
         EXPECT_EQ(live.DateiStand.Geaendert, 0);
     }
+}
+
+// Without a user the loader never asks: an older version is reported and
+// left untouched, then converted or refused as the caller decides, without a
+// box either way.
+TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
+{
+    const roh::Layout& l = *GetParam().layout;
+    const QString p = pfad("ALT.G");
+    ASSERT_TRUE(writeAll(p, roh::schreibe(l, roh::musterSatz(l, GetParam().n, 1))));
+    DateiSatz_G datei;
+    datei.X.Werte[7] = 1.5;
+    const DateiSatz_G vorher = datei;
+    MessKopf_G live;
+    for (AltesFormat f : {AltesFormat::Melden, AltesFormat::Ablehnen}) {
+        EXPECT_EQ(g_DateiLaden(p, datei, live, "g_DateiLaden", f),
+                  f == AltesFormat::Melden ? LadeBefund::Umwandeln : LadeBefund::Abgelehnt);
+        EXPECT_EQ(datei, vorher);
+        EXPECT_EQ(live.DateiStand.Geaendert, 0);
+    }
+    EXPECT_EQ(g_DateiLaden(p, datei, live, "g_DateiLaden", AltesFormat::Umwandeln), LadeBefund::Geladen);
+    EXPECT_EQ(live.DateiStand.Geaendert, -1);
+    DateiSatz_G direkt;
+    ASSERT_TRUE(g_DateiKonvertieren(p, direkt));
+    EXPECT_EQ(datei, direkt);
+    EXPECT_TRUE(msg.script.boxes.empty());
+    // The window's question names the version.
+    EXPECT_EQ(g_UmwandelnFrage(p).left(8), QString::fromLatin1(l.name) + " : ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
@@ -362,7 +398,7 @@ TEST_F(GDatei, UnbekannteLaengen)
         datei.MessKopf_G.SFak = 4;
         const DateiSatz_G vorher = datei;
         MessKopf_G live;
-        EXPECT_FALSE(g_DateiLaden(p, datei, live)) << laenge;
+        EXPECT_FALSE(geladen(p, datei, live)) << laenge;
         ASSERT_EQ(msg.script.boxes.size(), 1u) << laenge;
         EXPECT_EQ(msg.script.boxes[0].text, QStringLiteral("Unknown File-Version: V?.?\?! "));
         EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden):  0")) << msg.script.boxes[0].titel.toStdString();
@@ -377,14 +413,14 @@ TEST_F(GDatei, FehlendeDateiWirdNichtAngelegt)
     const QString p = pfad("GIBTESNICHT.G");
     DateiSatz_G datei;
     MessKopf_G live;
-    EXPECT_FALSE(g_DateiLaden(p, datei, live));
+    EXPECT_FALSE(geladen(p, datei, live));
     EXPECT_FALSE(QFileInfo::exists(p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.contains("(g_DateiLaden): "));
     EXPECT_FALSE(g_DateiKonvertieren(p, datei));
     EXPECT_FALSE(QFileInfo::exists(p));
     // A folder is no file either.
-    EXPECT_FALSE(g_DateiLaden(dir.path(), datei, live));
+    EXPECT_FALSE(geladen(dir.path(), datei, live));
 }
 
 TEST_F(GDatei, TextExportNebenDerDatei)
@@ -392,13 +428,13 @@ TEST_F(GDatei, TextExportNebenDerDatei)
     Messung m = musterMessung(3);
     DateiSatz_G datei;
     QString p = pfad("A.G");
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray erst = readAll(p + "$");
     ASSERT_FALSE(erst.isEmpty());
     EXPECT_TRUE(erst.endsWith("\r\n\r\n"));
     // A second save replaces it.
     m.kopf.MessTexte.Bediener = "Zweiter";
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray zweit = readAll(p + "$");
     EXPECT_TRUE(zweit.contains("Zweiter"));
     EXPECT_FALSE(zweit.contains("\tAna\r\n"));
@@ -410,7 +446,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     Messung m = musterMessung(5);
     DateiSatz_G datei;
     QString p = pfad("B.G");
-    ASSERT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     const QByteArray alt = readAll(p);
     const QByteArray altText = readAll(p + "$");
 
@@ -418,7 +454,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     SetzeSchreibHaken([](qint64 n) { return n / 2; });
     m.x.Werte[1] = 4.0;
     const AchsDaten_G xVorher = m.x;
-    EXPECT_FALSE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    EXPECT_FALSE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     SetzeSchreibHaken(nullptr);
     EXPECT_EQ(readAll(p), alt);
     EXPECT_EQ(readAll(p + "$"), altText); // no text export after a failed save
@@ -433,7 +469,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     // A folder that does not exist.
     msg.script.boxes.clear();
     QString q = pfad("fehlt/C.G");
-    EXPECT_FALSE(g_DateiSpeichern(q, m.x, m.y, m.kopf, datei, false, 0));
+    EXPECT_FALSE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, q, false));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  76"));
 
@@ -441,7 +477,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     msg.script.boxes.clear();
     int aufruf = 0;
     SetzeSchreibHaken([&aufruf](qint64 n) { return ++aufruf == 1 ? n : n - 1; });
-    EXPECT_TRUE(g_DateiSpeichern(p, m.x, m.y, m.kopf, datei, true, 0));
+    EXPECT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
     SetzeSchreibHaken(nullptr);
     EXPECT_NE(readAll(p), alt);
     EXPECT_EQ(readAll(p).size(), 6878);
@@ -525,7 +561,7 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         datei.MessKopf_G.MessTexte.Bediener = "unberuehrt";
         const DateiSatz_G vorher = datei;
         MessKopf_G live;
-        const bool ok = g_DateiLaden(p, datei, live);
+        const bool ok = ui::g_DateiOeffnen(p, datei, live);
         const bool alt = f.layout != &roh::V630;
         const std::size_t fragen = alt ? 1 : 0;
         switch (f.erwartung) {

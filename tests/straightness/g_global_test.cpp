@@ -43,7 +43,7 @@ TEST_F(GGlobal, NeueMessungSpeichernUndLaden)
     EXPECT_TRUE(QFileInfo::exists(pfad + "$"));
 
     g.GerDatei = DateiSatz_G{};
-    EXPECT_TRUE(g_DateiLaden(pfad));
+    EXPECT_EQ(g_DateiLaden(pfad), LadeBefund::Geladen);
     EXPECT_EQ(g.GerDatei.X.Werte[3], 0.0254);
     EXPECT_EQ(g.GerDatei.MessKopf_G.REF2, 6);
     EXPECT_TRUE(msg.script.boxes.empty());

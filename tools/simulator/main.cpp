@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -16,9 +17,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <pty.h>
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -49,6 +52,7 @@ struct Optionen {
     qint64 distanz = 1234;
     int distoFehler = 0;
     double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
+    int naechsteVerfaelscht = 0, naechsteFalschePruefung = 0; // receiver replies still to damage, by control
     QStringList stumm;
     int verschwindenNach = -1;
     bool leitungsZeit = false;
@@ -94,6 +98,48 @@ bool zufall(double anteil)
     return anteil > 0 && zufallsQuelle().generateDouble() < anteil;
 }
 
+// Openings and closings of the devices' terminals by anyone, as the system
+// reports them. One notification descriptor for the whole simulator: the
+// system grants a user only a few, and many simulators run side by side.
+int g_zugriffe = -2; // -2: not asked yet, -1: none to be had
+QHash<int, std::function<void(quint32)>> g_zugriffsBeobachter;
+
+void zugriffeLesen()
+{
+    alignas(inotify_event) char puffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(g_zugriffe, puffer, sizeof puffer);
+        if (n <= 0)
+            return;
+        for (ssize_t i = 0; i + ssize_t(sizeof(inotify_event)) <= n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+            const auto it = g_zugriffsBeobachter.constFind(e->wd);
+            if (it != g_zugriffsBeobachter.cend())
+                it.value()(e->mask);
+            i += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+// False when the system cannot tell; the caller then looks for itself.
+bool zugriffeBeobachten(const QString& pfad, std::function<void(quint32)> beobachter)
+{
+    if (g_zugriffe == -2) {
+        g_zugriffe = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (g_zugriffe >= 0) {
+            auto* n = new QSocketNotifier(g_zugriffe, QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(n, &QSocketNotifier::activated, n, [] { zugriffeLesen(); });
+        }
+    }
+    if (g_zugriffe < 0)
+        return false;
+    const int wd = ::inotify_add_watch(g_zugriffe, QFile::encodeName(pfad).constData(), IN_OPEN | IN_CLOSE);
+    if (wd < 0)
+        return false;
+    g_zugriffsBeobachter.insert(wd, std::move(beobachter));
+    return true;
+}
+
 // One instrument on one pseudo-terminal.
 class Geraet : public QObject {
 public:
@@ -117,16 +163,22 @@ public:
         if (opt.protokoll) {
             // Whether another process holds the terminal open: the program's
             // side of the link, as the instrument would see its cable in use.
-            auto* t = new QTimer(this);
-            connect(t, &QTimer::timeout, this, [this] {
-                const bool offen = vonAnderemGeoeffnet();
-                if (offen != m_offen) {
-                    m_offen = offen;
-                    QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed()
-                                        << Qt::endl;
-                }
+            // Every opening and closing of the terminal is told by the system,
+            // in order, so even a short opening is seen; our own descriptors
+            // were opened before the watch began. Without notifications, a
+            // look at /proc every 50 ms, which misses what is shorter.
+            const bool beobachtet = zugriffeBeobachten(m_pfad, [this](quint32 ereignis) {
+                if (ereignis & IN_OPEN)
+                    ++m_fremdeOeffnungen;
+                else if ((ereignis & IN_CLOSE) && m_fremdeOeffnungen > 0)
+                    --m_fremdeOeffnungen;
+                melden(m_fremdeOeffnungen > 0);
             });
-            t->start(50);
+            if (!beobachtet) {
+                auto* t = new QTimer(this);
+                connect(t, &QTimer::timeout, this, [this] { melden(vonAnderemGeoeffnet()); });
+                t->start(50);
+            }
         }
     }
     QString pfad() const { return m_pfad; }
@@ -158,6 +210,14 @@ public:
 
 protected:
     virtual void eingang(QByteArray& puffer) = 0;
+
+    void melden(bool offen)
+    {
+        if (offen == m_offen)
+            return;
+        m_offen = offen;
+        QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed() << Qt::endl;
+    }
 
     // The line speed the program set; 0 when it is not a standard one.
     int aktuelleBaud() const
@@ -220,14 +280,24 @@ protected:
         }
     }
 
-    // The instrument goes away: the terminal is hung up for good.
+    // The instrument goes away as a pulled USB adapter does: closing the
+    // master removes the device path and hangs up every open descriptor of
+    // the terminal, so the program reads end of file, its writes fail and
+    // reopening finds no device. Our own descriptor of the terminal stays
+    // open until the simulator ends: the system frees a terminal's number
+    // only when its last descriptor closes and then gives it to the next
+    // terminal anyone creates. Let go, the number would return as another
+    // simulator's terminal while the program still reopens the path it knows
+    // (on a busy machine between its close and its reopen), and the program
+    // would talk to an instrument that is not its own.
     void verschwinden()
     {
+        if (m_master < 0)
+            return; // commands that came in with the half reply: gone once
         delete m_notifier;
         m_notifier = nullptr;
         ::close(m_master);
-        ::close(m_slave);
-        m_master = m_slave = -1;
+        m_master = -1;
         QTextStream(stdout) << m_name << " gone" << Qt::endl;
     }
 
@@ -253,6 +323,7 @@ private:
     int m_baud;
     int m_master = -1, m_slave = -1;
     bool m_offen = false;
+    int m_fremdeOeffnungen = 0;
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
 };
@@ -361,9 +432,18 @@ private:
         }
         QByteArray antwort;
         char pz = pruefzeichen(text, modul);
-        if (zufall(opt.falschePruefung))
+        const bool falsch = opt.naechsteFalschePruefung > 0;
+        if (zufall(opt.falschePruefung) || falsch)
             pz = char(pz == 'A' ? 'B' : 'A');
         antwort.append(char(0x17)).append(text).append(pz).append(char(0x1B));
+        const bool verfaelscht = !falsch && opt.naechsteVerfaelscht > 0;
+        if (verfaelscht)
+            antwort[1 + text.size() / 2] = char(antwort[1 + text.size() / 2] ^ 0x04);
+        if (falsch || verfaelscht) {
+            --(falsch ? opt.naechsteFalschePruefung : opt.naechsteVerfaelscht);
+            if (opt.protokoll)
+                QTextStream(stdout) << "receiver damaged " << seitStart.elapsed() << Qt::endl;
+        }
         ++m_antworten;
         if (opt.verschwindenNach >= 0 && m_antworten > opt.verschwindenNach) {
             schreiben(antwort.left(antwort.size() / 2));
@@ -554,7 +634,8 @@ int main(int argc, char** argv)
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
-        "\"distance <mm>\"")));
+        "\"distance <mm>\", \"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
+        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -692,6 +773,10 @@ int main(int argc, char** argv)
                     opt.tasten.prepend({0.0, w[1].at(0)});
                 else if (w[0] == "intensity")
                     opt.intensitaet = w[1].toInt();
+                else if (w[0] == "corrupt" && was == QLatin1String("receiver"))
+                    ++opt.naechsteVerfaelscht;
+                else if (w[0] == "bad-check" && was == QLatin1String("receiver"))
+                    ++opt.naechsteFalschePruefung;
             }
         });
     }

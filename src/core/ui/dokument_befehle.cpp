@@ -27,6 +27,11 @@ QString DokumentBefehle::messOrdner()
     return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
 }
 
+bool DokumentBefehle::umwandelnFragen(const QString& titel, const QString& text)
+{
+    return Frage(titel, text, MsgStil::Question | MsgStil::YesNoCancel) == MsgAntwort::Yes;
+}
+
 QString DokumentBefehle::speichernFilter(const QString& name) const
 {
     return artName() + QStringLiteral("(") + maske() + QStringLiteral(")|") + name;

@@ -61,6 +61,10 @@ public:
     static QString dateiTitelVon(const QString& pfad);
     // The folder of the setting PfadMessFile, where the file dialogs start.
     static QString messOrdner();
+    // The question before a file of an older or foreign layout is taken over
+    // (Yes, No, Cancel). True for Yes. The loaders never ask themselves: the
+    // file commands of a window ask and call the loader again.
+    static bool umwandelnFragen(const QString& titel, const QString& text);
 
 protected:
     // --- what the kind brings ---------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -44,8 +45,7 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::Polling), &QTimer::timeout, this, [this] { pollingTick(); });
     connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
     connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
-    connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { tasteLoslassen(); });
-    connect(timer(Uhr::InfoWechsel), &QTimer::timeout, this, [this] { infoToggleTick(); });
+    connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
 }
@@ -121,6 +121,18 @@ bool MessFenster::messTickAktiv() const
     return timer(Uhr::Polling)->isActive() || timer(Uhr::Justage)->isActive() || timer(Uhr::Adapt)->isActive();
 }
 
+void MessFenster::latchAbgelaufen()
+{
+    // A tick in the middle of its exchange acts on the request when the
+    // exchange ends; an overdue one has not yet had its turn.
+    if (transaktionLaeuft())
+        return;
+    for (Uhr u : {Uhr::Polling, Uhr::Justage, Uhr::Adapt})
+        if (timer(u)->isActive() && timer(u)->remainingTime() == 0)
+            return;
+    tasteLoslassen();
+}
+
 void MessFenster::nachVorn()
 {
     if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -131,6 +143,23 @@ void MessFenster::nachVorn()
         raise();
     }
     activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The one-time set-up
+
+void MessFenster::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (einrichtungGeplant_)
+        return;
+    // The set-up goes online and waits for devices: it runs from the event
+    // loop once the window is on screen, never inside the show itself.
+    einrichtungGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        einrichtungBegonnen_ = true;
+        ersteEinrichtung();
+    });
 }
 
 // ---------------------------------------------------------------------------

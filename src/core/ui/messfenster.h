@@ -6,8 +6,12 @@
 //     tmrPolling 31 ms, tmrJ 15 ms and tmrMj 15 ms (the measuring ticks; at
 //     most one of them runs), tmrKeyPressed 1400 ms (the key latch) and
 //     tmrInfoToggle (the status icon; 1500 ms unless the window sets another).
-//     Their ticks call pollingTick(), justageTick(), adaptTick(),
-//     tasteLoslassen() and infoToggleTick().
+//     Their ticks call pollingTick(), justageTick(), adaptTick() and
+//     tasteLoslassen(); the status icon's is the instrument connection's.
+//     The latch drops a request only when the measuring ticks had their
+//     chance to take it over: not while a tick is in its exchange or overdue
+//     (a long measuring time, a loaded machine); the latch looks again one
+//     period later.
 //   - Closing in two steps: a close request (after schliessenBestaetigt()) is
 //     only marked; the next measuring tick that calls schliessenFaellig()
 //     closes the window, its timers and every port (instrumenteFreigeben()).
@@ -16,6 +20,9 @@
 //     window talks to a device or waits between two exchanges. Commands that
 //     would close or reconfigure a port run through zurueckgestellt(), which
 //     runs them at once when idle and after the transaction otherwise.
+//   - The one-time set-up (ersteEinrichtung()): once, from the event loop
+//     after the first show, never inside the show itself: it goes online and
+//     waits for devices.
 //   - Registration as the open window of its kind (offenesFenster()), shown
 //     in the main window's work area by imHauptfensterZeigen().
 //   - Shortcuts that work whenever the window is the active one, wherever
@@ -73,6 +80,8 @@ public:
     bool messTickAktiv() const;
 
     bool schliessenAngefordert() const { return schliessenAngefordert_; }
+    // The one-time set-up after the first show has begun.
+    bool einrichtungBegonnen() const { return einrichtungBegonnen_; }
 
     // --- one transaction at a time --------------------------------------------
     class Transaktion {
@@ -102,12 +111,16 @@ signals:
     void geschlossen();
 
 protected:
-    // Ticks of the five timers.
+    // Ticks of four of the five timers.
     virtual void pollingTick() {}
     virtual void justageTick() {}
     virtual void adaptTick() {}
     virtual void tasteLoslassen() {}
-    virtual void infoToggleTick() {}
+
+    // The window's one-time set-up: a new document or the one taken over,
+    // online with its devices. Called once, from the event loop after the
+    // first show (showEvent() plans it).
+    virtual void ersteEinrichtung() {}
 
     // The window's frame: a menu bar above a client area designed as
     // breite x hoehe twips (named "client"), the window sized to both.
@@ -135,6 +148,7 @@ protected:
     // takes precedence over the main window's own shortcuts then.
     void kurzbefehl(QAction* a, const QKeySequence& k);
 
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -142,10 +156,13 @@ private:
     void zweiterSchritt();
     bool istAktiv() const;
     void warteschlangeAbarbeiten();
+    void latchAbgelaufen();
 
     int art_;
     std::array<QTimer*, 5> uhren_{};
     bool schliessenAngefordert_ = false;
+    bool einrichtungGeplant_ = false;
+    bool einrichtungBegonnen_ = false;
     bool zweiterSchritt_ = false;
     bool abgemeldet_ = false;
     int transaktionen_ = 0;

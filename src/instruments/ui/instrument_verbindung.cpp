@@ -82,6 +82,7 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
             emit tasteLeitung();
     });
     connect(&kamera_, &SerialPortControl::datenEingang, this, &InstrumentVerbindung::diagnoseZeile);
+    connect(fenster.timer(MessFenster::Uhr::InfoWechsel), &QTimer::timeout, this, &InstrumentVerbindung::infoToggleTick);
 }
 
 InstrumentVerbindung::~InstrumentVerbindung()
@@ -214,12 +215,15 @@ void InstrumentVerbindung::freigeben()
     freigegeben_ = true;
 }
 
-int InstrumentVerbindung::zurueck()
+void InstrumentVerbindung::wiederAufnehmen(const std::function<void()>& online)
 {
     if (!freigegeben_)
-        return -1;
+        return;
     freigegeben_ = false;
-    return warOnline_ ? 1 : 0;
+    if (warOnline_)
+        online();
+    else
+        simulationGehen();
 }
 
 // ---------------------------------------------------------------------------
@@ -365,6 +369,14 @@ void InstrumentVerbindung::setInfoIcon(const QString& key)
         anz_.info->setPixmap(iconPixmap(key, qMax(8, anz_.info->height() - 4)));
 }
 
+void InstrumentVerbindung::zustandZeigen(const EmpfaengerAntwort& r)
+{
+    if (r.Zustand == QLatin1String("B"))
+        setInfoIcon(QStringLiteral("ICONBAT"));
+    else if (r.Zustand == QLatin1String("S"))
+        setInfoIcon(QStringLiteral("ICONSIM"));
+}
+
 void InstrumentVerbindung::infoToggleTick()
 {
     if (!anz_.info)
@@ -453,15 +465,14 @@ std::array<QLabel*, 2> InstrumentVerbindung::diagnoseZeilenAnlegen(QWidget* elte
     return zeilen;
 }
 
-InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget* eltern, QWidget*& leiste,
-                                                                          QLabel*& montage)
+InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget* eltern)
 {
     auto* rahmen = new QFrame(eltern);
     rahmen->setObjectName(QStringLiteral("SSPanel1"));
     rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(rahmen, 0, 8400, 12730, 740);
-    leiste = rahmen;
     Anzeigen a;
+    a.leiste = rahmen;
     a.led = panel(rahmen, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
     a.led->setFrameStyle(QFrame::Box | QFrame::Plain);
     hintergrund(a.led, LedGrau);
@@ -469,13 +480,14 @@ InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget
     a.info = panel(rahmen, QStringLiteral("imgInfo"), 560, 180, 405, 405);
     a.info->setToolTip(QStringLiteral("Hardware-Status"));
     a.info->setVisible(false);
-    montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
+    a.montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
     a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
     a.status = panel(rahmen, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
     hintergrund(a.status, 0xFF0000);
     // The measuring-time caption is the longest: a smaller type keeps it whole.
     schriftSetzen(a.kamera, 8.25);
     schriftSetzen(a.status, 10.5);
+    a.diagnose = diagnoseZeilenAnlegen(eltern, 9240);
     return a;
 }
 

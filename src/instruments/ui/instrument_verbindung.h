@@ -12,8 +12,9 @@
 //   - the two diagnostic lines below the status bar and the status query;
 //   - the intensity check of every reading with the bounded power loop.
 //
-// The window creates the labels where its layout wants them and hands them
-// over; it tells where its settings are through an Anschluss.
+// The displays are the standard status bar (statusLeisteAnlegen()), or labels
+// the window laid out itself; the window reaches them through anzeigen(). It
+// tells where its settings are through an Anschluss.
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
 
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -42,13 +44,16 @@ public:
     };
     static Pausen& pausen();
 
-    // The labels the component writes; any may be null.
+    // The labels the component writes; any may be null. The status bar and
+    // the mounting picture are the window's to fill.
     struct Anzeigen {
         QLabel* led = nullptr;       // lblLedKomm
         QLabel* info = nullptr;      // imgInfo: the status icon
         QLabel* kamera = nullptr;    // lblKamera: filter, or "Simulation only"
         QLabel* status = nullptr;    // lblStatus: the intensity
         std::array<QLabel*, 2> diagnose{};  // lblMSCommInput(0), (1)
+        QFrame* leiste = nullptr;    // SSPanel1: the status bar holding them
+        QLabel* montage = nullptr;   // ImgMontage: the mounting picture
     };
 
     // Where the window keeps what the devices need; read at every use.
@@ -93,6 +98,7 @@ public:
     bool onlineGehen();
     void simulationGehen();
     bool istOnline() const { return online_; }
+    const Anzeigen& anzeigen() const { return anz_; }
     int onlineFlag() const { return online_ ? -1 : 0; }
     // The key line was held when the receiver went online (the window drops
     // its request and waits for it to be released).
@@ -103,9 +109,10 @@ public:
     // stopped, every port closed, online or simulation remembered (only at
     // the first of repeated calls).
     void freigeben();
-    // Back from freigeben(): -1 nothing was handed over, 1 go online again,
-    // 0 go back into simulation.
-    int zurueck();
+    // Back from freigeben(): online again the window's way (online) when it
+    // was online, else back into simulation; nothing when nothing was handed
+    // over.
+    void wiederAufnehmen(const std::function<void()>& online);
 
     // --- transactions --------------------------------------------------------
     // "<id><filter>--<letter>": filter empty takes the window's.
@@ -128,7 +135,10 @@ public:
     void ledBlinken();
     void setInfoIcon(const QString& key);
     QString infoIcon() const { return infoIcon_; }
-    // Tick of tmrInfoToggle: a new icon is shown for one period.
+    // The receiver's state in a reply: battery low or simulating, as icon.
+    void zustandZeigen(const EmpfaengerAntwort& r);
+    // Tick of the window's tmrInfoToggle (connected by the constructor): a
+    // new icon is shown for one period.
     void infoToggleTick();
 
     // --- intensity -----------------------------------------------------------
@@ -150,9 +160,9 @@ public:
     static std::array<QLabel*, 2> diagnoseZeilenAnlegen(QWidget* eltern, double oben);
     // The status bar SSPanel1 of a measuring window (design 0, 8400, 12730 x
     // 740 twips in eltern): LED, status icon (hidden), mounting picture,
-    // receiver label and the red intensity label. The labels go into the
-    // returned Anzeigen (diagnostic lines apart).
-    static Anzeigen statusLeisteAnlegen(QWidget* eltern, QWidget*& leiste, QLabel*& montage);
+    // receiver label and the red intensity label, with the two diagnostic
+    // lines below it (design top 9240).
+    static Anzeigen statusLeisteAnlegen(QWidget* eltern);
     void diagnoseUmschalten();
     void diagnoseZeile();
     // Double-click on the second line: the receiver's status "S".

@@ -217,7 +217,6 @@ FormParallel::FormParallel(int art, QWidget* parent)
     timer(Uhr::Adapt)->setInterval(15);
     timer(Uhr::TasteGehalten)->setInterval(1400);
     tastenstatus_ = Anfrage::Keine;
-    erstAufruf_ = true;
 }
 
 FormParallel::~FormParallel()
@@ -416,15 +415,6 @@ void FormParallel::setCaptions()
         icon(rec().ParKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
 }
 
-void FormParallel::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_) {
-        erstAufruf_ = false;
-        QTimer::singleShot(0, this, [this] { ersteEinrichtung(); });
-    }
-}
-
 void FormParallel::ersteEinrichtung()
 {
     meldungen().beep();
@@ -592,11 +582,6 @@ void FormParallel::tasteLoslassen()
 {
     tastenstatus_ = Anfrage::Keine;
     timer(Uhr::TasteGehalten)->stop();
-}
-
-void FormParallel::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
 }
 
 void FormParallel::messungBeenden()

@@ -49,7 +49,7 @@ public:
     void onlineGehen();     // M_ZQKOnline
     void simulationGehen(); // M_ZQKSimulation
 
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
     bool istOnline() const { return verbindung_->istOnline(); }
     quint32 ledFarbe() const;
     QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
@@ -78,12 +78,11 @@ signals:
     void eingerichtetSignal();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     void pollingTick() override;
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
@@ -95,7 +94,6 @@ private:
     void baueStatusleiste();
     void baueVerbindung();
     void setCaptions();
-    void ersteEinrichtung();
     void knopfKlick(const QString& key);
     void menueKlick(const QString& name);
     void mlmpZeigen();
@@ -131,7 +129,6 @@ private:
     PPositionen* positionen_ = nullptr;
     PZyklus* zyklus_ = nullptr;
     Anfrage tastenstatus_ = Anfrage::Keine;
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
 };
 

@@ -79,7 +79,7 @@ void PZyklus::adaptTick()
             ende = adaptSchritt(r);
         else
             f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
-        zustandZeigen(r);
+        f_.verbindung().zustandZeigen(r);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (adaptProgress_->isHidden())

@@ -10,6 +10,7 @@
 // document path is kept whole beside the header's 75 characters.
 #include "core/ui/datei_info_dialog.h"
 #include "core/ui/dokument_befehle.h"
+#include "parallelism/p_linienspeicher.h"
 
 #include <QString>
 
@@ -20,6 +21,10 @@ namespace lunqar::ui {
 // The document path of the live parallelism header.
 QString p_DokumentPfad();
 void p_DokumentPfadSetzen(const QString& pfad);
+
+// p_DateiLaden for a user: a file of a foreign length is refused with the
+// loader's box after the question (text 6010), whatever the answer.
+bool p_DateiLadenMitFrage(ParArbeit& a, const QString& pfad);
 
 // Loads a "*.P" or "*.R" file of the kind art (2 parallelism, 3 squareness)
 // into ParDatei and the working line store; on success the file record names

@@ -322,14 +322,6 @@ std::optional<MessFenster::Transaktion> PZyklus::jLesung(MessFenster::Uhr eigene
     return t;
 }
 
-void PZyklus::zustandZeigen(const EmpfaengerAntwort& r)
-{
-    if (r.Zustand == QLatin1String("B"))
-        f_.verbindung().setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        f_.verbindung().setInfoIcon(QStringLiteral("ICONSIM"));
-}
-
 void PZyklus::justageTick()
 {
     const auto t = jLesung(Uhr::Justage);
@@ -340,7 +332,7 @@ void PZyklus::justageTick()
         justageWert(r);
     else
         f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
-    zustandZeigen(r);
+    f_.verbindung().zustandZeigen(r);
     if (g_JustageEnde(r.Taste, f_.tastenstatus_))
         messungBeenden();
     else

@@ -110,7 +110,6 @@ private:
     // reading taken within the returned transaction. None when the window is
     // closing or the receiver failed (its recovery has run).
     std::optional<MessFenster::Transaktion> jLesung(MessFenster::Uhr eigene);
-    void zustandZeigen(const EmpfaengerAntwort& r);
     void einzelMessung();
     void praezisionStarten();
     void schnellStarten();

@@ -105,13 +105,26 @@ QString ODateiBefehle::artName() const
     return DicText(505);
 }
 
+bool o_DateiLadenMitFrage(QString& pfad, SharedRecords& r)
+{
+    LadeBefund b = o_DateiLaden(pfad, r);
+    if (b == LadeBefund::Umwandeln) {
+        AppState& a = app();
+        a.MsgTitel = QStringLiteral("LUNQAR-") + DicText(5502);
+        a.MsgText = DicText(6010);
+        const bool ja = DokumentBefehle::umwandelnFragen(a.MsgTitel, a.MsgText);
+        b = o_DateiLaden(pfad, r, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
+    }
+    return b == LadeBefund::Geladen;
+}
+
 bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
 {
     // The path names the chosen file only once it is loaded: a refused file
     // leaves the document and its path as they were.
     const QString alt = o_DokumentPfad();
     QString pfad = gewaehlt;
-    if (!o_DateiLaden(pfad)) {
+    if (!o_DateiLadenMitFrage(pfad, app().records)) {
         o_DokumentPfadSetzen(alt);
         return false;
     }

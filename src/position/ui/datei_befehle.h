@@ -62,6 +62,11 @@ private:
     std::function<void()> offsetLoesen_;
 };
 
+// o_DateiLaden for a user: a record of a foreign length is taken over with
+// missing bytes as zeros after the question (text 6010) was answered Yes;
+// No and Cancel refuse it with the loader's box. True when loaded.
+bool o_DateiLadenMitFrage(QString& pfad, SharedRecords& r);
+
 // Loads a position file chosen in the main window into the live records: the
 // path is set, the file loaded and its header held to its ranges. A refused
 // file leaves the path and the measurement as they were. True when loaded.

@@ -56,17 +56,6 @@ MessKopf_O& kopf()
     return app().records.PosKopf;
 }
 
-int alsZahl(const QString& text)
-{
-    const double v = StrToDbl(text);
-    return std::isfinite(v) ? int(std::clamp(std::nearbyint(v), -32768.0, 32767.0)) : 0;
-}
-
-int zahl(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    return alsZahl(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
-}
-
 struct Knopf {
     const char* key;
     const char* bild;
@@ -88,8 +77,7 @@ OUhr& FormPosition::uhr()
 }
 
 FormPosition::FormPosition(QWidget* parent)
-    : MessFenster(MessArt::Position, parent)
-    , uhr_(uhr())
+    : ReihenFenster(uhr(), parent)
 {
     setObjectName(QStringLiteral("FormPosition"));
     setFont(SkalierteSchrift(9));
@@ -104,8 +92,7 @@ FormPosition::FormPosition(QWidget* parent)
     platz(tbr_, 0, 0, 12720, 450);
     baueDiagramm(client);
     baueWerkzeugleisten();
-    baueStatusleiste(client);
-    baueVerbindung();
+    baueVerbindung(client);
     setCaptions();
 
     tmrUhr_ = new QTimer(this);
@@ -119,7 +106,6 @@ FormPosition::FormPosition(QWidget* parent)
     tbr_->setEnabled(false);
     tbr_->setVisible(false);
     tastenstatus_ = OAnfrage::Keine;
-    erstAufruf_ = true;
 
     ODateiAnschluss a;
     a.neuesDokument = [this] { neuesDokument(); };
@@ -260,17 +246,7 @@ void FormPosition::baueWerkzeugleisten()
 
 void FormPosition::baueDiagramm(QWidget* client)
 {
-    auto* rahmen = new QFrame(client);
-    rahmen->setObjectName(QStringLiteral("PanelDiagrammXundY"));
-    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(rahmen, 0, 480, 12730, 7930);
-    pnlXY_ = new QFrame(rahmen);
-    pnlXY_->setObjectName(QStringLiteral("pnlXY"));
-    pnlXY_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    platz(pnlXY_, 120, 120, 12500, 7690);
-    streu_ = new StreuDiagramm(pnlXY_);
-    platz(streu_, 120, 120, 9490, 7450);
-    connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
+    QFrame* rahmen = diagrammAnlegen(client, 9490);
 
     const ReihenSpalte spalte = reihenSpalteAnlegen(pnlXY_, SpaltenPlatz{});
     statistik_ = spalte.flaeche;
@@ -362,56 +338,20 @@ void FormPosition::timerIntervalle()
     }
 }
 
-void FormPosition::baueStatusleiste(QWidget* client)
+void FormPosition::baueVerbindung(QWidget* client)
 {
-    QWidget* leiste = nullptr;
-    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, leiste, imgMontage_);
-    statusLeiste_ = static_cast<QFrame*>(leiste);
-    lblLedKomm_ = anz.led;
-    imgInfo_ = anz.info;
-    lblKamera_ = anz.kamera;
-    lblStatus_ = anz.status;
-    lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    for (QLabel* l : {lblOffsetLbl_, lblOffset_})
-        schriftSetzen(l, 10.5);
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    statusLeiste_->installEventFilter(this);
-    lblMSCommInput_[0]->installEventFilter(this);
-    lblMSCommInput_[1]->installEventFilter(this);
-}
-
-void FormPosition::baueVerbindung()
-{
-    InstrumentVerbindung::Anzeigen anz;
-    anz.led = lblLedKomm_;
-    anz.info = imgInfo_;
-    anz.kamera = lblKamera_;
-    anz.status = lblStatus_;
-    anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
-    an.geraete = [] {
-        const MessKopf_O& k = kopf();
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort_O.PortNr;
-        g.kameraBaud = k.KameraPort_O.BaudRate.text();
-        g.kameraId = k.KameraPort_O.KameraID.voll();
-        g.distoAn = k.DistoPort.DistoON == -1;
-        g.distoPort = k.DistoPort.DistoPortNr;
-        g.distoBaud = k.DistoPort.DistoBaudRate.text();
-        return g;
-    };
-    an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
     an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
-    an.titelNr = DicNr(5502);
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
-    connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
-        menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
-        menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
-        menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
-    });
+    verbindungAnlegen(client, std::move(an), true);
+    const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    for (QLabel* l : {lblOffsetLbl_, lblOffset_})
+        schriftSetzen(l, 10.5);
+    anz.leiste->installEventFilter(this);
+    anz.diagnose[0]->installEventFilter(this);
+    anz.diagnose[1]->installEventFilter(this);
 }
 
 void FormPosition::setCaptions()
@@ -430,50 +370,18 @@ void FormPosition::setCaptions()
     findChild<QLabel*>(QStringLiteral("lblZeit"))->setText(DicText(3055));
     findChild<QLabel*>(QStringLiteral("lblStart"))->setText(DicText(3077));
     findChild<QLabel*>(QStringLiteral("lblStop"))->setText(DicText(3078));
-    imgMontage_->setToolTip(DicText(3041));
-    lblKamera_->setToolTip(DicText(3084));
+    verbindung_->anzeigen().montage->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     lblOffsetLbl_->setText(DicText(3082));
-    const std::pair<const char*, int> texte[] = {
-        {"M_Datei", DicNr(1000)},        {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
-        {"M_Speichern", DicNr(1003)},    {"M_SpeichernUnter", DicNr(1004)}, {"M_ProtokollDrucken", DicNr(1005)},
-        {"M_Beenden", DicNr(1006)},      {"M_Extras", DicNr(1007)},       {"M_EinrichtInfo", DicNr(1024)},
-        {"M_MessLöschen", DicNr(1030)},  {"M_ZQKSimulation", DicNr(1011)}, {"M_ZQKOnline", DicNr(1012)},
-        {"M_Panel", DicNr(1013)},        {"M_SingleMeas", DicNr(2021)},   {"M_PJustage", DicNr(2022)},
-        {"M_QJustage", DicNr(2027)},     {"M_Gitter", DicNr(1014)},       {"M_xyNumZoom", DicNr(1031)},
-    };
+    menueTexte();
+    const std::pair<const char*, int> texte[] = {{"M_SingleMeas", DicNr(2021)}, {"M_PJustage", DicNr(2022)},
+                                                 {"M_QJustage", DicNr(2027)},   {"M_xyNumZoom", DicNr(1031)}};
     for (const auto& [name, nr] : texte)
-        if (QAction* a = menue(QString::fromUtf8(name)))
-            a->setText(DicText(nr));
-}
-
-QLabel* FormPosition::panel(const QString& name) const
-{
-    return findChild<QLabel*>(name);
-}
-
-QString FormPosition::infoIcon() const
-{
-    return verbindung_->infoIcon();
-}
-
-bool FormPosition::istOnline() const
-{
-    return verbindung_->istOnline();
+        menue(QString::fromUtf8(name))->setText(DicText(nr));
 }
 
 // ---------------------------------------------------------------------------
 // Set-up
-
-void FormPosition::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (!erstAufruf_)
-        return;
-    // The set-up goes online and waits for devices: from the event loop,
-    // once the window is on screen.
-    erstAufruf_ = false;
-    QTimer::singleShot(0, this, &FormPosition::ersteEinrichtung);
-}
 
 void FormPosition::ersteEinrichtung()
 {
@@ -492,14 +400,8 @@ void FormPosition::ersteEinrichtung()
 void FormPosition::neuesDokument()
 {
     MessKopf_O& k = kopf();
-    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
-    k.MessAblauf_O.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    o_KopfTexteLesen(k);
     o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
-    k.MessAblauf_O.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum = LeerZeitStempel();
-    k.DateiStand.DateiStatus = 0;
     k.DruckSchalter_O.XYDiagramm = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"))) ? -1 : 0;
     k.DruckSchalter_O.XTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXTabelle"), QStringLiteral("0"))) ? -1 : 0;
     k.DruckSchalter_O.YTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckYTabelle"), QStringLiteral("0"))) ? -1 : 0;
@@ -550,9 +452,7 @@ void FormPosition::einstellungenUebernehmen()
 {
     MessKopf_O& k = kopf();
     anzeigeBereit_ = false;
-    k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
-    k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
+    empfaengerEinstellungen();
     k.DistoPort.DistoON = GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
     const bool disto = k.DistoPort.DistoON == -1;
     wertZ_->setEnabled(disto);
@@ -655,28 +555,15 @@ void FormPosition::tasteGedrueckt(const QString& key)
     aktualisieren(-1);
 }
 
-void FormPosition::anfrage(const QString& status)
-{
-    tastenstatus_ = status;
-    timer(Uhr::TasteGehalten)->stop();
-    timer(Uhr::TasteGehalten)->start();
-}
-
-void FormPosition::diagnoseUmschalten()
-{
-    for (QLabel* l : lblMSCommInput_)
-        l->setVisible(!l->isVisible());
-    verbindung_->diagnoseZeile();
-}
-
 bool FormPosition::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == statusLeiste_) {
+        const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+        if (o == anz.leiste) {
             diagnoseUmschalten();
             return true;
         }
-        if (o == lblMSCommInput_[0]) {
+        if (o == anz.diagnose[0]) {
             for (int i = 0; i < 3; ++i) {
                 slider_[i]->setEnabled(isEnabled());
                 slider_[i]->setVisible(!slider_[i]->isVisible());
@@ -685,7 +572,7 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
                 l->setVisible(!l->isVisible());
             return true;
         }
-        if (o == lblMSCommInput_[1]) {
+        if (o == anz.diagnose[1]) {
             zurueckgestellt([this] { verbindung_->statusAbfrage(); });
             return true;
         }
@@ -695,9 +582,10 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 
 void FormPosition::montageUndFilterZeigen()
 {
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, imgMontage_->height() - 4)));
+    QLabel* montage = verbindung_->anzeigen().montage;
+    montage->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, montage->height() - 4)));
     // FilterText also sets the time-outs of the header's filter.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+    verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
 }
 
 void FormPosition::einstellungenNachDialog()

@@ -8,13 +8,16 @@
 // PosDatei when DateiStatus of PosKopf is not 0), online with the receiver and
 // polling every 31 ms. Closing takes two steps (core/ui/messfenster.h).
 //
-// The cycle's decisions are pure code (position/position_zyklus.h), the
-// display's numbers too (position/position_anzeige.h); the document commands
-// are position/ui/datei_befehle.h, the instruments InstrumentVerbindung.
-#include "core/ui/messfenster.h"
+// What it shares with the environment analysis (the scatter, the receiver's
+// connection, the poll, going online, the key latch) is ReihenFenster
+// (position/ui/reihen_fenster.h). The cycle's decisions are pure code
+// (position/position_zyklus.h), the display's numbers too
+// (position/position_anzeige.h); the document commands are
+// position/ui/datei_befehle.h.
 #include "instruments/kanaele.h"
 #include "position/position_text.h"
 #include "position/position_zyklus.h"
+#include "position/ui/reihen_fenster.h"
 
 #include <QHash>
 #include <QString>
@@ -30,12 +33,10 @@ class QFrame;
 
 namespace lunqar::ui {
 
-class InstrumentVerbindung;
 class MainWindow;
 class ODateiBefehle;
-class StreuDiagramm;
 
-class FormPosition : public MessFenster {
+class FormPosition : public ReihenFenster {
     Q_OBJECT
 public:
     explicit FormPosition(QWidget* parent = nullptr);
@@ -47,71 +48,44 @@ public:
     static OUhr& uhr();
 
     // --- commands ---------------------------------------------------------------
-    void tasteGedrueckt(const QString& key);      // tbrPosition by key
+    void tasteGedrueckt(const QString& key) override;   // tbrPosition by key
     void bereichTaste(const QString& key);        // tbrXYBereich by key
-    void onlineGehen();                           // M_ZQKOnline
-    void simulationGehen();                       // M_ZQKSimulation
     void neuesDokument();
     void dateiUebernehmen();
     void einstellungenUebernehmen();
-    void aktualisieren(int flag);
-    void setAktuellerMP(int schritt);
+    void aktualisieren(int flag) override;
     void setOffset(bool an);
     void gitterUmschalten();                      // M_Gitter
     void numZoomUmschalten();                     // M_xyNumZoom, NZOOM
-    void diagrammNeuZeichnen();
-    void diagrammGeklickt(double x, double y);
-    void diagnoseUmschalten();
     ODateiBefehle& dateiBefehle() { return *datei_; }
 
     // --- state, for the main window and the tests -------------------------------
-    QString tastenstatus() const { return tastenstatus_; }
-    bool istOnline() const;
-    QAction* menue(const QString& name) const { return menues_.value(name); }
-    QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* bereichKnopf(const QString& key) const { return bereichKnoepfe_.value(key); }
-    QLabel* panel(const QString& name) const;     // by object name
-    QString infoIcon() const;
-    const InstrumentVerbindung& verbindung() const { return *verbindung_; }
-    StreuDiagramm* streu() const { return streu_; }
     QToolBar* bereichLeiste() const { return tbrXYBereich_; }
 
-signals:
-    // A reading was appended (its point number).
-    void punktAngehaengt(int punkt);
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void pollingTick() override;
+    void starten(OStart s) override;
     void justageTick() override;
-    void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
-    void nachSchliessAnfrage() override;
     bool untaetig() const override;
     void instrumenteFreigeben() override;
-    void instrumenteWiederOnline() override;
 
 private:
     void baueMenues();
     void baueWerkzeugleisten();
     void baueDiagramm(QWidget* client);
-    void baueStatusleiste(QWidget* client);
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
-    void ersteEinrichtung();
     void timerIntervalle();
 
     void einzelMessung();
     void messungStarten(bool schnell);
     void messungBeenden();
     void neuerMesswert(EmpfaengerAntwort& r);
-    void reiheVollMelden();
     void setWertFarbe(quint32 farbe);
-    void setInfoIcon(const QString& key);
     void wertPanelsLeer();
-    void anfrage(const QString& status);
     void zeigeAblaufInfo();
     void anzeigeAktualisieren();
     void setStatistikModus();
@@ -121,15 +95,8 @@ private:
     void einstellungenNachDialog();
 
     // widgets
-    QMenuBar* menuBar_ = nullptr;
-    QToolBar* tbr_ = nullptr;
     QToolBar* tbrXYBereich_ = nullptr;
-    QHash<QString, QAction*> menues_;
-    QHash<QString, QAction*> knoepfe_;
     QHash<QString, QAction*> bereichKnoepfe_;
-    QFrame* pnlXY_ = nullptr;
-    QFrame* statusLeiste_ = nullptr;
-    StreuDiagramm* streu_ = nullptr;
     QWidget* statistik_ = nullptr;
     QLabel* wertX_ = nullptr;
     QLabel* wertY_ = nullptr;
@@ -146,31 +113,18 @@ private:
     QLabel* messRate_ = nullptr;
     QLabel* mpsStart_ = nullptr;
     std::array<QLabel*, 3> panelZeit_{};
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    QLabel* lblOffsetLbl_ = nullptr;
-    QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     std::array<QSlider*, 3> slider_{};
     std::array<QLabel*, 6> sliderLabel_{};
     QTimer* tmrUhr_ = nullptr;
 
-    InstrumentVerbindung* verbindung_ = nullptr;
     std::unique_ptr<ODateiBefehle> datei_;
     DynaDatei dyna_;
 
     // state
-    bool erstAufruf_ = true;
-    bool anzeigeBereit_ = false;
-    QString tastenstatus_ = QStringLiteral("K");
     OMessLauf lauf_;
     int distoIntervall_ = 10;
     int mpsProStart_ = -1;        // points per start, set by the set-up, a file or the settings
     quint32 wertFarbe_ = 0xFFFF00;
-    OUhr uhr_;
 };
 
 // The main window's command M_Position (F6, key "Position") through its

@@ -15,6 +15,7 @@
 #include "position/position_anzeige.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/ui/datei_befehle.h"
 #include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
@@ -55,12 +56,6 @@ MessKopf_O& kopf()
     return app().records.PosKopf;
 }
 
-int zahl(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    const double v = StrToDbl(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
-    return std::isfinite(v) ? int(std::clamp(std::nearbyint(v), -32768.0, 32767.0)) : 0;
-}
-
 bool wahr(const QString& sektion, const char* schluessel, const char* vorgabe)
 {
     return IstWahr(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
@@ -90,8 +85,7 @@ OUhr& FormUmgebungsAnalyse::uhr()
 FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     // Registered as a window of the position records it works on: the
     // straightness window (modeless, kind 0) keeps its own registration.
-    : MessFenster(MessArt::Position, parent)
-    , uhr_(uhr())
+    : ReihenFenster(uhr(), parent)
 {
     setObjectName(QStringLiteral("FormUmgebungsAnalyse"));
     setFont(SkalierteSchrift(7.5));
@@ -102,8 +96,7 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     baueWerkzeugleiste(client);
     baueDiagramm(client);
     baueAdaptRahmen();
-    baueStatusleiste(client);
-    baueVerbindung();
+    baueVerbindung(client);
     setCaptions();
 
     timer(Uhr::Polling)->setInterval(31);
@@ -111,7 +104,6 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
     timer(Uhr::TasteGehalten)->setInterval(1400);
     timer(Uhr::InfoWechsel)->setInterval(2000);
     tastenstatus_ = OAnfrage::Keine;
-    erstAufruf_ = true;
     // The toolbar appears once the set-up has run.
     tbr_->setEnabled(false);
 }
@@ -219,17 +211,7 @@ void FormUmgebungsAnalyse::baueWerkzeugleiste(QWidget* client)
 
 void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
 {
-    auto* rahmen = new QFrame(client);
-    rahmen->setObjectName(QStringLiteral("PanelDiagrammXundY"));
-    rahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    platz(rahmen, 0, 480, 12730, 7930);
-    pnlXY_ = new QFrame(rahmen);
-    pnlXY_->setObjectName(QStringLiteral("pnlXY"));
-    pnlXY_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    platz(pnlXY_, 120, 120, 12500, 7690);
-    streu_ = new StreuDiagramm(pnlXY_);
-    platz(streu_, 120, 120, 9180, 7450);
-    connect(streu_, &StreuDiagramm::gedrueckt, this, [this](double x, double y) { diagrammGeklickt(x, y); });
+    QFrame* rahmen = diagrammAnlegen(client, 9180);
 
     SpaltenPlatz ort{};
     ort.flaecheLinks = 9300;
@@ -337,71 +319,36 @@ void FormUmgebungsAnalyse::baueAdaptRahmen()
     frmAdaptSet_->raise();
 }
 
-void FormUmgebungsAnalyse::baueStatusleiste(QWidget* client)
+void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
 {
-    QLabel* montage = nullptr;
-    InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, statusLeiste_, montage);
-    // This window has no mounting picture: the receiver label takes its place.
-    montage->setVisible(false);
-    lblKamera_ = anz.kamera;
-    platz(lblKamera_, 1125, 180, 2325, 380);
-    platz(anz.status, 3480, 180, 6150, 375);
-    lblOffsetLbl_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffsetLbl"), 9720, 180, 850, 380, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(statusLeiste_, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
-    schriftSetzen(lblOffsetLbl_, 10.5);
-    schriftSetzen(lblOffset_, 9);
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    anz.diagnose = lblMSCommInput_;
-    statusLeiste_->installEventFilter(this);
-
     InstrumentVerbindung::Anschluss an;
-    an.geraete = [] {
-        const MessKopf_O& k = kopf();
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort_O.PortNr;
-        g.kameraBaud = k.KameraPort_O.BaudRate.text();
-        g.kameraId = k.KameraPort_O.KameraID.voll();
-        g.distoAn = false;
-        return g;
-    };
-    an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
     // A failing receiver abandons a running run; an evaluation shown stays.
     an.messungBeenden = [this] {
         if (lauf_.laeuft)
             laufAbbrechen();
     };
-    an.titelNr = DicNr(5502);
     an.kanal = &analyseKanal_;
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-}
+    verbindungAnlegen(client, std::move(an), false);
 
-void FormUmgebungsAnalyse::baueVerbindung()
-{
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
-    connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
-        menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
-        menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);
-        // Only a new document goes online again from simulation.
-        menue(QStringLiteral("M_ZQKOnline"))->setEnabled(online);
-    });
+    const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+    // This window has no mounting picture: the receiver label takes its place.
+    anz.montage->setVisible(false);
+    platz(anz.kamera, 1125, 180, 2325, 380);
+    platz(anz.status, 3480, 180, 6150, 375);
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 9720, 180, 850, 380, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
+    schriftSetzen(lblOffsetLbl_, 10.5);
+    schriftSetzen(lblOffset_, 9);
+    anz.leiste->installEventFilter(this);
 }
 
 void FormUmgebungsAnalyse::setCaptions()
 {
     setWindowTitle(DicText(2300));
     findChild<QLabel*>(QStringLiteral("lblMPsTotal"))->setText(DicText(3080));
-    lblKamera_->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3041));
     lblOffsetLbl_->setText(DicText(3082));
-    const std::pair<const char*, int> texte[] = {
-        {"M_Datei", DicNr(1000)},         {"M_Neu", DicNr(1001)},          {"M_Oeffnen", DicNr(1002)},
-        {"M_Speichern", DicNr(1003)},     {"M_SpeichernUnter", DicNr(1004)}, {"M_ProtokollDrucken", DicNr(1005)},
-        {"M_Beenden", DicNr(1006)},       {"M_Extras", DicNr(1007)},       {"M_EinrichtInfo", DicNr(1024)},
-        {"M_MessLöschen", DicNr(1030)},   {"M_ZQKSimulation", DicNr(1011)}, {"M_ZQKOnline", DicNr(1012)},
-        {"M_Panel", DicNr(1013)},         {"M_Gitter", DicNr(1014)},
-    };
-    for (const auto& [name, nr] : texte)
-        if (QAction* a = menue(QString::fromUtf8(name)))
-            a->setText(DicText(nr));
+    menueTexte();
     findChild<QLabel*>(QStringLiteral("FrmAdaptSetTitel"))->setText(DicText(2251));
     lblAA_->setText(DicText(2250));
     cmdWerteSave_->setText(DicText(2252));
@@ -411,34 +358,8 @@ void FormUmgebungsAnalyse::setCaptions()
         o->setToolTip(DicText(2208));
 }
 
-QLabel* FormUmgebungsAnalyse::panel(const QString& name) const
-{
-    return findChild<QLabel*>(name);
-}
-
-QString FormUmgebungsAnalyse::infoIcon() const
-{
-    return verbindung_->infoIcon();
-}
-
-bool FormUmgebungsAnalyse::istOnline() const
-{
-    return verbindung_->istOnline();
-}
-
 // ---------------------------------------------------------------------------
 // Set-up
-
-void FormUmgebungsAnalyse::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (!erstAufruf_)
-        return;
-    // The set-up goes online and waits for the receiver: from the event
-    // loop, once the window is on screen.
-    erstAufruf_ = false;
-    QTimer::singleShot(0, this, &FormUmgebungsAnalyse::ersteEinrichtung);
-}
 
 void FormUmgebungsAnalyse::ersteEinrichtung()
 {
@@ -452,12 +373,6 @@ void FormUmgebungsAnalyse::ersteEinrichtung()
     aktualisieren(0);
 }
 
-void FormUmgebungsAnalyse::zeigerZurueck()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
 void FormUmgebungsAnalyse::neuesDokument()
 {
     // A run in progress ends with the document it belonged to.
@@ -467,14 +382,8 @@ void FormUmgebungsAnalyse::neuesDokument()
     }
     MessKopf_O& k = kopf();
     AppState& a = app();
-    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
-    k.MessAblauf_O.Bezeichnung = GetProfile(MessInfoO, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    o_KopfTexteLesen(k);
     o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener = GetProfile(MessInfoO, QStringLiteral("Bediener"), QStringLiteral("?"));
-    k.MessAblauf_O.Kommentar = GetProfile(MessInfoO, QStringLiteral("Kommentar"), QStringLiteral("?"));
-    k.FirmaPfad.AsciiDatei = wahr(Info, "AsciiDatei", "0") ? -1 : 0;
-    k.DateiStand.Datum = LeerZeitStempel();
-    k.DateiStand.DateiStatus = 0;
     k.DruckSchalter_O.XYDiagramm = wahr(DruckInfo, "CheckXYDiagramm", "0") ? -1 : 0;
     k.DruckSchalter_O.XTabelle = wahr(DruckInfo, "CheckXTabelle", "0") ? -1 : 0;
     k.DruckSchalter_O.YTabelle = wahr(DruckInfo, "CheckYTabelle", "0") ? -1 : 0;
@@ -539,11 +448,10 @@ void FormUmgebungsAnalyse::einstellungenUebernehmen()
 {
     MessKopf_O& k = kopf();
     anzeigeBereit_ = false;
-    k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
-    k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
-    lblKamera_->setPalette(QPalette());
+    empfaengerEinstellungen();
+    QLabel* kamera = verbindung_->anzeigen().kamera;
+    textEinpassen(kamera, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    kamera->setPalette(QPalette());
     adaptProgress_->setVisible(false);
     app().LaserLeistung = instrumente().LevelKanal.Param2;
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
@@ -587,27 +495,6 @@ void FormUmgebungsAnalyse::anzeigeAktualisieren()
         app().AdaptAnz = k.MessAblauf_O.AnzPunkte;
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
     lblOffset_->setText(u_OffsetText(r, offset));
-}
-
-void FormUmgebungsAnalyse::diagrammNeuZeichnen()
-{
-    rec().PosX.LetzterBereich = 0;
-    rec().PosY.LetzterBereich = 0;
-}
-
-void FormUmgebungsAnalyse::setAktuellerMP(int schritt)
-{
-    o_PunktSchritt(rec(), schritt);
-    aktualisieren(-1);
-}
-
-void FormUmgebungsAnalyse::diagrammGeklickt(double x, double y)
-{
-    const int i = o_PunktBeiKlick(rec(), app().MassArt, x, y);
-    if (i == 0)
-        return;
-    setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);
-    aktualisieren(-1);
 }
 
 void FormUmgebungsAnalyse::setOffset(bool an)
@@ -681,13 +568,6 @@ void FormUmgebungsAnalyse::tasteGedrueckt(const QString& key)
     aktualisieren(-1);
 }
 
-void FormUmgebungsAnalyse::anfrage(const QString& status)
-{
-    tastenstatus_ = status;
-    timer(Uhr::TasteGehalten)->stop();
-    timer(Uhr::TasteGehalten)->start();
-}
-
 void FormUmgebungsAnalyse::sliderGeaendert(int p)
 {
     werte_ = u_SliderWerte(kurven_, p, lauf_.zeit, app().MassArt, kopf().NKStellen);
@@ -713,14 +593,9 @@ void FormUmgebungsAnalyse::werteSpeichern()
     messreiheLoeschen();
 }
 
-void FormUmgebungsAnalyse::diagnoseUmschalten()
-{
-    verbindung_->diagnoseUmschalten();
-}
-
 bool FormUmgebungsAnalyse::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == statusLeiste_ && e->type() == QEvent::MouseButtonPress) {
+    if (e->type() == QEvent::MouseButtonPress && o == verbindung_->anzeigen().leiste) {
         diagnoseUmschalten();
         return true;
     }

@@ -15,10 +15,10 @@
 // The run's clock, the curves, the slider and the save are pure code
 // (position/umgebung_analyse.h); the series and its display are those of the
 // position window (position_reihe.h, position_anzeige.h, the scatter).
-#include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
 #include "position/position_zyklus.h"
 #include "position/umgebung_analyse.h"
+#include "position/ui/reihen_fenster.h"
 #include "position/ui/reihen_spalte.h"
 
 #include <QHash>
@@ -37,10 +37,7 @@ class QToolBar;
 
 namespace lunqar::ui {
 
-class InstrumentVerbindung;
-class StreuDiagramm;
-
-class FormUmgebungsAnalyse : public MessFenster {
+class FormUmgebungsAnalyse : public ReihenFenster {
     Q_OBJECT
 public:
     explicit FormUmgebungsAnalyse(QWidget* parent = nullptr);
@@ -53,35 +50,22 @@ public:
     static OUhr& uhr();
 
     // --- commands ---------------------------------------------------------------
-    void tasteGedrueckt(const QString& key);      // tbrPosition by key
-    void onlineGehen();                           // M_ZQKOnline
-    void simulationGehen();                       // M_ZQKSimulation
+    void tasteGedrueckt(const QString& key) override;   // tbrPosition by key
+    // M_ZQKOnline: a run in progress ends, evaluated, before its port is reopened.
+    void onlineGehen() override;
     void neuesDokument();
     void dateiUebernehmen();
     void einstellungenUebernehmen();
-    void aktualisieren(int flag);
-    void setAktuellerMP(int schritt);
+    void aktualisieren(int flag) override;
     void setOffset(bool an);
-    void diagrammNeuZeichnen();
-    void diagrammGeklickt(double x, double y);
     void messreiheLoeschen();
     void sliderGeaendert(int p);                  // SliderAdaption
     void werteSpeichern();                        // CmdWerteSave
     void prioGeklickt();                          // OptPrio(0), OptPrio(1)
-    void diagnoseUmschalten();                    // status bar
 
     // --- state, for the main window and the tests -------------------------------
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
-    QString tastenstatus() const { return tastenstatus_; }
     bool laeuft() const { return lauf_.laeuft; }
-    bool istOnline() const;
-    QAction* menue(const QString& name) const { return menues_.value(name); }
-    QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
-    QLabel* panel(const QString& name) const;     // by object name
-    QString infoIcon() const;
-    const InstrumentVerbindung& verbindung() const { return *verbindung_; }
     const EmpfaengerAntwort& analyseKanal() const { return analyseKanal_; }
-    StreuDiagramm* streu() const { return streu_; }
     QFrame* frmAdaptSet() const { return frmAdaptSet_; }
     QSlider* slider() const { return slider_; }
     QPushButton* cmdWerteSave() const { return cmdWerteSave_; }
@@ -92,34 +76,26 @@ public:
     const ULauf& lauf() const { return lauf_; }
 
 signals:
-    // A reading was stored (its number in the series).
-    void punktAngehaengt(int punkt);
     // The run's progress bar got a new value.
     void fortschrittGeaendert(int wert);
     // A run ended: evaluated (curves shown or not) or abandoned.
     void laufBeendet(bool ausgewertet);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void pollingTick() override;
+    void starten(OStart s) override;
     void justageTick() override;
-    void tasteLoslassen() override;
-    void infoToggleTick() override;
-    void nachSchliessAnfrage() override;
     bool untaetig() const override;
     void instrumenteFreigeben() override;
-    void instrumenteWiederOnline() override;
 
 private:
     void baueMenues();
     void baueWerkzeugleiste(QWidget* client);
     void baueDiagramm(QWidget* client);
     void baueAdaptRahmen();
-    void baueStatusleiste(QWidget* client);
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
-    void ersteEinrichtung();
 
     void einzelMessung();
     void laufStarten();
@@ -128,21 +104,11 @@ private:
     void laufEndeGemeinsam();
     void neuerMesswert(EmpfaengerAntwort& r);
     void setWertFarbe(quint32 farbe);
-    void setInfoIcon(const QString& key);
-    void anfrage(const QString& status);
     void anzeigeAktualisieren();
     void statistikStandard();
     void rahmenVerstecken();
-    void zeigerZurueck();
 
     // widgets
-    QMenuBar* menuBar_ = nullptr;
-    QToolBar* tbr_ = nullptr;
-    QHash<QString, QAction*> menues_;
-    QHash<QString, QAction*> knoepfe_;
-    QFrame* pnlXY_ = nullptr;
-    QWidget* statusLeiste_ = nullptr;
-    StreuDiagramm* streu_ = nullptr;
     QWidget* statistik_ = nullptr;
     ReihenSpalte spalte_;
     QLabel* zoomX_ = nullptr;
@@ -150,10 +116,6 @@ private:
     QLabel* mpTotal_ = nullptr;
     QLabel* maxFx_ = nullptr;
     QLabel* maxFy_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblOffsetLbl_ = nullptr;
-    QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     QProgressBar* adaptProgress_ = nullptr;
     QFrame* frmAdaptSet_ = nullptr;
     QLabel* lblPrio_ = nullptr;
@@ -163,18 +125,13 @@ private:
     QLabel* lblAA_ = nullptr;
     QPushButton* cmdWerteSave_ = nullptr;
 
-    InstrumentVerbindung* verbindung_ = nullptr;
     EmpfaengerAntwort analyseKanal_;
 
     // state
-    bool erstAufruf_ = true;
-    bool anzeigeBereit_ = false;
     bool abbruchAngefordert_ = false;
-    QString tastenstatus_ = QStringLiteral("K");
     ULauf lauf_;
     UKurven kurven_;
     UWerte werte_;
-    OUhr uhr_;
 };
 
 } // namespace lunqar::ui

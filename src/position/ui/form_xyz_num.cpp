@@ -13,6 +13,7 @@
 #include "instruments/werte.h"
 #include "position/live_anzeige.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/position_zyklus.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ FormXyzNum::FormXyzNum(QWidget* parent) : MessFenster(MessArt::Position, parent)
     rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_, 640, 480);
     baueMenues();
     baueFlaechen();
-    baueVerbindung();
+    baueVerbindung(findChild<TwipsKlient*>(QStringLiteral("client")));
     setCaptions();
     // The toolbar appears once the set-up has run.
     tbrPosition_->setEnabled(false);
@@ -187,28 +188,10 @@ void FormXyzNum::baueFlaechen()
         werte_[i] = wert;
         einheiten_[i] = einheit;
     }
-
-    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, ssPanel1_, imgMontage_);
-    lblLedKomm_ = anz.led;
-    imgInfo_ = anz.info;
-    lblKamera_ = anz.kamera;
-    lblStatus_ = anz.status;
-    panel(ssPanel1_, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = panel(ssPanel1_, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    ssPanel1_->installEventFilter(this);
-    lblMSCommInput_[1]->installEventFilter(this);
 }
 
-void FormXyzNum::baueVerbindung()
+void FormXyzNum::baueVerbindung(QWidget* client)
 {
-    InstrumentVerbindung::Anzeigen anz;
-    anz.led = lblLedKomm_;
-    anz.info = imgInfo_;
-    anz.kamera = lblKamera_;
-    anz.status = lblStatus_;
-    anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
     an.geraete = [this] {
         InstrumentVerbindung::Geraete g;
@@ -230,9 +213,14 @@ void FormXyzNum::baueVerbindung()
         rec().PosKopf.DistoPort.DistoON = 0;
     };
     an.titelNr = DicNr(5502);
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, &FormXyzNum::modusZeigen);
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { latchen(QStringLiteral("S")); });
+    const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
+    panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
+    lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    anz.leiste->installEventFilter(this);
+    anz.diagnose[1]->installEventFilter(this);
 }
 
 void FormXyzNum::setCaptions()
@@ -251,8 +239,8 @@ void FormXyzNum::setCaptions()
     tasten_.value(QStringLiteral("XYMPN"))->setToolTip(DicText(2022));
     tasten_.value(QStringLiteral("XYMPNN"))->setToolTip(DicText(2027));
     tasten_.value(QStringLiteral("OFFSET"))->setToolTip(DicText(2041));
-    imgMontage_->setToolTip(DicText(3041));
-    lblKamera_->setToolTip(DicText(3084));
+    verbindung_->anzeigen().montage->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
 }
 
 QString FormXyzNum::wertText(int achse) const
@@ -279,18 +267,8 @@ bool FormXyzNum::dauerLaeuft() const
 // ---------------------------------------------------------------------------
 // Set-up on the first show
 
-void FormXyzNum::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_)
-        QTimer::singleShot(0, this, &FormXyzNum::ersteEinrichtung);
-}
-
 void FormXyzNum::ersteEinrichtung()
 {
-    if (!erstAufruf_)
-        return;
-    erstAufruf_ = false;
     neuesDokument();
     tbrPosition_->setEnabled(true);
     tbrPosition_->setVisible(true);
@@ -307,15 +285,9 @@ void FormXyzNum::ersteEinrichtung()
 void FormXyzNum::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
-    k.FirmaPfad.FirmaName.setzen(GetProfile(Info, QStringLiteral("FirmaName"), QString()));
-    k.MessAblauf_O.Bezeichnung.setzen(GetProfile(MessO, QStringLiteral("Bezeichnung"), QStringLiteral("?")));
+    o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
                             + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener.setzen(GetProfile(MessO, QStringLiteral("Bediener"), QStringLiteral("?")));
-    k.MessAblauf_O.Kommentar.setzen(GetProfile(MessO, QStringLiteral("Kommentar"), QStringLiteral("?")));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum.setzen(LeerZeitStempel());
-    k.DateiStand.DateiStatus = 0;
     k.DruckSchalter_O.XYDiagramm = Integer(zahl(DruckO, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"), 0));
     k.DruckSchalter_O.XTabelle = Integer(zahl(DruckO, QStringLiteral("CheckXTabelle"), QStringLiteral("0"), 0));
     k.DruckSchalter_O.YTabelle = Integer(zahl(DruckO, QStringLiteral("CheckYTabelle"), QStringLiteral("0"), 0));
@@ -377,10 +349,11 @@ void FormXyzNum::einstellungenUebernehmen()
 void FormXyzNum::montageUndFilterZeigen()
 {
     const int m = zahl(MessO, QStringLiteral("Montage"), QStringLiteral("0"), 0);
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
+    QLabel* montage = verbindung_->anzeigen().montage;
+    montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
     // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
-                        + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ")
+                                            + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
 }
 
 void FormXyzNum::onlineGehen()
@@ -573,10 +546,7 @@ void FormXyzNum::justageTick()
         neuerMesswert();
     else if (r.AntwortTyp != QLatin1String("T"))
         verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        verbindung_->setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        verbindung_->setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(r);
     if (o_MessTaktEnde(r.Taste, tastenstatus_, -1))
         messungBeenden();
     else
@@ -614,21 +584,16 @@ void FormXyzNum::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormXyzNum::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 bool FormXyzNum::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == ssPanel1_) {
+        if (o == verbindung_->anzeigen().leiste) {
             verbindung_->diagnoseUmschalten();
             return true;
         }
         // The status query's waits would eat the readings of a running
         // continuous measurement: refused then.
-        if (o == lblMSCommInput_[1]) {
+        if (o == verbindung_->anzeigen().diagnose[1]) {
             if (!transaktionLaeuft() && !timer(Uhr::Justage)->isActive()) {
                 timer(Uhr::Polling)->stop();
                 verbindung_->statusAbfrage();

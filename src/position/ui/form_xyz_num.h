@@ -33,7 +33,7 @@ public:
     static FormXyzNum* offen();
 
     // --- state, for the tests --------------------------------------------------
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QAction* taste(const QString& key) const { return tasten_.value(key); }
@@ -53,17 +53,15 @@ protected:
     void pollingTick() override;
     void justageTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     void nachSchliessAnfrage() override;
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void baueMenues();
     void baueFlaechen();
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
-    void ersteEinrichtung();
     void neuesDokument();
     void einstellungenUebernehmen();
     void montageUndFilterZeigen();
@@ -85,17 +83,9 @@ private:
     std::array<QLabel*, 3> werte_{};
     std::array<QLabel*, 3> einheiten_{};
     QLabel* lblWait_ = nullptr;
-    QWidget* ssPanel1_ = nullptr;
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
     QLabel* lblOffset_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
 
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
     QString tastenstatus_ = QStringLiteral("K");
     int distoZaehler_ = 0;

@@ -105,27 +105,6 @@ void FormPosition::anzeigeAktualisieren()
     }
 }
 
-void FormPosition::diagrammNeuZeichnen()
-{
-    rec().PosX.LetzterBereich = 0;
-    rec().PosY.LetzterBereich = 0;
-}
-
-void FormPosition::setAktuellerMP(int schritt)
-{
-    o_PunktSchritt(rec(), schritt);
-    aktualisieren(-1);
-}
-
-void FormPosition::diagrammGeklickt(double x, double y)
-{
-    const int i = o_PunktBeiKlick(rec(), app().MassArt, x, y);
-    if (i == 0)
-        return;
-    setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);
-    aktualisieren(-1);
-}
-
 void FormPosition::setOffset(bool an)
 {
     o_OffsetSetzen(rec(), an);

@@ -13,7 +13,6 @@
 #include "core/utilities.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/ui/datei_befehle.h"
-#include "position/ui/position_poll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,36 +35,21 @@ constexpr quint32 Weiss = 0xFFFFFF;
 
 } // namespace
 
-void FormPosition::pollingTick()
+void FormPosition::starten(OStart s)
 {
-    PollAnschluss a;
-    a.schliessenFaellig = [this] { return schliessenFaellig(); };
-    a.taste = [this](const QString& key) { tasteGedrueckt(key); };
-    a.infoIcon = [this](const QString& key) { setInfoIcon(key); };
-    a.starten = [this](OStart s) {
-        switch (s) {
-        case OStart::Einzel:
-            einzelMessung();
-            break;
-        case OStart::Dauer:
-            messungStarten(false);
-            break;
-        case OStart::Schnell:
-            messungStarten(true);
-            break;
-        case OStart::Nichts:
-            break;
-        }
-    };
-    positionPollTick(*this, *verbindung_, tastenstatus_, a);
-}
-
-void FormPosition::reiheVollMelden()
-{
-    meldungen().beep();
-    meldungen().msgBox(DicText(6019) + QStringLiteral(" (") + QString::number(MaxPosPunkte) + QStringLiteral(") ")
-                           + DicText(6020),
-                       MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5502));
+    switch (s) {
+    case OStart::Einzel:
+        einzelMessung();
+        break;
+    case OStart::Dauer:
+        messungStarten(false);
+        break;
+    case OStart::Schnell:
+        messungStarten(true);
+        break;
+    case OStart::Nichts:
+        break;
+    }
 }
 
 void FormPosition::einzelMessung()
@@ -165,10 +149,7 @@ void FormPosition::justageTick()
         neuerMesswert(r);
     else if (r.AntwortTyp != QLatin1String("T"))
         setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(r);
     ++lauf_.distoZaehler;
     if (o_MessTaktEnde(r.Taste, tastenstatus_, k.MessAblauf_O.Countdown))
         messungBeenden();
@@ -233,46 +214,6 @@ void FormPosition::setWertFarbe(quint32 farbe)
         vordergrund(l, farbe);
 }
 
-void FormPosition::setInfoIcon(const QString& key)
-{
-    verbindung_->setInfoIcon(key);
-}
-
-void FormPosition::tasteLoslassen()
-{
-    tastenstatus_ = OAnfrage::Keine;
-    timer(Uhr::TasteGehalten)->stop();
-}
-
-void FormPosition::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
-void FormPosition::onlineGehen()
-{
-    const auto t = transaktion();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (verbindung_->onlineGehen()) {
-        if (verbindung_->tasteLeitungGehalten()) {
-            tastenstatus_ = OAnfrage::Keine;
-            timer(Uhr::TasteGehalten)->stop();
-            timer(Uhr::TasteGehalten)->start();
-            Warten(InstrumentVerbindung::pausen().tasteLeitung, true);
-        }
-        timer(Uhr::Polling)->start();
-    }
-    // Every way out, a failed power control included, gives the pointer back.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    aktualisieren(0);
-}
-
-void FormPosition::simulationGehen()
-{
-    verbindung_->simulationGehen();
-}
-
 bool FormPosition::schliessenBestaetigt()
 {
     if (kopf().DateiStand.Geaendert != -1)
@@ -288,12 +229,6 @@ bool FormPosition::schliessenBestaetigt()
     return true;
 }
 
-void FormPosition::nachSchliessAnfrage()
-{
-    timer(Uhr::TasteGehalten)->stop();
-    aktualisieren(0);
-}
-
 bool FormPosition::untaetig() const
 {
     return !timer(Uhr::Justage)->isActive() && tastenstatus_ == OAnfrage::Keine && !transaktionLaeuft();
@@ -303,15 +238,6 @@ void FormPosition::instrumenteFreigeben()
 {
     tmrUhr_->stop();
     verbindung_->freigeben();
-}
-
-void FormPosition::instrumenteWiederOnline()
-{
-    const int zurueck = verbindung_->zurueck();
-    if (zurueck == 1)
-        onlineGehen();
-    else if (zurueck == 0)
-        simulationGehen();
 }
 
 } // namespace lunqar::ui

@@ -14,7 +14,6 @@
 #include "core/utilities.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/position_reihe.h"
-#include "position/ui/position_poll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,34 +39,19 @@ constexpr quint32 Gruen = 0x00FF00;
 constexpr quint32 Gelb = 0xFFFF00;
 constexpr quint32 Weiss = 0xFFFFFF;
 
-void reiheVollMelden()
-{
-    meldungen().beep();
-    meldungen().msgBox(DicText(6019) + QStringLiteral(" (") + QString::number(MaxPosPunkte) + QStringLiteral(") ")
-                           + DicText(6020),
-                       MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5502));
-}
-
 } // namespace
 
-void FormUmgebungsAnalyse::pollingTick()
+void FormUmgebungsAnalyse::starten(OStart s)
 {
-    PollAnschluss a;
-    a.schliessenFaellig = [this] { return schliessenFaellig(); };
-    a.taste = [this](const QString& key) { tasteGedrueckt(key); };
-    a.infoIcon = [this](const QString& key) { setInfoIcon(key); };
-    a.starten = [this](OStart s) {
-        if (s == OStart::Einzel) {
-            einzelMessung();
-        } else if (s == OStart::Dauer) {
-            laufStarten();
-        } else if (s == OStart::Schnell) {
-            // This window knows no quick adjustment.
-            tastenstatus_ = OAnfrage::Keine;
-            timer(Uhr::Polling)->start();
-        }
-    };
-    positionPollTick(*this, *verbindung_, tastenstatus_, a);
+    if (s == OStart::Einzel) {
+        einzelMessung();
+    } else if (s == OStart::Dauer) {
+        laufStarten();
+    } else if (s == OStart::Schnell) {
+        // This window knows no quick adjustment.
+        tastenstatus_ = OAnfrage::Keine;
+        timer(Uhr::Polling)->start();
+    }
 }
 
 void FormUmgebungsAnalyse::einzelMessung()
@@ -158,10 +142,7 @@ void FormUmgebungsAnalyse::justageTick()
         setInfoIcon(QStringLiteral("ICONFRG"));
         abbruchAngefordert_ = true;
     }
-    if (analyseKanal_.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (analyseKanal_.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(analyseKanal_);
     if (abbruchAngefordert_) {
         laufAbbrechen();
         return;
@@ -276,52 +257,12 @@ void FormUmgebungsAnalyse::setWertFarbe(quint32 farbe)
         vordergrund(l, farbe);
 }
 
-void FormUmgebungsAnalyse::setInfoIcon(const QString& key)
-{
-    verbindung_->setInfoIcon(key);
-}
-
-void FormUmgebungsAnalyse::tasteLoslassen()
-{
-    tastenstatus_ = OAnfrage::Keine;
-    timer(Uhr::TasteGehalten)->stop();
-}
-
-void FormUmgebungsAnalyse::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 void FormUmgebungsAnalyse::onlineGehen()
 {
     // A run in progress ends here, evaluated, before its port is reopened.
     if (lauf_.laeuft)
         laufAuswerten();
-    const auto t = transaktion();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (verbindung_->onlineGehen()) {
-        if (verbindung_->tasteLeitungGehalten()) {
-            tastenstatus_ = OAnfrage::Keine;
-            timer(Uhr::TasteGehalten)->stop();
-            timer(Uhr::TasteGehalten)->start();
-            Warten(InstrumentVerbindung::pausen().tasteLeitung, true);
-        }
-        timer(Uhr::Polling)->start();
-    }
-    // Every way out, a failed power control included, gives the pointer back.
-    zeigerZurueck();
-    aktualisieren(0);
-}
-
-void FormUmgebungsAnalyse::simulationGehen()
-{
-    verbindung_->simulationGehen();
-}
-
-void FormUmgebungsAnalyse::nachSchliessAnfrage()
-{
-    timer(Uhr::TasteGehalten)->stop();
-    aktualisieren(0);
+    ReihenFenster::onlineGehen();
 }
 
 bool FormUmgebungsAnalyse::untaetig() const
@@ -333,15 +274,6 @@ bool FormUmgebungsAnalyse::untaetig() const
 void FormUmgebungsAnalyse::instrumenteFreigeben()
 {
     verbindung_->freigeben();
-}
-
-void FormUmgebungsAnalyse::instrumenteWiederOnline()
-{
-    const int zurueck = verbindung_->zurueck();
-    if (zurueck == 1)
-        onlineGehen();
-    else if (zurueck == 0)
-        simulationGehen();
 }
 
 } // namespace lunqar::ui

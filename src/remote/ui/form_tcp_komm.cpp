@@ -13,6 +13,7 @@
 #include "instruments/lunqar_com.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "instruments/werte.h"
+#include "position/position_text.h"
 #include "remote/tcp_einstellungen.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
 
     baueMenues();
     baueFlaechen();
-    baueVerbindung();
+    baueVerbindung(findChild<TwipsKlient*>(QStringLiteral("client")));
     setCaptions();
 
     // The log and the end button follow the protocol's state.
@@ -113,28 +114,10 @@ void FormTcpKomm::baueFlaechen()
     platz(cmdEnd_, 5760, 7680, 1575, 375);
     schriftSetzen(cmdEnd_, 9, true);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { close(); });
-
-    const InstrumentVerbindung::Anzeigen anz = InstrumentVerbindung::statusLeisteAnlegen(client, ssPanel1_, imgMontage_);
-    lblLedKomm_ = anz.led;
-    imgInfo_ = anz.info;
-    lblKamera_ = anz.kamera;
-    lblStatus_ = anz.status;
-
-    lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
-    // A double-click on the status bar shows or hides the diagnostic lines;
-    // one on the second line asks the receiver for its status.
-    ssPanel1_->installEventFilter(this);
-    lblMSCommInput_[1]->installEventFilter(this);
 }
 
-void FormTcpKomm::baueVerbindung()
+void FormTcpKomm::baueVerbindung(QWidget* client)
 {
-    InstrumentVerbindung::Anzeigen anz;
-    anz.led = lblLedKomm_;
-    anz.info = imgInfo_;
-    anz.kamera = lblKamera_;
-    anz.status = lblStatus_;
-    anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
     an.geraete = [this] {
         InstrumentVerbindung::Geraete g;
@@ -151,18 +134,22 @@ void FormTcpKomm::baueVerbindung()
     // A receiver that cannot be reached again is the client's news, not a box.
     an.kameraNichtErreichbar = [this] { steuerung_.empfaengerVerloren(); };
     an.kameraOeffnenFehlgeschlagen = [this](int fehler) { schwererFehler(fehler); };
-    verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
+    verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
         steuerung_.setTastenstatus(QStringLiteral("S"));
         timer(Uhr::TasteGehalten)->start();
     });
+    // A double-click on the status bar shows or hides the diagnostic lines;
+    // one on the second line asks the receiver for its status.
+    verbindung_->anzeigen().leiste->installEventFilter(this);
+    verbindung_->anzeigen().diagnose[1]->installEventFilter(this);
 }
 
 void FormTcpKomm::setCaptions()
 {
     setWindowTitle(DicText(5502));
-    imgMontage_->setToolTip(DicText(3041));
-    lblKamera_->setToolTip(DicText(3084));
+    verbindung_->anzeigen().montage->setToolTip(DicText(3041));
+    verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
     menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
     menues_.value(QStringLiteral("M_Extras"))->setText(DicText(1007));
@@ -171,12 +158,17 @@ void FormTcpKomm::setCaptions()
 
 QString FormTcpKomm::kameraText() const
 {
-    return lblKamera_->text();
+    return verbindung_->anzeigen().kamera->text();
 }
 
 QString FormTcpKomm::statusText() const
 {
-    return lblStatus_->text();
+    return verbindung_->anzeigen().status->text();
+}
+
+QLabel* FormTcpKomm::montageBild() const
+{
+    return verbindung_->anzeigen().montage;
 }
 
 int FormTcpKomm::transaktionen() const
@@ -200,18 +192,8 @@ void FormTcpKomm::logEintragen(const TcpLogEintrag& e)
 // ---------------------------------------------------------------------------
 // Set-up on the first show
 
-void FormTcpKomm::showEvent(QShowEvent* e)
-{
-    MessFenster::showEvent(e);
-    if (erstAufruf_)
-        QTimer::singleShot(0, this, &FormTcpKomm::ersteEinrichtung);
-}
-
 void FormTcpKomm::ersteEinrichtung()
 {
-    if (!erstAufruf_)
-        return;
-    erstAufruf_ = false;
     // What the window listens on; hand-edited values fall back with one message.
     const TcpFensterEinstellungen tcp = tcpEinstellungenLesen();
     QStringList meldungen = tcp.meldungen;
@@ -237,15 +219,9 @@ void FormTcpKomm::ersteEinrichtung()
 void FormTcpKomm::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
-    k.FirmaPfad.FirmaName.setzen(GetProfile(Info, QStringLiteral("FirmaName"), QString()));
-    k.MessAblauf_O.Bezeichnung.setzen(GetProfile(MessO, QStringLiteral("Bezeichnung"), QStringLiteral("?")));
+    o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
                             + QStringLiteral("*.O"));
-    k.MessAblauf_O.Bediener.setzen(GetProfile(MessO, QStringLiteral("Bediener"), QStringLiteral("?")));
-    k.MessAblauf_O.Kommentar.setzen(GetProfile(MessO, QStringLiteral("Kommentar"), QStringLiteral("?")));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
-    k.DateiStand.Datum.setzen(LeerZeitStempel());
-    k.DateiStand.DateiStatus = 0;
     const QString filter = GetProfile(MessO, QStringLiteral("Filter"), QStringLiteral("2")).left(1);
     k.KameraPort_O.Filter.setzen(filter);
     app().AktFilter = filter;
@@ -280,17 +256,18 @@ void FormTcpKomm::einstellungenUebernehmen()
 void FormTcpKomm::montageZeigen()
 {
     const int m = int(Val(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))));
-    imgMontage_->setPixmap(iconPixmap(MontageIcon(m), qMax(8, imgMontage_->width() - 4)));
-    imgMontage_->setProperty("icon", MontageIcon(m));
+    QLabel* montage = verbindung_->anzeigen().montage;
+    montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
+    montage->setProperty("icon", MontageIcon(m));
 }
 
 void FormTcpKomm::filterZeigen()
 {
     // FilterText also sets the measurement's time-out FilterZeitM.
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ")
-                        + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
-    hintergrund(lblKamera_, LedGrau);
-    lblKamera_->setToolTip(DicText(3084) + QStringLiteral(": ") + lblKamera_->text());
+    QLabel* kamera = verbindung_->anzeigen().kamera;
+    kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    hintergrund(kamera, LedGrau);
+    kamera->setToolTip(DicText(3084) + QStringLiteral(": ") + kamera->text());
 }
 
 void FormTcpKomm::empfaengerOeffnen()
@@ -366,10 +343,7 @@ void FormTcpKomm::pollingTick()
         timer(Uhr::TasteGehalten)->stop();
         timer(Uhr::TasteGehalten)->start();
     } else if (taste == QLatin1String("K")) {
-        if (r.Zustand == QLatin1String("B"))
-            verbindung_->setInfoIcon(QStringLiteral("ICONBAT"));
-        else if (r.Zustand == QLatin1String("S"))
-            verbindung_->setInfoIcon(QStringLiteral("ICONSIM"));
+        verbindung_->zustandZeigen(r);
     } else if (taste != QLatin1String("L") && taste != QLatin1String("R") && taste != QLatin1String("J")) {
         verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
         steuerung_.setTastenstatus(QStringLiteral("K"));
@@ -412,19 +386,14 @@ void FormTcpKomm::tasteLoslassen()
     timer(Uhr::TasteGehalten)->stop();
 }
 
-void FormTcpKomm::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == ssPanel1_) {
+        if (o == verbindung_->anzeigen().leiste) {
             verbindung_->diagnoseUmschalten();
             return true;
         }
-        if (o == lblMSCommInput_[1]) {
+        if (o == verbindung_->anzeigen().diagnose[1]) {
             if (!transaktionLaeuft()) {
                 verbindung_->statusAbfrage();
                 pollingAbgleichen();

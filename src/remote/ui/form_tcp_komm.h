@@ -48,7 +48,7 @@ public:
     void einrichtInfo();
 
     // --- state, for the tests --------------------------------------------------
-    bool eingerichtet() const { return !erstAufruf_; }
+    bool eingerichtet() const { return einrichtungBegonnen(); }
     TcpSteuerung& steuerung() { return steuerung_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
     QListWidget* log() const { return lstCommands_; }
@@ -56,7 +56,7 @@ public:
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QString kameraText() const;
     QString statusText() const;
-    QLabel* montageBild() const { return imgMontage_; }
+    QLabel* montageBild() const;
     // Receiver transactions since the window opened.
     int transaktionen() const;
 
@@ -68,17 +68,15 @@ public:
 protected:
     void pollingTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     void nachSchliessAnfrage() override;
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void baueMenues();
     void baueFlaechen();
-    void baueVerbindung();
+    void baueVerbindung(QWidget* client);
     void setCaptions();
-    void ersteEinrichtung();
     void neuesDokument();
     void einstellungenUebernehmen();
     void empfaengerOeffnen();
@@ -93,17 +91,9 @@ private:
     QHash<QString, QAction*> menues_;
     QListWidget* lstCommands_ = nullptr;
     QPushButton* cmdEnd_ = nullptr;
-    QWidget* ssPanel1_ = nullptr;
-    QLabel* lblLedKomm_ = nullptr;
-    QLabel* imgInfo_ = nullptr;
-    QLabel* imgMontage_ = nullptr;
-    QLabel* lblKamera_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    std::array<QLabel*, 2> lblMSCommInput_{};
     InstrumentVerbindung* verbindung_ = nullptr;
 
     TcpSteuerung steuerung_;
-    bool erstAufruf_ = true;
     int kameraPortNr_ = 0;
     QString kameraPortText_;   // the stored port number, for the fatal message
     QString kameraBaud_;

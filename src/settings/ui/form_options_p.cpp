@@ -211,7 +211,7 @@ void FormOptionsP::laden()
         aeq->setToolTip(DicText(3047));
         lbl->show();
         aeq->show();
-        const bool gleich = p_IstAequidistant(*arbeit()().kopf) != 0;
+        const bool gleich = p_IstAequidistant(*arbeit()().kopf);
         aeq->setEnabled(!gleich);
         aeq->setChecked(gleich);
     }

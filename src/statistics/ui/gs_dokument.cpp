@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "statistics/gs_export.h"
 #include "straightness/g_datei.h"
+#include "straightness/ui/g_datei_oeffnen.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -206,20 +207,29 @@ void GsDokument::oeffnen()
     // The set holds 21 files; the commands are greyed then, this only guards.
     if (satz_.StatDateiAnz < MaxStatDateien) {
         const QString pfad = DateiAuswahl(messOrdner(), DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
+        // The user chose the file: an older version is converted after the
+        // question, as in the straightness window.
         if (!pfad.isEmpty())
-            hinzufuegen(pfad);
+            aufnehmen(pfad, [&] { return g_DateiOeffnen(pfad, satz_.Datei, satz_.Kopf); });
     }
     if (a_.aktualisieren)
         a_.aktualisieren(0);
 }
 
-bool GsDokument::hinzufuegen(const QString& pfad)
+bool GsDokument::hinzufuegen(const QString& pfad, AltesFormat altesFormat)
+{
+    return aufnehmen(pfad, [&] {
+        return g_DateiLaden(pfad, satz_.Datei, satz_.Kopf, "g_DateiLaden", altesFormat) == LadeBefund::Geladen;
+    });
+}
+
+bool GsDokument::aufnehmen(const QString& pfad, const std::function<bool()>& laden)
 {
     if (satz_.StatDateiAnz >= MaxStatDateien)
         return false;
     // A file that is refused or not converted leaves the set and its header
     // as they were, path included.
-    if (!g_DateiLaden(pfad, satz_.Datei, satz_.Kopf))
+    if (!laden())
         return false;
     satz_.StatDateiAnz = static_cast<Integer>(satz_.StatDateiAnz + 1);
     const int n = satz_.StatDateiAnz;

@@ -7,6 +7,7 @@
 //
 // The set keeps its own header and load buffer: nothing here touches the
 // records of the straightness window.
+#include "core/lade_befund.h"
 #include "statistics/gs_satz.h"
 
 #include <QString>
@@ -47,8 +48,14 @@ public:
     // A new set from the settings (first paint, M_Neu).
     void neuesDokument();
     void neu();                        // M_Neu and "NEU"
-    void oeffnen();                    // M_Oeffnen and "LADEN": asks for a file
-    bool hinzufuegen(const QString& pfad); // a chosen file; false when not loaded
+    // M_Oeffnen and "LADEN": asks for a file, and before an older version is
+    // converted (No and Cancel leave the set as it was).
+    void oeffnen();
+    // Adds a file without asking anything (a batch of files, a caller
+    // without a user): an older version is converted by default, which
+    // changes nothing on disk and marks the set modified. False when not
+    // loaded (the loader's message was shown, or the conversion refused).
+    bool hinzufuegen(const QString& pfad, AltesFormat altesFormat = AltesFormat::Umwandeln);
     bool speichernUnter();             // SpeichernUnter_GS
     bool speichern();                  // Speichern_GS
     void menueSpeichernUnter();        // M_SpeichernUnter
@@ -60,6 +67,7 @@ public:
     QString titel() const;
 
 private:
+    bool aufnehmen(const QString& pfad, const std::function<bool()>& laden);
     void statistikPruefen();
     void verwerfen(int titelText);
     void oeffnenFreigeben();

@@ -11,6 +11,7 @@
 #include "core/utilities.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/g_datei_oeffnen.h"
 #include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
@@ -168,7 +169,7 @@ bool geradheitLaden(const QString& pfad)
 {
     const QString alt = g_DokumentPfad();
     g_DokumentPfadSetzen(pfad);
-    if (!g_DateiLaden(pfad)) {
+    if (!g_DateiOeffnen(pfad)) {
         g_DokumentPfadSetzen(alt);
         return false;
     }

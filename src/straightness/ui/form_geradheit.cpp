@@ -124,7 +124,6 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;
-    erstAufruf_ = true;
     mehrpunktAktiv_ = false;
 
     tbr_->setEnabled(false);
@@ -310,17 +309,6 @@ void FormGeradheit::setCaptions()
     const bool qvs = IstWahr(GetProfile(MessInfo, QStringLiteral("QVS_ON"), QStringLiteral("0")));
     knopf(GTaste::MultiSegm)->setVisible(qvs);
     knopf(GTaste::MultiSegm)->setEnabled(qvs);
-}
-
-void FormGeradheit::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!erstAufruf_)
-        return;
-    // The one-time set-up goes online and waits for devices: it runs from the
-    // event loop once the window is on screen, never inside the show itself.
-    erstAufruf_ = false;
-    QTimer::singleShot(0, this, &FormGeradheit::ersteEinrichtung);
 }
 
 void FormGeradheit::ersteEinrichtung()

@@ -113,7 +113,7 @@ public:
     QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
     Anfrage anfrage() const { return tastenstatus_; }
     bool istOnline() const { return verbindung_->istOnline(); }
-    bool eingerichtet() const { return !erstAufruf_ && anzeigeBereit_; }
+    bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
     quint32 ledFarbe() const;
     QAction* menue(GMenue m) const { return menues_[std::size_t(m)]; }
     QAction* knopf(GTaste t) const { return knoepfe_[std::size_t(t)]; }
@@ -161,13 +161,12 @@ signals:
     void punktGespeichert(int mp);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void pollingTick() override;
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
-    void infoToggleTick() override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
@@ -219,7 +218,6 @@ private:
     void multiSegmTaste(GTaste t);
     void baueFlaechen();
     void baueStatusleiste();
-    void ersteEinrichtung();
 
     void baueVerbindung();
     void einzelMessung();
@@ -301,10 +299,7 @@ private:
     InstrumentVerbindung* verbindung_ = nullptr;
 
     // state
-    bool erstAufruf_ = true;
     bool anzeigeBereit_ = false;
-    bool freigegeben_ = false;
-    bool warOnline_ = false;
     Anfrage tastenstatus_ = Anfrage::Keine;
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;

@@ -83,10 +83,7 @@ void FormGeradheit::adaptTick()
             ende = adaptSchritt(r);
         else
             setInfoIcon(QStringLiteral("ICONFRG"));
-        if (r.Zustand == QLatin1String("B"))
-            setInfoIcon(QStringLiteral("ICONBAT"));
-        else if (r.Zustand == QLatin1String("S"))
-            setInfoIcon(QStringLiteral("ICONSIM"));
+        verbindung_->zustandZeigen(r);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (adaptProgress_->isHidden())

@@ -12,6 +12,7 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
+#include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "straightness/ui/geradheit_intern.h"
@@ -53,7 +54,7 @@ void FormGeradheit::neuesDokument()
     const double distanz = StrToDbl(GetProfile(MessInfo, QStringLiteral("Distanz"), QStringLiteral("2000.0")));
     k.MPBlock.Distanz = (std::isfinite(distanz) && distanz > 0) ? distanz : 2000.0;
     const QString refMeth = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
-    g_MessungInit(k, x, y, rec().GerDisto, refMeth);
+    g_MessungInit(gerArbeit(), refMeth);
     lblZOffset_->setVisible(false);
 
     auto zahl = [](const QString& s, const QString& key, const char* vorgabe) {
@@ -124,7 +125,7 @@ void FormGeradheit::dateiUebernehmen()
     // Offsets and distance readings of the measurement shown before belong to
     // it, not to the file: they would feed the order check, the positions and
     // the offset correction of this one.
-    g_UebernahmeBereinigen(x, y, rec().GerDisto, rec().GerKopf.MPBlock.AnzMPs);
+    g_UebernahmeBereinigen(gerArbeit());
     offsetAktiv_ = 0;
     einstellungenUebernehmen();
 }
@@ -434,8 +435,7 @@ void FormGeradheit::zMausTaste(int tastenCode)
 
 void FormGeradheit::setAktuellerMP(int schritt)
 {
-    MessKopf_G& k = rec().GerKopf;
-    if (!g_MPSchritt(k, rec().GerX, rec().GerY, rec().GerDisto, schritt)) {
+    if (!g_MPSchritt(gerArbeit(), schritt)) {
         // The line is full: it does not grow past the last MP the arrays hold.
         meldungen().beep();
         setInfoIcon(QStringLiteral("ICONDISTO"));

@@ -12,6 +12,7 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
+#include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
@@ -182,10 +183,7 @@ void FormGeradheit::justageTick()
         justageWert(r);
     else
         setInfoIcon(QStringLiteral("ICONFRG"));
-    if (r.Zustand == QLatin1String("B"))
-        setInfoIcon(QStringLiteral("ICONBAT"));
-    else if (r.Zustand == QLatin1String("S"))
-        setInfoIcon(QStringLiteral("ICONSIM"));
+    verbindung_->zustandZeigen(r);
     ++distoZaehler_;
     if (g_JustageEnde(r.Taste, tastenstatus_))
         messungBeenden();
@@ -211,11 +209,6 @@ void FormGeradheit::tasteLoslassen()
     tmrKeyPressed_->stop();
 }
 
-void FormGeradheit::infoToggleTick()
-{
-    verbindung_->infoToggleTick();
-}
-
 void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
 {
     if (!pruefeIntensitaet(r))
@@ -237,8 +230,7 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
 {
     MessKopf_G& k = rec().GerKopf;
     const int a = k.MPBlock.AktMP;
-    const GSpeicherErgebnis e = g_MPSpeichern(k, rec().GerX, rec().GerY, rec().GerDisto, r.RohX, r.RohY,
-                                              instrumente().DistoKanal.Wert3, offsetAktiv_);
+    const GSpeicherErgebnis e = g_MPSpeichern(gerArbeit(), r.RohX, r.RohY, instrumente().DistoKanal.Wert3, offsetAktiv_);
     if (e.ordnungsFehler) {
         distanzOrdnungMelden(a);
         return false;
@@ -401,23 +393,12 @@ bool FormGeradheit::untaetig() const
 
 void FormGeradheit::instrumenteFreigeben()
 {
-    for (QTimer* t : {tmrPolling_, tmrJ_, tmrMj_, tmrKeyPressed_, tmrInfoToggle_})
-        t->stop();
-    verbindung_->alleSchliessen();
-    if (!freigegeben_)
-        warOnline_ = istOnline();
-    freigegeben_ = true;
+    verbindung_->freigeben();
 }
 
 void FormGeradheit::instrumenteWiederOnline()
 {
-    if (!freigegeben_)
-        return;
-    freigegeben_ = false;
-    if (warOnline_)
-        onlineGehen();
-    else
-        simulationGehen();
+    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 
 } // namespace lunqar::ui

@@ -19,6 +19,7 @@
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/g_datei_oeffnen.h"
 #include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_gitter.h"
 
@@ -612,7 +613,7 @@ void QvsModus::laden()
     if (!pfad.isEmpty()) {
         DateiSatz_G satz;
         MessKopf_G& k = rec().GerKopf;
-        if (g_DateiLaden(pfad, satz, k, "g_QVSDateiLaden")) {
+        if (g_DateiOeffnen(pfad, satz, k, "g_QVSDateiLaden")) {
             // A file of another line does not fit the segments: the mode
             // and the measurement stay as they were.
             QvsGeometrie g;
@@ -626,7 +627,7 @@ void QvsModus::laden()
                 rec().GerY.Bereich.LetzterBereich = 0;
                 k = satz.MessKopf_G;
                 k.DateiStand.DateiStatus = 1;
-                g_UebernahmeBereinigen(rec().GerX, rec().GerY, rec().GerDisto, k.MPBlock.AnzMPs);
+                g_UebernahmeBereinigen(gerArbeit());
                 g_DokumentPfadSetzen(pfad);
                 starten();
             }
