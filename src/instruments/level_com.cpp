@@ -56,8 +56,8 @@ bool ganzerText(LevelStatus& r, T& feld, const QByteArray& text, qint64 lo, qint
 
 void LevelReset(LevelStatus& r)
 {
-    r.ICA = r.ICM = r.AnzCK = r.AnzCOM = r.ErsterFehler = 0;
-    r.Puffer.clear();
+    KanalZuruecksetzen(r);
+    r.AnzCK = 0;
 }
 
 bool LevelCK(const QByteArray& text, QByteArray& ziffern)

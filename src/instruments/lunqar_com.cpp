@@ -44,8 +44,8 @@ QString BaudSettings(int index)
 
 void KommReset(MessAntwort& r)
 {
-    r.ICA = r.ICM = r.AnzBCC = r.AnzCOM = r.ErsterFehler = 0;
-    r.Puffer.clear();
+    KanalZuruecksetzen(r);
+    r.AnzBCC = 0;
 }
 
 bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc)
