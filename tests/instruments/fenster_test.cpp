@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         InstrumentTest::SetUp();
-        instrumente().levelLesePause = 0.1;
         app().LaserFaktor = 0;
         setzen("PortNr", "1");
         setzen("BaudRate", "2");
@@ -88,7 +87,7 @@ TEST_F(ErsteAktivierung, FremderSenderAnDerLeistungsregelung)
 
 TEST_F(ErsteAktivierung, NichtGefundeneGeraete)
 {
-    portZuordnen(1, m_dir.filePath("nichts"));
+    portZuordnen(1, m_umgebung.pfad("nichts"));
     setzen("LaserPowerControl", "-1");
     setzen("DistoON", "-1");
     // OK to each: the later searches still run; the distance meter is switched off.

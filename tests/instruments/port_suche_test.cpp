@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         InstrumentTest::SetUp();
-        instrumente().levelLesePause = 0.1;
         suche.bereich = [this](int lo, int hi) { bereiche << qMakePair(lo, hi); };
         suche.fortschritt = [this](int w) { werte << w; };
     }

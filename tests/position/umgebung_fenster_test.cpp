@@ -9,6 +9,7 @@
 // machine is (the receiver's replies stand for replies 0.5 s apart).
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "position_test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -55,27 +56,8 @@ class UmgebungFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
-        resetAppState();
-        app().CrLf = QStringLiteral("\r\n");
-        app().Cr = QStringLiteral("\r");
-        instrumente() = InstrumentZustand();
-        instrumente().levelLesePause = 0.1;
-        auto& p = ui::InstrumentVerbindung::pausen();
-        p.nachMP = 0.05;
-        p.fehler = 0.05;
-        p.leistung = 0.05;
-        p.tasteLeitung = 0.05;
-        setzen("LunqarInfo", "PortNr", "1");
-        setzen("LunqarInfo", "BaudRate", "2");
-        setzen("LunqarInfo", "KameraID", "0");
-        setzen("LunqarInfo", "NormInt_Laser", "85");
-        setzen("LunqarInfo", "LaserPowerControl", "0");
-        setzen("LunqarInfo", "PfadMessFile", m_dir.path() + '/');
+        ASSERT_TRUE(m_umgebung.gueltig());
+        m_umgebung.instrumenteEinstellen(85, true);
         // The clock of the run moves on with every stored reading.
         m_uhr = std::make_shared<double>(1000.0);
         auto uhr = m_uhr;
@@ -89,7 +71,6 @@ protected:
         m_haupt.reset();
         m_sim.beenden();
         FormUmgebungsAnalyse::uhr() = OUhr{[] { return MonotonSekunden(); }, OUhr::system().jetzt};
-        qunsetenv("LUNQAR_SETTINGS");
     }
     void setzen(const char* s, const char* k, const QString& v)
     {
@@ -98,19 +79,14 @@ protected:
     // The value as the settings file holds it, leading blank included.
     QString lesen(const char* s, const char* k) const
     {
-        return rohLesen(m_dir.filePath(QStringLiteral("lunqar.ini")), s, k);
+        return rohLesen(m_umgebung.pfad(QStringLiteral("lunqar.ini")), s, k);
     }
     // X alternating 0.000 / 0.002 mm, Y steady, no noise.
     bool simStarten(QStringList mehr = {})
     {
-        QStringList o{QStringLiteral("--trace"), QStringLiteral("--control"), QStringLiteral("--devices"),
-                      QStringLiteral("receiver"), QStringLiteral("--noise"), QStringLiteral("0"),
-                      QStringLiteral("--alternate-x"), QStringLiteral("0.002"), QStringLiteral("--measure-delay"),
-                      QStringLiteral("5")};
-        if (!m_sim.starten(o + mehr))
-            return false;
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
-        return true;
+        const QStringList o{QStringLiteral("--noise"), QStringLiteral("0"), QStringLiteral("--alternate-x"),
+                            QStringLiteral("0.002"), QStringLiteral("--measure-delay"), QStringLiteral("5")};
+        return TestUmgebung::simulatorStarten(m_sim, o + mehr);
     }
     ui::MainWindow& haupt()
     {
@@ -165,7 +141,7 @@ protected:
         return std::sqrt(std::max(0.0, (n * q - s * s) / (double(n) * (n - 1))));
     }
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;

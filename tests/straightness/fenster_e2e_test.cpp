@@ -287,7 +287,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
 
 TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)
 {
-    const QString leitung = m_dir.filePath("taste1");
+    const QString leitung = m_umgebung.pfad("taste1");
     ASSERT_TRUE(simStarten({"--x", "-0.4", "--noise", "0", "--key-line", leitung}));
     PutProfile("SerialPorts", "COM1KeyLine", leitung);
     QPointer<FormGeradheit> f = geradheitOeffnen();
