@@ -33,16 +33,6 @@ namespace {
 const QString Info = QStringLiteral("LunqarInfo");
 const QString MessInfo = QStringLiteral("MessInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 } // namespace
 
 void FormPosition::aktualisieren(int flag)
@@ -101,7 +91,7 @@ void FormPosition::anzeigeAktualisieren()
 
     if (IstWahr(GetProfile(MessInfo, QStringLiteral("DynamicDatei"), QStringLiteral("0")))) {
         QString name = GetProfile(MessInfo, QStringLiteral("DynamicFileName"), QString());
-        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), r);
+        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), posArbeit(r));
     }
 }
 
