@@ -4,7 +4,7 @@
 // only its window, its loader and its settings dialog, one call each:
 //
 //   tabelle.fensterAnhaengen(FensterZeile::Position, [] { return new FormPosition; });
-//   tabelle.laderAnhaengen('O', [](QString& pfad, int art) { return o_DateiLaden(pfad); });
+//   tabelle.laderAnhaengen('O', [](QString& pfad, int art) { return o_DateiOeffnenFuerFenster(pfad); });
 //   tabelle.einstellungAnhaengen(EinstellZeile::O, [](QWidget* e) { FormOptionsO d(e); d.exec(); });
 //
 // Until then the row's menu items and toolbar keys stay visible and disabled
@@ -54,7 +54,8 @@ public:
     using Fabrik = std::function<QWidget*()>;
     // Loads a file of the letter's kind into that kind's file buffer; art is
     // the kind the letter stands for (MessArt), for the loader's messages.
-    // True when loaded; false after the loader's own message.
+    // True when loaded; false after the loader's own message. It is the
+    // window layer's loader, which asks before an older layout is converted.
     using Lader = std::function<bool(QString& pfad, int art)>;
     // Hands a chosen file to the open window of the letter's kind, which
     // opens it with its own command (asking about its own changes first).
