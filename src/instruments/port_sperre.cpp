@@ -24,19 +24,25 @@ QStringList sperrOrdner()
             QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
 }
 
-} // namespace
-
-qint64 prozessStart(qint64 pid)
+// The fields of /proc/<pid>/stat after the process name (state first); empty
+// when there is no such process.
+QList<QByteArray> statFelder(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const QByteArray zeile = stat.readAll();
     // The name in parentheses may hold blanks: count fields after the last ')'.
     const int klammer = int(zeile.lastIndexOf(')'));
     if (klammer < 0)
-        return -1;
-    const QList<QByteArray> felder = zeile.mid(klammer + 2).split(' ');
+        return {};
+    return zeile.mid(klammer + 2).split(' ');
+}
+} // namespace
+
+qint64 prozessStart(qint64 pid)
+{
+    const QList<QByteArray> felder = statFelder(pid);
     // Field 22 of the line (start time in clock ticks since boot) is the 20th after the name.
     if (felder.size() < 20)
         return -1;
@@ -92,6 +98,12 @@ bool verwaisteSperreEntfernen(const QString& geraetPfad)
     if (!geschrieben.isValid())
         return false;
     bool verwaist = ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (!verwaist) {
+        // Ended but not yet collected by its parent: it holds no device any
+        // more, though its number still answers.
+        const QByteArray zustand = statFelder(pid).value(0);
+        verwaist = zustand == "Z" || zustand == "X";
+    }
     if (!verwaist) {
         // A second's margin: the boot time is given in whole seconds.
         const qint64 start = prozessStart(pid);

@@ -9,7 +9,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QThread>
+
+#include "common/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lunqar::test {
 namespace {
@@ -25,11 +32,11 @@ protected:
         return sperrDatei(m_sim.pfad("receiver"));
     }
     // A lock file as the serial layer writes it, in this process's name.
-    static void schreiben(const QString& datei, const QDateTime& zeit)
+    static void schreiben(const QString& datei, const QDateTime& zeit, qint64 pid = QCoreApplication::applicationPid())
     {
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        f.write(QByteArray::number(pid) + '\n'
                 + QCoreApplication::applicationName().toUtf8() + "\nhost\n");
         ASSERT_TRUE(f.flush()); // written out first, or the close would set the time anew
         ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
@@ -69,6 +76,30 @@ TEST_F(PortSperre, VerwaisteSperreWirdUebergangenLebendeNicht)
     EXPECT_EQ(fehler, Fehler::Belegt);
     EXPECT_TRUE(QFileInfo::exists(datei));
     QFile::remove(datei);
+
+    // Of a process that ended and was not yet collected by its parent: its
+    // number still answers, but it holds nothing.
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0)
+        ::_exit(0);
+    QElapsedTimer uhr;
+    uhr.start();
+    auto zustand = [kind] {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(kind));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    while (!zustand().contains(") Z ") && uhr.elapsed() < frist(10000))
+        QThread::msleep(5);
+    schreiben(datei, QDateTime::currentDateTime(), kind);
+    {
+        QSerialPort sp(m_sim.pfad("receiver"));
+        EXPECT_FALSE(sp.open(QIODevice::ReadWrite));
+    }
+    EXPECT_TRUE(p.oeffnen(&fehler)) << fehler;
+    p.schliessen();
+    EXPECT_FALSE(QFileInfo::exists(datei));
+    ::waitpid(kind, nullptr, 0);
 }
 
 } // namespace
