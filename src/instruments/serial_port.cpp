@@ -4,6 +4,7 @@
 
 #include "instruments/kanaele.h"
 #include "instruments/port_map.h"
+#include "instruments/port_sperre.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -86,7 +87,11 @@ bool SerialPortControl::oeffnen(int* fehler)
     oeffnungsProtokoll().append(m_port);
     auto sp = std::make_unique<QSerialPort>();
     sp->setPortName(m_pfad);
-    if (!sp->open(QIODevice::ReadWrite))
+    // A lock file left over by a program that ended without closing does not
+    // make the device busy.
+    if (!sp->open(QIODevice::ReadWrite)
+        && !(sp->error() == QSerialPort::PermissionError && verwaisteSperreEntfernen(m_pfad)
+             && sp->open(QIODevice::ReadWrite)))
         return fehlschlag(sp->error() == QSerialPort::DeviceNotFoundError ? Fehler::KeinGeraet
                                                                           : Fehler::Belegt);
     bool ok = sp->setBaudRate(e.baud);
