@@ -59,7 +59,7 @@ void BM_SaveFullSeries(benchmark::State& state)
     volleReihe(*r);
     for (auto _ : state) {
         QString pfad = ordner.filePath(QStringLiteral("bench.O"));
-        if (!o_DateiSpeichern(pfad, *r, false))
+        if (!o_DateiSpeichern(pfad, posArbeit(*r), false))
             state.SkipWithError("save failed");
     }
 }
@@ -71,9 +71,9 @@ void BM_LoadFullSeries(benchmark::State& state)
     auto r = std::make_unique<SharedRecords>();
     volleReihe(*r);
     QString pfad = ordner.filePath(QStringLiteral("bench.O"));
-    o_DateiSpeichern(pfad, *r, false);
+    o_DateiSpeichern(pfad, posArbeit(*r), false);
     for (auto _ : state) {
-        if (o_DateiLaden(pfad, *r) != LadeBefund::Geladen)
+        if (o_DateiLaden(pfad, posArbeit(*r)) != LadeBefund::Geladen)
             state.SkipWithError("load failed");
     }
 }
@@ -84,7 +84,7 @@ void BM_TextExportFullSeries(benchmark::State& state)
     auto r = std::make_unique<SharedRecords>();
     volleReihe(*r);
     for (auto _ : state)
-        benchmark::DoNotOptimize(o_AsciiText(*r));
+        benchmark::DoNotOptimize(o_AsciiText(posArbeit(*r)));
 }
 BENCHMARK(BM_TextExportFullSeries)->Unit(benchmark::kMillisecond);
 

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The records change only on success, so `vorher` is the state of the last one.
-    const OBefund befund = o_DatenLaden(satz, (art & 8) ? nullptr : &punkte, *r, (art & 4) != 0);
+    const OBefund befund = o_DatenLaden(satz, (art & 8) ? nullptr : &punkte, posArbeit(*r), (art & 4) != 0);
     if (befund != OBefund::Geladen) {
         if (!vorher.gleich(*r))
             std::abort(); // a refused load changed live data
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool ok = false;
     (void)o_Mittelwert(*r, r->PosX, ok);
     (void)o_Sigma(*r, r->PosY, ok);
-    (void)o_AsciiText(*r);
-    (void)o_DynaText(*r);
+    (void)o_AsciiText(posArbeit(*r));
+    (void)o_DynaText(posArbeit(*r));
     vorher.nehmen(*r);
     return 0;
 }

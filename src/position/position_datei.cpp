@@ -50,30 +50,31 @@ QString o_PunktDateiName(const QString& pfad)
     return pfad + QLatin1Char('1');
 }
 
-QByteArray o_PunktDateiBytes(const SharedRecords& r, int anzahl)
+QByteArray o_PunktDateiBytes(const PosArbeit& arbeit, int anzahl)
 {
     anzahl = std::clamp(anzahl, 0, MaxPosPunkte);
     BinSchreiber s((anzahl + 1) * PosEintragLaenge);
     for (int i = 0; i <= anzahl; ++i) {
-        s.f64(r.PosPunkteX[i]);
-        s.f64(r.PosPunkteY[i]);
-        s.f64(r.PosZeit[i]);
+        s.f64((*arbeit.punkteX)[i]);
+        s.f64((*arbeit.punkteY)[i]);
+        s.f64((*arbeit.zeit)[i]);
     }
     return s.nehmen();
 }
 
-bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport)
+bool o_DateiSpeichern(QString& pfad, const PosArbeit& arbeit, bool mitTextExport)
 {
     pfad = ohneEndBlanks(pfad);
 
-    r.PosDatei.X = r.PosX;
-    r.PosDatei.Y = r.PosY;
-    r.PosDatei.MessKopf_O = r.PosKopf;
+    DateiSatz_O& datei = *arbeit.datei;
+    datei.X = *arbeit.x;
+    datei.Y = *arbeit.y;
+    datei.MessKopf_O = *arbeit.kopf;
     // What is on disk is by definition saved.
-    r.PosDatei.MessKopf_O.DateiStand.Geaendert = 0;
+    datei.MessKopf_O.DateiStand.Geaendert = 0;
 
-    const QByteArray satz = r.PosDatei.schreiben();
-    const QByteArray punkte = o_PunktDateiBytes(r, r.PosKopf.MessAblauf_O.AnzPunkte);
+    const QByteArray satz = datei.schreiben();
+    const QByteArray punkte = o_PunktDateiBytes(arbeit, arbeit.kopf->MessAblauf_O.AnzPunkte);
 
     // The points first: a record never points at a point file that is not there.
     SchreibFehler f;
@@ -84,17 +85,17 @@ bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport)
     }
 
     if (mitTextExport)
-        o_AsciiDateiSpeichern(pfad + QLatin1Char('$'), r);
+        o_AsciiDateiSpeichern(pfad + QLatin1Char('$'), arbeit);
     return true;
 }
 
 bool o_DateiSpeichern(QString& pfad)
 {
     const bool mitText = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
-    return o_DateiSpeichern(pfad, app().records, mitText);
+    return o_DateiSpeichern(pfad, posArbeit(), mitText);
 }
 
-OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, SharedRecords& r,
+OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, const PosArbeit& arbeit,
                      bool fremdeLaengeAnnehmen)
 {
     const bool fremdeLaenge = satzBytes.size() != PosSatzLaenge;
@@ -104,7 +105,7 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
     QByteArray bytes = satzBytes.left(PosSatzLaenge);
     if (bytes.size() < PosSatzLaenge)
         bytes.append(QByteArray(PosSatzLaenge - bytes.size(), '\0'));
-    DateiSatz_O satz = r.PosDatei; // Version and anything unread keep the buffer's state
+    DateiSatz_O satz = *arbeit.datei; // Version and anything unread keep the buffer's state
     if (!satz.lesen(bytes))
         return OBefund::Unlesbar;
 
@@ -130,18 +131,22 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
     // Everything checked: now the live data.
     if (fremdeLaenge)
         satz.MessKopf_O.DateiStand.Geaendert = -1;
-    r.PosDatei = std::move(satz);
+    *arbeit.datei = std::move(satz);
+    std::vector<double>& px = *arbeit.punkteX;
+    std::vector<double>& py = *arbeit.punkteY;
+    std::vector<double>& pz = *arbeit.punkteZ;
+    std::vector<OleDatum>& pzeit = *arbeit.zeit;
     for (int i = 1; i <= n; ++i) {
-        r.PosPunkteX[i] = x[i];
-        r.PosPunkteY[i] = y[i];
-        r.PosZeit[i] = zeit[i];
-        r.PosPunkteZ[i] = LeerWert; // Z is not in the file
+        px[i] = x[i];
+        py[i] = y[i];
+        pzeit[i] = zeit[i];
+        pz[i] = LeerWert; // Z is not in the file
     }
     // The rest of each series is emptied by a block copy, not an element loop:
     // the same work, and the fuzzer's coverage tracing would otherwise meet
     // 120,000 compares per accepted file.
     static const std::vector<double> leer(MaxPosPunkte + 1, LeerWert);
-    for (auto* reihe : {&r.PosPunkteX, &r.PosPunkteY, &r.PosPunkteZ, &r.PosZeit}) {
+    for (auto* reihe : {&px, &py, &pz, &pzeit}) {
         const std::size_t ab = std::min(reihe->size(), static_cast<std::size_t>(n) + 1);
         const std::size_t bis = std::min(reihe->size(), leer.size());
         if (bis > ab)
@@ -151,16 +156,16 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
             std::fill(reihe->begin() + static_cast<std::ptrdiff_t>(bis), reihe->end(), LeerWert);
     }
     const double anzahl = n;
-    r.PosPunkteX[0] = anzahl;
-    r.PosPunkteY[0] = anzahl;
-    r.PosPunkteZ[0] = anzahl;
-    r.PosZeit[0] = anzahl;
+    px[0] = anzahl;
+    py[0] = anzahl;
+    pz[0] = anzahl;
+    pzeit[0] = anzahl;
     if (fremdeLaenge)
-        r.PosKopf.DateiStand.Geaendert = -1;
+        arbeit.kopf->DateiStand.Geaendert = -1;
     return OBefund::Geladen;
 }
 
-LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat)
+LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat)
 {
     // The record. A missing file is reported, never created.
     const QFileInfo info(pfad);
@@ -199,7 +204,7 @@ LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat
         }
     }
 
-    const OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, r,
+    const OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, arbeit,
                                         altesFormat == AltesFormat::Umwandeln);
     switch (befund) {
     case OBefund::Geladen:
@@ -220,17 +225,17 @@ LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat
     return LadeBefund::Abgelehnt;
 }
 
-void o_DateiUebernehmen(SharedRecords& r)
+void o_DateiUebernehmen(const PosArbeit& arbeit)
 {
-    r.PosX = r.PosDatei.X;
-    r.PosY = r.PosDatei.Y;
-    r.PosKopf = r.PosDatei.MessKopf_O;
-    r.PosKopf.DateiStand.DateiStatus = 1;
+    *arbeit.x = arbeit.datei->X;
+    *arbeit.y = arbeit.datei->Y;
+    *arbeit.kopf = arbeit.datei->MessKopf_O;
+    arbeit.kopf->DateiStand.DateiStatus = 1;
 }
 
 LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat)
 {
-    return o_DateiLaden(pfad, app().records, altesFormat);
+    return o_DateiLaden(pfad, posArbeit(), altesFormat);
 }
 
 } // namespace lunqar

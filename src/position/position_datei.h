@@ -4,6 +4,7 @@
 // and time of every point, 24 bytes each, entry 0 holding the count).
 #include "core/app_state.h"
 #include "core/lade_befund.h"
+#include "position/pos_arbeit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,17 +18,17 @@ inline constexpr qsizetype PosEintragLaenge = 24;
 QString o_PunktDateiName(const QString& pfad);
 
 // Disk form of the point file for the first `anzahl` points (entries 0..anzahl).
-QByteArray o_PunktDateiBytes(const SharedRecords& r, int anzahl);
+QByteArray o_PunktDateiBytes(const PosArbeit& arbeit, int anzahl);
 
-// Saves PosX, PosY and PosKopf (through the buffer PosDatei) and the series.
+// Saves the axes and the header (through the file record) and the series.
 // Both files are written beside their targets and renamed over them only when
 // both are complete, so a failed save leaves the old files as they were. The
 // file carries the modified mark cleared. With `mitTextExport` the text export
 // (path & "$") follows; its failure is reported by itself and does not fail
 // the save. The path comes back trimmed of trailing blanks.
 // True when saved; false after the error box.
-bool o_DateiSpeichern(QString& pfad, SharedRecords& r, bool mitTextExport);
-// The program's form: the shared records, text export by the setting AsciiDatei.
+bool o_DateiSpeichern(QString& pfad, const PosArbeit& arbeit, bool mitTextExport);
+// The program's form: posArbeit(), text export by the setting AsciiDatei.
 bool o_DateiSpeichern(QString& pfad);
 
 // Loads a position file into the buffer PosDatei and its points into the live
@@ -42,7 +43,7 @@ bool o_DateiSpeichern(QString& pfad);
 // with the box of a refused file (Ablehnen), as altesFormat says; the
 // position window asks its user (text 6010) and calls again.
 // Geladen, or Abgelehnt after the box explaining why.
-LadeBefund o_DateiLaden(QString& pfad, SharedRecords& r, AltesFormat altesFormat = AltesFormat::Melden);
+LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat = AltesFormat::Melden);
 LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
 // The loader's work on bytes in memory, without messages: the record's bytes
@@ -52,12 +53,13 @@ LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat = AltesFormat::Me
 // and the measurement is marked modified. Anything but Geladen leaves the
 // records as they were.
 enum class OBefund { Geladen, FremdeLaenge, PunkteFalsch, Unlesbar };
-OBefund o_DatenLaden(const QByteArray& satz, const QByteArray* punkte, SharedRecords& r, bool fremdeLaengeAnnehmen);
+OBefund o_DatenLaden(const QByteArray& satz, const QByteArray* punkte, const PosArbeit& arbeit,
+                     bool fremdeLaengeAnnehmen);
 
 // Takes a loaded file over into the live measurement: X, Y and the header of
 // PosDatei become PosX, PosY and PosKopf, and the document counts as loaded
 // (DateiStatus 1). The position window and the environment analysis call it
 // after a successful o_DateiLaden.
-void o_DateiUebernehmen(SharedRecords& r);
+void o_DateiUebernehmen(const PosArbeit& arbeit);
 
 } // namespace lunqar

@@ -130,9 +130,9 @@ bool textSchreiben(const QString& pfad, const QString& text, const QString& proz
 
 } // namespace
 
-QString o_AsciiText(const SharedRecords& r)
+QString o_AsciiText(const PosArbeit& arbeit)
 {
-    const MessKopf_O& k = r.PosKopf;
+    const MessKopf_O& k = *arbeit.kopf;
     const MessAblauf_O& a = k.MessAblauf_O;
     QString s;
     s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
@@ -157,29 +157,31 @@ QString o_AsciiText(const SharedRecords& r)
     zeile(t(DicNr(3018)) + QStringLiteral(": "));
     zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
     for (int i = 1; i <= n; ++i) {
-        zeile(QString::number(i) + kTab + zeitText(format, r.PosZeit[i]) + kTab + wertOderFehlt(r.PosPunkteX[i], kVierStellen) + kTab
-              + wertOderFehlt(r.PosPunkteY[i], kVierStellen) + kTab + wertOderFehlt(r.PosPunkteZ[i], kGanz));
+        zeile(QString::number(i) + kTab + zeitText(format, (*arbeit.zeit)[i]) + kTab
+              + wertOderFehlt((*arbeit.punkteX)[i], kVierStellen) + kTab
+              + wertOderFehlt((*arbeit.punkteY)[i], kVierStellen) + kTab + wertOderFehlt((*arbeit.punkteZ)[i], kGanz));
     }
     s += kZeile;
     return s;
 }
 
-bool o_AsciiDateiSpeichern(const QString& pfad, const SharedRecords& r)
+bool o_AsciiDateiSpeichern(const QString& pfad, const PosArbeit& arbeit)
 {
-    return textSchreiben(pfad, o_AsciiText(r), QStringLiteral("o_AsciiDateiSpeichern"));
+    return textSchreiben(pfad, o_AsciiText(arbeit), QStringLiteral("o_AsciiDateiSpeichern"));
 }
 
-QString o_DynaText(const SharedRecords& r)
+QString o_DynaText(const PosArbeit& arbeit)
 {
     // Without a current point there is no reading to pass on: element 0
     // holds the count, which is no coordinate.
-    const int p = r.PosKopf.MessAblauf_O.AktPunkt;
-    const bool da = p >= 1 && p <= std::min<int>(r.PosKopf.MessAblauf_O.AnzPunkte, MaxPosPunkte);
+    const MessAblauf_O& ablauf = arbeit.kopf->MessAblauf_O;
+    const int p = ablauf.AktPunkt;
+    const bool da = p >= 1 && p <= std::min<int>(ablauf.AnzPunkte, MaxPosPunkte);
     auto wert = [&](const std::vector<double>& reihe, double referenz) {
         return da ? wertOderFehlt(reihe[p] - referenz, kVierStellen) : kFehltText;
     };
-    return QStringLiteral("X\t") + wert(r.PosPunkteX, r.PosX.Referenz) + kZeile + QStringLiteral("Y\t")
-           + wert(r.PosPunkteY, r.PosY.Referenz) + kZeile + kZeile;
+    return QStringLiteral("X\t") + wert(*arbeit.punkteX, arbeit.x->Referenz) + kZeile + QStringLiteral("Y\t")
+           + wert(*arbeit.punkteY, arbeit.y->Referenz) + kZeile + kZeile;
 }
 
 void o_KopfTexteLesen(MessKopf_O& k)
@@ -204,7 +206,7 @@ QString o_PfadVerbinden(const QString& ordner, const QString& name)
     return ordner + QLatin1Char('/') + name;
 }
 
-bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedRecords& r)
+bool DynaDatei::schreiben(QString& name, const QString& ordner, const PosArbeit& arbeit)
 {
     qsizetype e = name.size();
     while (e > 0 && name[e - 1] == QLatin1Char(' '))
@@ -212,7 +214,7 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const SharedReco
     name = o_PfadVerbinden(ordner, name.left(e));
 
     SchreibFehler fehler;
-    if (SicherSchreiben(name, zuCp1252(o_DynaText(r)), &fehler)) {
+    if (SicherSchreiben(name, zuCp1252(o_DynaText(arbeit)), &fehler)) {
         m_fehlerGemeldet = false;
         return true;
     }
@@ -228,7 +230,7 @@ bool o_WriteDynaFile(QString& name)
     static DynaDatei datei;
     const QString ordner =
         MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
-    return datei.schreiben(name, ordner, app().records);
+    return datei.schreiben(name, ordner, posArbeit());
 }
 
 } // namespace lunqar

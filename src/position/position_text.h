@@ -4,19 +4,20 @@
 // TAB-separated, for spreadsheets) and the dynamic data file holding the
 // current point relative to the zero point, which another program polls.
 #include "core/app_state.h"
+#include "position/pos_arbeit.h"
 
 #include <QString>
 
 namespace lunqar {
 
 // The whole export text, CR LF line ends, ending with one empty line.
-QString o_AsciiText(const SharedRecords& r);
+QString o_AsciiText(const PosArbeit& arbeit);
 // Writes the export (normally the position file's path & "$"). Written beside
 // the target and renamed over it. True when written; false after the error box.
-bool o_AsciiDateiSpeichern(const QString& pfad, const SharedRecords& r);
+bool o_AsciiDateiSpeichern(const QString& pfad, const PosArbeit& arbeit);
 
 // The dynamic data file's text: "X" TAB x, "Y" TAB y, an empty line.
-QString o_DynaText(const SharedRecords& r);
+QString o_DynaText(const PosArbeit& arbeit);
 
 // The texts a new measurement takes from the settings: company, name,
 // operator, comment and the text-export switch; no date, status 0 (not yet
@@ -32,14 +33,14 @@ QString o_PfadVerbinden(const QString& ordner, const QString& name);
 class DynaDatei {
 public:
     // `name` comes back as the full path used. True when written.
-    bool schreiben(QString& name, const QString& ordner, const SharedRecords& r);
+    bool schreiben(QString& name, const QString& ordner, const PosArbeit& arbeit);
     bool fehlerGemeldet() const { return m_fehlerGemeldet; }
 
 private:
     bool m_fehlerGemeldet = false;
 };
 
-// The program's form: the shared records, the measurement folder of the
+// The program's form: posArbeit(), the measurement folder of the
 // setting PfadMessFile, one report per run of failures.
 bool o_WriteDynaFile(QString& name);
 

@@ -72,7 +72,7 @@ protected:
         };
         a.dateiUebernehmen = [this] {
             ++uebernommen;
-            o_DateiUebernehmen(app().records);
+            o_DateiUebernehmen(posArbeit());
         };
         a.aktualisieren = [this](int f) { aktualisiert.push_back(f); };
         a.offsetLoesen = [this] { ++offsetGeloest; };

@@ -41,7 +41,7 @@ TEST(PositionBild, DISABLED_DemoDatei)
     k.AnzeigeSchalter_O.x = k.AnzeigeSchalter_O.s = k.AnzeigeSchalter_O.R = -1;
     k.MessAblauf_O.AktPunkt = 4200;
     QString pfad = ziel;
-    ASSERT_TRUE(o_DateiSpeichern(pfad, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(pfad, posArbeit(*r), false));
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(PositionDatei, SavedFilesHaveTheFixedLayout)
     beispiel(*r);
     QString p = pfad(QStringLiteral("Spindel.O   "));
     ScopedMessages m;
-    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     EXPECT_EQ(p, pfad(QStringLiteral("Spindel.O"))); // trailing blanks trimmed
     EXPECT_TRUE(m.script.boxes.empty());
 
@@ -214,7 +214,7 @@ TEST_F(PositionDatei, EmptySeriesGivesA24BytePointFileOfZeros)
 {
     o_MesswerteLoeschen(*r);
     QString p = pfad(QStringLiteral("leer.O"));
-    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     EXPECT_EQ(readAll(p).size(), 2858);
     EXPECT_EQ(readAll(p + "1"), QByteArray(24, '\0'));
 }
@@ -226,7 +226,7 @@ TEST_F(PositionDatei, LoadsAFileMadeByTheRawWriter)
     ASSERT_TRUE(writeAll(p + "1", rohPunkte(4)));
     r->PosPunkteZ[2] = 55.0; // a Z of the previous series
     ScopedMessages m;
-    ASSERT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen);
+    ASSERT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty());
 
     const DateiSatz_O& d = r->PosDatei;
@@ -277,11 +277,11 @@ TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
 {
     beispiel(*r);
     QString p = pfad(QStringLiteral("rund.O"));
-    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     const Schnappschuss vorher(*r);
 
     auto r2 = neueRecords();
-    ASSERT_EQ(o_DateiLaden(p, *r2), LadeBefund::Geladen);
+    ASSERT_EQ(o_DateiLaden(p, posArbeit(*r2)), LadeBefund::Geladen);
     DateiSatz_O erwartet = vorher.datei;
     EXPECT_EQ(r2->PosDatei, erwartet);
     EXPECT_EQ(r2->PosDatei.X, r->PosX);
@@ -296,7 +296,7 @@ TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
     r2->PosX = r2->PosDatei.X;
     r2->PosY = r2->PosDatei.Y;
     r2->PosKopf = r2->PosDatei.MessKopf_O;
-    ASSERT_TRUE(o_DateiSpeichern(p2, *r2, false));
+    ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r2), false));
     EXPECT_EQ(readAll(p2), readAll(p));
     EXPECT_EQ(readAll(p2 + "1"), readAll(p + "1"));
 }
@@ -307,11 +307,11 @@ TEST_F(PositionDatei, SavingOverALongerFileReplacesIt)
     ASSERT_TRUE(writeAll(p, QByteArray(5000, 'x')));
     ASSERT_TRUE(writeAll(p + "1", QByteArray(100000, 'y')));
     beispiel(*r);
-    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     EXPECT_EQ(QFileInfo(p).size(), 2858);
     EXPECT_EQ(QFileInfo(p + "1").size(), 4 * 24);
     ScopedMessages m;
-    EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen);
+    EXPECT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty()); // no length question
 }
 
@@ -322,7 +322,7 @@ TEST_F(PositionDatei, PointFileWithUpTo23SpareBytesLoads)
         ASSERT_TRUE(writeAll(p, rohSatz(2)));
         ASSERT_TRUE(writeAll(p + "1", rohPunkte(2) + QByteArray(extra, '\x7f')));
         ScopedMessages m;
-        EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Geladen) << extra;
+        EXPECT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Geladen) << extra;
         EXPECT_EQ(r->PosPunkteX[0], 2.0);
         EXPECT_EQ(r->PosPunkteX[3], LeerWert);
     }
@@ -339,7 +339,7 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
         ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
         ScopedMessages m;
         m.script.antworten = {MsgAntwort::Yes};
-        ASSERT_TRUE(ui::o_DateiLadenMitFrage(p, *rr)) << laenge;
+        ASSERT_TRUE(ui::o_DateiLadenMitFrage(p, posArbeit(*rr))) << laenge;
         ASSERT_EQ(m.script.boxes.size(), 1u);
         EXPECT_EQ(m.script.boxes[0].titel, QStringLiteral("LUNQAR-") + DicText(5502));
         EXPECT_EQ(m.script.boxes[0].text, DicText(6010));
@@ -364,15 +364,15 @@ TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
     ASSERT_TRUE(writeAll(p, rohSatz(2) + "tail"));
     ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
     ScopedMessages m;
-    EXPECT_EQ(o_DateiLaden(p, *r), LadeBefund::Umwandeln);
+    EXPECT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Umwandeln);
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
-    EXPECT_EQ(o_DateiLaden(p, *r, AltesFormat::Ablehnen), LadeBefund::Abgelehnt);
+    EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Ablehnen), LadeBefund::Abgelehnt);
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Exclamation);
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
     m.script.boxes.clear();
-    EXPECT_EQ(o_DateiLaden(p, *r, AltesFormat::Umwandeln), LadeBefund::Geladen);
+    EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Umwandeln), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_EQ(r->PosKopf.DateiStand.Geaendert, -1);
 }
@@ -445,7 +445,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
 
         ScopedMessages m;
         m.script.antworten = f.antworten;
-        EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, *r));
+        EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, posArbeit(*r)));
         EXPECT_TRUE(Schnappschuss(*r) == vorher);
         ASSERT_EQ(static_cast<int>(m.script.boxes.size()), f.erwarteteBoxen);
         const auto& box = m.script.boxes.back();
@@ -469,7 +469,7 @@ TEST_F(PositionDatei, FailedSaveLeavesTheOldFilesAsTheyWere)
     ASSERT_TRUE(QDir().mkpath(p + "1")); // the point file cannot be written
     beispiel(*r);
     ScopedMessages m;
-    EXPECT_FALSE(o_DateiSpeichern(p, *r, false));
+    EXPECT_FALSE(o_DateiSpeichern(p, posArbeit(*r), false));
     EXPECT_EQ(readAll(p), QByteArray("old record"));
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_DateiSpeichern): ")));
@@ -478,7 +478,7 @@ TEST_F(PositionDatei, FailedSaveLeavesTheOldFilesAsTheyWere)
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.O")});
 
     QString weg = pfad(QStringLiteral("gibt/es/nicht.O"));
-    EXPECT_FALSE(o_DateiSpeichern(weg, *r, false));
+    EXPECT_FALSE(o_DateiSpeichern(weg, posArbeit(*r), false));
     EXPECT_EQ(m.script.boxes.size(), 2u);
 }
 
@@ -504,10 +504,10 @@ TEST_F(PositionDatei, TakeOverMakesTheLoadedFileTheLiveMeasurement)
 {
     beispiel(*r);
     QString p = pfad(QStringLiteral("nimm.O"));
-    ASSERT_TRUE(o_DateiSpeichern(p, *r, false));
+    ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     auto r2 = neueRecords();
-    ASSERT_EQ(o_DateiLaden(p, *r2), LadeBefund::Geladen);
-    o_DateiUebernehmen(*r2);
+    ASSERT_EQ(o_DateiLaden(p, posArbeit(*r2)), LadeBefund::Geladen);
+    o_DateiUebernehmen(posArbeit(*r2));
     EXPECT_EQ(r2->PosX, r->PosX);
     EXPECT_EQ(r2->PosY, r->PosY);
     EXPECT_EQ(r2->PosKopf.DateiStand.DateiStatus, 1);

@@ -77,11 +77,11 @@ TEST_F(PositionText, ExportListsHeaderAndEveryPoint)
           "2\t09.12.2025 / 12:00:01\t0.0131\t-0.0029\t?.?\r\n"
           "3\t09.12.2025 / 12:00:02\t0.0118\t-0.0040\t102\r\n"
           "\r\n";
-    EXPECT_EQ(o_AsciiText(*r), erwartet);
+    EXPECT_EQ(o_AsciiText(posArbeit(*r)), erwartet);
 
     const QString p = pfad(QStringLiteral("Spindel.O$"));
     ScopedMessages m;
-    ASSERT_TRUE(o_AsciiDateiSpeichern(p, *r));
+    ASSERT_TRUE(o_AsciiDateiSpeichern(p, posArbeit(*r)));
     EXPECT_TRUE(m.script.boxes.empty());
     const QByteArray bytes = readAll(p);
     EXPECT_EQ(bytes, lunqar::zuCp1252(erwartet)); // one byte per character
@@ -100,7 +100,7 @@ TEST_F(PositionText, MeasuringTimeTable)
     for (const Fall& f : faelle) {
         dreiPunkte(*r, QString::fromLatin1(f.filter));
         o_MesswerteLoeschen(*r); // no points: the export ends after the column heads
-        EXPECT_EQ(o_AsciiText(*r), kopf(QString::fromLatin1(f.zeit), f.leerzeile, 0) + "\r\n") << f.filter;
+        EXPECT_EQ(o_AsciiText(posArbeit(*r)), kopf(QString::fromLatin1(f.zeit), f.leerzeile, 0) + "\r\n") << f.filter;
     }
 }
 
@@ -108,11 +108,11 @@ TEST_F(PositionText, RegionalSettingsGiveSeparators)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     dreiPunkte(*r);
-    const QString text = o_AsciiText(*r);
+    const QString text = o_AsciiText(posArbeit(*r));
     EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 . 12:00:00\t0,0125\t-0,0031\t100\r\n")) << text.toStdString();
     r->PosX.Referenz = r->PosPunkteX[3];
     r->PosY.Referenz = 0.5;
-    EXPECT_EQ(o_DynaText(*r), "X\t0,0000\r\nY\t-0,5040\r\n\r\n");
+    EXPECT_EQ(o_DynaText(posArbeit(*r)), "X\t0,0000\r\nY\t-0,5040\r\n\r\n");
 }
 
 TEST_F(PositionText, LocaleWithoutADateSeparatorKeepsTheSlash)
@@ -120,7 +120,7 @@ TEST_F(PositionText, LocaleWithoutADateSeparatorKeepsTheSlash)
     // The C locale's short date is "d MMM yyyy": no separator between blanks.
     QLocale::setDefault(QLocale::c());
     dreiPunkte(*r);
-    const QString text = o_AsciiText(*r);
+    const QString text = o_AsciiText(posArbeit(*r));
     EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 / 12:00:00\t0.0125\t-0.0031\t100\r\n")) << text.toStdString();
 }
 
@@ -145,7 +145,7 @@ TEST_F(PositionText, DynamicFileTable)
         r->PosKopf.MessAblauf_O.AktPunkt = static_cast<Integer>(f.aktPunkt);
         r->PosX.Referenz = f.refX;
         r->PosY.Referenz = f.refY;
-        EXPECT_EQ(o_DynaText(*r), QString::fromLatin1(f.erwartet)) << f.name;
+        EXPECT_EQ(o_DynaText(posArbeit(*r)), QString::fromLatin1(f.erwartet)) << f.name;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(PositionText, DynamicFileIsReplacedWholeAndFailuresReportedOnce)
     ScopedMessages m;
 
     QString name = QStringLiteral("dyn.txt  ");
-    ASSERT_TRUE(dyna.schreiben(name, ordner.path(), *r)); // folder without a trailing separator
+    ASSERT_TRUE(dyna.schreiben(name, ordner.path(), posArbeit(*r))); // folder without a trailing separator
     EXPECT_EQ(name, pfad(QStringLiteral("dyn.txt")));
     EXPECT_EQ(readAll(name), QByteArray("X\t0.0000\r\nY\t0.0000\r\n\r\n"));
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{QStringLiteral("dyn.txt")});
@@ -174,7 +174,7 @@ TEST_F(PositionText, DynamicFileIsReplacedWholeAndFailuresReportedOnce)
     const QString fehlt = pfad(QStringLiteral("spaeter"));
     for (int i = 0; i < 3; ++i) {
         QString n = QStringLiteral("dyn.txt");
-        EXPECT_FALSE(dyna.schreiben(n, fehlt, *r));
+        EXPECT_FALSE(dyna.schreiben(n, fehlt, posArbeit(*r)));
     }
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_WriteDynaFile):  75"));
@@ -182,10 +182,10 @@ TEST_F(PositionText, DynamicFileIsReplacedWholeAndFailuresReportedOnce)
 
     ASSERT_TRUE(QDir().mkpath(fehlt));
     QString n = QStringLiteral("dyn.txt");
-    EXPECT_TRUE(dyna.schreiben(n, fehlt, *r));
+    EXPECT_TRUE(dyna.schreiben(n, fehlt, posArbeit(*r)));
     EXPECT_FALSE(dyna.fehlerGemeldet());
     QString leer;
-    EXPECT_FALSE(dyna.schreiben(leer, fehlt, *r)); // no name: the folder itself
+    EXPECT_FALSE(dyna.schreiben(leer, fehlt, posArbeit(*r))); // no name: the folder itself
     EXPECT_EQ(m.script.boxes.size(), 2u);
 }
 
@@ -206,7 +206,7 @@ TEST_F(PositionText, ExportFailureHasItsBox)
 {
     dreiPunkte(*r);
     ScopedMessages m;
-    EXPECT_FALSE(o_AsciiDateiSpeichern(pfad(QStringLiteral("nicht/da/x.O$")), *r));
+    EXPECT_FALSE(o_AsciiDateiSpeichern(pfad(QStringLiteral("nicht/da/x.O$")), posArbeit(*r)));
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_AsciiDateiSpeichern): ")));
     EXPECT_EQ(m.script.beeps, 1);
@@ -217,7 +217,7 @@ TEST_F(PositionText, StampsThatAreNoDateStayAsTheyAre)
     for (const char* stempel : {"--.--- ---- / --:--:--", "irgendwann", ""}) {
         dreiPunkte(*r);
         r->PosKopf.DateiStand.Datum = QString::fromLatin1(stempel);
-        EXPECT_TRUE(o_AsciiText(*r).contains("\r\n" + t(3056) + ":\t" + QString::fromLatin1(stempel) + "\r\n"))
+        EXPECT_TRUE(o_AsciiText(posArbeit(*r)).contains("\r\n" + t(3056) + ":\t" + QString::fromLatin1(stempel) + "\r\n"))
             << stempel;
     }
 }

@@ -61,9 +61,7 @@ ODateiBefehle::ODateiBefehle(ODateiAnschluss anschluss)
 
 QString ODateiBefehle::titel(const QString& pfad)
 {
-    QString p = pfad;
-    while (p.endsWith(QLatin1Char(' ')))
-        p.chop(1);
+    const QString p = OhneEndBlanks(pfad);
     return DicText(5502) + QStringLiteral(" [") + p + QLatin1Char(']');
 }
 
@@ -107,15 +105,15 @@ QString ODateiBefehle::artName() const
     return DicText(505);
 }
 
-bool o_DateiLadenMitFrage(QString& pfad, SharedRecords& r)
+bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit)
 {
-    LadeBefund b = o_DateiLaden(pfad, r);
+    LadeBefund b = o_DateiLaden(pfad, arbeit);
     if (b == LadeBefund::Umwandeln) {
         AppState& a = app();
         a.MsgTitel = QStringLiteral("LUNQAR-") + DicText(5502);
         a.MsgText = DicText(6010);
         const bool ja = DokumentBefehle::umwandelnFragen(a.MsgTitel, a.MsgText);
-        b = o_DateiLaden(pfad, r, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
+        b = o_DateiLaden(pfad, arbeit, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
     }
     return b == LadeBefund::Geladen;
 }
@@ -126,7 +124,7 @@ bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
     // leaves the document and its path as they were.
     const QString alt = o_DokumentPfad();
     QString pfad = gewaehlt;
-    if (!o_DateiLadenMitFrage(pfad, app().records)) {
+    if (!o_DateiLadenMitFrage(pfad, posArbeit())) {
         o_DokumentPfadSetzen(alt);
         return false;
     }

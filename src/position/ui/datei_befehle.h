@@ -8,6 +8,7 @@
 // so they are tested without a measuring window. The document path is kept
 // whole beside the header's 75 characters (core/dokument_pfad.h).
 #include "core/app_state.h"
+#include "position/pos_arbeit.h"
 #include "core/ui/datei_info_dialog.h"
 #include "core/ui/dokument_befehle.h"
 
@@ -65,7 +66,7 @@ private:
 // o_DateiLaden for a user: a record of a foreign length is taken over with
 // missing bytes as zeros after the question (text 6010) was answered Yes;
 // No and Cancel refuse it with the loader's box. True when loaded.
-bool o_DateiLadenMitFrage(QString& pfad, SharedRecords& r);
+bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit);
 
 // Loads a position file chosen in the main window into the live records: the
 // path is set, the file loaded and its header held to its ranges. A refused

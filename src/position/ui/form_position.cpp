@@ -428,7 +428,7 @@ void FormPosition::neuesDokument()
 
 void FormPosition::dateiUebernehmen()
 {
-    o_DateiUebernehmen(rec());
+    o_DateiUebernehmen(posArbeit(rec()));
     o_KopfBegrenzen(kopf());
     mpsProStart_ = kopf().MessAblauf_O.Countdown;
     diagrammNeuZeichnen();

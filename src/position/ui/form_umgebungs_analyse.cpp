@@ -423,7 +423,7 @@ void FormUmgebungsAnalyse::neuesDokument()
 
 void FormUmgebungsAnalyse::dateiUebernehmen()
 {
-    o_DateiUebernehmen(rec());
+    o_DateiUebernehmen(posArbeit(rec()));
     o_KopfBegrenzen(kopf());
     for (AchsDaten_O* x : {&rec().PosX, &rec().PosY})
         o_AchseBegrenzen(*x);

@@ -91,7 +91,7 @@ void FormPosition::anzeigeAktualisieren()
 
     if (IstWahr(GetProfile(MessInfo, QStringLiteral("DynamicDatei"), QStringLiteral("0")))) {
         QString name = GetProfile(MessInfo, QStringLiteral("DynamicFileName"), QString());
-        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), r);
+        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), posArbeit(r));
     }
 }
 
