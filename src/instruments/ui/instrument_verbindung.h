@@ -15,6 +15,7 @@
 // The displays are the standard status bar (statusLeisteAnlegen()), or labels
 // the window laid out itself; the window reaches them through anzeigen(). It
 // tells where its settings are through an Anschluss.
+#include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
 
@@ -65,6 +66,24 @@ public:
         int distoPort = 1;
         QString distoBaud;
     };
+    // What Geraete holds from a header: the receiver's port record
+    // (KameraPort, KameraPort_O) and, when given, the distance meter's, on
+    // or off as the window reads it.
+    template <typename Port>
+    static Geraete geraete(const Port& kamera, const DistoPort* disto = nullptr, bool distoAn = false)
+    {
+        Geraete g;
+        g.kameraPort = kamera.PortNr;
+        g.kameraBaud = kamera.BaudRate.text();
+        g.kameraId = kamera.KameraID.voll();
+        if (disto) {
+            g.distoAn = distoAn;
+            g.distoPort = disto->DistoPortNr;
+            g.distoBaud = disto->DistoBaudRate.text();
+        }
+        return g;
+    }
+
     struct Anschluss {
         std::function<Geraete()> geraete;
         std::function<QString()> filter;         // filter code of a command (two characters)

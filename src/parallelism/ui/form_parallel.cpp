@@ -363,15 +363,7 @@ void FormParallel::baueVerbindung()
     anz.status = lblStatus_;
     anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
-    an.geraete = [] {
-        const MessKopf_P& k = rec().ParKopf;
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort.PortNr;
-        g.kameraBaud = k.KameraPort.BaudRate.text();
-        g.kameraId = k.KameraPort.KameraID.voll();
-        g.distoAn = false;
-        return g;
-    };
+    an.geraete = [] { return InstrumentVerbindung::geraete(rec().ParKopf.KameraPort); };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
     an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };

@@ -94,16 +94,7 @@ void ReihenFenster::verbindungAnlegen(QWidget* client, InstrumentVerbindung::Ans
 {
     an.geraete = [mitDisto] {
         const MessKopf_O& k = kopf();
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort_O.PortNr;
-        g.kameraBaud = k.KameraPort_O.BaudRate.text();
-        g.kameraId = k.KameraPort_O.KameraID.voll();
-        if (mitDisto) {
-            g.distoAn = k.DistoPort.DistoON == -1;
-            g.distoPort = k.DistoPort.DistoPortNr;
-            g.distoBaud = k.DistoPort.DistoBaudRate.text();
-        }
-        return g;
+        return InstrumentVerbindung::geraete(k.KameraPort_O, mitDisto ? &k.DistoPort : nullptr, k.DistoPort.DistoON == -1);
     };
     an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
     an.titelNr = DicNr(5502);

@@ -145,14 +145,7 @@ void FormGeradheit::baueVerbindung()
     InstrumentVerbindung::Anschluss an;
     an.geraete = [] {
         const MessKopf_G& k = rec().GerKopf;
-        InstrumentVerbindung::Geraete g;
-        g.kameraPort = k.KameraPort.PortNr;
-        g.kameraBaud = k.KameraPort.BaudRate.text();
-        g.kameraId = k.KameraPort.KameraID.voll();
-        g.distoAn = k.DistoPort.DistoON != 0;
-        g.distoPort = k.DistoPort.DistoPortNr;
-        g.distoBaud = k.DistoPort.DistoBaudRate.text();
-        return g;
+        return InstrumentVerbindung::geraete(k.KameraPort, &k.DistoPort, k.DistoPort.DistoON != 0);
     };
     an.filter = [] { return rec().GerKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
