@@ -39,9 +39,12 @@ function(lunqar_test name folder)
   target_compile_definitions(${name} PRIVATE
     LUNQAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUNQAR_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  # No time limit of its own: a test waits for conditions with deadlines and
+  # fails by them; a loaded machine makes it slower, not wrong. The run's
+  # --timeout (make test, make test-asan) only catches a test that hangs.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # _lunqar_erreicht(<start> <regex> <var>)

@@ -20,6 +20,7 @@ void DicSprache(int sprache);
 QString DicSpalte(int sprache);
 // Text number n in the current language, German when that cell is Null.
 // A number missing from the dictionary gives the visible placeholder "[#n]".
+// A text read once is kept until the language or the file changes.
 QString DicText(int n);
 
 // Marks a text number kept in a table (menu tables, lists) so that the

@@ -290,6 +290,13 @@ QString ZeitTrenner(const QString& text)
     return t;
 }
 
+QString OhneEndBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 QString Str(double wert)
 {
     if (wert == 0.0)

@@ -43,6 +43,9 @@ double StrToDbl(const QString& text);
 bool StrToDblStreng(const QString& text, double& wert);
 // Every "." and "," replaced by ":".
 QString ZeitTrenner(const QString& text);
+// The text without its trailing blanks (a fixed-length field, a dictionary
+// text as the text exports write it, a path as typed).
+QString OhneEndBlanks(QString text);
 // Shortest decimal form with "." as point, a blank before values >= 0.
 QString Str(double wert);
 // The general number format of the text exports: at most 15 significant

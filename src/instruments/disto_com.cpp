@@ -35,15 +35,8 @@ void DistoSchliessen(SerialPortControl& port)
 
 int DistoLese(SerialPortControl& port, DistoAntwort& r)
 {
-    r.ICA = port.eingangsAnzahl();
-    if (r.ICA > r.ICM)
-        r.ICM = r.ICA;
-    const QByteArray neu = port.eingangLesen();
-    if (const int f = port.fehlerAbholen()) {
-        fehlerZaehlen(r, f);
+    if (!eingangAnhaengen(port, r))
         return 0;
-    }
-    r.Puffer.append(neu);
     // Only complete lines are read; a reply still arriving waits for its line end.
     for (;;) {
         const int lf = int(r.Puffer.indexOf('\n'));

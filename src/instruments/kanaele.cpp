@@ -2,6 +2,12 @@
 
 namespace lunqar {
 
+void KanalZuruecksetzen(KanalVerbindung& r)
+{
+    r.ICA = r.ICM = r.AnzCOM = r.ErsterFehler = 0;
+    r.Puffer.clear();
+}
+
 double antwortFaktorAusUmgebung()
 {
     bool ok = false;

@@ -7,8 +7,26 @@
 
 namespace lunqar {
 
-// Receiver channel record: what the last reply said, plus the link's counters.
-struct EmpfaengerAntwort {
+// The link part of every channel record: the last frame taken, the bytes
+// received since, the error counters and the port.
+struct KanalVerbindung {
+    QString RahmenText;                       // last frame taken from the input, check char included
+    QByteArray Puffer;                        // bytes received since the last frame was taken
+    qint32 AnzCOM = 0;                        // port and conversion errors
+    qint32 ErsterFehler = 0;                  // number of the first of those errors
+    qint32 ICA = 0;                           // input count at the last read
+    qint32 ICM = 0;                           // largest input count
+    qint16 KanalID = 0;
+    qint16 KanalPort = 0;
+    QString KanalSettings;
+};
+
+// The counters and the buffer back to a fresh link.
+void KanalZuruecksetzen(KanalVerbindung& r);
+
+// What the last reply of the receiver or the distance meter said: the fields
+// both channel records have.
+struct MessAntwort : KanalVerbindung {
     QString Detektor = QStringLiteral(" ");   // reply char 1: "1" = 2.1 mm detector, else 7.1 mm
     QString Status2 = QStringLiteral(" ");    // reply char 2
     QString Taste = QStringLiteral(" ");      // reply char 3: last receiver key (L, R, J, M, K)
@@ -18,16 +36,11 @@ struct EmpfaengerAntwort {
     double RohX = 0;                          // raw X, 250000 = centre, 10000 counts = 1 mm
     double RohY = 0;
     double Wert3 = 0;                         // third value (distance meter: the distance)
-    QString RahmenText;                       // last frame taken from the input, check char included
-    QByteArray Puffer;                        // bytes received since the last frame was taken
     qint32 AnzBCC = 0;                        // frames with a bad check character
-    qint32 AnzCOM = 0;                        // port and conversion errors
-    qint32 ErsterFehler = 0;                  // number of the first of those errors
-    qint32 ICA = 0;                           // input count at the last read
-    qint32 ICM = 0;                           // largest input count
-    qint16 KanalID = 0;
-    qint16 KanalPort = 0;
-    QString KanalSettings;
+};
+
+// Receiver channel record.
+struct EmpfaengerAntwort : MessAntwort {
     // Status (s) reply.
     qint32 SenderSerie = 0;                   // transmitter serial number
     qint32 Status76 = 0;                      // six digits: held in 32 bits so that it always fits
@@ -36,43 +49,15 @@ struct EmpfaengerAntwort {
     QString StatusText;
 };
 
-// Distance meter channel: the first nineteen fields of the receiver record.
-struct DistoAntwort {
-    QString Detektor = QStringLiteral(" ");
-    QString Status2 = QStringLiteral(" ");
-    QString Taste = QStringLiteral(" ");
-    QString Zustand = QStringLiteral(" ");
-    qint16 Intensitaet = 0;
-    QString AntwortTyp = QStringLiteral(" ");
-    double RohX = 0;
-    double RohY = 0;
-    double Wert3 = 0;          // the last distance
-    QString RahmenText;        // the eight distance characters of the last distance reply
-    QByteArray Puffer;
-    qint32 AnzBCC = 0;
-    qint32 AnzCOM = 0;
-    qint32 ErsterFehler = 0;
-    qint32 ICA = 0;
-    qint32 ICM = 0;
-    qint16 KanalID = 0;
-    qint16 KanalPort = 0;
-    QString KanalSettings;
-};
+// Distance meter channel; Wert3 is the last distance, RahmenText the eight
+// distance characters of the last distance reply.
+struct DistoAntwort : MessAntwort {};
 
 // Power-control channel of the transmitter.
-struct LevelStatus {
+struct LevelStatus : KanalVerbindung {
     qint16 XAStatus = 0;
     double XAWert = 0;
-    QString RahmenText;
-    QByteArray Puffer;
-    qint32 AnzCK = 0;
-    qint32 AnzCOM = 0;
-    qint32 ErsterFehler = 0;
-    qint32 ICA = 0;
-    qint32 ICM = 0;
-    qint16 KanalID = 0;
-    qint16 KanalPort = 0;
-    QString KanalSettings;
+    qint32 AnzCK = 0;          // frames with a bad check sum
     QString PNText1;
     QString PNText2;
     qint16 Param1 = 0;

@@ -19,6 +19,30 @@ void fehlerZaehlen(Kanal& r, int nr)
     ++r.AnzCOM;
 }
 
+// Notes how much input waits (ICA, and its largest count ICM).
+template <typename Kanal>
+void eingangZaehlen(SerialPortControl& port, Kanal& r)
+{
+    r.ICA = port.eingangsAnzahl();
+    if (r.ICA > r.ICM)
+        r.ICM = r.ICA;
+}
+
+// Takes what arrived into the channel's buffer; false with the error counted
+// when the port reported one (the bytes read with it are dropped).
+template <typename Kanal>
+bool eingangAnhaengen(SerialPortControl& port, Kanal& r)
+{
+    eingangZaehlen(port, r);
+    const QByteArray neu = port.eingangLesen();
+    if (const int f = port.fehlerAbholen()) {
+        fehlerZaehlen(r, f);
+        return false;
+    }
+    r.Puffer.append(neu);
+    return true;
+}
+
 // Notes port, settings and ID in the channel and opens the (closed) port.
 // -1 when open; 0 with the error counted when the ID is no whole number or the
 // port cannot be opened.

@@ -56,8 +56,8 @@ bool ganzerText(LevelStatus& r, T& feld, const QByteArray& text, qint64 lo, qint
 
 void LevelReset(LevelStatus& r)
 {
-    r.ICA = r.ICM = r.AnzCK = r.AnzCOM = r.ErsterFehler = 0;
-    r.Puffer.clear();
+    KanalZuruecksetzen(r);
+    r.AnzCK = 0;
 }
 
 bool LevelCK(const QByteArray& text, QByteArray& ziffern)
@@ -154,9 +154,7 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 
 int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
 {
-    r.ICA = port.eingangsAnzahl();
-    if (r.ICA > r.ICM)
-        r.ICM = r.ICA;
+    eingangZaehlen(port, r);
     Warten(instrumente().levelLesePause, true);
     r.Puffer = port.eingangLesen();
     if (const int f = port.fehlerAbholen()) {

@@ -42,16 +42,10 @@ QString BaudSettings(int index)
     }
 }
 
-void KommReset(EmpfaengerAntwort& r)
+void KommReset(MessAntwort& r)
 {
-    r.ICA = r.ICM = r.AnzBCC = r.AnzCOM = r.ErsterFehler = 0;
-    r.Puffer.clear();
-}
-
-void KommReset(DistoAntwort& r)
-{
-    r.ICA = r.ICM = r.AnzBCC = r.AnzCOM = r.ErsterFehler = 0;
-    r.Puffer.clear();
+    KanalZuruecksetzen(r);
+    r.AnzBCC = 0;
 }
 
 bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc)
@@ -94,15 +88,8 @@ void KameraSchliessen(SerialPortControl& port)
 
 int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
 {
-    r.ICA = port.eingangsAnzahl();
-    if (r.ICA > r.ICM)
-        r.ICM = r.ICA;
-    const QByteArray neu = port.eingangLesen();
-    if (const int f = port.fehlerAbholen()) {
-        fehlerZaehlen(r, f);
+    if (!eingangAnhaengen(port, r))
         return 0;
-    }
-    r.Puffer.append(neu);
     const int e = letztePos(r.Puffer, FrameEnde, int(r.Puffer.size()));
     if (e == 0)
         return 0;

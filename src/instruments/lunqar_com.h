@@ -12,8 +12,7 @@ namespace lunqar {
 // Baud-rate index 0, 1, else 2 -> "9600,N,8,1", "19200,N,8,1", "115200,N,8,1".
 QString BaudSettings(int index);
 
-void KommReset(EmpfaengerAntwort& r);
-void KommReset(DistoAntwort& r);
+void KommReset(MessAntwort& r);
 
 int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
                   EmpfaengerAntwort& r);

@@ -17,14 +17,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = QLatin1Char('\t');
 
-QString ohneBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-QString label(int nr) { return ohneBlanks(DicText(nr)); }
+QString label(int nr) { return OhneEndBlanks(DicText(nr)); }
 
 // The header line "label:<TAB>value".
 QString zeile(int nr, const QString& wert) { return label(nr) + QStringLiteral(":") + kTab + wert + kCrLf; }

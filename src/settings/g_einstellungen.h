@@ -14,22 +14,8 @@ namespace lunqar {
 
 // Names of the lists and switches of the straightness dialog.
 namespace GName {
-inline constexpr const char* TolBezug = "cmbTolBezug";
-inline constexpr const char* BpS = "cmbBpS";
-inline constexpr const char* Filter = "cmbFilter";
-inline constexpr const char* Montage = "cmbKameraBefestigung";
-inline constexpr const char* AnzStellen = "cmbAnzStellen";
-inline constexpr const char* Sfak = "cmbSfak";          // its code is the sigma factor 1..3
+using namespace DialogName;
 inline constexpr const char* RefMeth = "cmbRefMeth";
-inline constexpr const char* AdaptOn = "CheckAdaptOn";
-inline constexpr const char* Prio95 = "OptPrio0";
-inline constexpr const char* Prio99 = "OptPrio1";
-inline constexpr const char* DiagrammX = "CheckDiagramm0";
-inline constexpr const char* DiagrammY = "CheckDiagramm1";
-inline constexpr const char* TabelleX = "CheckTabelle0";
-inline constexpr const char* TabelleY = "CheckTabelle1";
-inline constexpr const char* Ascii = "CheckAsciiDatei";
-inline constexpr const char* Bidir = "CheckBidirMP";
 inline constexpr const char* QvsOn = "CheckQVS_On";
 } // namespace GName
 

@@ -9,14 +9,9 @@
 namespace lunqar {
 
 namespace HName {
-inline constexpr const char* BpS = "cmbBpS";
-inline constexpr const char* Filter = "cmbFilter";
-inline constexpr const char* Montage = "cmbKameraBefestigung";
-inline constexpr const char* DistoBps = "cmbDistoBps";   // one entry, code 0
+using namespace DialogName;
 inline constexpr const char* V3Bps = "cmbV3Bps";         // one entry, code 2
-inline constexpr const char* Ascii = "CheckAsciiDatei";
 inline constexpr const char* V3 = "ChkV3";
-inline constexpr const char* Disto = "ChkDisto";         // written by its click alone
 } // namespace HName
 
 // Baud index of the one entry of the distance meter's and of the

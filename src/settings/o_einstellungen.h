@@ -18,18 +18,9 @@ constexpr int DistoPortNr = 13, DistoIntervall = 14, DynName = 15;
 } // namespace OFeld
 
 namespace OName {
-inline constexpr const char* BpS = "cmbBpS";
-inline constexpr const char* Filter = "cmbFilter";
-inline constexpr const char* Montage = "cmbKameraBefestigung";
-inline constexpr const char* AnzStellen = "cmbAnzStellen";
-inline constexpr const char* Sfak = "cmbSfak";            // its code is the sigma factor 1..3
-inline constexpr const char* DistoBps = "cmbDistoBps";    // one entry, code 0
+using namespace DialogName;
 inline constexpr const char* Diagramm = "CheckDiagramm";
-inline constexpr const char* TabelleX = "CheckTabelle0";
-inline constexpr const char* TabelleY = "CheckTabelle1";
-inline constexpr const char* Ascii = "CheckAsciiDatei";
 inline constexpr const char* DynDatei = "CheckDynDatei";
-inline constexpr const char* Disto = "ChkDisto";          // written by its click alone
 inline constexpr const char* AutoOn = "CheckAutoOn";      // stored nowhere
 } // namespace OName
 

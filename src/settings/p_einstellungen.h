@@ -23,21 +23,7 @@ constexpr int XGenau = 31, YGenau = 32, ZeitMin = 33, ZeitMax = 34, PortNr = 41;
 } // namespace PFeld
 
 namespace PName {
-inline constexpr const char* TolBezug = "cmbTolBezug";
-inline constexpr const char* BpS = "cmbBpS";
-inline constexpr const char* Filter = "cmbFilter";
-inline constexpr const char* Montage = "cmbKameraBefestigung";
-inline constexpr const char* AnzStellen = "cmbAnzStellen";
-inline constexpr const char* Sfak = "cmbSfak";          // its code is the sigma factor 1..3
-inline constexpr const char* AdaptOn = "CheckAdaptOn";
-inline constexpr const char* Bidir = "CheckBidirMP";
-inline constexpr const char* Prio95 = "OptPrio0";
-inline constexpr const char* Prio99 = "OptPrio1";
-inline constexpr const char* DiagrammX = "CheckDiagramm0";
-inline constexpr const char* DiagrammY = "CheckDiagramm1";
-inline constexpr const char* TabelleX = "CheckTabelle0";
-inline constexpr const char* TabelleY = "CheckTabelle1";
-inline constexpr const char* Ascii = "CheckAsciiDatei";
+using namespace DialogName;
 inline constexpr const char* EbeneX = "OptPPE0";          // measuring plane X (else Y)
 inline constexpr const char* EbeneY = "OptPPE1";
 inline constexpr const char* Ccw = "OptCW0";              // direction CCW (else CW)

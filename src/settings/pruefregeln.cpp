@@ -36,6 +36,32 @@ void zeitPruefen(PruefFolge& r, QString& text, bool istMax, int andere, const QM
         r.setzen.push_back({andere, text});
 }
 
+// The boxes of the instrument page the straightness and the parallelism
+// dialogs share, by their indices in the dialog.
+struct InstrumentBoxen {
+    int xGenau, yGenau, zeitMax, zeitMin, portNr;
+};
+
+// Checks feld when it is one of those boxes (r then holds the check).
+bool instrumentPruefen(int feld, const InstrumentBoxen& b, QString& text, bool zoll, const QMap<int, QString>& felder,
+                       PruefFolge& r)
+{
+    if (feld == b.xGenau || feld == b.yGenau)
+        // In mils the accuracy keeps three decimals, as the box shows it, so
+        // an accepted 0.004 mil is not rounded to 0.
+        r.angenommen = zoll ? PruefeReal(f("0.000"), text, 0.1, 100.0, false)
+                            : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
+    else if (feld == b.zeitMax)
+        zeitPruefen(r, text, true, b.zeitMin, felder);
+    else if (feld == b.zeitMin)
+        zeitPruefen(r, text, false, b.zeitMax, felder);
+    else if (feld == b.portNr)
+        r.angenommen = PruefeInt(text, 1, 16, false);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 bool gHatPruefung(int feld)
@@ -55,6 +81,8 @@ PruefFolge gFeldPruefen(int feld, QString& text, GArbeitswerte& w, const QMap<in
     using namespace GFeld;
     PruefFolge r;
     const bool zoll = massArt == 1;
+    if (instrumentPruefen(feld, {XGenau, YGenau, ZeitMax, ZeitMin, PortNr}, text, zoll, felder, r))
+        return r;
     switch (feld) {
     case AnzMPs:
         r.angenommen = PruefeInt(text, 2, 250, false);
@@ -77,21 +105,6 @@ PruefFolge gFeldPruefen(int feld, QString& text, GArbeitswerte& w, const QMap<in
         break;
     case XProEinheit: case YProEinheit:
         r.angenommen = PruefeReal(f("0.0"), text, 1.0, 60000.0, true);
-        break;
-    case XGenau: case YGenau:
-        // In mils the accuracy keeps three decimals, as the box shows it, so
-        // an accepted 0.004 mil is not rounded to 0.
-        r.angenommen = zoll ? PruefeReal(f("0.000"), text, 0.1, 100.0, false)
-                            : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
-        break;
-    case ZeitMax:
-        zeitPruefen(r, text, true, ZeitMin, felder);
-        break;
-    case ZeitMin:
-        zeitPruefen(r, text, false, ZeitMax, felder);
-        break;
-    case PortNr:
-        r.angenommen = PruefeInt(text, 1, 16, false);
         break;
     case AeqDistanz: {
         const double maxMm = (zoll ? w.AktDistanz * 25.4 : w.AktDistanz) - 5.0;
@@ -152,6 +165,8 @@ PruefFolge pFeldPruefen(int feld, QString& text, const QMap<int, QString>& felde
     using namespace PFeld;
     PruefFolge r;
     const bool zoll = massArt == 1;
+    if (instrumentPruefen(feld, {XGenau, YGenau, ZeitMax, ZeitMin, PortNr}, text, zoll, felder, r))
+        return r;
     switch (feld) {
     case BasisAnz: case MessAnz:
         r.angenommen = PruefeInt(text, 2, 250, false);
@@ -171,19 +186,6 @@ PruefFolge pFeldPruefen(int feld, QString& text, const QMap<int, QString>& felde
             text.clear();
         break;
     }
-    case XGenau: case YGenau:
-        r.angenommen = zoll ? PruefeReal(f("0.000"), text, 0.1, 100.0, false)
-                            : PruefeReal(f("0.0000"), text, 0.0001, 0.1, false);
-        break;
-    case ZeitMax:
-        zeitPruefen(r, text, true, ZeitMin, felder);
-        break;
-    case ZeitMin:
-        zeitPruefen(r, text, false, ZeitMax, felder);
-        break;
-    case PortNr:
-        r.angenommen = PruefeInt(text, 1, 16, false);
-        break;
     default:
         if (feld >= TolBasis && feld < TolMess + 6) {
             if ((feld - TolBasis) % 3 == 2)

@@ -14,9 +14,7 @@ constexpr int PortNr = 6, TcpPort = 7, TcpAdresse = 8;
 } // namespace TFeld
 
 namespace TName {
-inline constexpr const char* BpS = "cmbBpS";
-inline constexpr const char* Filter = "cmbFilter";
-inline constexpr const char* Montage = "cmbKameraBefestigung";
+using namespace DialogName;
 } // namespace TName
 
 // Rows in the order they are written; the receiver port and its line only

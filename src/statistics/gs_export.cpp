@@ -15,17 +15,10 @@ namespace {
 const QString Tab = QStringLiteral("\t");
 const QString Zeilenende = QStringLiteral("\r\n");
 
-QString ohneEndBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 // Label of a header line: the dictionary text without trailing blanks and ":".
 QString marke(const QString& text)
 {
-    return ohneEndBlanks(text) + QStringLiteral(":") + Tab;
+    return OhneEndBlanks(text) + QStringLiteral(":") + Tab;
 }
 
 QString mittel(std::span<const MPFeld> satz, int dateien, int mp)
@@ -44,7 +37,7 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     QString t;
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
-    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + ohneEndBlanks(DicText(3019)));
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + OhneEndBlanks(DicText(3019)));
     zeile(marke(DicText(3005)) + k.FirmaPfad.FirmaName.text());
     zeile(marke(DicText(3048)) + k.MessTexte.Messart.text());
     zeile(marke(DicText(3044)) + k.MessTexte.Bezeichnung.text());
@@ -61,7 +54,7 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     zeile(marke(DicText(3013)) + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
-    zeile(ohneEndBlanks(DicText(3018)) + QStringLiteral(": "));
+    zeile(OhneEndBlanks(DicText(3018)) + QStringLiteral(": "));
     zeile(imperial ? QStringLiteral("MP\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("MP\tX/ [mm]\tY/ [mm]\tZ[mm]"));
 
     const int dateien = satz.dateiAnz();
@@ -99,7 +92,7 @@ bool gs_AsciiDateiSpeichern(const QString& name, const StatSatz& satz, int massA
 bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
 {
     SchreibFehler f;
-    if (schreiben(ohneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
+    if (schreiben(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
         return true;
     Warnung(DicText(1100) + QStringLiteral(" (gs_DateiSpeichern): ") + StrZahl(f.nummer),
             DicText(1102) + Zeilenende + f.beschreibung);

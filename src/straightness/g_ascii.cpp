@@ -20,10 +20,7 @@ const QString Zeilenende = QStringLiteral("\r\n");
 // A dictionary text as written into the export: trailing blanks dropped.
 QString T(int n)
 {
-    QString s = DicText(n);
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
+    return OhneEndBlanks(DicText(n));
 }
 
 QString toleranzZeile(const StatBlock_G& s, bool imperial)

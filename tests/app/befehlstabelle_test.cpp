@@ -9,13 +9,13 @@
 #include "core/offene_fenster.h"
 #include "core/ui/main_window.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -56,12 +56,9 @@ class Befehlstabelle_ : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        alt = qgetenv("LUNQAR_SETTINGS");
+        ASSERT_TRUE(umgebung.gueltig());
         altDic = qgetenv("LUNQAR_DICTIONARY");
-        qputenv("LUNQAR_SETTINGS", dir.filePath("lunqar.ini").toUtf8());
         qputenv("LUNQAR_DICTIONARY", test::binPath("lunqar.db").toUtf8());
-        resetAppState();
         ASSERT_TRUE(RegStandardAnlegen());
         w = std::make_unique<MainWindow>();
         ASSERT_EQ(w->ladeSchritt(), 0);
@@ -72,10 +69,7 @@ protected:
     {
         w.reset();
         DicSchliessen();
-        qputenv("LUNQAR_SETTINGS", alt);
         qputenv("LUNQAR_DICTIONARY", altDic);
-        if (alt.isEmpty())
-            qunsetenv("LUNQAR_SETTINGS");
         if (altDic.isEmpty())
             qunsetenv("LUNQAR_DICTIONARY");
     }
@@ -108,8 +102,8 @@ protected:
         return test::warten([this] { return t().modalesFenster() == nullptr; });
     }
 
-    QTemporaryDir dir;
-    QByteArray alt, altDic;
+    test::TestUmgebung umgebung{test::TestUmgebung::OhneWoerterbuch};
+    QByteArray altDic;
     ScopedMessages msg;
     std::unique_ptr<MainWindow> w;
     QPointer<Attrappe> letzte;
@@ -241,7 +235,7 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
     // loader, AktMessArt 3 and ParKopf loaded once shown.
     app().AktMessArt = 0;
     statusSetzen(0);
-    msg.script.dateiAntworten = {dir.filePath("x.r")};
+    msg.script.dateiAntworten = {umgebung.pfad("x.r")};
     w->befehl("DateiOeffnen")->trigger();
     ASSERT_EQ(geladen.size(), 1u);
     EXPECT_EQ(geladen[0], std::make_pair(QChar('R'), 3));
@@ -255,7 +249,7 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
     geladen.clear();
     app().AktMessArt = 0;
     statusSetzen(0);
-    const QString langerPfad = dir.filePath(QString(90, 'o') + ".O");
+    const QString langerPfad = umgebung.pfad(QString(90, 'o') + ".O");
     msg.script.dateiAntworten = {langerPfad};
     w->befehl("M_DateiOeffnen(4)")->trigger();
     ASSERT_EQ(geladen.size(), 1u);
@@ -275,7 +269,7 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
     msg.script.boxes.clear();
     app().AktMessArt = 2;
     for (const char* n : {"x.q", "x.G", "x."}) {
-        msg.script.dateiAntworten = {dir.filePath(n)};
+        msg.script.dateiAntworten = {umgebung.pfad(n)};
         w->befehl("DateiOeffnen")->trigger();
     }
     // x.G: no straightness window attached: the same box; "x." is asked
@@ -290,7 +284,7 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
 
     // Shift+F3 then a squareness file: asked again.
     msg.script.dateiAnfragen.clear();
-    msg.script.dateiAntworten = {dir.filePath("x.R")};
+    msg.script.dateiAntworten = {umgebung.pfad("x.R")};
     w->befehl("M_DateiOeffnen(1)")->trigger();
     EXPECT_EQ(msg.script.dateiAnfragen.size(), 2u);
     EXPECT_TRUE(geladen.empty());
@@ -345,9 +339,9 @@ TEST_F(Befehlstabelle_, AStraightnessWindowHandsItsPortsOverOrRefusesWhileBusy)
     app().AktMessArt = 0;
     msg.script.boxes.clear();
     w->befehl("M_Parallelität")->trigger();
-    msg.script.dateiAntworten = {dir.filePath("a.P")};
+    msg.script.dateiAntworten = {umgebung.pfad("a.P")};
     w->befehl("DateiOeffnen")->trigger();
-    msg.script.dateiAntworten = {dir.filePath("b.G")};
+    msg.script.dateiAntworten = {umgebung.pfad("b.G")};
     w->befehl("DateiOeffnen")->trigger();
     w->befehl("M_File_G")->trigger();
     ASSERT_EQ(msg.script.boxes.size(), 4u);
@@ -363,7 +357,7 @@ TEST_F(Befehlstabelle_, AStraightnessWindowHandsItsPortsOverOrRefusesWhileBusy)
 
     // Idle: a "*.G" goes to the window's own open command.
     g->beschaeftigt = false;
-    msg.script.dateiAntworten = {dir.filePath("b.G")};
+    msg.script.dateiAntworten = {umgebung.pfad("b.G")};
     w->befehl("DateiOeffnen")->trigger();
     EXPECT_EQ(imFenster, 1);
     EXPECT_EQ(app().records.GerKopf.DateiStand.DateiStatus, 2);
@@ -418,7 +412,7 @@ TEST_F(Befehlstabelle_, AClosedStraightnessWindowAwaitingDeletionIsNoLongerOpen)
     ASSERT_NE(alt, nullptr);
     fensterAbmelden(0, alt.data());
     alt->hide();
-    msg.script.dateiAntworten = {dir.filePath("b.G")};
+    msg.script.dateiAntworten = {umgebung.pfad("b.G")};
     w->befehl("DateiOeffnen")->trigger();
     EXPECT_EQ(imFenster, 0);
     EXPECT_EQ(geladen, 1);

@@ -174,3 +174,23 @@ TEST(Icons, DrawnOnFirstUseLikeTheIconOfAllFourSizes)
     EXPECT_EQ(ui::icon(key).availableSizes(), alleGroessen(key).availableSizes());
     EXPECT_FALSE(ui::icon(key).isNull());
 }
+
+// A picture added to a copy of an icon joins that copy only, as with the icon
+// of all four sizes; the icon every window shares stays as it was.
+TEST(Icons, APictureAddedToACopyLeavesTheSharedIcon)
+{
+    const QString key = QStringLiteral("ICONPRUEFKOPIE");
+    QPixmap rot(20, 20);
+    rot.fill(Qt::red);
+    QIcon kopie = ui::icon(key);
+    kopie.addPixmap(rot);
+    QIcon alle;
+    for (int s : {16, 24, 32, 48})
+        alle.addPixmap(ui::iconPixmap(key, s));
+    alle.addPixmap(rot);
+    EXPECT_EQ(kopie.availableSizes(), alle.availableSizes());
+    for (int s : {16, 20, 22, 48})
+        EXPECT_EQ(kopie.pixmap(s).toImage(), alle.pixmap(s).toImage()) << s;
+    EXPECT_EQ(ui::icon(key).availableSizes().size(), 4);
+    EXPECT_NE(ui::icon(key).pixmap(20).toImage(), rot.toImage());
+}

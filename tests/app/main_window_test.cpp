@@ -7,12 +7,12 @@
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -26,26 +26,20 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        alt = qgetenv("LUNQAR_SETTINGS");
+        ASSERT_TRUE(umgebung.gueltig());
         altDic = qgetenv("LUNQAR_DICTIONARY");
-        qputenv("LUNQAR_SETTINGS", dir.filePath("lunqar.ini").toUtf8());
         qputenv("LUNQAR_DICTIONARY", test::binPath("lunqar.db").toUtf8());
-        resetAppState();
         ASSERT_TRUE(RegStandardAnlegen());
     }
     void TearDown() override
     {
         DicSchliessen();
-        qputenv("LUNQAR_SETTINGS", alt);
         qputenv("LUNQAR_DICTIONARY", altDic);
-        if (alt.isEmpty())
-            qunsetenv("LUNQAR_SETTINGS");
         if (altDic.isEmpty())
             qunsetenv("LUNQAR_DICTIONARY");
     }
-    QTemporaryDir dir;
-    QByteArray alt, altDic;
+    test::TestUmgebung umgebung{test::TestUmgebung::OhneWoerterbuch};
+    QByteArray altDic;
     ScopedMessages msg;
 };
 
@@ -173,7 +167,7 @@ TEST_F(MainWindowTest, FirstActivationRefusedEndsTheProgram)
 
 TEST_F(MainWindowTest, MissingDictionaryEndsTheLoadStepWithAMessage)
 {
-    qputenv("LUNQAR_DICTIONARY", dir.filePath("fehlt.db").toUtf8());
+    qputenv("LUNQAR_DICTIONARY", umgebung.pfad("fehlt.db").toUtf8());
     MainWindow w;
     EXPECT_NE(w.ladeSchritt(), 0);
     ASSERT_EQ(msg.script.boxes.size(), 1u);

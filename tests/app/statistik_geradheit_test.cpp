@@ -46,7 +46,7 @@ TEST_F(FensterZeilen, StatisticsLeaveTheOpenStraightnessMeasurementAsItWas)
     const QByteArray text = exportText();
 
     // Three files of 5 MPs added to a set in the statistics window.
-    const QStringList dateien = stattest::schreibeDrei(QDir(m_dir.path()));
+    const QStringList dateien = stattest::schreibeDrei(QDir(m_umgebung.ordner()));
     h.befehl(QStringLiteral("GeradheitStatistik"))->trigger();
     QPointer<ui::FormGeradStatistik> s = qobject_cast<ui::FormGeradStatistik*>(h.tabelle().modalesFenster());
     ASSERT_NE(s, nullptr);

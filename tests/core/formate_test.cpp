@@ -234,3 +234,13 @@ TEST_F(Formate, KindsAndCharacterHelpers)
     EXPECT_EQ(HexZiffer(7), QStringLiteral("7"));
     EXPECT_EQ(HexZiffer(200), QStringLiteral("200"));
 }
+
+TEST(OhneEndBlanks, OnlyTrailingBlanksGo)
+{
+    const std::pair<const char*, const char*> faelle[] = {
+        {"", ""}, {"   ", ""}, {"Messung 1   ", "Messung 1"}, {"  vorn", "  vorn"}, {"C:\\a b.G ", "C:\\a b.G"},
+        {"Tab\t", "Tab\t"},
+    };
+    for (const auto& [ein, aus] : faelle)
+        EXPECT_EQ(OhneEndBlanks(QString::fromLatin1(ein)), QString::fromLatin1(aus)) << ein;
+}

@@ -43,7 +43,7 @@ TEST_F(DistoSim, FehlerantwortWirdMitNummerGezaehlt)
 TEST_F(DistoSim, OhneGeraetKeinErfolg)
 {
     // A port that cannot be reopened used to report success with the old distance.
-    portZuordnen(8, m_dir.filePath("weg"));
+    portZuordnen(8, m_umgebung.pfad("weg"));
     port.setPortNummer(8);
     port.setSettings("9600,N,8,1");
     d.Wert3 = 7;
@@ -105,11 +105,6 @@ TEST_F(DistoRoh, EntfernungErstMitVollstaendigerZeile)
 
 class LevelSim : public InstrumentTest {
 protected:
-    void SetUp() override
-    {
-        InstrumentTest::SetUp();
-        instrumente().levelLesePause = 0.1;
-    }
     SerialPortControl port;
     LevelStatus l;
 };

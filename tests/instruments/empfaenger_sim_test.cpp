@@ -117,7 +117,7 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
 
 TEST_F(EmpfaengerSim, FehlenderGeraetepfad)
 {
-    portZuordnen(3, m_dir.filePath("gibt-es-nicht"));
+    portZuordnen(3, m_umgebung.pfad("gibt-es-nicht"));
     EXPECT_EQ(KameraOeffnen(port, 3, "115200,N,8,1", "0", r), 0);
     EXPECT_EQ(r.ErsterFehler, Fehler::KeinGeraet);
     EXPECT_EQ(r.AnzCOM, 1);
@@ -137,7 +137,7 @@ TEST_F(EmpfaengerSim, FehlenderGeraetepfad)
 
 TEST_F(EmpfaengerSim, TastenleitungUeberDieSeitendatei)
 {
-    const QString leitung = m_dir.filePath("taste5");
+    const QString leitung = m_umgebung.pfad("taste5");
     ASSERT_TRUE(simStarten({"--key-line", leitung}, 5));
     PutProfile("SerialPorts", "COM5KeyLine", leitung);
     ASSERT_EQ(KameraOeffnen(port, 5, "115200,N,8,1", "0", r), -1);

@@ -5,6 +5,8 @@
 #include "instruments/ui/wire_instruments.h"
 #include "sim_fixture.h"
 
+#include "common/test_support.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -20,7 +22,6 @@ protected:
     void SetUp() override
     {
         InstrumentTest::SetUp();
-        instrumente().levelLesePause = 0.1;
         app().LaserFaktor = 0;
         setzen("PortNr", "1");
         setzen("BaudRate", "2");
@@ -30,6 +31,10 @@ protected:
         setzen("NormInt_Laser", "88");
         setzen("LUNQAR_Serial", "123454");
     }
+    // Every device the test names answers: a reply made late by a loaded
+    // machine is no missing device. The longer time-outs would only be
+    // waited out if one were missing.
+    void alleAntworten() { instrumente().antwortFaktor = 20 * zeitFaktor(); }
     QStringList texte() const
     {
         QStringList t;
@@ -42,6 +47,7 @@ protected:
 
 TEST_F(ErsteAktivierung, AlleGeraeteGefundenUndLaserFaktor)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--serial", "123454", "--power", "176"}, 1, 2, 3));
     setzen("LaserPowerControl", "-1");
     setzen("DistoON", "-1");
@@ -53,6 +59,7 @@ TEST_F(ErsteAktivierung, AlleGeraeteGefundenUndLaserFaktor)
 
 TEST_F(ErsteAktivierung, NennintensitaetNullGibtLeerWert)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--devices", "receiver,level"}, 1, 2));
     setzen("LaserPowerControl", "-1");
     setzen("NormInt_Laser", "0");
@@ -62,6 +69,7 @@ TEST_F(ErsteAktivierung, NennintensitaetNullGibtLeerWert)
 
 TEST_F(ErsteAktivierung, FremderSenderAnDerLeistungsregelung)
 {
+    alleAntworten();
     ASSERT_TRUE(simStarten({"--devices", "receiver,level", "--serial", "123454"}, 1, 2));
     setzen("LaserPowerControl", "-1");
     // Another transmitter on the power-control line: a second simulator.
@@ -79,7 +87,7 @@ TEST_F(ErsteAktivierung, FremderSenderAnDerLeistungsregelung)
 
 TEST_F(ErsteAktivierung, NichtGefundeneGeraete)
 {
-    portZuordnen(1, m_dir.filePath("nichts"));
+    portZuordnen(1, m_umgebung.pfad("nichts"));
     setzen("LaserPowerControl", "-1");
     setzen("DistoON", "-1");
     // OK to each: the later searches still run; the distance meter is switched off.

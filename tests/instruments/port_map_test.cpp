@@ -30,7 +30,7 @@ TEST_F(PortMapTest, AbschnittDerEinstellungen)
 TEST_F(PortMapTest, EigeneDateiGehtVor)
 {
     portZuordnen(5, "/dev/pts/77");
-    const QString datei = m_dir.filePath("ports.ini");
+    const QString datei = m_umgebung.pfad("ports.ini");
     ASSERT_TRUE(writeAll(datei, "; simulator\n[SerialPorts]\ncom4 = /dev/pts/9\nCOM4KeyLine=/tmp/k4\n[Other]\nCOM6=/x\n"));
     qputenv("LUNQAR_PORTS", datei.toLocal8Bit());
     EXPECT_EQ(portZuordnung(4).pfad, "/dev/pts/9");

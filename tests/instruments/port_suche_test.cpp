@@ -1,8 +1,11 @@
 // The start-up port search against the simulator on pseudo-terminals.
+#include "instruments/kanaele.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/port_suche.h"
 #include "sim_fixture.h"
+
+#include "common/test_support.h"
 
 #include "core/dictionary.h"
 
@@ -14,7 +17,6 @@ protected:
     void SetUp() override
     {
         InstrumentTest::SetUp();
-        instrumente().levelLesePause = 0.1;
         suche.bereich = [this](int lo, int hi) { bereiche << qMakePair(lo, hi); };
         suche.fortschritt = [this](int w) { werte << w; };
     }
@@ -45,6 +47,9 @@ TEST_F(PortSucheTest, EmpfaengerAmGespeichertenPortOhneSchreiben)
 
 TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
 {
+    // The receiver answers the second round: a late reply there must not
+    // pass for silence (the first round's silence costs twice as long).
+    instrumente().antwortFaktor = 8 * zeitFaktor();
     ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
     setzen("PortNr", "3");
     setzen("BaudRate", "0");

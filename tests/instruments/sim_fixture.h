@@ -1,22 +1,21 @@
 #pragma once
-// Shared set-up of the instrument tests: a temporary settings file, the
-// dictionary, scripted message boxes, and the simulator as a child process on
-// pseudo-terminals mapped to port numbers through the settings.
+// Shared set-up of the instrument tests: the common test environment
+// (settings file, dictionary, short pauses), scripted message boxes, and the
+// simulator as a child process on pseudo-terminals mapped to port numbers
+// through the settings.
 #include "common/simulator.h"
+#include "common/test_umgebung.h"
 #include "core/message_service.h"
 
-#include <QMap>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace lunqar::test {
 
 class InstrumentTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override { ASSERT_TRUE(m_umgebung.gueltig()); }
+    void TearDown() override { m_sim.beenden(); }
 
     // Maps a port number to a device path in the settings file.
     void portZuordnen(int port, const QString& pfad);
@@ -25,7 +24,7 @@ protected:
     // Starts the simulator and maps receiver, level and disto to the given ports (0 = not mapped).
     bool simStarten(const QStringList& optionen, int kameraPort, int levelPort = 0, int distoPort = 0);
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     Simulator m_sim;
 };

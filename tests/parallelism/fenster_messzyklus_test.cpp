@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
 {
-    const QString leitung = m_dir.filePath("taste1");
+    const QString leitung = m_umgebung.pfad("taste1");
     ASSERT_TRUE(simStarten({"--x", "1.0", "--y", "0", "--noise", "0", "--key-line", leitung}));
     PutProfile("SerialPorts", "COM1KeyLine", leitung);
     QPointer<FormParallel> f = oeffnen();
@@ -400,7 +400,7 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
         gx.Werte[size_t(i)] = 0.001 * i;
         gy.Werte[size_t(i)] = -0.002 * i;
     }
-    QString pfad = m_dir.filePath("linie.G");
+    QString pfad = m_umgebung.pfad("linie.G");
     DateiSatz_G satz;
     ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&gk, &gx, &gy, nullptr, &satz, 0}, pfad, false));
     const MessKopf_G geradheitVorher = rec().GerKopf;
@@ -411,7 +411,7 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
     const MessKopf_P vorher = rec().ParKopf;
     m_msgs.script.dateiAntworten.push_back(std::nullopt);
     f->menue("M_Import")->trigger();
-    const QString kaputt = m_dir.filePath("kaputt.G");
+    const QString kaputt = m_umgebung.pfad("kaputt.G");
     ASSERT_TRUE(writeAll(kaputt, QByteArray(1000, 'x')));
     m_msgs.script.dateiAntworten.push_back(kaputt);
     f->menue("M_Import")->trigger();
@@ -530,7 +530,7 @@ TEST_F(ParallelMessen, AlteGeradheitsdateiNachDerFrage)
 {
     ASSERT_TRUE(simStarten({"--noise", "0"}));
     const roh::Satz alt = roh::musterSatz(roh::V613, 7, 2);
-    const QString pfad = m_dir.filePath("alt.G");
+    const QString pfad = m_umgebung.pfad("alt.G");
     ASSERT_TRUE(writeAll(pfad, roh::schreibe(roh::V613, alt)));
     QPointer<FormParallel> f = oeffnen();
     ASSERT_NE(f, nullptr);
@@ -686,11 +686,8 @@ TEST_F(ParallelMessen, DISABLED_Bildschirmfoto)
 
 TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
 {
-    QTemporaryDir dir;
-    qputenv("LUNQAR_SETTINGS", dir.filePath("lunqar.ini").toLocal8Bit());
+    TestUmgebung umgebung;
     ScopedMessages msgs;
-    if (!DicOffen())
-        DicOeffnen(binPath(QStringLiteral("lunqar.db")));
     struct Fall {
         double gx, lx, gy, ly, zeit;
         const char* text;   // end of the proposal line
@@ -724,7 +721,6 @@ TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
         EXPECT_EQ(d.angenommen(), fall.annehmbar);
         EXPECT_EQ(GetProfile("MessInfo_R", "MessZeitMax", ""), QString::fromLatin1(fall.gespeichert));
     }
-    qunsetenv("LUNQAR_SETTINGS");
 }
 
 } // namespace

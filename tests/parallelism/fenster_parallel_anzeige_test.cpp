@@ -95,7 +95,7 @@ protected:
         k.AnzeigeSchalter_P.t = -1;
         k.AnzeigeSchalter_P.w = -1;
         p_PutML(a);
-        QString pfad = m_dir.filePath(QStringLiteral("linien.P"));
+        QString pfad = m_umgebung.pfad(QStringLiteral("linien.P"));
         EXPECT_TRUE(p_DateiSpeichern(a, pfad));
         app().records.ParKopf = MessKopf_P{};
         return pfad;
@@ -352,7 +352,7 @@ protected:
         s.x = s.s = s.R = s.t = s.w = -1;
         a.kopf->Auswertung = 1;
         p_PutML(a);
-        QString pfad = m_dir.filePath(QString::fromLatin1(b.datei) + (b.art == 3 ? QStringLiteral(".R") : QStringLiteral(".P")));
+        QString pfad = m_umgebung.pfad(QString::fromLatin1(b.datei) + (b.art == 3 ? QStringLiteral(".R") : QStringLiteral(".P")));
         EXPECT_TRUE(p_DateiSpeichern(a, pfad));
         app().records.ParKopf = MessKopf_P{};
         return pfad;

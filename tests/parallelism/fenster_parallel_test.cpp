@@ -146,7 +146,7 @@ TEST_F(ParallelFenster, DruckenZeigtDenDialogUndDrucktDieLinie)
         app().records.ParX.Werte[std::size_t(i)] = 0.001 * i;
     k.DruckSchalter_P = {-1, 0, 0, 0, 0};
     k.DateiStand.Geaendert = 0;
-    const QString pdf = m_dir.filePath(QStringLiteral("winkel.pdf"));
+    const QString pdf = m_umgebung.pfad(QStringLiteral("winkel.pdf"));
     qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
     QString titel, datei;
     amModalenDialog(QStringLiteral("FormDruckInfoP"), [&](QWidget* d) {
@@ -215,7 +215,7 @@ TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltD
     ParArbeit a = parArbeit();
     p_NeuesDokument(a);
     p_PutML(a);
-    const QString pfad = m_dir.filePath(QStringLiteral("probe.P"));
+    const QString pfad = m_umgebung.pfad(QStringLiteral("probe.P"));
     QString p = pfad;
     ASSERT_TRUE(p_DateiSpeichern(a, p));
     app().records.ParKopf = MessKopf_P{};
@@ -223,7 +223,7 @@ TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltD
     hauptfenster();
     ui::wireParallelism(hauptfenster());
     // A damaged file: the loader's message, nothing opened, the path kept.
-    const QString kaputt = m_dir.filePath(QStringLiteral("kaputt.R"));
+    const QString kaputt = m_umgebung.pfad(QStringLiteral("kaputt.R"));
     QFile k(kaputt);
     ASSERT_TRUE(k.open(QIODevice::WriteOnly));
     k.write("nichts");
@@ -282,7 +282,7 @@ TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliess
     EXPECT_FALSE(f->knopf(QStringLiteral("BEZUG"))->isEnabled());
 
     // Save as: the file-info dialog cancelled first, then confirmed.
-    const QString datei = m_dir.filePath(QStringLiteral("linien.P"));
+    const QString datei = m_umgebung.pfad(QStringLiteral("linien.P"));
     auto dialogAntwort = [](int knopf) {
         QTimer::singleShot(50, [knopf] {
             if (auto* d = qobject_cast<ui::FormDateiInfoP*>(QApplication::activeModalWidget()))
@@ -343,7 +343,7 @@ TEST_F(ParallelFenster, DateiMitMesslinieBUndBezugOeffnetAufLinieBRelativZurBezu
     setzen("LunqarInfo", "PentaFehler", "7");
     setzen("LunqarInfo", "MessEbene", "X");
     setzen("LunqarInfo", "WinkelRichtung", "CCW");
-    const QString pfad = m_dir.filePath(QStringLiteral("B.P"));
+    const QString pfad = m_umgebung.pfad(QStringLiteral("B.P"));
     QString p = pfad;
     ASSERT_TRUE(p_DateiSpeichern(a, p));
     r.ParKopf = MessKopf_P{};

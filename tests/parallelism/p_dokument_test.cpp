@@ -6,9 +6,9 @@
 #include "core/leerwert.h"
 #include "core/profile.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "parallelism/p_dokument.h"
 
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -20,23 +20,16 @@ class PDokument : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
-        resetAppState();
+        ASSERT_TRUE(umgebung.gueltig());
         a.kopf = &kopf;
         a.x = &x;
         a.y = &y;
         a.datei = &datei;
         a.ml = &ml;
-        a.speicherPfad = dir.filePath(QStringLiteral("LUNQAR.TMP"));
+        a.speicherPfad = umgebung.pfad(QStringLiteral("LUNQAR.TMP"));
         a.aktMessArt = 2;
     }
-    void TearDown() override { qunsetenv("LUNQAR_SETTINGS"); }
-
-    QTemporaryDir dir;
+    TestUmgebung umgebung;
     MessKopf_P kopf;
     AchsDaten_P x, y;
     DateiSatz_P datei;

@@ -7,7 +7,6 @@
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/ui/main_window.h"
-#include "instruments/ui/instrument_verbindung.h"
 #include "parallelism/ui/form_parallel.h"
 #include "parallelism/ui/parallel_zyklus.h"
 #include "parallelism/ui/wire_parallelism.h"
@@ -24,7 +23,6 @@ protected:
         FensterTest::SetUp();
         ui::PZyklus::pausen().nachMP = 0.05;
         ui::PZyklus::pausen().keinStrahl = 0.05;
-        ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
         ui::PZyklus::adaptUhr() = nullptr;
         for (const char* s : {"MessInfo_P", "MessInfo_R"}) {
             setzen(s, "AutoAdapt", "0");

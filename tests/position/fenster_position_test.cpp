@@ -4,6 +4,7 @@
 // saved and reopened, and closing with every port closed.
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -36,31 +37,8 @@ class PositionFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
-        resetAppState();
-        app().CrLf = QStringLiteral("\r\n");
-        app().Cr = QStringLiteral("\r");
-        instrumente() = InstrumentZustand();
-        instrumente().distoPauseSchliessen = 0.01;
-        instrumente().distoPauseSenden = 0.05;
-        instrumente().levelLesePause = 0.1;
-        auto& p = ui::InstrumentVerbindung::pausen();
-        p.nachMP = 0.05;
-        p.fehler = 0.05;
-        p.leistung = 0.05;
-        p.distoStart = 0.02;
-        p.tasteLeitung = 0.05;
-        setzen("LunqarInfo", "PortNr", "1");
-        setzen("LunqarInfo", "BaudRate", "2");
-        setzen("LunqarInfo", "KameraID", "0");
-        setzen("LunqarInfo", "NormInt_Laser", "85");
-        setzen("LunqarInfo", "LaserPowerControl", "0");
-        setzen("LunqarInfo", "DistoON", "0");
-        setzen("LunqarInfo", "PfadMessFile", m_dir.path() + '/');
+        ASSERT_TRUE(m_umgebung.gueltig());
+        m_umgebung.instrumenteEinstellen(85, true);
         setzen("MessInfo_O", "Filter", "2");
         setzen("MessInfo_O", "Montage", "0");
         setzen("MessInfo_O", "SFak", "2");
@@ -72,23 +50,12 @@ protected:
             delete f;
         m_haupt.reset();
         m_sim.beenden();
-        qunsetenv("LUNQAR_SETTINGS");
     }
     void setzen(const char* s, const char* k, const QString& v)
     {
         PutProfile(QString::fromLatin1(s), QString::fromLatin1(k), v);
     }
-    bool simStarten(QStringList optionen)
-    {
-        if (!optionen.contains(QStringLiteral("--devices")))
-            optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
-        if (!m_sim.starten(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen))
-            return false;
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
-        if (!m_sim.pfad(QStringLiteral("disto")).isEmpty())
-            PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
-        return true;
-    }
+    bool simStarten(QStringList optionen) { return TestUmgebung::simulatorStarten(m_sim, std::move(optionen)); }
     ui::MainWindow& haupt()
     {
         if (!m_haupt) {
@@ -126,7 +93,7 @@ protected:
         return z;
     }
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;
@@ -182,7 +149,7 @@ TEST_F(PositionFenster, DruckenZeigtDenDialogUndDrucktDieReihe)
     ASSERT_TRUE(warten([&] { return punkte() == 1 && f->tastenstatus() == "K"; }, 8000));
     ASSERT_TRUE(f->knopf("DRUCKEN")->isEnabled());
     ASSERT_TRUE(f->menue("M_ProtokollDrucken")->isEnabled());
-    const QString pdf = m_dir.filePath(QStringLiteral("position.pdf"));
+    const QString pdf = m_umgebung.pfad(QStringLiteral("position.pdf"));
     qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
     app().records.PosKopf.DruckSchalter_O.XYDiagramm = -1;
     app().records.PosKopf.DruckSchalter_O.XTabelle = -1;
@@ -212,7 +179,7 @@ TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
     r.PosKopf.KameraPort_O.Filter = QStringLiteral("1");
     r.PosKopf.NKStellen = 3;
     r.PosKopf.SFak = 2;
-    QString datei = m_dir.filePath(QStringLiteral("DREI.O"));
+    QString datei = m_umgebung.pfad(QStringLiteral("DREI.O"));
     ASSERT_TRUE(o_DateiSpeichern(datei, posArbeit(r), false));
     o_MesswerteLoeschen(r);
 
@@ -276,7 +243,7 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
 
 TEST_F(PositionFenster, DamagedFileFromTheMainWindowShowsNoWindow)
 {
-    const QString datei = m_dir.filePath(QStringLiteral("KAPUTT.O"));
+    const QString datei = m_umgebung.pfad(QStringLiteral("KAPUTT.O"));
     ASSERT_TRUE(writeAll(datei, QByteArray(100, 'x')));
     m_msgs.script.antworten.push_back(MsgAntwort::No);   // the length question
     ui::positionDateiOeffnen(haupt(), datei);

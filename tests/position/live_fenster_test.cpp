@@ -4,6 +4,7 @@
 // every port closed when the window goes.
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,37 +29,17 @@ class LiveFensterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_vorher = qgetenv("LUNQAR_SETTINGS");
-        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
+        ASSERT_TRUE(m_umgebung.gueltig());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        resetAppState();
-        app().CrLf = QStringLiteral("\r\n");
-        app().Cr = QStringLiteral("\r");
-        instrumente() = InstrumentZustand();
-        instrumente().distoPauseSchliessen = 0.01;
-        instrumente().distoPauseSenden = 0.05;
-        ui::InstrumentVerbindung::Pausen& p = ui::InstrumentVerbindung::pausen();
-        p.fehler = 0.05;
-        p.distoStart = 0.02;
-        p.tasteLeitung = 0.05;
-        const struct {
-            const char* sektion;
-            const char* key;
-            const char* wert;
-        } einstellungen[] = {
-            {"LunqarInfo", "PortNr", "1"},       {"LunqarInfo", "BaudRate", "2"},     {"LunqarInfo", "KameraID", "0"},
-            {"LunqarInfo", "NormInt_Laser", "70"}, {"LunqarInfo", "LaserPowerControl", "0"},
+        m_umgebung.instrumenteEinstellen(70);
+        // The distance meter at port 3 with a reading every 10 s.
+        const char* const einstellungen[][3] = {
             {"LunqarInfo", "DistoON", "-1"},     {"LunqarInfo", "DistoPortNr", "3"}, {"LunqarInfo", "DistoBaudRate", "0"},
             {"LunqarInfo", "DistoIntervall", "10"}, {"LunqarInfo", "NKStellen", "4"},
             {"MessInfo_O", "Filter", "0"},       {"MessInfo_O", "Montage", "0"},
         };
-        for (const auto& e : einstellungen)
-            PutProfile(QString::fromLatin1(e.sektion), QString::fromLatin1(e.key), QString::fromLatin1(e.wert));
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), m_dir.path());
+        for (const auto& [sektion, key, wert] : einstellungen)
+            PutProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(wert));
     }
 
     void TearDown() override
@@ -69,17 +49,12 @@ protected:
         m_haupt.reset();
         m_sim.beenden();
         QLocale::setDefault(QLocale::c());
-        qputenv("LUNQAR_SETTINGS", m_vorher);
     }
 
     bool simStarten()
     {
-        if (!m_sim.starten({"--trace", "--control", "--devices", "receiver,disto", "--x", "0.1", "--distance", "1500",
-                            "--intensity", "70", "--noise", "0"}))
-            return false;
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM3"), m_sim.pfad(QStringLiteral("disto")));
-        return true;
+        return test::TestUmgebung::simulatorStarten(m_sim, {"--devices", "receiver,disto", "--x", "0.1", "--distance",
+                                                            "1500", "--intensity", "70", "--noise", "0"});
     }
 
     FormXyzNum* oeffnen()
@@ -98,8 +73,7 @@ protected:
         return f;
     }
 
-    QTemporaryDir m_dir;
-    QByteArray m_vorher;
+    test::TestUmgebung m_umgebung;
     test::Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;
 };

@@ -9,6 +9,7 @@
 // machine is (the receiver's replies stand for replies 0.5 s apart).
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "position_test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -55,27 +56,8 @@ class UmgebungFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
-        resetAppState();
-        app().CrLf = QStringLiteral("\r\n");
-        app().Cr = QStringLiteral("\r");
-        instrumente() = InstrumentZustand();
-        instrumente().levelLesePause = 0.1;
-        auto& p = ui::InstrumentVerbindung::pausen();
-        p.nachMP = 0.05;
-        p.fehler = 0.05;
-        p.leistung = 0.05;
-        p.tasteLeitung = 0.05;
-        setzen("LunqarInfo", "PortNr", "1");
-        setzen("LunqarInfo", "BaudRate", "2");
-        setzen("LunqarInfo", "KameraID", "0");
-        setzen("LunqarInfo", "NormInt_Laser", "85");
-        setzen("LunqarInfo", "LaserPowerControl", "0");
-        setzen("LunqarInfo", "PfadMessFile", m_dir.path() + '/');
+        ASSERT_TRUE(m_umgebung.gueltig());
+        m_umgebung.instrumenteEinstellen(85, true);
         // The clock of the run moves on with every stored reading.
         m_uhr = std::make_shared<double>(1000.0);
         auto uhr = m_uhr;
@@ -89,7 +71,6 @@ protected:
         m_haupt.reset();
         m_sim.beenden();
         FormUmgebungsAnalyse::uhr() = OUhr{[] { return MonotonSekunden(); }, OUhr::system().jetzt};
-        qunsetenv("LUNQAR_SETTINGS");
     }
     void setzen(const char* s, const char* k, const QString& v)
     {
@@ -98,19 +79,14 @@ protected:
     // The value as the settings file holds it, leading blank included.
     QString lesen(const char* s, const char* k) const
     {
-        return rohLesen(m_dir.filePath(QStringLiteral("lunqar.ini")), s, k);
+        return rohLesen(m_umgebung.pfad(QStringLiteral("lunqar.ini")), s, k);
     }
     // X alternating 0.000 / 0.002 mm, Y steady, no noise.
     bool simStarten(QStringList mehr = {})
     {
-        QStringList o{QStringLiteral("--trace"), QStringLiteral("--control"), QStringLiteral("--devices"),
-                      QStringLiteral("receiver"), QStringLiteral("--noise"), QStringLiteral("0"),
-                      QStringLiteral("--alternate-x"), QStringLiteral("0.002"), QStringLiteral("--measure-delay"),
-                      QStringLiteral("5")};
-        if (!m_sim.starten(o + mehr))
-            return false;
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
-        return true;
+        const QStringList o{QStringLiteral("--noise"), QStringLiteral("0"), QStringLiteral("--alternate-x"),
+                            QStringLiteral("0.002"), QStringLiteral("--measure-delay"), QStringLiteral("5")};
+        return TestUmgebung::simulatorStarten(m_sim, o + mehr);
     }
     ui::MainWindow& haupt()
     {
@@ -165,7 +141,7 @@ protected:
         return std::sqrt(std::max(0.0, (n * q - s * s) / (double(n) * (n - 1))));
     }
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;
@@ -354,17 +330,18 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
 
 TEST_F(UmgebungFenster, ManyReadingsGiveCurvesToTheSlidersEnd)
 {
-    // A run far beyond 500 readings (the step makes it 700).
+    // A run beyond 500 readings, whose curves (2N + 1) and slider (1.8 N)
+    // both reach past 1001 elements: the step makes it 560.
     ASSERT_TRUE(simStarten({"--measure-delay", "0"}));
-    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 699.5);
+    QPointer<FormUmgebungsAnalyse> f = oeffnen(31.0 / 559.5);
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(lauf(f, 120000));
-    ASSERT_EQ(punkte(), 700);
-    ASSERT_EQ(f->kurven().fx.size(), size_t(1401));
+    ASSERT_TRUE(lauf(f, 300000));
+    ASSERT_EQ(punkte(), 560);
+    ASSERT_EQ(f->kurven().fx.size(), size_t(1121));
     f->slider()->setValue(f->slider()->maximum());
-    EXPECT_EQ(f->slider()->value(), 1260);
-    EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1260], "0.0000"));
-    EXPECT_GE(f->kurven().fx[1260], 0.0002);
+    EXPECT_EQ(f->slider()->value(), 1008);
+    EXPECT_EQ(text(f, "PanelFx(1)"), Format(f->kurven().fx[1008], "0.0000"));
+    EXPECT_GE(f->kurven().fx[1008], 0.0002);
     EXPECT_TRUE(f->cmdWerteSave()->isEnabled());
     delete f;
 }

@@ -3,6 +3,7 @@
 // TCP client on 127.0.0.1.
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -53,28 +54,11 @@ class TcpFensterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_vorher = qgetenv("LUNQAR_SETTINGS");
-        qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-        if (!DicOffen())
-            DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
-        DicSprache(0);
-        resetAppState();
-        app().CrLf = QStringLiteral("\r\n");
-        app().Cr = QStringLiteral("\r");
-        instrumente() = InstrumentZustand();
-        ui::InstrumentVerbindung::Pausen& p = ui::InstrumentVerbindung::pausen();
-        p.fehler = 0.05;
-        p.tasteLeitung = 0.05;
+        ASSERT_TRUE(m_umgebung.gueltig());
         m_port = freierPort();
         ASSERT_NE(m_port, 0);
         setzen("LunqarInfo", "TCP_Port", QString::number(m_port));
-        setzen("LunqarInfo", "PortNr", "1");
-        setzen("LunqarInfo", "BaudRate", "2");
-        setzen("LunqarInfo", "KameraID", "0");
-        setzen("LunqarInfo", "NormInt_Laser", "50");
-        setzen("LunqarInfo", "LaserPowerControl", "0");
-        setzen("LunqarInfo", "PfadMessFile", m_dir.path());
+        m_umgebung.instrumenteEinstellen(50);
         setzen("MessInfo_O", "Filter", "0");
         setzen("MessInfo_O", "Montage", "0");
     }
@@ -87,7 +71,6 @@ protected:
         m_haupt.reset();
         m_sim.beenden();
         QLocale::setDefault(QLocale::c());
-        qputenv("LUNQAR_SETTINGS", m_vorher);
     }
 
     void setzen(const char* sektion, const char* key, const QString& wert)
@@ -100,10 +83,7 @@ protected:
         optionen << QStringLiteral("--devices") << QStringLiteral("receiver");
         if (!optionen.contains(QStringLiteral("--noise")))
             optionen << QStringLiteral("--noise") << QStringLiteral("0");
-        if (!m_sim.starten(QStringList{QStringLiteral("--trace"), QStringLiteral("--control")} + optionen))
-            return false;
-        PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), m_sim.pfad(QStringLiteral("receiver")));
-        return true;
+        return test::TestUmgebung::simulatorStarten(m_sim, optionen);
     }
 
     // "StartTCP" in the main window; waits for the window's set-up. The port
@@ -174,8 +154,7 @@ protected:
         return t;
     }
 
-    QTemporaryDir m_dir;
-    QByteArray m_vorher;
+    test::TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     test::Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;

@@ -18,14 +18,7 @@ namespace lunqar::test {
 
 void EinstellungsTest::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
-    qputenv("LUNQAR_SETTINGS", m_dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
-    if (!DicOffen())
-        DicOeffnen(binPath(QStringLiteral("lunqar.db")));
-    DicSprache(1);
-    resetAppState();
-    app().CrLf = QStringLiteral("\r\n");
-    app().Cr = QStringLiteral("\r");
+    ASSERT_TRUE(m_umgebung.gueltig());
     app().ScaleX = 1.0;
     app().ScaleY = 1.0;
     for (int art = 0; art < 5; ++art)
@@ -37,7 +30,6 @@ void EinstellungsTest::TearDown()
     for (int art = 0; art < 5; ++art)
         fensterAbmelden(art, offenesFenster(art));
     DicSprache(0);
-    qunsetenv("LUNQAR_SETTINGS");
 }
 
 void EinstellungsTest::standardBaum()
@@ -71,7 +63,7 @@ std::pair<QString, QString> EinstellungsTest::befehlAusloesen(QAction* befehl)
 
 QStringList EinstellungsTest::zeilen() const
 {
-    QFile f(m_dir.filePath(QStringLiteral("lunqar.ini")));
+    QFile f(m_umgebung.einstellungsDatei());
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,15 +1,16 @@
 #pragma once
-// Set-up of the settings tests: a settings file of their own (empty, or the
-// default tree the start-up writes), the dictionary in English, screen factors
-// of 1, and message boxes answered by script. ini() reads the file back with a
+// Set-up of the settings tests: the common test environment with the
+// dictionary in English (a settings file of their own, empty or with the
+// default tree the start-up writes), screen factors of 1, and message boxes
+// answered by script. ini() reads the file back with a
 // reader of its own, keeping each value exactly as written.
+#include "common/test_umgebung.h"
 #include "core/message_service.h"
 
 #include <QMap>
 #include <utility>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class QAction;
@@ -32,7 +33,7 @@ protected:
     // object name and title, empty when none was shown within two seconds.
     static std::pair<QString, QString> befehlAusloesen(QAction* befehl);
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung{1};
     ScopedMessages m_msgs;
 };
 

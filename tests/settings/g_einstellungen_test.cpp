@@ -73,8 +73,8 @@ TEST_F(GEinstellungen, HandEditierteWerteWerdenGehalten)
         {"Toleranz_G", "XProEinheit", "1000", XProEinheit, nullptr, "1000.0"},
     };
     for (const Fall& f : faelle) {
-        ASSERT_TRUE(m_dir.isValid());
-        QFile::remove(m_dir.filePath("lunqar.ini"));
+        ASSERT_TRUE(m_umgebung.gueltig());
+        QFile::remove(m_umgebung.pfad("lunqar.ini"));
         setzen(f.sektion, f.key, f.wert);
         const GGeladen g = gLaden(0);
         const QString ist = f.liste ? QString::number(g.werte.liste[f.liste]) : g.werte.text[f.feld];

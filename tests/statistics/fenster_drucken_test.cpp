@@ -3,6 +3,8 @@
 // window's header untouched.
 #include "stat_testdaten.h"
 
+#include "common/test_umgebung.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -20,7 +22,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -33,11 +34,10 @@ class StatDrucken : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetAppState();
+        ASSERT_TRUE(umgebung.gueltig());
         QLocale::setDefault(QLocale::c());
-        DicOeffnen(test::binPath("lunqar.db"));
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
-        pfade = stattest::schreibeDrei(QDir(dir.path()));
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), umgebung.ordner() + '/');
+        pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
         alt = qgetenv("LUNQAR_PRINT_PDF");
         qputenv("LUNQAR_PRINT_PDF", pdf().toUtf8());
         statistikDruckenAnmelden();
@@ -56,9 +56,9 @@ protected:
             qputenv("LUNQAR_PRINT_PDF", alt);
         QLocale::setDefault(QLocale::system());
     }
-    QString pdf() const { return dir.filePath(QStringLiteral("satz.pdf")); }
+    QString pdf() const { return umgebung.pfad(QStringLiteral("satz.pdf")); }
 
-    QTemporaryDir dir;
+    test::TestUmgebung umgebung;
     ScopedMessages msg;
     QStringList pfade;
     QByteArray alt;

@@ -4,6 +4,8 @@
 // that does not fit.
 #include "stat_testdaten.h"
 
+#include "common/test_umgebung.h"
+
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ class StatFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(umgebung.gueltig());
         QLocale::setDefault(QLocale::c());
-        DicOeffnen(test::binPath("lunqar.db"));
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
-        pfade = stattest::schreibeDrei(QDir(dir.path()));
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), umgebung.ordner() + '/');
+        pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
         f = std::make_unique<FormGeradStatistik>();
         f->resize(1280, 1000);
         f->show();
@@ -60,7 +61,7 @@ protected:
         return n;
     }
 
-    QTemporaryDir dir;
+    test::TestUmgebung umgebung;
     ScopedMessages msg;
     QStringList pfade;
     std::unique_ptr<FormGeradStatistik> f;
@@ -145,7 +146,7 @@ TEST_F(StatFenster, UnpassendeDateiSchliesstNachDemTakt)
 {
     for (const QString& p : pfade)
         laden(p);
-    const QString sechs = QDir(dir.path()).filePath("SECHS.G");
+    const QString sechs = QDir(umgebung.ordner()).filePath("SECHS.G");
     test::writeAll(sechs, stattest::bytes(stattest::satz(0, 6, 400.0)));
     laden(sechs);
     ASSERT_EQ(msg.script.boxes.size(), 1u);

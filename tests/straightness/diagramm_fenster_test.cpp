@@ -252,7 +252,7 @@ TEST_F(DiagrammFenster, SaveCloseAndReopenFromTheMainWindow)
     ui::wireStraightnessFiles(hauptfenster());
     f->knopf("ISO")->trigger();
     rec().GerKopf.DateiStand.Geaendert = -1;
-    const QString datei = m_dir.filePath(QStringLiteral("BETT.G"));
+    const QString datei = m_umgebung.pfad(QStringLiteral("BETT.G"));
     m_msgs.script.dateiAntworten.push_back(datei);
     dateiInfoSpeichern();
     f->knopf("SPEICHERN")->trigger();
@@ -297,7 +297,7 @@ TEST_F(DiagrammFenster, SaveCloseAndReopenFromTheMainWindow)
 
     // A damaged file opened from the main window while it is open: the
     // message, the measurement and its path stay.
-    const QString kaputt = m_dir.filePath(QStringLiteral("KAPUTT.G"));
+    const QString kaputt = m_umgebung.pfad(QStringLiteral("KAPUTT.G"));
     ASSERT_TRUE(writeAll(kaputt, QByteArray(100, 'x')));
     m_msgs.script.boxes.clear();
     rec().GerKopf.DateiStand.Geaendert = 0;
@@ -320,7 +320,7 @@ TEST_F(DiagrammFenster, YesToTheCloseQuestionSavesFirst)
     EXPECT_FALSE(f->schliessenAngefordert());
     EXPECT_EQ(FormGeradheit::offen(), f);
     // Yes, a name and the file information: saved, then closed.
-    const QString datei = m_dir.filePath(QStringLiteral("ZU.G"));
+    const QString datei = m_umgebung.pfad(QStringLiteral("ZU.G"));
     m_msgs.script.antworten = {MsgAntwort::Yes};
     m_msgs.script.dateiAntworten = {datei};
     dateiInfoSpeichern();

@@ -67,8 +67,8 @@ TEST_F(GeradheitDrucken, MenueUndTasteDruckenDieMessungAlsPdf)
     k.DruckSchalter_G = {-1, 0, -1, 0};
     k.DateiStand.DateiStatus = 1;
     k.DateiStand.Geaendert = 0;
-    ui::g_DokumentPfadSetzen(m_dir.filePath(QStringLiteral("LINE-A.G")));
-    const QString pdf = m_dir.filePath(QStringLiteral("fenster.pdf"));
+    ui::g_DokumentPfadSetzen(m_umgebung.pfad(QStringLiteral("LINE-A.G")));
+    const QString pdf = m_umgebung.pfad(QStringLiteral("fenster.pdf"));
     qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
 
     ASSERT_TRUE(f->menue("M_ProtokollDrucken")->isEnabled());

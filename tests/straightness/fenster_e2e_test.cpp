@@ -252,7 +252,9 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     ASSERT_NE(f, nullptr);
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }))
+        << f->istOnline() << " " << f->infoIcon().toStdString() << " " << texte().join('|').toStdString() << " / "
+        << m_sim.zeilen().join('|').toStdString();
     // Cancel: everything stays.
     m_msgs.script.antworten = {MsgAntwort::Cancel};
     EXPECT_FALSE(f->close());
@@ -285,7 +287,7 @@ TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)
 
 TEST_F(GeradheitFenster, TastenleitungStartetEineEinzelmessung)
 {
-    const QString leitung = m_dir.filePath("taste1");
+    const QString leitung = m_umgebung.pfad("taste1");
     ASSERT_TRUE(simStarten({"--x", "-0.4", "--noise", "0", "--key-line", leitung}));
     PutProfile("SerialPorts", "COM1KeyLine", leitung);
     QPointer<FormGeradheit> f = geradheitOeffnen();

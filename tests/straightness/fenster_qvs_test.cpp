@@ -170,7 +170,7 @@ TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
     EXPECT_TRUE(f->findChild<QToolBar*>("tbrGeradheit")->isVisible());
     EXPECT_TRUE(f->menue("M_Datei")->isEnabled());
     EXPECT_EQ(rec().GerX.Werte, vorher.Werte);
-    EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.G"}).isEmpty());
+    EXPECT_TRUE(QDir(m_umgebung.ordner()).entryList({"*.G"}).isEmpty());
 }
 
 TEST_F(QvsFenster, StartMitUnpassenderLinieAendertNichts)
@@ -199,7 +199,7 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
     const std::vector<std::vector<double>> strahl = {{0, 0.01, 0.02, 0.01, 0.00},
                                                      {0.11, 0.12, 0.14, 0.17, 0.21},
                                                      {-0.30, -0.29, -0.27, -0.26, -0.20}};
-    const QString basis = QDir(m_dir.path()).filePath("Welle.G");
+    const QString basis = QDir(m_umgebung.ordner()).filePath("Welle.G");
     m_msgs.script.dateiAntworten.push_back(basis);
     for (int s = 1; s <= 3; ++s) {
         ASSERT_EQ(q.segment(), s);
@@ -227,13 +227,13 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
             EXPECT_TRUE(q.bildAlle()->isVisible());
             EXPECT_TRUE(q.knopf(QvsTaste::Kalk)->isEnabled());
         }
-        EXPECT_EQ(f->windowTitle(), DicText(5500) + " [" + QDir(m_dir.path()).filePath(QString("Welle_SE%1.G").arg(s)) + "]");
+        EXPECT_EQ(f->windowTitle(), DicText(5500) + " [" + QDir(m_umgebung.ordner()).filePath(QString("Welle_SE%1.G").arg(s)) + "]");
     }
     EXPECT_EQ(m_msgs.script.dateiAnfragen.size(), 1u);   // the base name is asked once
     EXPECT_EQ(infoTitel, (QStringList{"Welle_SE1.G", "Welle_SE2.G", "Welle_SE3.G"}));
 
     // Segment 2's file, read by a reader of its own.
-    const QByteArray b = readAll(QDir(m_dir.path()).filePath("Welle_SE2.G"));
+    const QByteArray b = readAll(QDir(m_umgebung.ordner()).filePath("Welle_SE2.G"));
     ASSERT_EQ(b.size(), 6878);
     EXPECT_EQ(b.left(8), QByteArray("v6301   "));
     auto f64 = [&b](int o) {
@@ -300,14 +300,14 @@ TEST_F(QvsFenster, OhneBasisnameWirdBeimVerbindenGefragt)
     knopf(f, QvsTaste::Speichern);
     EXPECT_EQ(texte().last(), DicText(3311));
     EXPECT_FALSE(q.gespeichert());
-    EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.G"}).isEmpty());
+    EXPECT_TRUE(QDir(m_umgebung.ordner()).entryList({"*.G"}).isEmpty());
     // QVS_End Yes: the segment file under a name now, then the line.
     m_msgs.script.antworten.push_back(MsgAntwort::Yes);
-    const QString basis = QDir(m_dir.path()).filePath("Lang.G");
+    const QString basis = QDir(m_umgebung.ordner()).filePath("Lang.G");
     m_msgs.script.dateiAntworten.push_back(basis);
     knopf(f, QvsTaste::End);
     EXPECT_FALSE(f->qvsAktiv()) << texte().join('|').toStdString();
-    EXPECT_TRUE(QFile::exists(QDir(m_dir.path()).filePath("Lang_SE2.G")));
+    EXPECT_TRUE(QFile::exists(QDir(m_umgebung.ordner()).filePath("Lang_SE2.G")));
     EXPECT_TRUE(QFile::exists(basis));
     for (int i = 1; i <= 11; ++i)
         EXPECT_NEAR(rec().GerX.Werte[i], 0.01 * i, 1e-9) << i;
@@ -325,7 +325,7 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
                                           << m_sim.zeilen().mid(m_sim.zeilen().size() - 12).join('|').toStdString();
     // A folder that is not there: the segment file fails, its box is Cancel.
     EXPECT_FALSE(q.knopf(QvsTaste::Kalk)->isEnabled());
-    m_msgs.script.dateiAntworten.push_back(QDir(m_dir.path()).filePath("fehlt/Kurz.G"));
+    m_msgs.script.dateiAntworten.push_back(QDir(m_umgebung.ordner()).filePath("fehlt/Kurz.G"));
     m_msgs.script.antworten.push_back(MsgAntwort::Yes);
     const QString titelVorher = f->windowTitle();
     knopf(f, QvsTaste::End);
@@ -339,19 +339,19 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
     // The joined line cannot be written where a folder stands in its way:
     // the mode has ended, the line keeps its mark and the name, and the
     // menu's save writes it once the way is free.
-    QDir(m_dir.path()).mkpath("Kurz.G");
+    QDir(m_umgebung.ordner()).mkpath("Kurz.G");
     // A base whose file could not be written is asked for again.
-    const QString basis = QDir(m_dir.path()).filePath("Kurz.G");
+    const QString basis = QDir(m_umgebung.ordner()).filePath("Kurz.G");
     m_msgs.script.dateiAntworten.push_back(basis);
     m_msgs.script.antworten.push_back(MsgAntwort::Yes);   // End: join and save
     m_msgs.script.antworten.push_back(MsgAntwort::Yes);   // the last segment's question
     knopf(f, QvsTaste::End);
     ASSERT_FALSE(f->qvsAktiv()) << texte().join('|').toStdString();
-    EXPECT_TRUE(QFile::exists(QDir(m_dir.path()).filePath("Kurz_SE1.G")));
+    EXPECT_TRUE(QFile::exists(QDir(m_umgebung.ordner()).filePath("Kurz_SE1.G")));
     EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, -1);
     EXPECT_EQ(ui::g_DokumentPfad(), basis);
     EXPECT_NE(f->windowTitle(), DicText(5500) + " [" + basis + "]");
-    QDir(m_dir.path()).rmdir("Kurz.G");
+    QDir(m_umgebung.ordner()).rmdir("Kurz.G");
     f->menue("M_Speichern")->trigger();
     ASSERT_TRUE(warten([&] { return QFileInfo(basis).isFile(); }));
     EXPECT_EQ(readAll(basis).size(), 6878);
@@ -373,7 +373,7 @@ TEST_F(QvsFenster, DistanzmesserGibtDemSegmentSeinePositionen)
         m_sim.senden(QStringLiteral("distance %1").arg(500 + 10 * j));
         ASSERT_TRUE(messen(f, 0.0));
     }
-    m_msgs.script.dateiAntworten.push_back(QDir(m_dir.path()).filePath("D.G"));
+    m_msgs.script.dateiAntworten.push_back(QDir(m_umgebung.ordner()).filePath("D.G"));
     // At the last MP the meter made the segment one MP longer; the empty
     // MP is no part of the saved segment.
     EXPECT_EQ(q.daten().SegKopf.MPBlock.AnzMPs, 6);
@@ -446,12 +446,12 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     // A dotted folder and a path far beyond the header's 75 characters:
     // the segment file takes the whole path.
     const QString ordner = "a.b" + QString(80, 'x');
-    QDir(m_dir.path()).mkpath(ordner);
-    const QString basis = QDir(m_dir.path()).filePath(ordner + "/Welle.G");
+    QDir(m_umgebung.ordner()).mkpath(ordner);
+    const QString basis = QDir(m_umgebung.ordner()).filePath(ordner + "/Welle.G");
     m_msgs.script.dateiAntworten.push_back(basis);
     knopf(f, QvsTaste::Speichern);
     ASSERT_EQ(q.segment(), 2);
-    const QString se1 = QDir(m_dir.path()).filePath(ordner + "/Welle_SE1.G");
+    const QString se1 = QDir(m_umgebung.ordner()).filePath(ordner + "/Welle_SE1.G");
     ASSERT_GT(se1.size(), 75);
     ASSERT_TRUE(QFile::exists(se1));
     ASSERT_TRUE(messen(f, 0.3));
@@ -468,7 +468,7 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     const Fall faelle[] = {{"kurz.G", gut.left(100)}, {"lang.G", gut + "x"}, {"zufall.G", QByteArray(6878, '\x7f')},
                            {"fremd.G", fremd}, {"alt.G", QByteArray(5678, '\0')}};
     for (const Fall& fall : faelle) {
-        const QString p = QDir(m_dir.path()).filePath(fall.name);
+        const QString p = QDir(m_umgebung.ordner()).filePath(fall.name);
         ASSERT_TRUE(writeAll(p, fall.bytes));
         m_msgs.script.boxes.clear();
         m_msgs.script.antworten.clear();

@@ -1,16 +1,15 @@
 #pragma once
-// Set-up of the straightness window tests: a temporary settings file, the
-// dictionary, scripted message boxes, short pauses, and the simulator on
+// Set-up of the straightness window tests: the common test environment
+// (settings file, dictionary, short pauses, the receiver at port 1),
+// scripted message boxes, a line of 5 MPs over 1000 mm, and the simulator on
 // pseudo-terminals with its command trace and its control input, so a test
 // sees what the instrument saw and can take the instrument away and back.
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "common/test_umgebung.h"
 #include "core/message_service.h"
 
-#include <QMap>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,7 +38,7 @@ protected:
     ui::FormGeradheit* geradheitOeffnen();
     QStringList texte() const;
 
-    QTemporaryDir m_dir;
+    TestUmgebung m_umgebung;
     ScopedMessages m_msgs;
     Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;

@@ -1,11 +1,11 @@
 // The forms on the shared records: settings decide REF2 and the text export.
+#include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "straightness/g_global.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lunqar;
@@ -13,19 +13,8 @@ using namespace lunqar;
 namespace {
 class GGlobal : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        alteEinstellungen = qgetenv("LUNQAR_SETTINGS");
-        qputenv("LUNQAR_SETTINGS", dir.filePath("lunqar.ini").toLocal8Bit());
-        resetAppState();
-    }
-    void TearDown() override
-    {
-        qputenv("LUNQAR_SETTINGS", alteEinstellungen);
-        resetAppState();
-    }
-    QTemporaryDir dir;
-    QByteArray alteEinstellungen;
+    void TearDown() override { resetAppState(); }
+    test::TestUmgebung umgebung;
     ScopedMessages msg;
 };
 } // namespace
@@ -46,7 +35,7 @@ TEST_F(GGlobal, NeueMessungSpeichernUndLaden)
     g_AbweichungBerechnen(0, g.GerX, d);
     EXPECT_NEAR(d[3], 1.0, 1e-12);
 
-    QString pfad = dir.filePath("G1.G");
+    QString pfad = umgebung.pfad("G1.G");
     EXPECT_TRUE(g_DateiSpeichern(pfad));
     EXPECT_FALSE(QFileInfo::exists(pfad + "$"));
     PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("-1"));

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "core/profile.h"
@@ -443,8 +444,7 @@ void Befehlstabelle::MessDateiOeffnen(const QString& filter)
 
 bool Befehlstabelle::dateiOeffnen(QString pfad)
 {
-    while (pfad.endsWith(QLatin1Char(' ')))
-        pfad.chop(1);
+    pfad = OhneEndBlanks(pfad);
     const QChar letzter = pfad.isEmpty() ? QChar() : pfad.back().toUpper();
     const DateiArt* d = dateiArt(letzter);
     if (!d || !angehaengt(d->zeile) || !lader_.contains(letzter) || modal_) {

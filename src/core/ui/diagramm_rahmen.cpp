@@ -8,19 +8,11 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-double zPos(const MPBlock& mp, int i)
-{
-    return mp.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
-}
-
-} // namespace
-
 const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter,
                                       double bereich, double schritt, int n)
 {
     ++zaehler_;
+    schrift_ = schrift;
     const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
     n = std::clamp(n, 0, MaxMPs);
     if (bild_.size() != g)
@@ -28,7 +20,7 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     abb_ = AbbildungBerechnen(mp.Distanz, bereich, g.width(), g.height());
     const double r = abb_.r;
     const double l = abb_.laenge;
-    const double zn = zPos(mp, n);
+    const double zn = MPPosition(mp, n);
     DiagrammStift s(bild_, abb_, schrift);
 
     // The grid, the zero line and the MP numbers sit at the same pixels
@@ -46,11 +38,11 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
             linie(zn, r - k * r / 5, 0, r - k * r / 5);
     const int gs = GitterSchritt(n);
     for (int k = 0; k <= n; k += gs) {
-        const double x = zPos(mp, std::max(k, 1));
+        const double x = MPPosition(mp, std::max(k, 1));
         linie(x, r, x, -r);
     }
     linie(zn, r, zn, -r);
-    linie(zn, 0, zPos(mp, 1), 0); // the zero line, the last of them
+    linie(zn, 0, MPPosition(mp, 1), 0); // the zero line, the last of them
 
     const auto text = [&](const QPointF& p, const QString& t) {
         neu.textPunkte.insert(neu.textPunkte.end(), {p.x(), p.y()});
@@ -60,7 +52,7 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     const double nummernOben = -(r + 3 * r / 50);
     for (int k = 0; k <= n; k += m) {
         const QString t = QString::number(std::max(k, 1));
-        text(s.textPunktMittig(zPos(mp, std::max(k, 1)), nummernOben, t), t);
+        text(s.textPunktMittig(MPPosition(mp, std::max(k, 1)), nummernOben, t), t);
     }
     const QString tn = QString::number(n);
     text(s.textPunktMittig(zn, nummernOben, tn), tn);
@@ -87,6 +79,17 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     for (int k = -4; k <= 4; k += 2)
         s.textAufLinie(1 - 1.8 * l / 50, -k * r / 5, SkalenText(k, schritt), grau());
     return bild_;
+}
+
+void DiagrammRahmen::hintergrundKopieren(QImage& bild, bool neu, const QSize& groesse, const QFont& schrift,
+                                         const MPBlock& mp, bool gitter, double r, double d, int n)
+{
+    const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
+    if (neu || bild_.size() != g || !(schrift == schrift_))
+        zeichne(g, schrift, mp, gitter, r, d, n);
+    if (bild.size() != bild_.size() || bild.format() != bild_.format())
+        bild = QImage(bild_.size(), bild_.format());
+    std::memcpy(bild.bits(), bild_.constBits(), static_cast<std::size_t>(bild_.sizeInBytes()));
 }
 
 } // namespace lunqar::ui

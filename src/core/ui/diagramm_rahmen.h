@@ -29,6 +29,13 @@ public:
     const QImage& zeichne(const QSize& groesse, const QFont& schrift, const MPBlock& mp, bool gitter, double r,
                           double d, int n);
 
+    // The frame as the background of one refresh of a diagram: drawn again
+    // only when neu (its range changed), when the surface has another size
+    // or the font changed; its pixels are then copied into bild, which keeps
+    // its buffer from refresh to refresh.
+    void hintergrundKopieren(QImage& bild, bool neu, const QSize& groesse, const QFont& schrift, const MPBlock& mp,
+                             bool gitter, double r, double d, int n);
+
     // The frame of the last call.
     const QImage& bild() const { return bild_; }
     // Data coordinates of the last call: mouse pixels to mm.
@@ -44,6 +51,7 @@ public:
 
 private:
     QImage bild_;
+    QFont schrift_;
     DiagrammAbbildung abb_;
     int zaehler_ = 0;
 

@@ -9,7 +9,7 @@ bool KurveZeichnen(DiagrammStift& s, const MPBlock& mp, const MPFeld& abw, int n
                    const QColor& grundFarbe, const QColor& lueckenFarbe, QPointF* letzter)
 {
     n = std::clamp(n, 0, MaxMPs);
-    const auto zPos = [&](int j) { return mp.Z[static_cast<std::size_t>(std::clamp(j, 0, MaxMPs))]; };
+    const auto zPos = [&](int j) { return MPPosition(mp, j); };
     const auto dev = [&](int j) { return abw[static_cast<std::size_t>(j)]; };
     const auto da = [&](int j) { return dev(j) != LeerWert; };
     int c = 1;

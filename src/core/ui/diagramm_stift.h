@@ -16,6 +16,12 @@
 
 namespace lunqar::ui {
 
+// Position of MP i along the line (mm), i held to 0..MaxMPs.
+inline double MPPosition(const MPBlock& mp, int i)
+{
+    return mp.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
+}
+
 // Drawing in data coordinates on one surface.
 class DiagrammStift {
 public:

@@ -796,8 +796,10 @@ public:
         bereit(rect.size() * dpr).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (teil_->ergaenzt)
+            return teil_->gezeichnet.actualSize(size, mode, state);
         QSize s(passendeGroesse(size), passendeGroesse(size));
         if (s.width() > size.width() || s.height() > size.height())
             s.scale(size, Qt::KeepAspectRatio);
@@ -818,6 +820,8 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
+        if (teil_->ergaenzt)
+            return teil_->gezeichnet.availableSizes(mode, state);
         QList<QSize> out;
         if (mode == QIcon::Normal && state == QIcon::Off)
             for (int g : kGroessen)
@@ -826,7 +830,26 @@ public:
     }
 
     QString key() const override { return QStringLiteral("lunqar-pictogram"); }
-    QIconEngine* clone() const override { return new LazyIconEngine(*this); }
+    // A picture added to an icon (Qt then works on a copy of it) joins the
+    // four sizes, all drawn first, as it would join the icon of all sizes.
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        ergaenzen();
+        teil_->gezeichnet.addPixmap(pixmap, mode, state);
+    }
+
+    void addFile(const QString& datei, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        ergaenzen();
+        teil_->gezeichnet.addFile(datei, size, mode, state);
+    }
+
+    QIconEngine* clone() const override
+    {
+        auto* kopie = new LazyIconEngine(*this);
+        kopie->teil_ = std::make_shared<Teil>(*teil_);
+        return kopie;
+    }
     bool isNull() override { return false; }
 
 private:
@@ -834,7 +857,15 @@ private:
         QString key;
         QIcon gezeichnet;
         bool drawn[std::size(kGroessen)] = {};
+        bool ergaenzt = false;   // all sizes drawn and more pictures added
     };
+
+    void ergaenzen()
+    {
+        for (int g : kGroessen)
+            bereit(QSize(g, g));
+        teil_->ergaenzt = true;
+    }
 
     static int passendeGroesse(const QSize& angefragt)
     {
@@ -847,6 +878,8 @@ private:
 
     const QIcon& bereit(const QSize& angefragt)
     {
+        if (teil_->ergaenzt)
+            return teil_->gezeichnet;
         const int g = passendeGroesse(angefragt);
         for (size_t i = 0; i < std::size(kGroessen); ++i) {
             if (kGroessen[i] == g && !teil_->drawn[i]) {
@@ -857,7 +890,7 @@ private:
         return teil_->gezeichnet;
     }
 
-    std::shared_ptr<Teil> teil_;   // shared by the copies Qt makes of the icon
+    std::shared_ptr<Teil> teil_;   // every QIcon holding this engine shares it
 };
 
 } // namespace

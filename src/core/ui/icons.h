@@ -12,6 +12,8 @@
 namespace lunqar::ui {
 
 QPixmap iconPixmap(const QString& key, int size = 32);
+// The icon of a key in the sizes 16, 24, 32 and 48; a size is drawn when it
+// is first asked for (toolbars hidden or never shown cost nothing).
 QIcon icon(const QString& key);
 
 // True when the key has a pictogram of its own (not the neutral badge).

@@ -16,6 +16,7 @@
 #include "instruments/ui/wire_instruments.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -83,6 +84,18 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
     });
     connect(&kamera_, &SerialPortControl::datenEingang, this, &InstrumentVerbindung::diagnoseZeile);
     connect(fenster.timer(MessFenster::Uhr::InfoWechsel), &QTimer::timeout, this, &InstrumentVerbindung::infoToggleTick);
+    if (anz_.leiste)
+        anz_.leiste->installEventFilter(this);
+}
+
+bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type klick = an_.diagnoseAufEinfachKlick ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+    if (o == anz_.leiste && e->type() == klick) {
+        diagnoseUmschalten();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
 }
 
 InstrumentVerbindung::~InstrumentVerbindung()
@@ -369,6 +382,12 @@ void InstrumentVerbindung::setInfoIcon(const QString& key)
         anz_.info->setPixmap(iconPixmap(key, qMax(8, anz_.info->height() - 4)));
 }
 
+void InstrumentVerbindung::tasteQuittieren()
+{
+    if (kamera_.dsr())
+        kamera_.setRts(true);
+}
+
 void InstrumentVerbindung::zustandZeigen(const EmpfaengerAntwort& r)
 {
     if (r.Zustand == QLatin1String("B"))
@@ -518,7 +537,6 @@ void InstrumentVerbindung::statusAbfrage()
         else if (r.AntwortTyp != QLatin1String("s"))
             setInfoIcon(QStringLiteral("ICONFRG"));
     } else {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         kameraFehler();
     }
     Warten(pausen().fehler, true);

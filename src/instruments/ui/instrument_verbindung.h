@@ -84,6 +84,9 @@ public:
         // When set, replaces the message when kameraFehler() cannot open the
         // receiver again (the remote control tells its client instead).
         std::function<void()> kameraNichtErreichbar;
+        // The status bar (Anzeigen::leiste) shows and hides the diagnostic
+        // lines on a double-click; true: on a single click.
+        bool diagnoseAufEinfachKlick = false;
     };
 
     InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeigen, Anschluss anschluss);
@@ -135,6 +138,9 @@ public:
     void ledBlinken();
     void setInfoIcon(const QString& key);
     QString infoIcon() const { return infoIcon_; }
+    // A reading taken while the receiver's key line is held: RTS tells the
+    // receiver so (the line's next change drops it again).
+    void tasteQuittieren();
     // The receiver's state in a reply: battery low or simulating, as icon.
     void zustandZeigen(const EmpfaengerAntwort& r);
     // Tick of the window's tmrInfoToggle (connected by the constructor): a
@@ -163,6 +169,7 @@ public:
     // receiver label and the red intensity label, with the two diagnostic
     // lines below it (design top 9240).
     static Anzeigen statusLeisteAnlegen(QWidget* eltern);
+    // Also a double-click (or click) on the status bar.
     void diagnoseUmschalten();
     void diagnoseZeile();
     // Double-click on the second line: the receiver's status "S".
@@ -172,6 +179,9 @@ public:
     const SerialPortControl& distoPort() const { return disto_; }
     const SerialPortControl& levelPort() const { return level_; }
     SerialPortControl& kameraPort() { return kamera_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 signals:
     // Online or simulation was chosen (the window sets its menu marks).

@@ -99,9 +99,7 @@ PDateiBefehle::PDateiBefehle(int art, DokumentAnschluss anschluss)
 
 QString PDateiBefehle::titel(int art, const QString& pfad)
 {
-    QString p = pfad;
-    while (p.endsWith(QLatin1Char(' ')))
-        p.chop(1);
+    const QString p = OhneEndBlanks(pfad);
     return ArtTooltip(art) + QLatin1Char('[') + p + QLatin1Char(']');
 }
 

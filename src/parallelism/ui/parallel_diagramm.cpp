@@ -4,19 +4,8 @@
 #include "core/ui/twips.h"
 
 #include <QPainter>
-#include <algorithm>
-#include <cstring>
 
 namespace lunqar::ui {
-
-namespace {
-
-double zPos(const MessKopf_P& kopf, int i)
-{
-    return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
-}
-
-} // namespace
 
 PDiagramm::PDiagramm(bool istX)
     : istX_(istX)
@@ -28,16 +17,8 @@ const PDiagrammWerte& PDiagramm::zeichne(const QSize& groesse, const QFont& schr
                                          AchsDaten_P& achse, int aktMessArt, int massArt)
 {
     p_DiagrammRechnen(kopf, achse, istX_ ? QStringLiteral("X") : QStringLiteral("Y"), aktMessArt, massArt, werte_);
-    const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
-    // A surface of another size or type has no usable cache either.
-    if (werte_.neuerHintergrund || rahmen_.bild().size() != g || !(schrift == schrift_)) {
-        schrift_ = schrift;
-        rahmen_.zeichne(g, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_P.Gitter == -1, werte_.r, werte_.g, werte_.n);
-    }
-    const QImage& h = rahmen_.bild();
-    if (bild_.size() != h.size() || bild_.format() != h.format())
-        bild_ = QImage(h.size(), h.format());
-    std::memcpy(bild_.bits(), h.constBits(), static_cast<std::size_t>(h.sizeInBytes()));
+    rahmen_.hintergrundKopieren(bild_, werte_.neuerHintergrund, groesse, schrift, kopf.MPBlock,
+                                kopf.AnzeigeSchalter_P.Gitter == -1, werte_.r, werte_.g, werte_.n);
     vordergrundZeichnen(schrift, kopf);
     return werte_;
 }
@@ -48,23 +29,23 @@ void PDiagramm::vordergrundZeichnen(const QFont& schrift, const MessKopf_P& kopf
     const DiagrammAbbildung& abb = rahmen_.abbildung();
     const double r = abb.r;
     const int n = w.n;
-    const double z1 = zPos(kopf, 1);
-    const double zn = zPos(kopf, n);
+    const double z1 = MPPosition(kopf.MPBlock, 1);
+    const double zn = MPPosition(kopf.MPBlock, n);
     const double ende = zn + abb.laenge / 100; // Pos(N) + dL / 2
     const QColor grau = DiagrammRahmen::grau();
     DiagrammStift s(bild_, abb, schrift);
 
     if (w.refMarken) {
         const QColor f = w.refRot ? DiagrammRahmen::rot() : grau;
-        ReferenzMarkeZeichnen(s, zPos(kopf, w.ref1), 0, zn, r, QStringLiteral("Ref1"), f, fuellung());
-        ReferenzMarkeZeichnen(s, zPos(kopf, w.ref2), -zn / 45, zn, r, QStringLiteral("Ref2"), f, fuellung());
+        ReferenzMarkeZeichnen(s, MPPosition(kopf.MPBlock, w.ref1), 0, zn, r, QStringLiteral("Ref1"), f, fuellung());
+        ReferenzMarkeZeichnen(s, MPPosition(kopf.MPBlock, w.ref2), -zn / 45, zn, r, QStringLiteral("Ref2"), f, fuellung());
     }
     DiagrammLinienZeichnen(s, w, z1, zn, ende, fuellung_);
     if (w.winkelLinie) {
         s.linie(z1, 0, zn, w.e, grau);
         s.textAufLinie(ende, w.e, QStringLiteral("w"), grau);
     }
-    AktMPLinieZeichnen(s, zPos(kopf, w.aktMP), r);
+    AktMPLinieZeichnen(s, MPPosition(kopf.MPBlock, w.aktMP), r);
     if (w.kurve)
         KurveZeichnen(s, kopf.MPBlock, w.abw, n, r, w.geklemmt, DiagrammRahmen::rot(), DiagrammRahmen::gelb());
 }

@@ -41,7 +41,6 @@ private:
     bool istX_;
     DiagrammRahmen rahmen_;
     QImage bild_;
-    QFont schrift_;
     PDiagrammWerte werte_;
     ReferenzFuellung fuellung_;
 };

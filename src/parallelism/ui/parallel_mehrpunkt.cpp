@@ -157,9 +157,7 @@ void PZyklus::mehrpunktPunktMessen()
         mehrpunktSchliessen();
         return;
     }
-    SerialPortControl& port = v.kameraPort();
-    if (port.dsr())
-        port.setRts(true);
+    v.tasteQuittieren();
     mpKanal_ = r;
     // The receiver's own axes: the centre is turned by the mounting once, when it is stored.
     mpm_->punktHinzu((r.RohX - 250000.0) / 10000.0, (r.RohY - 250000.0) / 10000.0, imperial());

@@ -194,7 +194,6 @@ void PZyklus::pollingTick()
     const auto t = f_.transaktion();
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!v.kamera(QStringLiteral("T"), 0.5)) {
-        v.setInfoIcon(QStringLiteral("ICONFUNK"));
         v.kameraFehler();
         return;
     }
@@ -240,15 +239,12 @@ void PZyklus::einzelMessung()
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!v.kamera(QStringLiteral("M"), app().FilterZeitM)) {
         QApplication::restoreOverrideCursor();
-        v.setInfoIcon(QStringLiteral("ICONFUNK"));
         v.kameraFehler();
         return;
     }
     if (r.AntwortTyp == QLatin1String("m")) {
         mpUebernehmen(r);
-        SerialPortControl& port = v.kameraPort();
-        if (port.dsr())
-            port.setRts(true);
+        v.tasteQuittieren();
     } else {
         v.setInfoIcon(QStringLiteral("ICONFRG"));
     }
@@ -315,7 +311,6 @@ std::optional<MessFenster::Transaktion> PZyklus::jLesung(MessFenster::Uhr eigene
         return std::nullopt;
     auto t = f_.transaktion();
     if (!v.kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-        v.setInfoIcon(QStringLiteral("ICONFUNK"));
         v.kameraFehler();
         return std::nullopt;
     }

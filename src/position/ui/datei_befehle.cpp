@@ -61,9 +61,7 @@ ODateiBefehle::ODateiBefehle(ODateiAnschluss anschluss)
 
 QString ODateiBefehle::titel(const QString& pfad)
 {
-    QString p = pfad;
-    while (p.endsWith(QLatin1Char(' ')))
-        p.chop(1);
+    const QString p = OhneEndBlanks(pfad);
     return DicText(5502) + QStringLiteral(" [") + p + QLatin1Char(']');
 }
 

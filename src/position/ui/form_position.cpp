@@ -46,16 +46,6 @@ const QString Info = QStringLiteral("LunqarInfo");
 const QString MessInfo = QStringLiteral("MessInfo_O");
 const QString DruckInfo = QStringLiteral("DruckInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 struct Knopf {
     const char* key;
     const char* bild;
@@ -81,9 +71,7 @@ FormPosition::FormPosition(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPosition"));
     setFont(SkalierteSchrift(9));
-    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
-    hintergrund(client, 0xC0C0C0);
-    client->setAutoFillBackground(true);
+    TwipsKlient* client = grauerRahmen(KlientBreite, KlientHoehe);
 
     baueMenues();
     tbr_ = new QToolBar(client);
@@ -349,7 +337,6 @@ void FormPosition::baueVerbindung(QWidget* client)
     lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
     for (QLabel* l : {lblOffsetLbl_, lblOffset_})
         schriftSetzen(l, 10.5);
-    anz.leiste->installEventFilter(this);
     anz.diagnose[0]->installEventFilter(this);
     anz.diagnose[1]->installEventFilter(this);
 }
@@ -559,10 +546,6 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
         const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
-        if (o == anz.leiste) {
-            diagnoseUmschalten();
-            return true;
-        }
         if (o == anz.diagnose[0]) {
             for (int i = 0; i < 3; ++i) {
                 slider_[i]->setEnabled(isEnabled());

@@ -46,16 +46,6 @@ const QString MessInfoO = QStringLiteral("MessInfo_O");
 const QString MessInfoG = QStringLiteral("MessInfo_G");
 const QString DruckInfo = QStringLiteral("DruckInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 bool wahr(const QString& sektion, const char* schluessel, const char* vorgabe)
 {
     return IstWahr(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
@@ -89,9 +79,7 @@ FormUmgebungsAnalyse::FormUmgebungsAnalyse(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormUmgebungsAnalyse"));
     setFont(SkalierteSchrift(7.5));
-    TwipsKlient* client = rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_);
-    hintergrund(client, 0xC0C0C0);
-    client->setAutoFillBackground(true);
+    TwipsKlient* client = grauerRahmen(KlientBreite, KlientHoehe);
     baueMenues();
     baueWerkzeugleiste(client);
     baueDiagramm(client);
@@ -328,6 +316,7 @@ void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
             laufAbbrechen();
     };
     an.kanal = &analyseKanal_;
+    an.diagnoseAufEinfachKlick = true;
     verbindungAnlegen(client, std::move(an), false);
 
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
@@ -339,7 +328,6 @@ void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
     lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
     schriftSetzen(lblOffsetLbl_, 10.5);
     schriftSetzen(lblOffset_, 9);
-    anz.leiste->installEventFilter(this);
 }
 
 void FormUmgebungsAnalyse::setCaptions()
@@ -591,15 +579,6 @@ void FormUmgebungsAnalyse::werteSpeichern()
     u_WerteSpeichern(werte_, optPrio_[0]->isChecked());
     cmdWerteSave_->setEnabled(false);
     messreiheLoeschen();
-}
-
-bool FormUmgebungsAnalyse::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonPress && o == verbindung_->anzeigen().leiste) {
-        diagnoseUmschalten();
-        return true;
-    }
-    return MessFenster::eventFilter(o, e);
 }
 
 } // namespace lunqar::ui

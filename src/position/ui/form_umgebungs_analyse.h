@@ -83,7 +83,6 @@ signals:
 
 protected:
     void ersteEinrichtung() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void starten(OStart s) override;
     void justageTick() override;
     bool untaetig() const override;

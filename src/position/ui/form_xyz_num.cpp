@@ -219,7 +219,6 @@ void FormXyzNum::baueVerbindung(QWidget* client)
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
     panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
     lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
-    anz.leiste->installEventFilter(this);
     anz.diagnose[1]->installEventFilter(this);
 }
 
@@ -443,7 +442,6 @@ void FormXyzNum::pollingTick()
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -481,21 +479,18 @@ void FormXyzNum::einzelMessung()
     };
     if (distoAn_ && !verbindung_->distanzLesen()) {
         ende();
-        verbindung_->setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
     if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         ende();
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (r.AntwortTyp == QLatin1String("m")) {
         neuerMesswert();
-        if (verbindung_->kameraPort().dsr())
-            verbindung_->kameraPort().setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
     }
@@ -529,7 +524,6 @@ void FormXyzNum::justageTick()
         return;
     if (distoAn_ && xyz_DistanzFaellig(distoZaehler_, distoIntervall_)) {
         if (!verbindung_->distanzLesen()) {
-            verbindung_->setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }
@@ -537,7 +531,6 @@ void FormXyzNum::justageTick()
         ++distoZaehler_;
     }
     if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -587,10 +580,6 @@ void FormXyzNum::tasteLoslassen()
 bool FormXyzNum::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == verbindung_->anzeigen().leiste) {
-            verbindung_->diagnoseUmschalten();
-            return true;
-        }
         // The status query's waits would eat the readings of a running
         // continuous measurement: refused then.
         if (o == verbindung_->anzeigen().diagnose[1]) {

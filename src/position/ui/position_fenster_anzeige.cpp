@@ -33,16 +33,6 @@ namespace {
 const QString Info = QStringLiteral("LunqarInfo");
 const QString MessInfo = QStringLiteral("MessInfo_O");
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
 } // namespace
 
 void FormPosition::aktualisieren(int flag)

@@ -21,20 +21,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
-constexpr quint32 Rot = 0xFF0000;
-constexpr quint32 Gruen = 0x00FF00;
-constexpr quint32 Gelb = 0xFFFF00;
-constexpr quint32 Weiss = 0xFFFFFF;
-
-} // namespace
-
 void FormPosition::starten(OStart s)
 {
     switch (s) {
@@ -80,7 +66,6 @@ void FormPosition::einzelMessung()
     if (k.DistoPort.DistoON == -1 && !verbindung_->distanzLesen()) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
@@ -88,15 +73,12 @@ void FormPosition::einzelMessung()
     if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
     if (r.AntwortTyp == QLatin1String("m")) {
         neuerMesswert(r);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }
@@ -135,13 +117,11 @@ void FormPosition::justageTick()
         return;
     }
     if (plan.distanzLesen && !verbindung_->distanzLesen()) {
-        setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return;
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QString(plan.buchstabe), app().FilterZeitJ)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -25,17 +25,17 @@ namespace {
 
 const QString Info = QStringLiteral("LunqarInfo");
 
-SharedRecords& rec()
+} // namespace
+
+SharedRecords& ReihenFenster::rec()
 {
     return app().records;
 }
 
-MessKopf_O& kopf()
+MessKopf_O& ReihenFenster::kopf()
 {
     return app().records.PosKopf;
 }
-
-} // namespace
 
 ReihenFenster::ReihenFenster(OUhr uhr, QWidget* parent)
     : MessFenster(MessArt::Position, parent)
@@ -65,6 +65,14 @@ void ReihenFenster::zeigerZurueck()
 
 // ---------------------------------------------------------------------------
 // Set-up
+
+TwipsKlient* ReihenFenster::grauerRahmen(double breite, double hoehe)
+{
+    TwipsKlient* client = rahmenAnlegen(breite, hoehe, menuBar_);
+    hintergrund(client, 0xC0C0C0);
+    client->setAutoFillBackground(true);
+    return client;
+}
 
 QFrame* ReihenFenster::diagrammAnlegen(QWidget* client, double streuBreite)
 {
@@ -188,11 +196,6 @@ void ReihenFenster::diagrammGeklickt(double x, double y)
     aktualisieren(-1);
 }
 
-void ReihenFenster::diagnoseUmschalten()
-{
-    verbindung_->diagnoseUmschalten();
-}
-
 // ---------------------------------------------------------------------------
 // Cycle
 
@@ -213,7 +216,6 @@ void ReihenFenster::pollingTick()
         return;
     const auto t = transaktion();
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -21,6 +21,7 @@ class QToolBar;
 namespace lunqar::ui {
 
 class StreuDiagramm;
+class TwipsKlient;
 
 class ReihenFenster : public MessFenster {
     Q_OBJECT
@@ -36,7 +37,6 @@ public:
     void setAktuellerMP(int schritt);
     void diagrammNeuZeichnen();
     void diagrammGeklickt(double x, double y);
-    void diagnoseUmschalten();                    // the status bar's diagnostic lines
 
     // --- state, for the main window and the tests -------------------------------
     bool eingerichtet() const { return einrichtungBegonnen() && anzeigeBereit_; }
@@ -63,6 +63,9 @@ protected:
     // What the poll's request asks for, within the tick's transaction.
     virtual void starten(OStart s) = 0;
 
+    // The window's frame (MessFenster::rahmenAnlegen) with the grey client
+    // area of both windows.
+    TwipsKlient* grauerRahmen(double breite, double hoehe);
     // The frame of the diagram (design 0, 480, 12730 x 7930 twips), the
     // sunken pnlXY_ in it and the scatter (streuBreite wide) in that; the
     // frame is returned.
@@ -79,6 +82,14 @@ protected:
     // The request of a key (OAnfrage), latched for the key-press time.
     void anfrage(const QString& status);
     void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
+
+    static SharedRecords& rec();
+    static MessKopf_O& kopf();                    // the position header
+    // Colours of the value panels.
+    static constexpr quint32 Rot = 0xFF0000;
+    static constexpr quint32 Gruen = 0x00FF00;
+    static constexpr quint32 Gelb = 0xFFFF00;
+    static constexpr quint32 Weiss = 0xFFFFFF;
 
     // A whole number of the settings, held to 16 bits; garbage reads 0.
     static int zahl(const QString& sektion, const char* schluessel, const char* vorgabe);

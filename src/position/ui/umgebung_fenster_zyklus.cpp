@@ -27,20 +27,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-MessKopf_O& kopf()
-{
-    return app().records.PosKopf;
-}
-
-constexpr quint32 Rot = 0xFF0000;
-constexpr quint32 Gruen = 0x00FF00;
-constexpr quint32 Gelb = 0xFFFF00;
-constexpr quint32 Weiss = 0xFFFFFF;
-
-} // namespace
-
 void FormUmgebungsAnalyse::starten(OStart s)
 {
     if (s == OStart::Einzel) {
@@ -68,15 +54,12 @@ void FormUmgebungsAnalyse::einzelMessung()
         zeigerZurueck();
         mp1->setChecked(false);
         tastenstatus_ = OAnfrage::Keine;
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
     if (analyseKanal_.AntwortTyp == QLatin1String("m")) {
         neuerMesswert(analyseKanal_);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }
@@ -131,7 +114,6 @@ void FormUmgebungsAnalyse::justageTick()
         return;
     }
     if (!verbindung_->kamera(QStringLiteral("J"), 2.0)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

@@ -139,9 +139,7 @@ void FormTcpKomm::baueVerbindung(QWidget* client)
         steuerung_.setTastenstatus(QStringLiteral("S"));
         timer(Uhr::TasteGehalten)->start();
     });
-    // A double-click on the status bar shows or hides the diagnostic lines;
-    // one on the second line asks the receiver for its status.
-    verbindung_->anzeigen().leiste->installEventFilter(this);
+    // A double-click on the second diagnostic line asks the receiver for its status.
     verbindung_->anzeigen().diagnose[1]->installEventFilter(this);
 }
 
@@ -333,7 +331,6 @@ void FormTcpKomm::pollingTick()
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
         kameraFehler();
         return;
     }
@@ -359,8 +356,7 @@ void FormTcpKomm::pollingTick()
         if (r.AntwortTyp == QLatin1String("m")) {
             const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
             steuerung_.offsetsSenden(r, p.gueltig, client);
-            if (verbindung_->kameraPort().dsr())
-                verbindung_->kameraPort().setRts(true);
+            verbindung_->tasteQuittieren();
         } else {
             verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
         }
@@ -370,7 +366,6 @@ void FormTcpKomm::pollingTick()
     }
     QApplication::restoreOverrideCursor();
     // No reply: reconnect; the request stays, so the next tick measures again.
-    verbindung_->setInfoIcon(QStringLiteral("ICONFUNK"));
     kameraFehler();
 }
 
@@ -389,10 +384,6 @@ void FormTcpKomm::tasteLoslassen()
 bool FormTcpKomm::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (o == verbindung_->anzeigen().leiste) {
-            verbindung_->diagnoseUmschalten();
-            return true;
-        }
         if (o == verbindung_->anzeigen().diagnose[1]) {
             if (!transaktionLaeuft()) {
                 verbindung_->statusAbfrage();

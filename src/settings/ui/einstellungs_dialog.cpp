@@ -212,6 +212,34 @@ void EinstellungsDialog::befehleBeschriften()
     befehl(Ok)->setText(DicText(3054));
 }
 
+void EinstellungsDialog::befehleNachLaden()
+{
+    befehleBeschriften();
+    befehl(Uebernehmen)->setEnabled(false);
+    befehl(Abbrechen)->setEnabled(true);
+    befehl(Ok)->setEnabled(false);
+}
+
+void EinstellungsDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (abbrechenFokus_) {
+        abbrechenFokus_ = false;
+        befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool EinstellungsDialog::feldAllein(int index, bool (*pruefen)(int, QString&))
+{
+    QLineEdit* e = feld(index);
+    if (!e || !hatPruefung(index) || !e->isEnabled())
+        return true;
+    QString text = e->text();
+    const bool ok = pruefen(index, text);
+    e->setText(text);
+    return ok;
+}
+
 void EinstellungsDialog::tabLeiste(double l, double t, double b, double h)
 {
     tabs_ = new QTabWidget(this);

@@ -120,6 +120,11 @@ protected:
     // and the captions of apply, cancel and OK.
     void allgemeineTexteBeschriften();
     void befehleBeschriften();
+    // After loading: the captions of the commands; cancel enabled, apply and
+    // OK waiting for a change.
+    void befehleNachLaden();
+    // Cancel takes the focus when the dialog is first shown.
+    void abbrechenBeimErstenZeigen() { abbrechenFokus_ = true; }
 
     // --- filling ---------------------------------------------------------------
     // Fills every control from the values without running any click action,
@@ -134,6 +139,10 @@ protected:
     // that follow from it). True when accepted or when the box has no check.
     virtual bool feldPruefen(int index, bool mitFolgen) = 0;
     virtual bool hatPruefung(int index) const = 0;
+    // feldPruefen of a box checked on its own (no values follow from it):
+    // its text through pruefen, which may correct it; a disabled box or one
+    // without a check is accepted.
+    bool feldAllein(int index, bool (*pruefen)(int, QString&));
     // Writes the settings; the boxes have been checked.
     virtual void speichern() = 0;
     virtual void rechnen() {}
@@ -147,6 +156,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void befehlGeklickt(int i);
@@ -167,6 +177,7 @@ private:
     bool pruefungLaeuft_ = false;
     bool schliesst_ = false;
     int abgelehnt_ = -1;       // box whose rejection was just shown, until it is edited
+    bool abbrechenFokus_ = false;
 };
 
 } // namespace lunqar::ui

@@ -41,6 +41,7 @@ void distoSchalterGeklickt(bool an, qint16& kopfFlag)
 FormOptionsH::FormOptionsH(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
 {
     setObjectName(QStringLiteral("FormOptionsH"));
+    abbrechenBeimErstenZeigen();
     positionOffen_ = offenesFenster(MessArt::Position) != nullptr;
     aufbauen();
     // The two instrument switches show what is stored; setting them here runs
@@ -159,35 +160,7 @@ void FormOptionsH::laden()
     w.schalter.remove(HName::V3);
     werteSetzen(w);
     schalter(HName::Disto)->setEnabled(true);
-    befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
-    befehl(Ok)->setEnabled(false);
-}
-
-void FormOptionsH::showEvent(QShowEvent* e)
-{
-    EinstellungsDialog::showEvent(e);
-    if (erstAufruf_) {
-        erstAufruf_ = false;
-        befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-bool FormOptionsH::hatPruefung(int index) const
-{
-    return hHatPruefung(index);
-}
-
-bool FormOptionsH::feldPruefen(int index, bool)
-{
-    QLineEdit* e = feld(index);
-    if (!e || !hHatPruefung(index) || !e->isEnabled())
-        return true;
-    QString text = e->text();
-    const bool ok = hFeldPruefen(index, text);
-    e->setText(text);
-    return ok;
+    befehleNachLaden();
 }
 
 void FormOptionsH::geklickt(const QString& name, bool an)

@@ -14,11 +14,10 @@ public:
     explicit FormOptionsH(QWidget* parent = nullptr);
 
 protected:
-    bool feldPruefen(int index, bool mitFolgen) override;
-    bool hatPruefung(int index) const override;
+    bool feldPruefen(int index, bool) override { return feldAllein(index, hFeldPruefen); }
+    bool hatPruefung(int index) const override { return hHatPruefung(index); }
     void speichern() override;
     void geklickt(const QString& name, bool an) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void aufbauen();
@@ -26,7 +25,6 @@ private:
     void laden();
 
     bool positionOffen_ = false;
-    bool erstAufruf_ = true;
 };
 
 // The distance-meter switch of the position and device dialogs: takes effect

@@ -211,10 +211,7 @@ void FormOptionsO::laden()
     werteSetzen(w);
     feld(OFeld::DynName)->setEnabled(schalter(OName::DynDatei)->isChecked());
     frmMessen_->setVisible(schalter(OName::AutoOn)->isChecked());
-    befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
-    befehl(Ok)->setEnabled(false);
+    befehleNachLaden();
     befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
     uhr_->start();
 }
@@ -223,22 +220,6 @@ void FormOptionsO::uhrTick()
 {
     findChild<QLabel*>(QStringLiteral("lblDatumAktuell"))->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
     findChild<QLabel*>(QStringLiteral("lblZeitAktuell"))->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
-
-bool FormOptionsO::hatPruefung(int index) const
-{
-    return oHatPruefung(index);
-}
-
-bool FormOptionsO::feldPruefen(int index, bool)
-{
-    QLineEdit* e = feld(index);
-    if (!e || !oHatPruefung(index) || !e->isEnabled())
-        return true;
-    QString text = e->text();
-    const bool ok = oFeldPruefen(index, text);
-    e->setText(text);
-    return ok;
 }
 
 void FormOptionsO::geklickt(const QString& name, bool an)

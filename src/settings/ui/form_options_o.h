@@ -25,8 +25,8 @@ public:
     static std::function<void()>& offsetLoesen();
 
 protected:
-    bool feldPruefen(int index, bool mitFolgen) override;
-    bool hatPruefung(int index) const override;
+    bool feldPruefen(int index, bool) override { return feldAllein(index, oFeldPruefen); }
+    bool hatPruefung(int index) const override { return oHatPruefung(index); }
     void speichern() override;
     void geklickt(const QString& name, bool an) override;
 

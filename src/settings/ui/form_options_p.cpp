@@ -216,10 +216,7 @@ void FormOptionsP::laden()
         aeq->setChecked(gleich);
     }
     frmMessen_->setVisible(schalter(PName::AdaptOn)->isChecked());
-    befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
-    befehl(Ok)->setEnabled(false);
+    befehleNachLaden();
     befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
 }
 

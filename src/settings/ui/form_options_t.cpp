@@ -27,6 +27,7 @@ QString dp(int n)
 FormOptionsT::FormOptionsT(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
 {
     setObjectName(QStringLiteral("FormOptionsTCP"));
+    abbrechenBeimErstenZeigen();
     fensterOffen_ = offenesFenster(MessArt::Tcp) != nullptr;
     aufbauen();
     setCaptions();
@@ -97,35 +98,7 @@ void FormOptionsT::setCaptions()
 void FormOptionsT::laden()
 {
     werteSetzen(tLaden());
-    befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
-    befehl(Ok)->setEnabled(false);
-}
-
-void FormOptionsT::showEvent(QShowEvent* e)
-{
-    EinstellungsDialog::showEvent(e);
-    if (erstAufruf_) {
-        erstAufruf_ = false;
-        befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-bool FormOptionsT::hatPruefung(int index) const
-{
-    return tHatPruefung(index);
-}
-
-bool FormOptionsT::feldPruefen(int index, bool)
-{
-    QLineEdit* e = feld(index);
-    if (!e || !tHatPruefung(index) || !e->isEnabled())
-        return true;
-    QString text = e->text();
-    const bool ok = tFeldPruefen(index, text);
-    e->setText(text);
-    return ok;
+    befehleNachLaden();
 }
 
 void FormOptionsT::speichern()

@@ -15,10 +15,9 @@ public:
     explicit FormOptionsT(QWidget* parent = nullptr);
 
 protected:
-    bool feldPruefen(int index, bool mitFolgen) override;
-    bool hatPruefung(int index) const override;
+    bool feldPruefen(int index, bool) override { return feldAllein(index, tFeldPruefen); }
+    bool hatPruefung(int index) const override { return tHatPruefung(index); }
     void speichern() override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void aufbauen();
@@ -26,7 +25,6 @@ private:
     void laden();
 
     bool fensterOffen_ = false;
-    bool erstAufruf_ = true;
 };
 
 } // namespace lunqar::ui

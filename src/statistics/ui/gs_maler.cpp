@@ -5,8 +5,6 @@
 #include "core/ui/diagramm_linien.h"
 #include "core/ui/diagramm_stift.h"
 
-#include <cstring>
-
 namespace lunqar::ui {
 
 namespace {
@@ -16,11 +14,6 @@ const QColor Hellrot(0xFF, 0x00, 0x00);
 const QColor Dunkelrot(0x80, 0x00, 0x00);
 const QColor Gelb(0xFF, 0xFF, 0x00);
 
-double zPos(const MessKopf_G& kopf, int i)
-{
-    return kopf.MPBlock.Z[static_cast<std::size_t>(std::clamp(i, 0, MaxMPs))];
-}
-
 } // namespace
 
 const GsDiagrammWerte& GsMaler::zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
@@ -29,16 +22,15 @@ const GsDiagrammWerte& GsMaler::zeichne(const QSize& groesse, const QFont& schri
 {
     gs_DiagrammRechnen(kopf, akt, satz, dateien, bereichMax, massArt, istX, werte_);
     const GsDiagrammWerte& w = werte_;
-    const QImage& rahmen = rahmen_.zeichne(groesse, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, w.r, w.g, w.n);
-    if (dauer_.size() != rahmen.size() || dauer_.format() != rahmen.format())
-        dauer_ = QImage(rahmen.size(), rahmen.format());
-    std::memcpy(dauer_.bits(), rahmen.constBits(), static_cast<std::size_t>(rahmen.sizeInBytes()));
+    // The frame is drawn anew on every redraw of the set.
+    rahmen_.hintergrundKopieren(dauer_, true, groesse, schrift, kopf.MPBlock, kopf.AnzeigeSchalter_G.Gitter == -1, w.r,
+                                w.g, w.n);
 
     const DiagrammAbbildung& abb = rahmen_.abbildung();
     DiagrammStift s(dauer_, abb, schrift);
     const double l = abb.laenge;
-    const double z1 = zPos(kopf, 1);
-    const double zn = zPos(kopf, w.n);
+    const double z1 = MPPosition(kopf.MPBlock, 1);
+    const double zn = MPPosition(kopf.MPBlock, w.n);
     const double ende = zn + l / 100;
     const auto buchstabe = [&](double x, double y, const QString& t) {
         s.text(x, y, t, Grau, s.textBreite(t), -s.textHoehe() / 2);
@@ -82,7 +74,7 @@ void GsMaler::kurve(const QFont& schrift, const MessKopf_G& kopf, AchsDaten_G& a
     GsKurve k;
     gs_KurveRechnen(kopf, achse, datei, bereichMax, massArt, k);
     DiagrammStift s(bild_, rahmen_.abbildung(), schrift);
-    AktMPLinieZeichnen(s, zPos(kopf, kopf.MPBlock.AktMP), k.r);
+    AktMPLinieZeichnen(s, MPPosition(kopf.MPBlock, kopf.MPBlock.AktMP), k.r);
     const QColor farbe = QColor::fromRgb(QRgb(k.farbe));
     QPointF letzter;
     if (!KurveZeichnen(s, kopf.MPBlock, k.werte, std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs), k.r, k.geklemmt,

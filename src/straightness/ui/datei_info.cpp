@@ -109,9 +109,7 @@ GDateiBefehle::~GDateiBefehle()
 
 QString GDateiBefehle::titel(const QString& pfad)
 {
-    QString p = pfad;
-    while (p.endsWith(QLatin1Char(' ')))
-        p.chop(1);
+    const QString p = OhneEndBlanks(pfad);
     return DicText(5500) + QStringLiteral(" [") + p + QLatin1Char(']');
 }
 

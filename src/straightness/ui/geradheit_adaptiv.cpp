@@ -75,7 +75,6 @@ void FormGeradheit::adaptTick()
         EmpfaengerAntwort& r = instrumente().KameraKanal;
         // The adaptive readings always use the short filter.
         if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("2"))) {
-            setInfoIcon(QStringLiteral("ICONFUNK"));
             verbindung_->kameraFehler();
             return;
         }
@@ -132,7 +131,6 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
         return true;
     }
     if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
-        setInfoIcon(QStringLiteral("ICONDISTO"));
         verbindung_->distoFehler();
         return true;
     }

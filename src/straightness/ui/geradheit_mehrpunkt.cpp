@@ -158,9 +158,7 @@ void FormGeradheit::mehrpunktPunktMessen()
         mehrpunktSchliessen();
         return;
     }
-    SerialPortControl& kamera = verbindung_->kameraPort();
-    if (kamera.dsr())
-        kamera.setRts(true);
+    verbindung_->tasteQuittieren();
     mpmKanal_ = r;
     // The receiver's own axes: the centre is turned by the mounting once, when it is stored.
     mehrpunktNaechster((r.RohX - 250000.0) / 10000.0, (r.RohY - 250000.0) / 10000.0);
@@ -212,7 +210,6 @@ void FormGeradheit::mehrpunktMitte()
         }
         if (!ok) {
             mpm_->nurAbbrechen();
-            setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }

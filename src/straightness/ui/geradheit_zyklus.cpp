@@ -46,7 +46,6 @@ void FormGeradheit::pollingTick()
     const auto t = transaktion();
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -99,7 +98,6 @@ void FormGeradheit::einzelMessung()
     if (k.DistoPort.DistoON != 0) {
         if (!verbindung_->distanzLesen()) {
             QApplication::restoreOverrideCursor();
-            setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }
@@ -107,7 +105,6 @@ void FormGeradheit::einzelMessung()
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         QApplication::restoreOverrideCursor();
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }
@@ -116,9 +113,7 @@ void FormGeradheit::einzelMessung()
             qvs_->mpUebernehmen(r);
         else
             mpUebernehmen(r);
-        SerialPortControl& kamera = verbindung_->kameraPort();
-        if (kamera.dsr())
-            kamera.setRts(true);
+        verbindung_->tasteQuittieren();
     } else {
         setInfoIcon(QStringLiteral("ICONFRG"));
     }
@@ -168,14 +163,12 @@ void FormGeradheit::justageTick()
     if (k.DistoPort.DistoON != 0 && distoZaehler_ >= distoIntervall_) {
         distoZaehler_ = 0;
         if (!verbindung_->distanzLesen()) {
-            setInfoIcon(QStringLiteral("ICONDISTO"));
             verbindung_->distoFehler();
             return;
         }
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
         verbindung_->kameraFehler();
         return;
     }

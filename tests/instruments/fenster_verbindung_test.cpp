@@ -1,0 +1,184 @@
+// What every measuring window takes from the window base and its instrument
+// connection without a device behind them: the one-time set-up after the
+// first show, the standard status bar built once and reached through the
+// connection, the status icon ticking on the window's timer, the receiver's
+// state icons, and the way back after the ports were handed over.
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/ui/messfenster.h"
+#include "instruments/kanaele.h"
+#include "instruments/ui/instrument_verbindung.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+namespace {
+
+using ui::InstrumentVerbindung;
+using ui::MessFenster;
+
+class Probe : public MessFenster {
+public:
+    Probe() : MessFenster(MessArt::Tcp) {}
+    int einrichtungen = 0;
+    bool sichtbarBeimEinrichten = false;
+
+    bool untaetig() const override { return true; }
+    void instrumenteFreigeben() override {}
+    void instrumenteWiederOnline() override {}
+
+protected:
+    void ersteEinrichtung() override
+    {
+        ++einrichtungen;
+        sichtbarBeimEinrichten = isVisible();
+    }
+};
+
+// Runs the event loop until what is queued now has run.
+bool warteschlangeLeer(QObject* ziel)
+{
+    bool gelaufen = false;
+    QTimer::singleShot(0, ziel, [&gelaufen] { gelaufen = true; });
+    return warten([&gelaufen] { return gelaufen; });
+}
+
+TEST(FensterBasisOhneGeraet, ErsteEinrichtungEinmalAusDerEreignisschleifeNachDemZeigen)
+{
+    Probe f;
+    f.show();
+    f.hide();
+    f.show();
+    // Never inside the show: it goes online and waits for devices.
+    EXPECT_EQ(f.einrichtungen, 0);
+    EXPECT_FALSE(f.einrichtungBegonnen());
+    ASSERT_TRUE(warten([&] { return f.einrichtungen > 0; }));
+    EXPECT_TRUE(f.einrichtungBegonnen());
+    EXPECT_TRUE(f.sichtbarBeimEinrichten);
+    f.hide();
+    f.show();
+    ASSERT_TRUE(warteschlangeLeer(&f));
+    EXPECT_EQ(f.einrichtungen, 1);
+}
+
+TEST(FensterBasisOhneGeraet, StatusleisteEinmalGebautUndUeberDieVerbindungErreicht)
+{
+    Probe f;
+    auto* client = new QWidget(&f);
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(client), {});
+    const InstrumentVerbindung::Anzeigen& a = v->anzeigen();
+    const std::pair<QWidget*, const char*> teile[] = {
+        {a.leiste, "SSPanel1"},  {a.led, "lblLedKomm"},       {a.info, "imgInfo"},
+        {a.montage, "ImgMontage"}, {a.kamera, "lblKamera"},     {a.status, "lblStatus"},
+        {a.diagnose[0], "lblMSCommInput(0)"}, {a.diagnose[1], "lblMSCommInput(1)"},
+    };
+    for (const auto& [w, name] : teile) {
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(name));
+        EXPECT_EQ(client->findChildren<QWidget*>(QString::fromLatin1(name)).size(), 1) << name;
+    }
+    // The labels in the bar, the diagnostic lines below it.
+    for (QWidget* w : {static_cast<QWidget*>(a.led), static_cast<QWidget*>(a.info), static_cast<QWidget*>(a.montage),
+                       static_cast<QWidget*>(a.kamera), static_cast<QWidget*>(a.status)})
+        EXPECT_EQ(w->parentWidget(), a.leiste) << w->objectName().toStdString();
+    for (QLabel* l : a.diagnose) {
+        EXPECT_EQ(l->parentWidget(), client);
+        EXPECT_TRUE(l->isHidden());
+    }
+    // A double-click on the bar of the window on screen shows both, the
+    // next hides both; a single click does nothing.
+    f.show();
+    QTest::mouseDClick(a.leiste, Qt::LeftButton);
+    EXPECT_FALSE(a.diagnose[0]->isHidden());
+    EXPECT_FALSE(a.diagnose[1]->isHidden());
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_FALSE(a.diagnose[0]->isHidden());
+    QTest::mouseDClick(a.leiste, Qt::LeftButton);
+    EXPECT_TRUE(a.diagnose[0]->isHidden());
+    EXPECT_TRUE(a.diagnose[1]->isHidden());
+}
+
+TEST(FensterBasisOhneGeraet, DiagnosezeilenAufEinfachKlickWennDasFensterEsWill)
+{
+    Probe f;
+    InstrumentVerbindung::Anschluss an;
+    an.diagnoseAufEinfachKlick = true;
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), std::move(an));
+    const InstrumentVerbindung::Anzeigen& a = v->anzeigen();
+    f.show();
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_FALSE(a.diagnose[0]->isHidden());
+    QTest::mouseClick(a.leiste, Qt::LeftButton);
+    EXPECT_TRUE(a.diagnose[0]->isHidden());
+}
+
+TEST(FensterBasisOhneGeraet, StatussymbolWechseltMitDerUhrDesFensters)
+{
+    Probe f;
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), {});
+    QLabel* info = v->anzeigen().info;
+    ASSERT_TRUE(info->isHidden());
+    QTimer* uhr = f.timer(MessFenster::Uhr::InfoWechsel);
+    uhr->setInterval(5);
+    v->setInfoIcon(QStringLiteral("ICONFUNK"));
+    uhr->start();
+    // A new icon is shown for one period, then hidden until the next one.
+    ASSERT_TRUE(warten([&] { return !info->isHidden(); }));
+    ASSERT_TRUE(warten([&] { return info->isHidden(); }));
+    EXPECT_EQ(v->infoIcon(), QStringLiteral("ICONFUNK"));
+}
+
+TEST(FensterBasisOhneGeraet, ZustandDerAntwortAlsSymbol)
+{
+    Probe f;
+    auto* v = new InstrumentVerbindung(f, {}, {});
+    const std::pair<const char*, const char*> faelle[] = {
+        {"B", "ICONBAT"}, {"S", "ICONSIM"}, {"K", "ICONSIM"}, {" ", "ICONSIM"}, {"B", "ICONBAT"}};
+    EmpfaengerAntwort r;
+    for (const auto& [zustand, icon] : faelle) {
+        r.Zustand = QString::fromLatin1(zustand);
+        v->zustandZeigen(r);
+        EXPECT_EQ(v->infoIcon(), QString::fromLatin1(icon)) << zustand;
+    }
+}
+
+TEST(FensterBasisOhneGeraet, NachDerUebergabeZurueckWieVorher)
+{
+    Probe f;
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), {});
+    int online = 0;
+    const auto wiederOnline = [&online] { ++online; };
+
+    // Nothing handed over: nothing to take back.
+    v->wiederAufnehmen(wiederOnline);
+    EXPECT_EQ(online, 0);
+
+    // Online when handed over (twice, as a second window may ask again):
+    // every timer stopped, online again the window's way.
+    f.timer(MessFenster::Uhr::Polling)->start();
+    v->freigeben();
+    v->freigeben();
+    for (MessFenster::Uhr u : {MessFenster::Uhr::Polling, MessFenster::Uhr::Justage, MessFenster::Uhr::Adapt,
+                               MessFenster::Uhr::TasteGehalten, MessFenster::Uhr::InfoWechsel})
+        EXPECT_FALSE(f.timer(u)->isActive());
+    v->wiederAufnehmen(wiederOnline);
+    EXPECT_EQ(online, 1);
+    v->wiederAufnehmen(wiederOnline);
+    EXPECT_EQ(online, 1);
+
+    // In simulation when handed over: back into simulation, polling.
+    v->simulationGehen();
+    v->freigeben();
+    EXPECT_FALSE(f.timer(MessFenster::Uhr::Polling)->isActive());
+    v->wiederAufnehmen(wiederOnline);
+    EXPECT_EQ(online, 1);
+    EXPECT_FALSE(v->istOnline());
+    EXPECT_TRUE(f.timer(MessFenster::Uhr::Polling)->isActive());
+}
+
+} // namespace
+} // namespace lunqar::test
