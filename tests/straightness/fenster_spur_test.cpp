@@ -88,6 +88,9 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
     ASSERT_TRUE(warten([] { return FormGeradheit::offen() == nullptr; }));
     ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
     EXPECT_EQ(texte(), QStringList{DicText(6009)});
+    // The simulator tells of the closing on its own time; the trace is read
+    // once it has.
+    warten([this] { return gefaltet(m_sim.zeilen()).value(12) == QLatin1String("receiver closed"); });
 
     const QStringList spur = gefaltet(m_sim.zeilen());
     // Polls and tries fold into one line each; their number is the machine's.

@@ -315,6 +315,12 @@ private:
         }
         if (m_puffer.size() > 4096)
             m_puffer.clear();
+        // Input means the terminal is open, even while the system's word of
+        // the opening still waits behind it in the event loop: the trace
+        // says "open" before the first command. The look is exact, so a
+        // program that wrote and closed at once is not reported open again.
+        if (opt.protokoll && !m_offen && !m_puffer.isEmpty() && vonAnderemGeoeffnet())
+            melden(true);
         eingang(m_puffer);
     }
 
