@@ -124,7 +124,7 @@ public:
             QTimer::singleShot(0, this, f);
         } else if (e->type() == QEvent::Close || e->type() == QEvent::Hide) {
             // close(), or a dialog's done() that only hides it.
-            QPointer<QMdiSubWindow> r = rahmen_;
+            QPointer<QWidget> r = rahmen_;
             QPointer<QWidget> w = w_;
             QTimer::singleShot(0, r, [r, w] {
                 if (r && w && !w->isVisible() && r->isVisible())
@@ -135,7 +135,9 @@ public:
     }
 
 private:
-    QPointer<QMdiSubWindow> rahmen_;
+    // Held as a widget: the frame may be asked while it is being destroyed,
+    // when it no longer is a QMdiSubWindow.
+    QPointer<QWidget> rahmen_;
     QPointer<QWidget> w_;
     std::function<void()> ersteMalung_;
 };
@@ -314,7 +316,9 @@ QWidget* Befehlstabelle::zeigen(FensterZeile z, int art)
     QMdiSubWindow* rahmen = imBereichZeigen(haupt_, w);
     // A window deleted without closing (its owner's end) takes its frame
     // along, so the main window never stays blocked by an empty frame.
-    connect(w, &QObject::destroyed, rahmen, [r = QPointer<QMdiSubWindow>(rahmen)] {
+    // The window is also destroyed as the frame's child while the frame
+    // itself goes: the frame is then only a QWidget, so it is held as one.
+    connect(w, &QObject::destroyed, rahmen, [r = QPointer<QWidget>(rahmen)] {
         QTimer::singleShot(0, r, [r] {
             if (r)
                 r->close();
