@@ -38,15 +38,10 @@ void BM_ParallelLeerlauf(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const Leerlauf nackt = nackterPoll(10000);
-        auto f = fensterOeffnen();
-        if (!f || !f->istOnline() || nackt.transaktionen == 0) {
-            state.SkipWithError("window or bare loop not online");
+        if (!leerlaufVergleichen(
+                state, fensterOeffnen, [](FormParallel& f) { return f.verbindung().transaktionen(); },
+                [](FormParallel&) { app().records.ParKopf.DateiStand.Geaendert = 0; }))
             return;
-        }
-        const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
-        leerlaufZaehlen(state, nackt, fenster);
-        app().records.ParKopf.DateiStand.Geaendert = 0;
     }
 }
 BENCHMARK(BM_ParallelLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -37,15 +37,10 @@ void BM_PositionLeerlauf(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const Leerlauf nackt = nackterPoll(10000);
-        auto f = fensterOeffnen();
-        if (!f || !f->istOnline() || nackt.transaktionen == 0) {
-            state.SkipWithError("window or bare loop not online");
+        if (!leerlaufVergleichen(
+                state, fensterOeffnen, [](FormPosition& f) { return f.verbindung().transaktionen(); },
+                [](FormPosition&) { app().records.PosKopf.DateiStand.Geaendert = 0; }))
             return;
-        }
-        const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
-        leerlaufZaehlen(state, nackt, fenster);
-        app().records.PosKopf.DateiStand.Geaendert = 0;
     }
 }
 BENCHMARK(BM_PositionLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

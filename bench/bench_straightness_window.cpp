@@ -63,18 +63,9 @@ void BM_LeerlaufGegenNacktenPoll(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const Leerlauf nackt = nackterPoll(10000);
-        if (nackt.transaktionen == 0) {
-            state.SkipWithError("receiver port not opened");
+        if (!leerlaufVergleichen(
+                state, fensterOeffnen, [](auto& f) { return f.transaktionen(); }, [](auto&) {}))
             return;
-        }
-        auto f = fensterOeffnen();
-        if (!f || !f->istOnline()) {
-            state.SkipWithError("window not online");
-            return;
-        }
-        const Leerlauf fenster = leerlaufMessen(10000, [&] { return f->transaktionen(); });
-        leerlaufZaehlen(state, nackt, fenster);
     }
 }
 BENCHMARK(BM_LeerlaufGegenNacktenPoll)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

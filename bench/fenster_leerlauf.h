@@ -117,6 +117,24 @@ inline void leerlaufZaehlen(benchmark::State& state, const Leerlauf& nackt, cons
     state.counters["window_polls"] = fenster.transaktionen;
 }
 
+// One idle comparison in one run: the bare loop, then the window `oeffnen`
+// opens, counted by `transaktionen(fenster)`; `nachher(fenster)` runs before
+// the window goes. False, with the benchmark skipped, when either is not online.
+template <class Oeffnen, class Zaehler, class Nachher>
+bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler transaktionen, Nachher nachher)
+{
+    const Leerlauf nackt = nackterPoll(10000);
+    auto f = oeffnen();
+    if (!f || !f->istOnline() || nackt.transaktionen == 0) {
+        state.SkipWithError("window or bare loop not online");
+        return false;
+    }
+    const Leerlauf fenster = leerlaufMessen(10000, [&] { return transaktionen(*f); });
+    leerlaufZaehlen(state, nackt, fenster);
+    nachher(*f);
+    return true;
+}
+
 // What every window benchmark's program sets before its windows open: its own
 // settings file and measurement folder in `dir`, the dictionary, the receiver
 // on COM1 without power control or distance meter.
