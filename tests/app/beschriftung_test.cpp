@@ -1,0 +1,174 @@
+// Every caption whole in every language: the main window and each window of
+// its command table (straightness, parallelism, squareness, position, live
+// display, environment analysis, statistics, remote control), every settings
+// dialog and the small dialogs, laid out on the design screen of 1280 x 1024
+// in each of the eight languages. A window is looked at once it shows its
+// readings (the status labels carry their texts then); every label, button,
+// box title, list entry, tab, heading and dialog title is measured in its
+// own type against its room (common/beschriftung.h).
+#include "fenster_zeilen.h"
+
+#include "common/beschriftung.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/datei_info_dialog.h"
+#include "core/ui/form_adapt_fehler.h"
+#include "core/ui/widget_messages.h"
+#include "instruments/ui/info_box.h"
+#include "position/ui/wire_umgebung.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/form_options_h.h"
+#include "settings/ui/form_options_o.h"
+#include "settings/ui/form_options_p.h"
+#include "settings/ui/form_options_t.h"
+#include "statistics/ui/wire_statistics.h"
+#include "straightness/ui/datei_info.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <memory>
+
+namespace lunqar::test {
+namespace {
+
+class Beschriftung : public FensterZeilen, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        FensterZeilen::SetUp();
+        DicSprache(GetParam());
+        app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
+    }
+    void TearDown() override
+    {
+        FensterZeilen::TearDown();
+        DicSprache(0);
+    }
+
+    void melden(const QStringList& b) { befunde_ << b; }
+    void pruefen(QWidget* w, const QString& name) { melden(abgeschnitteneTexte(w, name)); }
+
+    // The command of the main window; the window it opened once it shows
+    // its readings, looked at, then closed.
+    void fensterPruefen(const QString& befehl, const std::function<bool(QWidget*)>& bereit)
+    {
+        ui::MainWindow& h = verdrahtet();
+        QAction* a = h.befehl(befehl);
+        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(befehl);
+        a->trigger();
+        QWidget* f = nullptr;
+        ASSERT_TRUE(warten([&] {
+            const auto fenster = h.mdiArea()->subWindowList();
+            f = fenster.isEmpty() ? nullptr : fenster.last()->widget();
+            return f && bereit(f);
+        })) << qPrintable(befehl);
+        pruefen(f, befehl);
+        delete f;
+        warten([&] { return h.mdiArea()->subWindowList().isEmpty(); });
+    }
+
+    QStringList befunde_;
+};
+
+template <typename F>
+bool fertig(QWidget* w)
+{
+    auto* f = qobject_cast<F*>(w);
+    return f && f->eingerichtet();
+}
+
+// Polling with its status texts set.
+template <typename F>
+bool pollt(QWidget* w)
+{
+    auto* f = qobject_cast<F*>(w);
+    return f && f->eingerichtet() && f->timer("tmrPolling")->isActive();
+}
+
+TEST_P(Beschriftung, Fenster)
+{
+    ASSERT_TRUE(simStarten({QStringLiteral("--devices"), QStringLiteral("receiver,level,disto")}));
+    ui::MainWindow& h = verdrahtet();
+    ui::wireStatistics(h);
+    ui::wireUmgebungsAnalyse(h);
+    h.resize(1280, 1024);
+    pruefen(&h, QStringLiteral("main window"));
+    fensterPruefen(QStringLiteral("M_Geradheit"), fertig<ui::FormGeradheit>);
+    fensterPruefen(QStringLiteral("M_Parallelität"), pollt<ui::FormParallel>);
+    fensterPruefen(QStringLiteral("M_Rechtwinkligkeit"), pollt<ui::FormParallel>);
+    fensterPruefen(QStringLiteral("M_Position"), pollt<ui::FormPosition>);
+    fensterPruefen(QStringLiteral("3D_NUM"), pollt<ui::FormXyzNum>);
+    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), pollt<ui::FormUmgebungsAnalyse>);
+    fensterPruefen(QStringLiteral("GeradheitStatistik"), fertig<ui::FormGeradStatistik>);
+    fensterPruefen(QStringLiteral("StartTCP"), fertig<ui::FormTcpKomm>);
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+TEST_P(Beschriftung, Einstellungen)
+{
+    {
+        ui::FormOptionsH d;
+        pruefen(&d, QStringLiteral("device settings"));
+    }
+    const std::pair<int, const char*> arten[] = {{MessArt::Geradheit, "straightness settings"},
+                                                 {MessArt::Parallelitaet, "parallelism settings"},
+                                                 {MessArt::Rechtwinkligkeit, "squareness settings"},
+                                                 {MessArt::Position, "position settings"},
+                                                 {MessArt::Tcp, "remote-control settings"}};
+    for (const auto& [art, name] : arten) {
+        app().AktMessArt = art;
+        std::unique_ptr<QDialog> d;
+        if (art == MessArt::Geradheit)
+            d = std::make_unique<ui::FormOptionsG>();
+        else if (art == MessArt::Position)
+            d = std::make_unique<ui::FormOptionsO>();
+        else if (art == MessArt::Tcp)
+            d = std::make_unique<ui::FormOptionsT>();
+        else
+            d = std::make_unique<ui::FormOptionsP>();
+        pruefen(d.get(), QString::fromLatin1(name));
+    }
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+TEST_P(Beschriftung, KleineDialoge)
+{
+    {
+        ui::InfoBox d;
+        pruefen(&d, QStringLiteral("info box"));
+    }
+    {
+        ui::FormAdaptFehlerG::Werte w;
+        w.genauX = 0.0123;
+        w.genauY = 0.0051;
+        w.limitX = w.limitY = 0.002;
+        w.zeitMax = 20;
+        ui::FormAdaptFehlerG d(w);
+        pruefen(&d, QStringLiteral("adaptation error"));
+    }
+    {
+        MessKopf_G& k = app().records.GerKopf;
+        k.MessTexte.Bezeichnung = QStringLiteral("Bett links");
+        k.MessTexte.Messart = QStringLiteral("LUNQAR-Geradheit");
+        ui::FormDateiInfoG d(QStringLiteral("LINE-A.G"));
+        d.show();
+        pruefen(&d, QStringLiteral("file info"));
+    }
+    // The question before a measurement is deleted, the narrowest box with
+    // the longest title.
+    {
+        QMessageBox b;
+        ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
+                                          QStringLiteral("LUNQAR ") + DicText(5502));
+        b.show();
+        pruefen(&b, QStringLiteral("question 2038"));
+    }
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, Beschriftung, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) { return DicSpalte(i.param).toStdString(); });
+
+} // namespace
+} // namespace lunqar::test
