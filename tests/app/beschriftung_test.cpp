@@ -21,9 +21,12 @@
 #include "settings/ui/form_options_o.h"
 #include "settings/ui/form_options_p.h"
 #include "settings/ui/form_options_t.h"
+#include "statistics/ui/form_gerad_statistik.h"
 #include "statistics/ui/wire_statistics.h"
+#include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/datei_info.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -48,10 +51,19 @@ protected:
 
     void melden(const QStringList& b) { befunde_ << b; }
     void pruefen(QWidget* w, const QString& name) { melden(abgeschnitteneTexte(w, name)); }
+    // A dialog as it shows: its first paint fills lists and values.
+    void dialogPruefen(QWidget* d, const QString& name)
+    {
+        d->show();
+        QCoreApplication::processEvents();
+        pruefen(d, name);
+        d->close();
+    }
 
     // The command of the main window; the window it opened once it shows
     // its readings, looked at, then closed.
-    void fensterPruefen(const QString& befehl, const std::function<bool(QWidget*)>& bereit)
+    void fensterPruefen(const QString& befehl, const std::function<bool(QWidget*)>& bereit,
+                        const std::function<void(QWidget*)>& anzeigen = {})
     {
         ui::MainWindow& h = verdrahtet();
         QAction* a = h.befehl(befehl);
@@ -63,6 +75,8 @@ protected:
             f = fenster.isEmpty() ? nullptr : fenster.last()->widget();
             return f && bereit(f);
         })) << qPrintable(befehl);
+        if (anzeigen)
+            anzeigen(f);
         pruefen(f, befehl);
         delete f;
         warten([&] { return h.mdiArea()->subWindowList().isEmpty(); });
@@ -72,18 +86,17 @@ protected:
 };
 
 template <typename F>
-bool fertig(QWidget* w)
+bool istFertig(QWidget* w)
 {
     auto* f = qobject_cast<F*>(w);
     return f && f->eingerichtet();
 }
 
-// Polling with its status texts set.
-template <typename F>
-bool pollt(QWidget* w)
+// Set up and polling, so its status texts are set.
+bool misst(QWidget* w)
 {
-    auto* f = qobject_cast<F*>(w);
-    return f && f->eingerichtet() && f->timer("tmrPolling")->isActive();
+    auto* f = qobject_cast<MessFenster*>(w);
+    return f && f->einrichtungBegonnen() && f->timer("tmrPolling")->isActive();
 }
 
 TEST_P(Beschriftung, Fenster)
@@ -94,14 +107,21 @@ TEST_P(Beschriftung, Fenster)
     ui::wireUmgebungsAnalyse(h);
     h.resize(1280, 1024);
     pruefen(&h, QStringLiteral("main window"));
-    fensterPruefen(QStringLiteral("M_Geradheit"), fertig<ui::FormGeradheit>);
-    fensterPruefen(QStringLiteral("M_Parallelität"), pollt<ui::FormParallel>);
-    fensterPruefen(QStringLiteral("M_Rechtwinkligkeit"), pollt<ui::FormParallel>);
-    fensterPruefen(QStringLiteral("M_Position"), pollt<ui::FormPosition>);
-    fensterPruefen(QStringLiteral("3D_NUM"), pollt<ui::FormXyzNum>);
-    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), pollt<ui::FormUmgebungsAnalyse>);
-    fensterPruefen(QStringLiteral("GeradheitStatistik"), fertig<ui::FormGeradStatistik>);
-    fensterPruefen(QStringLiteral("StartTCP"), fertig<ui::FormTcpKomm>);
+    fensterPruefen(QStringLiteral("M_Geradheit"), istFertig<ui::FormGeradheit>);
+    // Every panel of the diagrams shown: statistics, tolerance and angle.
+    const auto allePanels = [](QWidget* w) {
+        auto* f = static_cast<ui::FormParallel*>(w);
+        for (const char* k : {"STATISTIK", "x", "s", "R", "t", "w"})
+            if (QAction* a = f->knopf(QString::fromLatin1(k)); a && !a->isChecked())
+                a->trigger();
+    };
+    fensterPruefen(QStringLiteral("M_Parallelität"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Rechtwinkligkeit"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Position"), misst);
+    fensterPruefen(QStringLiteral("3D_NUM"), misst);
+    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
+    fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>);
+    fensterPruefen(QStringLiteral("StartTCP"), istFertig<ui::FormTcpKomm>);
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }
 
@@ -109,7 +129,7 @@ TEST_P(Beschriftung, Einstellungen)
 {
     {
         ui::FormOptionsH d;
-        pruefen(&d, QStringLiteral("device settings"));
+        dialogPruefen(&d, QStringLiteral("device settings"));
     }
     const std::pair<int, const char*> arten[] = {{MessArt::Geradheit, "straightness settings"},
                                                  {MessArt::Parallelitaet, "parallelism settings"},
@@ -127,7 +147,7 @@ TEST_P(Beschriftung, Einstellungen)
             d = std::make_unique<ui::FormOptionsT>();
         else
             d = std::make_unique<ui::FormOptionsP>();
-        pruefen(d.get(), QString::fromLatin1(name));
+        dialogPruefen(d.get(), QString::fromLatin1(name));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }
@@ -136,7 +156,7 @@ TEST_P(Beschriftung, KleineDialoge)
 {
     {
         ui::InfoBox d;
-        pruefen(&d, QStringLiteral("info box"));
+        dialogPruefen(&d, QStringLiteral("info box"));
     }
     {
         ui::FormAdaptFehlerG::Werte w;
@@ -145,15 +165,14 @@ TEST_P(Beschriftung, KleineDialoge)
         w.limitX = w.limitY = 0.002;
         w.zeitMax = 20;
         ui::FormAdaptFehlerG d(w);
-        pruefen(&d, QStringLiteral("adaptation error"));
+        dialogPruefen(&d, QStringLiteral("adaptation error"));
     }
     {
         MessKopf_G& k = app().records.GerKopf;
         k.MessTexte.Bezeichnung = QStringLiteral("Bett links");
         k.MessTexte.Messart = QStringLiteral("LUNQAR-Geradheit");
         ui::FormDateiInfoG d(QStringLiteral("LINE-A.G"));
-        d.show();
-        pruefen(&d, QStringLiteral("file info"));
+        dialogPruefen(&d, QStringLiteral("file info"));
     }
     // The question before a measurement is deleted, the narrowest box with
     // the longest title.
@@ -161,8 +180,7 @@ TEST_P(Beschriftung, KleineDialoge)
         QMessageBox b;
         ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
                                           QStringLiteral("LUNQAR ") + DicText(5502));
-        b.show();
-        pruefen(&b, QStringLiteral("question 2038"));
+        dialogPruefen(&b, QStringLiteral("question 2038"));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }

@@ -136,7 +136,11 @@ public:
                 braucht = QSize(qCeil(d.idealWidth()), qCeil(d.size().height()));
             }
         } else {
-            const QString t = l->hasSelectedText() ? text : ohneKuerzel(text);
+            // Blanks at the end of a left-aligned text draw nothing.
+            QString t = ohneKuerzel(text);
+            if (!(a & (Qt::AlignRight | Qt::AlignHCenter)))
+                while (!t.isEmpty() && t.back().isSpace())
+                    t.chop(1);
             if (l->wordWrap()) {
                 const QRect r = fm.boundingRect(QRect(0, 0, cr.width(), 100000), Qt::TextWordWrap | int(a), t);
                 braucht = r.size();

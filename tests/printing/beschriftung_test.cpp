@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QRectF>
 #include <cmath>
 
@@ -82,16 +83,29 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             const auto& [e, r] = texte[i];
             if (r.right() > SeitenBreite - 5)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
-            // A label of the info block against its value's column.
+            // A label of the info block against its value's column (where a
+            // value stands there).
+            const auto wertDort = [&](double x) {
+                for (const auto& [f, q] : texte)
+                    if (std::fabs(f->a.x() - x) < 0.01 && std::fabs(f->a.y() - e->a.y()) < 0.01)
+                        return true;
+                return false;
+            };
             if (e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten && e->text.trimmed().endsWith(QLatin1Char(':')))
                 for (const InfoSpalte& sp : kInfoSpalten)
-                    if (std::fabs(e->a.x() - sp.label) < 0.01 && r.right() > sp.wert - Abstand)
+                    if (std::fabs(e->a.x() - sp.label) < 0.01 && r.right() > sp.wert - Abstand && wertDort(sp.wert))
                         melden(*e, QStringLiteral("runs %1 mm into its value at x %2")
                                        .arg(r.right() - sp.wert + Abstand, 0, 'f', 1)
                                        .arg(sp.wert));
             // Against the other texts of its line.
             for (std::size_t j = i + 1; j < texte.size(); ++j) {
                 const auto& [f, q] = texte[j];
+                // Marks a diagram sets where its data lie (curve numbers, the
+                // letters of the statistics lines) may meet; a text drawn
+                // twice over itself is one text.
+                if ((e->text.trimmed().size() <= 2 && f->text.trimmed().size() <= 2)
+                    || (e->text == f->text && r == q))
+                    continue;
                 const QRectF schnitt = r.intersected(q);
                 if (schnitt.width() > 0.1 && schnitt.height() > 0.4 * std::min(r.height(), q.height()))
                     melden(*e, QStringLiteral("overlaps \"%1\" by %2 mm")
@@ -105,6 +119,9 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
                 continue;
             const double oben = std::min(l.a.y(), l.b.y()), unten = std::max(l.a.y(), l.b.y());
             for (const auto& [e, r] : texte) {
+                // The reference marks of a diagram stand at their MP, wherever that lies.
+                if (e->text.trimmed().startsWith(QLatin1String("Ref")) && e->text.trimmed().size() == 4)
+                    continue;
                 const double mitte = r.center().y();
                 if (mitte > oben && mitte < unten && l.a.x() > r.left() + Abstand && l.a.x() < r.right() - 0.1)
                     melden(*e, QStringLiteral("crosses the line at x %1 by %2 mm")
@@ -145,6 +162,8 @@ TEST_P(ProtokollBeschriftung, GeradheitUndStatistik)
     for (int massArt : {0, 1}) {
         app().MassArt = massArt;
         linieA(app().records);
+        // The table title names the kind of evaluation (all three, one per unit system).
+        app().records.GerKopf.Messart = Integer(massArt == 0 ? 0 : 2);
         DruckAufzeichnung g;
         ASSERT_TRUE(g_ProtokollDrucken(g, QStringLiteral("LINE-A.G")));
         befunde << seitenBefunde(g, QStringLiteral("straightness"));
@@ -165,14 +184,18 @@ TEST_P(ProtokollBeschriftung, ParallelitaetUndRechtwinkligkeit)
 {
     QStringList befunde;
     for (int art : {2, 3}) {
-        ParMessung m(art);
-        winkelMessung(m, QStringLiteral("CCW"), 11);
-        parallelTexte(m);
-        m.kopf.DruckSchalter_P = {-1, -1, -1, -1, -1};
-        DruckAufzeichnung a;
-        ASSERT_TRUE(p_ProtokollDrucken(a, m.a, QStringLiteral("SAEULE.R")));
-        befunde << seitenBefunde(a, art == 2 ? QStringLiteral("parallelism") : QStringLiteral("squareness"));
+        for (int auswertung : {0, 1, 2}) {
+            ParMessung m(art);
+            winkelMessung(m, QStringLiteral("CCW"), 11);
+            parallelTexte(m);
+            m.kopf.DruckSchalter_P = {-1, -1, -1, -1, -1};
+            m.kopf.Auswertung = Integer(auswertung);
+            DruckAufzeichnung a;
+            ASSERT_TRUE(p_ProtokollDrucken(a, m.a, QStringLiteral("SAEULE.R")));
+            befunde << seitenBefunde(a, art == 2 ? QStringLiteral("parallelism") : QStringLiteral("squareness"));
+        }
     }
+    befunde.removeDuplicates();
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
 }
 
@@ -195,23 +218,30 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
     app().records.ParKopf = m.kopf;
     positionsReihe(app().records, 40);
     QStringList befunde;
+    // As shown: the first paint fills the values.
+    const auto pruefen = [&](QWidget& d, const QString& name) {
+        d.show();
+        QCoreApplication::processEvents();
+        befunde << abgeschnitteneTexte(&d, name);
+        d.close();
+    };
     {
         ui::FormDruckInfoG d(QStringLiteral("LINE-A.G"));
-        befunde << abgeschnitteneTexte(&d, QStringLiteral("straightness print dialog"));
+        pruefen(d, QStringLiteral("straightness print dialog"));
     }
     {
         StatSatz satz = stattest::dreierSatz();
         const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G")};
         ui::FormDruckInfoGS d(satz, dateien);
-        befunde << abgeschnitteneTexte(&d, QStringLiteral("statistics print dialog"));
+        pruefen(d, QStringLiteral("statistics print dialog"));
     }
     for (int art : {2, 3}) {
         ui::FormDruckInfoP d(art, QStringLiteral("SAEULE.R"));
-        befunde << abgeschnitteneTexte(&d, QStringLiteral("parallelism print dialog %1").arg(art));
+        pruefen(d, QStringLiteral("parallelism print dialog %1").arg(art));
     }
     {
         ui::FormDruckInfoO d(QStringLiteral("SPINDEL.O"));
-        befunde << abgeschnitteneTexte(&d, QStringLiteral("position print dialog"));
+        pruefen(d, QStringLiteral("position print dialog"));
     }
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
 }

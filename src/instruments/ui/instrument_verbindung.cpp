@@ -500,8 +500,9 @@ InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget
     a.info->setToolTip(QStringLiteral("Hardware-Status"));
     a.info->setVisible(false);
     a.montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
-    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
-    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
+    // The measuring-time caption is the longest: the intensity line leaves it room.
+    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 2300, 390, QStringLiteral("Receiver"));
+    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3835, 180, 4645, 390, QStringLiteral("Intens."));
     hintergrund(a.status, 0xFF0000);
     // The measuring-time caption is the longest: a smaller type keeps it whole.
     schriftSetzen(a.kamera, 8.25);

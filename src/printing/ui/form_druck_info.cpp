@@ -125,7 +125,7 @@ void FormDruckInfo::bauen(const QString& titel)
         connect(text_[i], &QLineEdit::textChanged, this, [this] { geaendert_ = true; });
     }
     const QRect infoRect[4] = {twRect(1440, 680, 5500, 310), twRect(1440, 1040, 5500, 310),
-                               twRect(1440, 1400, 2050, 310), twRect(4920, 1400, 2020, 310)};
+                               twRect(1440, 1400, 2050, 310), twRect(4830, 1400, 2110, 310)};
     for (int i = 0; i < 4; ++i) {
         info_[i] = new QLabel(rahmen);
         info_[i]->setObjectName(QStringLiteral("lblDateiInfo(%1)").arg(i));

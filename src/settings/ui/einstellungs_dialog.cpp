@@ -51,8 +51,8 @@ void EinstellungsDialog::allgemeineTexteAnlegen(QWidget* seite, const std::vecto
 {
     double t = oben;
     for (auto [index, name] : felder) {
-        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 1900, 255);
-        feldAnlegen(index, seite, 2300, t, 5000);
+        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 2050, 255);
+        feldAnlegen(index, seite, 2350, t, 4950);
         t += schritt;
     }
     feld(felder.front().first)->setEnabled(false);   // the company name is shown only
@@ -124,15 +124,15 @@ void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
 {
     QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
-    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1600, 255);
     std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
     if (app().MassArt != 1) {
         stellen.push_back({QStringLiteral("'0.000'"), 2});
         stellen.push_back({QStringLiteral("'0.0000'"), 3});
     }
-    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1700, 390, 1250, stellen);
-    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
-    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1700, 870, 1250,
+    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1770, 390, 1180, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1600, 255);
+    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
     beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);

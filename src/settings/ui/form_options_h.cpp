@@ -91,8 +91,8 @@ void FormOptionsH::aufbauen()
     QGroupBox* disto = rahmen(hardware, QStringLiteral("FrmDisto"), 240, 2760, 7210, 1335);
     beschriftung(disto, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
     pruefkastenAnlegen(HName::Disto, disto, 2000, 360, 300);
-    beschriftung(disto, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
-    feldAnlegen(DistoPortNr, disto, 3100, 330, 500);
+    beschriftung(disto, QStringLiteral("LblDistoPort"), 2310, 360, 850, 255);
+    feldAnlegen(DistoPortNr, disto, 3170, 330, 500);
     listeAnlegen(HName::DistoBps, disto, 3750, 330, 1500, baudEintraege({HDistoBaudIndex}));
     beschriftung(disto, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, disto, 3100, 810, 500);

@@ -90,15 +90,15 @@ void FormOptionsO::aufbauen()
     beschriftung(frmMessen_, QStringLiteral("lblZeitAktuell"), 5100, 1650, 1500, 255);
 
     QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
-    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1600, 255);
     std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
     if (app().MassArt == 0) {
         stellen.push_back({QStringLiteral("'0.000'"), 2});
         stellen.push_back({QStringLiteral("'0.0000'"), 3});
     }
-    listeAnlegen(OName::AnzStellen, disp, 1700, 390, 1250, stellen);
-    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
-    listeAnlegen(OName::Sfak, disp, 1700, 870, 1250,
+    listeAnlegen(OName::AnzStellen, disp, 1770, 390, 1180, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1600, 255);
+    listeAnlegen(OName::Sfak, disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
     beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
@@ -118,8 +118,8 @@ void FormOptionsO::aufbauen()
     QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);
     beschriftung(fd, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
     pruefkastenAnlegen(OName::Disto, fd, 2000, 360, 300);
-    beschriftung(fd, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
-    feldAnlegen(DistoPortNr, fd, 3100, 330, 500);
+    beschriftung(fd, QStringLiteral("LblDistoPort"), 2310, 360, 850, 255);
+    feldAnlegen(DistoPortNr, fd, 3170, 330, 500);
     listeAnlegen(OName::DistoBps, fd, 3750, 330, 1500, baudEintraege({0}));
     beschriftung(fd, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, fd, 3100, 810, 500);
