@@ -54,7 +54,7 @@ struct InfoSpalte {
     double label;
     double wert;
 };
-constexpr InfoSpalte kInfoSpalten[] = {{20, 45}, {90, 120}, {150, 180}};
+constexpr InfoSpalte kInfoSpalten[] = {{20, 45}, {90, 120}, {150, PentaFehlerWertX}};
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
 // A text must keep this far from what it must not touch.

@@ -72,8 +72,8 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     listeAnlegen(QStringLiteral("cmbKameraBefestigung"), ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
-    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
-    listeAnlegen(QStringLiteral("cmbFilter"), just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1860, 330, 2040, filterEintraege());
     beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
     pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
     QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
