@@ -27,6 +27,8 @@
 #include "straightness/ui/datei_info.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -183,6 +185,34 @@ TEST_P(Beschriftung, KleineDialoge)
         dialogPruefen(&b, QStringLiteral("question 2038"));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+// The test finds what it is meant to find: each of the tightest captions of
+// the settings dialogs, made one word longer, is reported by its control.
+TEST(BeschriftungPruefung, EinWortMehrWirdGefunden)
+{
+    TestUmgebung umgebung(0);
+    app().ScaleX = app().ScaleY = 1.5;
+    ui::FormOptionsH d;
+    d.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(abgeschnitteneTexte(&d).isEmpty()) << qPrintable(abgeschnitteneTexte(&d).join(QLatin1Char('\n')));
+    for (const char* name : {"lblPortNr", "LblDistoPort", "lblPfad", "LblDistoOn"}) {
+        auto* l = d.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        const QString vorher = l->text();
+        l->setText(vorher.chopped(1) + QStringLiteral(" Messung:"));
+        const QStringList befunde = abgeschnitteneTexte(&d);
+        EXPECT_EQ(befunde.size(), 1) << name << ": " << qPrintable(befunde.join(QLatin1Char('\n')));
+        EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QString::fromLatin1(name))) << name;
+        l->setText(vorher);
+    }
+    // A group box whose title outgrows it.
+    auto* rahmen = d.findChild<QGroupBox*>(QStringLiteral("FrmDisto"));
+    ASSERT_TRUE(rahmen);
+    rahmen->setTitle(rahmen->title().repeated(6));
+    const QStringList befunde = abgeschnitteneTexte(&d);
+    EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QStringLiteral("FrmDisto")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, Beschriftung, ::testing::Range(0, 8),

@@ -246,6 +246,35 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
 }
 
+// The page check finds what it is meant to find: a label of the info block,
+// a table title and a label of the third pair, each one word longer.
+TEST(ProtokollBeschriftungPruefung, EinWortMehrWirdGefunden)
+{
+    ScopedMessages msg;
+    resetAppState();
+    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+    DicSprache(0);
+    linieA(app().records);
+    DruckAufzeichnung g;
+    ASSERT_TRUE(g_ProtokollDrucken(g, QStringLiteral("LINE-A.G")));
+    ASSERT_TRUE(seitenBefunde(g, QStringLiteral("straightness")).isEmpty());
+    const QString labels[] = {DicText(3010) + ':', DicText(3000) + ':', DicText(3048) + ':'};
+    for (const QString& label : labels) {
+        DruckAufzeichnung a = g;
+        int geaendert = 0;
+        for (auto& e : a.elemente)
+            if (e.art == DruckAufzeichnung::Art::Text && e.text == label) {
+                e.text = label.chopped(1) + QStringLiteral(" insgesamt:");
+                ++geaendert;
+            }
+        ASSERT_GT(geaendert, 0) << qPrintable(label);
+        const QStringList befunde = seitenBefunde(a, QStringLiteral("straightness"));
+        EXPECT_FALSE(befunde.isEmpty()) << qPrintable(label);
+        EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QStringLiteral(" insgesamt:"))) << qPrintable(label);
+    }
+    DicSprache(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sprachen, ProtokollBeschriftung, ::testing::Range(0, 8),
                          [](const ::testing::TestParamInfo<int>& i) { return DicSpalte(i.param).toStdString(); });
 
