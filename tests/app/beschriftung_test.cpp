@@ -52,7 +52,11 @@ protected:
     }
 
     void melden(const QStringList& b) { befunde_ << b; }
-    void pruefen(QWidget* w, const QString& name) { melden(abgeschnitteneTexte(w, name)); }
+    void pruefen(QWidget* w, const QString& name)
+    {
+        melden(abgeschnitteneTexte(w, name));
+        beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
+    }
     // A dialog as it shows: its first paint fills lists and values.
     void dialogPruefen(QWidget* d, const QString& name)
     {

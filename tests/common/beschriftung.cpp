@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -86,6 +88,18 @@ public:
         if (!eltern || textRect.isEmpty())
             return;
         const QRect imEltern = textRect.translated(w->pos());
+        // Inside a group box the text stays below the box's frame line.
+        if (auto* g = qobject_cast<const QGroupBox*>(eltern)) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.lineWidth = 1;
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect inhalt = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
+            if (imEltern.top() < inhalt.top() - 1)
+                melden(w, text, QStringLiteral("crosses the frame of ") + pfad(g, oben_) + QStringLiteral(":"),
+                       inhalt.top() - imEltern.top(), 0);
+        }
         for (const QObject* o : eltern->children()) {
             const auto* n = qobject_cast<const QWidget*>(o);
             if (!n || n == w || n->isHidden() || n->isWindow())
@@ -383,6 +397,17 @@ QFont titelleistenSchrift()
     f.setPointSizeF(10.0);
     f.setBold(true);
     return f;
+}
+
+void beschriftungsBild(QWidget* fenster, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("LUNQAR_CAPTION_PICTURES");
+    if (ordner.isEmpty() || !fenster)
+        return;
+    QDir().mkpath(ordner);
+    QString datei = name;
+    datei.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    fenster->grab().save(ordner + QLatin1Char('/') + datei + QStringLiteral(".png"));
 }
 
 QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name)

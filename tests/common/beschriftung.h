@@ -28,4 +28,8 @@ inline constexpr int TitelleistenRand = 120;
 // looked at whichever is shown; other hidden controls are not.
 QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {});
 
+// With LUNQAR_CAPTION_PICTURES set to a folder, saves the window as it is
+// laid out there (<name>.png), to look at what a test measured.
+void beschriftungsBild(QWidget* fenster, const QString& name);
+
 } // namespace lunqar::test

@@ -223,6 +223,7 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
         d.show();
         QCoreApplication::processEvents();
         befunde << abgeschnitteneTexte(&d, name);
+        beschriftungsBild(&d, DicSpalte(GetParam()) + QLatin1Char('-') + name);
         d.close();
     };
     {

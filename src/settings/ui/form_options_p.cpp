@@ -62,7 +62,9 @@ void FormOptionsP::aufbauen()
     // Base line and measuring lines: points and length of each; the
     // bidirectional and equidistance switches under them.
     QGroupBox* daten = rahmen(objekt, QStringLiteral("FrmObjData"), 120, 60, 7350, 1380);
-    beschriftung(daten, QStringLiteral("Label6(10)"), 5450, 120, 600, 255, QStringLiteral("[mm]"));
+    // The unit of the lengths stands beside the first of them: above the
+    // column it would cross the frame line of the box.
+    beschriftung(daten, QStringLiteral("Label6(10)"), 6420, 390, 600, 255, QStringLiteral("[mm]"));
     const std::tuple<const char*, int, int, double> linien[] = {{"lblBezugsLinie", BasisAnz, BasisDistanz, 390},
                                                                 {"lblMesslinie", MessAnz, MessDistanz, 720}};
     int k = 0;
