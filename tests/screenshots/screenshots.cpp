@@ -1,8 +1,8 @@
 // The pictures of the documentation, taken by `make screenshot` on a virtual
 // screen: the straightness window with a measured line in metric and imperial
 // units and with a tolerance band, and a sheet of every toolbar and status
-// picture at 48, 24 and 16 pixels, and the main window, the straightness window
-// and its settings dialog in French and in Japanese. Not a test: it is built
+// picture at 48, 24 and 16 pixels, and the straightness window and its
+// settings dialog in French and in Japanese. Not a test: it is built
 // with the tests so it stays in step with them, but ctest never runs it.
 //
 //   lunqar_screenshots <folder>
@@ -117,9 +117,10 @@ TEST_F(Bilder, Mehrsegment)
     ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-multisegment.png")));
 }
 
-// The main window, the straightness window with a measured line and the
-// straightness settings dialog (general and instrument tabs) in one
-// language, chosen as a user does, from the language menu.
+// The straightness window with a measured line and its settings dialog
+// (measuring object, instrument and general tabs) in one language, chosen as
+// a user does, from the main window's language menu. The main window itself
+// is taken from the program (make screenshot).
 class SprachBilder : public FensterTest {
 protected:
     void aufnehmen(int sprache, const QString& k)
@@ -134,8 +135,6 @@ protected:
         h.resize(1280, 1000);
         h.spracheWaehlen(sprache);
         ASSERT_TRUE(QDir().mkpath(ordner()));
-        QTest::qWait(200);
-        ASSERT_TRUE(h.grab().save(ordner() + QStringLiteral("/main-window-%1.png").arg(k)));
 
         ui::FormGeradheit* f = geradheitOeffnen();
         ASSERT_NE(f, nullptr);
@@ -154,7 +153,7 @@ protected:
 
         ui::FormOptionsG d;
         d.show();
-        const std::pair<int, const char*> seiten[] = {{0, "general"}, {2, "instrument"}};
+        const std::pair<int, const char*> seiten[] = {{0, "object"}, {1, "instrument"}, {3, "general"}};
         for (const auto& [tab, name] : seiten) {
             d.tabs()->setCurrentIndex(tab);
             QTest::qWait(200);
