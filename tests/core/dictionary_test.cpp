@@ -158,7 +158,7 @@ TEST_F(DictionaryTest, DictionaryWithoutTheNewerColumnsFallsBackToGerman)
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral("create table DIC (IDNr integer primary key, %1 text)")
                                    .arg(QString::fromLatin1(f.spalten).replace(", ", " text, "))));
-            ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC (IDNr, %1) values (1, %2)").arg(f.spalten, f.werte)));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC (IDNr, %1) values (1, %2)").arg(QString::fromLatin1(f.spalten), QString::fromLatin1(f.werte))));
             db.close();
         }
         QSqlDatabase::removeDatabase("testdic_alt");

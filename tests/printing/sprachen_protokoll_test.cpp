@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -75,6 +76,10 @@ protected:
             ui::DruckAusgabe geraet(nullptr, pdf);
             ASSERT_TRUE(drucken(geraet)) << qPrintable(name);
         }
+        // LUNQAR_DOCS_DIR: keep the protocol to look at.
+        if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
+            QFile::copy(pdf, qEnvironmentVariable("LUNQAR_DOCS_DIR") +
+                                 QStringLiteral("/protokoll-%1-%2.pdf").arg(name, QLatin1String(GetParam().name)));
         const QString text = ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                                                    QStringLiteral("-")});
         ASSERT_FALSE(text.isEmpty()) << qPrintable(name);
