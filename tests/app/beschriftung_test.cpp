@@ -15,6 +15,9 @@
 #include "core/ui/form_adapt_fehler.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/info_box.h"
+#include "instruments/ui/scan_fenster.h"
+#include "parallelism/ui/parallel_befehle.h"
+#include "position/ui/datei_befehle.h"
 #include "position/ui/wire_umgebung.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
@@ -72,7 +75,7 @@ protected:
                         const std::function<void(QWidget*)>& anzeigen = {})
     {
         ui::MainWindow& h = verdrahtet();
-        QAction* a = h.befehl(befehl);
+        QAction* a = h.befehl(befehl.section(QLatin1Char(' '), 0, 0));
         ASSERT_TRUE(a && a->isEnabled()) << qPrintable(befehl);
         a->trigger();
         QWidget* f = nullptr;
@@ -112,6 +115,7 @@ TEST_P(Beschriftung, Fenster)
     ui::wireStatistics(h);
     ui::wireUmgebungsAnalyse(h);
     h.resize(1280, 1024);
+    h.setCaptions();   // the program's start-up does this once the language is known
     pruefen(&h, QStringLiteral("main window"));
     fensterPruefen(QStringLiteral("M_Geradheit"), istFertig<ui::FormGeradheit>);
     // Every panel of the diagrams shown: statistics, tolerance and angle.
@@ -128,6 +132,13 @@ TEST_P(Beschriftung, Fenster)
     fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
     fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>);
     fensterPruefen(QStringLiteral("StartTCP"), istFertig<ui::FormTcpKomm>);
+    // The straightness window in its multi-segment mode, with its frame and list.
+    mehrsegmentEinstellen();
+    fensterPruefen(QStringLiteral("M_Geradheit multi-segment"), istFertig<ui::FormGeradheit>, [](QWidget* w) {
+        auto* f = static_cast<ui::FormGeradheit*>(w);
+        f->knopf(QStringLiteral("MULTI_SEGM"))->trigger();
+        warten([f] { return f->qvsAktiv(); });
+    });
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }
 
@@ -179,6 +190,20 @@ TEST_P(Beschriftung, KleineDialoge)
         k.MessTexte.Messart = QStringLiteral("LUNQAR-Geradheit");
         ui::FormDateiInfoG d(QStringLiteral("LINE-A.G"));
         dialogPruefen(&d, QStringLiteral("file info"));
+    }
+    {
+        app().records.ParKopf.MessTexte.Bezeichnung = QStringLiteral("Saeule");
+        ui::FormDateiInfoP d(MessArt::Rechtwinkligkeit, QStringLiteral("SAEULE.R"));
+        dialogPruefen(&d, QStringLiteral("file info squareness"));
+    }
+    {
+        app().records.PosKopf.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel");
+        ui::FormDateiInfoO d(QStringLiteral("SPINDEL.O"));
+        dialogPruefen(&d, QStringLiteral("file info position"));
+    }
+    for (auto g : {ui::ScanFenster::Empfaenger, ui::ScanFenster::Leistung, ui::ScanFenster::Entfernung}) {
+        ui::ScanFenster d(g);
+        dialogPruefen(&d, QStringLiteral("port search %1").arg(int(g)));
     }
     // The question before a measurement is deleted, the narrowest box with
     // the longest title.
