@@ -408,6 +408,15 @@ void beschriftungsBild(QWidget* fenster, const QString& name)
     QString datei = name;
     datei.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
     fenster->grab().save(ordner + QLatin1Char('/') + datei + QStringLiteral(".png"));
+    // A dialog with tabs: one picture of each tab.
+    if (auto* tabs = fenster->findChild<QTabWidget*>()) {
+        const int vorher = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            fenster->grab().save(ordner + QLatin1Char('/') + datei + QStringLiteral("-tab%1.png").arg(i));
+        }
+        tabs->setCurrentIndex(vorher);
+    }
 }
 
 QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name)

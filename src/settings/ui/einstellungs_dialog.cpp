@@ -67,7 +67,7 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(f.portNr, ger, 1050, 360, 500);
-    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1700, 360, 1500, baudEintraege({0, 1, 2}));
+    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1860, 360, 1400, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
     listeAnlegen(QStringLiteral("cmbKameraBefestigung"), ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);

@@ -59,7 +59,7 @@ void FormOptionsO::aufbauen()
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(PortNr, ger, 1050, 360, 500)->setEnabled(false);
-    listeAnlegen(OName::BpS, ger, 1700, 360, 1500, baudEintraege({0, 1, 2}))->setEnabled(false);
+    listeAnlegen(OName::BpS, ger, 1860, 360, 1400, baudEintraege({0, 1, 2}))->setEnabled(false);
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
     listeAnlegen(OName::Montage, ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
@@ -119,7 +119,7 @@ void FormOptionsO::aufbauen()
     beschriftung(fd, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
     pruefkastenAnlegen(OName::Disto, fd, 2000, 360, 300);
     beschriftung(fd, QStringLiteral("LblDistoPort"), 2310, 360, 850, 255);
-    feldAnlegen(DistoPortNr, fd, 3170, 330, 500);
+    feldAnlegen(DistoPortNr, fd, 3220, 330, 450);
     listeAnlegen(OName::DistoBps, fd, 3750, 330, 1500, baudEintraege({0}));
     beschriftung(fd, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, fd, 3100, 810, 500);
