@@ -36,6 +36,33 @@ std::optional<double> alsZahl(const QString& text)
     return v;
 }
 
+std::optional<double> zahlFeld(const QByteArray& feld)
+{
+    qsizetype von = 0;
+    qsizetype bis = feld.size();
+    while (von < bis && feld[von] == ' ')
+        ++von;
+    while (bis > von && feld[bis - 1] == ' ')
+        --bis;
+    qsizetype i = von;
+    if (i < bis && (feld[i] == '+' || feld[i] == '-'))
+        ++i;
+    bool ziffern = false;
+    bool punkt = false;
+    for (; i < bis; ++i) {
+        const char c = feld[i];
+        if (c >= '0' && c <= '9')
+            ziffern = true;
+        else if (c == '.' && !punkt)
+            punkt = true;
+        else
+            return std::nullopt;
+    }
+    if (!ziffern)
+        return std::nullopt;
+    return val(feld.mid(von, bis - von));
+}
+
 std::optional<qint64> runden(double v, qint64 lo, qint64 hi)
 {
     if (!std::isfinite(v))
