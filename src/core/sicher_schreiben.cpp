@@ -240,7 +240,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         // The folder is held open: the files are put in place, and if need be
         // put back, in the folder they were written to, even when it is
         // renamed or removed meanwhile.
-        z.ordner = ::open(QFile::encodeName(ziel.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray ordnerPfad = QFile::encodeName(ziel.absolutePath());
+        z.ordner = ::open(ordnerPfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (z.ordner < 0 && errno == EACCES) // a folder one may write but not list
+            z.ordner = ::open(ordnerPfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (z.ordner < 0) {
             const int e = errno;
             aufraeumen(false);
