@@ -7,18 +7,24 @@
 #include "instruments/kanaele.h"
 #include "instruments/werte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace lunqar;
 
 namespace {
+constexpr size_t MaxEingabe = 1024;
 constexpr double Marke = -777.0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // What one reading pass can hold is far less: longer inputs add nothing
+    // but time.
+    size = std::min<size_t>(size, MaxEingabe);
     DistoAntwort r;
     r.Wert3 = Marke;
     r.Puffer = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -40,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         v = v * 256 + data[i];
     v %= 100000000;
     DistoAntwort g;
-    g.Puffer = "31..00+" + QByteArray::number(v).rightJustified(8, '0') + " 51....+0000+00 \r\n";
+    char b[48];
+    const int n = std::snprintf(b, sizeof b, "31..00+%08u 51....+0000+00 \r\n", v);
+    g.Puffer = QByteArray(b, n);
     if (DistoPufferLesen(g) != -1 || g.Wert3 != double(v) || g.AnzBCC != 0 || g.AnzCOM != 0)
         std::abort();
     return 0;

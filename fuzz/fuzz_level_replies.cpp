@@ -5,13 +5,16 @@
 #include "instruments/kanaele.h"
 #include "instruments/level_com.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace lunqar;
 
 namespace {
+constexpr size_t MaxEingabe = 1024;
 
 void vorbelegen(LevelStatus& r)
 {
@@ -28,18 +31,27 @@ bool unberuehrt(const LevelStatus& r)
         && r.Param4 == -7 && r.Param7 == -7 && r.PNText1.isEmpty() && r.PNText2.isEmpty();
 }
 
-QByteArray mitPruefziffern(const QByteArray& inhalt)
+// Start byte, the text, its check digits and the end byte, in one piece.
+QByteArray mitPruefziffern(QByteArrayView inhalt)
 {
-    QByteArray t = QByteArray(1, char(0x02)) + inhalt;
-    QByteArray ck;
-    LevelCK(t, ck);
-    return t + ck + char(0x03);
+    QByteArray t;
+    t.reserve(inhalt.size() + 4);
+    t.append(char(0x02)).append(inhalt);
+    int s = 0;
+    for (char c : t)
+        s += quint8(c);
+    const int c = 255 - (s % 256);
+    static const char hex[] = "0123456789ABCDEF";
+    return t.append(hex[c / 16]).append(hex[c % 16]).append(char(0x03));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // What one reading pass can hold is far less: longer inputs add nothing
+    // but time.
+    size = std::min<size_t>(size, MaxEingabe);
     if (size < 1)
         return 0;
     const int paramNr = data[0] % 9;
@@ -63,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qint32 z[7] = {};
     for (size_t i = 1; i < size && i <= 14; ++i)
         z[(i - 1) / 2] = z[(i - 1) / 2] * 256 + data[i];
-    QByteArray xa = "XA";
-    for (int i = 0; i < 7; ++i)
-        xa += QByteArray::number(i == 1 ? z[i] - 32768 : z[i] % 32768) + '\t';
+    char b[96];
+    const int n = std::snprintf(b, sizeof b, "XA%d\t%d\t%d\t%d\t%d\t%d\t%d\t", z[0] % 32768, z[1] - 32768,
+                                z[2] % 32768, z[3] % 32768, z[4] % 32768, z[5] % 32768, z[6] % 32768);
+    const QByteArray xa(b, n);
     LevelStatus g;
     if (LevelPruefen(mitPruefziffern(xa), g, paramNr) != -1 || g.XAStatus != z[0] % 32768
         || g.XAWert != double(z[1] - 32768) || g.XA3 != z[2] % 32768 || g.XA4 != z[3] % 32768

@@ -7,13 +7,16 @@
 #include "instruments/lunqar_com.h"
 #include "instruments/werte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace lunqar;
 
 namespace {
+constexpr size_t MaxEingabe = 1024;
 
 constexpr double Marke = -777.0;
 
@@ -33,23 +36,28 @@ bool unberuehrt(const EmpfaengerAntwort& r)
         && r.Status76 == -7 && r.Temperatur == -7 && r.Batterie == -7;
 }
 
-QByteArray rahmen(const QByteArray& text, int modus)
+// A well-formed m reply around the four numbers, framed with its check
+// character, built in one piece.
+QByteArray rahmen(quint32 x, quint32 y, quint32 w3, quint32 in, int modus)
 {
+    char b[40];
+    const int n = std::snprintf(b + 1, sizeof b - 1, "10K0m %06u %06u %05u %02u", x, y, w3, in);
     int s = 0;
-    for (char c : text)
-        s += quint8(c);
-    return QByteArray(1, char(0x17)) + text + char(s % (modus == 0 ? 223 : 95) + 32) + char(0x1B);
-}
-
-QByteArray ziffern(quint32 v, int breite)
-{
-    return QByteArray::number(v).rightJustified(breite, '0', true);
+    for (int i = 1; i <= n; ++i)
+        s += quint8(b[i]);
+    b[0] = 0x17;
+    b[n + 1] = char(s % (modus == 0 ? 223 : 95) + 32);
+    b[n + 2] = 0x1B;
+    return QByteArray(b, n + 3);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // What one reading pass can hold is far less: longer inputs add nothing
+    // but time.
+    size = std::min<size_t>(size, MaxEingabe);
     if (size < 1)
         return 0;
     const qint16 modus = (data[0] & 1) ? -1 : 0;
@@ -64,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (r.Puffer.size() > qsizetype(size))
         std::abort();
-    const QByteArray text = r.RahmenText.toLatin1().chopped(r.RahmenText.isEmpty() ? 0 : 1);
     if (erg == -1) {
+        const QByteArray text = r.RahmenText.toLatin1().chopped(1);
         const QString& t = r.AntwortTyp;
         if (t == QLatin1String("m") || t == QLatin1String("j")) {
             if (text.size() < 28 || !std::isfinite(r.RohX) || !std::isfinite(r.RohY) || !std::isfinite(r.Wert3))
@@ -89,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quint32 x = z[0] % 1000000, y = z[1] % 1000000, w3 = z[2] % 100000, in = z[3] % 100;
     EmpfaengerAntwort g;
     vorbelegen(g);
-    g.Puffer = rahmen("10K0m " + ziffern(x, 6) + ' ' + ziffern(y, 6) + ' ' + ziffern(w3, 5) + ' ' + ziffern(in, 2),
-                      modus);
+    g.Puffer = rahmen(x, y, w3, in, modus);
     if (KameraPufferLesen(g) != -1 || g.RohX != x || g.RohY != y || g.Wert3 != w3 || g.Intensitaet != qint16(in)
         || g.AnzBCC != 0)
         std::abort();

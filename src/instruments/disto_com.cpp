@@ -43,18 +43,20 @@ int DistoLese(SerialPortControl& port, DistoAntwort& r)
 int DistoPufferLesen(DistoAntwort& r)
 {
     // Only complete lines are read; a reply still arriving waits for its line end.
+    qsizetype pos = 0; // start of the first line not read yet
     for (;;) {
-        const int lf = int(r.Puffer.indexOf('\n'));
+        const qsizetype lf = r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
+            r.Puffer.remove(0, pos);
             if (r.Puffer.size() > MaxZeile) {
                 r.Puffer.clear();
                 fehlerZaehlen(r, Fehler::Typ);
             }
             return 0;
         }
-        const QByteArray zeile = r.Puffer.left(lf + 1);
-        r.Puffer.remove(0, lf + 1);
-        QByteArray inhalt = zeile.left(zeile.size() - 1);
+        const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
+        pos = lf + 1;
+        QByteArrayView inhalt = zeile.first(zeile.size() - 1);
         if (inhalt.endsWith('\r'))
             inhalt.chop(1);
         if (zeile.size() == 3 && zeile.contains('?')) {
@@ -66,20 +68,19 @@ int DistoPufferLesen(DistoAntwort& r)
         if (inhalt.startsWith("31..")) {
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
-            const QByteArray ziffern = zeichen(inhalt, 8, 15);
-            const auto wert = inhalt.size() >= 15 ? zahlFeld(ziffern) : std::nullopt;
+            const auto wert = inhalt.size() >= 15 ? zahlFeld(inhalt.sliced(7, 8)) : std::nullopt;
             if (!wert) {
                 ++r.AnzBCC;
                 continue;
             }
-            r.RahmenText = QString::fromLatin1(ziffern);
+            r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
             r.Wert3 = *wert;
             r.Puffer.clear();
             return -1;
         }
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
-        const auto nr = zahlFeld(zeichen(inhalt, 3, 5));
+        const auto nr = zahlFeld(inhalt.sliced(2, qMin<qsizetype>(3, inhalt.size() - 2)));
         const auto ganz = nr ? runden(*nr, -2147483648LL, 2147483647LL) : std::nullopt;
         if (!ganz) {
             ++r.AnzBCC;

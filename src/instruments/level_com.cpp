@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <array>
 #include <cmath>
 
 namespace lunqar {
@@ -43,15 +44,31 @@ void LevelReset(LevelStatus& r)
     r.AnzCK = 0;
 }
 
-bool LevelCK(const QByteArray& text, QByteArray& ziffern)
+namespace {
+// The check value of a text; false when the 16-bit sum overflows.
+bool pruefwert(QByteArrayView text, int& c)
 {
     int s = 0;
-    for (char c : text) {
-        s += quint8(c);
+    for (char z : text) {
+        s += quint8(z);
         if (s > 32767)
             return false;
     }
-    const int c = 255 - (s % 256);
+    c = 255 - (s % 256);
+    return true;
+}
+
+char gross(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+} // namespace
+
+bool LevelCK(const QByteArray& text, QByteArray& ziffern)
+{
+    int c = 0;
+    if (!pruefwert(text, c))
+        return false;
     ziffern = QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
     return true;
 }
@@ -83,27 +100,22 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 {
     if (text.isEmpty())
         return 0;
-    const QByteArray code = zeichen(text, 2, 3);
+    const QByteArrayView code = QByteArrayView(text).sliced(1).first(qMin<qsizetype>(2, text.size() - 1));
     // The fields stand between the code and the check digits, each ended by a
     // TAB. A reply without all the fields of its code, or with a value field
     // that is no number, is damaged: nothing of it is taken, it is counted as
     // a reply with wrong check digits, and the wait goes on.
-    const QByteArray inhalt = text.left(qMax<qsizetype>(0, text.size() - 3));
-    qsizetype pos = 3; // 0-based start of the first field
-    auto naechstesFeld = [&]() -> std::optional<QByteArray> {
-        const qsizetype tab = pos < inhalt.size() ? inhalt.indexOf('\t', pos) : -1;
-        if (tab < 0)
-            return std::nullopt;
-        QByteArray feld = inhalt.mid(pos, tab - pos);
-        pos = tab + 1;
-        return feld;
-    };
-    auto felder = [&](int n, QList<QByteArray>& f) {
+    const QByteArrayView inhalt = QByteArrayView(text).first(qMax<qsizetype>(0, text.size() - 3));
+    // The first n fields; false when one of them has no TAB after it.
+    std::array<QByteArrayView, 7> f;
+    auto felder = [&](int n) {
+        qsizetype pos = 3; // 0-based start of the first field
         for (int i = 0; i < n; ++i) {
-            const auto feld = naechstesFeld();
-            if (!feld)
+            const qsizetype tab = pos < inhalt.size() ? inhalt.indexOf('\t', pos) : -1;
+            if (tab < 0)
                 return false;
-            f.append(*feld);
+            f[size_t(i)] = inhalt.sliced(pos, tab - pos);
+            pos = tab + 1;
         }
         return true;
     };
@@ -115,8 +127,7 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
     if (code == "AK")
         return -1;
     if (code == "PN") {
-        QList<QByteArray> f;
-        if (!felder(4, f))
+        if (!felder(4))
             return beschaedigt();
         const auto z = zahlFeld(f[2]);
         if (!z)
@@ -132,8 +143,7 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
         return -1;
     }
     if (code == "GP") {
-        QList<QByteArray> f;
-        if (!felder(1, f))
+        if (!felder(1))
             return beschaedigt();
         const auto z = zahlFeld(f[0]);
         if (!z)
@@ -149,12 +159,11 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
         }
     }
     if (code == "XA") {
-        QList<QByteArray> f;
-        if (!felder(7, f))
+        if (!felder(7))
             return beschaedigt();
         double w[7];
         for (int i = 0; i < 7; ++i) {
-            const auto z = zahlFeld(f[i]);
+            const auto z = zahlFeld(f[size_t(i)]);
             if (!z)
                 return beschaedigt();
             w[i] = *z;
@@ -192,13 +201,14 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 {
     r.RahmenText = QString::fromLatin1(text);
     if (text.size() >= 3) {
-        const QByteArray vorher = text.left(text.size() - 3);
-        QByteArray ck;
-        if (!LevelCK(vorher, ck)) {
+        int c = 0;
+        if (!pruefwert(QByteArrayView(text).first(text.size() - 3), c)) {
             fehlerZaehlen(r, Fehler::Ueberlauf);
             return 0;
         }
-        if (text.mid(text.size() - 3, 2).toUpper() == ck)
+        // The digits in either case.
+        const char* d = text.constData() + text.size() - 3;
+        if (gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16))
             return LevelAntwort(text, r, paramNr);
     }
     r.Zustand = QStringLiteral("9");

@@ -47,12 +47,12 @@ constexpr int StatusLaenge = 32;                                          // the
 
 // The values of the fields; false when the text is shorter than its frame or
 // a field is not a number.
-bool felderLesen(const QByteArray& text, const FeldPos (&felder)[4], int laenge, double (&werte)[4])
+bool felderLesen(QByteArrayView text, const FeldPos (&felder)[4], int laenge, double (&werte)[4])
 {
     if (text.size() < laenge)
         return false;
     for (int i = 0; i < 4; ++i) {
-        const auto z = zahlFeld(zeichen(text, felder[i].von, felder[i].bis));
+        const auto z = zahlFeld(text.sliced(felder[i].von - 1, felder[i].bis - felder[i].von + 1));
         if (!z)
             return false;
         werte[i] = *z;
@@ -76,7 +76,7 @@ void KommReset(MessAntwort& r)
     r.AnzBCC = 0;
 }
 
-bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc)
+bool KameraBCC(QByteArrayView text, qint16 modus, char& bcc)
 {
     int summe = 0;
     for (char c : text) {
@@ -144,7 +144,7 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
     };
     if (rahmen.isEmpty())
         return beschaedigt();
-    const QByteArray text = rahmen.left(rahmen.size() - 1);
+    const QByteArrayView text = QByteArrayView(rahmen).first(rahmen.size() - 1);
     char bcc = 0;
     if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
@@ -160,7 +160,7 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
         return beschaedigt();
     if (status && !felderLesen(text, StatusFelder, StatusLaenge, w))
         return beschaedigt();
-    auto zeichenText = [&](int p) { return QString::fromLatin1(zeichen(text, p, p)); };
+    auto zeichenText = [&](int p) { return QString(QLatin1Char(text[p - 1])); };
     r.Detektor = zeichenText(1);
     r.Status2 = zeichenText(2);
     r.Taste = zeichenText(3);
@@ -180,7 +180,7 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
         ganzzahlSetzen(r, r.Status76, w[1], -2147483648LL, 2147483647LL);
         ganzzahlSetzen(r, r.Temperatur, w[2], -32768, 32767);
         ganzzahlSetzen(r, r.Batterie, w[3], -32768, 32767);
-        r.StatusText = QString::fromLatin1(zeichen(text, 29, 32));
+        r.StatusText = QString::fromLatin1(text.sliced(28, 4));
         return -1;
     }
     if (typ == 'L' || typ == 'R' || typ == 'T')

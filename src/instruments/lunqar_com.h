@@ -22,7 +22,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
 
 // Check character of a text under the given mode (0: modulo 223, -1: modulo 95).
 // Returns false when the 16-bit sum overflows.
-bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc);
+bool KameraBCC(QByteArrayView text, qint16 modus, char& bcc);
 // The whole command frame as it goes on the wire.
 QByteArray KameraRahmen(const QString& befehl, qint16 modus);
 

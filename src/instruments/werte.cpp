@@ -3,6 +3,8 @@
 #include "core/formate.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace lunqar::instr {
 
@@ -36,7 +38,7 @@ std::optional<double> alsZahl(const QString& text)
     return v;
 }
 
-std::optional<double> zahlFeld(const QByteArray& feld)
+std::optional<double> zahlFeld(QByteArrayView feld)
 {
     qsizetype von = 0;
     qsizetype bis = feld.size();
@@ -60,7 +62,11 @@ std::optional<double> zahlFeld(const QByteArray& feld)
     }
     if (!ziffern)
         return std::nullopt;
-    return val(feld.mid(von, bis - von));
+    // What val reads from such a text: the same characters, converted the
+    // same way (a value too large for a double reads as 0).
+    const std::string zahl(feld.data() + von, size_t(bis - von));
+    const double v = std::strtod(zahl.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 std::optional<qint64> runden(double v, qint64 lo, qint64 hi)
