@@ -299,9 +299,6 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
                          QFileDevice::RenameError);
         }
     }
-    // Each folder's entry on the disk too, where the system offers it.
-    for (const Ziel& z : arbeit)
-        ::fsync(z.ordner);
     aufraeumen(false);
     return true;
 }
