@@ -15,13 +15,14 @@ namespace {
 
 void volleReihe(SharedRecords& r)
 {
-    o_MesswerteLoeschen(r);
+    const PosArbeit a = posArbeit(r);
+    o_MesswerteLoeschen(a);
     r.PosKopf.MessAblauf_O.Countdown = -1;
     for (int i = 1; i <= MaxPosPunkte; ++i) {
         r.PosX.Wert = 0.001 * (i % 97) - 0.05;
         r.PosY.Wert = 0.002 * (i % 89) - 0.08;
         r.PosZ.Wert = i % 5 == 0 ? LeerWert : i * 0.25;
-        o_AddMesspunkt(r, r.PosKopf.MessAblauf_O, 46000.0 + i / 86400.0);
+        o_AddMesspunkt(a, r.PosKopf.MessAblauf_O, 46000.0 + i / 86400.0);
     }
 }
 
@@ -41,13 +42,14 @@ void BM_StatisticsFullSeries(benchmark::State& state)
     auto r = std::make_unique<SharedRecords>();
     volleReihe(*r);
     r->PosX.Referenz = r->PosPunkteX[100];
+    const PosArbeit a = posArbeit(*r);
     for (auto _ : state) {
-        o_StatistikXY(*r);
+        o_StatistikXY(a);
         bool ok = false;
         double bx = 0, by = 0;
         o_BereichBerechnen(r->PosX, r->PosPunkteX, bx);
         o_BereichBerechnen(r->PosY, r->PosPunkteY, by);
-        benchmark::DoNotOptimize(o_Mittelwert(*r, r->PosX, ok) + o_Sigma(*r, r->PosY, ok) + bx + by);
+        benchmark::DoNotOptimize(o_Mittelwert(a, r->PosX, ok) + o_Sigma(a, r->PosY, ok) + bx + by);
     }
 }
 BENCHMARK(BM_StatisticsFullSeries)->Unit(benchmark::kMicrosecond);

@@ -18,15 +18,16 @@ namespace {
 
 void volleReihe(SharedRecords& r, int n)
 {
-    o_MesswerteLoeschen(r);
+    const PosArbeit a = posArbeit(r);
+    o_MesswerteLoeschen(a);
     r.PosKopf.MessAblauf_O.Countdown = -1;
     for (int i = 1; i <= n; ++i)
-        o_MesswertAnhaengen(r, {0.001 * (i % 97) - 0.05, 0.002 * (i % 89) - 0.08, LeerWert}, 46000.0 + i / 86400.0);
+        o_MesswertAnhaengen(a, {0.001 * (i % 97) - 0.05, 0.002 * (i % 89) - 0.08, LeerWert}, 46000.0 + i / 86400.0);
 }
 
-StreuAnsicht ansicht(const SharedRecords& r)
+StreuAnsicht ansicht(SharedRecords& r)
 {
-    const OBereiche b = o_Bereiche(r, 0);
+    const OBereiche b = o_Bereiche(posArbeit(r, 0));
     return {b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label, true};
 }
 
@@ -64,12 +65,13 @@ void BM_RefreshAfterOneReadingAt29999(benchmark::State& state)
     StreuDiagramm d;
     d.resize(1280, 1024);
     d.zeichnen(ansicht(*r), punkte(*r), true);
+    const PosArbeit arbeit = posArbeit(*r);
     for (auto _ : state) {
         // One more reading (taken off again outside the timing), then what
         // the window's refresh does: ranges, panel texts, two circles.
-        o_MesswertAnhaengen(*r, {0.01, 0.02, LeerWert}, 46001.0);
+        o_MesswertAnhaengen(arbeit, {0.01, 0.02, LeerWert}, 46001.0);
         const StreuAnsicht a = ansicht(*r);
-        const OPanelTexte t = o_PanelTexte(*r);
+        const OPanelTexte t = o_PanelTexte(arbeit);
         d.zeichnen(a, punkte(*r), false);
         benchmark::DoNotOptimize(t.x.size());
         state.PauseTiming();

@@ -54,9 +54,10 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
     f->show();
     wartenAuf([&] { return f->eingerichtet(); });
     SharedRecords& r = app().records;
-    o_MesswerteLoeschen(r);
+    const PosArbeit arbeit = posArbeit(r);
+    o_MesswerteLoeschen(arbeit);
     for (int i = 1; i < MaxPosPunkte; ++i)
-        o_MesswertAnhaengen(r, {0.001 * (i % 7), -0.001 * (i % 5), LeerWert}, 46000.0 + i / 86400.0);
+        o_MesswertAnhaengen(arbeit, {0.001 * (i % 7), -0.001 * (i % 5), LeerWert}, 46000.0 + i / 86400.0);
     f->diagrammNeuZeichnen();
     f->aktualisieren(-1);
     for (auto _ : state) {
@@ -65,7 +66,7 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
         a.AnzPunkte = MaxPosPunkte - 1;
         QElapsedTimer t;
         t.start();
-        o_MesswertAnhaengen(r, {0.003, -0.002, LeerWert}, 46001.0);
+        o_MesswertAnhaengen(arbeit, {0.003, -0.002, LeerWert}, 46001.0);
         f->aktualisieren(-1);
         state.SetIterationTime(double(t.nsecsElapsed()) * 1e-9);
     }

@@ -105,14 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     r->PosX = r->PosDatei.X;
     r->PosY = r->PosDatei.Y;
     r->PosKopf = r->PosDatei.MessKopf_O;
-    o_StatistikXY(*r);
+    const PosArbeit arbeit = posArbeit(*r);
+    o_StatistikXY(arbeit);
     double bereich = 0;
     o_BereichBerechnen(r->PosX, r->PosPunkteX, bereich);
     bool ok = false;
-    (void)o_Mittelwert(*r, r->PosX, ok);
-    (void)o_Sigma(*r, r->PosY, ok);
-    (void)o_AsciiText(posArbeit(*r));
-    (void)o_DynaText(posArbeit(*r));
+    (void)o_Mittelwert(arbeit, r->PosX, ok);
+    (void)o_Sigma(arbeit, r->PosY, ok);
+    (void)o_AsciiText(arbeit);
+    (void)o_DynaText(arbeit);
     vorher.nehmen(*r);
     return 0;
 }

@@ -4,7 +4,7 @@
 // the unit labels, and when a continuous measurement reads the distance.
 //
 // The display keeps one current entry (point 1 of the position series); the
-// window (position/ui/form_xyz_num.h) calls these with the shared records.
+// window (position/ui/form_xyz_num.h) calls these with posArbeit().
 #include "core/app_state.h"
 #include "position/position_zyklus.h"
 
@@ -17,15 +17,16 @@ struct XyzTexte {
 };
 // X and Y minus their zero points with the header's decimals, Z minus its
 // zero point with one decimal in inches and none in mm, each followed by two
-// blanks; "?.?? " and "???? " before the first reading.
-XyzTexte xyz_PanelTexte(const SharedRecords& r, int massArt);
+// blanks (inches by the context's unit system); "?.?? " and "???? " before
+// the first reading.
+XyzTexte xyz_PanelTexte(const PosArbeit& a);
 
 // The zero-point line: " X: 0 / Y: 0 / Z: 0 " while the zero point is off.
-QString xyz_OffsetText(const SharedRecords& r);
+QString xyz_OffsetText(const PosArbeit& a);
 
 // Zero point on: the current entry becomes the zero of all three axes
 // together; off: all zero. Statistics follow.
-void xyz_SetOffset(SharedRecords& r, bool an);
+void xyz_SetOffset(const PosArbeit& a, bool an);
 
 // Unit labels of the X/Y panels and of the Z panel.
 struct XyzEinheiten {
@@ -43,6 +44,6 @@ bool xyz_DistanzFaellig(int& zaehler, int intervall);
 OMesswert xyz_Messwert(double rohX, double rohY, int montage, int massArt, double letzteDistanz);
 
 // Stores a reading as the single current entry (point 1).
-PunktErgebnis xyz_MesswertSetzen(SharedRecords& r, const OMesswert& w);
+PunktErgebnis xyz_MesswertSetzen(const PosArbeit& a, const OMesswert& w);
 
 } // namespace lunqar

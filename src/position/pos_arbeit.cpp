@@ -6,8 +6,16 @@ namespace lunqar {
 
 PosArbeit posArbeit(SharedRecords& r, int massArt)
 {
-    return PosArbeit{&r.PosKopf,     &r.PosX,     &r.PosY,     &r.PosPunkteX, &r.PosPunkteY,
-                     &r.PosPunkteZ, &r.PosZeit, &r.PosDatei, massArt};
+    return PosArbeit{.kopf = &r.PosKopf,
+                     .x = &r.PosX,
+                     .y = &r.PosY,
+                     .z = &r.PosZ,
+                     .punkteX = &r.PosPunkteX,
+                     .punkteY = &r.PosPunkteY,
+                     .punkteZ = &r.PosPunkteZ,
+                     .zeit = &r.PosZeit,
+                     .datei = &r.PosDatei,
+                     .massArt = massArt};
 }
 
 PosArbeit posArbeit()

@@ -1,5 +1,5 @@
 #pragma once
-// The records a position routine works on: the header, the X and Y axis
+// The records a position routine works on: the header, the X, Y and Z axis
 // records, the four point series (X, Y, Z and time, element 0 the count) and
 // the transfer record of the file, with the unit system. The windows use
 // posArbeit(), which points at the program's records; tests, fuzz targets
@@ -15,6 +15,7 @@ struct PosArbeit {
     MessKopf_O* kopf = nullptr;                // PosKopf
     AchsDaten_O* x = nullptr;                  // PosX
     AchsDaten_O* y = nullptr;                  // PosY
+    AchsDaten_O* z = nullptr;                  // PosZ
     std::vector<double>* punkteX = nullptr;    // PosPunkteX
     std::vector<double>* punkteY = nullptr;    // PosPunkteY
     std::vector<double>* punkteZ = nullptr;    // PosPunkteZ

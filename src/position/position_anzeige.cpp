@@ -12,9 +12,9 @@ namespace lunqar {
 
 namespace {
 
-int anzahl(const SharedRecords& r)
+int anzahl(const PosArbeit& a)
 {
-    return std::clamp<int>(r.PosKopf.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
+    return std::clamp<int>(a.kopf->MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
 }
 
 OAchsBereich achsBereich(const AchsDaten_O& achse, const std::vector<double>& reihe, int massArt)
@@ -51,9 +51,9 @@ void statistik(AchsDaten_O& achse, int n, int sFak, const QString& fmt, std::arr
 
 } // namespace
 
-OBereiche o_Bereiche(const SharedRecords& r, int massArt)
+OBereiche o_Bereiche(const PosArbeit& a)
 {
-    return {achsBereich(r.PosX, r.PosPunkteX, massArt), achsBereich(r.PosY, r.PosPunkteY, massArt)};
+    return {achsBereich(*a.x, *a.punkteX, a.massArt), achsBereich(*a.y, *a.punkteY, a.massArt)};
 }
 
 OKoordinaten o_Koordinaten(double rx, double ry)
@@ -82,30 +82,30 @@ QString o_SkalenText(int i, double g)
     return zeichen + o_ZahlText(betrag) + QLatin1Char(' ');
 }
 
-OPanelTexte o_PanelTexte(SharedRecords& r)
+OPanelTexte o_PanelTexte(const PosArbeit& a)
 {
     OPanelTexte t;
-    const MessKopf_O& kopf = r.PosKopf;
+    const MessKopf_O& kopf = *a.kopf;
     const QString fmt = ZahlFormat(kopf.NKStellen);
-    const int n = anzahl(r);
+    const int n = anzahl(a);
     const int k = kopf.MessAblauf_O.AktPunkt;
     if (k < 1 || k > n) {
         t.x = t.y = t.z = QStringLiteral("?.? ");
         t.mp = QStringLiteral("- ");
         t.zeit = QStringLiteral("00:00:00");
     } else {
-        t.x = QLatin1Char(' ') + Format(r.PosPunkteX[k] - r.PosX.Referenz, fmt);
-        t.y = QLatin1Char(' ') + Format(r.PosPunkteY[k] - r.PosY.Referenz, fmt);
-        const double z = r.PosPunkteZ[k];
+        t.x = QLatin1Char(' ') + Format((*a.punkteX)[k] - a.x->Referenz, fmt);
+        t.y = QLatin1Char(' ') + Format((*a.punkteY)[k] - a.y->Referenz, fmt);
+        const double z = (*a.punkteZ)[k];
         t.z = z == LeerWert ? QStringLiteral("?.? ")
                             : QLatin1Char(' ') + Format(z - kopf.MPBlock.ZOffset, QStringLiteral("0.0"));
         t.mp = QLatin1Char(' ') + Format(k, QStringLiteral("0"));
         t.totalSichtbar = k != n;
         t.total = QLatin1Char(' ') + Format(n, QStringLiteral("0"));
-        t.zeit = uhrzeit(r.PosZeit[k]);
+        t.zeit = uhrzeit((*a.zeit)[k]);
     }
-    statistik(r.PosX, n, kopf.SFak, fmt, t.statX);
-    statistik(r.PosY, n, kopf.SFak, fmt, t.statY);
+    statistik(*a.x, n, kopf.SFak, fmt, t.statX);
+    statistik(*a.y, n, kopf.SFak, fmt, t.statY);
     return t;
 }
 
@@ -126,66 +126,69 @@ OAblaufTexte o_AblaufTexte(const MessKopf_O& kopf)
     return t;
 }
 
-QString o_OffsetText(const SharedRecords& r, bool an)
+QString o_OffsetText(const PosArbeit& a, bool an)
 {
     if (!an)
         return QStringLiteral(" MP / X: 0 / Y: 0 / Z: 0");
-    const MessKopf_O& k = r.PosKopf;
+    const MessKopf_O& k = *a.kopf;
     return Format(k.AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")) + QStringLiteral(" / ") + QStringLiteral("  X:")
-           + Format(r.PosX.Referenz, QStringLiteral("0.000")) + QStringLiteral("  Y:")
-           + Format(r.PosY.Referenz, QStringLiteral("0.000")) + QStringLiteral("  Z:")
+           + Format(a.x->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Y:")
+           + Format(a.y->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Z:")
            + Format(k.MPBlock.ZOffset, QStringLiteral("0"));
 }
 
-int o_PunktPicken(const SharedRecords& r, double rx, double ry, double x, double y)
+int o_PunktPicken(const PosArbeit& a, double rx, double ry, double x, double y)
 {
     const double tx = rx / 50.0;
     const double ty = ry / 50.0;
-    const double mx = x + r.PosX.Referenz;
-    const double my = y + r.PosY.Referenz;
-    const int n = anzahl(r);
+    const double mx = x + a.x->Referenz;
+    const double my = y + a.y->Referenz;
+    const int n = anzahl(a);
     for (int i = 1; i <= n; ++i) {
-        const double px = r.PosPunkteX[i];
-        const double py = r.PosPunkteY[i];
+        const double px = (*a.punkteX)[i];
+        const double py = (*a.punkteY)[i];
         if (px - tx < mx && mx < px + tx && py - ty < my && my < py + ty)
             return i;
     }
     return 0;
 }
 
-void o_PunktSchritt(SharedRecords& r, int schritt)
+void o_PunktSchritt(const PosArbeit& a, int schritt)
 {
-    MessAblauf_O& a = r.PosKopf.MessAblauf_O;
-    a.VorPunkt = a.AktPunkt;
-    int akt = a.AktPunkt;
-    IndexSchritt(akt, std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte), schritt);
-    a.AktPunkt = Integer(akt);
+    MessAblauf_O& ablauf = a.kopf->MessAblauf_O;
+    ablauf.VorPunkt = ablauf.AktPunkt;
+    int akt = ablauf.AktPunkt;
+    IndexSchritt(akt, std::clamp<int>(ablauf.AnzPunkte, 0, MaxPosPunkte), schritt);
+    ablauf.AktPunkt = Integer(akt);
 }
 
-int o_PunktBeiKlick(const SharedRecords& r, int massArt, double x, double y)
+int o_PunktBeiKlick(const PosArbeit& a, double x, double y)
 {
-    const OBereiche b = o_Bereiche(r, massArt);
-    return o_PunktPicken(r, b.x.halb, b.y.halb, x, y);
+    const OBereiche b = o_Bereiche(a);
+    return o_PunktPicken(a, b.x.halb, b.y.halb, x, y);
 }
 
-void o_OffsetSetzen(SharedRecords& r, bool an)
+void o_OffsetSetzen(const PosArbeit& a, bool an)
 {
-    MessKopf_O& k = r.PosKopf;
+    MessKopf_O& k = *a.kopf;
+    const std::vector<double>& px = *a.punkteX;
+    const std::vector<double>& py = *a.punkteY;
+    const std::vector<double>& pz = *a.punkteZ;
     k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
     const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
     if (an && p >= 1) {
-        r.PosX.Referenz = r.PosPunkteX[size_t(p)];
-        r.PosY.Referenz = r.PosPunkteY[size_t(p)];
+        a.x->Referenz = px[size_t(p)];
+        a.y->Referenz = py[size_t(p)];
         k.AnzeigeSchalter_O.OffsetPunkt = Integer(p);
-        k.MPBlock.ZOffset = r.PosPunkteZ[size_t(p)] == LeerWert ? 0.0 : r.PosPunkteZ[size_t(p)];
+        k.MPBlock.ZOffset = pz[size_t(p)] == LeerWert ? 0.0 : pz[size_t(p)];
     } else {
         // Without a current point there is nothing to take the zero from.
-        r.PosX.Referenz = 0.0;
-        r.PosY.Referenz = 0.0;
+        a.x->Referenz = 0.0;
+        a.y->Referenz = 0.0;
         k.AnzeigeSchalter_O.OffsetPunkt = 0;
         k.MPBlock.ZOffset = 0.0;
     }
-    o_StatistikXY(r);
+    o_StatistikXY(a);
 }
 
 } // namespace lunqar

@@ -4,6 +4,7 @@
 // the value and statistics panels and of the run-control panels, and picking
 // a point at a click.
 #include "core/app_state.h"
+#include "position/pos_arbeit.h"
 
 #include <QString>
 #include <array>
@@ -17,13 +18,14 @@ struct OAchsBereich {
     QString label;         // "±2um", "±1mm", "±0.5mil", ...
 };
 
-// Ranges of both axes from the live series: the manual half-range or the
-// largest distance from the zero point (at least 0.002), rounded up the ladder.
+// Ranges of both axes from the series: the manual half-range or the largest
+// distance from the zero point (at least 0.002), rounded up the ladder, the
+// labels in the context's unit system.
 struct OBereiche {
     OAchsBereich x;
     OAchsBereich y;
 };
-OBereiche o_Bereiche(const SharedRecords& r, int massArt);
+OBereiche o_Bereiche(const PosArbeit& a);
 
 // The diagram's user coordinates for half-ranges rx, ry (y grows upwards):
 // room for the Y scale at the left and for the X scale below.
@@ -51,8 +53,9 @@ struct OPanelTexte {
     std::array<QString, 3> statX;
     std::array<QString, 3> statY;
 };
-// Also stores mean and standard deviation in Mittel and Sigma of PosX, PosY.
-OPanelTexte o_PanelTexte(SharedRecords& r);
+// Also stores mean and standard deviation in Mittel and Sigma of the X and Y
+// axes.
+OPanelTexte o_PanelTexte(const PosArbeit& a);
 
 // The run-control panels: empty text = hidden.
 struct OAblaufTexte {
@@ -65,23 +68,23 @@ struct OAblaufTexte {
 OAblaufTexte o_AblaufTexte(const MessKopf_O& kopf);
 
 // Offset label of the status bar; `an` false gives the plain text.
-QString o_OffsetText(const SharedRecords& r, bool an);
+QString o_OffsetText(const PosArbeit& a, bool an);
 
 // The point picked by a click at (x, y) in diagram units (relative to the
 // zero points) with the half-ranges rx, ry: the lowest-numbered point whose
 // box of ±1/50 of each half-range holds the click strictly; 0 for none.
-int o_PunktPicken(const SharedRecords& r, double rx, double ry, double x, double y);
+int o_PunktPicken(const PosArbeit& a, double rx, double ry, double x, double y);
 
 // What the scatter windows (position, environment analysis) do alike with
 // the current point and the offset:
 // the current point moved by `schritt` within 1..count (none with an empty
 // series), the one before kept as VorPunkt;
-void o_PunktSchritt(SharedRecords& r, int schritt);
+void o_PunktSchritt(const PosArbeit& a, int schritt);
 // the point a click at (x, y) picks with the ranges shown (0 for none);
-int o_PunktBeiKlick(const SharedRecords& r, int massArt, double x, double y);
+int o_PunktBeiKlick(const PosArbeit& a, double x, double y);
 // the offset switched on at the current point (the zero points of X, Y and Z
 // taken from it; 0 without a current point) or off, the statistics computed
 // again against it.
-void o_OffsetSetzen(SharedRecords& r, bool an);
+void o_OffsetSetzen(const PosArbeit& a, bool an);
 
 } // namespace lunqar

@@ -22,13 +22,13 @@ void zaehleHerunter(MessAblauf_O& zaehler)
         --zaehler.Countdown;
 }
 
-void setzeAnzahl(SharedRecords& r, int n)
+void setzeAnzahl(const PosArbeit& a, int n)
 {
     const double d = n;
-    r.PosPunkteX[0] = d;
-    r.PosPunkteY[0] = d;
-    r.PosPunkteZ[0] = d;
-    r.PosZeit[0] = d;
+    (*a.punkteX)[0] = d;
+    (*a.punkteY)[0] = d;
+    (*a.punkteZ)[0] = d;
+    (*a.zeit)[0] = d;
 }
 
 } // namespace
@@ -54,19 +54,20 @@ void o_InitAchse(AchsDaten_O& achse)
     achse.Min = LeerWert;
 }
 
-void o_MesswerteLoeschen(SharedRecords& r)
+void o_MesswerteLoeschen(const PosArbeit& a)
 {
-    setzeAnzahl(r, 0);
-    r.PosKopf.MessAblauf_O.AnzPunkte = 0;
-    for (auto* reihe : {&r.PosPunkteX, &r.PosPunkteY, &r.PosPunkteZ, &r.PosZeit})
+    MessKopf_O& kopf = *a.kopf;
+    setzeAnzahl(a, 0);
+    kopf.MessAblauf_O.AnzPunkte = 0;
+    for (auto* reihe : {a.punkteX, a.punkteY, a.punkteZ, a.zeit})
         std::fill(reihe->begin() + 1, reihe->end(), LeerWert);
-    o_InitAchse(r.PosX);
-    o_InitAchse(r.PosY);
-    r.PosKopf.MessAblauf_O.VorPunkt = 0;
-    r.PosKopf.MessAblauf_O.AktPunkt = 0;
-    r.PosKopf.AnzeigeSchalter_O.x = 0;
-    r.PosKopf.AnzeigeSchalter_O.s = 0;
-    r.PosKopf.AnzeigeSchalter_O.R = 0;
+    o_InitAchse(*a.x);
+    o_InitAchse(*a.y);
+    kopf.MessAblauf_O.VorPunkt = 0;
+    kopf.MessAblauf_O.AktPunkt = 0;
+    kopf.AnzeigeSchalter_O.x = 0;
+    kopf.AnzeigeSchalter_O.s = 0;
+    kopf.AnzeigeSchalter_O.R = 0;
 }
 
 void o_AchseAddWert(AchsDaten_O& achse)
@@ -80,40 +81,40 @@ void o_AchseAddWert(AchsDaten_O& achse)
         achse.Min = d;
 }
 
-PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler, OleDatum zeit)
+PunktErgebnis o_AddMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler, OleDatum zeit)
 {
     zaehleHerunter(zaehler);
     if (zaehler.AnzPunkte >= MaxPosPunkte)
         return PunktErgebnis::ReiheVoll;
     const int k = std::max<int>(zaehler.AnzPunkte, 0) + 1;
     zaehler.AnzPunkte = static_cast<Integer>(k);
-    o_AchseAddWert(r.PosX);
-    o_AchseAddWert(r.PosY);
-    r.PosPunkteX[k] = r.PosX.Wert;
-    r.PosPunkteY[k] = r.PosY.Wert;
-    r.PosPunkteZ[k] = r.PosZ.Wert;
-    r.PosZeit[k] = zeit;
-    setzeAnzahl(r, k);
+    o_AchseAddWert(*a.x);
+    o_AchseAddWert(*a.y);
+    (*a.punkteX)[k] = a.x->Wert;
+    (*a.punkteY)[k] = a.y->Wert;
+    (*a.punkteZ)[k] = a.z->Wert;
+    (*a.zeit)[k] = zeit;
+    setzeAnzahl(a, k);
     zaehler.VorPunkt = zaehler.AktPunkt;
     zaehler.AktPunkt = static_cast<Integer>(k);
     return PunktErgebnis::Gespeichert;
 }
 
-PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler)
+PunktErgebnis o_AddMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler)
 {
-    return o_AddMesspunkt(r, zaehler, jetztOle());
+    return o_AddMesspunkt(a, zaehler, jetztOle());
 }
 
-PunktErgebnis o_ErsterMesspunkt(SharedRecords& r, MessAblauf_O& zaehler)
+PunktErgebnis o_ErsterMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler)
 {
     zaehleHerunter(zaehler);
     if (zaehler.AnzPunkte >= MaxPosPunkte)
         return PunktErgebnis::ReiheVoll;
     zaehler.AnzPunkte = 1;
-    r.PosPunkteX[1] = r.PosX.Wert;
-    r.PosPunkteY[1] = r.PosY.Wert;
-    r.PosPunkteZ[1] = r.PosZ.Wert;
-    setzeAnzahl(r, 1);
+    (*a.punkteX)[1] = a.x->Wert;
+    (*a.punkteY)[1] = a.y->Wert;
+    (*a.punkteZ)[1] = a.z->Wert;
+    setzeAnzahl(a, 1);
     zaehler.VorPunkt = zaehler.AktPunkt;
     zaehler.AktPunkt = 1;
     return PunktErgebnis::Gespeichert;
@@ -142,10 +143,10 @@ void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse)
     }
 }
 
-void o_StatistikXY(SharedRecords& r)
+void o_StatistikXY(const PosArbeit& a)
 {
-    o_AchseBerechnen(r.PosPunkteX, r.PosX);
-    o_AchseBerechnen(r.PosPunkteY, r.PosY);
+    o_AchseBerechnen(*a.punkteX, *a.x);
+    o_AchseBerechnen(*a.punkteY, *a.y);
 }
 
 void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, double& bereich)
@@ -186,49 +187,49 @@ double o_Sigma(const AchsDaten_O& achse, int anzPunkte, bool& ok)
     return wurzel(v);
 }
 
-double o_Mittelwert(const SharedRecords& r, const AchsDaten_O& achse, bool& ok)
+double o_Mittelwert(const PosArbeit& a, const AchsDaten_O& achse, bool& ok)
 {
-    return o_Mittelwert(achse, r.PosKopf.MessAblauf_O.AnzPunkte, ok);
+    return o_Mittelwert(achse, a.kopf->MessAblauf_O.AnzPunkte, ok);
 }
 
-double o_Sigma(const SharedRecords& r, const AchsDaten_O& achse, bool& ok)
+double o_Sigma(const PosArbeit& a, const AchsDaten_O& achse, bool& ok)
 {
-    return o_Sigma(achse, r.PosKopf.MessAblauf_O.AnzPunkte, ok);
+    return o_Sigma(achse, a.kopf->MessAblauf_O.AnzPunkte, ok);
 }
 
 void o_MesswerteLoeschen()
 {
-    o_MesswerteLoeschen(app().records);
+    o_MesswerteLoeschen(posArbeit());
 }
 
 PunktErgebnis o_AddMesspunkt(MessAblauf_O& zaehler)
 {
-    return o_AddMesspunkt(app().records, zaehler);
+    return o_AddMesspunkt(posArbeit(), zaehler);
 }
 
 PunktErgebnis o_ErsterMesspunkt(MessAblauf_O& zaehler)
 {
-    return o_ErsterMesspunkt(app().records, zaehler);
+    return o_ErsterMesspunkt(posArbeit(), zaehler);
 }
 
 void o_StatistikXY()
 {
-    o_StatistikXY(app().records);
+    o_StatistikXY(posArbeit());
 }
 
 double o_Mittelwert(const AchsDaten_O& achse, bool& ok)
 {
-    return o_Mittelwert(app().records, achse, ok);
+    return o_Mittelwert(posArbeit(), achse, ok);
 }
 
 double o_Sigma(const AchsDaten_O& achse, bool& ok)
 {
-    return o_Sigma(app().records, achse, ok);
+    return o_Sigma(posArbeit(), achse, ok);
 }
 
-bool o_ReiheVoll(const SharedRecords& r)
+bool o_ReiheVoll(const PosArbeit& a)
 {
-    return r.PosKopf.MessAblauf_O.AnzPunkte >= MaxPosPunkte;
+    return a.kopf->MessAblauf_O.AnzPunkte >= MaxPosPunkte;
 }
 
 } // namespace lunqar

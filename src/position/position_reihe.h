@@ -2,9 +2,10 @@
 // The point series of the position measurement and the running statistics of
 // its X and Y axes. The position window, the environment analysis, the live
 // display and the position protocol all work on the same series; the
-// operations take the records they work on, so a caller may pass the shared
-// instance (app().records) or a copy of its own.
+// operations take the records they work on as a PosArbeit, so a caller may
+// pass the program's (posArbeit()) or one around records of its own.
 #include "core/app_state.h"
+#include "position/pos_arbeit.h"
 
 #include <span>
 
@@ -27,21 +28,21 @@ void o_InitAchse(AchsDaten_O& achse);
 // Empties the series: counts 0, every point LeerWert, X and Y statistics reset,
 // current point 0 and the three statistic-display switches off. The countdown,
 // the zero points and the readings stay.
-void o_MesswerteLoeschen(SharedRecords& r);
+void o_MesswerteLoeschen(const PosArbeit& a);
 
 // Adds the axis' current reading (relative to its zero point) to its sums and
 // extremes.
 void o_AchseAddWert(AchsDaten_O& achse);
 
-// Appends the readings Wert of PosX, PosY and PosZ as the next point, stamped
+// Appends the readings Wert of the X, Y and Z axes as the next point, stamped
 // with `zeit` (OLE date). The countdown is counted down even when the series
 // is full; the result tells the caller whether the point was kept.
-PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler, OleDatum zeit);
-PunktErgebnis o_AddMesspunkt(SharedRecords& r, MessAblauf_O& zaehler); // stamped now
+PunktErgebnis o_AddMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler, OleDatum zeit);
+PunktErgebnis o_AddMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler); // stamped now
 
 // Replaces the series by the current readings as its only point (no time
 // stamp, no statistics): the live display keeps a single point.
-PunktErgebnis o_ErsterMesspunkt(SharedRecords& r, MessAblauf_O& zaehler);
+PunktErgebnis o_ErsterMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler);
 
 // Recomputes sums and extremes of one axis from a series, relative to the
 // axis' zero point.
@@ -49,7 +50,7 @@ void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse);
 
 // o_AchseBerechnen for X and Y of the live series (after the zero point
 // changed, before printing).
-void o_StatistikXY(SharedRecords& r);
+void o_StatistikXY(const PosArbeit& a);
 
 // Diagram half-range of one axis: the manual range, or the largest distance of
 // a point from the zero point, at least 0.002.
@@ -59,13 +60,13 @@ void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe,
 // points. Too few points give LeerWert and ok = false.
 double o_Mittelwert(const AchsDaten_O& achse, int anzPunkte, bool& ok);
 double o_Sigma(const AchsDaten_O& achse, int anzPunkte, bool& ok);
-// The forms every caller uses: the count is that of the live header, whichever
-// axis record is given (the protocol passes its own copies).
-double o_Mittelwert(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
-double o_Sigma(const SharedRecords& r, const AchsDaten_O& achse, bool& ok);
+// The forms every caller uses: the count is that of the context's header,
+// whichever axis record is given (the protocol passes its own copies).
+double o_Mittelwert(const PosArbeit& a, const AchsDaten_O& achse, bool& ok);
+double o_Sigma(const PosArbeit& a, const AchsDaten_O& achse, bool& ok);
 
-// The program's forms over the shared records (app().records); the counters
-// are those the caller passes, as everywhere the run block of PosKopf.
+// The program's forms over its records (posArbeit()); the counters are those
+// the caller passes, as everywhere the run block of PosKopf.
 void o_MesswerteLoeschen();
 PunktErgebnis o_AddMesspunkt(MessAblauf_O& zaehler);
 PunktErgebnis o_ErsterMesspunkt(MessAblauf_O& zaehler);
@@ -73,8 +74,8 @@ void o_StatistikXY();
 double o_Mittelwert(const AchsDaten_O& achse, bool& ok);
 double o_Sigma(const AchsDaten_O& achse, bool& ok);
 
-// True when the live series cannot take another point.
-bool o_ReiheVoll(const SharedRecords& r);
+// True when the series cannot take another point.
+bool o_ReiheVoll(const PosArbeit& a);
 
 // Element 0 of a series as a point count: rounded half to even and held to
 // the size of the series, so a damaged count never reads past its end.

@@ -151,12 +151,12 @@ OMesswert o_MesswertRechnen(double rohX, double rohY, int montage, int massArt, 
     return w;
 }
 
-PunktErgebnis o_MesswertAnhaengen(SharedRecords& r, const OMesswert& w, OleDatum zeit)
+PunktErgebnis o_MesswertAnhaengen(const PosArbeit& a, const OMesswert& w, OleDatum zeit)
 {
-    r.PosX.Wert = w.x;
-    r.PosY.Wert = w.y;
-    r.PosZ.Wert = w.z;
-    return o_AddMesspunkt(r, r.PosKopf.MessAblauf_O, zeit);
+    a.x->Wert = w.x;
+    a.y->Wert = w.y;
+    a.z->Wert = w.z;
+    return o_AddMesspunkt(a, a.kopf->MessAblauf_O, zeit);
 }
 
 bool o_KopfBegrenzen(MessKopf_O& kopf)

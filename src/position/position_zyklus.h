@@ -6,8 +6,8 @@
 // the next point of the series.
 //
 // The window (position/ui/form_position.h) owns the timers, the serial
-// controls and the widgets, and calls these functions with the shared records
-// and the clock it was given.
+// controls and the widgets, and calls these functions with posArbeit() and
+// the clock it was given.
 #include "core/app_state.h"
 #include "position/position_reihe.h"
 
@@ -95,9 +95,9 @@ struct OMesswert {
 OMesswert o_MesswertRechnen(double rohX, double rohY, int montage, int massArt, bool distoAn, int distoZaehler,
                             double distanz);
 
-// Stores a reading as the readings of PosX, PosY, PosZ and appends it to the
-// series (o_AddMesspunkt with the header's run block).
-PunktErgebnis o_MesswertAnhaengen(SharedRecords& r, const OMesswert& w, OleDatum zeit);
+// Stores a reading as the readings of the X, Y and Z axes and appends it to
+// the series (o_AddMesspunkt with the header's run block).
+PunktErgebnis o_MesswertAnhaengen(const PosArbeit& a, const OMesswert& w, OleDatum zeit);
 
 // Holds the values of a header taken over from a file to what the window can
 // show and run: decimals 0..3, factor 1..9, filter "0".."4", mounting 0..3,

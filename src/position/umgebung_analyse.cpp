@@ -145,13 +145,13 @@ UWerte u_SliderWerte(const UKurven& k, int p, double zeit, int massArt, int nk)
     return w;
 }
 
-QString u_OffsetText(const SharedRecords& r, bool an)
+QString u_OffsetText(const PosArbeit& a, bool an)
 {
     if (!an)
         return QStringLiteral("--- / -.--- / -.--- ");
-    return Format(r.PosKopf.AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")) + QStringLiteral(" / ")
-           + Format(r.PosX.Referenz, QStringLiteral("0.000")) + QStringLiteral(" / ")
-           + Format(r.PosY.Referenz, QStringLiteral("0.000"));
+    return Format(a.kopf->AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")) + QStringLiteral(" / ")
+           + Format(a.x->Referenz, QStringLiteral("0.000")) + QStringLiteral(" / ")
+           + Format(a.y->Referenz, QStringLiteral("0.000"));
 }
 
 int u_MessZeitMin()

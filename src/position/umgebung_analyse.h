@@ -13,7 +13,7 @@
 
 namespace lunqar {
 
-struct SharedRecords;
+struct PosArbeit;
 
 // Length of a run in seconds.
 inline constexpr int ULaufSekunden = 31;
@@ -74,7 +74,7 @@ UWerte u_SliderWerte(const UKurven& k, int p, double zeit, int massArt, int nk);
 
 // The offset label: the number of the zero reading and the two zero points
 // ("3 / 0.012 / -0.004"), or "--- / -.--- / -.--- " while the offset is off.
-QString u_OffsetText(const SharedRecords& r, bool an);
+QString u_OffsetText(const PosArbeit& a, bool an);
 
 // The leading integer of MessZeitMin of the three sections, the largest, held
 // to 0..99 s.

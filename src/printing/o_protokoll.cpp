@@ -88,7 +88,8 @@ bool o_ProtokollDrucken(DruckGeraet& geraet, SharedRecords& r, int massArt, cons
         OPrintSnapshot& p = oPrintSnapshot();
         // The sums first, then the copy: mean and sigma rest on the points
         // the tables print.
-        o_StatistikXY(r);
+        const PosArbeit arbeit = posArbeit(r, massArt);
+        o_StatistikXY(arbeit);
         p.kopf = r.PosKopf;
         p.x = r.PosX;
         p.y = r.PosY;
@@ -98,8 +99,8 @@ bool o_ProtokollDrucken(DruckGeraet& geraet, SharedRecords& r, int massArt, cons
         p.ersteSeite = -1;
         for (AchsDaten_O* achse : {&p.x, &p.y}) {
             bool ok = false;
-            achse->Mittel = o_Mittelwert(r, *achse, ok);
-            achse->Sigma = o_Sigma(r, *achse, ok);
+            achse->Mittel = o_Mittelwert(arbeit, *achse, ok);
+            achse->Sigma = o_Sigma(arbeit, *achse, ok);
         }
         DruckDiagrammSeite(s);
         o_DruckTabellenSeiten(s);

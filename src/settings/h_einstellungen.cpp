@@ -99,7 +99,7 @@ HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()
         }
         if (anwenden) {
             if (punkteLoeschen)
-                o_MesswerteLoeschen(r);
+                o_MesswerteLoeschen(posArbeit(r));
             port.Filter = QString::number(filter);
             port.Montage = static_cast<Integer>(montage);
             if (ergebnis == HAnwendung::Ja && offsetLoesen)

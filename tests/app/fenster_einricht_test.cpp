@@ -69,7 +69,7 @@ TEST_F(FensterEinrichten, PositionWindowTakesOverMountingAndTheClearedSeries)
     // A series of three points, shown with its mean, the zero point on.
     SharedRecords& r = app().records;
     for (int i = 0; i < 3; ++i)
-        o_MesswertAnhaengen(r, {0.1 * i, 0.2, LeerWert}, 46000.0 + i);
+        o_MesswertAnhaengen(posArbeit(r), {0.1 * i, 0.2, LeerWert}, 46000.0 + i);
     for (const char* k : {"x", "OFFSET"}) {
         f->knopf(QString::fromLatin1(k))->setChecked(true);
         f->tasteGedrueckt(QString::fromLatin1(k));

@@ -47,10 +47,10 @@ protected:
         test::PositionTest::SetUp();
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), ordner.path() + '/');
         SharedRecords& s = app().records;
-        o_MesswerteLoeschen(s);
+        o_MesswerteLoeschen(posArbeit(s));
         s.PosKopf.MessAblauf_O.Countdown = -1;
         for (double x : {1.0, 1.2, 1.4})
-            o_MesswertAnhaengen(s, {x, -0.5, LeerWert}, 46000.5);
+            o_MesswertAnhaengen(posArbeit(s), {x, -0.5, LeerWert}, 46000.5);
         s.PosKopf.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel");
         s.PosKopf.NKStellen = 3;
         s.PosKopf.DateiStand.Geaendert = -1;
@@ -89,7 +89,7 @@ TEST_F(PositionDateiBefehle, SaveAsWritesRecordAndPointsAndReopens)
     EXPECT_EQ(aktualisiert.back(), 0);
 
     // Reopen into a cleared measurement: the same points and header.
-    o_MesswerteLoeschen(app().records);
+    o_MesswerteLoeschen(posArbeit(app().records));
     kopf().MessAblauf_O.Bezeichnung = QStringLiteral("anders");
     kopf().DateiStand.Geaendert = 0;
     b.oeffnen(pfad("SPINDEL.O"));

@@ -17,7 +17,7 @@ TEST(PositionBild, DISABLED_DemoDatei)
     const QString ziel = qEnvironmentVariable("LUNQAR_DEMO_O");
     ASSERT_FALSE(ziel.isEmpty());
     auto r = std::make_unique<SharedRecords>();
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     MessKopf_O& k = r->PosKopf;
     k.MessAblauf_O.Countdown = -1;
     QRandomGenerator zufall(4711);
@@ -26,7 +26,7 @@ TEST(PositionBild, DISABLED_DemoDatei)
         const double t = i / 6000.0;
         const double x = 0.012 * t + 0.0035 * std::sin(t * 9.0) + (zufall.generateDouble() - 0.5) * 0.004;
         const double y = -0.008 * t * t + 0.002 * std::cos(t * 7.0) + (zufall.generateDouble() - 0.5) * 0.004;
-        o_MesswertAnhaengen(*r, {x, y, LeerWert}, 46000.375 + i * 2.0 / 86400.0);
+        o_MesswertAnhaengen(posArbeit(*r), {x, y, LeerWert}, 46000.375 + i * 2.0 / 86400.0);
     }
     k.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel X, Warmlauf");
     k.MessAblauf_O.Bediener = QStringLiteral("M. Keller");

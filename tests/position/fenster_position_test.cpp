@@ -173,17 +173,17 @@ TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
     ASSERT_TRUE(simStarten({"-x", "0.1", "-y", "0.2"}));
     // A file with 2 points and 3 points per start.
     SharedRecords& r = app().records;
-    o_MesswerteLoeschen(r);
+    o_MesswerteLoeschen(posArbeit(r));
     r.PosKopf.MessAblauf_O.Countdown = -1;
-    o_MesswertAnhaengen(r, {0.5, 0.5, LeerWert}, 46000.5);
-    o_MesswertAnhaengen(r, {0.6, 0.5, LeerWert}, 46000.6);
+    o_MesswertAnhaengen(posArbeit(r), {0.5, 0.5, LeerWert}, 46000.5);
+    o_MesswertAnhaengen(posArbeit(r), {0.6, 0.5, LeerWert}, 46000.6);
     r.PosKopf.MessAblauf_O.Countdown = 3;
     r.PosKopf.KameraPort_O.Filter = QStringLiteral("1");
     r.PosKopf.NKStellen = 3;
     r.PosKopf.SFak = 2;
     QString datei = m_umgebung.pfad(QStringLiteral("DREI.O"));
     ASSERT_TRUE(o_DateiSpeichern(datei, posArbeit(r), false));
-    o_MesswerteLoeschen(r);
+    o_MesswerteLoeschen(posArbeit(r));
 
     ui::positionDateiOeffnen(haupt(), datei);
     QPointer<FormPosition> f = bereit();

@@ -14,19 +14,19 @@ class LiveAnzeige : public PositionTest {
 protected:
     void lesen(double rohX, double rohY, double distanz, int massArt = 0)
     {
-        xyz_MesswertSetzen(*r, xyz_Messwert(rohX, rohY, r->PosKopf.KameraPort_O.Montage, massArt, distanz));
+        xyz_MesswertSetzen(posArbeit(*r), xyz_Messwert(rohX, rohY, r->PosKopf.KameraPort_O.Montage, massArt, distanz));
     }
 };
 
 TEST_F(LiveAnzeige, VorDerErstenMessungFragezeichenUndOffsetAus)
 {
-    const XyzTexte t = xyz_PanelTexte(*r, 0);
+    const XyzTexte t = xyz_PanelTexte(posArbeit(*r, 0));
     EXPECT_EQ(t.x, "?.?? ");
     EXPECT_EQ(t.y, "?.?? ");
     EXPECT_EQ(t.z, "???? ");
-    EXPECT_EQ(xyz_OffsetText(*r), " X: 0 / Y: 0 / Z: 0 ");
+    EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), " X: 0 / Y: 0 / Z: 0 ");
     // OFFSET before any reading takes zero offsets.
-    xyz_SetOffset(*r, true);
+    xyz_SetOffset(posArbeit(*r), true);
     EXPECT_EQ(r->PosX.Referenz, 0.0);
     EXPECT_EQ(r->PosKopf.MPBlock.ZOffset, 0.0);
     EXPECT_EQ(r->PosKopf.AnzeigeSchalter_O.OffsetPunkt, 0);
@@ -39,7 +39,7 @@ TEST_F(LiveAnzeige, MesswertYNegiertUndEinEintrag)
     lesen(262346, 260000, 1500);   // replaces, never appends
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AktPunkt, 1);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AnzPunkte, 1);
-    const XyzTexte t = xyz_PanelTexte(*r, 0);
+    const XyzTexte t = xyz_PanelTexte(posArbeit(*r, 0));
     EXPECT_EQ(t.x, "1.2346  ");
     EXPECT_EQ(t.y, "-1.0000  ");
     EXPECT_EQ(t.z, "1500  ");
@@ -49,16 +49,16 @@ TEST_F(LiveAnzeige, OffsetAufAllenDreiAchsen)
 {
     r->PosKopf.NKStellen = 4;
     lesen(262000, 250000, 1500);
-    xyz_SetOffset(*r, true);
-    EXPECT_EQ(xyz_OffsetText(*r), "X:1.200  Y:0.000  Z:1500");
+    xyz_SetOffset(posArbeit(*r), true);
+    EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), "X:1.200  Y:0.000  Z:1500");
     lesen(263000, 250000, 1510);
-    XyzTexte t = xyz_PanelTexte(*r, 0);
+    XyzTexte t = xyz_PanelTexte(posArbeit(*r, 0));
     EXPECT_EQ(t.x, "0.1000  ");
     EXPECT_EQ(t.y, "0.0000  ");
     EXPECT_EQ(t.z, "10  ");
-    xyz_SetOffset(*r, false);
-    EXPECT_EQ(xyz_OffsetText(*r), " X: 0 / Y: 0 / Z: 0 ");
-    t = xyz_PanelTexte(*r, 0);
+    xyz_SetOffset(posArbeit(*r), false);
+    EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), " X: 0 / Y: 0 / Z: 0 ");
+    t = xyz_PanelTexte(posArbeit(*r, 0));
     EXPECT_EQ(t.x, "1.3000  ");
     EXPECT_EQ(t.z, "1510  ");
 }
@@ -67,7 +67,7 @@ TEST_F(LiveAnzeige, ZollSystem)
 {
     r->PosKopf.NKStellen = 4;
     lesen(260000, 250000, 254, 1);
-    const XyzTexte t = xyz_PanelTexte(*r, 1);
+    const XyzTexte t = xyz_PanelTexte(posArbeit(*r, 1));
     EXPECT_EQ(t.x, "39.3701  ");
     EXPECT_EQ(t.z, "10.0  ");
     EXPECT_EQ(xyz_Einheiten(1).xy, "[mil]");
@@ -84,7 +84,7 @@ TEST_F(LiveAnzeige, NachkommastellenUndOhneDistanz)
     for (const auto& f : faelle) {
         r->PosKopf.NKStellen = Integer(f.nk);
         lesen(262346, 250000, LeerWert);
-        const XyzTexte t = xyz_PanelTexte(*r, 0);
+        const XyzTexte t = xyz_PanelTexte(posArbeit(*r, 0));
         EXPECT_EQ(t.x, f.x) << f.nk;
         EXPECT_EQ(t.z, "???? ");
     }

@@ -16,20 +16,20 @@ protected:
     void SetUp() override
     {
         PositionTest::SetUp();
-        o_MesswerteLoeschen(*r);
+        o_MesswerteLoeschen(posArbeit(*r));
         r->PosKopf.MessAblauf_O.Countdown = -1;
         r->PosKopf.NKStellen = 3;
         r->PosKopf.SFak = 2;
     }
     void punkt(double x, double y, double z = LeerWert)
     {
-        o_MesswertAnhaengen(*r, {x, y, z}, 46000.5);
+        o_MesswertAnhaengen(posArbeit(*r), {x, y, z}, 46000.5);
     }
 };
 
 TEST_F(PositionAnzeige, EmptySeriesShowsPlaceholders)
 {
-    const OPanelTexte t = o_PanelTexte(*r);
+    const OPanelTexte t = o_PanelTexte(posArbeit(*r));
     EXPECT_EQ(t.x, "?.? ");
     EXPECT_EQ(t.y, "?.? ");
     EXPECT_EQ(t.z, "?.? ");
@@ -40,10 +40,10 @@ TEST_F(PositionAnzeige, EmptySeriesShowsPlaceholders)
     EXPECT_EQ(t.statX[1], "±2s ?.?");
     EXPECT_EQ(t.statX[2], "R ?.?");
     EXPECT_EQ(r->PosX.Mittel, LeerWert);
-    const OBereiche b = o_Bereiche(*r, 0);
+    const OBereiche b = o_Bereiche(posArbeit(*r, 0));
     EXPECT_EQ(b.x.label, "±2um");
     EXPECT_DOUBLE_EQ(b.x.halb, 0.002);
-    EXPECT_EQ(o_Bereiche(*r, 1).y.label, "±0.02mil");
+    EXPECT_EQ(o_Bereiche(posArbeit(*r, 1)).y.label, "±0.02mil");
     QStringList labels;
     for (int i : {-4, -2, 0, 2, 4})
         labels << o_SkalenText(i, b.x.gitter);
@@ -55,7 +55,7 @@ TEST_F(PositionAnzeige, StatisticsOfThreePoints)
     punkt(1.0, 0.5, 1200.0);
     punkt(1.2, 0.5);
     punkt(1.4, 0.5);
-    const OPanelTexte t = o_PanelTexte(*r);
+    const OPanelTexte t = o_PanelTexte(posArbeit(*r));
     EXPECT_EQ(t.statX[0], "x 1.2000");
     EXPECT_EQ(t.statX[1], "±2s 0.4000");
     EXPECT_EQ(t.statX[2], "R 0.4000");
@@ -69,7 +69,7 @@ TEST_F(PositionAnzeige, StatisticsOfThreePoints)
     // Another current point shows the total; Z relative to its offset.
     r->PosKopf.MessAblauf_O.AktPunkt = 1;
     r->PosKopf.MPBlock.ZOffset = 200.0;
-    const OPanelTexte u = o_PanelTexte(*r);
+    const OPanelTexte u = o_PanelTexte(posArbeit(*r));
     EXPECT_TRUE(u.totalSichtbar);
     EXPECT_EQ(u.total, " 3");
     EXPECT_EQ(u.z, " 1000.0");
@@ -80,7 +80,7 @@ TEST_F(PositionAnzeige, OnePointHasARangeButNoSpread)
 {
     r->PosKopf.NKStellen = 2;
     punkt(0.25, -0.1);
-    const OPanelTexte t = o_PanelTexte(*r);
+    const OPanelTexte t = o_PanelTexte(posArbeit(*r));
     EXPECT_EQ(t.statX[2], "R 0.000");
     EXPECT_EQ(t.statX[1], "±2s ?.?");
     EXPECT_EQ(t.statX[0], "x 0.250");
@@ -106,20 +106,20 @@ TEST_F(PositionAnzeige, ScaleTextRule)
 TEST_F(PositionAnzeige, RangesFollowTheDataAndTheManualMode)
 {
     punkt(0.03, -0.3);
-    OBereiche b = o_Bereiche(*r, 0);
+    OBereiche b = o_Bereiche(posArbeit(*r, 0));
     EXPECT_EQ(b.x.label, "±50um");
     EXPECT_EQ(b.y.label, "±500um");
     r->PosX.HandModus = 1;
     r->PosY.HandModus = 1;
     r->PosX.Bereich = 0.002;
     r->PosY.Bereich = 20;
-    b = o_Bereiche(*r, 0);
+    b = o_Bereiche(posArbeit(*r, 0));
     EXPECT_EQ(b.x.label, "±2um");
     EXPECT_EQ(b.y.label, "±20mm");
     // The zero point moves the range with it.
     r->PosX.HandModus = 0;
     r->PosX.Referenz = 0.03;
-    EXPECT_EQ(o_Bereiche(*r, 0).x.label, "±2um");
+    EXPECT_EQ(o_Bereiche(posArbeit(*r, 0)).x.label, "±2um");
     const OKoordinaten k = o_Koordinaten(1.0, 2.0);
     EXPECT_DOUBLE_EQ(k.links, -1.24);
     EXPECT_DOUBLE_EQ(k.rechts, 1.1);
@@ -133,15 +133,15 @@ TEST_F(PositionAnzeige, PickingTakesTheLowestNumberInsideItsBox)
     punkt(0.101, 0.10);  // within the box of point 1
     punkt(-0.5, 0.2);
     // Half-ranges 1: boxes of ±0.02.
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, 0.105, 0.11), 1);
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, 0.1205, 0.10), 2);
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, -0.5, 0.2), 3);
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, 0.0, 0.0), 0);
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, 0.1215, 0.1), 0);  // strict box edge
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, 0.105, 0.11), 1);
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, 0.1205, 0.10), 2);
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, -0.5, 0.2), 3);
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, 0.0, 0.0), 0);
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, 0.1215, 0.1), 0);  // strict box edge
     // Clicks are relative to the zero point.
     r->PosX.Referenz = -0.5;
     r->PosY.Referenz = 0.2;
-    EXPECT_EQ(o_PunktPicken(*r, 1, 1, 0.0, 0.0), 3);
+    EXPECT_EQ(o_PunktPicken(posArbeit(*r), 1, 1, 0.0, 0.0), 3);
 }
 
 TEST_F(PositionAnzeige, RunControlAndOffsetTexts)
@@ -163,12 +163,12 @@ TEST_F(PositionAnzeige, RunControlAndOffsetTexts)
     EXPECT_TRUE(t.stop.isEmpty());
     EXPECT_TRUE(t.uhr);
 
-    EXPECT_EQ(o_OffsetText(*r, false), " MP / X: 0 / Y: 0 / Z: 0");
+    EXPECT_EQ(o_OffsetText(posArbeit(*r), false), " MP / X: 0 / Y: 0 / Z: 0");
     k.AnzeigeSchalter_O.OffsetPunkt = 4;
     r->PosX.Referenz = 0.1234;
     r->PosY.Referenz = -0.5;
     k.MPBlock.ZOffset = 1200.4;
-    EXPECT_EQ(o_OffsetText(*r, true), "4 /   X:0.123  Y:-0.500  Z:1200");
+    EXPECT_EQ(o_OffsetText(posArbeit(*r), true), "4 /   X:0.123  Y:-0.500  Z:1200");
 }
 
 } // namespace

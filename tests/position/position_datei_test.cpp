@@ -24,7 +24,7 @@ namespace {
 // A measurement of three points with every header field that matters set.
 void beispiel(SharedRecords& r)
 {
-    o_MesswerteLoeschen(r);
+    o_MesswerteLoeschen(posArbeit(r));
     MessKopf_O& k = r.PosKopf;
     k.FirmaPfad.FirmaName = QStringLiteral("Müller Maschinenbau");
     k.FirmaPfad.Pfad = QStringLiteral("C:\\Messungen\\Spindel.O");
@@ -68,7 +68,7 @@ void beispiel(SharedRecords& r)
         r.PosX.Wert = p[0];
         r.PosY.Wert = p[1];
         r.PosZ.Wert = p[2];
-        o_AddMesspunkt(r, a, p[3]);
+        o_AddMesspunkt(posArbeit(r), a, p[3]);
     }
     r.PosX.HandModus = -1;
     r.PosX.Bereich = 0.05;
@@ -213,7 +213,7 @@ TEST_F(PositionDatei, SavedFilesHaveTheFixedLayout)
 
 TEST_F(PositionDatei, EmptySeriesGivesA24BytePointFileOfZeros)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     QString p = pfad(QStringLiteral("leer.O"));
     ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
     EXPECT_EQ(readAll(p).size(), 2858);
@@ -499,7 +499,7 @@ TEST_F(PositionDatei, ASaveWhoseSecondStepFailsLeavesTheOldPair)
         const QByteArray altPunkte = readAll(p + "1");
         r->PosX.Wert = 0.02;
         r->PosY.Wert = 0.01;
-        o_AddMesspunkt(*r, r->PosKopf.MessAblauf_O, 46000.5 + 3.0 / 86400); // the new point file is longer
+        o_AddMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O, 46000.5 + 3.0 / 86400); // the new point file is longer
         const QString woanders = unter + QStringLiteral("-verschoben");
         SetzeUmbenennHaken([&](int i, const QString&) {
             if (i == 1 && verschieben) {
@@ -552,7 +552,7 @@ TEST_F(PositionDatei, TakeOverMakesTheLoadedFileTheLiveMeasurement)
     EXPECT_EQ(r2->PosKopf.MessAblauf_O.Bezeichnung, r->PosKopf.MessAblauf_O.Bezeichnung);
     // The running sums came with the file and match the points.
     const AchsDaten_O gespeichert = r2->PosX;
-    o_StatistikXY(*r2);
+    o_StatistikXY(posArbeit(*r2));
     EXPECT_NEAR(r2->PosX.Summe, gespeichert.Summe, 1e-15);
     EXPECT_NEAR(r2->PosX.SummeQ, gespeichert.SummeQ, 1e-15);
 }

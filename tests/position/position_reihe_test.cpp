@@ -15,7 +15,7 @@ void fuege(SharedRecords& r, double x, double y, double z = LeerWert, double zei
     r.PosX.Wert = x;
     r.PosY.Wert = y;
     r.PosZ.Wert = z;
-    o_AddMesspunkt(r, r.PosKopf.MessAblauf_O, zeit);
+    o_AddMesspunkt(posArbeit(r), r.PosKopf.MessAblauf_O, zeit);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ TEST_F(PositionReihe, ClearingEmptiesEverySeriesAndKeepsZeroPointAndCountdown)
     for (int i = 0; i < 5; ++i)
         fuege(*r, i * 0.1, i * 0.2, 100.0 + i);
 
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
 
     for (const auto* reihe : {&r->PosPunkteX, &r->PosPunkteY, &r->PosPunkteZ, &r->PosZeit}) {
         ASSERT_EQ(reihe->size(), 30000u);
@@ -65,7 +65,7 @@ TEST_F(PositionReihe, ClearingEmptiesEverySeriesAndKeepsZeroPointAndCountdown)
 
 TEST_F(PositionReihe, AppendKeepsRunningSumsRelativeToZeroPoint)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     r->PosX.Referenz = 0.5;
     // X 1, 2, 4 against 0.5: d = 0.5, 1.5, 3.5.
     fuege(*r, 1.0, -1.0, 10.0, 46001.25);
@@ -98,10 +98,10 @@ TEST_F(PositionReihe, AppendKeepsRunningSumsRelativeToZeroPoint)
     EXPECT_EQ(r->PosZeit[1], 46001.25);
 
     bool ok = false;
-    EXPECT_DOUBLE_EQ(o_Mittelwert(*r, r->PosX, ok), 5.5 / 3.0);
+    EXPECT_DOUBLE_EQ(o_Mittelwert(posArbeit(*r), r->PosX, ok), 5.5 / 3.0);
     EXPECT_TRUE(ok);
     // (3 * 14.75 - 5.5^2) / (3 * 2) = 14 / 6
-    EXPECT_DOUBLE_EQ(o_Sigma(*r, r->PosX, ok), std::sqrt(14.0 / 6.0));
+    EXPECT_DOUBLE_EQ(o_Sigma(posArbeit(*r), r->PosX, ok), std::sqrt(14.0 / 6.0));
     EXPECT_TRUE(ok);
 }
 
@@ -121,14 +121,14 @@ TEST_F(PositionReihe, MeanAndSigmaOfTooFewPoints)
         {{2, 4, 4, 4, 5, 5, 7, 9}, true, 5.0, true, std::sqrt(32.0 / 7.0)},
     };
     for (const Fall& f : faelle) {
-        o_MesswerteLoeschen(*r);
+        o_MesswerteLoeschen(posArbeit(*r));
         for (double v : f.werte)
             fuege(*r, v, 0.0);
         bool ok = true;
-        const double m = o_Mittelwert(*r, r->PosX, ok);
+        const double m = o_Mittelwert(posArbeit(*r), r->PosX, ok);
         EXPECT_EQ(ok, f.mittelOk);
         EXPECT_NEAR(m, f.mittel, 1e-12);
-        const double s = o_Sigma(*r, r->PosX, ok);
+        const double s = o_Sigma(posArbeit(*r), r->PosX, ok);
         EXPECT_EQ(ok, f.sigmaOk);
         EXPECT_NEAR(s, f.sigma, 1e-12);
     }
@@ -141,8 +141,8 @@ TEST_F(PositionReihe, MeanAndSigmaCountThePointsOfTheLiveHeader)
     kopie.SummeQ = 14.0;
     bool ok = false;
     r->PosKopf.MessAblauf_O.AnzPunkte = 3;
-    EXPECT_DOUBLE_EQ(o_Mittelwert(*r, kopie, ok), 2.0);
-    EXPECT_DOUBLE_EQ(o_Sigma(*r, kopie, ok), 1.0);
+    EXPECT_DOUBLE_EQ(o_Mittelwert(posArbeit(*r), kopie, ok), 2.0);
+    EXPECT_DOUBLE_EQ(o_Sigma(posArbeit(*r), kopie, ok), 1.0);
 }
 
 TEST_F(PositionReihe, CountdownTable)
@@ -152,7 +152,7 @@ TEST_F(PositionReihe, CountdownTable)
         Integer nachher;
     };
     for (const Fall f : {Fall{-1, -1}, Fall{0, -1}, Fall{1, 0}, Fall{250, 249}}) {
-        o_MesswerteLoeschen(*r);
+        o_MesswerteLoeschen(posArbeit(*r));
         r->PosKopf.MessAblauf_O.Countdown = f.vorher;
         fuege(*r, 0.1, 0.1);
         EXPECT_EQ(r->PosKopf.MessAblauf_O.Countdown, f.nachher) << f.vorher;
@@ -161,40 +161,40 @@ TEST_F(PositionReihe, CountdownTable)
 
 TEST_F(PositionReihe, FullSeriesDropsFurtherReadingsAndSaysSo)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     r->PosKopf.MessAblauf_O.Countdown = -1;
     for (int i = 1; i <= 29998; ++i)
         fuege(*r, 0.001 * (i % 7), 0.0);
-    EXPECT_FALSE(o_ReiheVoll(*r));
+    EXPECT_FALSE(o_ReiheVoll(posArbeit(*r)));
     r->PosX.Wert = 0.5;
     r->PosY.Wert = 0.25;
-    EXPECT_EQ(o_AddMesspunkt(*r, r->PosKopf.MessAblauf_O, 1.0), PunktErgebnis::Gespeichert);
+    EXPECT_EQ(o_AddMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O, 1.0), PunktErgebnis::Gespeichert);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AnzPunkte, 29999);
     EXPECT_EQ(r->PosPunkteX[29999], 0.5);
-    EXPECT_TRUE(o_ReiheVoll(*r));
+    EXPECT_TRUE(o_ReiheVoll(posArbeit(*r)));
 
     const double summe = r->PosX.Summe;
     r->PosKopf.MessAblauf_O.Countdown = 3;
     r->PosX.Wert = 9.0;
-    EXPECT_EQ(o_AddMesspunkt(*r, r->PosKopf.MessAblauf_O, 2.0), PunktErgebnis::ReiheVoll);
+    EXPECT_EQ(o_AddMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O, 2.0), PunktErgebnis::ReiheVoll);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AnzPunkte, 29999);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.Countdown, 2); // still counts down
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AktPunkt, 29999);
     EXPECT_EQ(r->PosX.Summe, summe);
     EXPECT_EQ(r->PosPunkteX[0], 29999.0);
-    EXPECT_EQ(o_ErsterMesspunkt(*r, r->PosKopf.MessAblauf_O), PunktErgebnis::ReiheVoll);
+    EXPECT_EQ(o_ErsterMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O), PunktErgebnis::ReiheVoll);
 }
 
 TEST_F(PositionReihe, FirstPointReplacesTheSeriesWithoutStatistics)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     fuege(*r, 1.0, 2.0, 3.0);
     fuege(*r, 4.0, 5.0, 6.0);
     const double summe = r->PosX.Summe;
     r->PosX.Wert = 7.0;
     r->PosY.Wert = 8.0;
     r->PosZ.Wert = 9.0;
-    EXPECT_EQ(o_ErsterMesspunkt(*r, r->PosKopf.MessAblauf_O), PunktErgebnis::Gespeichert);
+    EXPECT_EQ(o_ErsterMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O), PunktErgebnis::Gespeichert);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AnzPunkte, 1);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.AktPunkt, 1);
     EXPECT_EQ(r->PosKopf.MessAblauf_O.VorPunkt, 2);
@@ -243,7 +243,7 @@ TEST_F(PositionReihe, RangeTable)
 // two-pass computation.
 TEST_F(PositionReihe, StatisticsAgreeWithIndependentComputation)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     std::mt19937 zufall(4711);
     std::normal_distribution<double> verteilung(0.0, 0.02);
     const int n = 5000;
@@ -268,8 +268,8 @@ TEST_F(PositionReihe, StatisticsAgreeWithIndependentComputation)
         }
         const long double sigma = std::sqrt(q / (n - 1));
         bool ok = false;
-        EXPECT_NEAR(o_Mittelwert(*r, achse, ok), static_cast<double>(mittel), 1e-9);
-        EXPECT_NEAR(o_Sigma(*r, achse, ok), static_cast<double>(sigma), 1e-9);
+        EXPECT_NEAR(o_Mittelwert(posArbeit(*r), achse, ok), static_cast<double>(mittel), 1e-9);
+        EXPECT_NEAR(o_Sigma(posArbeit(*r), achse, ok), static_cast<double>(sigma), 1e-9);
         EXPECT_EQ(achse.Max, static_cast<double>(mx));
         EXPECT_EQ(achse.Min, static_cast<double>(mn));
         double bereich = 0;
@@ -283,16 +283,16 @@ TEST_F(PositionReihe, StatisticsAgreeWithIndependentComputation)
     const int akt = r->PosKopf.MessAblauf_O.AktPunkt;
     r->PosX.Referenz = r->PosPunkteX[akt];
     r->PosY.Referenz = r->PosPunkteY[akt];
-    o_StatistikXY(*r);
+    o_StatistikXY(posArbeit(*r));
     pruefe(r->PosPunkteX, r->PosX);
     pruefe(r->PosPunkteY, r->PosY);
 }
 
 TEST_F(PositionReihe, RecomputingAnEmptySeries)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     r->PosX.Summe = 5.0;
-    o_StatistikXY(*r);
+    o_StatistikXY(posArbeit(*r));
     EXPECT_EQ(r->PosX.Summe, 0.0);
     EXPECT_EQ(r->PosX.Max, LeerWert);
     EXPECT_EQ(r->PosY.Min, LeerWert);

@@ -23,7 +23,7 @@ QString t(int n)
 
 void dreiPunkte(SharedRecords& r, const QString& filter = QStringLiteral("3"))
 {
-    o_MesswerteLoeschen(r);
+    o_MesswerteLoeschen(posArbeit(r));
     MessKopf_O& k = r.PosKopf;
     k.FirmaPfad.FirmaName = QStringLiteral("Müller Maschinenbau   ");
     k.FirmaPfad.Pfad = QStringLiteral("C:\\Messungen\\Spindel.O");
@@ -41,7 +41,7 @@ void dreiPunkte(SharedRecords& r, const QString& filter = QStringLiteral("3"))
         r.PosX.Wert = p[0];
         r.PosY.Wert = p[1];
         r.PosZ.Wert = p[2];
-        o_AddMesspunkt(r, k.MessAblauf_O, p[3]);
+        o_AddMesspunkt(posArbeit(r), k.MessAblauf_O, p[3]);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(PositionText, MeasuringTimeTable)
                            {"4", "10s", true},  {"5", "", false},   {"", "", false},   {"?", "", false}};
     for (const Fall& f : faelle) {
         dreiPunkte(*r, QString::fromLatin1(f.filter));
-        o_MesswerteLoeschen(*r); // no points: the export ends after the column heads
+        o_MesswerteLoeschen(posArbeit(*r)); // no points: the export ends after the column heads
         EXPECT_EQ(o_AsciiText(posArbeit(*r)), kopf(QString::fromLatin1(f.zeit), f.leerzeile, 0) + "\r\n") << f.filter;
     }
 }

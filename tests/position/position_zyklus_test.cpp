@@ -29,7 +29,7 @@ protected:
             if (p.aktion != OTaktAktion::Senden)
                 break;
             gesendet += p.buchstabe;
-            o_MesswertAnhaengen(*r, {0.1, 0.2, LeerWert}, 46000.0);
+            o_MesswertAnhaengen(posArbeit(*r), {0.1, 0.2, LeerWert}, 46000.0);
             if (o_MessTaktEnde(QStringLiteral("K"), OAnfrage::Keine, ablauf().Countdown))
                 break;
         }
@@ -90,7 +90,7 @@ TEST_F(PositionZyklus, QuickFilterCodes)
 
 TEST_F(PositionZyklus, PointsPerStartAreArmedAgainAtEveryStart)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     EXPECT_EQ(lauf(3), "JJJ");
     EXPECT_EQ(ablauf().AnzPunkte, 3);
     EXPECT_EQ(ablauf().Countdown, 0);
@@ -236,10 +236,10 @@ TEST_F(PositionZyklus, ReadingConversionTable)
 
 TEST_F(PositionZyklus, AppendedReadingBecomesTheCurrentPoint)
 {
-    o_MesswerteLoeschen(*r);
+    o_MesswerteLoeschen(posArbeit(*r));
     ablauf().Countdown = -1;
-    EXPECT_EQ(o_MesswertAnhaengen(*r, {1.0, -1.25, LeerWert}, 46000.25), PunktErgebnis::Gespeichert);
-    EXPECT_EQ(o_MesswertAnhaengen(*r, {1.2, -1.0, 3.0}, 46000.5), PunktErgebnis::Gespeichert);
+    EXPECT_EQ(o_MesswertAnhaengen(posArbeit(*r), {1.0, -1.25, LeerWert}, 46000.25), PunktErgebnis::Gespeichert);
+    EXPECT_EQ(o_MesswertAnhaengen(posArbeit(*r), {1.2, -1.0, 3.0}, 46000.5), PunktErgebnis::Gespeichert);
     EXPECT_EQ(ablauf().AnzPunkte, 2);
     EXPECT_EQ(ablauf().AktPunkt, 2);
     EXPECT_EQ(ablauf().VorPunkt, 1);
@@ -249,7 +249,7 @@ TEST_F(PositionZyklus, AppendedReadingBecomesTheCurrentPoint)
     EXPECT_DOUBLE_EQ(r->PosPunkteZ[2], 3.0);
     EXPECT_DOUBLE_EQ(r->PosZeit[2], 46000.5);
     ablauf().AnzPunkte = MaxPosPunkte;
-    EXPECT_EQ(o_MesswertAnhaengen(*r, {1.0, 1.0, LeerWert}, 46000.5), PunktErgebnis::ReiheVoll);
+    EXPECT_EQ(o_MesswertAnhaengen(posArbeit(*r), {1.0, 1.0, LeerWert}, 46000.5), PunktErgebnis::ReiheVoll);
 }
 
 TEST_F(PositionZyklus, LoadedHeaderIsHeldToItsRanges)

@@ -4,6 +4,7 @@
 #include "core/leerwert.h"
 #include "core/profile.h"
 #include "core/studentt.h"
+#include "position/pos_arbeit.h"
 #include "position/umgebung_analyse.h"
 #include "position_test_support.h"
 
@@ -186,11 +187,11 @@ TEST_F(UmgebungAnalyse, SaveWritesTheSevenKeysIntoTheThreeSections)
 
 TEST_F(UmgebungAnalyse, OffsetLabelNamesTheZeroReadingAndItsValues)
 {
-    EXPECT_EQ(u_OffsetText(*r, false), "--- / -.--- / -.--- ");
+    EXPECT_EQ(u_OffsetText(posArbeit(*r), false), "--- / -.--- / -.--- ");
     r->PosKopf.AnzeigeSchalter_O.OffsetPunkt = 3;
     r->PosX.Referenz = 0.0123;
     r->PosY.Referenz = -0.004;
-    EXPECT_EQ(u_OffsetText(*r, true), "3 / 0.012 / -0.004");
+    EXPECT_EQ(u_OffsetText(posArbeit(*r), true), "3 / 0.012 / -0.004");
 }
 
 TEST_F(UmgebungAnalyse, MessZeitMinGarbageReadsAsHeldNumbers)

@@ -138,19 +138,20 @@ bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
     return true;
 }
 
-void o_MessreiheLeeren(SharedRecords& r)
+void o_MessreiheLeeren(const PosArbeit& a)
 {
-    o_MesswerteLoeschen(r);
-    r.PosKopf.AnzeigeSchalter_O.OffsetAn = 0;
-    r.PosKopf.AnzeigeSchalter_O.OffsetPunkt = 0;
-    r.PosX.Referenz = 0.0;
-    r.PosY.Referenz = 0.0;
-    r.PosKopf.MPBlock.ZOffset = 0.0;
+    MessKopf_O& kopf = *a.kopf;
+    o_MesswerteLoeschen(a);
+    kopf.AnzeigeSchalter_O.OffsetAn = 0;
+    kopf.AnzeigeSchalter_O.OffsetPunkt = 0;
+    a.x->Referenz = 0.0;
+    a.y->Referenz = 0.0;
+    kopf.MPBlock.ZOffset = 0.0;
 }
 
 void ODateiBefehle::messreiheLoeschen()
 {
-    o_MessreiheLeeren(app().records);
+    o_MessreiheLeeren(posArbeit());
     if (a_.diagrammNeuZeichnen)
         a_.diagrammNeuZeichnen();
     if (offsetLoesen_)

@@ -73,7 +73,7 @@ bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit);
 // file leaves the path and the measurement as they were. True when loaded.
 bool o_DateiOeffnenFuerFenster(const QString& pfad);
 
-// The series emptied with its zero point (LOESCHEN), on the shared records.
-void o_MessreiheLeeren(SharedRecords& r);
+// The series emptied with its zero point (LOESCHEN), on the records of `a`.
+void o_MessreiheLeeren(const PosArbeit& a);
 
 } // namespace lunqar::ui

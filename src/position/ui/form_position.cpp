@@ -420,7 +420,7 @@ void FormPosition::neuesDokument()
     s.OffsetPunkt = 0;
     k.MPBlock.ZOffset = 0.0;
     s.AlleZeigen = 0;
-    o_MesswerteLoeschen(rec());
+    o_MesswerteLoeschen(posArbeit());
     k.MessAblauf_O.AutoStart = 0;
     k.MessAblauf_O.AutoStop = 0;
     einstellungenUebernehmen();

@@ -415,7 +415,7 @@ void FormUmgebungsAnalyse::neuesDokument()
     s.OffsetAn = 0;
     s.OffsetPunkt = 0;
     s.AlleZeigen = 0;
-    o_MesswerteLoeschen(rec());
+    o_MesswerteLoeschen(posArbeit());
     k.MessAblauf_O.AutoStart = 0;
     k.MessAblauf_O.AutoStop = 0;
     einstellungenUebernehmen();
@@ -469,25 +469,25 @@ void FormUmgebungsAnalyse::aktualisieren(int flag)
 
 void FormUmgebungsAnalyse::anzeigeAktualisieren()
 {
-    SharedRecords& r = rec();
-    const MessKopf_O& k = r.PosKopf;
-    reiheZeichnen(*streu_, r, app().MassArt);
-    const OPanelTexte t = o_PanelTexte(r);
+    const PosArbeit a = posArbeit();
+    const MessKopf_O& k = *a.kopf;
+    reiheZeichnen(*streu_, a);
+    const OPanelTexte t = o_PanelTexte(a);
     spalte_.setzen(t);
     zoomX_->setText(t.x);
     zoomY_->setText(t.y);
     mpTotal_->setVisible(t.totalSichtbar);
     mpTotal_->setText(t.total);
     // The shared count of readings of the adaptive-measuring work area.
-    if (r.PosX.Sigma != LeerWert && k.MessAblauf_O.AktPunkt > 2)
+    if (a.x->Sigma != LeerWert && k.MessAblauf_O.AktPunkt > 2)
         app().AdaptAnz = k.MessAblauf_O.AnzPunkte;
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
-    lblOffset_->setText(u_OffsetText(r, offset));
+    lblOffset_->setText(u_OffsetText(a, offset));
 }
 
 void FormUmgebungsAnalyse::setOffset(bool an)
 {
-    o_OffsetSetzen(rec(), an);
+    o_OffsetSetzen(posArbeit(), an);
     diagrammNeuZeichnen();
     aktualisieren(-1);
 }
@@ -515,7 +515,7 @@ void FormUmgebungsAnalyse::messreiheLoeschen()
 {
     // A running run stops at its next tick and is abandoned.
     abbruchAngefordert_ = true;
-    o_MesswerteLoeschen(rec());
+    o_MesswerteLoeschen(posArbeit());
     statistikStandard();
     diagrammNeuZeichnen();
     MessKopf_O& k = kopf();

@@ -311,7 +311,7 @@ void FormXyzNum::neuesDokument()
         achse->Referenz = 0.0;
     }
     k.MPBlock.ZOffset = 0.0;
-    o_MesswerteLoeschen(rec());
+    o_MesswerteLoeschen(posArbeit());
     einstellungenUebernehmen();
 }
 
@@ -394,11 +394,12 @@ void FormXyzNum::aktualisieren(bool geaendert)
         return;
     if (geaendert)
         rec().PosKopf.DateiStand.Geaendert = -1;
-    const XyzTexte t = xyz_PanelTexte(rec(), app().MassArt);
+    const PosArbeit a = posArbeit();
+    const XyzTexte t = xyz_PanelTexte(a);
     werte_[0]->setText(t.x);
     werte_[1]->setText(t.y);
     werte_[2]->setText(t.z);
-    lblOffset_->setText(xyz_OffsetText(rec()));
+    lblOffset_->setText(xyz_OffsetText(a));
 }
 
 void FormXyzNum::setWertFarbe(quint32 farbe)
@@ -417,7 +418,7 @@ void FormXyzNum::latchen(const QString& status)
 void FormXyzNum::tasteGedrueckt(const QString& key)
 {
     if (key == QLatin1String("OFFSET")) {
-        xyz_SetOffset(rec(), tasten_.value(key)->isChecked());
+        xyz_SetOffset(posArbeit(), tasten_.value(key)->isChecked());
     } else if (key == QLatin1String("XYMP1")) {
         latchen(QStringLiteral("M"));
     } else if (key == QLatin1String("XYMPN")) {
@@ -565,8 +566,8 @@ void FormXyzNum::neuerMesswert()
     setWertFarbe(p.wertFarbe);
     if (p.gueltig) {
         const double distanz = distoAn_ || !verbindung_->istOnline() ? instrumente().DistoKanal.Wert3 : LeerWert;
-        xyz_MesswertSetzen(rec(), xyz_Messwert(r.RohX, r.RohY, rec().PosKopf.KameraPort_O.Montage, app().MassArt,
-                                               distanz));
+        xyz_MesswertSetzen(posArbeit(), xyz_Messwert(r.RohX, r.RohY, rec().PosKopf.KameraPort_O.Montage, app().MassArt,
+                                          distanz));
     }
     aktualisieren(true);
 }

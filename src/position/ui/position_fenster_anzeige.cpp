@@ -71,11 +71,11 @@ void FormPosition::uhrTick()
 
 void FormPosition::anzeigeAktualisieren()
 {
-    SharedRecords& r = rec();
-    MessKopf_O& k = r.PosKopf;
-    reiheZeichnen(*streu_, r, app().MassArt);
+    const PosArbeit a = posArbeit();
+    MessKopf_O& k = *a.kopf;
+    reiheZeichnen(*streu_, a);
 
-    const OPanelTexte t = o_PanelTexte(r);
+    const OPanelTexte t = o_PanelTexte(a);
     ReihenSpalte{statistik_, wertX_, wertY_, messPkt_, zeit_, statX_, statY_}.setzen(t);
     zoomX_->setText(t.x);
     zoomY_->setText(t.y);
@@ -83,7 +83,7 @@ void FormPosition::anzeigeAktualisieren()
     mpTotal_->setVisible(t.totalSichtbar);
     mpTotal_->setText(t.total);
     const bool offset = k.AnzeigeSchalter_O.OffsetAn != 0;
-    lblOffset_->setText(o_OffsetText(r, offset));
+    lblOffset_->setText(o_OffsetText(a, offset));
     if (offset)
         hintergrund(lblOffset_, 0x00FF00);
     else
@@ -91,13 +91,13 @@ void FormPosition::anzeigeAktualisieren()
 
     if (IstWahr(GetProfile(MessInfo, QStringLiteral("DynamicDatei"), QStringLiteral("0")))) {
         QString name = GetProfile(MessInfo, QStringLiteral("DynamicFileName"), QString());
-        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), posArbeit(r));
+        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), a);
     }
 }
 
 void FormPosition::setOffset(bool an)
 {
-    o_OffsetSetzen(rec(), an);
+    o_OffsetSetzen(posArbeit(), an);
     setWertFarbe(an ? 0x00FF00 : 0xFFFF00);
     diagrammNeuZeichnen();
     aktualisieren(-1);

@@ -170,7 +170,7 @@ void FormPosition::neuerMesswert(EmpfaengerAntwort& r)
         const OMesswert w = o_MesswertRechnen(r.RohX, r.RohY, k.KameraPort_O.Montage, app().MassArt,
                                               k.DistoPort.DistoON == -1, lauf_.distoZaehler,
                                               instrumente().DistoKanal.Wert3);
-        if (o_MesswertAnhaengen(s, w, uhr_.jetzt()) == PunktErgebnis::ReiheVoll)
+        if (o_MesswertAnhaengen(posArbeit(), w, uhr_.jetzt()) == PunktErgebnis::ReiheVoll)
             reiheVollMelden();
         else
             emit punktAngehaengt(k.MessAblauf_O.AnzPunkte);

@@ -174,13 +174,13 @@ void ReihenFenster::diagrammNeuZeichnen()
 
 void ReihenFenster::setAktuellerMP(int schritt)
 {
-    o_PunktSchritt(rec(), schritt);
+    o_PunktSchritt(posArbeit(), schritt);
     aktualisieren(-1);
 }
 
 void ReihenFenster::diagrammGeklickt(double x, double y)
 {
-    const int i = o_PunktBeiKlick(rec(), app().MassArt, x, y);
+    const int i = o_PunktBeiKlick(posArbeit(), x, y);
     if (i == 0)
         return;
     setAktuellerMP(i - kopf().MessAblauf_O.AktPunkt);

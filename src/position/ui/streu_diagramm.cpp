@@ -192,23 +192,25 @@ void StreuDiagramm::mousePressEvent(QMouseEvent* e)
     emit gedrueckt(d.x(), d.y(), e->button());
 }
 
-void reiheZeichnen(StreuDiagramm& d, SharedRecords& r, int massArt)
+void reiheZeichnen(StreuDiagramm& d, const PosArbeit& a)
 {
-    const MessKopf_O& k = r.PosKopf;
-    const OBereiche b = o_Bereiche(r, massArt);
-    r.PosX.Bereich = b.x.halb;
-    r.PosY.Bereich = b.y.halb;
-    const bool voll = b.x.halb != r.PosX.LetzterBereich || b.y.halb != r.PosY.LetzterBereich;
-    r.PosX.LetzterBereich = b.x.halb;
-    r.PosY.LetzterBereich = b.y.halb;
+    const MessKopf_O& k = *a.kopf;
+    AchsDaten_O& achseX = *a.x;
+    AchsDaten_O& achseY = *a.y;
+    const OBereiche b = o_Bereiche(a);
+    achseX.Bereich = b.x.halb;
+    achseY.Bereich = b.y.halb;
+    const bool voll = b.x.halb != achseX.LetzterBereich || b.y.halb != achseY.LetzterBereich;
+    achseX.LetzterBereich = b.x.halb;
+    achseY.LetzterBereich = b.y.halb;
     const StreuAnsicht ansicht{b.x.halb, b.y.halb, b.x.gitter, b.y.gitter, b.x.label, b.y.label,
                                k.AnzeigeSchalter_O.Gitter == -1};
     StreuPunkte p;
-    p.x = r.PosPunkteX.data();
-    p.y = r.PosPunkteY.data();
+    p.x = a.punkteX->data();
+    p.y = a.punkteY->data();
     p.anzahl = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
-    p.refX = r.PosX.Referenz;
-    p.refY = r.PosY.Referenz;
+    p.refX = achseX.Referenz;
+    p.refY = achseY.Referenz;
     p.aktuell = k.MessAblauf_O.AktPunkt;
     p.vorher = k.MessAblauf_O.VorPunkt;
     p.alle = k.AnzeigeSchalter_O.AlleZeigen == 0;

@@ -15,7 +15,7 @@
 #include <QWidget>
 
 namespace lunqar {
-struct SharedRecords;
+struct PosArbeit;
 }
 
 namespace lunqar::ui {
@@ -88,11 +88,12 @@ private:
     int punktZeichnungen_ = 0;
 };
 
-// The position series of r (PosPunkteX/Y, the zero points, the current
-// point, the grid and "all points" switches) in the scatter: ranges from the
-// series stored in Bereich of PosX and PosY, the background drawn again when
-// a rounded range differs from LetzterBereich (0 forces it). The position
-// window and the environment analysis show their series this way.
-void reiheZeichnen(StreuDiagramm& d, SharedRecords& r, int massArt);
+// The position series of `a` (the X and Y points, the zero points, the
+// current point, the grid and "all points" switches) in the scatter: ranges
+// from the series, labelled in the context's unit system, stored in Bereich
+// of the X and Y axes, the background drawn again when a rounded range
+// differs from LetzterBereich (0 forces it). The position window and the
+// environment analysis show their series this way.
+void reiheZeichnen(StreuDiagramm& d, const PosArbeit& a);
 
 } // namespace lunqar::ui

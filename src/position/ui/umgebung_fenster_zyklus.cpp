@@ -152,7 +152,7 @@ void FormUmgebungsAnalyse::neuerMesswert(EmpfaengerAntwort& r)
         setWertFarbe(p.gueltig && anfrage ? Gelb : Weiss);
     if (p.gueltig) {
         const OMesswert w = o_MesswertRechnen(r.RohX, r.RohY, k.KameraPort_O.Montage, app().MassArt, false, 0, 0.0);
-        if (o_MesswertAnhaengen(s, w, uhr_.jetzt()) == PunktErgebnis::ReiheVoll) {
+        if (o_MesswertAnhaengen(posArbeit(), w, uhr_.jetzt()) == PunktErgebnis::ReiheVoll) {
             if (!lauf_.laeuft)
                 reiheVollMelden();
         } else {
@@ -192,10 +192,10 @@ void FormUmgebungsAnalyse::laufAuswerten()
     timer(Uhr::Polling)->start();
     kurven_ = UKurven();
     if (gelaufen) {
-        SharedRecords& r = app().records;
+        const PosArbeit a = posArbeit();
         bool okX = false, okY = false;
-        const double sx = o_Sigma(r, r.PosX, okX);
-        const double sy = o_Sigma(r, r.PosY, okY);
+        const double sx = o_Sigma(a, *a.x, okX);
+        const double sy = o_Sigma(a, *a.y, okY);
         // The curves are millimetres whatever the readings are shown in.
         const double mm = app().MassArt != 0 ? 0.0254 : 1.0;
         if (okX && okY)
