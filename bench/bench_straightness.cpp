@@ -91,7 +91,7 @@ void DateiSpeichernUndLaden(benchmark::State& state)
     const bool text = state.range(0) != 0;
     for (auto _ : state) {
         QString pfad = dir.filePath("BENCH.G");
-        if (!g_DateiSpeichern(GerArbeit{&l.kopf, &l.x, &l.y, nullptr, &datei, 0}, pfad, text) || g_DateiLaden(pfad, gelesen, live) != LadeBefund::Geladen)
+        if (!g_DateiSpeichern(GerArbeit{&l.kopf, &l.x, &l.y, nullptr, &datei, 0}, pfad, text) || g_DateiLaden(GerArbeit{.kopf = &live, .datei = &gelesen}, pfad) != LadeBefund::Geladen)
             state.SkipWithError("save or load failed");
     }
     state.SetLabel(text ? "with text export" : "record only");

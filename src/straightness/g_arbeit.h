@@ -4,7 +4,10 @@
 // the unit system it is shown in. The window uses gerArbeit() (g_global.h),
 // which points at the program's records; tests, the QVS segments and anyone
 // with records of their own build their own. A routine reaches only what it
-// is given here.
+// is given here, and says which of it it needs: the loader, for one, needs
+// only the header and the file record, so a caller loading into a buffer of
+// its own (the statistics set, the parallelism import) leaves the axes and
+// the distance readings null.
 #include "core/records_g.h"
 
 namespace lunqar {

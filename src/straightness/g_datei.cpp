@@ -314,20 +314,19 @@ QString g_UmwandelnFrage(const QString& pfad)
     return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
 }
 
-bool g_DateiLadenMitFrage(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
                           const std::function<bool(const QString& titel, const QString& text)>& frage,
                           const char* prozedur)
 {
-    LadeBefund b = g_DateiLaden(pfad, datei, liveKopf, prozedur, AltesFormat::Melden);
+    LadeBefund b = g_DateiLaden(arbeit, pfad, prozedur, AltesFormat::Melden);
     if (b == LadeBefund::Umwandeln) {
         const bool ja = frage && frage(QStringLiteral("LUNQAR-") + DicText(5500), g_UmwandelnFrage(pfad));
-        b = g_DateiLaden(pfad, datei, liveKopf, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
+        b = g_DateiLaden(arbeit, pfad, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
     }
     return b == LadeBefund::Geladen;
 }
 
-LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur,
-                        AltesFormat altesFormat)
+LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat)
 {
     // The length is taken without an open that could create the file.
     const QFileInfo info(pfad);
@@ -372,13 +371,13 @@ LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liv
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
             return LadeBefund::Abgelehnt;
         }
-        liveKopf.DateiStand.Geaendert = -1;
+        arbeit.kopf->DateiStand.Geaendert = -1;
     }
 
     // Index fields outside the line are reset, and the user is told so.
     if (korrigiert)
         Warnung(titelFenster(), DicText(GDateiText::IndexKorrigiert));
-    datei = std::move(neu);
+    *arbeit.datei = std::move(neu);
     return LadeBefund::Geladen;
 }
 

@@ -2,8 +2,8 @@
 // The straightness file (*.G): one record of 6878 bytes, and the five older
 // layouts recognised by their length alone, converted into the current record.
 //
-// The functions fill the transfer record given (GerDatei in the program); the
-// caller takes it over into its live records. A file whose counts or indexes
+// The functions fill the transfer record given (the context's file record,
+// GerDatei in the program); the caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
 // whose reference MPs lie outside the line is loaded with them reset.
 #include "core/lade_befund.h"
@@ -61,15 +61,17 @@ QByteArray g_SatzBytes(const DateiSatz_G& satz);
 bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, const GSegmente* segmente = nullptr,
                       const char* prozedur = "g_DateiSpeichern");
 
-// Fills datei from the file. It never asks: an older version is converted,
-// refused without a message, or reported (Umwandeln, nothing touched) as
-// altesFormat says. A converted measurement is marked modified in the live
-// header and in the record taken over. Abgelehnt (datei unchanged) after a
-// message, or without one for a conversion refused. The titles of its boxes
-// name prozedur. A window asks its user with g_UmwandelnFrage's text
+// Fills the context's file record from the file; of the context it reaches
+// only the file record and the header (axes and distance readings may be
+// null). It never asks: an older version is converted, refused without a
+// message, or reported (Umwandeln, nothing touched) as altesFormat says. A
+// converted measurement is marked modified in the context's header and in
+// the record taken over. Abgelehnt (file record unchanged) after a message,
+// or without one for a conversion refused. The titles of its boxes name
+// prozedur. A window asks its user with g_UmwandelnFrage's text
 // (g_DateiLadenMitFrage below).
-LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
-                        const char* prozedur = "g_DateiLaden", AltesFormat altesFormat = AltesFormat::Melden);
+LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur = "g_DateiLaden",
+                        AltesFormat altesFormat = AltesFormat::Melden);
 
 // The question before an older file is converted: its version ("V6.13 : ")
 // and text 6010.
@@ -80,8 +82,8 @@ QString g_UmwandelnFrage(const QString& pfad);
 // was. The question itself belongs to the window layer, which passes it in;
 // so a window of another kind (the parallelism import) can load a
 // straightness file without the straightness window's library. True when
-// the file was loaded.
-bool g_DateiLadenMitFrage(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+// the file was loaded. The context as for g_DateiLaden.
+bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
                           const std::function<bool(const QString& titel, const QString& text)>& frage,
                           const char* prozedur = "g_DateiLaden");
 

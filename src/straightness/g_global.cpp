@@ -53,8 +53,7 @@ bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente)
 
 LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat)
 {
-    const GerArbeit a = gerArbeit();
-    return g_DateiLaden(pfad, *a.datei, *a.kopf, "g_DateiLaden", altesFormat);
+    return g_DateiLaden(gerArbeit(), pfad, "g_DateiLaden", altesFormat);
 }
 
 bool g_DateiKonvertieren(const QString& pfad)

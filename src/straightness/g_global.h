@@ -29,7 +29,8 @@ void g_PosAusDistanz();
 // the setting AsciiDatei of section LunqarInfo is true. segmente: the records
 // of the multi-segment mode while it is active.
 bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente = nullptr);
-// Fills GerDatei; a conversion marks GerKopf modified.
+// g_DateiLaden on gerArbeit(): fills GerDatei; a conversion marks GerKopf
+// modified.
 LadeBefund g_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 bool g_DateiKonvertieren(const QString& pfad);
 bool g_AsciiDateiSpeichern(const QString& pfad, const GSegmente* segmente = nullptr);

@@ -28,11 +28,19 @@ namespace {
 
 constexpr double L = 32767.0;
 
+// The loader's context around a buffer and a header of the test's own, as
+// the statistics set and the parallelism import build it: no axes, no
+// distance readings.
+GerArbeit puffer(DateiSatz_G& datei, MessKopf_G& live)
+{
+    return GerArbeit{.kopf = &live, .datei = &datei};
+}
+
 // The loader as a caller without a user calls it: no question, an older
 // version reported.
 bool geladen(const QString& p, DateiSatz_G& datei, MessKopf_G& live)
 {
-    return g_DateiLaden(p, datei, live) == LadeBefund::Geladen;
+    return g_DateiLaden(puffer(datei, live), p) == LadeBefund::Geladen;
 }
 
 // ---- comparing the program's record with the independent one --------------
@@ -279,7 +287,7 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     datei.MessKopf_G.OffsetMP = 9;
     MessKopf_G live;
     msg.script.antworten = {MsgAntwort::Yes};
-    ASSERT_TRUE(ui::g_DateiOeffnen(p, datei, live));
+    ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_EQ(msg.script.boxes[0].text.left(8), QString::fromLatin1(l.name) + " : ");
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
@@ -325,7 +333,7 @@ TEST_P(GDateiAlt, NeinOderAbbrechenLaesstAllesStehen)
         const DateiSatz_G vorher = datei;
         MessKopf_G live;
         msg.script.antworten = {antwort};
-        EXPECT_FALSE(ui::g_DateiOeffnen(p, datei, live));
+        EXPECT_FALSE(ui::g_DateiOeffnen(puffer(datei, live), p));
         EXPECT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(datei, vorher);
         EXPECT_EQ(live.DateiStand.Geaendert, 0);
@@ -345,12 +353,12 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     const DateiSatz_G vorher = datei;
     MessKopf_G live;
     for (AltesFormat f : {AltesFormat::Melden, AltesFormat::Ablehnen}) {
-        EXPECT_EQ(g_DateiLaden(p, datei, live, "g_DateiLaden", f),
+        EXPECT_EQ(g_DateiLaden(puffer(datei, live), p, "g_DateiLaden", f),
                   f == AltesFormat::Melden ? LadeBefund::Umwandeln : LadeBefund::Abgelehnt);
         EXPECT_EQ(datei, vorher);
         EXPECT_EQ(live.DateiStand.Geaendert, 0);
     }
-    EXPECT_EQ(g_DateiLaden(p, datei, live, "g_DateiLaden", AltesFormat::Umwandeln), LadeBefund::Geladen);
+    EXPECT_EQ(g_DateiLaden(puffer(datei, live), p, "g_DateiLaden", AltesFormat::Umwandeln), LadeBefund::Geladen);
     EXPECT_EQ(live.DateiStand.Geaendert, -1);
     DateiSatz_G direkt;
     ASSERT_TRUE(g_DateiKonvertieren(p, direkt));
@@ -561,7 +569,7 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         datei.MessKopf_G.MessTexte.Bediener = "unberuehrt";
         const DateiSatz_G vorher = datei;
         MessKopf_G live;
-        const bool ok = ui::g_DateiOeffnen(p, datei, live);
+        const bool ok = ui::g_DateiOeffnen(puffer(datei, live), p);
         const bool alt = f.layout != &roh::V630;
         const std::size_t fragen = alt ? 1 : 0;
         switch (f.erwartung) {

@@ -43,10 +43,11 @@ void PZyklus::geradheitImportieren()
 bool PZyklus::geradheitImportieren(const QString& pfad)
 {
     // A buffer of its own: the straightness records (an open straightness
-    // measurement, its modified mark) are no business of this window.
+    // measurement, its modified mark) are no business of this window. The
+    // loader needs no axes or distance readings.
     DateiSatz_G puffer;
     MessKopf_G kopf;
-    if (!g_DateiLadenMitFrage(pfad, puffer, kopf, &DokumentBefehle::umwandelnFragen))
+    if (!g_DateiLadenMitFrage(GerArbeit{.kopf = &kopf, .datei = &puffer}, pfad, &DokumentBefehle::umwandelnFragen))
         return false;
     ParArbeit a = parArbeit();
     a.aktMessArt = f_.art_;

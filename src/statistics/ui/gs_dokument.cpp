@@ -53,6 +53,13 @@ QString messOrdner()
     return MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()));
 }
 
+// What a file is loaded into: the set's buffer and header (a conversion marks
+// the set modified); the set keeps axes of its own, none for the loader.
+GerArbeit ladeArbeit(StatSatz& satz)
+{
+    return GerArbeit{.kopf = &satz.Kopf, .datei = &satz.Datei};
+}
+
 } // namespace
 
 GsDokument::GsDokument(GsAnschluss anschluss)
@@ -210,7 +217,7 @@ void GsDokument::oeffnen()
         // The user chose the file: an older version is converted after the
         // question, as in the straightness window.
         if (!pfad.isEmpty())
-            aufnehmen(pfad, [&] { return g_DateiOeffnen(pfad, satz_.Datei, satz_.Kopf); });
+            aufnehmen(pfad, [&] { return g_DateiOeffnen(ladeArbeit(satz_), pfad); });
     }
     if (a_.aktualisieren)
         a_.aktualisieren(0);
@@ -219,7 +226,7 @@ void GsDokument::oeffnen()
 bool GsDokument::hinzufuegen(const QString& pfad, AltesFormat altesFormat)
 {
     return aufnehmen(pfad, [&] {
-        return g_DateiLaden(pfad, satz_.Datei, satz_.Kopf, "g_DateiLaden", altesFormat) == LadeBefund::Geladen;
+        return g_DateiLaden(ladeArbeit(satz_), pfad, "g_DateiLaden", altesFormat) == LadeBefund::Geladen;
     });
 }
 

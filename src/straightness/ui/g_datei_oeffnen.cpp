@@ -6,15 +6,14 @@
 
 namespace lunqar::ui {
 
-bool g_DateiOeffnen(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur)
+bool g_DateiOeffnen(const GerArbeit& arbeit, const QString& pfad, const char* prozedur)
 {
-    return g_DateiLadenMitFrage(pfad, datei, liveKopf, &DokumentBefehle::umwandelnFragen, prozedur);
+    return g_DateiLadenMitFrage(arbeit, pfad, &DokumentBefehle::umwandelnFragen, prozedur);
 }
 
 bool g_DateiOeffnen(const QString& pfad)
 {
-    const GerArbeit a = gerArbeit();
-    return g_DateiOeffnen(pfad, *a.datei, *a.kopf);
+    return g_DateiOeffnen(gerArbeit(), pfad);
 }
 
 } // namespace lunqar::ui

@@ -6,15 +6,17 @@
 // is converted here after the question (text 6010 after the version) was
 // answered Yes. Any other answer leaves everything as it was, without a
 // further message.
-#include "core/records_g.h"
+#include "straightness/g_arbeit.h"
 
 #include <QString>
 
 namespace lunqar::ui {
 
-bool g_DateiOeffnen(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
-                    const char* prozedur = "g_DateiLaden");
-// On the program's records: GerDatei, a conversion marks GerKopf modified.
+// Into the file record of the context; a conversion marks its header
+// modified (axes and distance readings may be null).
+bool g_DateiOeffnen(const GerArbeit& arbeit, const QString& pfad, const char* prozedur = "g_DateiLaden");
+// On the program's records (gerArbeit()): GerDatei, a conversion marks
+// GerKopf modified.
 bool g_DateiOeffnen(const QString& pfad);
 
 } // namespace lunqar::ui

@@ -613,7 +613,7 @@ void QvsModus::laden()
     if (!pfad.isEmpty()) {
         DateiSatz_G satz;
         MessKopf_G& k = rec().GerKopf;
-        if (g_DateiOeffnen(pfad, satz, k, "g_QVSDateiLaden")) {
+        if (g_DateiOeffnen(GerArbeit{.kopf = &k, .datei = &satz}, pfad, "g_QVSDateiLaden")) {
             // A file of another line does not fit the segments: the mode
             // and the measurement stay as they were.
             QvsGeometrie g;
