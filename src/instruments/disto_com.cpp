@@ -89,6 +89,11 @@ int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r)
 
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
         meldungen().beep();
