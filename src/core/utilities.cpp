@@ -1,5 +1,6 @@
 #include "core/utilities.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,10 +86,26 @@ double MonotonSekunden()
 
 namespace {
 
+// User input left in the window system's queue by a pass that excluded it
+// is not always looked at again by the next pass that would take it (the
+// GLib event loop skips it until something wakes it): a wait that kept
+// input out wakes the loop as it ends, so whichever loop runs next and
+// takes input finds it.
+struct EingabenWecken {
+    bool aus;
+    ~EingabenWecken()
+    {
+        if (aus)
+            if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+                d->wakeUp();
+    }
+};
+
 bool wartenMit(double sekunden, bool mitMeldungen, QEventLoop::ProcessEventsFlags flags,
                const std::function<bool()>& fertig)
 {
     const bool ereignisse = mitMeldungen && QCoreApplication::instance() != nullptr;
+    const EingabenWecken wecken{ereignisse && flags.testFlag(QEventLoop::ExcludeUserInputEvents)};
     auto erfuellt = [&fertig] { return fertig && fertig(); };
     if (!(sekunden > 0)) {
         if (ereignisse)
@@ -166,8 +183,7 @@ void Warten(double sekunden, bool mitMeldungen)
 
 void EreignisseOhneEingaben()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(wartenFlags());
+    Warten(0, true);
 }
 
 } // namespace lunqar

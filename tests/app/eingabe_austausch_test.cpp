@@ -16,6 +16,9 @@
 #include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>

@@ -65,4 +65,9 @@ void schliessenEinreihen(QWidget* w)
         QWindowSystemInterface::handleCloseEvent<Async>(f);
 }
 
+int eingereihteEreignisse()
+{
+    return QWindowSystemInterface::windowSystemEventsQueued();
+}
+
 } // namespace lunqar::test

@@ -19,5 +19,7 @@ void doppelKlickEinreihen(QWidget* w, QPoint pos = {});
 void tasteEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier);
 // The close box of w's window.
 void schliessenEinreihen(QWidget* w);
+// Events the window system has queued and the program not yet taken.
+int eingereihteEreignisse();
 
 } // namespace lunqar::test

@@ -59,6 +59,9 @@ struct Fenster {
             tasteEinreihen(&w, Qt::Key_F9);
             seit.start();
         });
+        // The wait looks at its condition after every event: a timer ticks.
+        QTimer takt;
+        takt.start(10);
         imWarten = true;
         Warten(frist(10000) / 1000.0, true, [&] {
             return seit.isValid() && (fertig ? fertig() : seit.elapsed() >= 150);
@@ -75,6 +78,8 @@ TEST(WartenEingabe, ClickAndKeyDuringTheWaitRunOnceRightAfterIt)
     EXPECT_TRUE(f.wartenMitEingabe());
     EXPECT_EQ(f.klicks, 0);
     EXPECT_EQ(f.tasten, 0);
+    EXPECT_GE(eingereihteEreignisse(), 4);   // kept by the window system
+    // The loop that called the wait takes it.
     ASSERT_TRUE(warten([&] { return f.klicks == 1 && f.tasten == 1; }));
     // Once each, never again.
     Warten(0.05, true);
@@ -94,6 +99,7 @@ TEST(WartenEingabe, TheOnePassWithoutInputLeavesItQueued)
         EreignisseOhneEingaben();
     Warten(0, true);
     EXPECT_EQ(f.klicks, 0);
+    EXPECT_GE(eingereihteEreignisse(), 2);
     ASSERT_TRUE(warten([&] { return f.klicks == 1; }));
 }
 
@@ -116,3 +122,4 @@ TEST(WartenEingabe, TheSearchScopeServesInputInsideTheWait)
 
 } // namespace
 } // namespace lunqar::test
+

@@ -142,7 +142,7 @@ void MessFenster::latchAbgelaufen()
     // exchange ends; an overdue one has not yet had its turn. A device that
     // fails takes nothing up: during its recovery the request lapses at once,
     // and one whose latch ran out during the failed exchange lapses when the
-    // recovery begins (ausfallBeginnt()).
+    // recovery begins (Ausfall).
     if (ausfaelle_ == 0) {
         latchUeberfaellig_ = true;
         if (transaktionLaeuft())
