@@ -144,13 +144,17 @@ TEST_F(EingabeImAustausch, MainWindowCommandsDuringAPollRunOnceAfterItNeverRefus
         bool klickImAustausch = false;
         QMetaObject::Connection c = QObject::connect(h.befehl(QString::fromUtf8(b.knopf)), &QAction::triggered,
                                                      [&] { ++geoeffnet; });
+        bool untaetigImPoll = false;
         imAustausch(g->kameraPort(), [&] {
             klickEinreihen(knopf);
             klickImAustausch = g && g->kameraPort().austauschLaeuft();
+            // A poll in flight is no measurement.
+            untaetigImPoll = g && g->untaetig();
         });
         ASSERT_TRUE(warten([&] { return b.offen() != nullptr; })) << texte().join('|').toStdString();
         QObject::disconnect(c);
         EXPECT_TRUE(klickImAustausch);
+        EXPECT_TRUE(untaetigImPoll);
         EXPECT_GT(zeuge.eingaben, vorher);
         EXPECT_EQ(zeuge.imAustausch, 0);
         EXPECT_EQ(geoeffnet, 1);
