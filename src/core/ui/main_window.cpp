@@ -409,6 +409,7 @@ void MainWindow::erstAktivierung()
             gesperrt.append(a);
         }
     }
+    const bool leisteAn = menuBar()->isEnabled();   // a modal window may have it off
     menuBar()->setEnabled(false);
     bool weiter = true;
     {
@@ -417,7 +418,7 @@ void MainWindow::erstAktivierung()
         weiter = erstArbeit_ ? erstArbeit_() : true;
         sucheLaeuft_ = false;
     }
-    menuBar()->setEnabled(true);
+    menuBar()->setEnabled(leisteAn);
     for (const QPointer<QAction>& a : std::as_const(gesperrt))
         if (a)
             a->setEnabled(true);
