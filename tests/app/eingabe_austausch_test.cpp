@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,9 +45,13 @@ public:
     int tasten = 0;
     int schliessen = 0;
     bool dicBeimSchliessen = false;
+    // A window of this name shown: how often, and how often during an exchange.
+    QString beobachtet;
+    int gezeigt = 0;
+    int gezeigtImAustausch = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -57,6 +63,12 @@ protected:
         case QEvent::KeyRelease:
             ++eingaben;
             imAustausch += imAustausch_();
+            break;
+        case QEvent::Show:
+            if (!beobachtet.isEmpty() && o->objectName() == beobachtet) {
+                ++gezeigt;
+                gezeigtImAustausch += imAustausch_();
+            }
             break;
         case QEvent::Close:
             if (schliessen++ == 0)
@@ -167,6 +179,48 @@ TEST_F(EingabeImAustausch, MainWindowCommandsDuringAPollRunOnceAfterItNeverRefus
         ASSERT_TRUE(warten([&] { return g->istOnline() && g->timer("tmrPolling")->isActive(); }));
         ASSERT_TRUE(pollt(2));
     }
+    EXPECT_TRUE(verschraenkt().isEmpty()) << verschraenkt().join('\n').toStdString();
+}
+
+TEST_F(EingabeImAustausch, SettingsThroughTheMenusDuringPollsOpenOnceNeverRefused)
+{
+    // Extras > Settings > Straightness, each click arriving while a poll
+    // waits for its reply: each menu opens after it, the dialog once.
+    QPointer<ui::FormGeradheit> g = langsamOeffnen();
+    ASSERT_NE(g, nullptr);
+    ui::MainWindow& h = verdrahtet();
+    Zeuge zeuge([g] { return g && g->kameraPort().austauschLaeuft(); });
+    zeuge.beobachtet = QStringLiteral("FormOptionsG");
+    // The main window's own menus (the measuring window has menus of its own).
+    auto untermenue = [](const QList<QAction*>& aktionen, const char* name) -> QMenu* {
+        for (QAction* a : aktionen)
+            if (a->menu() && a->menu()->objectName() == QLatin1String(name))
+                return a->menu();
+        return nullptr;
+    };
+    QMenu* extras = untermenue(h.menuBar()->actions(), "M_Extras");
+    QMenu* grund = extras ? untermenue(extras->actions(), "M_IniFile") : nullptr;
+    QAction* gerade = h.befehl(QStringLiteral("M_File_G"));
+    ASSERT_TRUE(extras && grund && gerade && gerade->isEnabled());
+    imAustausch(g->kameraPort(), [&] {
+        klickEinreihen(h.menuBar(), h.menuBar()->actionGeometry(extras->menuAction()).center());
+    });
+    ASSERT_TRUE(warten([&] { return extras->isVisible(); }));
+    imAustausch(g->kameraPort(), [&] { klickEinreihen(extras, extras->actionGeometry(grund->menuAction()).center()); });
+    ASSERT_TRUE(warten([&] { return grund->isVisible(); }));
+    amModalenDialog(QStringLiteral("FormOptionsG"), [](QWidget* d) {
+        if (auto* dlg = qobject_cast<QDialog*>(d))
+            dlg->reject();
+    });
+    imAustausch(g->kameraPort(), [&] { klickEinreihen(grund, grund->actionGeometry(gerade).center()); });
+    ASSERT_TRUE(warten([&] { return zeuge.gezeigt == 1 && QApplication::activeModalWidget() == nullptr; }))
+        << texte().join('|').toStdString();
+    EXPECT_EQ(zeuge.gezeigtImAustausch, 0);
+    EXPECT_EQ(zeuge.imAustausch, 0);
+    EXPECT_FALSE(texte().contains(DicText(6090))) << texte().join('|').toStdString();
+    ASSERT_TRUE(warten([&] { return g->timer("tmrPolling")->isActive(); }));
+    ASSERT_TRUE(pollt(2));
+    EXPECT_EQ(zeuge.gezeigt, 1);
     EXPECT_TRUE(verschraenkt().isEmpty()) << verschraenkt().join('\n').toStdString();
 }
 
