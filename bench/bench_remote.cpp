@@ -193,12 +193,15 @@ bool wartenBis(const std::function<bool()>& f, int ms)
     return f();
 }
 
-// One client connects, writes `anzahl` one-line requests at once (every
-// second one "zorvek_stop", the others unknown) and reads until every reply
-// has come, then leaves. Milliseconds from the first byte written to the
-// last reply read; -1 when they did not all come within a minute.
+// Once the server has let the last client go, one client connects, writes
+// `anzahl` one-line requests at once (every second one "zorvek_stop", the
+// others unknown) and reads until every reply has come, then leaves.
+// Milliseconds from the first byte written to the last reply read; -1 when
+// they did not all come within a minute.
 double flut(quint16 port, int anzahl, const std::function<bool()>& bedient)
 {
+    if (!wartenBis([&] { return !bedient(); }, 5000))
+        return -1;
     QTcpSocket c;
     c.connectToHost(QHostAddress::LocalHost, port);
     if (!wartenBis([&] { return c.state() == QAbstractSocket::ConnectedState && bedient(); }, 5000))
