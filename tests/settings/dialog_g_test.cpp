@@ -3,6 +3,8 @@
 // open measurement reached through the open-window interface.
 #include "einstellungs_fixture.h"
 
+#include "common/test_support.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/leerwert.h"
@@ -235,6 +237,26 @@ TEST_F(GDialog, MehrsegmentGanzGruenSonstRotUndGesperrt)
     EXPECT_TRUE(d.segmentZahlRot());
     EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
     EXPECT_EQ(d.feld(AnzMPs)->text(), "2");
+}
+
+TEST_F(GDialog, SegmentZahlAufGruenUndRotLesbar)
+{
+    standardBaum();
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    setzen("MessInfo_G", "AnzMPs", "20");
+    setzen("MessInfo_G", "AnzSegment", "2");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+    FormOptionsG d;
+    zeigen(d);
+    ASSERT_FALSE(d.segmentZahlRot());
+    // The points per segment: a result, dark on its green or red.
+    EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "green";
+    tippen(d.feld(AnzMPs), "21");
+    tippen(d.feld(AnzSegment), "3");
+    d.feld(Ueberlappung)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(d.segmentZahlRot());
+    EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "red";
 }
 
 TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)
