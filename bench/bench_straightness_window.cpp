@@ -7,11 +7,14 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
+#include "core/ui/main_window.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -107,8 +110,9 @@ void BM_TasteBisPunkt(benchmark::State& state)
 }
 BENCHMARK(BM_TasteBisPunkt)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Notes the time of the first paint of the X diagram after a point was
-// stored: the point shown.
+// Notes when the repaint that shows a stored point has ended: the first
+// paint of the X diagram after the point was stored, once the window's whole
+// repaint (toolbar, panels, both diagrams) is through.
 class PunktGezeigt : public QObject {
 public:
     explicit PunktGezeigt(const QElapsedTimer& uhr) : uhr_(uhr) {}
@@ -120,7 +124,7 @@ protected:
     {
         if (erwartet_ && e->type() == QEvent::Paint) {
             erwartet_ = false;
-            ns = uhr_.nsecsElapsed();
+            QTimer::singleShot(0, this, [this] { ns = uhr_.nsecsElapsed(); });
         }
         return QObject::eventFilter(o, e);
     }
@@ -130,20 +134,32 @@ private:
     bool erwartet_ = false;
 };
 
-// The toolbar's measuring key clicked, and its menu shortcut Ctrl+M pressed
-// (one handler), in turn, 20 each: from the click or the key to the stored
-// point painted in the X diagram. Each starts right after a poll, so both
-// wait the same for the next one. Counters: the medians and their
-// difference in ms; target: the key within 5 ms of Ctrl+M.
+// The toolbar's measuring key clicked (the pointer resting on it first), and
+// its menu shortcut Ctrl+M pressed (one handler), in turn, 20 each, in the
+// window as the program shows it (maximized in the main window's work area):
+// from the click or the key to the stored point on the screen. Each starts
+// right after a poll, so both wait the same for the next one. Counters: the
+// medians and their difference in ms; target: the key within 5 ms of Ctrl+M.
+// On a virtual X screen the click goes the way of a user's:
+//   QT_QPA_PLATFORM=xcb xvfb-run bench_straightness_window --benchmark_filter=KnopfGegenStrgM
 void BM_KnopfGegenStrgM(benchmark::State& state)
 {
     auto sim = simStarten({"--noise", "0", "--x", "0.1"});
-    auto f = sim ? fensterOeffnen() : nullptr;
-    if (!f || !f->istOnline()) {
+    if (!sim) {
         state.SkipWithError("simulator not reachable");
         return;
     }
-    f->activateWindow();
+    ui::MainWindow haupt;
+    ui::wireStraightness(haupt);
+    haupt.setGeometry(0, 0, 1280, 1000);
+    haupt.show();
+    app().records.GerKopf.DateiStand.DateiStatus = 0;
+    QPointer<FormGeradheit> f = ui::geradheitOeffnen(haupt);
+    if (!f || !wartenAuf([&] { return f->eingerichtet() && f->istOnline(); })) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    haupt.activateWindow();
     wartenAuf([&] { return f->isActiveWindow(); });
     FormGeradheit::pausen().nachMP = 0.0;
     QWidget* knopf = f->findChild<QToolBar*>(QStringLiteral("tbrGeradheit"))
@@ -152,24 +168,28 @@ void BM_KnopfGegenStrgM(benchmark::State& state)
     QElapsedTimer uhr;
     PunktGezeigt gezeigt(uhr);
     diagramm->installEventFilter(&gezeigt);
-    QObject::connect(f.get(), &FormGeradheit::punktGemessen, &gezeigt, [&](int) { gezeigt.erwarten(); });
+    QObject::connect(f.data(), &FormGeradheit::punktGemessen, &gezeigt, [&](int) { gezeigt.erwarten(); });
+    auto nachEinemPoll = [&] {
+        const int t0 = f->transaktionen();
+        while (f->transaktionen() == t0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    };
     std::vector<double> perKnopf, perTaste;
     for (auto _ : state) {
         for (int i = 0; i < 40; ++i) {
             app().records.GerKopf.MPBlock.AktMP = 1;
-            // Idle, then right after a poll.
             wartenAuf([&] { return f->tastenstatus() == QLatin1String("K") && knopf->isEnabled(); });
-            warten(60);
-            const int t0 = f->transaktionen();
-            while (f->transaktionen() == t0)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-            gezeigt.ns = -1;
-            uhr.start();
             const bool mitKnopf = i % 2 == 0;
             if (mitKnopf)
-                QTest::mouseClick(knopf, Qt::LeftButton);
+                QTest::mouseMove(knopf, knopf->rect().center());
+            warten(60);
+            nachEinemPoll();
+            gezeigt.ns = -1;
+            uhr.start();
+            if (mitKnopf)
+                QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
             else
-                QTest::keyClick(f.get(), Qt::Key_M, Qt::ControlModifier);
+                QTest::keyClick(f.data(), Qt::Key_M, Qt::ControlModifier);
             while (gezeigt.ns < 0 && uhr.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
             if (gezeigt.ns < 0) {
@@ -186,6 +206,7 @@ void BM_KnopfGegenStrgM(benchmark::State& state)
     state.counters["toolbar_ms"] = median(perKnopf);
     state.counters["ctrl_m_ms"] = median(perTaste);
     state.counters["difference_ms"] = median(perKnopf) - median(perTaste);
+    delete f.data();
 }
 BENCHMARK(BM_KnopfGegenStrgM)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -250,6 +271,9 @@ BENCHMARK(BM_AdaptJAbstand)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTim
 int main(int argc, char** argv)
 {
     // Offscreen unless a platform is given (a virtual X screen for the
+    // toolbar's key as a user's click reaches it).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        // Offscreen unless a platform is given (a virtual X screen for the
     // toolbar's key as a user's click reaches it).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
