@@ -10,7 +10,7 @@
 #include "core/formate.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
