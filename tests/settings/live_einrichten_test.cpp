@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -147,6 +148,21 @@ TEST_F(LiveEinrichten, DialogSchreibtNurDieEinstellungenUndLaesstDieAnzeigeWieEi
     f->tasteGedrueckt(QStringLiteral("XYMP1"));
     ASSERT_TRUE(warten([f] { return f->wertText(0).contains(QLatin1String("0.2")); })) << f->wertText(0).toStdString();
     EXPECT_EQ(f->wertText(0), "0.2000  ");
+
+    // Opened again, the display works with the new mounting and decimals.
+    QPointer<FormXyzNum> alt = f;
+    f->close();
+    ASSERT_TRUE(warten([&] { return alt.isNull(); }));
+    QAction* start = m_haupt->befehl(QStringLiteral("3D_NUM"));
+    ASSERT_TRUE(warten([start] { return start->isEnabled(); }));
+    start->trigger();
+    f = FormXyzNum::offen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([f] { return f->eingerichtet() && f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
+    EXPECT_EQ(app().records.PosKopf.KameraPort_O.Montage, 2);
+    f->tasteGedrueckt(QStringLiteral("XYMP1"));
+    ASSERT_TRUE(warten([f] { return f->wertText(0).contains(QLatin1String("0.2")); })) << f->wertText(0).toStdString();
+    EXPECT_EQ(f->wertText(0), "-0.2  ");
 }
 
 } // namespace
