@@ -39,6 +39,9 @@ FormOptionsG::FormOptionsG(QWidget* parent) : EinstellungsDialog(8000, 5300, par
 {
     setObjectName(QStringLiteral("FormOptionsG"));
     fensterOffen_ = offenesFenster(MessArt::Geradheit) != nullptr;
+    // The counts, lengths and segments hang together: a stored value out of
+    // its range (an overlap of 1) is not saved again unseen.
+    beimSpeichernAllePruefen();
     aufbauen();
     setCaptions();
     laden();
