@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -270,7 +271,13 @@ bool InstrumentVerbindung::distanzLesen()
 
 void InstrumentVerbindung::erholen(const Erholung& e)
 {
+    // A request refused because another exchange waits on the port is no
+    // failure of the device: that exchange goes on, and nothing may close
+    // the port under it.
+    if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
+        return;
     const auto t = fenster_.transaktion();
+    const MessFenster::Ausfall ausfall(fenster_);
     if (an_.messungBeenden)
         an_.messungBeenden();
     QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
@@ -525,9 +532,30 @@ void InstrumentVerbindung::diagnoseUmschalten()
 
 void InstrumentVerbindung::statusAbfrage()
 {
+    // Through the window's queue: at once when no exchange runs, otherwise
+    // right after it, never inside it.
+    QPointer<InstrumentVerbindung> selbst(this);
+    fenster_.zurueckgestellt([selbst] {
+        if (selbst)
+            selbst->statusAbfrageJetzt();
+    });
+}
+
+void InstrumentVerbindung::statusAbfrageJetzt()
+{
+    using U = MessFenster::Uhr;
     const auto t = fenster_.transaktion();
-    QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
-    polling->stop();
+    // The measuring tick that runs pauses for the query and is the one that
+    // runs again after it (the poll when none ran): never a second beside it.
+    U weiter = U::Polling;
+    for (U u : {U::Justage, U::Adapt, U::Polling}) {
+        if (fenster_.timer(u)->isActive()) {
+            weiter = u;
+            break;
+        }
+    }
+    for (U u : {U::Polling, U::Justage, U::Adapt})
+        fenster_.timer(u)->stop();
     Warten(pausen().fehler, true);
     const EmpfaengerAntwort& r = kanal();
     if (kamera(QStringLiteral("S"), 0.5)) {
@@ -538,10 +566,15 @@ void InstrumentVerbindung::statusAbfrage()
         else if (r.AntwortTyp != QLatin1String("s"))
             setInfoIcon(QStringLiteral("ICONFRG"));
     } else {
+        // The recovery ends the measurement and starts the poll itself.
         kameraFehler();
+        weiter = U::Polling;
     }
     Warten(pausen().fehler, true);
-    polling->start();
+    for (U u : {U::Polling, U::Justage, U::Adapt})
+        if (u != weiter && fenster_.timer(u)->isActive())
+            return;
+    fenster_.timer(weiter)->start();
 }
 
 } // namespace lunqar::ui
