@@ -57,6 +57,15 @@ protected:
         return f;
     }
 
+    // Waits until the cycle is idle again after a request.
+    bool ruhig(ui::FormParallel* f)
+    {
+        return warten([f] {
+            return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive()
+                   && !f->timer("tmrMj")->isActive();
+        });
+    }
+
     bool verdrahtet_ = false;
 };
 
