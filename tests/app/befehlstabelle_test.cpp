@@ -521,6 +521,8 @@ TEST_F(Befehlstabelle_, TheProgramEndsFromAModalWindowOnceItHasClosed)
 
 TEST_F(Befehlstabelle_, AMaximisedStraightnessWindowComesBackAsItWasAfterAModalWindow)
 {
+    // The main window ready, its toolbar shown: the work area keeps its size.
+    ASSERT_TRUE(test::warten([&] { return w->erstAktivierungErledigt() && w->werkzeugleiste()->isVisible(); }));
     anhaengen(FensterZeile::Geradheit, 0);
     anhaengen(FensterZeile::Position, 1);
     w->befehl("M_Geradheit")->trigger();

@@ -47,13 +47,19 @@ protected:
         return f;
     }
 
-    int fragen() const
+    // The save questions asked (the text read while the dictionary is open:
+    // the program's end closes it).
+    int fragen()
     {
+        if (frage_.isEmpty())
+            frage_ = DicText(6009);
         int n = 0;
         for (const auto& b : m_msgs.script.boxes)
-            n += b.text == DicText(6009);
+            n += b.text == frage_;
         return n;
     }
+
+    QString frage_;
 };
 
 TEST_F(FensterSchliessen, TheCloseBoxClosesEveryModalWindowAndTheStraightnessWindowReturnsAsItWas)
@@ -105,6 +111,8 @@ TEST_F(FensterSchliessen, EndingTheProgramFromEveryModalWindowEndsIt)
         ui::MainWindow& h = verdrahtet();
         QPointer<MessFenster> f = oeffnen(h, m);
         ASSERT_NE(f, nullptr);
+        m_msgs.script.boxes.clear();
+        fragen();
         if (m.fragt) {
             // Cancel: the window and the program stay.
             m_msgs.script.antworten = {MsgAntwort::Cancel};
