@@ -537,5 +537,6 @@ TEST_F(Befehlstabelle_, AMaximisedStraightnessWindowComesBackAsItWasAfterAModalW
     ASSERT_TRUE(modalZu());
     EXPECT_TRUE(rahmen->isMaximized());
     EXPECT_EQ(rahmen->size(), groesse);
+    EXPECT_EQ(rahmen->size(), w->mdiArea()->viewport()->size());
     EXPECT_EQ(w->mdiArea()->activeSubWindow(), rahmen);
 }

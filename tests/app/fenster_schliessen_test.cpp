@@ -71,7 +71,6 @@ TEST_F(FensterSchliessen, TheCloseBoxClosesEveryModalWindowAndTheStraightnessWin
     auto* gRahmen = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_NE(gRahmen, nullptr);
     ASSERT_TRUE(warten([&] { return gRahmen->isMaximized(); }));
-    const QSize groesse = gRahmen->size();
     auto* gLeiste = g->findChild<QToolBar*>();
     ASSERT_NE(gLeiste, nullptr);
 
@@ -96,7 +95,7 @@ TEST_F(FensterSchliessen, TheCloseBoxClosesEveryModalWindowAndTheStraightnessWin
 
         // The straightness window as it was: maximised, its toolbar whole.
         EXPECT_TRUE(gRahmen->isMaximized());
-        EXPECT_EQ(gRahmen->size(), groesse);
+        EXPECT_EQ(gRahmen->size(), h.mdiArea()->viewport()->size());
         EXPECT_EQ(h.mdiArea()->activeSubWindow(), gRahmen);
         EXPECT_GE(gLeiste->width(), gLeiste->sizeHint().width());
         ASSERT_TRUE(warten([&] { return g->istOnline() && g->timer("tmrPolling")->isActive(); }));
