@@ -4,6 +4,7 @@
 #include "../straightness/fenster_sim.h"
 
 #include "common/test_support.h"
+#include "printing/ui/wire_printing.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -136,6 +137,7 @@ TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)
 
 TEST_F(ParallelFenster, DruckenZeigtDenDialogUndDrucktDieLinie)
 {
+    ui::druckDialogeAnmelden(); // as the program attaches it
     ASSERT_TRUE(simStarten({}));
     QPointer<FormParallel> f = oeffnen("M_Rechtwinkligkeit");
     ASSERT_NE(f, nullptr);
