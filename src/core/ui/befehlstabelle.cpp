@@ -334,6 +334,9 @@ QWidget* Befehlstabelle::zeigen(FensterZeile z, int art)
         return w;
     }
     modal_ = rahmen;
+    // Its only frame key is the close box: restored or minimised, a window
+    // without a maximise key could not come back to the whole work area.
+    rahmen->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     sperren(true);
     // The pointer goes back to the default at the window's first paint, and
     // again when it closes.
