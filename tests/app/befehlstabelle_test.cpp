@@ -472,6 +472,8 @@ TEST_F(Befehlstabelle_, TheCloseBoxOfAMaximisedModalWindowClosesIt)
     auto* rahmen = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     ASSERT_NE(rahmen, nullptr);
     ASSERT_TRUE(test::warten([&] { return rahmen->isMaximized() && f->isVisible(); }));
+    // The close box is the frame's only key: nothing shrinks the window.
+    EXPECT_FALSE(rahmen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     // The main window's menus stay blocked meanwhile.
     EXPECT_TRUE(test::menuesGesperrt(w->menuBar()));
     schliessBoxKlicken(*w);
