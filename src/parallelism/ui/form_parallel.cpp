@@ -340,8 +340,10 @@ void FormParallel::baueStatusleiste()
     imgMontage_ = new QLabel(form);
     imgMontage_->setObjectName(QStringLiteral("ImgMontage"));
     platz(imgMontage_, 1120, 180, 255, 380);
-    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 1930, 380, QStringLiteral("Receiver"));
-    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 3465, 180, 3255, 380, QStringLiteral("Intens."));
+    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 2800, 380, QStringLiteral("Receiver"));
+    // The receiver's measuring time ("Receiver: very short (0.5 s)") needs
+    // more room than the intensity line, which gives it.
+    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, QStringLiteral("Intens."));
     lblStatus_->setAutoFillBackground(true);
     hintergrund(lblStatus_, 0x0000FF);
     lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
