@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
@@ -364,10 +365,12 @@ void Befehlstabelle::sperren(bool an)
         vorherAktiv_.clear();
     }
     // The menus, not the bar: the close box of the maximised modal window
-    // sits in the bar's corner and must stay usable.
+    // sits in the bar's corner and must stay usable. The menus themselves,
+    // so that the bar greyed and restored meanwhile (the start-up search)
+    // leaves them as they are.
     for (QAction* m : haupt_.menuBar()->actions())
-        if (m->menu())
-            m->setEnabled(!an);
+        if (QMenu* menu = m->menu())
+            menu->setEnabled(!an);
     haupt_.werkzeugleiste()->setEnabled(!an && haupt_.erstAktivierungErledigt());
     if (an)
         maximiert_.clear();
