@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QTest>
@@ -123,6 +125,16 @@ bool menuesGesperrt(const QMenuBar* leiste)
 bool menuesFrei(const QMenuBar* leiste)
 {
     return alleMenues(leiste, true);
+}
+
+int dunkelsterGrauwert(QWidget* w, int rand)
+{
+    const QImage bild = w->grab().toImage();
+    int dunkel = 255;
+    for (int y = rand; y < bild.height() - rand; ++y)
+        for (int x = rand; x < bild.width() - rand; ++x)
+            dunkel = std::min(dunkel, qGray(bild.pixel(x, y)));
+    return dunkel;
 }
 
 } // namespace lunqar::test

@@ -48,4 +48,10 @@ bool menuesGesperrt(const QMenuBar* leiste);
 // True when every menu of the bar is usable.
 bool menuesFrei(const QMenuBar* leiste);
 
+// The darkest grey (0 black .. 255 white) a widget shows on screen inside a
+// margin of `rand` pixels, past its frame: below 80 where a dark text stands
+// on a light or coloured ground, the ground's own grey where the text is as
+// pale as the ground.
+int dunkelsterGrauwert(QWidget* w, int rand = 4);
+
 } // namespace lunqar::test
