@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -28,6 +29,9 @@ const QStringList& spalten()
 struct DicZustand {
     bool offen = false;
     QString spalte = "Deutsch";
+    // Language columns the open table has. A dictionary made elsewhere may
+    // lack the newer languages; their texts then come from "Deutsch".
+    QStringList vorhanden;
     std::unique_ptr<QSqlQuery> abfrage;   // prepared for the current column
     // Texts already read in the current column: a window's captions and the
     // main window's menus ask for the same numbers again and again, and the
@@ -52,7 +56,8 @@ void abfrageVorbereiten()
     QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
-    if (q->prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(z.spalte)))
+    const QString spalte = z.vorhanden.contains(z.spalte) ? z.spalte : QStringLiteral("null");
+    if (q->prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte)))
         z.abfrage = std::move(q);
 }
 
@@ -87,9 +92,14 @@ bool DicOeffnen(const QString& pfad, QString* fehler)
             return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)")
                              .arg(pfad, db.lastError().text()));
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select IDNr, %1 from DIC limit 1").arg(spalten().join(", "))))
+        if (!probe.exec(QStringLiteral("select IDNr, Deutsch from DIC limit 1")))
             return melde(QStringLiteral("Text dictionary is damaged: %1 (%2)")
                              .arg(pfad, probe.lastError().text()));
+        const QSqlRecord tabelle = db.record(QStringLiteral("DIC"));
+        zustand().vorhanden.clear();
+        for (const QString& s : spalten())
+            if (tabelle.indexOf(s) >= 0)
+                zustand().vorhanden << s;
     }
     zustand().offen = true;
     app().DbPfad = info.absoluteFilePath();
@@ -104,6 +114,7 @@ void DicSchliessen()
     DicZustand& z = zustand();
     z.abfrage.reset();
     z.gelesen.clear();
+    z.vorhanden.clear();
     z.offen = false;
     if (QSqlDatabase::contains(kVerbindung)) {
         {
