@@ -17,7 +17,11 @@
 #include "tcp_client.h"
 #include <QAction>
 #include <QDir>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QColor>
+#include <QListView>
+#include <QSignalSpy>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -146,12 +150,11 @@ protected:
         return !starten || fragen(*m_c, "zorvek_start\r\n", Ok);
     }
 
-    QStringList logTexte(FormTcpKomm* f) const
+    // The log as the window shows it, once its view has caught up.
+    static QStringList logTexte(FormTcpKomm* f)
     {
-        QStringList t;
-        for (int i = 0; i < f->log()->count(); ++i)
-            t << f->log()->item(i)->text();
-        return t;
+        EXPECT_TRUE(warteBis([f] { return !f->logWartet(); }));
+        return f->logTexte();
     }
 
     test::TestUmgebung m_umgebung;
