@@ -46,15 +46,6 @@ SharedRecords& rec()
 
 class ParallelMessen : public ParallelSimTest {
 protected:
-    // Waits until the cycle is idle again after a request.
-    bool ruhig(FormParallel* f)
-    {
-        return warten([f] {
-            return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive()
-                   && !f->timer("tmrMj")->isActive();
-        });
-    }
-
     // Adaptive measuring on in the section, 95 %.
     void adaptiv(const QString& abschnitt, const char* genauX, const char* genauY, const char* zeitMin,
                  const char* zeitMax)
