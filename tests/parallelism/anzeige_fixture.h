@@ -16,6 +16,7 @@
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_diagramm.h"
 #include "parallelism/ui/wire_parallelism.h"
+
 #include <QAction>
 #include <QDir>
 #include <QImage>

@@ -11,6 +11,7 @@
 #include "parallelism/p_dokument.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_befehle.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "parallelism/ui/form_parallel.h"
 #include "parallelism/ui/parallel_zyklus.h"
 #include "parallelism/ui/wire_parallelism.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>

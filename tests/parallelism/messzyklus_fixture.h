@@ -18,6 +18,7 @@
 #include "parallelism/ui/parallel_zyklus.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "straightness/g_datei.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>

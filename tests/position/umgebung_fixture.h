@@ -21,6 +21,7 @@
 #include "position/ui/form_xyz_num.h"
 #include "position/ui/wire_live.h"
 #include "position/ui/wire_umgebung.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>

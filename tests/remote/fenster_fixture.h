@@ -15,6 +15,7 @@
 #include "remote/ui/form_tcp_komm.h"
 #include "remote/ui/wire_remote.h"
 #include "tcp_client.h"
+
 #include <QAction>
 #include <QDir>
 #include <QAbstractItemModel>

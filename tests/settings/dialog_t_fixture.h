@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/offene_fenster.h"
 #include "settings/ui/form_options_t.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "core/profile.h"
 #include "statistics/ui/form_gerad_statistik.h"
 #include "straightness/ui/diagramm_panels.h"
+
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>

@@ -11,6 +11,7 @@
 #include "instruments/kanaele.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/ui/form_geradheit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
