@@ -70,9 +70,13 @@ int main(int argc, char** argv)
     const QString bild = qEnvironmentVariable("LUNQAR_SCREENSHOT");
     const bool nurAnzeigen = qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_SHOWN");
     const bool sofortEnde = nurAnzeigen || qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY");
+    // Shown means painted once: the first activation (the port searches and
+    // the toolbar that follows them) is where the window closes, in the
+    // event-loop turn after the show, as the start-up benchmark's minimal
+    // Qt program closes.
     if (nurAnzeigen)
-        fenster.setErstAktivierung({});
-    if (!bild.isEmpty() || sofortEnde) {
+        fenster.setErstAktivierung([] { return false; });
+    if (!bild.isEmpty() || (sofortEnde && !nurAnzeigen)) {
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster, bild] {
             if (bild.isEmpty()) {
                 fenster.close();

@@ -365,9 +365,11 @@ void InstrumentVerbindung::ledBlinken()
 {
     // Every poll blinks the LED, but its change of colour and the repaint
     // that follows are most of what an idle window costs beyond the exchange
-    // itself (about as much again as the exchange at 100 ms): it changes at
-    // most every 250 ms, a blink an eye still reads as the link working (a
-    // colour just set shows at once).
+    // itself (about as much again as the exchange when it changed every
+    // 100 ms; a repaint of the straightness window's LED alone is twice the
+    // instructions of a "T" exchange): it changes at most every LedTakt, a
+    // steady blink that still shows the link working (a colour just set
+    // shows at once).
     const double jetzt = MonotonSekunden();
     if (anz_.led && instrumente().LedFarbe == ledFarbe_ && jetzt - ledZuletzt_ < LedTakt)
         return;

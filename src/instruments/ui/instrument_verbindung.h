@@ -154,7 +154,7 @@ public:
 
     // --- LED, status icon ----------------------------------------------------
     // The LED's blink at the polls changes its colour at most this often (s).
-    static constexpr double LedTakt = 0.25;
+    static constexpr double LedTakt = 0.5;
     void ledSetzen(quint32 farbe);
     void ledBlinken();
     void setInfoIcon(const QString& key);
