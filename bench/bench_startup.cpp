@@ -55,9 +55,18 @@ int minimalWindow(int argc, char** argv, bool rssDrucken)
     QTimer::singleShot(0, &w, &QWidget::close);
     const int status = app.exec();
     if (rssDrucken) {
-        rusage ru{};
-        getrusage(RUSAGE_SELF, &ru);
-        std::printf("%ld\n", ru.ru_maxrss);
+        // The high-water mark of this program's own memory (VmHWM): the
+        // resource usage's maximum would carry over the starting process's
+        // size through the exec.
+        long kib = 0;
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char zeile[256];
+            while (std::fgets(zeile, sizeof zeile, f))
+                if (std::sscanf(zeile, "VmHWM: %ld", &kib) == 1)
+                    break;
+            std::fclose(f);
+        }
+        std::printf("%ld\n", kib);
     }
     return status;
 }
