@@ -76,7 +76,16 @@ public:
             s += kFehltText;
             return;
         }
-        const int jahr = tag->datum.year();
+        const qint64 jd = tag->datum.toJulianDay();
+        if (jd == m_datumTag) {
+            // A series runs for hours: most points share the day's text.
+            s += m_datumText;
+            const int sek = tag->ms / 1000;
+            uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
+            return;
+        }
+        int jahr = 0, monat = 0, tagNr = 0;
+        tag->datum.getDate(&jahr, &monat, &tagNr);
         if (jahr < 1 || jahr > 9999 || !tagOhneUmstellung(tag->datum)) {
             const QDateTime d = oleZuDatum(ole);
             if (d.isValid())
@@ -85,8 +94,12 @@ public:
                 s += kFehltText;
             return;
         }
+        m_datumTag = jd;
+        m_datumText.clear();
+        datum(m_datumText, tagNr, monat, jahr);
+        s += m_datumText;
         const int sek = tag->ms / 1000;
-        anhaengen(s, tag->datum, sek / 3600, sek / 60 % 60, sek % 60);
+        uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
     }
 
 private:
@@ -97,11 +110,19 @@ private:
 
     void anhaengen(QString& s, const QDate& t, int h, int m, int sek) const
     {
-        zwei(s, t.day());
+        int jahr = 0, monat = 0, tag = 0;
+        t.getDate(&jahr, &monat, &tag);
+        datum(s, tag, monat, jahr);
+        uhrzeit(s, h, m, sek);
+    }
+
+    // "dd.mm.yyyy / " with the regional date separator.
+    void datum(QString& s, int tag, int monat, int jahr) const
+    {
+        zwei(s, tag);
         s += QLatin1Char('.');
-        zwei(s, t.month());
+        zwei(s, monat);
         s += QLatin1Char('.');
-        const int jahr = t.year();
         if (jahr >= 1 && jahr <= 9999) {
             zwei(s, jahr / 100);
             zwei(s, jahr % 100);
@@ -111,6 +132,10 @@ private:
         s += QLatin1Char(' ');
         s += m_datum;
         s += QLatin1Char(' ');
+    }
+
+    void uhrzeit(QString& s, int h, int m, int sek) const
+    {
         zwei(s, h);
         s += m_zeit;
         zwei(s, m);
@@ -142,6 +167,8 @@ private:
     QChar m_zeit;
     qint64 m_tagGeprueft = std::numeric_limits<qint64>::min();
     bool m_tagOhne = false;
+    qint64 m_datumTag = std::numeric_limits<qint64>::min(); // the day of m_datumText, a day without a change
+    QString m_datumText;
 };
 
 // The stamp of the last save, re-written in the export's date pattern when
