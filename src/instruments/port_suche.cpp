@@ -179,7 +179,11 @@ int PortSuche::scanDisto()
         DistoSchliessen(MSCommDisto);
         return -1;
     };
+    // Each probe begins with a line end: the power-control search may have
+    // left its frames on this line, and the meter would read them and the
+    // "o" as one line it does not know.
     if (DistoOeffnen(MSCommDisto, p, settings, id, d)) {
+        DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1)
             return gefunden();
@@ -190,6 +194,7 @@ int PortSuche::scanDisto()
         Warten(0.05, true);
         if (!DistoOeffnen(MSCommDisto, port, settings, id, d))
             continue;
+        DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1) {
             PutProfile(Info, QStringLiteral("DistoPortNr"), QString::number(port));

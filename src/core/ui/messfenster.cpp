@@ -67,6 +67,17 @@ void MessFenster::imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster)
     QApplication::restoreOverrideCursor();
 }
 
+MessFenster::DruckDialog& MessFenster::druckDialog(int art)
+{
+    static std::array<DruckDialog, 8> dialoge;
+    static DruckDialog keiner;
+    if (art < 0 || art >= int(dialoge.size())) {
+        keiner = nullptr;
+        return keiner;
+    }
+    return dialoge[size_t(art)];
+}
+
 MessFenster::EinstellDialog& MessFenster::einstellungsDialog(int art)
 {
     static std::array<EinstellDialog, 8> dialoge;

@@ -72,6 +72,14 @@ public:
     using EinstellDialog = std::function<void(QWidget* eltern)>;
     static EinstellDialog& einstellungsDialog(int art);
 
+    // The print dialog of a kind of measurement (MessArt), shown modally by
+    // the print command of that kind's windows; dateiTitel: the file name the
+    // measurement was loaded from or saved to (empty for none). The printing
+    // layer prints every kind, so it sits above the windows and attaches the
+    // dialogs when the program starts; until then the command does nothing.
+    using DruckDialog = std::function<void(QWidget* eltern, const QString& dateiTitel)>;
+    static DruckDialog& druckDialog(int art);
+
     int art() const { return art_; }
     QTimer* timer(Uhr u) const { return uhren_[size_t(u)]; }
     // By object name (tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle).

@@ -2,6 +2,7 @@
 // the first show, going online, the 31 ms poll and the two-step close.
 #include "parallelism/ui/form_parallel.h"
 
+#include "core/dokument_pfad.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
@@ -24,7 +25,6 @@
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
 #include "parallelism/ui/parallel_zyklus.h"
-#include "printing/ui/form_druck_info.h"
 #include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
@@ -621,7 +621,8 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
     } else if (key == QLatin1String("DRUCKEN")) {
-        druckeParallel(this, art_, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
+        if (const DruckDialog d = druckDialog(art_))
+            d(this, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
     } else if (key == QLatin1String("EINRICHTEN")) {
         einstellungenZeigen([this] { einstellungenNachDialog(); });

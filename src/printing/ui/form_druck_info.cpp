@@ -289,14 +289,6 @@ void druckeStatistik(QWidget* parent, StatSatz& satz, const QStringList& dateien
     dialog.exec();
 }
 
-QString DruckDateiTitel(const DateiStand& stand, const QString& pfad)
-{
-    if (stand.DateiStatus == 0)
-        return QString();
-    const QString name = DateiNameVon(pfad);
-    return name.contains(QLatin1Char('*')) ? QString() : name;
-}
-
 bool p_ProtokollDruckenAusgabe(QWidget* parent, int art, const QString& dateiTitel)
 {
     DruckAusgabe ausgabe(parent);

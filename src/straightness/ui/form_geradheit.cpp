@@ -344,4 +344,9 @@ QString FormGeradheit::kameraText() const
     return lblKamera_->text();
 }
 
+void FormGeradheit::zOffsetAusblenden()
+{
+    lblZOffset_->setVisible(false);
+}
+
 } // namespace lunqar::ui
