@@ -56,12 +56,19 @@ fuzz:
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
 
 # The pictures of the documentation, on a virtual 1280 x 1024 screen: the main
-# window, the straightness window measuring against the simulator, the window
+# window (also in French and Japanese, the language set in a fresh settings
+# file), the straightness window measuring against the simulator, the window
 # with a line in both unit systems and a tolerance band, and the icon sheet.
 XVFB = QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24'
 screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window.png $(XVFB) $(BUILD)/bin/lunqar; rm -rf $$tmp
+	@for l in fr:2 ja:7; do tmp=$$(mktemp -d); \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 LUNQAR_QUIT_WHEN_SHOWN=1 \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/bin/lunqar >/dev/null 2>&1; \
+	  sed -i "s/^Sprache=.*/Sprache=$${l#*:}/" $$tmp/lunqar.ini; \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
+	    LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window-$${l%%:*}.png $(XVFB) $(BUILD)/bin/lunqar; rm -rf $$tmp; done
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  LUNQAR_SCREENSHOT_STRAIGHTNESS=$(CURDIR)/docs/straightness-window.png $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots

@@ -28,6 +28,9 @@ const QStringList& spalten()
 struct DicZustand {
     bool offen = false;
     QString spalte = "Deutsch";
+    // Language columns the open table has. A dictionary made elsewhere may
+    // lack the newer languages; their texts then come from "Deutsch".
+    QStringList vorhanden;
     sqlite3* db = nullptr;
     sqlite3_stmt* abfrage = nullptr;   // prepared for the current column
     // Texts already read in the current column: a window's captions and the
@@ -67,7 +70,8 @@ void abfrageVorbereiten()
     z.gelesen.clear();
     if (!z.offen)
         return;
-    z.abfrage = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(z.spalte));
+    const QString spalte = z.vorhanden.contains(z.spalte) ? z.spalte : QStringLiteral("null");
+    z.abfrage = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte));
 }
 
 // A cell as text; null when the cell is Null.
@@ -111,12 +115,22 @@ bool DicOeffnen(const QString& pfad, QString* fehler)
     if (sqlite3_open_v2(name.constData(), &z.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)").arg(pfad, fehlerText(z.db)));
     {
-        sqlite3_stmt* probe =
-            vorbereiten(z.db, QStringLiteral("select IDNr, %1 from DIC limit 1").arg(spalten().join(", ")));
+        sqlite3_stmt* probe = vorbereiten(z.db, QStringLiteral("select IDNr, Deutsch from DIC limit 1"));
         const int schritt = probe ? sqlite3_step(probe) : SQLITE_ERROR;
         sqlite3_finalize(probe);
         if (schritt != SQLITE_ROW && schritt != SQLITE_DONE)
             return melde(QStringLiteral("Text dictionary is damaged: %1 (%2)").arg(pfad, fehlerText(z.db)));
+        // The table's columns, as a statement over all of them names them.
+        z.vorhanden.clear();
+        if (sqlite3_stmt* alle = vorbereiten(z.db, QStringLiteral("select * from DIC limit 0"))) {
+            QStringList namen;
+            for (int i = 0; i < sqlite3_column_count(alle); ++i)
+                namen << QString::fromUtf8(sqlite3_column_name(alle, i));
+            sqlite3_finalize(alle);
+            for (const QString& s : spalten())
+                if (namen.contains(s, Qt::CaseInsensitive))
+                    z.vorhanden << s;
+        }
     }
     z.offen = true;
     app().DbPfad = info.absoluteFilePath();
@@ -132,6 +146,7 @@ void DicSchliessen()
     sqlite3_finalize(z.abfrage);
     z.abfrage = nullptr;
     z.gelesen.clear();
+    z.vorhanden.clear();
     z.offen = false;
     if (z.db) {
         sqlite3_close(z.db);

@@ -18,7 +18,8 @@ bool DicOffen();
 void DicSprache(int sprache);
 // Column name of a language index ("Deutsch" for any index outside 0..7).
 QString DicSpalte(int sprache);
-// Text number n in the current language, German when that cell is Null.
+// Text number n in the current language, German when that cell is Null or
+// the dictionary has no column for the language (one made elsewhere).
 // A number missing from the dictionary gives the visible placeholder "[#n]".
 // A text read once is kept until the language or the file changes.
 QString DicText(int n);

@@ -121,6 +121,11 @@ constexpr int DistoVersuche = 3;
 
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
         meldungen().beep();

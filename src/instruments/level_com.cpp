@@ -233,11 +233,16 @@ int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int para
 int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int online,
                 int paramNr)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
         const double z = QRandomGenerator::global()->generateDouble() * 2.0;
         r.XAWert = double(*runden(z, 0, 2));
-        QCoreApplication::processEvents();
+        EreignisseOhneEingaben();
         return -1;
     }
     int erg = 0;

@@ -237,6 +237,11 @@ double KameraSimWert()
 int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
                  int online)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0)
         return kameraSimuliert(befehl, r);
     InstrumentZustand& z = instrumente();

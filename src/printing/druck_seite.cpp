@@ -1,5 +1,7 @@
 #include "printing/druck_seite.h"
 
+#include "core/schriften.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -47,11 +49,8 @@ QImage& messGeraet()
 
 QFont messSchrift(const DruckSchrift& s)
 {
-    QFont f(druckSchriftFamilie());
-    f.setPointSizeF(s.punkte > 0 ? s.punkte : 1.0);
-    f.setBold(s.fett);
+    QFont f = druckFont(s);
     f.setStyleStrategy(QFont::PreferOutline);
-    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -130,6 +129,16 @@ QString druckSchriftFamilie()
         return QStringLiteral("Arial");
     }();
     return familie;
+}
+
+QFont druckFont(const DruckSchrift& schrift)
+{
+    QFont f;
+    f.setFamilies(SchriftMitCjk(druckSchriftFamilie()));
+    f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
+    f.setBold(schrift.fett);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
 }
 
 double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift)

@@ -10,6 +10,7 @@
 // DruckSeite is the DruckSpalte the value cells (DruckWert) print through.
 #include "core/druckwert.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QRgb>
 #include <QString>
@@ -70,6 +71,9 @@ struct DruckSchrift {
 // The face every protocol prints in: Arial, or Liberation Sans (the same
 // widths) where Arial is not installed.
 QString druckSchriftFamilie();
+// The protocol face at a size and weight, with the CJK faces behind it for
+// Chinese and Japanese wording (core/schriften.h).
+QFont druckFont(const DruckSchrift& schrift);
 // Text measures in mm, the same for every back end (measured at 1200 dpi).
 double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift);
 double druckTextHoeheMm(const DruckSchrift& schrift);

@@ -1,5 +1,7 @@
-// Every text number the program asks of the dictionary has German and English
-// wording. Numbers are collected from the sources: DicText(<number>) and
+// Every text number the program asks of the dictionary has wording in all
+// eight languages, and each language keeps what the program and the user rely
+// on in a text: placeholders, escapes, numbers, units, accelerators and label
+// punctuation. Numbers are collected from the sources: DicText(<number>) and
 // DicNr(<number>) (see data/dictionary/README.md).
 #include "common/test_support.h"
 
@@ -11,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using lunqar::test::binPath;
 using lunqar::test::sourcePath;
@@ -44,7 +48,10 @@ QMap<int, QString> gesammelteNummern()
 
 } // namespace
 
-TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasGermanAndEnglish)
+const QStringList kSprachen = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
+                                "Spanisch", "Schwedisch", "Chinese", "Japanese"};
+
+TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasEveryLanguage)
 {
     const QMap<int, QString> nummern = gesammelteNummern();
     ASSERT_GT(nummern.size(), 40);   // the main window alone uses more
@@ -55,7 +62,7 @@ TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasGermanAndEnglish)
         db.setConnectOptions("QSQLITE_OPEN_READONLY");
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare("select Deutsch, Englisch from DIC where IDNr = ?"));
+        ASSERT_TRUE(q.prepare("select " + kSprachen.join(", ") + " from DIC where IDNr = ?"));
         for (auto it = nummern.begin(); it != nummern.end(); ++it) {
             q.bindValue(0, it.key());
             ASSERT_TRUE(q.exec());
@@ -63,14 +70,117 @@ TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasGermanAndEnglish)
                 fehlend << QStringLiteral("%1 (missing, used at %2)").arg(it.key()).arg(it.value());
                 continue;
             }
-            if (q.value(0).toString().trimmed().isEmpty())
-                fehlend << QStringLiteral("%1 (no German, used at %2)").arg(it.key()).arg(it.value());
-            if (q.value(1).toString().trimmed().isEmpty())
-                fehlend << QStringLiteral("%1 (no English, used at %2)").arg(it.key()).arg(it.value());
+            for (int c = 0; c < kSprachen.size(); ++c)
+                if (q.value(c).toString().trimmed().isEmpty())
+                    fehlend << QStringLiteral("%1 (no %2, used at %3)").arg(it.key()).arg(kSprachen[c], it.value());
             q.finish();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase("vollstaendigkeit");
     EXPECT_TRUE(fehlend.isEmpty()) << qPrintable(fehlend.join("\n"));
+}
+
+namespace {
+
+// What a translation must keep of the German text, as a list of findings;
+// empty when it keeps everything.
+QStringList abweichungen(const QString& de, const QString& t)
+{
+    QStringList f;
+    auto anzahl = [](const QString& s, const QString& teil) { return s.count(teil); };
+    const std::pair<const char*, const char*> teile[] = {{"\r", "CR"}, {"\n", "LF"}, {"\t", "TAB"},
+                                                         {"&", "&"},   {"[t]", "[t]"}, {"[B]", "[B]"}};
+    for (const auto& [teil, name] : teile)
+        if (anzahl(de, QLatin1String(teil)) != anzahl(t, QLatin1String(teil)))
+            f << QStringLiteral("count of %1").arg(QLatin1String(name));
+    // The accelerator sits on a letter or digit.
+    if (const auto i = t.indexOf('&'); i >= 0 && !(i + 1 < t.size() && t[i + 1].isLetterOrNumber()))
+        f << "accelerator not on a letter";
+    // Texts joined to others by the program keep their blanks at the ends.
+    if (de.startsWith(' ') != t.startsWith(' ') || de.endsWith(' ') != t.endsWith(' '))
+        f << "blank at an end";
+    // Label and menu punctuation (a full-width colon or question mark counts).
+    auto endetMit = [](const QString& s, const QString& a, const QString& b) {
+        return s.endsWith(a) || (!b.isEmpty() && s.endsWith(b));
+    };
+    if (endetMit(de, ":", "") != endetMit(t, ":", QStringLiteral("\uff1a")))
+        f << "trailing colon";
+    if (de.endsWith("...") != t.endsWith("..."))
+        f << "trailing ...";
+    if (endetMit(de, "?", "") != endetMit(t, "?", QStringLiteral("\uff1f")))
+        f << "trailing question mark";
+    // Every number of the German text (port numbers, limits, addresses,
+    // seconds) appears in the translation; "0,5" and "0.5" are the same digits.
+    static const QRegularExpression ziffern(QStringLiteral("\\d+"));
+    QStringList rest;
+    for (auto m = ziffern.globalMatch(t); m.hasNext();)
+        rest << m.next().captured();
+    for (auto m = ziffern.globalMatch(de); m.hasNext();) {
+        const QString z = m.next().captured();
+        if (!rest.removeOne(z))
+            f << "number " + z;
+    }
+    // Units, instrument and interface names and key names, written alike in
+    // every language.
+    static const QStringList namen = {"%", "°", "COM", "TCP", "ISO", "ASCII", "Fx", "CCW", "CW", "mm", "inch",
+                                      "mil", "LUNQAR", "Enter", "Disto", "XY", "xyNumZoom", "(t)"};
+    for (const QString& n : namen) {
+        const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
+        if (de.contains(wort) != t.contains(wort))
+            f << "name " + n;
+    }
+    // Single axis letters.
+    for (const char* achse : {"X", "Y"}) {
+        const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QLatin1String(achse)));
+        if (de.contains(wort) != t.contains(wort))
+            f << QStringLiteral("axis %1").arg(QLatin1String(achse));
+    }
+    return f;
+}
+
+} // namespace
+
+TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation)
+{
+    // The check itself: each kind of loss is seen.
+    struct Fall { const char* de; const char* t; bool gut; };
+    const Fall faelle[] = {
+        {"Messwert\r\nneu", "Reading\r\nnew", true},     {"Messwert\r\nneu", "Reading new", false},
+        {"&Lösche Messlinie...", "&Delete line...", true},   {"&Lösche Messlinie...", "Delete line...", false},
+        {"&Lösche Messlinie...", "& Delete line...", false}, {"&Lösche Messlinie...", "&Delete line", false},
+        {" Punkte", " points", true},                        {" Punkte", "points", false},
+        {"Messzeit:", "Measuring time:", true},               {"Messzeit:", "测量时间\uff1a", true},
+        {"Messzeit:", "Measuring time", false},               {"Port 9522 (1 .. 9999)", "port 9522 (1 .. 9999)", true},
+        {"Port 9522 (1 .. 9999)", "port 9252 (1 .. 9999)", false}, {"sehr kurz (0,5 s)", "very short (0.5 s)", true},
+        {"bei [t] und [B]:", "at [t] and [B]:", true},        {"bei [t] und [B]:", "at t and B:", false},
+        {"Nummer (COM)", "Number (COM)", true},               {"Nummer (COM)", "Number", false},
+        {"Y: Bereich", "Y: range", true},                     {"Y: Bereich", "range:", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;
+
+    QStringList befunde;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wortlaut");
+        db.setDatabaseName(binPath("lunqar.db"));
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select IDNr, " + kSprachen.join(", ") + " from DIC order by IDNr"));
+        int zeilen = 0;
+        while (q.next()) {
+            ++zeilen;
+            const QString de = q.value(1).toString();
+            for (int c = 1; c < kSprachen.size(); ++c) {
+                const QStringList a = abweichungen(de, q.value(c + 1).toString());
+                if (!a.isEmpty())
+                    befunde << QStringLiteral("%1 %2: %3").arg(q.value(0).toInt()).arg(kSprachen[c], a.join(", "));
+            }
+        }
+        EXPECT_GT(zeilen, 300);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("wortlaut");
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join("\n"));
 }

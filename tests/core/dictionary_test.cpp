@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lunqar;
 
 namespace {
@@ -139,19 +141,87 @@ TEST_F(DictionaryTest, MissingOrDamagedDatabaseIsRefused)
     EXPECT_FALSE(DicOffen());
 }
 
-TEST_F(DictionaryTest, BuiltDictionaryAnswersInBothLanguages)
+// A dictionary made elsewhere, before the newer languages had columns (or
+// with German only): it opens, the languages it has answer, every other
+// language shows German, and nothing ends the program.
+TEST_F(DictionaryTest, DictionaryWithoutTheNewerColumnsFallsBackToGerman)
+{
+    struct Fall { const char* spalten; const char* werte; };
+    const Fall faelle[] = {{"Deutsch, Englisch", "'Eins', 'One'"}, {"Deutsch", "'Eins'"}};
+    int k = 0;
+    for (const Fall& f : faelle) {
+        const QString pfad = dir.filePath(QStringLiteral("alt%1.db").arg(++k));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "testdic_alt");
+            db.setDatabaseName(pfad);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("create table DIC (IDNr integer primary key, %1 text)")
+                                   .arg(QString::fromLatin1(f.spalten).replace(", ", " text, "))));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC (IDNr, %1) values (1, %2)").arg(QString::fromLatin1(f.spalten), QString::fromLatin1(f.werte))));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("testdic_alt");
+        QString fehler;
+        ASSERT_TRUE(DicOeffnen(pfad, &fehler)) << f.spalten << ": " << qPrintable(fehler);
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            DicSprache(sprache);
+            const bool englisch = sprache == 1 && QString::fromLatin1(f.spalten).contains("Englisch");
+            EXPECT_EQ(DicText(1), englisch ? "One" : "Eins") << f.spalten << " language " << sprache;
+            EXPECT_EQ(DicText(2), "[#2]") << f.spalten << " language " << sprache;
+        }
+        DicSchliessen();
+    }
+    // Without the German column there is nothing to fall back to.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "testdic_alt");
+        db.setDatabaseName(dir.filePath("ohne_deutsch.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table DIC (IDNr integer primary key, Englisch text)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("testdic_alt");
+    QString fehler;
+    EXPECT_FALSE(DicOeffnen(dir.filePath("ohne_deutsch.db"), &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+}
+
+// The dictionary the build makes answers in each of the eight languages with
+// wording of its own.
+TEST_F(DictionaryTest, BuiltDictionaryAnswersInEveryLanguage)
 {
     QString fehler;
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db"), &fehler)) << qPrintable(fehler);
-    DicSprache(0);
-    const QString de = DicText(602);
-    DicSprache(1);
-    const QString en = DicText(602);
-    EXPECT_FALSE(de.startsWith("[#"));
-    EXPECT_FALSE(en.startsWith("[#"));
-    EXPECT_NE(de, en);
-    DicSprache(4);                         // Spanish column empty: German
-    EXPECT_EQ(DicText(602), de);
+    QStringList texte;
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        const QString t = DicText(602);
+        EXPECT_FALSE(t.startsWith("[#")) << sprache;
+        EXPECT_FALSE(texte.contains(t)) << "language " << sprache << " repeats another's wording";
+        texte << t;
+    }
+    // Chinese and Japanese in their own scripts, not in Latin letters.
+    for (int sprache : {6, 7}) {
+        DicSprache(sprache);
+        const QString t = DicText(1018);
+        EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
+            << sprache << " " << qPrintable(t);
+    }
+}
+
+TEST_F(DictionaryTest, SettingsTextFitsEveryKind)
+{
+    // Text 2037 heads the settings dialog of every kind ("<2037>: <kind>")
+    // and is the settings key's tooltip in every window: it names no kind.
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    for (const int sprache : {0, 1}) {
+        DicSprache(sprache);
+        const QString text = DicText(2037);
+        EXPECT_FALSE(text.startsWith("[#")) << sprache;
+        for (const int art : {501, 502, 503, 505, 507})
+            EXPECT_FALSE(text.contains(DicText(art), Qt::CaseInsensitive))
+                << sprache << ": " << text.toStdString() << " names " << DicText(art).toStdString();
+    }
 }
 
 TEST_F(DictionaryTest, MountingTexts)

@@ -1,8 +1,9 @@
 // The pictures of the documentation, taken by `make screenshot` on a virtual
 // screen: the straightness window with a measured line in metric and imperial
 // units and with a tolerance band, and a sheet of every toolbar and status
-// picture at 48, 24 and 16 pixels. Not a test: it is built with the tests so
-// it stays in step with them, but ctest never runs it.
+// picture at 48, 24 and 16 pixels, and the straightness window and its
+// settings dialog in French and in Japanese. Not a test: it is built
+// with the tests so it stays in step with them, but ctest never runs it.
 //
 //   lunqar_screenshots <folder>
 #include "straightness/fenster_sim.h"
@@ -10,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/ui/icons.h"
 #include "core/ui/main_window.h"
+#include "settings/ui/form_options_g.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/qvs_modus.h"
 
@@ -18,9 +20,11 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <utility>
 
 namespace lunqar::test {
 namespace {
@@ -111,6 +115,62 @@ TEST_F(Bilder, Mehrsegment)
     ASSERT_TRUE(QDir().mkpath(ordner()));
     QTest::qWait(300);
     ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-multisegment.png")));
+}
+
+// The straightness window with a measured line and its settings dialog
+// (measuring object, instrument and general tabs) in one language, chosen as
+// a user does, from the main window's language menu. The main window itself
+// is taken from the program (make screenshot).
+class SprachBilder : public FensterTest {
+protected:
+    void aufnehmen(int sprache, const QString& k)
+    {
+        SharedRecords& rec = app().records;
+        setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
+        setzen("LunqarInfo", "NKStellen", "2");
+        setzen("MessInfo_G", "AnzMPs", "21");
+        setzen("MessInfo_G", "Distanz", "2000");
+        ui::MainWindow& h = hauptfenster();
+        h.showMaximized();
+        h.resize(1280, 1000);
+        h.spracheWaehlen(sprache);
+        ASSERT_TRUE(QDir().mkpath(ordner()));
+
+        ui::FormGeradheit* f = geradheitOeffnen();
+        ASSERT_NE(f, nullptr);
+        m_msgs.script.boxes.clear();
+        for (int i = 1; i <= 21; ++i) {
+            rec.GerX.Werte[size_t(i)] = 0.012 * std::sin(i / 3.5) + 0.0006 * i;
+            rec.GerY.Werte[size_t(i)] = 0.006 * std::cos(i / 4.0) - 0.0004 * i;
+        }
+        rec.GerKopf.MPBlock.AktMP = 14;
+        f->knopf("ISO")->trigger();
+        f->knopf("STATISTIK")->trigger();
+        for (const char* t : {"x", "s", "R"})
+            f->knopf(t)->trigger();
+        QTest::qWait(200);
+        ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-window-%1.png").arg(k)));
+
+        ui::FormOptionsG d;
+        d.show();
+        const std::pair<int, const char*> seiten[] = {{0, "object"}, {1, "instrument"}, {3, "general"}};
+        for (const auto& [tab, name] : seiten) {
+            d.tabs()->setCurrentIndex(tab);
+            QTest::qWait(200);
+            ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/settings-straightness-%1-%2.png")
+                                                     .arg(QLatin1String(name), k)));
+        }
+    }
+};
+
+TEST_F(SprachBilder, Franzoesisch)
+{
+    aufnehmen(2, QStringLiteral("fr"));
+}
+
+TEST_F(SprachBilder, Japanisch)
+{
+    aufnehmen(7, QStringLiteral("ja"));
 }
 
 TEST(Piktogramme, Blatt)

@@ -3,9 +3,11 @@
 //
 // Source format, UTF-8, one row per text number:
 //   # comment
-//   IDNr<TAB>Deutsch<TAB>Englisch[<TAB>Franzoesisch ...]   (header, once per file)
-//   602<TAB>German wording<TAB>English wording
-// An empty cell is stored as Null (the program falls back to German).
+//   IDNr<TAB>Deutsch<TAB>Englisch<TAB>Franzoesisch<TAB>...<TAB>Japanese   (header, once per file)
+//   602<TAB>German wording<TAB>English wording<TAB>...
+// Every text number has wording in all eight languages: a missing column or a
+// missing or empty cell fails the build, naming the number and the language,
+// so no user meets German wording in another language's window.
 // Escapes inside a cell: \n line feed, \r carriage return, \t tab, \\ backslash.
 //
 // usage: lunqar-dicbuild <output.db> <source.tsv>...
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     // IDNr -> column -> text
     QMap<int, QMap<QString, QString>> rows;
     QMap<int, QString> origin;
+    QStringList missing;   // "core.tsv:12: text 602 has no Japanese wording"
     for (int a = 2; a < args.size(); ++a) {
         QFile f(args[a]);
         if (!f.open(QIODevice::ReadOnly))
@@ -84,9 +87,12 @@ int main(int argc, char** argv)
                 header = cells;
                 if (header.value(0) != "IDNr")
                     return fail(where + ": the first row must be the header IDNr<TAB>Deutsch<TAB>...");
-                for (int c = 1; c < header.size(); ++c)
+                for (int c = 1; c < header.size(); ++c) {
                     if (!kColumns.contains(header[c]))
                         return fail(where + ": unknown language column " + header[c]);
+                    if (header.indexOf(header[c]) != c)
+                        return fail(where + ": language column " + header[c] + " given twice");
+                }
                 continue;
             }
             if (cells.size() > header.size())
@@ -100,9 +106,18 @@ int main(int argc, char** argv)
             origin[id] = where;
             QMap<QString, QString>& row = rows[id];
             for (int c = 1; c < cells.size(); ++c)
-                if (!cells[c].isEmpty())
+                if (!cells[c].trimmed().isEmpty())
                     row[header[c]] = unescape(cells[c]);
+            for (const QString& column : kColumns)
+                if (!row.contains(column))
+                    missing << where + ": text " + QString::number(id) + " has no " + column + " wording";
         }
+    }
+    if (!missing.isEmpty()) {
+        for (const QString& m : missing)
+            std::fprintf(stderr, "lunqar-dicbuild: %s\n", qPrintable(m));
+        return fail(QString::number(missing.size()) + " missing cell(s); every text needs wording in " +
+                    kColumns.join(", "));
     }
 
     // Build beside the target and rename over it only when complete, so an
@@ -128,9 +143,7 @@ int main(int argc, char** argv)
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
             q.bindValue(0, it.key());
             for (int c = 0; c < kColumns.size(); ++c) {
-                const auto cell = it.value().find(kColumns[c]);
-                q.bindValue(c + 1, cell == it.value().end() ? QVariant(QMetaType(QMetaType::QString))
-                                                           : QVariant(cell.value()));
+                q.bindValue(c + 1, it.value().value(kColumns[c]));
             }
             if (!q.exec())
                 return fail(q.lastError().text());

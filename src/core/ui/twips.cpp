@@ -1,6 +1,7 @@
 #include "core/ui/twips.h"
 
 #include "core/app_state.h"
+#include "core/schriften.h"
 
 #include <QFontMetrics>
 #include <QPalette>
@@ -31,7 +32,8 @@ int PixelY(double twips)
 
 QFont SkalierteSchrift(const QString& familie, double punkte, bool fett)
 {
-    QFont f(familie);
+    QFont f;
+    f.setFamilies(SchriftMitCjk(familie));
     f.setPointSizeF(qMax(1.0, punkte * FaktorY()));
     f.setBold(fett);
     return f;

@@ -323,15 +323,20 @@ void FormParallel::baueStatusleiste()
     imgMontage_ = new QLabel(form);
     imgMontage_->setObjectName(QStringLiteral("ImgMontage"));
     platz(imgMontage_, 1120, 180, 255, 380);
-    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 1930, 380, QStringLiteral("Receiver"));
-    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 3465, 180, 3255, 380, QStringLiteral("Intens."));
+    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 2800, 380, QStringLiteral("Receiver"));
+    // The receiver's measuring time ("Receiver: very short (0.5 s)") needs
+    // more room than the intensity line, which gives it.
+    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, QStringLiteral("Intens."));
     lblStatus_->setAutoFillBackground(true);
-    hintergrund(lblStatus_, 0x0000FF);
+    hintergrund(lblStatus_, 0xFF0000);
     lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
     txtDistanz_ = new QLineEdit(form);
     txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
     txtDistanz_->setAlignment(Qt::AlignCenter);
     txtDistanz_->setEnabled(false);
+    // Disabled it still shows the MP's position: black, not the pale grey of
+    // a disabled box, on its grey ground.
+    vordergrund(txtDistanz_, 0x000000);
     platz(txtDistanz_, 8370, 180, 1200, 380);
     lblDistanzMax_ = panel(form, QStringLiteral("lblDistanzMax"), 9600, 180, 1380, 380);
     pnlMLMP_ = panel(form, QStringLiteral("pnlMLMP"), 11000, 20, 1700, 380);

@@ -333,8 +333,8 @@ void FormPosition::baueVerbindung(QWidget* client)
     an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
     verbindungAnlegen(client, std::move(an), true);
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
-    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8495, 180, 1045, 390, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9550, 180, 3100, 390, QStringLiteral("--  -- / -- --"));
     for (QLabel* l : {lblOffsetLbl_, lblOffset_})
         schriftSetzen(l, 10.5);
     anz.diagnose[0]->installEventFilter(this);

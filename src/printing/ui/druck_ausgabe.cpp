@@ -178,11 +178,7 @@ void MalerGeraet::text(QPointF obenLinks, const QString& t, const DruckSchrift& 
 {
     Maler& m = maler();
     if (!m.schrift || !(*m.schrift == schrift)) {
-        QFont f(druckSchriftFamilie());
-        f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
-        f.setBold(schrift.fett);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        m.p.setFont(f);
+        m.p.setFont(druckFont(schrift));
         m.schrift = schrift;
     }
     m.setzeStift(QColor::fromRgba(farbe));

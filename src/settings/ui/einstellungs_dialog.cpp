@@ -51,8 +51,8 @@ void EinstellungsDialog::allgemeineTexteAnlegen(QWidget* seite, const std::vecto
 {
     double t = oben;
     for (auto [index, name] : felder) {
-        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 1900, 255);
-        feldAnlegen(index, seite, 2300, t, 5000);
+        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 2050, 255);
+        feldAnlegen(index, seite, 2350, t, 4950);
         t += schritt;
     }
     feld(felder.front().first)->setEnabled(false);   // the company name is shown only
@@ -67,13 +67,13 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(f.portNr, ger, 1050, 360, 500);
-    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1700, 360, 1500, baudEintraege({0, 1, 2}));
+    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1860, 360, 1400, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
     listeAnlegen(QStringLiteral("cmbKameraBefestigung"), ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
-    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
-    listeAnlegen(QStringLiteral("cmbFilter"), just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1860, 330, 2040, filterEintraege());
     beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
     pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
     QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
@@ -124,15 +124,15 @@ void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
 {
     QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
-    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1600, 255);
     std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
     if (app().MassArt != 1) {
         stellen.push_back({QStringLiteral("'0.000'"), 2});
         stellen.push_back({QStringLiteral("'0.0000'"), 3});
     }
-    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1700, 390, 1250, stellen);
-    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
-    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1700, 870, 1250,
+    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1770, 390, 1180, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1600, 255);
+    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
     beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
@@ -410,6 +410,7 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
     for (auto it = w.text.begin(); it != w.text.end(); ++it) {
         geladen_.geladen[it.key()] = feld(it.key()) ? feld(it.key())->text() : it.value();
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
+        geprueft_[it.key()] = geladen_.geladen[it.key()];
     }
     montageZeigen();
 }
@@ -464,13 +465,53 @@ bool EinstellungsDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+bool EinstellungsDialog::seitPruefungGeaendert(int index) const
+{
+    const QLineEdit* e = feld(index);
+    return e && e->text() != geprueft_.value(index, geladen_.geladen.value(index));
+}
+
+bool EinstellungsDialog::pruefenUndMerken(int index, bool mitFolgen)
+{
+    QMap<int, QString> davor;
+    for (auto it = felder_.begin(); it != felder_.end(); ++it)
+        davor.insert(it.key(), it.value()->text());
+    const bool ok = feldPruefen(index, mitFolgen);
+    if (!ok)
+        return false;
+    // The box and every box its entry set count as checked with what they
+    // now hold: leaving one of them unchanged moves nothing again.
+    for (auto it = felder_.begin(); it != felder_.end(); ++it)
+        if (it.key() == index || it.value()->text() != davor.value(it.key()))
+            geprueft_[it.key()] = it.value()->text();
+    return true;
+}
+
+bool EinstellungsDialog::bedienbar(QWidget* w) const
+{
+    if (!w->isEnabled())
+        return false;
+    // Hidden within its page (a frame switched off): the user cannot reach
+    // it. A page that is merely not the current tab does not count.
+    for (QWidget* p = w; p && p != this; p = p->parentWidget()) {
+        if (seiten_.key(p).size() > 0)
+            return true;
+        if (p->isHidden())
+            return false;
+    }
+    return true;
+}
+
 void EinstellungsDialog::verlassenPruefen(int index)
 {
-    // A box left as it was loaded is not checked: a stored value such as the
-    // port "99" of a transmitter not found is kept, not refused at every turn.
-    const bool unberuehrt = feld(index)->text() == geladen_.geladen.value(index);
+    // A box left as it was last accepted (or loaded) is not checked again: a
+    // stored value such as the port "99" of a transmitter not found is kept,
+    // not refused at every turn, and a value that follows from it is not
+    // moved again. Any other text is checked, a text typed back to what was
+    // loaded included, so the values that follow from it follow it back.
+    const bool unveraendert = !seitPruefungGeaendert(index);
     pruefungLaeuft_ = true;
-    const bool ok = unberuehrt || feldPruefen(index, true);
+    const bool ok = unveraendert || pruefenUndMerken(index, true);
     if (!ok) {
         abgelehnt_ = index;
         // Still marked as checking: the box that loses the focus now is not
@@ -492,10 +533,15 @@ bool EinstellungsDialog::geaenderteFelderPruefen()
     const DialogWerte w = werte();
     for (auto it = felder_.begin(); it != felder_.end(); ++it) {
         const int index = it.key();
-        if (!hatPruefung(index) || w.unberuehrt(index))
+        if (!hatPruefung(index))
             continue;
+        if (allePruefen_ ? !bedienbar(it.value()) || (w.unberuehrt(index) && w.quelle.value(index).isEmpty())
+                         : w.unberuehrt(index))
+            continue;
+        // A box still changed since its last check (apply by Enter or a
+        // shortcut, the focus never left it) also moves what follows from it.
         pruefungLaeuft_ = true;
-        const bool ok = feldPruefen(index, false);
+        const bool ok = pruefenUndMerken(index, seitPruefungGeaendert(index));
         pruefungLaeuft_ = false;
         if (!ok) {
             for (QWidget* s = it.value(); s; s = s->parentWidget())

@@ -1,0 +1,130 @@
+// Protocols in French, Chinese and Japanese printed to real PDFs and read
+// back with pdftotext: the labels come back as the dictionary's wording (real
+// text, not pictures of glyphs), and the Chinese and Japanese glyphs come from
+// an embedded CJK face, not from boxes of a face without them.
+#include "common/test_support.h"
+#include "pdf_lesen.h"
+#include "po_testdaten.h"
+
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/schriften.h"
+#include "printing/g_protokoll.h"
+#include "printing/o_protokoll.h"
+#include "printing/p_protokoll.h"
+#include "printing/ui/druck_ausgabe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace lunqar;
+using namespace lunqar::test;
+
+namespace {
+
+QString ausgabe(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext may break a label over blanks or put blanks between CJK glyphs;
+// the comparison leaves every kind of blank out.
+QString ohneLeer(const QString& s)
+{
+    QString r;
+    for (QChar c : s)
+        if (!c.isSpace())
+            r += c;
+    return r;
+}
+
+struct Sprache {
+    int index;
+    const char* name;
+    bool cjk;
+};
+
+const Sprache kSprachen[] = {{2, "French", false}, {6, "Chinese", true}, {7, "Japanese", true}};
+
+class SprachenProtokoll : public ::testing::TestWithParam<Sprache> {
+protected:
+    QTemporaryDir dir;
+    ScopedMessages msg;
+
+    void SetUp() override
+    {
+        resetAppState();
+        ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+        DicSprache(GetParam().index);
+    }
+    void TearDown() override { DicSprache(1); }
+
+    // Prints with the given routine and checks what comes back.
+    void pruefen(const QString& name, const std::function<bool(DruckGeraet&)>& drucken, const QList<int>& texte)
+    {
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        {
+            ui::DruckAusgabe geraet(nullptr, pdf);
+            ASSERT_TRUE(drucken(geraet)) << qPrintable(name);
+        }
+        // LUNQAR_DOCS_DIR: keep the protocol to look at.
+        if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
+            QFile::copy(pdf, qEnvironmentVariable("LUNQAR_DOCS_DIR") +
+                                 QStringLiteral("/protokoll-%1-%2.pdf").arg(name, QLatin1String(GetParam().name)));
+        const QString text = ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                                   QStringLiteral("-")});
+        ASSERT_FALSE(text.isEmpty()) << qPrintable(name);
+        EXPECT_FALSE(text.contains(QChar(0xfffd))) << qPrintable(name);
+        const QString gelesen = ohneLeer(text);
+        for (int n : texte)
+            EXPECT_TRUE(gelesen.contains(ohneLeer(DicText(n))))
+                << qPrintable(name) << ": text " << n << " \"" << qPrintable(DicText(n)) << "\" not read back from\n"
+                << qPrintable(text.left(1500));
+        EXPECT_TRUE(gelesen.contains(QStringLiteral("LUNQAR-") + ohneLeer(DicText(3057)))) << qPrintable(name);
+        if (GetParam().cjk) {
+            // The face that drew the glyphs is embedded in the file.
+            const QString fonts = ausgabe(QStringLiteral("pdffonts"), {pdf});
+            bool cjkFace = false;
+            for (const QString& s : CjkSchriften())
+                cjkFace = cjkFace || ohneLeer(fonts).contains(ohneLeer(s), Qt::CaseInsensitive);
+            EXPECT_TRUE(cjkFace) << qPrintable(name) << ":\n" << qPrintable(fonts);
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(SprachenProtokoll, GeradheitsProtokollLiestSichZurueck)
+{
+    linieA(app().records);
+    pruefen(QStringLiteral("geradheit"), [](DruckGeraet& g) { return g_ProtokollDrucken(g, QStringLiteral("LINE-A.G")); },
+            {3044, 3048, 3008, 3009, 3010, 3000});
+}
+
+TEST_P(SprachenProtokoll, PositionsProtokollLiestSichZurueck)
+{
+    positionsReihe(app().records, 29);
+    pruefen(QStringLiteral("position"),
+            [](DruckGeraet& g) { return o_ProtokollDrucken(g, app().records, 0, QStringLiteral("SPINDEL.O")); },
+            {3044, 3048, 3008, 3009});
+}
+
+TEST_P(SprachenProtokoll, RechtwinkligkeitsProtokollLiestSichZurueck)
+{
+    ParMessung m(3);
+    winkelMessung(m, QStringLiteral("CCW"));
+    pruefen(QStringLiteral("winkel"), [&m](DruckGeraet& g) { return p_ProtokollDrucken(g, m.a, QStringLiteral("WINKEL.R")); },
+            {3044, 3048, 3008});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, SprachenProtokoll, ::testing::ValuesIn(kSprachen),
+                         [](const ::testing::TestParamInfo<Sprache>& i) { return std::string(i.param.name); });
