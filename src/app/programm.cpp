@@ -66,9 +66,13 @@ int programmLaufen(QApplication& anwendung, const std::function<void(MainWindow&
     // as the main window is shown, leaving out the first activation's work
     // (start-up benchmark, tests of the settings check).
     const bool nurAnzeigen = qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_SHOWN");
+    // Shown means painted once: the first activation (the port searches and
+    // the toolbar that follows them) is where the window closes, in the
+    // event-loop turn after the show, as the start-up benchmark's minimal
+    // Qt program closes.
     if (nurAnzeigen)
-        fenster.setErstAktivierung({});
-    if (nurAnzeigen || qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY"))
+        fenster.setErstAktivierung([] { return false; });
+    else if (qEnvironmentVariableIsSet("LUNQAR_QUIT_WHEN_READY"))
         QObject::connect(&fenster, &MainWindow::bereit, &fenster, [&fenster] { fenster.close(); });
     if (vorDemZeigen)
         vorDemZeigen(fenster);
