@@ -1,6 +1,7 @@
 // Instrument link costs: one receiver transaction against the simulator
-// emulating the wire, as a ratio to the wire time of its bytes; and the
-// processor time that polling every 31 ms costs.
+// emulating the wire, as a ratio to the wire time of its bytes (target 1.15
+// at 19200 and 115200 baud); and the processor time that polling every 31 ms
+// costs.
 #include "instruments/kanaele.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/serial_port.h"
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 using namespace lunqar;
 
@@ -46,7 +49,11 @@ double prozessZeit()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One M transaction: 8 command bytes and a 30-byte reply on the wire.
+// One M transaction: the 8 bytes of the command frame and the 31 of the
+// reply frame on the wire, 10 bits each. Each transaction is timed: on a
+// shared machine a few of them wait milliseconds for a processor (the
+// simulator's clock sleep overshoots, the program wakes late), so the median
+// is the figure (ratio_to_wire), the mean beside it (ratio_to_wire_mean).
 void BM_EmpfaengerTransaktion(benchmark::State& state)
 {
     const int baud = int(state.range(0));
@@ -61,15 +68,29 @@ void BM_EmpfaengerTransaktion(benchmark::State& state)
         state.SkipWithError("simulator not reachable");
         return;
     }
-    const double drahtZeit = (8.0 + 30.0) * 10.0 / baud;
+    const QString befehl = QStringLiteral("00--M");
     int fehler = 0;
+    std::vector<double> zeiten;
     for (auto _ : state) {
-        if (KameraBefehl(port, QStringLiteral("00--M"), 1.0, r, -1) != -1)
+        QElapsedTimer uhr;
+        uhr.start();
+        if (KameraBefehl(port, befehl, 1.0, r, -1) != -1)
             ++fehler;
+        zeiten.push_back(double(uhr.nsecsElapsed()) * 1e-9);
     }
+    // The bytes that went over the line: the command frame and the reply
+    // frame (its text between the start and end characters, and those two).
+    const double bytes = double(KameraRahmen(befehl, 0).size() + r.RahmenText.size() + 2);
+    const double drahtZeit = bytes * 10.0 / baud;
+    std::sort(zeiten.begin(), zeiten.end());
+    const double median = zeiten.empty() ? 0.0 : zeiten[zeiten.size() / 2];
+    double summe = 0;
+    for (double z : zeiten)
+        summe += z;
     state.counters["wire_ms"] = drahtZeit * 1000.0;
-    state.counters["ratio_to_wire"] = benchmark::Counter(drahtZeit * double(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["median_ms"] = median * 1000.0;
+    state.counters["ratio_to_wire"] = median / drahtZeit;
+    state.counters["ratio_to_wire_mean"] = zeiten.empty() ? 0.0 : summe / double(zeiten.size()) / drahtZeit;
     state.counters["failed"] = fehler;
     KameraSchliessen(port);
 }

@@ -40,6 +40,7 @@ void BM_ParallelLeerlauf(benchmark::State& state)
     for (auto _ : state) {
         if (!leerlaufVergleichen(
                 state, fensterOeffnen, [](FormParallel& f) { return f.verbindung().transaktionen(); },
+                [](FormParallel& f) { return f.istOnline(); },
                 [](FormParallel&) { app().records.ParKopf.DateiStand.Geaendert = 0; }))
             return;
     }

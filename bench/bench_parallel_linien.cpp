@@ -9,6 +9,7 @@
 #include "core/profile.h"
 #include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/form_parallel.h"
+#include "speicher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,6 +70,8 @@ void BM_MLRFenster26(benchmark::State& state)
     }
     state.counters["MPs"] = r.ParKopf.MPBlock.AnzMPs;
     state.counters["line"] = r.ParKopf.LinienKopf_P.LinienNr;
+    // The resident size with the window and its 26 lines of 251 MPs.
+    lunqar::bench::speicherZaehlen(state);
     state.SetLabel(state.range(0) ? "MLR/MLL between lines 25 and 26, both diagrams drawn and shown"
                                   : "MLR/MLL between lines 25 and 26, both diagrams drawn");
     r.ParKopf.DateiStand.Geaendert = 0;

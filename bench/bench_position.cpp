@@ -5,6 +5,7 @@
 #include "position/position_text.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -81,6 +82,8 @@ void BM_LoadFullSeries(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFullSeries)->Unit(benchmark::kMillisecond);
 
+// The text export of 29,999 points (target 30 ms): the text, and the text
+// written to its file as saving a position file does it.
 void BM_TextExportFullSeries(benchmark::State& state)
 {
     auto r = std::make_unique<SharedRecords>();
@@ -89,6 +92,19 @@ void BM_TextExportFullSeries(benchmark::State& state)
         benchmark::DoNotOptimize(o_AsciiText(posArbeit(*r)));
 }
 BENCHMARK(BM_TextExportFullSeries)->Unit(benchmark::kMillisecond);
+
+void BM_TextExportDatei(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    auto r = std::make_unique<SharedRecords>();
+    volleReihe(*r);
+    const QString pfad = ordner.filePath(QStringLiteral("bench.O$"));
+    for (auto _ : state)
+        if (!o_AsciiDateiSpeichern(pfad, posArbeit(*r)))
+            state.SkipWithError("export failed");
+    state.counters["bytes"] = double(QFileInfo(pfad).size());
+}
+BENCHMARK(BM_TextExportDatei)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

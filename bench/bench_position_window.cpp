@@ -39,6 +39,7 @@ void BM_PositionLeerlauf(benchmark::State& state)
     for (auto _ : state) {
         if (!leerlaufVergleichen(
                 state, fensterOeffnen, [](FormPosition& f) { return f.verbindung().transaktionen(); },
+                [](FormPosition& f) { return f.istOnline(); },
                 [](FormPosition&) { app().records.PosKopf.DateiStand.Geaendert = 0; }))
             return;
     }

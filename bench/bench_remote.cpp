@@ -1,13 +1,16 @@
 // Remote-control costs: framing 10,000 mixed request lines, one
 // "zorvek_start" round trip through the server on the loopback interface,
-// an offsets request through the window, and 10,000 one-line requests from
-// one client answered by the window beside the bare server.
+// an offsets request through the window, 10,000 one-line requests from one
+// client answered by the window beside the bare server, and the idle window
+// polling.
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
 #include "remote/tcp_steuerung.h"
 #include "remote/ui/form_tcp_komm.h"
 #include "core/profile.h"
 #include "simulator/sim_start.h"
+#include "fenster_leerlauf.h"
+#include "instruments/ui/instrument_verbindung.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -302,13 +305,66 @@ void BM_Flut10000(benchmark::State& state)
 }
 BENCHMARK(BM_Flut10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The remote-control window idles with a client that has started polling:
+// the window polls the receiver every 31 ms. Processor time of this process
+// as a share of one core, beside the bare loop of the same polls, in turns
+// (fenster_leerlauf.h); while the bare loop runs the window's poll is stopped
+// and its receiver closed, the client and its start kept.
+void BM_FernLeerlauf(benchmark::State& state)
+{
+    auto sim = bench::simStarten({});
+    if (!sim) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    PutProfile(QStringLiteral("MessInfo_O"), QStringLiteral("Filter"), QStringLiteral("0"));
+    quint16 port = 0;
+    for (quint16 p = 9600; p < 9999 && !port; ++p) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, p))
+            port = p;
+    }
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("TCP_Port"), QString::number(port));
+    QTcpSocket c;
+    QByteArray gelesen;
+    auto oeffnen = [&] {
+        auto f = std::make_unique<ui::FormTcpKomm>();
+        f->show();
+        bench::wartenAuf([&] { return f->eingerichtet(); });
+        c.connectToHost(QHostAddress::LocalHost, port);
+        bench::wartenAuf([&] { return c.state() == QAbstractSocket::ConnectedState; });
+        c.write("zorvek_start\r\n");
+        bench::wartenAuf([&] {
+            gelesen += c.readAll();
+            return gelesen.contains("zorvek_succeed") && f->transaktionen() > 2;
+        });
+        return f;
+    };
+    for (auto _ : state) {
+        if (!bench::leerlaufVergleichen(
+                state, oeffnen, [](ui::FormTcpKomm& f) { return f.transaktionen(); },
+                [](ui::FormTcpKomm& f) { return f.verbindung().istOnline(); }, [](ui::FormTcpKomm&) {},
+                [](ui::FormTcpKomm& f, bool pause) {
+                    if (pause) {
+                        f.timer(QStringLiteral("tmrPolling"))->stop();
+                        f.verbindung().alleSchliessen();
+                    } else {
+                        f.instrumenteWiederOnline();
+                    }
+                }))
+            return;
+    }
+    c.disconnectFromHost();
+}
+BENCHMARK(BM_FernLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    lunqar::bench::programmEinrichten(dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,8 +6,9 @@
 // started in turn, round by round, and the ratios are taken within each round
 // (BM_StartupPaarweise): their medians are the figures to quote. Wall time is
 // what a user waits; the processor time of each child (user + system, from
-// wait4) moves less with the load. Target: lunqar within 1.30 times the
-// minimal program.
+// wait4) moves less with the load. Target: lunqar within 1.15 times the
+// minimal program. The largest resident size of each start (wait4) is printed
+// beside them: lunqar idle against the minimal program.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,9 @@ QString g_settings;
 double g_lunqarNs = 0;
 double g_minimalNs = 0;
 
-int minimalWindow(int argc, char** argv)
+// With --print-max-rss it prints its largest resident size in KiB at the
+// end (the memory benchmarks' comparison).
+int minimalWindow(int argc, char** argv, bool rssDrucken)
 {
     QApplication app(argc, argv);
     QMainWindow w;
@@ -50,7 +53,22 @@ int minimalWindow(int argc, char** argv)
     w.setWindowTitle("minimal");
     w.showMaximized();
     QTimer::singleShot(0, &w, &QWidget::close);
-    return app.exec();
+    const int status = app.exec();
+    if (rssDrucken) {
+        // The high-water mark of this program's own memory (VmHWM): the
+        // resource usage's maximum would carry over the starting process's
+        // size through the exec.
+        long kib = 0;
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char zeile[256];
+            while (std::fgets(zeile, sizeof zeile, f))
+                if (std::sscanf(zeile, "VmHWM: %ld", &kib) == 1)
+                    break;
+            std::fclose(f);
+        }
+        std::printf("%ld\n", kib);
+    }
+    return status;
 }
 
 QProcessEnvironment umgebung()
@@ -79,6 +97,7 @@ struct Lauf {
     bool ok = false;
     double wandMs = 0;
     double cpuMs = 0;
+    double maxRssMiB = 0; // the largest resident size
 };
 
 Lauf gestoppt(const QString& programm, const QStringList& args)
@@ -118,6 +137,7 @@ Lauf gestoppt(const QString& programm, const QStringList& args)
     l.wandMs = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
     l.cpuMs = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3
               + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    l.maxRssMiB = double(ru.ru_maxrss) / 1024.0;
     l.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return l;
 }
@@ -170,6 +190,7 @@ BENCHMARK(BM_StartupMinimalQtWidgets)->Unit(benchmark::kMillisecond)->Iterations
 struct Paarweise {
     double wand = 0, cpu = 0, lunqarMs = 0, minimalMs = 0, lunqarCpuMs = 0, minimalCpuMs = 0, last = 0;
     double bodenWand = 0, bodenCpu = 0;
+    double lunqarRss = 0, minimalRss = 0;
     int paare = 0;
 } g_paar;
 
@@ -182,7 +203,7 @@ void BM_StartupPaarweise(benchmark::State& state)
     const QString lunqar = QStringLiteral(LUNQAR_BIN_DIR "/lunqar");
     const QString boden = QStringLiteral(LUNQAR_BIN_DIR "/lunqar_startup_floor");
     const QStringList bodenArgs{QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db")};
-    QVector<double> wand, cpu, lw, mw, lc, mc, bw, bc;
+    QVector<double> wand, cpu, lw, mw, lc, mc, bw, bc, lr, mr;
     const double lastVorher = lastDurchschnitt();
     for (auto _ : state) {
         Lauf l, m, b;
@@ -206,6 +227,8 @@ void BM_StartupPaarweise(benchmark::State& state)
         mw << m.wandMs;
         lc << l.cpuMs;
         mc << m.cpuMs;
+        lr << l.maxRssMiB;
+        mr << m.maxRssMiB;
     }
     g_paar.wand = median(wand);
     g_paar.cpu = median(cpu);
@@ -215,6 +238,8 @@ void BM_StartupPaarweise(benchmark::State& state)
     g_paar.minimalCpuMs = median(mc);
     g_paar.bodenWand = median(bw);
     g_paar.bodenCpu = median(bc);
+    g_paar.lunqarRss = median(lr);
+    g_paar.minimalRss = median(mr);
     g_paar.last = (lastVorher + lastDurchschnitt()) / 2;
     g_paar.paare = int(wand.size());
     state.counters["ratio_wall"] = g_paar.wand;
@@ -224,6 +249,8 @@ void BM_StartupPaarweise(benchmark::State& state)
     state.counters["lunqar_ms"] = g_paar.lunqarMs;
     state.counters["minimal_ms"] = g_paar.minimalMs;
     state.counters["load"] = g_paar.last;
+    state.counters["lunqar_rss_MiB"] = g_paar.lunqarRss;
+    state.counters["minimal_rss_MiB"] = g_paar.minimalRss;
 }
 BENCHMARK(BM_StartupPaarweise)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
@@ -272,9 +299,13 @@ BENCHMARK(BM_DicTextErsterZugriff)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--minimal-window") == 0)
-            return minimalWindow(argc, argv);
+    bool minimal = false, rss = false;
+    for (int i = 1; i < argc; ++i) {
+        minimal = minimal || std::strcmp(argv[i], "--minimal-window") == 0;
+        rss = rss || std::strcmp(argv[i], "--print-max-rss") == 0;
+    }
+    if (minimal)
+        return minimalWindow(argc, argv, rss);
 
     QCoreApplication app(argc, argv);
     g_selbst = QCoreApplication::applicationFilePath();
@@ -296,8 +327,9 @@ int main(int argc, char** argv)
     if (g_paar.paare > 0)
         std::printf("start-up, %d rounds in turn (medians): lunqar %.1f ms, minimal %.1f ms; ratio %.2f wall, %.2f "
                     "processor (%.1f / %.1f ms); floor (Qt modules and dictionary) %.2f wall, %.2f processor; "
-                    "load average %.1f (target <= 1.30)\n",
+                    "load average %.1f (target <= 1.15); resident size when shown: lunqar %.1f MiB, minimal %.1f MiB\n",
                     g_paar.paare, g_paar.lunqarMs, g_paar.minimalMs, g_paar.wand, g_paar.cpu, g_paar.lunqarCpuMs,
-                    g_paar.minimalCpuMs, g_paar.bodenWand, g_paar.bodenCpu, g_paar.last);
+                    g_paar.minimalCpuMs, g_paar.bodenWand, g_paar.bodenCpu, g_paar.last, g_paar.lunqarRss,
+                    g_paar.minimalRss);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/leerwert.h"
 #include "core/profile.h"
 #include "statistics/ui/form_gerad_statistik.h"
+#include "speicher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +88,8 @@ void BM_BeideDiagrammeGanz(benchmark::State& state)
     for (auto _ : state)
         f->aktualisieren(0);
     state.counters["dateien"] = f->dokument().satz().StatDateiAnz;
+    // The resident size with the window holding the 21 files.
+    lunqar::bench::speicherZaehlen(state);
 }
 BENCHMARK(BM_BeideDiagrammeGanz)->Unit(benchmark::kMillisecond);
 

@@ -60,8 +60,8 @@ BENCHMARK(BM_FensterLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealT
 // The price of the window around its polling: the processor time of the
 // idle window as a ratio to a bare loop that sends the same "T" every 31 ms
 // through the same serial layer (poll timer stopped around each transaction
-// and started again after it, as the window does), both measured here, one
-// after the other, for 10 s each.
+// and started again after it, as the window does), both measured here in
+// turns (fenster_leerlauf.h).
 void BM_LeerlaufGegenNacktenPoll(benchmark::State& state)
 {
     auto sim = simStarten({});
@@ -71,7 +71,8 @@ void BM_LeerlaufGegenNacktenPoll(benchmark::State& state)
     }
     for (auto _ : state) {
         if (!leerlaufVergleichen(
-                state, fensterOeffnen, [](auto& f) { return f.transaktionen(); }, [](auto&) {}))
+                state, fensterOeffnen, [](auto& f) { return f.transaktionen(); },
+                [](auto& f) { return f.istOnline(); }, [](auto&) {}))
             return;
     }
 }

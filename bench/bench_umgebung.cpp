@@ -1,6 +1,7 @@
 // The environment analysis: the curves and the slider for the largest series
 // (29,999 readings), the window's refresh after one run reading at 29,999
-// readings, and the live three-axis display idling against the simulator.
+// readings (with the resident size), and the live three-axis display and the
+// analysis window idling against the simulator.
 #include "fenster_leerlauf.h"
 
 #include "core/app_state.h"
@@ -71,12 +72,14 @@ void BM_AnalyseRefreshVolleReihe(benchmark::State& state)
         state.SetIterationTime(double(t.nsecsElapsed()) * 1e-9);
     }
     state.counters["points"] = r.PosKopf.MessAblauf_O.AnzPunkte;
+    // The resident size with the window showing the full series.
+    speicherZaehlen(state);
 }
 BENCHMARK(BM_AnalyseRefreshVolleReihe)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The live display idles for 10 s, polling the receiver every 31 ms:
-// processor time of this process as a share of one core; then, with the
-// window's ports handed over, the bare loop of the same polls for scale.
+// The live display idles, polling the receiver every 31 ms: processor time
+// of this process as a share of one core, beside the bare loop of the same
+// polls, in turns (fenster_leerlauf.h).
 void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
 {
     auto sim = simStarten({});
@@ -84,26 +87,50 @@ void BM_LiveAnzeigeLeerlauf(benchmark::State& state)
         state.SkipWithError("simulator not reachable");
         return;
     }
-    app().records.PosKopf.DateiStand.DateiStatus = 0;
-    auto f = std::make_unique<ui::FormXyzNum>();
-    f->resize(1280, 1000);
-    f->show();
-    wartenAuf([&] { return f->eingerichtet(); });
-    if (!f->verbindung().istOnline()) {
-        state.SkipWithError("live display not online");
-        return;
-    }
+    auto oeffnen = [] {
+        app().records.PosKopf.DateiStand.DateiStatus = 0;
+        auto f = std::make_unique<ui::FormXyzNum>();
+        f->resize(1280, 1000);
+        f->show();
+        wartenAuf([&] { return f->eingerichtet() && f->verbindung().istOnline(); });
+        return f;
+    };
     for (auto _ : state) {
-        const Leerlauf l = leerlaufMessen(10000, [&] { return f->verbindung().transaktionen(); });
-        state.counters["cpu_percent_of_core"] = 100.0 * l.anteil;
-        state.counters["polls"] = l.transaktionen;
-        // The same "T" every 31 ms through the serial layer alone, for scale.
-        f->verbindung().freigeben();
-        const Leerlauf nackt = nackterPoll(10000);
-        state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
+        if (!leerlaufVergleichen(
+                state, oeffnen, [](ui::FormXyzNum& f) { return f.verbindung().transaktionen(); },
+                [](ui::FormXyzNum& f) { return f.verbindung().istOnline(); }, [](ui::FormXyzNum&) {}))
+            return;
     }
 }
 BENCHMARK(BM_LiveAnzeigeLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The environment analysis idles, polling between its runs, beside the bare
+// loop in turns; its series empty.
+void BM_AnalyseLeerlauf(benchmark::State& state)
+{
+    auto sim = simStarten({});
+    if (!sim) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    auto oeffnen = [] {
+        app().records.PosKopf.DateiStand.DateiStatus = 0;
+        o_MesswerteLoeschen(posArbeit(app().records));
+        auto f = std::make_unique<ui::FormUmgebungsAnalyse>();
+        f->resize(1280, 1000);
+        f->show();
+        wartenAuf([&] { return f->eingerichtet() && f->istOnline() && f->verbindung().transaktionen() > 2; });
+        return f;
+    };
+    for (auto _ : state) {
+        if (!leerlaufVergleichen(
+                state, oeffnen, [](ui::FormUmgebungsAnalyse& f) { return f.verbindung().transaktionen(); },
+                [](ui::FormUmgebungsAnalyse& f) { return f.istOnline(); },
+                [](ui::FormUmgebungsAnalyse&) { app().records.PosKopf.DateiStand.Geaendert = 0; }))
+            return;
+    }
+}
+BENCHMARK(BM_AnalyseLeerlauf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

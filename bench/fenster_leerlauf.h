@@ -1,17 +1,19 @@
 #pragma once
 // What every window benchmark against the simulator needs: the simulator on
 // pseudo-terminals, the process's processor time, a wait that keeps the event
-// loop running, and the share of a core an idle window costs, also as a ratio
-// to a bare loop that sends the same "T" every 31 ms through the same serial
-// layer.
+// loop running, the share of a core an idle window costs, also as a ratio to
+// a bare loop that sends the same "T" every 31 ms through the same serial
+// layer, and the resident size beside a minimal Qt Widgets program's.
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/offene_fenster.h"
 #include "core/profile.h"
 #include "instruments/kanaele.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/serial_port.h"
 
 #include "simulator/sim_start.h"
+#include "speicher.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,10 +21,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace lunqar::bench {
 
@@ -107,32 +111,99 @@ inline Leerlauf nackterPoll(int ms)
     return l;
 }
 
-// The counters of an idle window beside the bare loop, measured in one run.
-inline void leerlaufZaehlen(benchmark::State& state, const Leerlauf& nackt, const Leerlauf& fenster)
+// The shares of the idle rounds and their ratios, pair by pair.
+struct LeerlaufVergleich {
+    std::vector<double> nackt, fenster, verhaeltnis;
+    int nacktPolls = 0, fensterPolls = 0;
+};
+
+inline double median(std::vector<double> v)
 {
-    state.counters["bare_cpu_percent"] = 100.0 * nackt.anteil;
-    state.counters["window_cpu_percent"] = 100.0 * fenster.anteil;
-    state.counters["ratio_window_to_bare"] = nackt.anteil > 0 ? fenster.anteil / nackt.anteil : 0.0;
-    state.counters["bare_polls"] = nackt.transaktionen;
-    state.counters["window_polls"] = fenster.transaktionen;
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
 }
 
-// One idle comparison in one run: the bare loop, then the window `oeffnen`
-// opens, counted by `transaktionen(fenster)`; `nachher(fenster)` runs before
-// the window goes. False, with the benchmark skipped, when either is not online.
-template <class Oeffnen, class Zaehler, class Nachher>
-bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler transaktionen, Nachher nachher)
+inline void leerlaufZaehlen(benchmark::State& state, const LeerlaufVergleich& v)
 {
-    const Leerlauf nackt = nackterPoll(10000);
+    state.counters["bare_cpu_percent"] = 100.0 * median(v.nackt);
+    state.counters["window_cpu_percent"] = 100.0 * median(v.fenster);
+    state.counters["ratio_window_to_bare"] = median(v.verhaeltnis);
+    state.counters["ratio_max"] =
+        v.verhaeltnis.empty() ? 0.0 : *std::max_element(v.verhaeltnis.begin(), v.verhaeltnis.end());
+    state.counters["bare_polls"] = v.nacktPolls;
+    state.counters["window_polls"] = v.fensterPolls;
+    speicherZaehlen(state);
+}
+
+// One idle comparison in one run. The load of a shared machine drifts within
+// seconds, so the window `oeffnen` opens and the bare loop take turns for
+// `runden` rounds of `ms` each, the order alternating; while the bare loop
+// runs, the window has handed its ports over and takes them back after. The
+// figures are the medians of the shares and of the ratios taken round by
+// round. `transaktionen(fenster)` counts the window's exchanges,
+// `online(fenster)` tells that it polls; `nachher(fenster)` runs before the
+// window goes; `pausieren(fenster, true)` hands the ports over,
+// `(fenster, false)` takes them back (the plain form: the window's own
+// instrumenteFreigeben and instrumenteWiederOnline). False, with the
+// benchmark skipped, when either is not polling.
+template <class Oeffnen, class Zaehler, class Online, class Nachher, class Pausieren>
+bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler transaktionen, Online online,
+                         Nachher nachher, Pausieren pausieren, int runden = 5, int ms = 3000)
+{
     auto f = oeffnen();
-    if (!f || !f->istOnline() || nackt.transaktionen == 0) {
-        state.SkipWithError("window or bare loop not online");
+    if (!f || !online(*f)) {
+        state.SkipWithError("window not online");
         return false;
     }
-    const Leerlauf fenster = leerlaufMessen(10000, [&] { return transaktionen(*f); });
-    leerlaufZaehlen(state, nackt, fenster);
+    LeerlaufVergleich v;
+    for (int runde = 0; runde < runden; ++runde) {
+        Leerlauf nackt, fenster;
+        auto nacktMessen = [&] {
+            pausieren(*f, true);
+            warten(50);
+            nackt = nackterPoll(ms);
+            pausieren(*f, false);
+            // Polling again: a few of its exchanges before it is measured.
+            const int t0 = transaktionen(*f);
+            wartenAuf([&] { return online(*f) && transaktionen(*f) >= t0 + 3; });
+        };
+        auto fensterMessen = [&] { fenster = leerlaufMessen(ms, [&] { return transaktionen(*f); }); };
+        if (runde % 2 == 0) {
+            nacktMessen();
+            fensterMessen();
+        } else {
+            fensterMessen();
+            nacktMessen();
+        }
+        if (nackt.transaktionen == 0 || fenster.transaktionen == 0 || nackt.anteil <= 0) {
+            state.SkipWithError("window or bare loop not polling");
+            return false;
+        }
+        v.nackt.push_back(nackt.anteil);
+        v.fenster.push_back(fenster.anteil);
+        v.verhaeltnis.push_back(fenster.anteil / nackt.anteil);
+        v.nacktPolls += nackt.transaktionen;
+        v.fensterPolls += fenster.transaktionen;
+    }
+    leerlaufZaehlen(state, v);
     nachher(*f);
     return true;
+}
+
+template <class Oeffnen, class Zaehler, class Online, class Nachher>
+bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler transaktionen, Online online,
+                         Nachher nachher)
+{
+    return leerlaufVergleichen(state, oeffnen, transaktionen, online, nachher, [](auto& f, bool pause) {
+        OffenesFenster& o = f; // the commands every window offers the others
+        if (pause)
+            o.instrumenteFreigeben();
+        else
+            o.instrumenteWiederOnline();
+    });
 }
 
 // What every window benchmark's program sets before its windows open: its own

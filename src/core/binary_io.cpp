@@ -83,10 +83,10 @@ double datumZuOle(const QDateTime& t)
     return tage >= 0 ? tage + bruch : tage - bruch;
 }
 
-QDateTime oleZuDatum(double ole)
+std::optional<OleTag> oleTag(double ole)
 {
     if (!std::isfinite(ole) || std::fabs(ole) > 2958466.0) // beyond 31 December 9999
-        return QDateTime();
+        return std::nullopt;
     const double ganz = std::trunc(ole);
     double bruch = std::fabs(ole - ganz);
     qint64 ms = std::llround(bruch * kMsProTag);
@@ -95,7 +95,15 @@ QDateTime oleZuDatum(double ole)
         ms -= 86400000;
         tage += ole >= 0 ? 1 : -1;
     }
-    return QDateTime(kOleEpoche.addDays(tage), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return OleTag{kOleEpoche.addDays(tage), static_cast<int>(ms)};
+}
+
+QDateTime oleZuDatum(double ole)
+{
+    const std::optional<OleTag> t = oleTag(ole);
+    if (!t)
+        return QDateTime();
+    return QDateTime(t->datum, QTime::fromMSecsSinceStartOfDay(t->ms));
 }
 
 double jetztOle()

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace lunqar {
 
@@ -85,6 +86,14 @@ private:
 // the fraction counts forward from the day, as OLE does.
 double datumZuOle(const QDateTime& t);
 QDateTime oleZuDatum(double ole);
+// The calendar day and the milliseconds into it that oleZuDatum() puts into
+// its local time; nullopt where it gives an invalid time. A long series of
+// times needs no time-zone look-up for each.
+struct OleTag {
+    QDate datum;
+    int ms = 0;
+};
+std::optional<OleTag> oleTag(double ole);
 double jetztOle();
 
 } // namespace lunqar

@@ -39,22 +39,29 @@ const QHash<char16_t, unsigned char>& rueckTabelle()
 
 QByteArray zuCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written into a buffer of the text's length (a pair of surrogates gives
+    // one byte, so it never needs more): a text export of 1.5 million
+    // characters appended byte by byte spent most of its time growing it.
+    const qsizetype laenge = text.size();
+    QByteArray out(laenge, Qt::Uninitialized);
+    char* ziel = out.data();
+    const QChar* quelle = text.constData();
     const auto& tab = rueckTabelle();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < laenge; ++i) {
+        const char16_t c = quelle[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            ziel[n++] = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < laenge && quelle[i + 1].isLowSurrogate()) {
             ++i; // one character outside the code page
-            out.append('?');
-        } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(static_cast<char>(c));
+            ziel[n++] = '?';
         } else if (auto it = tab.constFind(c); it != tab.cend()) {
-            out.append(static_cast<char>(it.value()));
+            ziel[n++] = static_cast<char>(it.value());
         } else {
-            out.append('?');
+            ziel[n++] = '?';
         }
     }
+    out.truncate(n);
     return out;
 }
 

@@ -3,21 +3,20 @@
 #include "core/app_state.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
-#include <QVariant>
-#include <memory>
+#include <sqlite3.h>
 
 namespace lunqar {
 
 namespace {
 
-const char* const kVerbindung = "lunqar_dictionary";
+// The dictionary is read through the SQLite library itself, not through Qt's
+// SQL module: loading that module's driver plugin at start-up cost about a
+// tenth of a start (plugin look-up, the plugin and the library relocated)
+// before the main window could show its first caption.
 
 const QStringList& spalten()
 {
@@ -32,7 +31,8 @@ struct DicZustand {
     // Language columns the open table has. A dictionary made elsewhere may
     // lack the newer languages; their texts then come from "Deutsch".
     QStringList vorhanden;
-    std::unique_ptr<QSqlQuery> abfrage;   // prepared for the current column
+    sqlite3* db = nullptr;
+    sqlite3_stmt* abfrage = nullptr;   // prepared for the current column
     // Texts already read in the current column: a window's captions and the
     // main window's menus ask for the same numbers again and again, and the
     // dictionary is opened read-only, so a text read once stays valid until
@@ -46,19 +46,44 @@ DicZustand& zustand()
     return z;
 }
 
+QString fehlerText(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+sqlite3_stmt* vorbereiten(sqlite3* db, const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
 void abfrageVorbereiten()
 {
     DicZustand& z = zustand();
-    z.abfrage.reset();
+    sqlite3_finalize(z.abfrage);
+    z.abfrage = nullptr;
     z.gelesen.clear();
     if (!z.offen)
         return;
-    QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
     const QString spalte = z.vorhanden.contains(z.spalte) ? z.spalte : QStringLiteral("null");
-    if (q->prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte)))
-        z.abfrage = std::move(q);
+    z.abfrage = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte));
+}
+
+// A cell as text; null when the cell is Null.
+QString zelle(sqlite3_stmt* st, int spalte)
+{
+    if (sqlite3_column_type(st, spalte) == SQLITE_NULL)
+        return QString();
+    const void* text = sqlite3_column_text16(st, spalte);
+    const int bytes = sqlite3_column_bytes16(st, spalte);
+    if (!text)
+        return QString(""); // an empty text, not Null
+    return QString(static_cast<const QChar*>(text), bytes / 2);
 }
 
 } // namespace
@@ -81,30 +106,36 @@ bool DicOeffnen(const QString& pfad, QString* fehler)
         return false;
     };
     const QFileInfo info(pfad);
-    // SQLite would silently create an empty database at a missing path.
+    // SQLite would silently create an empty database at a missing path (read
+    // only, it does not; the check also gives the clearer message).
     if (!info.exists() || !info.isFile())
         return melde(QStringLiteral("Text dictionary not found: %1").arg(pfad));
+    DicZustand& z = zustand();
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (sqlite3_open_v2(name.constData(), &z.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)").arg(pfad, fehlerText(z.db)));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kVerbindung);
-        db.setDatabaseName(info.absoluteFilePath());
-        db.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (!db.open())
-            return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)")
-                             .arg(pfad, db.lastError().text()));
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select IDNr, Deutsch from DIC limit 1")))
-            return melde(QStringLiteral("Text dictionary is damaged: %1 (%2)")
-                             .arg(pfad, probe.lastError().text()));
-        const QSqlRecord tabelle = db.record(QStringLiteral("DIC"));
-        zustand().vorhanden.clear();
-        for (const QString& s : spalten())
-            if (tabelle.indexOf(s) >= 0)
-                zustand().vorhanden << s;
+        sqlite3_stmt* probe = vorbereiten(z.db, QStringLiteral("select IDNr, Deutsch from DIC limit 1"));
+        const int schritt = probe ? sqlite3_step(probe) : SQLITE_ERROR;
+        sqlite3_finalize(probe);
+        if (schritt != SQLITE_ROW && schritt != SQLITE_DONE)
+            return melde(QStringLiteral("Text dictionary is damaged: %1 (%2)").arg(pfad, fehlerText(z.db)));
+        // The table's columns, as a statement over all of them names them.
+        z.vorhanden.clear();
+        if (sqlite3_stmt* alle = vorbereiten(z.db, QStringLiteral("select * from DIC limit 0"))) {
+            QStringList namen;
+            for (int i = 0; i < sqlite3_column_count(alle); ++i)
+                namen << QString::fromUtf8(sqlite3_column_name(alle, i));
+            sqlite3_finalize(alle);
+            for (const QString& s : spalten())
+                if (namen.contains(s, Qt::CaseInsensitive))
+                    z.vorhanden << s;
+        }
     }
-    zustand().offen = true;
+    z.offen = true;
     app().DbPfad = info.absoluteFilePath();
     abfrageVorbereiten();
-    if (!zustand().abfrage)
+    if (!z.abfrage)
         return melde(QStringLiteral("Text dictionary is damaged: %1").arg(pfad));
     return true;
 }
@@ -112,16 +143,14 @@ bool DicOeffnen(const QString& pfad, QString* fehler)
 void DicSchliessen()
 {
     DicZustand& z = zustand();
-    z.abfrage.reset();
+    sqlite3_finalize(z.abfrage);
+    z.abfrage = nullptr;
     z.gelesen.clear();
     z.vorhanden.clear();
     z.offen = false;
-    if (QSqlDatabase::contains(kVerbindung)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kVerbindung, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kVerbindung);
+    if (z.db) {
+        sqlite3_close(z.db);
+        z.db = nullptr;
     }
 }
 
@@ -153,18 +182,19 @@ QString DicText(int n)
     if (const auto it = z.gelesen.constFind(n); it != z.gelesen.cend())
         return *it;
     const QString platzhalter = QStringLiteral("[#%1]").arg(n);
-    QSqlQuery& q = *z.abfrage;
-    q.bindValue(0, n);
-    if (!q.exec() || !q.next()) {
+    sqlite3_stmt* q = z.abfrage;
+    sqlite3_reset(q);
+    sqlite3_bind_int(q, 1, n);
+    if (sqlite3_step(q) != SQLITE_ROW) {
         // A failed read is not kept: the next call tries again.
-        q.finish();
+        sqlite3_reset(q);
         return platzhalter;
     }
-    QVariant wert = q.value(0);
+    QString wert = zelle(q, 0);
     if (wert.isNull())
-        wert = q.value(1);
-    q.finish();
-    const QString text = wert.isNull() ? platzhalter : wert.toString();
+        wert = zelle(q, 1);
+    sqlite3_reset(q);
+    const QString text = wert.isNull() ? platzhalter : wert;
     z.gelesen.insert(n, text);
     return text;
 }

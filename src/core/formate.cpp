@@ -7,9 +7,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace lunqar {
@@ -28,59 +32,100 @@ int dezimalen(const QString& muster)
     return n;
 }
 
-// |wert| rounded half away from zero to d decimals, as a plain digit string
-// with "." (no sign). The value is taken with 15 significant digits first, the
-// precision a Double reliably holds, so 1.2345 rounds to 1.235 as a person
-// reading it expects.
-std::string gerundetBetrag(double wert, int d, bool& nullWert)
+constexpr int kMaxDezimalen = 40;  // more take a buffer from the heap
+constexpr int kBetragPlatz = 320 + kMaxDezimalen;
+
+std::size_t betragPlatz(int d)
 {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.14e", std::fabs(wert));
-    // puffer: "D.DDDDDDDDDDDDDDe+XX"
-    std::string ziffern;
-    ziffern += puffer[0];
-    ziffern.append(puffer + 2, 14);
-    const int exponent = std::atoi(puffer + 17);
-    // Digits of |wert| * 10^d before the decimal point.
+    return std::size_t(320 + std::max(d, 0));
+}
+
+// |wert| rounded half away from zero to d decimals, as a plain digit string
+// with "." (no sign), written to `aus` (betragPlatz(d) characters); returns
+// its length. The value is taken with 15 significant digits first,
+// the precision a Double reliably holds, so 1.2345 rounds to 1.235 as a
+// person reading it expects. No text is built: a column of numbers formats
+// without an allocation per value.
+int betragZiffern(double wert, int d, char* aus, bool& nullWert)
+{
+    char puffer[40];
+    const std::to_chars_result r =
+        std::to_chars(puffer, puffer + sizeof puffer, std::fabs(wert), std::chars_format::scientific, 14);
+    // puffer: "D.DDDDDDDDDDDDDDe+XX" (the exponent two or three digits)
+    char ziffern[15];
+    ziffern[0] = puffer[0];
+    std::memcpy(ziffern + 1, puffer + 2, 14);
+    int exponent = 0;
+    for (const char* c = puffer + 18; c < r.ptr; ++c)
+        exponent = exponent * 10 + (*c - '0');
+    if (puffer[17] == '-')
+        exponent = -exponent;
+    // Digits of |wert| * 10^d before the decimal point: p of them, at least
+    // one ("0") and always more than d, so the integer part is never empty.
     const int p = exponent + 1 + d;
-    std::string ganz;
+    char fest[kBetragPlatz];
+    std::unique_ptr<char[]> gross;
+    char* ganz = fest;
+    if (d > kMaxDezimalen) {
+        gross = std::make_unique<char[]>(betragPlatz(d));
+        ganz = gross.get();
+    }
+    const int lead = std::max(0, d + 1 - std::max(p, 1)); // zeros in front to reach d + 1 digits
+    int n = 0;
+    for (int i = 0; i < lead; ++i)
+        ganz[n++] = '0';
     if (p > 0) {
         for (int i = 0; i < p; ++i)
-            ganz += i < 15 ? ziffern[static_cast<std::size_t>(i)] : '0';
+            ganz[n++] = i < 15 ? ziffern[i] : '0';
+    } else {
+        ganz[n++] = '0';
     }
-    const bool aufrunden = p >= 0 && p < 15 && ziffern[static_cast<std::size_t>(p)] >= '5';
-    if (ganz.empty())
-        ganz = "0";
-    if (aufrunden) {
-        int i = static_cast<int>(ganz.size()) - 1;
-        while (i >= 0 && ganz[static_cast<std::size_t>(i)] == '9') {
-            ganz[static_cast<std::size_t>(i)] = '0';
-            --i;
+    if (p >= 0 && p < 15 && ziffern[p] >= '5') {
+        int i = n - 1;
+        while (i >= 0 && ganz[i] == '9')
+            ganz[i--] = '0';
+        if (i < 0) {
+            std::memmove(ganz + 1, ganz, std::size_t(n));
+            ganz[0] = '1';
+            ++n;
+        } else {
+            ++ganz[i];
         }
-        if (i < 0)
-            ganz.insert(ganz.begin(), '1');
-        else
-            ++ganz[static_cast<std::size_t>(i)];
     }
-    nullWert = ganz.find_first_not_of('0') == std::string::npos;
-    if (static_cast<int>(ganz.size()) <= d)
-        ganz.insert(0, static_cast<std::size_t>(d + 1) - ganz.size(), '0');
-    // Drop leading zeros of the integer part, keeping one.
-    const std::size_t intLen = ganz.size() - static_cast<std::size_t>(d);
-    std::size_t erste = 0;
+    nullWert = true;
+    for (int i = 0; i < n; ++i)
+        if (ganz[i] != '0') {
+            nullWert = false;
+            break;
+        }
+    // Leading zeros of the integer part dropped, one kept.
+    const int intLen = n - d;
+    int erste = 0;
     while (erste + 1 < intLen && ganz[erste] == '0')
         ++erste;
-    std::string out = ganz.substr(erste, intLen - erste);
+    int m = 0;
+    for (int i = erste; i < intLen; ++i)
+        aus[m++] = ganz[i];
     if (d > 0) {
-        out += '.';
-        out += ganz.substr(intLen);
+        aus[m++] = '.';
+        for (int i = intLen; i < n; ++i)
+            aus[m++] = ganz[i];
     }
-    return out;
+    return m;
+}
+
+std::string gerundetBetrag(double wert, int d, bool& nullWert)
+{
+    std::string aus(betragPlatz(d), '0');
+    aus.resize(std::size_t(betragZiffern(wert, d, aus.data(), nullWert)));
+    return aus;
 }
 
 // Rounds half away from zero to d decimals (as Format shows it).
 double gerundet(double wert, int d)
 {
+    if (!std::isfinite(wert))
+        return wert;
     bool null = false;
     const std::string s = gerundetBetrag(wert, d, null);
     const double b = std::strtod(s.c_str(), nullptr);
@@ -122,25 +167,56 @@ QString LeerFormat(int nkStellen)
     }
 }
 
-QString Format(double wert, const QString& muster)
+ZahlFormatierer::ZahlFormatierer(const QString& muster)
+    : m_dezimalen(dezimalen(muster)), m_punkt(QLocale().decimalPoint())
 {
-    if (!std::isfinite(wert))
-        return QStringLiteral("?.?");
-    const int d = dezimalen(muster);
-    bool null = false;
-    QString s = QString::fromLatin1(gerundetBetrag(wert, d, null));
-    if (d > 0)
-        s.replace(QLatin1Char('.'), QLocale().decimalPoint());
     // Characters before the first digit of the pattern print as they stand,
     // after the sign: " 0.000" gives " 0.001" and "- 0.001".
     qsizetype vor = 0;
     while (vor < muster.size() && muster.at(vor) != QLatin1Char('0') && muster.at(vor) != QLatin1Char('#')
            && muster.at(vor) != QLatin1Char('.'))
         ++vor;
-    s.prepend(muster.left(vor));
+    m_vor = muster.left(vor);
+}
+
+void ZahlFormatierer::anhaengen(QString& ziel, double wert) const
+{
+    if (!std::isfinite(wert)) {
+        ziel += QLatin1String("?.?");
+        return;
+    }
+    char fest[kBetragPlatz];
+    std::string gross;
+    char* aus = fest;
+    if (m_dezimalen > kMaxDezimalen) {
+        gross.resize(betragPlatz(m_dezimalen));
+        aus = gross.data();
+    }
+    bool null = false;
+    const int n = betragZiffern(wert, m_dezimalen, aus, null);
     if (wert < 0 && !null)
-        s.prepend(QLatin1Char('-'));
+        ziel += QLatin1Char('-');
+    ziel += m_vor;
+    if (m_dezimalen == 0) {
+        ziel += QLatin1String(aus, n);
+        return;
+    }
+    const int punkt = n - m_dezimalen - 1;
+    ziel += QLatin1String(aus, punkt);
+    ziel += m_punkt;
+    ziel += QLatin1String(aus + punkt + 1, m_dezimalen);
+}
+
+QString ZahlFormatierer::text(double wert) const
+{
+    QString s;
+    anhaengen(s, wert);
     return s;
+}
+
+QString Format(double wert, const QString& muster)
+{
+    return ZahlFormatierer(muster).text(wert);
 }
 
 QString FormatWert(double wert, const QString& muster, const QString& alternative)

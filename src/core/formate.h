@@ -17,6 +17,20 @@ QString LeerFormat(int nkStellen);
 // before the pattern's first digit print after the sign (" 0.0" gives " 1.5"
 // and "- 1.5"). NaN and infinities give "?.?".
 QString Format(double wert, const QString& muster);
+// Format() for a column of values of one pattern: the pattern and the
+// regional decimal separator are read once, and the digits are appended to
+// the text without a text of their own per value. Gives exactly Format().
+class ZahlFormatierer {
+public:
+    explicit ZahlFormatierer(const QString& muster);
+    void anhaengen(QString& ziel, double wert) const;
+    QString text(double wert) const;
+
+private:
+    int m_dezimalen;
+    QString m_punkt;  // the regional decimal separator when the pattern was read
+    QString m_vor;    // what the pattern has before its first digit
+};
 // The alternative text when the value is exactly 0, else Format(wert, muster).
 QString FormatWert(double wert, const QString& muster, const QString& alternative);
 

@@ -10,7 +10,10 @@
 #include "core/utilities.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace lunqar {
 
@@ -56,27 +59,105 @@ public:
     }
     QString text(const QDateTime& d) const
     {
-        const QDate t = d.date();
-        const QTime z = d.time();
         QString s;
         s.reserve(21);
-        zwei(s, t.day());
-        s += QLatin1Char('.');
-        zwei(s, t.month());
-        s += QLatin1Char('.');
-        s += QString::number(t.year()).rightJustified(4, QLatin1Char('0'));
-        s += QLatin1Char(' ');
-        s += m_datum;
-        s += QLatin1Char(' ');
-        zwei(s, z.hour());
-        s += m_zeit;
-        zwei(s, z.minute());
-        s += m_zeit;
-        zwei(s, z.second());
+        anhaengen(s, d.date(), d.time());
         return s;
     }
 
+    // The time of an OLE date appended, "?.?" when there is none: what
+    // text(oleZuDatum(ole)) gives. The local time is asked once per calendar
+    // day: a day without a change of the clock (summer time) keeps every
+    // time of day as it stands, the others go through QDateTime.
+    void anhaengen(QString& s, double ole)
+    {
+        const std::optional<OleTag> tag = ole == LeerWert ? std::nullopt : oleTag(ole);
+        if (!tag) {
+            s += kFehltText;
+            return;
+        }
+        const qint64 jd = tag->datum.toJulianDay();
+        if (jd == m_datumTag) {
+            // A series runs for hours: most points share the day's text.
+            s += m_datumText;
+            const int sek = tag->ms / 1000;
+            uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
+            return;
+        }
+        int jahr = 0, monat = 0, tagNr = 0;
+        tag->datum.getDate(&jahr, &monat, &tagNr);
+        if (jahr < 1 || jahr > 9999 || !tagOhneUmstellung(tag->datum)) {
+            const QDateTime d = oleZuDatum(ole);
+            if (d.isValid())
+                anhaengen(s, d.date(), d.time());
+            else
+                s += kFehltText;
+            return;
+        }
+        m_datumTag = jd;
+        m_datumText.clear();
+        datum(m_datumText, tagNr, monat, jahr);
+        s += m_datumText;
+        const int sek = tag->ms / 1000;
+        uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
+    }
+
 private:
+    void anhaengen(QString& s, const QDate& t, const QTime& z) const
+    {
+        anhaengen(s, t, z.hour(), z.minute(), z.second());
+    }
+
+    void anhaengen(QString& s, const QDate& t, int h, int m, int sek) const
+    {
+        int jahr = 0, monat = 0, tag = 0;
+        t.getDate(&jahr, &monat, &tag);
+        datum(s, tag, monat, jahr);
+        uhrzeit(s, h, m, sek);
+    }
+
+    // "dd.mm.yyyy / " with the regional date separator.
+    void datum(QString& s, int tag, int monat, int jahr) const
+    {
+        zwei(s, tag);
+        s += QLatin1Char('.');
+        zwei(s, monat);
+        s += QLatin1Char('.');
+        if (jahr >= 1 && jahr <= 9999) {
+            zwei(s, jahr / 100);
+            zwei(s, jahr % 100);
+        } else {
+            s += QString::number(jahr).rightJustified(4, QLatin1Char('0'));
+        }
+        s += QLatin1Char(' ');
+        s += m_datum;
+        s += QLatin1Char(' ');
+    }
+
+    void uhrzeit(QString& s, int h, int m, int sek) const
+    {
+        zwei(s, h);
+        s += m_zeit;
+        zwei(s, m);
+        s += m_zeit;
+        zwei(s, sek);
+    }
+
+    bool tagOhneUmstellung(const QDate& t)
+    {
+        const qint64 jd = t.toJulianDay();
+        if (jd == m_tagGeprueft)
+            return m_tagOhne;
+        const QTime anfang(0, 0);
+        const QTime ende(23, 59, 59, 999);
+        const QDateTime a(t, anfang);
+        const QDateTime b(t, ende);
+        m_tagGeprueft = jd;
+        m_tagOhne = a.isValid() && b.isValid() && a.date() == t && a.time() == anfang && b.date() == t
+                    && b.time() == ende && a.msecsTo(b) == anfang.msecsTo(ende);
+        return m_tagOhne;
+    }
+
     static void zwei(QString& s, int v)
     {
         s += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
@@ -84,15 +165,11 @@ private:
     }
     QChar m_datum;
     QChar m_zeit;
+    qint64 m_tagGeprueft = std::numeric_limits<qint64>::min();
+    bool m_tagOhne = false;
+    qint64 m_datumTag = std::numeric_limits<qint64>::min(); // the day of m_datumText, a day without a change
+    QString m_datumText;
 };
-
-QString zeitText(const DatumZeitFormat& f, double ole)
-{
-    if (ole == LeerWert)
-        return kFehltText;
-    const QDateTime d = oleZuDatum(ole);
-    return d.isValid() ? f.text(d) : kFehltText;
-}
 
 // The stamp of the last save, re-written in the export's date pattern when
 // it reads as a date, else as it stands.
@@ -137,7 +214,8 @@ QString o_AsciiText(const PosArbeit& arbeit)
     QString s;
     s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
     auto zeile = [&s](const QString& z) { s += z; s += kZeile; };
-    const DatumZeitFormat format;
+    DatumZeitFormat zeitFormat;
+    const DatumZeitFormat& format = zeitFormat;
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(DicNr(3019)));
     zeile(t(DicNr(3005)) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
@@ -156,10 +234,27 @@ QString o_AsciiText(const PosArbeit& arbeit)
         zeile(QString());
     zeile(t(DicNr(3018)) + QStringLiteral(": "));
     zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
+    // Every row appended in place: a full series is 29,999 rows.
+    const ZahlFormatierer vier(kVierStellen);
+    const ZahlFormatierer ganz(kGanz);
+    auto wert = [&s](const ZahlFormatierer& f, double v) {
+        if (v == LeerWert)
+            s += kFehltText;
+        else
+            f.anhaengen(s, v);
+    };
     for (int i = 1; i <= n; ++i) {
-        zeile(QString::number(i) + kTab + zeitText(format, (*arbeit.zeit)[i]) + kTab
-              + wertOderFehlt((*arbeit.punkteX)[i], kVierStellen) + kTab
-              + wertOderFehlt((*arbeit.punkteY)[i], kVierStellen) + kTab + wertOderFehlt((*arbeit.punkteZ)[i], kGanz));
+        char nr[16];
+        s += QLatin1String(nr, std::to_chars(nr, nr + sizeof nr, i).ptr);
+        s += kTab;
+        zeitFormat.anhaengen(s, (*arbeit.zeit)[i]);
+        s += kTab;
+        wert(vier, (*arbeit.punkteX)[i]);
+        s += kTab;
+        wert(vier, (*arbeit.punkteY)[i]);
+        s += kTab;
+        wert(ganz, (*arbeit.punkteZ)[i]);
+        s += kZeile;
     }
     s += kZeile;
     return s;

@@ -9,6 +9,7 @@
 #include "instruments/kanaele.h"
 #include "instruments/ui/instrument_verbindung.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -114,6 +115,46 @@ TEST(FensterBasisOhneGeraet, DiagnosezeilenAufEinfachKlickWennDasFensterEsWill)
     EXPECT_FALSE(a.diagnose[0]->isHidden());
     QTest::mouseClick(a.leiste, Qt::LeftButton);
     EXPECT_TRUE(a.diagnose[0]->isHidden());
+}
+
+TEST(FensterBasisOhneGeraet, LedWechseltBeiDenAbfragenHoechstensImTakt)
+{
+    // Polls every few milliseconds: the LED changes at the first, then not
+    // again before its pace has passed, then at the next poll after it; a
+    // new colour shows at once.
+    Probe f;
+    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), {});
+    QLabel* led = v->anzeigen().led;
+    v->ledSetzen(LedGruen);
+    auto farbe = [&] { return led->palette().color(QPalette::Window); };
+    const QColor grau(0xC0, 0xC0, 0xC0);
+    QElapsedTimer uhr;
+    uhr.start();
+    v->ledBlinken();
+    const QColor erste = farbe();
+    int wechsel = 0;
+    QColor vorher = erste;
+    while (uhr.elapsed() < qint64(InstrumentVerbindung::LedTakt * 1000) / 2) {
+        v->ledBlinken();
+        if (farbe() != vorher)
+            ++wechsel;
+        vorher = farbe();
+        QTest::qWait(5);
+    }
+    // Half a pace after the first change at most: no further change.
+    if (uhr.elapsed() < qint64(InstrumentVerbindung::LedTakt * 1000))
+        EXPECT_EQ(wechsel, 0);
+    ASSERT_TRUE(warten([&] {
+        v->ledBlinken();
+        return farbe() != erste;
+    }));
+    EXPECT_GE(uhr.elapsed(), qint64(InstrumentVerbindung::LedTakt * 1000) - 1);
+    EXPECT_TRUE(farbe() == grau || farbe() == QColor(0x00, 0xFF, 0x00));
+    v->ledSetzen(LedRot);
+    const QColor rot = farbe();
+    EXPECT_EQ(rot, QColor(0xFF, 0x00, 0x00));
+    v->ledBlinken(); // a new colour blinks at once
+    EXPECT_EQ(farbe(), grau);
 }
 
 TEST(FensterBasisOhneGeraet, StatussymbolWechseltMitDerUhrDesFensters)

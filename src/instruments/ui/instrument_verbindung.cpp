@@ -370,11 +370,15 @@ void InstrumentVerbindung::ledSetzen(quint32 farbe)
 
 void InstrumentVerbindung::ledBlinken()
 {
-    // Every poll blinks the LED, but a repaint every 31 ms is most of what an
-    // idle window costs and more than an eye follows: it changes at most every
-    // 100 ms (a colour just set shows at once).
+    // Every poll blinks the LED, but its change of colour and the repaint
+    // that follows are most of what an idle window costs beyond the exchange
+    // itself (about as much again as the exchange when it changed every
+    // 100 ms; a repaint of the straightness window's LED alone is twice the
+    // instructions of a "T" exchange): it changes at most every LedTakt, a
+    // steady blink that still shows the link working (a colour just set
+    // shows at once).
     const double jetzt = MonotonSekunden();
-    if (anz_.led && instrumente().LedFarbe == ledFarbe_ && jetzt - ledZuletzt_ < 0.1)
+    if (anz_.led && instrumente().LedFarbe == ledFarbe_ && jetzt - ledZuletzt_ < LedTakt)
         return;
     ledFarbe_ = instrumente().LedFarbe;
     ledZuletzt_ = jetzt;

@@ -153,6 +153,8 @@ public:
     void levelFehler();
 
     // --- LED, status icon ----------------------------------------------------
+    // The LED's blink at the polls changes its colour at most this often (s).
+    static constexpr double LedTakt = 0.5;
     void ledSetzen(quint32 farbe);
     void ledBlinken();
     void setInfoIcon(const QString& key);
