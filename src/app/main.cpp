@@ -5,6 +5,7 @@
 #include "instruments/ui/wire_instruments.h"
 #include "parallelism/ui/wire_parallelism.h"
 #include "position/ui/wire_live.h"
+#include "printing/ui/wire_printing.h"
 #include "position/ui/wire_umgebung.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     lunqar::ui::wirePosition(fenster);
     lunqar::ui::wireLiveDisplay(fenster);
     lunqar::ui::wireUmgebungsAnalyse(fenster);
+    lunqar::ui::druckDialogeAnmelden();
     // ---- end of layer wiring ------------------------------------------------
 
     if (const int status = fenster.ladeSchritt(); status != 0) {

@@ -4,6 +4,7 @@
 // long as the header still names it, so a long path is cut in the record
 // only, never in the file written.
 #include "core/cp1252.h"
+#include "core/records_g.h"
 
 #include <QString>
 
@@ -30,5 +31,13 @@ public:
 private:
     QString voll_;
 };
+
+// The file name part of a stored path (after the last "\" or "/").
+QString DateiNameVon(const QString& pfad);
+
+// The file name a protocol and its print dialog show for a header's stored
+// path: empty for a measurement never loaded or saved (DateiStatus 0) or a
+// path that names no file (a file mask).
+QString DruckDateiTitel(const DateiStand& stand, const QString& pfad);
 
 } // namespace lunqar

@@ -14,6 +14,8 @@ class OffenesFenster {
 public:
     virtual ~OffenesFenster() = default;
     // Idle: no measurement, adjustment, multi-point or multi-segment running.
+    // A poll of the instruments in flight does not count: the commands that
+    // ask never run inside an exchange.
     virtual bool untaetig() const = 0;
     // Stops the timers and closes every port.
     virtual void instrumenteFreigeben() = 0;

@@ -1,12 +1,18 @@
 #include "core/sicher_schreiben.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
+#include <utility>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lunqar {
 
@@ -15,6 +21,12 @@ namespace {
 SchreibHaken& haken()
 {
     static SchreibHaken h;
+    return h;
+}
+
+UmbenennHaken& umbenennHaken()
+{
+    static UmbenennHaken h;
     return h;
 }
 
@@ -36,11 +48,128 @@ int nummerBeimOeffnen(const QString& pfad)
     return FehlerPfadZugriff;
 }
 
+QString systemText(int fehler)
+{
+    return qt_error_string(fehler);
+}
+
+// A name beside the target that nothing else uses: the target's name, a
+// mark and six random letters.
+QByteArray freierName(const QByteArray& name, const char* marke)
+{
+    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray n = name + marke;
+    for (int i = 0; i < 6; ++i)
+        n += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
+    return n;
+}
+
+// One file of a call: where it goes, what has been done with it.
+struct Ziel {
+    QString pfad;          // the target as the caller named it (a link resolved)
+    int ordner = -1;       // the target's folder, held open
+    QByteArray name;       // the target's name inside the folder
+    QByteArray temp;       // the new content, complete, beside the target
+    QByteArray alt;        // a second name of the old content (empty: there was none)
+    bool ersetzt = false;  // the new content is in place
+};
+
+// Writes all of `daten` to a new file `name` in the folder; 0 or the
+// system's error number, with `kurz` set when the disk took fewer bytes.
+// `modus` (the old file's mode) is kept whatever the process's mask; 0 gives
+// a new file's usual mode.
+int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_t modus, bool& kurz)
+{
+    kurz = false;
+    const int fd = ::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus ? modus : 0666);
+    if (fd < 0)
+        return errno;
+    if (modus)
+        ::fchmod(fd, modus);
+    const qint64 erlaubt =
+        haken() ? std::clamp<qint64>(haken()(daten.size()), 0, daten.size()) : daten.size();
+    qint64 fertig = 0;
+    int fehler = 0;
+    while (fertig < erlaubt) {
+        const ssize_t n = ::write(fd, daten.constData() + fertig, size_t(erlaubt - fertig));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fehler = errno;
+            break;
+        }
+        fertig += n;
+    }
+    if (fehler == 0 && fertig < daten.size())
+        kurz = true;
+    // On the disk before it replaces anything.
+    if (fehler == 0 && !kurz && ::fsync(fd) != 0)
+        fehler = errno;
+    if (::close(fd) != 0 && fehler == 0 && !kurz)
+        fehler = errno;
+    if (fehler != 0 || kurz)
+        ::unlinkat(ordner, name.constData(), 0);
+    return fehler;
+}
+
+// Keeps the old content of a target under a second name: a second link to
+// it, or, where the file system has none, a copy.
+int altBehalten(Ziel& z, const struct stat& alt)
+{
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const QByteArray name = freierName(z.name, ".~alt");
+        if (::linkat(z.ordner, z.name.constData(), z.ordner, name.constData(), 0) == 0) {
+            z.alt = name;
+            return 0;
+        }
+        if (errno == EEXIST)
+            continue;
+        // No second link here: a copy.
+        const int fd = ::openat(z.ordner, z.name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        QFile quelle;
+        QByteArray inhalt;
+        if (quelle.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            inhalt = quelle.readAll();
+        const bool gelesen = quelle.error() == QFileDevice::NoError && inhalt.size() == alt.st_size;
+        if (!quelle.isOpen())
+            ::close(fd);
+        if (!gelesen)
+            return EIO;
+        bool kurz = false;
+        const SchreibHaken h = std::exchange(haken(), SchreibHaken{});
+        const int fehler = neueDatei(z.ordner, name, inhalt, alt.st_mode & 07777, kurz);
+        haken() = h;
+        if (fehler == EEXIST)
+            continue;
+        if (fehler != 0)
+            return fehler;
+        z.alt = name;
+        return 0;
+    }
+    return EEXIST;
+}
+
+bool gleicherOrdner(const QString& pfad, int ordner)
+{
+    struct stat jetzt {};
+    struct stat gehalten {};
+    if (::stat(QFile::encodeName(pfad).constData(), &jetzt) != 0 || ::fstat(ordner, &gehalten) != 0)
+        return false;
+    return jetzt.st_dev == gehalten.st_dev && jetzt.st_ino == gehalten.st_ino;
+}
+
 } // namespace
 
 void SetzeSchreibHaken(SchreibHaken h)
 {
     haken() = std::move(h);
+}
+
+void SetzeUmbenennHaken(UmbenennHaken h)
+{
+    umbenennHaken() = std::move(h);
 }
 
 QString StrZahl(int n)
@@ -71,42 +200,106 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             return melde(z.pfad, FehlerPfadZugriff,
                          QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(z.pfad)), QFileDevice::OpenError);
     }
-    std::vector<std::unique_ptr<QSaveFile>> dateien;
-    auto abbrechen = [&] {
-        for (auto& d : dateien)
-            d->cancelWriting();
+
+    std::vector<Ziel> arbeit;
+    arbeit.reserve(size_t(ziele.size()));
+    // Everything this call left beside the targets goes again; what was put
+    // in place goes back to the old content (or away, where there was none).
+    auto aufraeumen = [&](bool zurueck) {
+        for (auto it = arbeit.rbegin(); it != arbeit.rend(); ++it) {
+            Ziel& z = *it;
+            if (z.ordner < 0)
+                continue;
+            if (zurueck && z.ersetzt) {
+                if (!z.alt.isEmpty()) {
+                    if (::renameat(z.ordner, z.alt.constData(), z.ordner, z.name.constData()) == 0)
+                        z.alt.clear();
+                } else {
+                    ::unlinkat(z.ordner, z.name.constData(), 0);
+                }
+            }
+            if (!z.ersetzt && !z.temp.isEmpty())
+                ::unlinkat(z.ordner, z.temp.constData(), 0);
+            // A second name that could not be put back stays: the old content
+            // is not thrown away.
+            if (!z.alt.isEmpty() && (!zurueck || !z.ersetzt))
+                ::unlinkat(z.ordner, z.alt.constData(), 0);
+            ::close(z.ordner);
+            z.ordner = -1;
+        }
     };
-    for (const SchreibZiel& z : ziele) {
-        auto datei = std::make_unique<QSaveFile>(z.pfad);
-        // Never fall back to writing into the target itself.
-        datei->setDirectWriteFallback(false);
-        if (!datei->open(QIODevice::WriteOnly)) {
-            abbrechen();
-            return melde(z.pfad, nummerBeimOeffnen(z.pfad), datei->errorString(), datei->error());
+
+    // 1. Every file complete and on the disk beside its target; the old
+    //    content of every target kept under a second name.
+    for (const SchreibZiel& s : ziele) {
+        Ziel z;
+        const QFileInfo info(s.pfad);
+        z.pfad = info.isSymLink() ? info.symLinkTarget() : s.pfad;
+        const QFileInfo ziel(z.pfad);
+        z.name = QFile::encodeName(ziel.fileName());
+        // The folder is held open: the files are put in place, and if need be
+        // put back, in the folder they were written to, even when it is
+        // renamed or removed meanwhile.
+        const QByteArray ordnerPfad = QFile::encodeName(ziel.absolutePath());
+        z.ordner = ::open(ordnerPfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (z.ordner < 0 && errno == EACCES) // a folder one may write but not list
+            z.ordner = ::open(ordnerPfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (z.ordner < 0) {
+            const int e = errno;
+            aufraeumen(false);
+            return melde(s.pfad, nummerBeimOeffnen(z.pfad), systemText(e), QFileDevice::OpenError);
         }
-        const qint64 erlaubt =
-            haken() ? std::clamp<qint64>(haken()(z.daten.size()), 0, z.daten.size()) : z.daten.size();
-        const qint64 geschrieben = datei->write(z.daten.constData(), erlaubt);
-        if (geschrieben != z.daten.size()) {
-            const QString text = datei->error() != QFileDevice::NoError ? datei->errorString()
-                                                                         : QStringLiteral("Disk full");
-            const int dateiFehler = datei->error() != QFileDevice::NoError ? datei->error() : QFileDevice::WriteError;
-            datei->cancelWriting();
-            abbrechen();
-            return melde(z.pfad, FehlerDiskVoll, text, dateiFehler);
+        arbeit.push_back(z);
+        Ziel& w = arbeit.back();
+        struct stat alt {};
+        const bool daGewesen = ::fstatat(w.ordner, w.name.constData(), &alt, 0) == 0 && S_ISREG(alt.st_mode);
+        const mode_t modus = daGewesen ? (alt.st_mode & 07777) : 0;
+        int e = EEXIST;
+        bool kurz = false;
+        for (int versuch = 0; versuch < 8 && e == EEXIST; ++versuch) {
+            w.temp = freierName(w.name, ".~neu");
+            e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz);
         }
-        dateien.push_back(std::move(datei));
+        if (e != 0 || kurz) {
+            w.temp.clear();
+            aufraeumen(false);
+            if (kurz)
+                return melde(s.pfad, FehlerDiskVoll, QStringLiteral("Disk full"), QFileDevice::WriteError);
+            if (e == ENOSPC || e == EDQUOT || e == EIO)
+                return melde(s.pfad, FehlerDiskVoll, systemText(e), QFileDevice::WriteError);
+            return melde(s.pfad, nummerBeimOeffnen(w.pfad), systemText(e), QFileDevice::OpenError);
+        }
+        if (daGewesen) {
+            if (const int e2 = altBehalten(w, alt)) {
+                aufraeumen(false);
+                return melde(s.pfad, FehlerGeraet, systemText(e2), QFileDevice::WriteError);
+            }
+        }
     }
-    for (auto& d : dateien) {
-        if (!d->commit()) {
-            const int dateiFehler = d->error() != QFileDevice::NoError ? d->error() : QFileDevice::WriteError;
-            const QString pfad = d->fileName();
-            const QString text = d->errorString();
-            abbrechen();
-            return melde(pfad, dateiFehler == QFileDevice::WriteError ? FehlerDiskVoll : FehlerGeraet, text,
-                         dateiFehler);
+
+    // 2. In place, in the order given (the companion first). A failure on
+    //    the way, or a folder that is no longer where it was named, puts every
+    //    target back as it was.
+    for (size_t i = 0; i < arbeit.size(); ++i) {
+        Ziel& z = arbeit[i];
+        const bool erlaubt = !umbenennHaken() || umbenennHaken()(int(i), z.pfad);
+        if (!erlaubt || ::renameat(z.ordner, z.temp.constData(), z.ordner, z.name.constData()) != 0) {
+            const int e = erlaubt ? errno : EACCES;
+            aufraeumen(true);
+            return melde(z.pfad, FehlerGeraet, systemText(e), QFileDevice::RenameError);
+        }
+        z.ersetzt = true;
+    }
+    for (const Ziel& z : arbeit) {
+        if (!gleicherOrdner(QFileInfo(z.pfad).absolutePath(), z.ordner)) {
+            aufraeumen(true);
+            return melde(z.pfad, FehlerPfadNichtGefunden,
+                         QStringLiteral("The folder of %1 was moved or removed while saving")
+                             .arg(QDir::toNativeSeparators(z.pfad)),
+                         QFileDevice::RenameError);
         }
     }
+    aufraeumen(false);
     return true;
 }
 

@@ -22,10 +22,14 @@ struct SchreibFehler {
 bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler = nullptr);
 
 // Files that belong together (a measurement and its line or point file): every
-// one is written completely beside its target first; only then are they put in
-// place, in the order given (the companion first, so a record never points at
-// a companion that is not there). A failure while writing leaves every old
-// file as it was.
+// one is written completely beside its target first, and the old content of
+// every target is kept under a second name; only then are they put in place,
+// in the order given (the companion first, so a record never points at a
+// companion that is not there). A failure at any step, also when a later file
+// cannot be put in place after an earlier one was, or when the folder was
+// moved or removed meanwhile, puts every old file back as it was (in the
+// folder the files were written to) and removes what the call left beside
+// them.
 struct SchreibZiel {
     QString pfad;
     QByteArray daten;
@@ -37,6 +41,12 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler = nu
 // the program.
 using SchreibHaken = std::function<qint64(qint64 laenge)>;
 void SetzeSchreibHaken(SchreibHaken haken);
+
+// Test hook: when set, it is asked before each file of a call is put in
+// place (index in the list, target); false makes that step fail as a refused
+// rename does. It may also move the folder away. Never set in the program.
+using UmbenennHaken = std::function<bool(int index, const QString& pfad)>;
+void SetzeUmbenennHaken(UmbenennHaken haken);
 
 // " 75": a number as the classic Str writes it (a blank before 0 and above).
 QString StrZahl(int n);

@@ -275,4 +275,9 @@ double SigmaPunkt(ReihenSatz satz, bool& ok, int m, int k)
     return v > 0 ? Wurzel(v / (sum.c * (sum.c - 1))) : 0.0;
 }
 
+double WertAufGerade(double z, double z1, double w1, double z2, double w2)
+{
+    return w1 + (z - z1) * (w2 - w1) / (z2 - z1);
+}
+
 } // namespace lunqar

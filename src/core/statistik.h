@@ -29,6 +29,11 @@ double Sigma(Reihe r, bool& ok);
 // points are usable or every used x is the same.
 bool Regression(Reihe x, Reihe y, double& achsabschnitt, double& steigung);
 
+// The value at position z of the straight line through (z1, w1) and (z2, w2),
+// as the end-point lines of parallelism and of the statistics evaluate it:
+// w1 + (z - z1) * (w2 - w1) / (z2 - z1). The caller makes sure z1 != z2.
+double WertAufGerade(double z, double z1, double w1, double z2, double w2);
+
 // Over all values of series 1..m. MinMaxAlle brackets 0: min <= 0 <= max.
 void MinMaxAlle(ReihenSatz satz, double& min, double& max, bool& ok, int m);
 double MittelwertAlle(ReihenSatz satz, bool& ok, int m);

@@ -1,5 +1,6 @@
 #include "core/utilities.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,13 +84,32 @@ double MonotonSekunden()
     return static_cast<double>(start.nsecsElapsed()) / 1e9;
 }
 
-bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fertig)
+namespace {
+
+// User input left in the window system's queue by a pass that excluded it
+// is not always looked at again by the next pass that would take it (the
+// GLib event loop skips it until something wakes it): a wait that kept
+// input out wakes the loop as it ends, so whichever loop runs next and
+// takes input finds it.
+struct EingabenWecken {
+    bool aus;
+    ~EingabenWecken()
+    {
+        if (aus)
+            if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+                d->wakeUp();
+    }
+};
+
+bool wartenMit(double sekunden, bool mitMeldungen, QEventLoop::ProcessEventsFlags flags,
+               const std::function<bool()>& fertig)
 {
     const bool ereignisse = mitMeldungen && QCoreApplication::instance() != nullptr;
+    const EingabenWecken wecken{ereignisse && flags.testFlag(QEventLoop::ExcludeUserInputEvents)};
     auto erfuellt = [&fertig] { return fertig && fertig(); };
     if (!(sekunden > 0)) {
         if (ereignisse)
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(flags);
         return erfuellt();
     }
     // More than a year is no wait anyone means; it also keeps the
@@ -105,7 +125,7 @@ bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fer
         return erfuellt();
     }
     // One pass of the event loop at a time, each ended by whatever event
-    // arrives (data on a port, a timer, a click) or by the alarm at the end
+    // arrives (data on a port, a timer) or by the alarm at the end
     // of the wait; the condition is looked at after every pass. A nested
     // exec() would also delete objects whose deletion was asked meanwhile,
     // under the feet of the code that waits.
@@ -122,13 +142,48 @@ bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fer
             return false;
         if (!wecker.isActive())
             wecker.start(static_cast<int>(std::min<qint64>((r + 999999) / 1000000, 24LL * 3600 * 1000)));
-        schleife.processEvents(QEventLoop::WaitForMoreEvents);
+        schleife.processEvents(flags | QEventLoop::WaitForMoreEvents);
     }
+}
+
+int& eingabenErlaubt()
+{
+    static int n = 0;
+    return n;
+}
+
+QEventLoop::ProcessEventsFlags wartenFlags()
+{
+    // User input waits for the loop that called the wait: the window system
+    // keeps it queued in order and hands it over there.
+    return eingabenErlaubt() > 0 ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+} // namespace
+
+EingabenImWarten::EingabenImWarten()
+{
+    ++eingabenErlaubt();
+}
+
+EingabenImWarten::~EingabenImWarten()
+{
+    --eingabenErlaubt();
+}
+
+bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fertig)
+{
+    return wartenMit(sekunden, mitMeldungen, wartenFlags(), fertig);
 }
 
 void Warten(double sekunden, bool mitMeldungen)
 {
     Warten(sekunden, mitMeldungen, {});
+}
+
+void EreignisseOhneEingaben()
+{
+    Warten(0, true);
 }
 
 } // namespace lunqar

@@ -24,14 +24,31 @@ void DateiLoeschen(const QString& pfad);
 
 // Waits the given seconds on a monotonic clock (midnight and clock changes do
 // not matter) without keeping the processor busy. With mitMeldungen the event
-// loop runs meanwhile, so timers and clicks go on; without it the thread
-// sleeps. 0, negative or NaN seconds return at once (after handling pending
-// events when mitMeldungen).
+// loop runs meanwhile for everything but user input: timers, serial data,
+// the remote-control socket and painting go on, while clicks, keys, menu
+// commands and a window's close box stay queued by the window system and
+// run right after the wait, from the loop that called it, once each. So no
+// command ever runs inside an instrument exchange. Without mitMeldungen the
+// thread sleeps. 0, negative or NaN seconds return at once (after handling
+// pending events but user input when mitMeldungen).
 void Warten(double sekunden, bool mitMeldungen);
 // The one wait of the program, also under every serial transaction: as
 // above, and ends early once fertig() holds (looked at after every event the
 // loop handled). True when it ended by the condition.
 bool Warten(double sekunden, bool mitMeldungen, const std::function<bool()>& fertig);
+// While one lives, the waits serve user input too. Only where every command
+// is disabled, so input can start nothing: the start-up search, which
+// closing the main window must reach to end it.
+class EingabenImWarten {
+public:
+    EingabenImWarten();
+    ~EingabenImWarten();
+    EingabenImWarten(const EingabenImWarten&) = delete;
+    EingabenImWarten& operator=(const EingabenImWarten&) = delete;
+};
+// The pending events but user input, once (what a bare processEvents() would
+// be inside an exchange).
+void EreignisseOhneEingaben();
 
 // Seconds on the monotonic clock since an arbitrary start: for deadlines of
 // waits and measuring times (never seconds since midnight).

@@ -37,19 +37,26 @@ int DistoLese(SerialPortControl& port, DistoAntwort& r)
 {
     if (!eingangAnhaengen(port, r))
         return 0;
+    return DistoPufferLesen(r);
+}
+
+int DistoPufferLesen(DistoAntwort& r)
+{
     // Only complete lines are read; a reply still arriving waits for its line end.
+    qsizetype pos = 0; // start of the first line not read yet
     for (;;) {
-        const int lf = int(r.Puffer.indexOf('\n'));
+        const qsizetype lf = r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
+            r.Puffer.remove(0, pos);
             if (r.Puffer.size() > MaxZeile) {
                 r.Puffer.clear();
                 fehlerZaehlen(r, Fehler::Typ);
             }
             return 0;
         }
-        const QByteArray zeile = r.Puffer.left(lf + 1);
-        r.Puffer.remove(0, lf + 1);
-        QByteArray inhalt = zeile.left(zeile.size() - 1);
+        const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
+        pos = lf + 1;
+        QByteArrayView inhalt = zeile.first(zeile.size() - 1);
         if (inhalt.endsWith('\r'))
             inhalt.chop(1);
         if (zeile.size() == 3 && zeile.contains('?')) {
@@ -59,36 +66,66 @@ int DistoLese(SerialPortControl& port, DistoAntwort& r)
         if (inhalt.size() <= 3)
             continue;
         if (inhalt.startsWith("31..")) {
-            if (inhalt.size() < 15) {
-                // A distance line without all its digits is no distance.
-                fehlerZaehlen(r, Fehler::Typ);
+            // A distance line without all its digits, or with digits that are
+            // no number, is damaged: no distance, and the meter is asked again.
+            const auto wert = inhalt.size() >= 15 ? zahlFeld(inhalt.sliced(7, 8)) : std::nullopt;
+            if (!wert) {
+                ++r.AnzBCC;
                 continue;
             }
-            const QByteArray ziffern = zeichen(inhalt, 8, 15);
-            r.RahmenText = QString::fromLatin1(ziffern);
-            r.Wert3 = val(ziffern);
+            r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
+            r.Wert3 = *wert;
             r.Puffer.clear();
             return -1;
         }
-        const auto nr = runden(val(zeichen(inhalt, 3, 5)), -2147483648LL, 2147483647LL);
-        fehlerZaehlen(r, nr ? int(*nr) : Fehler::Typ);
+        // An error reply: its number in characters 3-5. A line that carries
+        // no number there is no reply of the meter but a damaged one.
+        const auto nr = zahlFeld(inhalt.sliced(2, qMin<qsizetype>(3, inhalt.size() - 2)));
+        const auto ganz = nr ? runden(*nr, -2147483648LL, 2147483647LL) : std::nullopt;
+        if (!ganz) {
+            ++r.AnzBCC;
+            continue;
+        }
+        fehlerZaehlen(r, int(*ganz));
     }
 }
 
 namespace {
-int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r)
+// One attempt's wait. A damaged line ends it at once (the meter sends one line
+// per command, nothing better follows) and sets `beschaedigt`.
+int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r, bool& beschaedigt)
 {
-    return antwortAbwarten(
-        port, timeout, r, [&] { return DistoLese(port, r); },
+    const qint32 vorher = r.AnzBCC;
+    beschaedigt = false;
+    const int erg = antwortAbwarten(
+        port, timeout, r,
+        [&] {
+            const int e = DistoLese(port, r);
+            if (e != -1 && r.AnzBCC != vorher) {
+                beschaedigt = true;
+                return -1;
+            }
+            return e;
+        },
         [&] {
             if (r.AnzCOM == 0)
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
         });
+    return beschaedigt ? 0 : erg;
 }
+
+// Attempts of one transaction: a damaged reply is asked again, as a receiver
+// frame with a wrong check character is; silence and error replies are not.
+constexpr int DistoVersuche = 3;
 } // namespace
 
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
         meldungen().beep();
@@ -98,14 +135,27 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     const QString settings = port.settings();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
-    port.eingangVerwerfen();
-    int fehler = 0;
-    if (!port.schreiben(befehl.toLatin1(), &fehler)) {
-        fehlerZaehlen(r, fehler);
-        return 0;
+    for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
+        port.eingangVerwerfen();
+        int fehler = 0;
+        if (!port.schreiben(befehl.toLatin1(), &fehler)) {
+            fehlerZaehlen(r, fehler);
+            return 0;
+        }
+        Warten(instrumente().distoPauseSenden, true);
+        bool beschaedigt = false;
+        const int erg = distoWarte(port, timeout, r, beschaedigt);
+        if (!beschaedigt)
+            return erg;
     }
-    Warten(instrumente().distoPauseSenden, true);
-    return distoWarte(port, timeout, r);
+    // Damaged every time: the caller's error handler has a number to show.
+    fehlerZaehlen(r, Fehler::Typ);
+    return 0;
+}
+
+void DistoZeileBeenden(SerialPortControl& port)
+{
+    port.schreiben(QByteArrayLiteral("\r\n"));
 }
 
 } // namespace lunqar

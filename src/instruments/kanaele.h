@@ -118,6 +118,7 @@ constexpr int NichtOffen = 8012;        // read or write on a closed port
 constexpr int Verloren = 8020;          // device went away while open
 constexpr int KeineAntwort = 8040;      // the wait ran out with nothing received
 constexpr int Unvollstaendig = 8041;    // the wait ran out in the middle of a reply
+constexpr int AustauschLaeuft = 8050;   // asked while another exchange waits on the port: refused
 constexpr int KeinGeraet = 32000;       // no device for this port number / path does not exist
 constexpr int Belegt = 32001;           // device exists but cannot be opened (busy, no permission)
 } // namespace Fehler

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <array>
 #include <cmath>
 
 namespace lunqar {
@@ -23,28 +24,11 @@ char hexZiffer(int v)
     return v < 10 ? char('0' + v) : char('A' + v - 10);
 }
 
-// Integer field from a value; false (counted) on overflow.
-bool int16Setzen(LevelStatus& r, qint16& feld, double v)
-{
-    const auto g = rundenInt16(v);
-    if (!g) {
-        fehlerZaehlen(r, Fehler::Ueberlauf);
-        return false;
-    }
-    feld = qint16(*g);
-    return true;
-}
-
-// The whole text as a number (fields whose value must be all of the text).
+// A whole-number field from a value; false (counted) when it does not fit.
 template <typename T>
-bool ganzerText(LevelStatus& r, T& feld, const QByteArray& text, qint64 lo, qint64 hi)
+bool ganzzahl(LevelStatus& r, T& feld, double v, qint64 lo, qint64 hi)
 {
-    const auto z = alsZahl(QString::fromLatin1(text));
-    if (!z) {
-        fehlerZaehlen(r, Fehler::Typ);
-        return false;
-    }
-    const auto g = runden(*z, lo, hi);
+    const auto g = runden(v, lo, hi);
     if (!g) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
         return false;
@@ -60,15 +44,31 @@ void LevelReset(LevelStatus& r)
     r.AnzCK = 0;
 }
 
-bool LevelCK(const QByteArray& text, QByteArray& ziffern)
+namespace {
+// The check value of a text; false when the 16-bit sum overflows.
+bool pruefwert(QByteArrayView text, int& c)
 {
     int s = 0;
-    for (char c : text) {
-        s += quint8(c);
+    for (char z : text) {
+        s += quint8(z);
         if (s > 32767)
             return false;
     }
-    const int c = 255 - (s % 256);
+    c = 255 - (s % 256);
+    return true;
+}
+
+char gross(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+} // namespace
+
+bool LevelCK(const QByteArray& text, QByteArray& ziffern)
+{
+    int c = 0;
+    if (!pruefwert(text, c))
+        return false;
     ziffern = QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
     return true;
 }
@@ -100,26 +100,41 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 {
     if (text.isEmpty())
         return 0;
-    const QByteArray code = zeichen(text, 2, 3);
-    int pos = 4;
-    auto naechstesFeld = [&]() {
-        const int tab = int(text.indexOf('\t', pos - 1)) + 1; // 1-based, 0 when none
-        QByteArray feld;
-        if (tab > 0) {
-            feld = zeichen(text, pos, tab - 1);
+    const QByteArrayView code = QByteArrayView(text).sliced(1).first(qMin<qsizetype>(2, text.size() - 1));
+    // The fields stand between the code and the check digits, each ended by a
+    // TAB. A reply without all the fields of its code, or with a value field
+    // that is no number, is damaged: nothing of it is taken, it is counted as
+    // a reply with wrong check digits, and the wait goes on.
+    const QByteArrayView inhalt = QByteArrayView(text).first(qMax<qsizetype>(0, text.size() - 3));
+    // The first n fields; false when one of them has no TAB after it.
+    std::array<QByteArrayView, 7> f;
+    auto felder = [&](int n) {
+        qsizetype pos = 3; // 0-based start of the first field
+        for (int i = 0; i < n; ++i) {
+            const qsizetype tab = pos < inhalt.size() ? inhalt.indexOf('\t', pos) : -1;
+            if (tab < 0)
+                return false;
+            f[size_t(i)] = inhalt.sliced(pos, tab - pos);
             pos = tab + 1;
-        } else {
-            pos = 1;
         }
-        return feld;
+        return true;
+    };
+    auto beschaedigt = [&r] {
+        r.Zustand = QStringLiteral("9");
+        ++r.AnzCK;
+        return 0;
     };
     if (code == "AK")
         return -1;
     if (code == "PN") {
-        r.PNText1 = QString::fromLatin1(naechstesFeld());
-        r.PNText2 = QString::fromLatin1(naechstesFeld());
-        const auto g = rundenInt32(val(naechstesFeld()));
-        naechstesFeld();
+        if (!felder(4))
+            return beschaedigt();
+        const auto z = zahlFeld(f[2]);
+        if (!z)
+            return beschaedigt();
+        r.PNText1 = QString::fromLatin1(f[0]);
+        r.PNText2 = QString::fromLatin1(f[1]);
+        const auto g = rundenInt32(*z);
         if (!g) {
             fehlerZaehlen(r, Fehler::Ueberlauf);
             return 0;
@@ -128,25 +143,38 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
         return -1;
     }
     if (code == "GP") {
-        const QByteArray f = naechstesFeld();
+        if (!felder(1))
+            return beschaedigt();
+        const auto z = zahlFeld(f[0]);
+        if (!z)
+            return beschaedigt();
         switch (paramNr) {
-        case 0: return ganzerText(r, r.Param0, f, -2147483648LL, 2147483647LL) ? -1 : 0;
-        case 1: return ganzerText(r, r.Param1, f, -32768, 32767) ? -1 : 0;
-        case 2: return int16Setzen(r, r.Param2, val(f)) ? -1 : 0;
-        case 3: return int16Setzen(r, r.Param3, val(f)) ? -1 : 0;
-        case 4: return int16Setzen(r, r.Param4, val(f)) ? -1 : 0;
-        case 7: return int16Setzen(r, r.Param7, val(f)) ? -1 : 0;
+        case 0: return ganzzahl(r, r.Param0, *z, -2147483648LL, 2147483647LL) ? -1 : 0;
+        case 1: return ganzzahl(r, r.Param1, *z, -32768, 32767) ? -1 : 0;
+        case 2: return ganzzahl(r, r.Param2, *z, -32768, 32767) ? -1 : 0;
+        case 3: return ganzzahl(r, r.Param3, *z, -32768, 32767) ? -1 : 0;
+        case 4: return ganzzahl(r, r.Param4, *z, -32768, 32767) ? -1 : 0;
+        case 7: return ganzzahl(r, r.Param7, *z, -32768, 32767) ? -1 : 0;
         default: return -1;
         }
     }
     if (code == "XA") {
-        bool ok = int16Setzen(r, r.XAStatus, val(naechstesFeld()));
-        r.XAWert = val(naechstesFeld());
-        ok = int16Setzen(r, r.XA3, val(naechstesFeld())) && ok;
-        ok = int16Setzen(r, r.XA4, val(naechstesFeld())) && ok;
-        r.XAAnalog1 = std::round(val(naechstesFeld()) * 2.8571 / 2048.0 * 10000.0) / 10000.0;
-        r.XAAnalog2 = std::round(val(naechstesFeld()) * 4.3636 / 4096.0 * 1000.0) / 1000.0;
-        ok = int16Setzen(r, r.XA7, val(naechstesFeld())) && ok;
+        if (!felder(7))
+            return beschaedigt();
+        double w[7];
+        for (int i = 0; i < 7; ++i) {
+            const auto z = zahlFeld(f[size_t(i)]);
+            if (!z)
+                return beschaedigt();
+            w[i] = *z;
+        }
+        bool ok = ganzzahl(r, r.XAStatus, w[0], -32768, 32767);
+        r.XAWert = w[1];
+        ok = ganzzahl(r, r.XA3, w[2], -32768, 32767) && ok;
+        ok = ganzzahl(r, r.XA4, w[3], -32768, 32767) && ok;
+        r.XAAnalog1 = std::round(w[4] * 2.8571 / 2048.0 * 10000.0) / 10000.0;
+        r.XAAnalog2 = std::round(w[5] * 4.3636 / 4096.0 * 1000.0) / 1000.0;
+        ok = ganzzahl(r, r.XA7, w[6], -32768, 32767) && ok;
         return ok && r.XAStatus >= 0 ? -1 : 0;
     }
     return 0;
@@ -165,22 +193,27 @@ int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
     if (r.Puffer.isEmpty())
         return 0;
     const QByteArray text = r.Puffer;
-    r.RahmenText = QString::fromLatin1(text);
     r.Puffer.clear();
-    int erg = 0;
+    return LevelPruefen(text, r, paramNr);
+}
+
+int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
+{
+    r.RahmenText = QString::fromLatin1(text);
     if (text.size() >= 3) {
-        const QByteArray vorher = text.left(text.size() - 3);
-        QByteArray ck;
-        if (!LevelCK(vorher, ck)) {
+        int c = 0;
+        if (!pruefwert(QByteArrayView(text).first(text.size() - 3), c)) {
             fehlerZaehlen(r, Fehler::Ueberlauf);
             return 0;
         }
-        if (text.mid(text.size() - 3, 2).toUpper() == ck)
+        // The digits in either case.
+        const char* d = text.constData() + text.size() - 3;
+        if (gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16))
             return LevelAntwort(text, r, paramNr);
     }
     r.Zustand = QStringLiteral("9");
     ++r.AnzCK;
-    return erg;
+    return 0;
 }
 
 namespace {
@@ -200,11 +233,16 @@ int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int para
 int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int online,
                 int paramNr)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
         const double z = QRandomGenerator::global()->generateDouble() * 2.0;
         r.XAWert = double(*runden(z, 0, 2));
-        QCoreApplication::processEvents();
+        EreignisseOhneEingaben();
         return -1;
     }
     int erg = 0;

@@ -17,8 +17,13 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
 // Check digits of a text (two upper-case hex digits); false when the 16-bit sum overflows.
 bool LevelCK(const QByteArray& text, QByteArray& ziffern);
 QByteArray LevelRahmen(const QString& befehl);
-// Parses a checked reply text into the record; -1 good, 0 not good.
+// Parses a checked reply text into the record; -1 good, 0 not good. A reply
+// without all the fields of its code, or with a value field that is no
+// number, is damaged: counted in AnzCK as a wrong check is, nothing stored.
 int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr);
+// One reply as read: checks its digits, then parses it (the reading pass
+// without the port).
+int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr);
 // One reading pass (exposed for the tests).
 int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr);
 

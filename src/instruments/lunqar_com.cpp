@@ -31,6 +31,34 @@ void ganzzahlSetzen(Kanal& r, Feld& feld, double v, qint64 lo, qint64 hi)
     else
         fehlerZaehlen(r, Fehler::Ueberlauf);
 }
+
+// The reply text (status characters and values, without the check
+// character): five status characters, then by type the value fields at
+// fixed positions (from, to; 1-based), all of which must be there.
+constexpr int KopfLaenge = 5;
+struct FeldPos {
+    int von;
+    int bis;
+};
+constexpr FeldPos MessFelder[4] = {{7, 12}, {14, 19}, {21, 25}, {27, 28}};   // m, j: X, Y, third value, intensity
+constexpr int MessLaenge = 28;
+constexpr FeldPos StatusFelder[4] = {{7, 12}, {14, 19}, {21, 24}, {26, 27}}; // s: serial, status, temperature, battery
+constexpr int StatusLaenge = 32;                                          // the status text 29-32 as well
+
+// The values of the fields; false when the text is shorter than its frame or
+// a field is not a number.
+bool felderLesen(QByteArrayView text, const FeldPos (&felder)[4], int laenge, double (&werte)[4])
+{
+    if (text.size() < laenge)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const auto z = zahlFeld(text.sliced(felder[i].von - 1, felder[i].bis - felder[i].von + 1));
+        if (!z)
+            return false;
+        werte[i] = *z;
+    }
+    return true;
+}
 } // namespace
 
 QString BaudSettings(int index)
@@ -48,7 +76,7 @@ void KommReset(MessAntwort& r)
     r.AnzBCC = 0;
 }
 
-bool KameraBCC(const QByteArray& text, qint16 modus, char& bcc)
+bool KameraBCC(QByteArrayView text, qint16 modus, char& bcc)
 {
     int summe = 0;
     for (char c : text) {
@@ -90,6 +118,11 @@ int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
 {
     if (!eingangAnhaengen(port, r))
         return 0;
+    return KameraPufferLesen(r);
+}
+
+int KameraPufferLesen(EmpfaengerAntwort& r)
+{
     const int e = letztePos(r.Puffer, FrameEnde, int(r.Puffer.size()));
     if (e == 0)
         return 0;
@@ -101,47 +134,56 @@ int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
     const QByteArray rahmen = r.Puffer.mid(s, e - s - 1);
     r.RahmenText = QString::fromLatin1(rahmen);
     r.Puffer = QByteArrayLiteral(" ");
-    if (rahmen.isEmpty()) {
+    // A frame without its check character, with a wrong one, or cut short or
+    // carrying a value that is no number under a right one: dropped and
+    // counted, and the wait goes on (the next attempt asks again).
+    auto beschaedigt = [&r] {
         r.Zustand = QStringLiteral("9");
         ++r.AnzBCC;
         return 0;
-    }
-    const QByteArray text = rahmen.left(rahmen.size() - 1);
+    };
+    if (rahmen.isEmpty())
+        return beschaedigt();
+    const QByteArrayView text = QByteArrayView(rahmen).first(rahmen.size() - 1);
     char bcc = 0;
     if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
         return 0;
     }
-    if (bcc != rahmen.back()) {
-        r.Zustand = QStringLiteral("9");
-        ++r.AnzBCC;
-        return 0;
-    }
-    auto zeichenText = [&](int p) { return QString::fromLatin1(zeichen(rahmen, p, p)); };
+    if (bcc != rahmen.back() || text.size() < KopfLaenge)
+        return beschaedigt();
+    const char typ = text[KopfLaenge - 1];
+    const bool messung = typ == 'm' || typ == 'j';
+    const bool status = typ == 's';
+    double w[4] = {};
+    if (messung && !felderLesen(text, MessFelder, MessLaenge, w))
+        return beschaedigt();
+    if (status && !felderLesen(text, StatusFelder, StatusLaenge, w))
+        return beschaedigt();
+    auto zeichenText = [&](int p) { return QString(QLatin1Char(text[p - 1])); };
     r.Detektor = zeichenText(1);
     r.Status2 = zeichenText(2);
     r.Taste = zeichenText(3);
     r.Zustand = zeichenText(4);
     r.AntwortTyp = zeichenText(5);
-    const QString typ = r.AntwortTyp;
-    if (typ == QLatin1String("m") || typ == QLatin1String("j")) {
-        r.RohX = val(zeichen(rahmen, 7, 12));
-        r.RohY = val(zeichen(rahmen, 14, 19));
-        r.Wert3 = val(zeichen(rahmen, 21, 25));
-        ganzzahlSetzen(r, r.Intensitaet, val(zeichen(rahmen, 27, 28)), -32768, 32767);
+    if (messung) {
+        r.RohX = w[0];
+        r.RohY = w[1];
+        r.Wert3 = w[2];
+        ganzzahlSetzen(r, r.Intensitaet, w[3], -32768, 32767);
         return -1;
     }
-    if (typ == QLatin1String("s")) {
+    if (status) {
         // Every field is parsed even when one does not fit: a bad field is
         // counted and left as it was, the others still arrive.
-        ganzzahlSetzen(r, r.SenderSerie, val(zeichen(rahmen, 7, 12)), -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Status76, val(zeichen(rahmen, 14, 19)), -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Temperatur, val(zeichen(rahmen, 21, 24)), -32768, 32767);
-        ganzzahlSetzen(r, r.Batterie, val(zeichen(rahmen, 26, 27)), -32768, 32767);
-        r.StatusText = QString::fromLatin1(zeichen(rahmen, 29, 32));
+        ganzzahlSetzen(r, r.SenderSerie, w[0], -2147483648LL, 2147483647LL);
+        ganzzahlSetzen(r, r.Status76, w[1], -2147483648LL, 2147483647LL);
+        ganzzahlSetzen(r, r.Temperatur, w[2], -32768, 32767);
+        ganzzahlSetzen(r, r.Batterie, w[3], -32768, 32767);
+        r.StatusText = QString::fromLatin1(text.sliced(28, 4));
         return -1;
     }
-    if (typ == QLatin1String("L") || typ == QLatin1String("R") || typ == QLatin1String("T"))
+    if (typ == 'L' || typ == 'R' || typ == 'T')
         return -1;
     r.AntwortTyp = QStringLiteral("?");
     return 0;
@@ -195,6 +237,11 @@ double KameraSimWert()
 int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
                  int online)
 {
+    const SerialPortControl::Austausch austausch(port);
+    if (!austausch.erhalten()) {
+        fehlerZaehlen(r, Fehler::AustauschLaeuft);
+        return 0;
+    }
     if (online == 0)
         return kameraSimuliert(befehl, r);
     InstrumentZustand& z = instrumente();

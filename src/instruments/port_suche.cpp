@@ -43,6 +43,13 @@ void PortSuche::setzeWert(int w)
         fortschritt(w);
 }
 
+bool PortSuche::weiterSuchen(int wert)
+{
+    setzeWert(wert);
+    Warten(0.05, true);
+    return !m_abbruch;
+}
+
 void PortSuche::serienPruefung()
 {
     if (!IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0"))))
@@ -57,6 +64,8 @@ void PortSuche::serienPruefung()
 
 int PortSuche::scanKamera()
 {
+    if (m_abbruch)
+        return 0;
     m_kameraGefunden = false;
     EmpfaengerAntwort& k = instrumente().KameraKanal;
     setzeBereich(0, 32);
@@ -74,8 +83,8 @@ int PortSuche::scanKamera()
     const QString runden[2] = {BaudSettings(1), BaudSettings(2)};
     for (int runde = 0; runde < 2; ++runde) {
         for (int port = ErsterPort; port <= LetzterPort; ++port) {
-            setzeWert(port + 16 * runde);
-            Warten(0.05, true);
+            if (!weiterSuchen(port + 16 * runde))
+                return 0;
             if (!KameraOeffnen(MSCommKamera, port, runden[runde], QStringLiteral("0"), k))
                 continue;
             if (KameraBefehl(MSCommKamera, QStringLiteral("00--J"), 0.5, k, -1) == -1) {
@@ -96,6 +105,8 @@ int PortSuche::scanKamera()
 
 int PortSuche::scanLevel()
 {
+    if (m_abbruch)
+        return 0;
     LevelStatus& l = instrumente().LevelKanal;
     const QString id = QStringLiteral("1");
     setzeBereich(0, 16);
@@ -115,8 +126,10 @@ int PortSuche::scanLevel()
         // The receiver's port is left alone once the receiver is known to be there.
         const int kameraPort = m_kameraGefunden ? MSCommKamera.portNummer() : 0;
         for (int port = ErsterPort; port <= LetzterPort && !gefunden; ++port) {
-            setzeWert(port);
-            Warten(0.05, true);
+            if (!weiterSuchen(port)) {
+                LevelSchliessen(MSCommLevel);
+                return 0;
+            }
             if (port == kameraPort)
                 continue;
             if (!LevelOeffnen(MSCommLevel, port, Kamera115200, id, l)) {
@@ -165,6 +178,8 @@ int PortSuche::scanLevel()
 
 int PortSuche::scanDisto()
 {
+    if (m_abbruch)
+        return 0;
     DistoAntwort d; // the search's own record; the measuring windows' channel is left alone
     const QString id = QStringLiteral("99");
     const QString o = QStringLiteral("o\r\n");
@@ -179,17 +194,22 @@ int PortSuche::scanDisto()
         DistoSchliessen(MSCommDisto);
         return -1;
     };
+    // Each probe begins with a line end: the power-control search may have
+    // left its frames on this line, and the meter would read them and the
+    // "o" as one line it does not know.
     if (DistoOeffnen(MSCommDisto, p, settings, id, d)) {
+        DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1)
             return gefunden();
     }
     DistoSchliessen(MSCommDisto);
     for (int port = ErsterPort; port <= LetzterPort; ++port) {
-        setzeWert(port);
-        Warten(0.05, true);
+        if (!weiterSuchen(port))
+            return 0;
         if (!DistoOeffnen(MSCommDisto, port, settings, id, d))
             continue;
+        DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1) {
             PutProfile(Info, QStringLiteral("DistoPortNr"), QString::number(port));

@@ -27,14 +27,24 @@ public:
     // True after ScanKameraRS found the receiver.
     bool kameraGefunden() const { return m_kameraGefunden; }
 
+    // Ends the search running (the main window closed meanwhile): the probe
+    // under way finishes, its port is closed, and every search returns 0
+    // from then on without probing.
+    void abbrechen() { m_abbruch = true; }
+    // A new search: a former end no longer holds.
+    void neueSuche() { m_abbruch = false; }
+    bool abgebrochen() const { return m_abbruch; }
+
 private:
     void setzeBereich(int lo, int hi);
     void setzeWert(int w);
+    bool weiterSuchen(int wert);
     void serienPruefung();
     int scanKamera();
     int scanLevel();
     int scanDisto();
     bool m_kameraGefunden = false;
+    bool m_abbruch = false;
 };
 
 // The power-loop factor from the found transmitter: Param2 / NormInt_Laser when

@@ -224,6 +224,29 @@ bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
     return true;
 }
 
+SerialPortControl::Austausch::Austausch(SerialPortControl& port)
+    : m_port(&port), m_erhalten(!port.m_austausch)
+{
+    if (m_erhalten) {
+        port.m_austausch = true;
+    } else {
+        ++port.m_abgewiesen;
+        ++abgewieseneAustausche();
+    }
+}
+
+SerialPortControl::Austausch::~Austausch()
+{
+    if (m_erhalten && m_port)
+        m_port->m_austausch = false;
+}
+
+int& SerialPortControl::abgewieseneAustausche()
+{
+    static int n = 0;
+    return n;
+}
+
 int SerialPortControl::fehlerAbholen()
 {
     const int f = m_fehler;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -66,6 +67,30 @@ public:
     void setDsrUeberwachung(bool an);
     void setRts(bool an);
 
+    // One exchange at a time on a port: the protocol modules hold an
+    // Austausch from a command's first byte to its reply or its time-out.
+    // Their waits serve timers, serial data and the remote-control socket;
+    // a second exchange asked for from one of those while the first waits
+    // cannot run after it (the first is further down the same stack), so it
+    // is refused: erhalten() is false, the module counts the error
+    // Fehler::AustauschLaeuft in the channel, and abgewiesen() counts it here.
+    class Austausch {
+    public:
+        explicit Austausch(SerialPortControl& port);
+        ~Austausch();
+        Austausch(const Austausch&) = delete;
+        Austausch& operator=(const Austausch&) = delete;
+        bool erhalten() const { return m_erhalten; }
+
+    private:
+        QPointer<SerialPortControl> m_port;
+        bool m_erhalten;
+    };
+    bool austauschLaeuft() const { return m_austausch; }
+    int abgewiesen() const { return m_abgewiesen; }
+    // Refused exchanges of every control since the start (tests).
+    static int& abgewieseneAustausche();
+
     // Port numbers this program has opened, in order (tests check that a
     // search leaves certain ports alone). Cleared by the tests.
     static QList<int>& oeffnungsProtokoll();
@@ -85,6 +110,8 @@ private:
     int m_schwelle = 0;
     int m_fehler = 0;
     bool m_dsrZuletzt = false;
+    bool m_austausch = false;
+    int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
 };

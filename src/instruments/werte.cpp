@@ -3,6 +3,8 @@
 #include "core/formate.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace lunqar::instr {
 
@@ -34,6 +36,37 @@ std::optional<double> alsZahl(const QString& text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> zahlFeld(QByteArrayView feld)
+{
+    qsizetype von = 0;
+    qsizetype bis = feld.size();
+    while (von < bis && feld[von] == ' ')
+        ++von;
+    while (bis > von && feld[bis - 1] == ' ')
+        --bis;
+    qsizetype i = von;
+    if (i < bis && (feld[i] == '+' || feld[i] == '-'))
+        ++i;
+    bool ziffern = false;
+    bool punkt = false;
+    for (; i < bis; ++i) {
+        const char c = feld[i];
+        if (c >= '0' && c <= '9')
+            ziffern = true;
+        else if (c == '.' && !punkt)
+            punkt = true;
+        else
+            return std::nullopt;
+    }
+    if (!ziffern)
+        return std::nullopt;
+    // What val reads from such a text: the same characters, converted the
+    // same way (a value too large for a double reads as 0).
+    const std::string zahl(feld.data() + von, size_t(bis - von));
+    const double v = std::strtod(zahl.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 std::optional<qint64> runden(double v, qint64 lo, qint64 hi)

@@ -105,7 +105,7 @@ double p_RefWert(const MessKopf_P& kopf, int i, const AchsDaten_P& achse)
     const double z2 = p_MPPosition(kopf, r2);
     if (z2 == z1)
         return 0.0; // no line through two readings at one position
-    return w1 + (p_MPPosition(kopf, i) - z1) * (w2 - w1) / (z2 - z1);
+    return WertAufGerade(p_MPPosition(kopf, i), z1, w1, z2, w2);
 }
 
 void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,

@@ -106,7 +106,11 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     pfad = ohneBlanks(pfad);
     const QString linienPfad = pfad + QLatin1Char('1');
 
-    p_PutML(a); // the current line goes into the store first; a failure has shown its box
+    // The current line goes into the store first. A failure has shown its
+    // box: the lines in the store are then not the measurement's, and the old
+    // pair stays as it was.
+    if (!p_PutML(a))
+        return false;
 
     a.datei->X.Bereich = a.x->Bereich;
     a.datei->X.StatBlock_P = a.x->StatBlock_P;
@@ -119,19 +123,27 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     satz.MessKopf_P.DateiStand.Geaendert = 0;
     const QByteArray datei = satz.schreiben();
 
-    // The line file is a copy of the whole records of the store.
+    // The line file is a copy of the whole records of the store. A store that
+    // cannot be read, or whose records would not load again (a length that is
+    // not whole records, no line, a damaged record), fails the save before
+    // anything is written: the old pair stays as it was.
     QByteArray linien;
-    {
-        QFile speicher(a.speicherPfad);
-        if (speicher.open(QIODevice::ReadOnly)) {
-            const int k = p_SatzAnzahl(speicher.size());
-            linien = speicher.read(static_cast<qint64>(k) * MLSatzGroesse);
-            if (speicher.error() != QFileDevice::NoError) {
-                p_FehlerBox(routine, static_cast<int>(speicher.error()), DicNr(1102), speicher.errorString());
-                return false;
-            }
-            linien.append(QByteArray(static_cast<qsizetype>(k) * MLSatzGroesse - linien.size(), '\0'));
-        }
+    int nr = 0;
+    QString text;
+    if (!lesen(a.speicherPfad, linien, nr, text, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse)) {
+        p_FehlerBox(routine, nr, DicNr(1102), a.speicherPfad + kCrLf + text);
+        return false;
+    }
+    DateiSatz_P probe;
+    const P_Pruefung befund = p_DateiPruefen(datei, linien, probe);
+    if (befund != P_Pruefung::Ok) {
+        QString t = a.speicherPfad + kCrLf + DicText(DicNr(1107));
+        if (befund == P_Pruefung::ZuVieleLinien)
+            t += kCrLf + DicText(TextZuVieleLinien);
+        else if (befund == P_Pruefung::LinieUngueltig || befund == P_Pruefung::KopfUngueltig)
+            t += kCrLf + DicText(TextMPAnzahl);
+        p_FehlerBox(routine, 0, DicNr(1102), t);
+        return false;
     }
 
     // Both are written completely, then the line file is put in place first,

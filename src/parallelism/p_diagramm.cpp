@@ -36,155 +36,183 @@ void band(PDiagrammWerte& w, double oben, double unten)
 
 } // namespace
 
-void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString& achsBuchstabe,
-                       int aktMessArt, int massArt, PDiagrammWerte& w)
+namespace {
+
+// The half-range of the diagram, rounded up the ladder; a new one asks for
+// the background (scale and grid) to be drawn anew.
+void bereichSetzen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString& achsBuchstabe, int aktMessArt,
+                   int massArt, PDiagrammWerte& diagramm)
 {
-    w = PDiagrammWerte{};
-    const bool zoll = massArt != 0;
-    const QString zf = ZahlFormat(kopf.NKStellen);
-    const AnzeigeSchalter_P& sch = kopf.AnzeigeSchalter_P;
+    double halbBereich = 0;
+    p_BereichBerechnen(kopf, achse, halbBereich, achsBuchstabe, aktMessArt, massArt);
+    DiagrammBereich(halbBereich, diagramm.g, diagramm.label, massArt);
+    diagramm.r = halbBereich;
+    achse.Bereich.HandBereich = halbBereich;
+    if (halbBereich != achse.Bereich.LetzterBereich) {
+        achse.Bereich.LetzterBereich = halbBereich;
+        diagramm.neuerHintergrund = true;
+        diagramm.panels.setze(PPanel::Bereich, QLatin1Char('[') + diagramm.label + QLatin1Char(']'));
+    }
+}
+
+// The line evaluated by itself: its reference marks, the statistics lines,
+// the angle of its own least-squares line and its straightness tolerance.
+void eigeneLinie(const MessKopf_P& kopf, AchsDaten_P& achse, int massArt, const QString& zahlFormat,
+                 PDiagrammWerte& diagramm)
+{
+    const AnzeigeSchalter_P& schalter = kopf.AnzeigeSchalter_P;
     StatBlock_P& stat = achse.StatBlock_P;
     const TolWerte_P& tol = stat.TolWerte_P;
-
-    // 1. Half-range, rounded up the ladder; a new one redraws the background.
-    double r = 0;
-    p_BereichBerechnen(kopf, achse, r, achsBuchstabe, aktMessArt, massArt);
-    DiagrammBereich(r, w.g, w.label, massArt);
-    w.r = r;
-    achse.Bereich.HandBereich = r;
-    if (r != achse.Bereich.LetzterBereich) {
-        achse.Bereich.LetzterBereich = r;
-        w.neuerHintergrund = true;
-        w.panels.setze(PPanel::Bereich, QLatin1Char('[') + w.label + QLatin1Char(']'));
+    const Reihe reihe(diagramm.abw.data(), diagramm.abw.size());
+    if (kopf.Auswertung == 2) {
+        // The end-point line: its two MPs marked, red once both hold a reading.
+        diagramm.refMarken = true;
+        diagramm.ref1 = kopf.LinienKopf_P.ErsterMP;
+        diagramm.ref2 = kopf.LinienKopf_P.LetzterMP;
+        diagramm.refRot = gemessen(achse.Werte, diagramm.ref1) && gemessen(achse.Werte, diagramm.ref2);
     }
+    // The standard deviation is drawn around the mean shown.
+    DiagrammStatistik st;
+    DiagrammStatistikRechnen(reihe, diagramm.r, kopf.SFak, zahlFormat, schalter.x == -1, schalter.s == -1,
+                             schalter.R == -1, stat.Mittel, stat.Sigma, stat.Min, stat.Max, st);
+    DiagrammStatistikUebernehmen(st, schalter.x == -1, schalter.s == -1, schalter.R == -1, PPanel::Mittel,
+                                 PPanel::Sigma, PPanel::Spanne, diagramm);
+    if (schalter.w == -1) {
+        // Only the least-squares evaluation has a line whose angle means something.
+        if (kopf.Auswertung == 1) {
+            diagramm.winkel = std::atan(diagramm.steigung) * 180.0 / P_PI;
+            diagramm.winkelOk = true;
+            const QString t = GradMinSekText(diagramm.winkel, kopf.NKStellen);
+            diagramm.winkelBreite = winkelBreite(t);
+            diagramm.panels.setze(PPanel::Winkel, QStringLiteral("a ") + t);
+        } else {
+            diagramm.winkelBreite = 1.3;
+            diagramm.panels.setze(PPanel::Winkel, QStringLiteral("a ?.?°"));
+        }
+    }
+    if (schalter.t != -1)
+        return;
+    // The local tolerance needs equal steps between the MPs.
+    if (p_IstAequidistant(kopf)) {
+        Integer ok = 0;
+        p_TeilstreckeAuswerten(diagramm.abw, kopf.MPBlock.MPAbstand, stat, ok);
+        if (ok == -1)
+            diagramm.panels.setze(PPanel::Lokal,
+                                  Format(stat.LokalMax, zahlFormat) + QLatin1Char('/')
+                                      + Format(massArt != 0 ? stat.LokalLaenge / 25.4 : stat.LokalLaenge,
+                                               QStringLiteral("0.0"))
+                                      + QLatin1Char('/') + Format(stat.LokalStartMP, QStringLiteral("0")));
+        else
+            diagramm.panels.setze(PPanel::Lokal, QStringLiteral("?.?/?/?"));
+    } else {
+        diagramm.panels.setze(PPanel::Lokal, QStringLiteral("-.--- / -.- / -"));
+    }
+    bool ok = false;
+    if (tol.Gesamt != 0)
+        MinMax(reihe, stat.Min, stat.Max, ok);
+    if (!ok) {
+        diagramm.panels.setze(PPanel::LinieErgebnis, QStringLiteral("?.?"));
+        return;
+    }
+    diagramm.panels.setze(PPanel::LinieErgebnis, stat.ToleranzBezug == 1
+                                                     ? Format(stat.Max, zahlFormat) + QStringLiteral(" , ")
+                                                           + Format(stat.Min, zahlFormat)
+                                                     : Format(stat.Max - stat.Min, zahlFormat));
+    // The band hangs from the lowest reading, sits around zero or hangs
+    // from the highest, as the tolerance reference says.
+    const double gesamt = p_Anzeige(tol.Gesamt, massArt);
+    switch (stat.ToleranzBezug) {
+    case 0: band(diagramm, stat.Min + gesamt, stat.Min); break;
+    case 1: band(diagramm, gesamt / 2, -gesamt / 2); break;
+    case 2: band(diagramm, stat.Max, stat.Max - gesamt); break;
+    default: band(diagramm, 0, 0); break;
+    }
+}
 
-    // 3. Deviations.
-    w.n = std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
-    w.laenge = kopf.MPBlock.Distanz;
+// A measuring line against the reference line: the angle between the two
+// and the parallelism tolerance, whose spread always includes the zero line
+// (the reference itself).
+void gegenBezug(const MessKopf_P& kopf, AchsDaten_P& achse, const QString& achsBuchstabe, int aktMessArt,
+                int massArt, const QString& zahlFormat, PDiagrammWerte& diagramm)
+{
+    const AnzeigeSchalter_P& schalter = kopf.AnzeigeSchalter_P;
+    StatBlock_P& stat = achse.StatBlock_P;
+    const TolWerte_P& tol = stat.TolWerte_P;
+    if (schalter.w == -1) {
+        const Regression_P& bezug = achse.Regression_P;
+        if (bezug.Gueltig == -1 && diagramm.gueltig == -1) {
+            const RelativRichtung richtung = p_RelativRichtung(aktMessArt, kopf.LinienKopf_P.LinienNr, achsBuchstabe,
+                                                               kopf.WinkelDaten_P, bezug.Steigung);
+            diagramm.winkel = p_RelativWinkel(richtung, diagramm.steigung, bezug.Steigung);
+            diagramm.winkelOk = true;
+            const QString t = GradMinSekText(diagramm.winkel, kopf.NKStellen);
+            diagramm.winkelBreite = winkelBreite(t);
+            diagramm.panels.setze(PPanel::Winkel, QStringLiteral("c ") + t);
+            diagramm.winkelLinienEnde = p_Anzeige(
+                ((diagramm.steigung - bezug.Steigung) * richtung.f + richtung.winkelLinie) * kopf.MPBlock.Distanz,
+                massArt);
+            diagramm.winkelLinie = std::abs(diagramm.winkelLinienEnde) < diagramm.r;
+        } else {
+            diagramm.winkelBreite = 1.3;
+            diagramm.panels.setze(PPanel::Winkel, QStringLiteral("c ?.?°"));
+        }
+    }
+    if (schalter.t != -1)
+        return;
+    const Reihe reihe(diagramm.abw.data(), diagramm.abw.size());
+    bool ok = false;
+    if (tol.ParallelGesamt != 0)
+        MinMax(reihe, stat.Min, stat.Max, ok);
+    if (!ok) {
+        diagramm.panels.setze(PPanel::ParallelErgebnis, QStringLiteral("?.?"));
+        return;
+    }
+    diagramm.panels.setze(PPanel::ParallelErgebnis,
+                          Format(std::max(stat.Max, 0.0) - std::min(stat.Min, 0.0), zahlFormat));
+    const double parallel = p_Anzeige(tol.ParallelGesamt, massArt);
+    if (stat.ToleranzBezug == 2)
+        band(diagramm, stat.Max, stat.Max - parallel);
+    else
+        band(diagramm, stat.Min + parallel, stat.Min);
+}
+
+} // namespace
+
+void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString& achsBuchstabe,
+                       int aktMessArt, int massArt, PDiagrammWerte& diagramm)
+{
+    diagramm = PDiagrammWerte{};
+    const QString zahlFormat = ZahlFormat(kopf.NKStellen);
+    bereichSetzen(kopf, achse, achsBuchstabe, aktMessArt, massArt, diagramm);
+
+    diagramm.n = std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
+    diagramm.laenge = kopf.MPBlock.Distanz;
     double achsabschnitt = 0;
-    p_AbweichungBerechnen(kopf, achse, w.abw, w.steigung, achsabschnitt, w.gueltig, achsBuchstabe, aktMessArt,
-                          massArt);
-    const Reihe reihe(w.abw.data(), w.abw.size());
-    w.fuerSich = sch.GerOderPar == -1;
+    p_AbweichungBerechnen(kopf, achse, diagramm.abw, diagramm.steigung, achsabschnitt, diagramm.gueltig,
+                          achsBuchstabe, aktMessArt, massArt);
+    diagramm.fuerSich = kopf.AnzeigeSchalter_P.GerOderPar == -1;
+    if (diagramm.fuerSich)
+        eigeneLinie(kopf, achse, massArt, zahlFormat, diagramm);
+    else
+        gegenBezug(kopf, achse, achsBuchstabe, aktMessArt, massArt, zahlFormat, diagramm);
 
-    if (w.fuerSich) {
-        // 4.1 Reference points.
-        if (kopf.Auswertung == 2) {
-            w.refMarken = true;
-            w.ref1 = kopf.LinienKopf_P.ErsterMP;
-            w.ref2 = kopf.LinienKopf_P.LetzterMP;
-            w.refRot = gemessen(achse.Werte, w.ref1) && gemessen(achse.Werte, w.ref2);
-        }
-        // 4.2 to 4.4 Mean, standard deviation (around the mean shown), spread.
-        DiagrammStatistik st;
-        DiagrammStatistikRechnen(reihe, r, kopf.SFak, zf, sch.x == -1, sch.s == -1, sch.R == -1, stat.Mittel,
-                                 stat.Sigma, stat.Min, stat.Max, st);
-        DiagrammStatistikUebernehmen(st, sch.x == -1, sch.s == -1, sch.R == -1, PPanel::Mittel, PPanel::Sigma, PPanel::Spanne, w);
-        // 4.5 Angle of the line's own least-squares line.
-        if (sch.w == -1) {
-            if (kopf.Auswertung == 1) {
-                w.winkel = std::atan(w.steigung) * 180.0 / P_PI;
-                w.winkelOk = true;
-                const QString t = GradMinSekText(w.winkel, kopf.NKStellen);
-                w.winkelBreite = winkelBreite(t);
-                w.panels.setze(PPanel::Winkel, QStringLiteral("a ") + t);
-            } else {
-                w.winkelBreite = 1.3;
-                w.panels.setze(PPanel::Winkel, QStringLiteral("a ?.?°"));
-            }
-        }
-        // 4.6 Line tolerance.
-        if (sch.t == -1) {
-            if (p_IstAequidistant(kopf)) {
-                Integer ok = 0;
-                p_TeilstreckeAuswerten(w.abw, kopf.MPBlock.MPAbstand, stat, ok);
-                if (ok == -1)
-                    w.panels.setze(PPanel::Lokal,
-                                   Format(stat.LokalMax, zf) + QLatin1Char('/')
-                                       + Format(zoll ? stat.LokalLaenge / 25.4 : stat.LokalLaenge, QStringLiteral("0.0"))
-                                       + QLatin1Char('/') + Format(stat.LokalStartMP, QStringLiteral("0")));
-                else
-                    w.panels.setze(PPanel::Lokal, QStringLiteral("?.?/?/?"));
-            } else {
-                w.panels.setze(PPanel::Lokal, QStringLiteral("-.--- / -.- / -"));
-            }
-            bool ok = false;
-            if (tol.Gesamt != 0)
-                MinMax(reihe, stat.Min, stat.Max, ok);
-            if (!ok) {
-                w.panels.setze(PPanel::LinieErgebnis, QStringLiteral("?.?"));
-            } else {
-                w.panels.setze(PPanel::LinieErgebnis,
-                               stat.ToleranzBezug == 1 ? Format(stat.Max, zf) + QStringLiteral(" , ") + Format(stat.Min, zf)
-                                                       : Format(stat.Max - stat.Min, zf));
-                const double g = p_Anzeige(tol.Gesamt, massArt);
-                switch (stat.ToleranzBezug) {
-                case 0: band(w, stat.Min + g, stat.Min); break;
-                case 1: band(w, g / 2, -g / 2); break;
-                case 2: band(w, stat.Max, stat.Max - g); break;
-                default: band(w, 0, 0); break;
-                }
-            }
-        }
-    } else {
-        // 5.1 The angle against the reference line.
-        if (sch.w == -1) {
-            const Regression_P& bezug = achse.Regression_P;
-            if (bezug.Gueltig == -1 && w.gueltig == -1) {
-                const RelativRichtung rr = p_RelativRichtung(aktMessArt, kopf.LinienKopf_P.LinienNr, achsBuchstabe,
-                                                             kopf.WinkelDaten_P, bezug.Steigung);
-                w.winkel = p_RelativWinkel(rr, w.steigung, bezug.Steigung);
-                w.winkelOk = true;
-                const QString t = GradMinSekText(w.winkel, kopf.NKStellen);
-                w.winkelBreite = winkelBreite(t);
-                w.panels.setze(PPanel::Winkel, QStringLiteral("c ") + t);
-                w.e = p_Anzeige(((w.steigung - bezug.Steigung) * rr.f + rr.winkelLinie) * kopf.MPBlock.Distanz,
-                                massArt);
-                w.winkelLinie = std::abs(w.e) < r;
-            } else {
-                w.winkelBreite = 1.3;
-                w.panels.setze(PPanel::Winkel, QStringLiteral("c ?.?°"));
-            }
-        }
-        // 5.2 Parallelism tolerance: the spread including the zero line.
-        if (sch.t == -1) {
-            bool ok = false;
-            if (tol.ParallelGesamt != 0)
-                MinMax(reihe, stat.Min, stat.Max, ok);
-            if (!ok) {
-                w.panels.setze(PPanel::ParallelErgebnis, QStringLiteral("?.?"));
-            } else {
-                w.panels.setze(PPanel::ParallelErgebnis,
-                               Format(std::max(stat.Max, 0.0) - std::min(stat.Min, 0.0), zf));
-                const double p = p_Anzeige(tol.ParallelGesamt, massArt);
-                if (stat.ToleranzBezug == 2)
-                    band(w, stat.Max, stat.Max - p);
-                else
-                    band(w, stat.Min + p, stat.Min);
-            }
-        }
-    }
-
-    // 6. Value at the current MP.
+    // The value at the current MP, in the panel and in the zoomed panel.
     const int akt = kopf.MPBlock.AktMP;
-    w.aktMP = std::clamp(akt, 0, MaxMPs);
-    if (akt >= 1 && akt <= w.n && w.abw[static_cast<std::size_t>(akt)] != LeerWert) {
-        const QString v = Format(w.abw[static_cast<std::size_t>(akt)], zf) + QLatin1Char(' ');
-        w.panels.setze(PPanel::Wert, v);
-        w.panels.setze(PPanel::WertZoom, v);
-    } else {
-        w.panels.setze(PPanel::Wert, QStringLiteral("?.?"));
-        w.panels.setze(PPanel::WertZoom, QStringLiteral("?.?"));
-    }
+    diagramm.aktMP = std::clamp(akt, 0, MaxMPs);
+    const bool wertDa = akt >= 1 && akt <= diagramm.n && diagramm.abw[static_cast<std::size_t>(akt)] != LeerWert;
+    const QString wert = wertDa ? Format(diagramm.abw[static_cast<std::size_t>(akt)], zahlFormat) + QLatin1Char(' ')
+                                : QStringLiteral("?.?");
+    diagramm.panels.setze(PPanel::Wert, wert);
+    diagramm.panels.setze(PPanel::WertZoom, wert);
 
-    // 8. The curve starts at the first measured MP of those the series holds.
-    const int zahl = p_AnzahlMPs(w.abw);
-    for (int c = 1; c <= std::min(zahl, w.n); ++c)
-        if (w.abw[static_cast<std::size_t>(c)] != LeerWert) {
-            w.kurve = true;
+    // A curve only from the first MP with a reading among those the series holds.
+    const int zahl = p_AnzahlMPs(diagramm.abw);
+    for (int mp = 1; mp <= std::min(zahl, diagramm.n); ++mp)
+        if (diagramm.abw[static_cast<std::size_t>(mp)] != LeerWert) {
+            diagramm.kurve = true;
             break;
         }
-    w.geklemmt = achse.Bereich.BereichModus != BereichModi::Auto;
+    diagramm.geklemmt = achse.Bereich.BereichModus != BereichModi::Auto;
 }
 
 PToleranzTexte p_ToleranzTexte(const StatBlock_P& stat, int massArt)

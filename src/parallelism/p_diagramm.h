@@ -72,11 +72,11 @@ struct PDiagrammWerte : DiagrammLinien {
     bool refRot = false;
     int ref1 = 0, ref2 = 0;
 
-    // The angle: degrees and whether there is one; e the end value of the
-    // angle line (display units) and whether it is drawn.
+    // The angle: degrees and whether there is one; the end value of the
+    // angle line at the line's end (display units) and whether it is drawn.
     bool winkelOk = false;
     double winkel = 0;
-    double e = 0;
+    double winkelLinienEnde = 0;
     bool winkelLinie = false;
     // Width of panel 3 as a multiple of panel 1's width (0: unchanged).
     double winkelBreite = 0;
@@ -101,7 +101,7 @@ struct PDiagrammWerte : DiagrammLinien {
 // line on the expected direction shows zero deviations, the nominal angle and
 // e = 0.
 void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString& achsBuchstabe,
-                       int aktMessArt, int massArt, PDiagrammWerte& w);
+                       int aktMessArt, int massArt, PDiagrammWerte& diagramm);
 
 // Panels 5, 6 and 11: total tolerance of the line, tolerance per reference
 // length, parallelism tolerance. Fixed patterns; "?.?" where a value is 0.

@@ -227,69 +227,95 @@ void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPF
     }
 }
 
+bool DruckKurveAbgehen(const DruckDiagrammRahmen& d, const MPFeld& abw, int bis, int bereichModus,
+                       const std::function<void(KurvenTeil, double, double)>& teil)
+{
+    const int n = d.n;
+    bis = std::clamp(bis, 0, MaxMPs);
+    auto D = [&](int i) { return abw[static_cast<std::size_t>(i)]; };
+    int i0 = 1;
+    while (i0 <= bis && D(i0) == LeerWert)
+        ++i0;
+    if (i0 > bis || i0 > n)
+        return false;
+    if (bereichModus == 0) {
+        teil(KurvenTeil::Anfang, d.Z(i0), -D(i0));
+        for (int i = i0 + 1; i <= n; ++i) {
+            if (D(i) == LeerWert)
+                teil(KurvenTeil::Luecke, 0, 0);
+            else
+                teil(KurvenTeil::Strecke, d.Z(i), -D(i));
+        }
+        return true;
+    }
+    const double r = d.r;
+    double c0 = 0;
+    Begrenzen(r, D(i0), c0);
+    teil(KurvenTeil::Anfang, d.Z(i0), -c0);
+    double cb = 0;
+    for (int i = 2; i <= n; ++i) {
+        const double a = D(i - 1), b = D(i);
+        const double delta = d.Z(i) - d.Z(i - 1);
+        double fa = 0, ca = 0, fb = 0;
+        ClipPunktA(r, a, b, fa, ca);
+        if (a != LeerWert)
+            teil(KurvenTeil::AusPunkt, d.Z(i - 1) + fa * delta, -ca);
+        else
+            teil(KurvenTeil::Luecke, 0, 0);
+        teil(KurvenTeil::Segment, 0, 0);
+        ClipPunktB(r, a, b, fb, cb);
+        if (b != LeerWert)
+            teil(KurvenTeil::InPunkt, d.Z(i) - fb * delta, -cb);
+    }
+    if (D(n) != LeerWert)
+        teil(KurvenTeil::Schluss, d.Z(n), -cb);
+    else
+        teil(KurvenTeil::SchlussLuecke, 0, 0);
+    return true;
+}
+
 void DruckAbweichungsKurve(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, int bis,
                            int bereichModus)
 {
-    const double r = d.r;
-    const int n = d.n;
     s.strichArt(StrichArt::Voll);
-    bis = std::clamp(bis, 0, MaxMPs);
-    int i0 = 1;
-    while (i0 <= bis && abw[static_cast<std::size_t>(i0)] == LeerWert)
-        ++i0;
     s.farbe(Schwarz);
-    if (i0 > bis || i0 > n)
-        return;
-    auto D = [&](int i) { return abw[static_cast<std::size_t>(i)]; };
-    s.strichBreite(3);
-    s.strichArt(StrichArt::Voll);
-    if (bereichModus == 0) {
-        s.pset(d.Z(i0), -D(i0));
-        for (int i = i0 + 1; i <= n; ++i) {
-            if (D(i) == LeerWert) {
-                s.strichBreite(1);
-                s.strichArt(StrichArt::Gestrichelt);
-            } else {
-                s.linieBis(d.Z(i), -D(i));
-                s.strichBreite(3);
-                s.strichArt(StrichArt::Voll);
-            }
-        }
-    } else {
-        double c0 = 0;
-        Begrenzen(r, D(i0), c0);
-        s.pset(d.Z(i0), -c0);
-        double cb = 0;
-        for (int i = 2; i <= n; ++i) {
-            const double a = D(i - 1), bw = D(i);
-            const double delta = d.Z(i) - d.Z(i - 1);
-            double fa = 0, ca = 0, fb = 0;
-            ClipPunktA(r, a, bw, fa, ca);
-            if (a != LeerWert) {
-                s.strichArt(StrichArt::Punktiert);
-                s.linieBis(d.Z(i - 1) + fa * delta, -ca);
-                s.strichArt(StrichArt::Voll);
-            } else {
-                s.strichBreite(1);
-                s.strichArt(StrichArt::Gestrichelt);
-            }
-            ClipPunktB(r, a, bw, fb, cb);
-            if (bw != LeerWert) {
-                s.linieBis(d.Z(i) - fb * delta, -cb);
-                s.strichBreite(3);
-                s.strichArt(StrichArt::Voll);
-            }
-        }
-        if (D(n) != LeerWert) {
+    // Readings in width 3; thin dashes over a missing one; dots where the
+    // curve runs along the edge beyond the range.
+    auto dick = [&s] {
+        s.strichBreite(3);
+        s.strichArt(StrichArt::Voll);
+    };
+    auto luecke = [&s] {
+        s.strichBreite(1);
+        s.strichArt(StrichArt::Gestrichelt);
+    };
+    const bool gezeichnet = DruckKurveAbgehen(d, abw, bis, bereichModus, [&](KurvenTeil t, double x, double y) {
+        switch (t) {
+        case KurvenTeil::Anfang:
+            dick();
+            s.pset(x, y);
+            break;
+        case KurvenTeil::Luecke:
+        case KurvenTeil::SchlussLuecke:
+            luecke();
+            break;
+        case KurvenTeil::Strecke:
+        case KurvenTeil::InPunkt:
+            s.linieBis(x, y);
+            dick();
+            break;
+        case KurvenTeil::AusPunkt:
+        case KurvenTeil::Schluss:
             s.strichArt(StrichArt::Punktiert);
-            s.linieBis(d.Z(n), -cb);
+            s.linieBis(x, y);
             s.strichArt(StrichArt::Voll);
-        } else {
-            s.strichBreite(1);
-            s.strichArt(StrichArt::Gestrichelt);
+            break;
+        case KurvenTeil::Segment:
+            break;
         }
-    }
-    s.farbe(Schwarz);
+    });
+    if (gezeichnet)
+        s.farbe(Schwarz);
 }
 
 } // namespace lunqar

@@ -4,6 +4,7 @@
 // onto the MP positions and the half-range, grid, MP lines, zero line, MP
 // numbers, the deviation scale with its unit, the reference marks, the mean,
 // sigma and range lines, the deviation curve and the hatched tolerance band.
+#include <functional>
 #include "core/records_g.h"
 #include "printing/druck_seite.h"
 
@@ -60,6 +61,25 @@ struct DruckStatistikZiel {
 // computed go into st.
 void DruckStatistikLinien(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, DruckStatistikZiel st,
                           bool mittel, bool sigma, bool spanne, int sfak);
+
+// The walk along a deviation curve that every protocol draws: from the first
+// MP with a reading (up to bis) to MP n. bereichModus 0 takes the readings as
+// they lie; any other mode clips each segment at +-r, so a reading beyond the
+// edge leaves and enters the diagram where the segment crosses it. The walk
+// only says where each piece runs; the pen and colour are the protocol's.
+enum class KurvenTeil {
+    Anfang,     // the pen goes to the first reading (clipped in clipped mode)
+    Luecke,     // mode 0: MP k has no reading; clipped: MP k-1 has none
+    Strecke,    // mode 0: the line on to the reading at MP k
+    AusPunkt,   // clipped: the piece leaving the reading at MP k-1
+    Segment,    // clipped: between the two pieces of segment k-1..k
+    InPunkt,    // clipped: the piece reaching the reading at MP k
+    Schluss,    // clipped: MP n has a reading: on to its position at the edge value
+    SchlussLuecke, // clipped: MP n has no reading
+};
+// False (nothing reported) when no MP up to min(bis, n) has a reading.
+bool DruckKurveAbgehen(const DruckDiagrammRahmen& d, const MPFeld& abw, int bis, int bereichModus,
+                       const std::function<void(KurvenTeil teil, double x, double y)>& teil);
 
 // The deviation curve of MPs 1..min(bis, n) in width 3, from the first MP
 // with a reading; thin dashes over missing readings. bereichModus 0 draws the

@@ -4,7 +4,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "printing/seitenrahmen.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <initializer_list>
 #include <utility>

@@ -16,7 +16,13 @@ void DruckTabellenKopfZeile(DruckSeite& s, double y, const QString& titel,
     s.setzeFett(true);
     s.farbe(0xff000000);
     s.strichArt(StrichArt::Voll);
-    SetzeDruckPos(s, 20, y);
+    // The title shares its line with the column headings; one that would run
+    // into the first of them (a long wording) stands one line higher, in the
+    // room above the heading.
+    double titelY = y;
+    if (!spalten.empty() && 20 + s.textBreite(titel.trimmed()) > spalten.front().x - 1)
+        titelY = y - 4.5;
+    SetzeDruckPos(s, 20, titelY);
     s.drucke(titel, true);
     s.strichBreite(3);
     for (const TabellenSpalte& sp : spalten) {

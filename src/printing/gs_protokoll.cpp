@@ -10,7 +10,7 @@
 #include "printing/druck_resultat.h"
 #include "printing/druck_tabelle.h"
 #include "printing/seitenrahmen.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <cmath>
 
@@ -180,47 +180,40 @@ void DruckKurve(DruckSeite& s, double y0, const AchsDaten_G& achse, double r, in
     s.strichBreite(1);
     s.strichArt(StrichArt::Voll);
     const DruckDiagrammRahmen d = DruckDiagrammSkala(s, y0, kopf, r);
-    const int n = d.n;
     MPFeld v{};
     gs_AbweichungBerechnen(kopf.Messart, achse, v, kopf, massArt());
-    auto V = [&](int k) { return v[static_cast<std::size_t>(k)]; };
     const int bis = std::min(static_cast<int>(std::lround(std::clamp(v[0], 0.0, double(MaxMPs)))), MaxMPs);
-    int h = 1;
-    while (h <= bis && V(h) == LeerWert)
-        ++h;
-    if (h > n || h > bis)
-        return;
     const QRgb c = gs_KurvenFarbe(datei);
-    if (achse.Bereich.BereichModus == 0) {
-        s.pset(d.Z(h), -V(h));
-        for (int k = h + 1; k <= n; ++k) {
-            if (V(k) == LeerWert) {
+    // One thin curve per file in its own colour, dashed over a missing
+    // reading; the edge pieces of a clipped curve are drawn like the rest.
+    const bool gezeichnet = DruckKurveAbgehen(d, v, bis, achse.Bereich.BereichModus,
+                                              [&](KurvenTeil t, double x, double y) {
+        switch (t) {
+        case KurvenTeil::Anfang:
+            s.pset(x, y);
+            break;
+        case KurvenTeil::Luecke:
+            if (achse.Bereich.BereichModus == 0)
                 s.strichArt(StrichArt::Gestrichelt);
-            } else {
-                s.linie(s.aktuellesX(), s.aktuellesY(), d.Z(k), -V(k), c);
-                s.strichArt(StrichArt::Voll);
-            }
-        }
-    } else {
-        double b0 = 0;
-        Begrenzen(r, V(h), b0);
-        s.pset(d.Z(h), -b0);
-        double bb = 0;
-        for (int k = 2; k <= n; ++k) {
-            const double a = V(k - 1), b = V(k);
-            const double delta = d.Z(k) - d.Z(k - 1);
-            double fa = 0, ca = 0, fb = 0;
-            ClipPunktA(r, a, b, fa, ca);
-            if (a != LeerWert)
-                s.linie(s.aktuellesX(), s.aktuellesY(), d.Z(k - 1) + delta * fa, -ca, c);
-            ClipPunktB(r, a, b, fb, bb);
+            break;
+        case KurvenTeil::Strecke:
+            s.linie(s.aktuellesX(), s.aktuellesY(), x, y, c);
             s.strichArt(StrichArt::Voll);
-            if (b != LeerWert)
-                s.linie(s.aktuellesX(), s.aktuellesY(), d.Z(k) - delta * fb, -bb, c);
+            break;
+        case KurvenTeil::AusPunkt:
+        case KurvenTeil::InPunkt:
+        case KurvenTeil::Schluss:
+            s.linie(s.aktuellesX(), s.aktuellesY(), x, y, c);
+            break;
+        case KurvenTeil::Segment:
+            s.strichArt(StrichArt::Voll);
+            break;
+        case KurvenTeil::SchlussLuecke:
+            break;
         }
-        if (V(n) != LeerWert)
-            s.linie(s.aktuellesX(), s.aktuellesY(), d.Z(n), -bb, c);
-    }
+    });
+    if (!gezeichnet)
+        return;
     if (dateiAnz() < 6) {
         s.farbe(c);
         s.setzeX(s.aktuellesX() + 2 * s.textBreite(QStringLiteral("X")));

@@ -38,6 +38,9 @@ PPrintSnapshot& pPrintSnapshot();
 // end of the job (also when nothing was printed); false after the error box.
 bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiTitel);
 
+// x in mm of the pentaprism error's value in the info block.
+inline constexpr double PentaFehlerWertX = 185.0;
+
 // The parts, for the run and the tests. Each reads the snapshot.
 void p_AchsenStatistik(const MessKopf_P& kopf, AchsDaten_P& achse, MPFeld& abw, const QString& buchstabe);
 void p_DruckDateiInfo(DruckSeite& s, double y0);

@@ -114,13 +114,6 @@ QString DruckDatum(const QString& gespeichert, const QString& vorsatz)
         + zwei(m.captured(4)) + ':' + zwei(m.captured(5)) + ':' + zwei(m.captured(6));
 }
 
-QString DateiNameVon(const QString& pfad)
-{
-    const QString p = pfad.trimmed();
-    const qsizetype i = std::max(p.lastIndexOf(QLatin1Char('\\')), p.lastIndexOf(QLatin1Char('/')));
-    return p.mid(i + 1);
-}
-
 bool DruckLauf(DruckGeraet& geraet, const std::function<void(DruckSeite&)>& seiten)
 {
     DruckSeite s(geraet);

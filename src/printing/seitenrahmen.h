@@ -4,6 +4,7 @@
 // number, the print position, the box that maps a rectangle of the page onto
 // data coordinates for a diagram, the grid of the info block, and the run
 // with its error box.
+#include "core/dokument_pfad.h"
 #include "core/records_g.h"
 #include "printing/druck_seite.h"
 
@@ -43,9 +44,6 @@ QString DruckWertText(double wert, const QString& muster, const QString& alterna
 // prefix given); any other text (the placeholder of a document never saved)
 // as stored.
 QString DruckDatum(const QString& gespeichert, const QString& vorsatz);
-
-// The file name part of a stored path (after the last "\" or "/").
-QString DateiNameVon(const QString& pfad);
 
 // A print run: the pages, then the end of the job. Any fault ends it with the
 // error box (text 1100 and the number, text 1105 and the description), the

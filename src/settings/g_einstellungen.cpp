@@ -6,7 +6,7 @@
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/profile.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 #include "straightness/g_global.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,149 +48,182 @@ quint32 gs_DateiFarbe(int datei)
     return palette[std::clamp(c, 0, 14)];
 }
 
-void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,
-                        double& bereichMax, int massArt, bool istX, GsDiagrammWerte& w)
+namespace {
+
+// What one diagram's panels and lines need to know of the set.
+struct SatzBlick {
+    const MessKopf_G& kopf;
+    std::span<const MPFeld> satz;
+    int dateien;       // files in the set
+    int aktMP;         // the MP the per-MP frame describes
+    QString sText;     // "±2": the factor of the sigma band as shown
+};
+
+// Mean, sigma band and spread over every reading of every file. The sigma
+// lines lie around the mean even when the mean's own switch is off.
+void satzStatistik(const SatzBlick& b, StatBlock_G& stat, GsDiagrammWerte& diagramm)
 {
-    w = GsDiagrammWerte{};
-    dateien = std::clamp(dateien, 0, static_cast<int>(satz.size()) - 1);
-    const AnzeigeSchalter_G& a = kopf.AnzeigeSchalter_G;
-    const int sFak = kopf.SFak;
-    const QString sText = QStringLiteral("±") + Format(sFak, QStringLiteral("0"));
-    StatBlock_G& st = achse.StatBlock_G;
-    w.n = std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
-    w.laenge = kopf.MPBlock.Distanz;
-    const int m = std::clamp<int>(kopf.MPBlock.AktMP, 1, std::max(1, w.n));
-    w.aktMP = m;
-
-    // 1. Range.
-    bereich(kopf, achse, bereichMax, massArt, w.r, w.g, w.label);
-    const double r = w.r;
-    w.panels.setze(GsPanel::Bereich, QStringLiteral("[") + w.label + QStringLiteral("]"));
-
-    // 3. Mean of the set; the sigma lines lie around it even when x is off.
+    const AnzeigeSchalter_G& schalter = b.kopf.AnzeigeSchalter_G;
+    const double halbBereich = diagramm.r;
+    const int sFak = b.kopf.SFak;
     bool mittelOk = false;
-    const double mittel = MittelwertAlle(satz, mittelOk, dateien);
-    if (a.x == -1) {
-        st.Mittel = mittel;
-        w.panels.setze(GsPanel::Mittel, mittelOk ? QStringLiteral("x ") + f4(mittel) : QStringLiteral("x  ?.?"));
-        if (mittelOk && std::fabs(mittel) < r) {
-            w.mittelLinie = true;
-            w.mittel = mittel;
+    const double mittel = MittelwertAlle(b.satz, mittelOk, b.dateien);
+    if (schalter.x == -1) {
+        stat.Mittel = mittel;
+        diagramm.panels.setze(GsPanel::Mittel, mittelOk ? QStringLiteral("x ") + f4(mittel) : QStringLiteral("x  ?.?"));
+        if (mittelOk && std::fabs(mittel) < halbBereich) {
+            diagramm.mittelLinie = true;
+            diagramm.mittel = mittel;
         }
     }
-    // 4. ±S·s band.
-    if (a.s == -1) {
+    if (schalter.s == -1) {
         bool ok = false;
-        const double sigma = SigmaAlle(satz, ok, dateien);
-        st.Sigma = sigma;
-        w.panels.setze(GsPanel::Sigma, ok ? sText + QStringLiteral("s ") + f4(sFak * sigma)
-                                          : sText + QStringLiteral("s ?.?"));
+        const double sigma = SigmaAlle(b.satz, ok, b.dateien);
+        stat.Sigma = sigma;
+        diagramm.panels.setze(GsPanel::Sigma, ok ? b.sText + QStringLiteral("s ") + f4(sFak * sigma)
+                                                 : b.sText + QStringLiteral("s ?.?"));
         const double oben = mittel + sFak * sigma;
         const double unten = mittel - sFak * sigma;
-        if (ok && mittelOk && std::fabs(oben) < r && std::fabs(unten) < r) {
-            w.sigmaLinien = true;
-            w.sigmaOben = oben;
-            w.sigmaUnten = unten;
+        if (ok && mittelOk && std::fabs(oben) < halbBereich && std::fabs(unten) < halbBereich) {
+            diagramm.sigmaLinien = true;
+            diagramm.sigmaOben = oben;
+            diagramm.sigmaUnten = unten;
         }
     }
-    // 5. Range over the set.
-    if (a.R == -1) {
+    if (schalter.R == -1) {
         bool ok = false;
-        double mn = 0, mx = 0;
-        MinMaxAlle(satz, mn, mx, ok, dateien);
-        ok = ok && dateien >= 1; // the bracket around 0 is no range of an empty set
-        st.Min = mn;
-        st.Max = mx;
-        w.panels.setze(GsPanel::Spanne, ok ? QStringLiteral("R ") + f4(mx - mn) : QStringLiteral("R ?.?"));
-        if (ok && std::fabs(mx) < r && std::fabs(mn) < r) {
-            w.spanneLinien = true;
-            w.max = mx;
-            w.min = mn;
+        double kleinster = 0, groesster = 0;
+        MinMaxAlle(b.satz, kleinster, groesster, ok, b.dateien);
+        ok = ok && b.dateien >= 1; // the bracket around 0 is no range of an empty set
+        stat.Min = kleinster;
+        stat.Max = groesster;
+        diagramm.panels.setze(GsPanel::Spanne, ok ? QStringLiteral("R ") + f4(groesster - kleinster)
+                                                  : QStringLiteral("R ?.?"));
+        if (ok && std::fabs(groesster) < halbBereich && std::fabs(kleinster) < halbBereich) {
+            diagramm.spanneLinien = true;
+            diagramm.max = groesster;
+            diagramm.min = kleinster;
         }
     }
-    // 6. Tolerance and local straightness.
-    if (a.t == -1) {
-        if (gs_IstAequidistant(kopf) != -1) {
-            w.panels.setze(GsPanel::Lokal, QStringLiteral("-.---- / -.- z -"));
-        } else {
-            Integer ok = 0;
-            gs_TeilstreckeAuswerten(satz, kopf.MPBlock.MPAbstand, st, ok, dateien);
-            const double laenge = massArt == 1 ? st.LokalLaenge / 25.4 : st.LokalLaenge;
-            w.panels.setze(GsPanel::Lokal, ok == -1 ? f4(st.LokalMax) + QStringLiteral("/") +
-                                                          Format(laenge, QStringLiteral("0.0")) + QStringLiteral(" z") +
-                                                          Format(st.LokalStartMP, QStringLiteral("0"))
-                                                    : QStringLiteral("?.? / ? z ?"));
-        }
-        const double t = massArt == 1 ? st.Gesamt / MmProMil : st.Gesamt;
-        bool ok = false;
-        double mn = 0, mx = 0;
-        if (t != 0.0 && dateien >= 1)
-            MinMaxAlle(satz, mn, mx, ok, dateien);
-        if (!ok || !std::isfinite(t)) {
-            w.panels.setze(GsPanel::Extreme, Leer);
-        } else {
-            st.Min = mn;
-            st.Max = mx;
-            const int bezug = st.ToleranzBezug;
-            w.panels.setze(GsPanel::Extreme, bezug == 1 ? f4(mx) + QStringLiteral(" , ") + f4(mn) : f4(mx - mn));
-            double oben = t / 2, unten = -t / 2;
-            if (bezug == 0) {
-                unten = mn;
-                oben = mn + t;
-            } else if (bezug == 2) {
-                unten = mx - t;
-                oben = mx;
-            }
-            Begrenzen(r, oben, w.bandOben);
-            Begrenzen(r, unten, w.bandUnten);
-            w.band = true;
-        }
-    }
-    // 7. Per-MP statistics across the files.
-    if (dateien >= 2) {
-        auto& mp = w.mpPanels;
-        mp.setze(0, QStringLiteral("n: ") + Format(dateien, QStringLiteral("0")));
-        w.mpRahmenNeu = true;
-        w.mpRahmenTitel = (istX ? QStringLiteral("X-MP(") : QStringLiteral("Y-MP(")) + Str(m) + QStringLiteral(")") +
-                          DicText(2009);
-        w.mpRahmenSichtbar = a.SigmaMP == -1;
-        bool ok = false;
-        const double pm = MittelwertPunkt(satz, ok, dateien, m);
-        mp.setze(1, ok ? QStringLiteral("x/ : ") + f4(pm) : QStringLiteral("x/ :  ?.?"));
-        double mn = 0, mx = 0;
-        MinMaxPunkt(satz, mn, mx, ok, dateien, m);
-        mp.setze(2, ok ? QStringLiteral("max: ") + f4(mx) : QStringLiteral("max: ?.?"));
-        mp.setze(3, ok ? QStringLiteral("min: ") + f4(mn) : QStringLiteral("min: ?.?"));
-        mp.setze(4, ok ? QStringLiteral("R: ") + f4(mx - mn) : QStringLiteral("R: ?.?"));
-        const double ps = SigmaPunkt(satz, ok, dateien, m);
-        mp.setze(5, ok ? sText + QStringLiteral("s: ") + f4(sFak * ps) : QStringLiteral("±s: ?.?"));
+}
 
-        if (a.x == -1) {
-            w.mpMittel.fill(LeerWert);
-            w.mpMittel[0] = w.n;
-            for (int i = 1; i <= w.n; ++i) {
-                bool da = false;
-                const double v = MittelwertPunkt(satz, da, dateien, i);
-                if (da) {
-                    w.mpMittel[static_cast<std::size_t>(i)] = v;
-                    w.mittelKurve = true;
-                }
-            }
-            w.mittelLetzterFehlt = w.n < 1 || w.mpMittel[static_cast<std::size_t>(w.n)] == LeerWert;
-            const QString fmt = ZahlFormat(kopf.NKStellen);
-            bool da = false;
-            const double mm = Mittelwert(w.mpMittel, da);
-            w.panels.setze(GsPanel::MPMittel, da ? QStringLiteral("x ") + Format(mm, fmt) : QStringLiteral("x  ?.?"));
-            MinMax(w.mpMittel, mn, mx, da);
-            w.panels.setze(GsPanel::MPSpanne, da ? QStringLiteral("R ") + Format(mx - mn, fmt) : QStringLiteral("R ?.?"));
-            const double sm = Sigma(w.mpMittel, da);
-            w.panels.setze(GsPanel::MPSigma, da ? sText + QStringLiteral("s ") + Format(sFak * sm, fmt)
-                                                : sText + QStringLiteral("s ?.?"));
+// The local straightness (on an equidistant line only) and the tolerance
+// band, placed as the tolerance reference says: from the lowest reading up,
+// around zero, or from the highest down.
+void toleranz(const SatzBlick& b, int massArt, StatBlock_G& stat, GsDiagrammWerte& diagramm)
+{
+    if (gs_IstAequidistant(b.kopf) != -1) {
+        diagramm.panels.setze(GsPanel::Lokal, QStringLiteral("-.---- / -.- z -"));
+    } else {
+        Integer ok = 0;
+        gs_TeilstreckeAuswerten(b.satz, b.kopf.MPBlock.MPAbstand, stat, ok, b.dateien);
+        const double laenge = massArt == 1 ? stat.LokalLaenge / 25.4 : stat.LokalLaenge;
+        diagramm.panels.setze(GsPanel::Lokal, ok == -1 ? f4(stat.LokalMax) + QStringLiteral("/")
+                                                             + Format(laenge, QStringLiteral("0.0")) + QStringLiteral(" z")
+                                                             + Format(stat.LokalStartMP, QStringLiteral("0"))
+                                                       : QStringLiteral("?.? / ? z ?"));
+    }
+    const double gesamt = massArt == 1 ? stat.Gesamt / MmProMil : stat.Gesamt;
+    bool ok = false;
+    double kleinster = 0, groesster = 0;
+    if (gesamt != 0.0 && b.dateien >= 1)
+        MinMaxAlle(b.satz, kleinster, groesster, ok, b.dateien);
+    if (!ok || !std::isfinite(gesamt)) {
+        diagramm.panels.setze(GsPanel::Extreme, Leer);
+        return;
+    }
+    stat.Min = kleinster;
+    stat.Max = groesster;
+    const int bezug = stat.ToleranzBezug;
+    diagramm.panels.setze(GsPanel::Extreme, bezug == 1 ? f4(groesster) + QStringLiteral(" , ") + f4(kleinster)
+                                                       : f4(groesster - kleinster));
+    double oben = gesamt / 2, unten = -gesamt / 2;
+    if (bezug == 0) {
+        unten = kleinster;
+        oben = kleinster + gesamt;
+    } else if (bezug == 2) {
+        unten = groesster - gesamt;
+        oben = groesster;
+    }
+    Begrenzen(diagramm.r, oben, diagramm.bandOben);
+    Begrenzen(diagramm.r, unten, diagramm.bandUnten);
+    diagramm.band = true;
+}
+
+// The frame of the current MP across the files, and the curve of the
+// per-MP means with its own mean, spread and sigma; only a set of two or
+// more files has them.
+void mpStatistik(const SatzBlick& b, bool istX, GsDiagrammWerte& diagramm)
+{
+    const AnzeigeSchalter_G& schalter = b.kopf.AnzeigeSchalter_G;
+    const int sFak = b.kopf.SFak;
+    auto& rahmen = diagramm.mpPanels;
+    rahmen.setze(0, QStringLiteral("n: ") + Format(b.dateien, QStringLiteral("0")));
+    diagramm.mpRahmenNeu = true;
+    diagramm.mpRahmenTitel = (istX ? QStringLiteral("X-MP(") : QStringLiteral("Y-MP(")) + Str(b.aktMP)
+                             + QStringLiteral(")") + DicText(2009);
+    diagramm.mpRahmenSichtbar = schalter.SigmaMP == -1;
+    bool ok = false;
+    const double punktMittel = MittelwertPunkt(b.satz, ok, b.dateien, b.aktMP);
+    rahmen.setze(1, ok ? QStringLiteral("x/ : ") + f4(punktMittel) : QStringLiteral("x/ :  ?.?"));
+    double kleinster = 0, groesster = 0;
+    MinMaxPunkt(b.satz, kleinster, groesster, ok, b.dateien, b.aktMP);
+    rahmen.setze(2, ok ? QStringLiteral("max: ") + f4(groesster) : QStringLiteral("max: ?.?"));
+    rahmen.setze(3, ok ? QStringLiteral("min: ") + f4(kleinster) : QStringLiteral("min: ?.?"));
+    rahmen.setze(4, ok ? QStringLiteral("R: ") + f4(groesster - kleinster) : QStringLiteral("R: ?.?"));
+    const double punktSigma = SigmaPunkt(b.satz, ok, b.dateien, b.aktMP);
+    rahmen.setze(5, ok ? b.sText + QStringLiteral("s: ") + f4(sFak * punktSigma) : QStringLiteral("±s: ?.?"));
+
+    if (schalter.x != -1)
+        return;
+    diagramm.mpMittel.fill(LeerWert);
+    diagramm.mpMittel[0] = diagramm.n;
+    for (int i = 1; i <= diagramm.n; ++i) {
+        bool da = false;
+        const double mittel = MittelwertPunkt(b.satz, da, b.dateien, i);
+        if (da) {
+            diagramm.mpMittel[static_cast<std::size_t>(i)] = mittel;
+            diagramm.mittelKurve = true;
         }
     }
-    // 8. The newest file's deviation at the current MP; nothing without a file.
-    const double v = dateien >= 1 ? satz[static_cast<std::size_t>(dateien)][static_cast<std::size_t>(m)] : LeerWert;
-    w.panels.setze(GsPanel::Wert, v == LeerWert ? Leer : Format(v, ZahlFormat(kopf.NKStellen)) + QStringLiteral(" "));
+    diagramm.mittelLetzterFehlt = diagramm.n < 1 || diagramm.mpMittel[static_cast<std::size_t>(diagramm.n)] == LeerWert;
+    const QString format = ZahlFormat(b.kopf.NKStellen);
+    bool da = false;
+    const double mittelDerMittel = Mittelwert(diagramm.mpMittel, da);
+    diagramm.panels.setze(GsPanel::MPMittel, da ? QStringLiteral("x ") + Format(mittelDerMittel, format)
+                                                : QStringLiteral("x  ?.?"));
+    MinMax(diagramm.mpMittel, kleinster, groesster, da);
+    diagramm.panels.setze(GsPanel::MPSpanne, da ? QStringLiteral("R ") + Format(groesster - kleinster, format)
+                                                : QStringLiteral("R ?.?"));
+    const double sigmaDerMittel = Sigma(diagramm.mpMittel, da);
+    diagramm.panels.setze(GsPanel::MPSigma, da ? b.sText + QStringLiteral("s ") + Format(sFak * sigmaDerMittel, format)
+                                               : b.sText + QStringLiteral("s ?.?"));
+}
+
+} // namespace
+
+void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,
+                        double& bereichMax, int massArt, bool istX, GsDiagrammWerte& diagramm)
+{
+    diagramm = GsDiagrammWerte{};
+    dateien = std::clamp(dateien, 0, static_cast<int>(satz.size()) - 1);
+    StatBlock_G& stat = achse.StatBlock_G;
+    diagramm.n = std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
+    diagramm.laenge = kopf.MPBlock.Distanz;
+    const int aktMP = std::clamp<int>(kopf.MPBlock.AktMP, 1, std::max(1, diagramm.n));
+    diagramm.aktMP = aktMP;
+    const SatzBlick blick{kopf, satz, dateien, aktMP, QStringLiteral("±") + Format(kopf.SFak, QStringLiteral("0"))};
+
+    bereich(kopf, achse, bereichMax, massArt, diagramm.r, diagramm.g, diagramm.label);
+    diagramm.panels.setze(GsPanel::Bereich, QStringLiteral("[") + diagramm.label + QStringLiteral("]"));
+    satzStatistik(blick, stat, diagramm);
+    if (kopf.AnzeigeSchalter_G.t == -1)
+        toleranz(blick, massArt, stat, diagramm);
+    if (dateien >= 2)
+        mpStatistik(blick, istX, diagramm);
+    // The newest file's deviation at the current MP; nothing without a file.
+    const double wert = dateien >= 1 ? satz[static_cast<std::size_t>(dateien)][static_cast<std::size_t>(aktMP)] : LeerWert;
+    diagramm.panels.setze(GsPanel::Wert, wert == LeerWert ? Leer : Format(wert, ZahlFormat(kopf.NKStellen)) + QStringLiteral(" "));
 }
 
 void gs_KurveRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int datei, double& bereichMax, int massArt,

@@ -75,7 +75,7 @@ struct GsDiagrammWerte : DiagrammLinien {
 // bereichMax the running AUTO maximum of this diagram (only grows). istX
 // names the frame "X-MP(" or "Y-MP(".
 void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,
-                        double& bereichMax, int massArt, bool istX, GsDiagrammWerte& w);
+                        double& bereichMax, int massArt, bool istX, GsDiagrammWerte& diagramm);
 
 // The curve of one file.
 struct GsKurve {

@@ -2,7 +2,8 @@
 
 #include "core/leerwert.h"
 #include "core/statistik.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/mp_positionen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +34,6 @@ int anzahl(double element0)
 bool brauchbar(double v) { return std::isfinite(v) && std::fabs(v) <= GroessterBetrag; }
 
 } // namespace
-
-void gs_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
-{
-    if (!Regression(kopf.MPBlock.Z, achse.Werte, abschnitt, steigung)) {
-        steigung = 0.0;
-        abschnitt = 0.0;
-    }
-}
 
 int StatSatz::dateiAnz() const
 {
@@ -107,7 +100,7 @@ double gs_RefLinienWert(int mp, const AchsDaten_G& achse, const MessKopf_G& kopf
     const double z2 = z[static_cast<std::size_t>(r2)];
     if (z1 == z2)
         return 0.0; // no line through two readings at one position
-    return (z[static_cast<std::size_t>(mp)] - z1) * (w2 - w1) / (z2 - z1) + w1;
+    return WertAufGerade(z[static_cast<std::size_t>(mp)], z1, w1, z2, w2);
 }
 
 void gs_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& out, const MessKopf_G& kopf,
@@ -119,7 +112,7 @@ void gs_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& out, 
     const double teiler = massArt != 0 ? MmProMil : 1.0;
     double steigung = 0.0, abschnitt = 0.0;
     if (messart == 1)
-        gs_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
+        g_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
     for (int i = 1; i <= n; ++i) {
         if (!vorhanden(w[i])) {
             out[i] = LeerWert;

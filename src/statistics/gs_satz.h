@@ -59,11 +59,6 @@ bool gs_GeometrieHalten(MessKopf_G& kopf);
 void gs_StatReset(MessKopf_G& kopf, std::span<AchsDaten_G> achsX, std::span<AchsDaten_G> achsY, int dateiAnz);
 void gs_StatReset(StatSatz& satz);
 
-// The least-squares line of the readings over the header's positions (only
-// MPs with a reading take part); slope and intercept 0 when fewer than two
-// readings, or only one position, are there.
-void gs_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt);
-
 // The straight line through the readings at REF1 and REF2 of the header, at
 // the position of MP mp. 0 when a reference reading is missing, when an MP
 // lies outside the arrays or when both references share one position.

@@ -2,8 +2,7 @@
 #include "straightness/g_auswertung.h"
 
 #include "core/statistik.h"
-#include "statistics/gs_satz.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,14 @@ int g_SerienAnzahl(double element0)
     if (element0 >= MaxMPs)
         return MaxMPs;
     return static_cast<int>(std::nearbyint(element0)); // default rounding: ties to even
+}
+
+void g_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
+{
+    if (!Regression(kopf.MPBlock.Z, achse.Werte, abschnitt, steigung)) {
+        steigung = 0.0;
+        abschnitt = 0.0;
+    }
 }
 
 double g_MPPosition(const MessKopf_G& live, int i)
@@ -78,7 +85,7 @@ void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d, con
 
     if (messart == GMessart::Iso) {
         double steigung, abschnitt;
-        gs_Ausgleichsgerade(achse, live, steigung, abschnitt);
+        g_Ausgleichsgerade(achse, live, steigung, abschnitt);
         for (int i = 1; i <= n; ++i)
             d[i] = vorhanden(w[i]) ? (w[i] - (live.MPBlock.Z[i] * steigung + abschnitt)) / teiler : LeerWert;
     } else if (messart == GMessart::Ref2 || messart == GMessart::Ref1 || messart == GMessart::RefOffset) {
@@ -107,7 +114,7 @@ void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double
     if (kopf.Messart == GMessart::Iso && n >= 1) {
         // The line is fitted over the given header's positions and evaluated
         // at the live positions; both are the same header in every caller.
-        gs_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
+        g_Ausgleichsgerade(achse, kopf, steigung, abschnitt);
     }
     for (int i = 1; i <= n; ++i) {
         if (!vorhanden(w[i]))

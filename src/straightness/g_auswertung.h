@@ -35,6 +35,12 @@ constexpr int RefOffset = 4;    // two reference MPs with an offset point
 // index past the arrays. NaN counts as 0.
 int g_SerienAnzahl(double element0);
 
+// The least-squares line of the readings over the header's positions (only
+// MPs with a reading take part); slope and intercept 0 when fewer than two
+// readings, or only one position, are there. The statistics of a set fit
+// their lines the same way.
+void g_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt);
+
 // Z(i) of the live header in mm; LeerWert for an index outside 0..251.
 double g_MPPosition(const MessKopf_G& live, int i);
 

@@ -5,7 +5,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 #include "straightness/g_auswertung.h"
 
 #include <algorithm>

@@ -314,6 +314,18 @@ QString g_UmwandelnFrage(const QString& pfad)
     return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
 }
 
+bool g_DateiLadenMitFrage(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+                          const std::function<bool(const QString& titel, const QString& text)>& frage,
+                          const char* prozedur)
+{
+    LadeBefund b = g_DateiLaden(pfad, datei, liveKopf, prozedur, AltesFormat::Melden);
+    if (b == LadeBefund::Umwandeln) {
+        const bool ja = frage && frage(QStringLiteral("LUNQAR-") + DicText(5500), g_UmwandelnFrage(pfad));
+        b = g_DateiLaden(pfad, datei, liveKopf, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
+    }
+    return b == LadeBefund::Geladen;
+}
+
 LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf, const char* prozedur,
                         AltesFormat altesFormat)
 {

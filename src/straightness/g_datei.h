@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace lunqar {
 
@@ -66,13 +67,23 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
 // header and in the record taken over. Abgelehnt (datei unchanged) after a
 // message, or without one for a conversion refused. The titles of its boxes
 // name prozedur. A window asks its user with g_UmwandelnFrage's text
-// (straightness/ui/g_datei_frage.h does it).
+// (g_DateiLadenMitFrage below).
 LadeBefund g_DateiLaden(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
                         const char* prozedur = "g_DateiLaden", AltesFormat altesFormat = AltesFormat::Melden);
 
 // The question before an older file is converted: its version ("V6.13 : ")
 // and text 6010.
 QString g_UmwandelnFrage(const QString& pfad);
+
+// Loads for a caller with a user: an older version is converted only when
+// frage(title, text) answers Yes, any other answer leaves everything as it
+// was. The question itself belongs to the window layer, which passes it in;
+// so a window of another kind (the parallelism import) can load a
+// straightness file without the straightness window's library. True when
+// the file was loaded.
+bool g_DateiLadenMitFrage(const QString& pfad, DateiSatz_G& datei, MessKopf_G& liveKopf,
+                          const std::function<bool(const QString& titel, const QString& text)>& frage,
+                          const char* prozedur = "g_DateiLaden");
 
 // Reads an older file and maps it into datei; false for an unknown length or
 // an unusable record, without a message.

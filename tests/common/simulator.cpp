@@ -57,6 +57,39 @@ QList<qint64> Simulator::befehle(QChar buchstabe)
     return zeiten;
 }
 
+QStringList Simulator::verschraenkteBefehle(qint64 zeitOhneAntwortMs)
+{
+    struct Offen {
+        QString befehl;
+        qint64 seit = -1;
+    };
+    QMap<QString, Offen> offen;
+    QStringList fehler;
+    for (const QString& z : zeilen()) {
+        const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.size() < 3)
+            continue;
+        bool ok = false;
+        const qint64 t = w.last().toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (w[1] == QLatin1String("sent") && w.size() == 3) {
+            offen.remove(w[0]);
+        } else if (w[1] == QLatin1String("cmd") && w.size() >= 4) {
+            const QString befehl = w.mid(2, w.size() - 3).join(QLatin1Char(' '));
+            const auto vorher = offen.constFind(w[0]);
+            if (vorher != offen.constEnd() && t - vorher->seit < zeitOhneAntwortMs)
+                fehler << QStringLiteral("%1 %2 at %3 after %4 at %5")
+                              .arg(w[0], befehl)
+                              .arg(t)
+                              .arg(vorher->befehl)
+                              .arg(vorher->seit);
+            offen.insert(w[0], Offen{befehl, t});
+        }
+    }
+    return fehler;
+}
+
 int Simulator::anzahl(const QString& zeilenAnfang)
 {
     int n = 0;

@@ -12,9 +12,6 @@ namespace lunqar::test {
 
 TestUmgebung::TestUmgebung(int sprache)
 {
-    hatteVorher_ = qEnvironmentVariableIsSet("LUNQAR_SETTINGS");
-    vorher_ = qgetenv("LUNQAR_SETTINGS");
-    qputenv("LUNQAR_SETTINGS", einstellungsDatei().toLocal8Bit());
     if (sprache != OhneWoerterbuch) {
         if (!DicOffen())
             DicOeffnen(binPath(QStringLiteral("lunqar.db")));
@@ -38,10 +35,6 @@ TestUmgebung::TestUmgebung(int sprache)
 TestUmgebung::~TestUmgebung()
 {
     ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{};
-    if (hatteVorher_)
-        qputenv("LUNQAR_SETTINGS", vorher_);
-    else
-        qunsetenv("LUNQAR_SETTINGS");
 }
 
 void TestUmgebung::setzen(const QString& sektion, const QString& key, const QString& wert)

@@ -9,6 +9,7 @@
 // A fixture holds one as a member: it is set up before SetUp and taken down
 // after TearDown, so the windows a test opened are gone before the settings
 // file goes.
+#include "common/einstellungs_datei.h"
 #include "common/simulator.h"
 
 #include <QByteArray>
@@ -52,8 +53,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray vorher_;
-    bool hatteVorher_ = false;
+    EinstellungsDatei einstellungen_{einstellungsDatei()};
 };
 
 } // namespace lunqar::test

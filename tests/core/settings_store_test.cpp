@@ -1,6 +1,7 @@
 // Settings store: INI file under LUNQAR_SETTINGS, read and written through
 // GetProfile/PutProfile and the store layer.
 #include "core/default_settings.h"
+#include "common/einstellungs_datei.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
 #include "common/test_support.h"
@@ -21,20 +22,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("lunqar.ini");
-        alt = qgetenv("LUNQAR_SETTINGS");
-        qputenv("LUNQAR_SETTINGS", file.toUtf8());
-    }
-    void TearDown() override
-    {
-        if (alt.isEmpty())
-            qunsetenv("LUNQAR_SETTINGS");
-        else
-            qputenv("LUNQAR_SETTINGS", alt);
     }
     QTemporaryDir dir;
-    QString file;
-    QByteArray alt;
+    QString file = dir.filePath("lunqar.ini");
+    test::EinstellungsDatei einstellungen{file};
 };
 
 } // namespace
@@ -180,7 +171,7 @@ TEST_F(SettingsTest, CreateSectionReportsOnlyNewSections)
 TEST_F(SettingsTest, WriteCreatesMissingFolders)
 {
     const QString tief = dir.filePath("a/b/c/lunqar.ini");
-    qputenv("LUNQAR_SETTINGS", tief.toUtf8());
+    test::EinstellungsDatei::setzen(tief);
     PutProfile("LunqarInfo", "Sprache", "0");
     EXPECT_TRUE(QFile::exists(tief));
     EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", "1"), "0");
@@ -262,6 +253,6 @@ TEST_F(SettingsTest, DefaultTreeFailsWhenTheFolderCannotBeWritten)
 {
     // The settings path lies below a regular file: no folder can be made there.
     ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
-    qputenv("LUNQAR_SETTINGS", dir.filePath("datei/lunqar.ini").toUtf8());
+    test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
     EXPECT_FALSE(RegStandardAnlegen());
 }

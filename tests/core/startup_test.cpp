@@ -1,6 +1,7 @@
 // Start-up without windows: stored language and unit system, and the
 // settings-tree check with its questions, answered by script.
 #include "core/app_state.h"
+#include "common/einstellungs_datei.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -24,9 +25,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("lunqar.ini");
-        alt = qgetenv("LUNQAR_SETTINGS");
-        qputenv("LUNQAR_SETTINGS", file.toUtf8());
         resetAppState();
         ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
         StartGlobaleSetzen();
@@ -37,10 +35,6 @@ protected:
     void TearDown() override
     {
         DicSchliessen();
-        if (alt.isEmpty())
-            qunsetenv("LUNQAR_SETTINGS");
-        else
-            qputenv("LUNQAR_SETTINGS", alt);
     }
     QStringList texte() const
     {
@@ -50,8 +44,8 @@ protected:
         return t;
     }
     QTemporaryDir dir;
-    QString file;
-    QByteArray alt;
+    QString file = dir.filePath("lunqar.ini");
+    test::EinstellungsDatei einstellungen{file};
     ScopedMessages msg;
     StartAnzeige anzeige;
     int sprachMarke = -99;
@@ -168,7 +162,7 @@ TEST_F(StartupTest, StoredUnitSystem)
 TEST_F(StartupTest, SettingsThatCannotBeWrittenGiveText601)
 {
     ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
-    qputenv("LUNQAR_SETTINGS", dir.filePath("datei/lunqar.ini").toUtf8());
+    test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
     msg.script.antworten = {MsgAntwort::Yes};
     EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::KeinBaum);
     ASSERT_EQ(msg.script.boxes.size(), 2u);

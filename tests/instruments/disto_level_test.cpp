@@ -5,6 +5,7 @@
 #include "rohes_terminal.h"
 #include "sim_fixture.h"
 
+#include <QList>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -103,6 +104,77 @@ TEST_F(DistoRoh, EntfernungErstMitVollstaendigerZeile)
     EXPECT_EQ(befehl, "g\r\n");
 }
 
+// Lines of the meter under the parser alone: a distance line cut short or
+// with digits that are no number, and a line that is no reply of the meter,
+// are damaged: counted, no distance.
+TEST(DistoZeilen, BeschaedigteZeileGibtKeineEntfernung)
+{
+    const QByteArray gut = "31..00+00012345 51....+0000+00 ";
+    QList<QByteArray> faelle;
+    for (int n = 4; n < 15; ++n)
+        faelle << gut.left(n);
+    for (const QByteArray& ziffern : {QByteArray("        "), QByteArray("0001234x"), QByteArray("000 2345"),
+                                      QByteArray("00012.3."), QByteArray("+-012345")})
+        faelle << QByteArray(gut).replace(7, 8, ziffern);
+    faelle << QByteArray("\xC1GP077\x03o") << QByteArray("@Exyz") << QByteArray("@E");
+    for (const QByteArray& zeile : faelle) {
+        DistoAntwort d;
+        d.Wert3 = 7;
+        d.RahmenText = "alt";
+        d.Puffer = zeile + "\r\n";
+        EXPECT_EQ(DistoPufferLesen(d), 0) << zeile.toHex().constData();
+        EXPECT_EQ(d.Wert3, 7) << zeile.toHex().constData();
+        EXPECT_EQ(d.RahmenText, "alt");
+        EXPECT_EQ(d.AnzBCC, zeile.size() > 3 ? 1 : 0) << zeile.toHex().constData();
+        EXPECT_EQ(d.AnzCOM, 0) << zeile.toHex().constData();
+    }
+    struct Fall {
+        QByteArray zeile;
+        double wert;
+    };
+    for (const Fall& f : {Fall{gut, 12345}, Fall{"31..00+   12345", 12345}, Fall{"31..00+-0012345 5", -12345}}) {
+        DistoAntwort d;
+        d.Puffer = f.zeile + "\r\n";
+        EXPECT_EQ(DistoPufferLesen(d), -1) << f.zeile.constData();
+        EXPECT_EQ(d.Wert3, f.wert) << f.zeile.constData();
+    }
+    DistoAntwort d;
+    d.Puffer = "@E203\r\n?\r\n";
+    EXPECT_EQ(DistoPufferLesen(d), -1);
+    EXPECT_EQ(d.ErsterFehler, 203);
+    EXPECT_EQ(d.AnzBCC, 0);
+}
+
+TEST_F(DistoRoh, BeschaedigteEntfernungWirdNochmalGefragt)
+{
+    ASSERT_TRUE(term.ok());
+    portZuordnen(8, term.pfad());
+    port.setPortNummer(8);
+    port.setSettings("9600,N,8,1");
+    term.nachBefehlenSenden("\n", {"31..00+0001\r\n", "31..00+0001x345 51....+0000+00 \r\n",
+                                   "31..00+00012345 51....+0000+00 \r\n"});
+    d.Wert3 = 7;
+    EXPECT_EQ(DistoBefehl(port, "g\r\n", 1.0, d, -1), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(d.AnzBCC, 2);
+    EXPECT_EQ(term.empfangen(), "g\r\ng\r\ng\r\n");
+}
+
+TEST_F(DistoRoh, ImmerBeschaedigtGibtKeinenWert)
+{
+    ASSERT_TRUE(term.ok());
+    portZuordnen(8, term.pfad());
+    port.setPortNummer(8);
+    port.setSettings("9600,N,8,1");
+    term.nachBefehlenSenden("\n", {"31..00+0001\r\n", "31..00+0001\r\n", "31..00+0001\r\n"});
+    d.Wert3 = 7;
+    EXPECT_EQ(DistoBefehl(port, "g\r\n", 1.0, d, -1), 0);
+    EXPECT_EQ(d.Wert3, 7);
+    EXPECT_EQ(d.AnzBCC, 3);
+    EXPECT_EQ(d.ErsterFehler, Fehler::Typ);
+    EXPECT_EQ(term.empfangen(), "g\r\ng\r\ng\r\n");
+}
+
 class LevelSim : public InstrumentTest {
 protected:
     SerialPortControl port;
@@ -153,6 +225,27 @@ TEST_F(LevelSim, KleinePruefziffernWerdenAngenommen)
     EXPECT_EQ(LevelBefehl(port, "GP2", 1.0, l, -1, 2), -1);
     EXPECT_EQ(l.Param2, 88);
     EXPECT_EQ(term.empfangen().toHex(), LevelRahmen("GP2").toHex());
+}
+
+TEST_F(LevelSim, BeschaedigteAntwortWirdNochmalGefragt)
+{
+    RohesTerminal term;
+    ASSERT_TRUE(term.ok());
+    portZuordnen(7, term.pfad());
+    ASSERT_EQ(LevelOeffnen(port, 7, "115200,N,8,1", "1", l), -1);
+    auto antwort = [](const QByteArray& inhalt) {
+        QByteArray t = QByteArray(1, char(0x02)) + inhalt;
+        QByteArray ck;
+        LevelCK(t, ck);
+        return t + ck + char(0x03);
+    };
+    // Right check digits over a field cut off, then over a field that is no number.
+    term.nachBefehlenSenden(QByteArray(1, char(0x03)), {antwort("GP88"), antwort("GP8x\t"), antwort("GP88\t")});
+    l.Param2 = 5;
+    EXPECT_EQ(LevelBefehl(port, "GP2", 0.6, l, -1, 2), -1);
+    EXPECT_EQ(l.Param2, 88);
+    EXPECT_EQ(l.AnzCK, 2);
+    EXPECT_EQ(term.empfangen(), LevelRahmen("GP2").repeated(3));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 
+#include <QList>
 #include <QTimer>
 
 namespace lunqar::test {
@@ -110,12 +111,101 @@ TEST_F(EmpfaengerRoh, StatusMitGrossemStatus76WirdGanzGelesen)
     EXPECT_EQ(r.AnzCOM, 0);
 }
 
-TEST_F(EmpfaengerRoh, KurzerRahmenLiestLeereFelder)
+// A frame under a right check character that is cut short or carries a value
+// field that is no number is damaged: dropped and counted as a wrong check
+// character is, every field left as it was.
+TEST(EmpfaengerRahmen, BeschaedigteAntwortGibtKeinenWert)
 {
-    EXPECT_EQ(pass(rahmen("10K0m 255000")), -1);
+    QList<QByteArray> faelle;
+    for (const QByteArray& voll : {MText, SText, QByteArray("10K0T")})
+        for (int n = 0; n < voll.size(); ++n)
+            faelle << voll.left(n); // cut at every length
+    auto ersetzt = [](QByteArray t, int von, const QByteArray& feld) { return t.replace(von - 1, feld.size(), feld); };
+    for (const QByteArray& feld : {QByteArray("      "), QByteArray("25a000"), QByteArray("25 000"), QByteArray("25.0.0"),
+                                   QByteArray("+-2500"), QByteArray("   -  "), QByteArray("\t25000")}) {
+        faelle << ersetzt(MText, 7, feld) << ersetzt(MText, 14, feld) << ersetzt(SText, 7, feld)
+               << ersetzt(SText, 14, feld);
+    }
+    for (const QByteArray& feld : {QByteArray("     "), QByteArray("0012x"), QByteArray("0 123")})
+        faelle << ersetzt(MText, 21, feld);
+    for (const QByteArray& feld : {QByteArray("  "), QByteArray("7x"), QByteArray("x7"), QByteArray("..")})
+        faelle << ersetzt(MText, 27, feld) << ersetzt(SText, 26, feld);
+    for (const QByteArray& feld : {QByteArray("    "), QByteArray("02a1"), QByteArray("2 31")})
+        faelle << ersetzt(SText, 21, feld);
+    for (const QByteArray& text : faelle) {
+        for (const int modus : {0, -1}) {
+            instrumente().CheckModus = qint16(modus);
+            EmpfaengerAntwort r;
+            r.Detektor = "D";
+            r.Taste = "Q";
+            r.AntwortTyp = "A";
+            r.RohX = 1;
+            r.RohY = 2;
+            r.Wert3 = 3;
+            r.Intensitaet = 4;
+            r.SenderSerie = 5;
+            r.Temperatur = 6;
+            r.Puffer = rahmen(text, modus == 0 ? 223 : 95);
+            EXPECT_EQ(KameraPufferLesen(r), 0) << text.constData();
+            EXPECT_EQ(r.AnzBCC, 1) << text.constData();
+            EXPECT_EQ(r.Zustand, "9") << text.constData();
+            EXPECT_EQ(r.AnzCOM, 0) << text.constData();
+            EXPECT_EQ(r.Puffer, " ");
+            EXPECT_EQ(r.Detektor + r.Taste + r.AntwortTyp, "DQA") << text.constData();
+            EXPECT_EQ(r.RohX + r.RohY * 10 + r.Wert3 * 100 + r.Intensitaet * 1000, 4321) << text.constData();
+            EXPECT_EQ(r.SenderSerie * 10 + r.Temperatur, 56) << text.constData();
+        }
+    }
+    instrumente().CheckModus = 0;
+}
+
+// What a receiver may send stays a reading: blanks before or after a value,
+// a sign, a decimal point, more after the last field.
+TEST(EmpfaengerRahmen, GueltigeFormenBleibenGenau)
+{
+    struct Fall {
+        QByteArray text;
+        double x, y, w3;
+        int intensitaet;
+    };
+    const Fall faelle[] = {
+        {MText, 255000, 247500, 123, 77},
+        {"10K0j  55000 247500   123  7", 55000, 247500, 123, 7},
+        {"10K0m 255000 2475   00123 77", 255000, 2475, 123, 77},
+        {"10K0m +55000 -47500 001.5 77 mehr", 55000, -47500, 1.5, 77},
+    };
+    for (const Fall& f : faelle) {
+        EmpfaengerAntwort r;
+        r.Puffer = rahmen(f.text);
+        EXPECT_EQ(KameraPufferLesen(r), -1) << f.text.constData();
+        EXPECT_EQ(r.RohX, f.x) << f.text.constData();
+        EXPECT_EQ(r.RohY, f.y) << f.text.constData();
+        EXPECT_EQ(r.Wert3, f.w3) << f.text.constData();
+        EXPECT_EQ(r.Intensitaet, f.intensitaet) << f.text.constData();
+        EXPECT_EQ(r.AnzBCC, 0) << f.text.constData();
+    }
+    EmpfaengerAntwort r;
+    r.Puffer = rahmen("10K0s 123454 099999 -050 55 OK  ");
+    EXPECT_EQ(KameraPufferLesen(r), -1);
+    EXPECT_EQ(r.Temperatur, -50);
+    EXPECT_EQ(r.StatusText, "OK  ");
+    r.Puffer = rahmen("20M0T");
+    EXPECT_EQ(KameraPufferLesen(r), -1);
+    EXPECT_EQ(r.Taste, "M");
+    EXPECT_EQ(r.AnzBCC, 0);
+}
+
+TEST_F(EmpfaengerRoh, BeschaedigteAntwortWirdNochmalGefragt)
+{
+    // Attempt 1 (modulus 223) gets a reply cut short under a right check
+    // character, attempt 2 (modulus 95) a whole one.
+    term.nachBefehlenSenden("\x1B", {rahmen(MText.left(20)), rahmen(MText, 95)});
+    r.RohY = 1;
+    EXPECT_EQ(KameraBefehl(port, "00--M", 0.3, r, -1), -1);
     EXPECT_EQ(r.RohX, 255000);
-    EXPECT_EQ(r.RohY, 0);
-    EXPECT_EQ(r.Intensitaet, 0);
+    EXPECT_EQ(r.RohY, 247500);
+    EXPECT_EQ(r.AnzBCC, 1);
+    EXPECT_EQ(term.empfangen().count('\x1B'), 2);
 }
 
 TEST_F(EmpfaengerRoh, DetektorBestimmtDenMessbereich)

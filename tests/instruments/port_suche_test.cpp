@@ -173,5 +173,30 @@ TEST_F(PortSucheTest, EntfernungsmesserGespeichertUndGewandert)
     EXPECT_FALSE(suche.MSCommDisto.istOffen());
 }
 
+TEST_F(PortSucheTest, EntfernungsmesserNachDerLeistungssucheGefunden)
+{
+    // The power-control walk leaves its frames on the meter's line (the meter
+    // on a port of its own, moved away from the stored one); the meter's
+    // probe must still be understood.
+    ASSERT_TRUE(simStarten({"--devices", "receiver,disto"}, 2, 0, 1));
+    setzen("PortNr", "2");
+    setzen("BaudRate", "2");
+    setzen("LevelPortNr", "99");
+    setzen("DistoPortNr", "3");
+    setzen("DistoBaudRate", "0");
+    ASSERT_EQ(suche.ScanKameraRS(), -1);
+    // No power control answers anywhere: its walk only has to reach the
+    // meter's port; short time-outs keep it quick.
+    const double faktor = instrumente().antwortFaktor;
+    instrumente().antwortFaktor = 0.1;
+    SerialPortControl::oeffnungsProtokoll().clear();
+    EXPECT_EQ(suche.ScanLevelRS(), 0);
+    instrumente().antwortFaktor = faktor;
+    ASSERT_TRUE(SerialPortControl::oeffnungsProtokoll().contains(1));
+    EXPECT_EQ(suche.ScanDistoRS(), -1);
+    EXPECT_EQ(lesen("DistoPortNr"), "1");
+    EXPECT_FALSE(suche.MSCommDisto.istOffen());
+}
+
 } // namespace
 } // namespace lunqar::test

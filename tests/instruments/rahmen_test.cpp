@@ -69,17 +69,24 @@ TEST(Rahmen, LeistungAntwortenNachCode)
         qint32 param0;
         qint16 param2;
         qint32 anzCOM;
+        qint32 anzCK;
     };
     const Fall faelle[] = {
-        {"GP123456\t", 0, -1, 123456, 0, 0},
-        {"GP123456\t", 5, -1, 0, 0, 0},          // any other number stores nothing
-        {"GP88\t", 2, -1, 0, 88, 0},
-        {"GP88", 2, -1, 0, 0, 0},                // no TAB: empty field reads 0
-        {"GP123456", 0, 0, 0, 0, 1},             // no TAB: whole-text conversion fails
-        {"GPabc\t", 1, 0, 0, 0, 1},
-        {"AK", 4, -1, 0, 0, 0},
-        {"ZZ\t", 2, 0, 0, 0, 0},
-        {"PNa\tb\t4711\tx\t", 0, -1, 4711, 0, 0},
+        {"GP123456\t", 0, -1, 123456, 0, 0, 0},
+        {"GP123456\t", 5, -1, 0, 0, 0, 0},          // any other number stores nothing
+        {"GP88\t", 2, -1, 0, 88, 0, 0},
+        {"GP 88 \t", 2, -1, 0, 88, 0, 0},
+        {"GP88", 2, 0, 0, 0, 0, 1},                  // no TAB: the field is missing, a damaged reply
+        {"GP123456", 0, 0, 0, 0, 0, 1},
+        {"GP\t", 2, 0, 0, 0, 0, 1},                  // an empty field is no number
+        {"GPabc\t", 1, 0, 0, 0, 0, 1},
+        {"GP8 8\t", 2, 0, 0, 0, 0, 1},
+        {"GP99999\t", 2, 0, 0, 0, 1, 0},             // a number that does not fit: a run-time error
+        {"AK", 4, -1, 0, 0, 0, 0},
+        {"ZZ\t", 2, 0, 0, 0, 0, 0},
+        {"PNa\tb\t4711\tx\t", 0, -1, 4711, 0, 0, 0},
+        {"PNa\tb\t4711\tx", 0, 0, 0, 0, 0, 1},
+        {"PNa\tb\t47x1\tx\t", 0, 0, 0, 0, 0, 1},
     };
     for (const Fall& f : faelle) {
         LevelStatus r;
@@ -87,7 +94,47 @@ TEST(Rahmen, LeistungAntwortenNachCode)
         EXPECT_EQ(r.Param0, f.param0) << f.text.constData();
         EXPECT_EQ(r.Param2, f.param2) << f.text.constData();
         EXPECT_EQ(r.AnzCOM, f.anzCOM) << f.text.constData();
+        EXPECT_EQ(r.AnzCK, f.anzCK) << f.text.constData();
     }
+}
+
+// An XA reply under right check digits that lacks a field, or carries a
+// value field that is no number, is damaged: nothing of it is taken.
+TEST(Rahmen, BeschaedigteLeistungsantwortGibtKeinenWert)
+{
+    const QList<QByteArray> felder{"1", "1.5", "3", "4", "2048", "4096", "7"};
+    QList<QByteArray> faelle;
+    for (int n = 0; n < felder.size(); ++n) {
+        faelle << "XA" + felder.mid(0, n).join('\t') + (n > 0 ? "\t" : "");          // fields missing
+        faelle << "XA" + felder.mid(0, n + 1).join('\t');                            // the last one without its TAB
+        for (const QByteArray& schlecht : {QByteArray(""), QByteArray(" "), QByteArray("x"), QByteArray("1 5"),
+                                           QByteArray("1x"), QByteArray("-")}) {
+            QList<QByteArray> f = felder;
+            f[n] = schlecht;
+            faelle << "XA" + f.join('\t') + "\t";
+        }
+    }
+    const QByteArray gut = levelAntwort("XA" + felder.join('\t') + "\t");
+    for (int n = 0; n < gut.size(); ++n)
+        faelle << gut.left(n); // cut at every length, checked as they stand
+    for (const QByteArray& text : faelle) {
+        LevelStatus r;
+        r.XAStatus = 11;
+        r.XAWert = 12;
+        r.XA3 = 13;
+        r.XA7 = 17;
+        r.XAAnalog1 = 14;
+        const QByteArray antwort = text.startsWith("XA") ? levelAntwort(text) : text;
+        EXPECT_EQ(LevelPruefen(antwort, r, 0), 0) << text.toHex().constData();
+        EXPECT_EQ(r.AnzCK, 1) << text.toHex().constData();
+        EXPECT_EQ(r.AnzCOM, 0) << text.toHex().constData();
+        EXPECT_EQ(r.Zustand, "9");
+        EXPECT_EQ(r.XAStatus + r.XAWert + r.XA3 + r.XA7 + r.XAAnalog1, 67) << text.toHex().constData();
+    }
+    LevelStatus r;
+    EXPECT_EQ(LevelPruefen(gut, r, 0), -1);
+    EXPECT_EQ(r.XA7, 7);
+    EXPECT_EQ(r.AnzCK, 0);
 }
 
 TEST(Rahmen, XAMitNegativemStatusWirdGelesenAberNichtAngenommen)

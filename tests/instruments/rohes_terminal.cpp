@@ -1,6 +1,7 @@
 #include "rohes_terminal.h"
 
 #include <QThread>
+#include <memory>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -41,30 +42,47 @@ void RohesTerminal::senden(const QByteArray& bytes)
 
 void RohesTerminal::nachBefehlSenden(const QByteArray& ende, const QByteArray& antwort)
 {
+    nachBefehlenSenden(ende, {antwort});
+}
+
+void RohesTerminal::nachBefehlenSenden(const QByteArray& ende, const QList<QByteArray>& antworten)
+{
     m_wache = std::make_unique<QTimer>();
     m_wache->setInterval(2);
-    QObject::connect(m_wache.get(), &QTimer::timeout, [this, ende, antwort] {
-        m_gelesen += empfangen();
-        if (m_gelesen.endsWith(ende)) {
-            m_wache->stop();
-            senden(antwort);
+    m_befehle.clear();
+    auto offen = std::make_shared<QList<QByteArray>>(antworten);
+    QObject::connect(m_wache.get(), &QTimer::timeout, [this, ende, offen] {
+        const QByteArray neu = lesen();
+        m_gelesen += neu;
+        m_befehle += neu;
+        for (qsizetype e = m_befehle.indexOf(ende); e >= 0 && !offen->isEmpty(); e = m_befehle.indexOf(ende)) {
+            m_befehle.remove(0, e + ende.size());
+            senden(offen->takeFirst());
         }
+        if (offen->isEmpty())
+            m_wache->stop();
     });
     m_wache->start();
 }
 
 QByteArray RohesTerminal::empfangen()
 {
-    QByteArray alles = m_gelesen;
+    QByteArray alles = m_gelesen + lesen();
     m_gelesen.clear();
+    return alles;
+}
+
+QByteArray RohesTerminal::lesen()
+{
+    QByteArray neu;
     char buf[256];
     for (;;) {
         const ssize_t n = m_master >= 0 ? ::read(m_master, buf, sizeof buf) : -1;
         if (n <= 0)
             break;
-        alles.append(buf, int(n));
+        neu.append(buf, int(n));
     }
-    return alles;
+    return neu;
 }
 
 void RohesTerminal::auflegen()

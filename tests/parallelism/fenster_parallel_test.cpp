@@ -1,9 +1,10 @@
 // The parallelism and squareness window end to end: opened from the main
 // window (F3, F5, a saved file), polling the simulator on pseudo-terminals
 // through the real serial layer, closing in two steps.
-#include "../straightness/fenster_sim.h"
+#include "parallel_sim.h"
 
 #include "common/test_support.h"
+#include "printing/ui/wire_printing.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -36,31 +37,10 @@ namespace {
 
 using ui::FormParallel;
 
-class ParallelFenster : public FensterTest {
+class ParallelFenster : public ParallelFensterTest {
 protected:
-    void TearDown() override
-    {
-        if (FormParallel* f = FormParallel::offen())
-            delete f;
-        FensterTest::TearDown();
-    }
-
-    FormParallel* oeffnen(const char* befehl)
-    {
-        ui::MainWindow& h = hauptfenster();
-        if (!verdrahtet_) {
-            ui::wireParallelism(h);
-            verdrahtet_ = true;
-        }
-        QAction* a = h.befehl(QString::fromUtf8(befehl));
-        if (!a || !a->isEnabled())
-            return nullptr;
-        a->trigger();
-        FormParallel* f = FormParallel::offen();
-        if (!f || !warten([f] { return f->eingerichtet(); }))
-            return nullptr;
-        return f;
-    }
+    // Opened as the user sees it: set up, whether or not it polls yet.
+    FormParallel* oeffnen(const char* befehl) { return ParallelFensterTest::oeffnen(befehl, false); }
 
     // Closes the window and waits until it is gone.
     bool schliessen(QPointer<FormParallel> f)
@@ -68,8 +48,6 @@ protected:
         QTimer::singleShot(0, f, [f] { f->close(); });
         return warten([f] { return f.isNull(); });
     }
-
-    bool verdrahtet_ = false;
 };
 
 TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSchritten)
@@ -136,6 +114,7 @@ TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)
 
 TEST_F(ParallelFenster, DruckenZeigtDenDialogUndDrucktDieLinie)
 {
+    ui::druckDialogeAnmelden(); // as the program attaches it
     ASSERT_TRUE(simStarten({}));
     QPointer<FormParallel> f = oeffnen("M_Rechtwinkligkeit");
     ASSERT_NE(f, nullptr);

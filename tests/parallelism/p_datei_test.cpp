@@ -6,6 +6,7 @@
 
 #include "core/dictionary.h"
 #include "core/profile.h"
+#include "core/sicher_schreiben.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/ui/parallel_befehle.h"
 
@@ -315,6 +316,97 @@ TEST(ParDatei, AFailedSaveLeavesTheOldFiles)
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiSpeichern): "));
     EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));
     EXPECT_EQ(msg.script.beeps, 1);
+}
+
+// A save whose lines cannot be read from the store, or would not load again,
+// fails with its box and leaves the old pair byte for byte, still loading.
+TEST(ParDatei, ASaveWithoutItsLinesLeavesTheOldPair)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(ParMessung&)> verderben;
+    };
+    const Fall faelle[] = {
+        {"store is a folder",
+         [](ParMessung& m) {
+             ASSERT_TRUE(QFile::remove(m.a.speicherPfad));
+             ASSERT_TRUE(QDir().mkpath(m.a.speicherPfad));
+         }},
+        {"store of the wrong length",
+         [](ParMessung& m) {
+             QFile f(m.a.speicherPfad);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(6126 + 100, 'z'));
+         }},
+        {"store emptied", [](ParMessung& m) { ASSERT_TRUE(writeAll(m.a.speicherPfad, QByteArray())); }},
+        {"store with a damaged record",
+         [](ParMessung& m) {
+             QByteArray b = readAll(m.a.speicherPfad);
+             putI16(b, 6126 + 6084, 0); // line 2 without its number
+             ASSERT_TRUE(writeAll(m.a.speicherPfad, b));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ParMessung m;
+        fixture(m);
+        QString pfad = m.pfad("alt.P");
+        ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
+        const QByteArray altDatei = readAll(pfad);
+        const QByteArray altLinien = readAll(pfad + "1");
+        m.x.Werte[1] = 0.25;
+        m.kopf.MessTexte.Bezeichnung = "neu";
+        f.verderben(m);
+        ScopedMessages msg;
+        EXPECT_FALSE(p_DateiSpeichern(m.a, pfad));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_"));
+        EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));
+        EXPECT_EQ(readAll(pfad), altDatei);
+        EXPECT_EQ(readAll(pfad + "1"), altLinien);
+        EXPECT_EQ(QDir(m.ordner.path()).entryList(QDir::Files | QDir::Hidden).filter("alt").size(), 2);
+        ParMessung n;
+        EXPECT_EQ(p_DateiLaden(n.a, pfad), LadeBefund::Geladen);
+    }
+}
+
+// The line file is put in place first. When the measurement file cannot
+// follow it (its rename refused, its folder moved away in between), the old
+// line file is put back: the old pair loads byte for byte.
+TEST(ParDatei, ASaveWhoseSecondStepFailsLeavesTheOldPair)
+{
+    for (const bool verschieben : {false, true}) {
+        SCOPED_TRACE(verschieben ? "folder moved" : "rename refused");
+        ParMessung m;
+        fixture(m);
+        const QString ordner = m.pfad("messungen");
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        QString pfad = ordner + "/alt.R";
+        ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
+        const QByteArray altDatei = readAll(pfad);
+        const QByteArray altLinien = readAll(pfad + "1");
+        ASSERT_TRUE(p_SetML(m.a, 5)); // one line more: the new line file is longer
+        m.x.Werte[1] = 0.25;
+        const QString woanders = m.pfad("verschoben");
+        SetzeUmbenennHaken([&](int i, const QString&) {
+            if (i == 1 && verschieben) {
+                EXPECT_TRUE(QDir().rename(ordner, woanders));
+            }
+            return i != 1 || verschieben;
+        });
+        ScopedMessages msg;
+        EXPECT_FALSE(p_DateiSpeichern(m.a, pfad));
+        SetzeUmbenennHaken({});
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiSpeichern): "));
+        const QString da = verschieben ? woanders + "/alt.R" : pfad;
+        EXPECT_EQ(readAll(da), altDatei);
+        EXPECT_EQ(readAll(da + "1"), altLinien);
+        EXPECT_EQ(QDir(QFileInfo(da).path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        ParMessung n(3);
+        EXPECT_EQ(p_DateiLaden(n.a, da), LadeBefund::Geladen);
+        EXPECT_EQ(readAll(n.a.speicherPfad), altLinien);
+    }
 }
 
 TEST(ParDatei, TextExportFollowsTheSetting)

@@ -104,7 +104,7 @@ TEST(PDiagrammMaler, WinkellinieUndToleranzbandRelativ)
     PDiagramm d(true);
     const PDiagrammWerte& w = d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);
     ASSERT_TRUE(w.winkelLinie);
-    EXPECT_NEAR(w.e, 0.0042, 1e-4);
+    EXPECT_NEAR(w.winkelLinienEnde, 0.0042, 1e-4);
     const int ohneBand = zaehle(d.bild(), DiagrammRahmen::grau());
     EXPECT_EQ(d.fuellung().style(), Qt::FDiagPattern); // X starts yellow-hatched
     EXPECT_EQ(d.fuellung().color(), DiagrammRahmen::gelb());

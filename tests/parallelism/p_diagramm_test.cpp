@@ -86,7 +86,7 @@ TEST(PDiagramm, ParallelitaetRelativ)
             EXPECT_NEAR(w.abw[2], 0.010, 1e-9);
             EXPECT_NEAR(w.abw[3], 0.020, 1e-9);
             EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c 2.063\""));
-            EXPECT_NEAR(w.e, 0.020, 1e-9);
+            EXPECT_NEAR(w.winkelLinienEnde, 0.020, 1e-9);
             // The range is ±20um: a line ending on the border is not drawn.
             EXPECT_DOUBLE_EQ(w.r, 0.02);
             EXPECT_FALSE(w.winkelLinie);
@@ -133,8 +133,8 @@ TEST(PDiagramm, RechtwinkligkeitMitPrismaJeEbeneUndDrehrichtung)
             EXPECT_NEAR(w.abw[2], soll.d2, 1e-6);
             EXPECT_NEAR(w.abw[3], soll.d3, 1e-6);
             EXPECT_EQ(text(w, PPanel::Winkel), QString::fromUtf8(soll.winkel));
-            EXPECT_NEAR(w.e, soll.e, 1e-6);
-            EXPECT_EQ(w.winkelLinie, std::abs(w.e) < w.r);
+            EXPECT_NEAR(w.winkelLinienEnde, soll.e, 1e-6);
+            EXPECT_EQ(w.winkelLinie, std::abs(w.winkelLinienEnde) < w.r);
             EXPECT_DOUBLE_EQ(w.winkelBreite, 1.3); // fewer than 15 characters
         }
     }
@@ -154,7 +154,7 @@ TEST(PDiagramm, LinieAufDerErwartetenRichtungZeigtNullUndDenSollwinkel)
     for (int i = 1; i <= 3; ++i)
         EXPECT_NEAR(w.abw[std::size_t(i)], 0.0, 1e-12) << i;
     EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c 90° 0' 0.000\""));
-    EXPECT_NEAR(w.e, 0.0, 1e-12);
+    EXPECT_NEAR(w.winkelLinienEnde, 0.0, 1e-12);
 }
 
 TEST(PDiagramm, OhneGueltigeGeradeKeinRelativerWinkel)
@@ -180,7 +180,7 @@ TEST(PDiagramm, RelativInZoll)
     m.kopf.AnzeigeSchalter_P.w = -1;
     const PDiagrammWerte w = m.zeichne(true, 2, 1);
     EXPECT_NEAR(w.abw[3], 0.020 / 0.0254, 1e-9);
-    EXPECT_NEAR(w.e, 0.020 / 0.0254, 1e-9);
+    EXPECT_NEAR(w.winkelLinienEnde, 0.020 / 0.0254, 1e-9);
     EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c 2.063\""));
     EXPECT_EQ(text(w, PPanel::Bereich), QStringLiteral("[±1mil]"));
     EXPECT_TRUE(w.winkelLinie);

@@ -1,6 +1,7 @@
 #pragma once
 // A parallelism measurement of its own for every test: records, a line store
 // in a temporary folder, settings in a temporary INI file.
+#include "common/einstellungs_datei.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/records_p.h"
@@ -15,6 +16,7 @@ namespace lunqar::test {
 
 struct ParMessung {
     QTemporaryDir ordner;
+    EinstellungsDatei einstellungen{QDir(ordner.path()).filePath(QStringLiteral("lunqar.ini"))};
     MessKopf_P kopf;
     AchsDaten_P x;
     AchsDaten_P y;
@@ -24,7 +26,6 @@ struct ParMessung {
 
     explicit ParMessung(int messArt = 2, int massArt = 0)
     {
-        qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
         a.kopf = &kopf;
         a.x = &x;
         a.y = &y;

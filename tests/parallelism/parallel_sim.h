@@ -1,7 +1,8 @@
 #pragma once
-// Set-up of the parallelism window's measuring tests: the straightness
-// window's simulator fixture, short pauses, single readings with filter "0"
-// and no mounting in both kinds, and the window opened from the main window.
+// Set-up of the parallelism window's tests: the straightness window's
+// simulator fixture and the window opened from the main window; for the
+// measuring tests also short pauses, single readings with filter "0" and no
+// mounting in both kinds.
 #include "../straightness/fenster_sim.h"
 
 #include "common/test_support.h"
@@ -16,7 +17,44 @@
 
 namespace lunqar::test {
 
-class ParallelSimTest : public FensterTest {
+// The parallelism window opened from the main window's command, and closed
+// at the end of every test.
+class ParallelFensterTest : public FensterTest {
+protected:
+    void TearDown() override
+    {
+        if (ui::FormParallel* f = ui::FormParallel::offen())
+            delete f;
+        FensterTest::TearDown();
+    }
+
+    // The main window's command (F3 or F5); waits until the window is set
+    // up and, with bisEsPollt, polls its receiver.
+    ui::FormParallel* oeffnen(const char* befehl = "M_Parallelität", bool bisEsPollt = true)
+    {
+        ui::MainWindow& h = hauptfenster();
+        if (!verdrahtet_) {
+            ui::wireParallelism(h);
+            verdrahtet_ = true;
+        }
+        QAction* a = h.befehl(QString::fromUtf8(befehl));
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        ui::FormParallel* f = ui::FormParallel::offen();
+        if (!f || !warten([f, bisEsPollt] {
+                return f->eingerichtet() && (!bisEsPollt || f->timer("tmrPolling")->isActive());
+            }))
+            return nullptr;
+        return f;
+    }
+
+    bool verdrahtet_ = false;
+};
+
+// Measuring with short pauses, single readings with filter "0" and no
+// mounting in both kinds.
+class ParallelSimTest : public ParallelFensterTest {
 protected:
     void SetUp() override
     {
@@ -32,32 +70,10 @@ protected:
     }
     void TearDown() override
     {
-        if (ui::FormParallel* f = ui::FormParallel::offen())
-            delete f;
         ui::PZyklus::pausen() = ui::PZyklus::Pausen{};
         ui::PZyklus::adaptUhr() = nullptr;
-        FensterTest::TearDown();
+        ParallelFensterTest::TearDown();
     }
-
-    // The main window's command (F3 or F5); waits until the window polls.
-    ui::FormParallel* oeffnen(const char* befehl = "M_Parallelität")
-    {
-        ui::MainWindow& h = hauptfenster();
-        if (!verdrahtet_) {
-            ui::wireParallelism(h);
-            verdrahtet_ = true;
-        }
-        QAction* a = h.befehl(QString::fromUtf8(befehl));
-        if (!a || !a->isEnabled())
-            return nullptr;
-        a->trigger();
-        ui::FormParallel* f = ui::FormParallel::offen();
-        if (!f || !warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }))
-            return nullptr;
-        return f;
-    }
-
-    bool verdrahtet_ = false;
 };
 
 } // namespace lunqar::test

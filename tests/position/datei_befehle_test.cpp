@@ -4,6 +4,7 @@
 // at their raw offsets.
 #include "position/ui/datei_befehle.h"
 
+#include "common/dokument_beobachter.h"
 #include "common/test_support.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -36,16 +37,10 @@ QByteArray lesen(const QString& p)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class PositionDateiBefehle : public test::PositionTest {
+class PositionDateiBefehle : public test::PositionTest, public test::DokumentBeobachter {
 protected:
     ScopedMessages msg;
-    int neu = 0;
-    int uebernommen = 0;
     int offsetGeloest = 0;
-    std::vector<int> aktualisiert;
-    QString titel;
-    std::deque<int> infoAntworten;
-    std::vector<QString> infoTitel;
 
     void SetUp() override
     {
@@ -66,26 +61,10 @@ protected:
     ODateiAnschluss anschluss()
     {
         ODateiAnschluss a;
-        a.neuesDokument = [this] {
-            ++neu;
-            kopf().DateiStand.DateiStatus = 0;
-        };
-        a.dateiUebernehmen = [this] {
-            ++uebernommen;
-            o_DateiUebernehmen(posArbeit());
-        };
-        a.aktualisieren = [this](int f) { aktualisiert.push_back(f); };
         a.offsetLoesen = [this] { ++offsetGeloest; };
-        a.titelSetzen = [this](const QString& t) { titel = t; };
-        a.dateiInfo = [this](const QString& t) {
-            infoTitel.push_back(t);
-            const int i = infoAntworten.empty() ? 0 : infoAntworten.front();
-            if (!infoAntworten.empty())
-                infoAntworten.pop_front();
-            kopf().DateiStand.DateiInfoIndex = static_cast<Integer>(i);
-            return i;
-        };
-        return a;
+        return anschliessen(
+            a, [] { kopf().DateiStand.DateiStatus = 0; }, [] { o_DateiUebernehmen(posArbeit()); },
+            []() -> Integer& { return kopf().DateiStand.DateiInfoIndex; });
     }
 };
 

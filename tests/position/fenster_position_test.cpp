@@ -4,6 +4,7 @@
 // saved and reopened, and closing with every port closed.
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "printing/ui/wire_printing.h"
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -142,6 +143,7 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
 
 TEST_F(PositionFenster, DruckenZeigtDenDialogUndDrucktDieReihe)
 {
+    ui::druckDialogeAnmelden(); // as the program attaches it
     ASSERT_TRUE(simStarten({"-x", "1.25", "-y", "-1.0", "--noise", "0"}));
     QPointer<FormPosition> f = oeffnen();
     ASSERT_NE(f, nullptr);

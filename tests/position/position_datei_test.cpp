@@ -3,6 +3,7 @@
 // round trips, and refusal of damaged or foreign files with the live data
 // left untouched.
 #include "core/profile.h"
+#include "core/sicher_schreiben.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
@@ -480,6 +481,42 @@ TEST_F(PositionDatei, FailedSaveLeavesTheOldFilesAsTheyWere)
     QString weg = pfad(QStringLiteral("gibt/es/nicht.O"));
     EXPECT_FALSE(o_DateiSpeichern(weg, posArbeit(*r), false));
     EXPECT_EQ(m.script.boxes.size(), 2u);
+}
+
+// The point file is put in place first. When the record cannot follow (its
+// rename refused, the folder moved away in between), the old point file is
+// put back: the old pair loads byte for byte.
+TEST_F(PositionDatei, ASaveWhoseSecondStepFailsLeavesTheOldPair)
+{
+    for (const bool verschieben : {false, true}) {
+        SCOPED_TRACE(verschieben ? "folder moved" : "rename refused");
+        const QString unter = pfad(verschieben ? QStringLiteral("a") : QStringLiteral("b"));
+        ASSERT_TRUE(QDir().mkpath(unter));
+        QString p = unter + QStringLiteral("/reihe.O");
+        beispiel(*r);
+        ASSERT_TRUE(o_DateiSpeichern(p, posArbeit(*r), false));
+        const QByteArray altSatz = readAll(p);
+        const QByteArray altPunkte = readAll(p + "1");
+        r->PosX.Wert = 0.02;
+        r->PosY.Wert = 0.01;
+        o_AddMesspunkt(*r, r->PosKopf.MessAblauf_O, 46000.5 + 3.0 / 86400); // the new point file is longer
+        const QString woanders = unter + QStringLiteral("-verschoben");
+        SetzeUmbenennHaken([&](int i, const QString&) {
+            if (i == 1 && verschieben) {
+                EXPECT_TRUE(QDir().rename(unter, woanders));
+            }
+            return i != 1 || verschieben;
+        });
+        ScopedMessages m;
+        EXPECT_FALSE(o_DateiSpeichern(p, posArbeit(*r), false));
+        SetzeUmbenennHaken({});
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        QString da = verschieben ? woanders + QStringLiteral("/reihe.O") : p;
+        EXPECT_EQ(readAll(da), altSatz);
+        EXPECT_EQ(readAll(da + "1"), altPunkte);
+        EXPECT_EQ(QDir(QFileInfo(da).path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        EXPECT_EQ(o_DateiLaden(da, posArbeit(*r)), LadeBefund::Geladen);
+    }
 }
 
 TEST_F(PositionDatei, ProgramFormFollowsTheTextExportSetting)

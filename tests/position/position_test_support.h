@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the position tests: a private record set, a private
 // settings file, the dictionary, and a plain locale for number texts.
+#include "common/einstellungs_datei.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -47,7 +48,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(ordner.isValid());
-        qputenv("LUNQAR_SETTINGS", ordner.filePath(QStringLiteral("lunqar.ini")).toUtf8());
         if (!DicOffen())
             DicOeffnen(DicStandardPfad());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -57,11 +57,11 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
-        qunsetenv("LUNQAR_SETTINGS");
     }
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 
     QTemporaryDir ordner;
+    EinstellungsDatei einstellungen{ordner.filePath(QStringLiteral("lunqar.ini"))};
     std::unique_ptr<SharedRecords> r;
 };
 

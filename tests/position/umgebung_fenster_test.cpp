@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -325,6 +326,34 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     EXPECT_FALSE(f->frmAdaptSet()->isVisible());
     EXPECT_TRUE(f->knopf("XYMPNN")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    delete f;
+}
+
+TEST_F(UmgebungFenster, StartKeyWhileTheReceiverIsSilentLapsesAndNoRunStartsWhenItIsBack)
+{
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    // Silence is waited out in full, by every try.
+    instrumente().antwortFaktor = 1;
+    m_sim.senden(QStringLiteral("silent receiver"));
+    ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
+    QElapsedTimer seit;
+    seit.start();
+    f->knopf("XYMPNN")->trigger();
+    EXPECT_EQ(f->tastenstatus(), "J");
+    // No tick takes the request up: it lapses with its latch.
+    ASSERT_TRUE(warten([&] { return f->tastenstatus() == "K"; }, 20000));
+    // The receiver back after 10 s: it is polled, and no run starts.
+    ASSERT_TRUE(warten([&] { return seit.elapsed() >= 10000; }, 30000));
+    m_sim.senden(QStringLiteral("answer receiver"));
+    instrumente().antwortFaktor = 4 * zeitFaktor();
+    const int t = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= t + 10; }));
+    EXPECT_TRUE(m_sim.befehle('J').isEmpty());
+    EXPECT_EQ(f->tastenstatus(), "K");
+    EXPECT_FALSE(f->timer(QStringLiteral("tmrJ"))->isActive());
+    EXPECT_EQ(punkte(), 0);
     delete f;
 }
 

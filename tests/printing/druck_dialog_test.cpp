@@ -4,6 +4,7 @@
 #include "common/test_support.h"
 #include "pdf_lesen.h"
 
+#include "core/dokument_pfad.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -242,10 +243,10 @@ TEST_F(DruckDialog, PositionDialogEinKastenUndLangerPfad)
 TEST(DruckDateiTitel, NurFuerGeladeneOderBenannteMessungen)
 {
     DateiStand s;
-    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QString());
+    EXPECT_EQ(DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QString());
     s.DateiStatus = 1;
-    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QStringLiteral("A.O"));
-    EXPECT_EQ(ui::DruckDateiTitel(s, QStringLiteral("/mess/*.O")), QString());
+    EXPECT_EQ(DruckDateiTitel(s, QStringLiteral("C:\\Mess\\A.O")), QStringLiteral("A.O"));
+    EXPECT_EQ(DruckDateiTitel(s, QStringLiteral("/mess/*.O")), QString());
 }
 
 } // namespace

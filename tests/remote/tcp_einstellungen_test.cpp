@@ -1,6 +1,7 @@
 // The window's settings as stored by hand: each range-checked.
 #include "remote/tcp_einstellungen.h"
 
+#include "common/einstellungs_datei.h"
 #include "common/test_support.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -61,8 +62,7 @@ TEST(TcpEinstellungen, ReceiverPortAndNominalIntensity)
 TEST(TcpEinstellungen, StoredValuesFallBackWithOneMessageEach)
 {
     QTemporaryDir dir;
-    const QByteArray vorher = qgetenv("LUNQAR_SETTINGS");
-    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    const test::EinstellungsDatei einstellungen(dir.filePath(QStringLiteral("lunqar.ini")));
     if (!DicOffen())
         DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
     TcpFensterEinstellungen e = tcpEinstellungenLesen();
@@ -83,5 +83,4 @@ TEST(TcpEinstellungen, StoredValuesFallBackWithOneMessageEach)
     EXPECT_EQ(e.port, 81);
     EXPECT_EQ(e.adresse, QHostAddress(QHostAddress::AnyIPv4));
     EXPECT_TRUE(e.meldungen.isEmpty());
-    qputenv("LUNQAR_SETTINGS", vorher);
 }

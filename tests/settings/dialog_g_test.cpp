@@ -9,7 +9,7 @@
 #include "core/offene_fenster.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -189,9 +189,10 @@ TEST_F(PDialog, VonHandVerdorbeneWerteWerdenBegrenzt)
 TEST_F(PDialog, OffeneMessungSchreibtDenPortNicht)
 {
     standardBaum();
-    const QByteArray einstellungen = qgetenv("LUNQAR_SETTINGS");
+    const QString einstellungen = qEnvironmentVariable("LUNQAR_SETTINGS");
     ParMessung m(3);
-    qputenv("LUNQAR_SETTINGS", einstellungen);
+    // The dialog reads the fixture's settings tree, not the measurement's own.
+    EinstellungsDatei::setzen(einstellungen);
     setzen("LunqarInfo", "PortNr", "4");
     m.neu(7, 800.0);
     m.kopf.KameraPort.PortNr = 7;

@@ -7,7 +7,7 @@
 #include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "settings/g_einstellungen.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 namespace lunqar::test {
 namespace {

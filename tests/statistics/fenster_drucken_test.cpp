@@ -11,7 +11,7 @@
 #include "core/profile.h"
 #include "printing/ui/form_druck_info.h"
 #include "statistics/ui/form_gerad_statistik.h"
-#include "statistics/ui/wire_statistics.h"
+#include "printing/ui/wire_printing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ protected:
         pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
         alt = qgetenv("LUNQAR_PRINT_PDF");
         qputenv("LUNQAR_PRINT_PDF", pdf().toUtf8());
-        statistikDruckenAnmelden();
+        druckDialogeAnmelden(); // as the program attaches it
         f = std::make_unique<FormGeradStatistik>();
         f->resize(1280, 1000);
         f->show();

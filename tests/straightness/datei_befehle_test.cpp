@@ -2,6 +2,7 @@
 // before losing changes), the file-info dialog and the main window's opening
 // of "*.G" files. Files are checked with the independent reader of the test
 // folder.
+#include "common/dokument_beobachter.h"
 #include "common/test_support.h"
 #include "common/roh_geradheit.h"
 
@@ -38,16 +39,10 @@ MessKopf_G& kopf()
     return app().records.GerKopf;
 }
 
-class DateiBefehle : public ::testing::Test {
+class DateiBefehle : public ::testing::Test, public test::DokumentBeobachter {
 protected:
     QTemporaryDir dir;
     ScopedMessages msg;
-    int neu = 0;
-    int uebernommen = 0;
-    std::vector<int> aktualisiert;
-    QString titel;
-    std::deque<int> infoAntworten;   // DateiInfoIndex the dialog returns
-    std::vector<QString> infoTitel;
 
     void SetUp() override
     {
@@ -72,27 +67,13 @@ protected:
 
     GDateiAnschluss anschluss()
     {
-        GDateiAnschluss a;
-        a.neuesDokument = [this] {
-            ++neu;
-            kopf().DateiStand.DateiStatus = 0;
-        };
-        a.dateiUebernehmen = [this] {
-            ++uebernommen;
-            app().records.GerKopf = app().records.GerDatei.MessKopf_G;
-            kopf().DateiStand.DateiStatus = 1;
-        };
-        a.aktualisieren = [this](int f) { aktualisiert.push_back(f); };
-        a.titelSetzen = [this](const QString& t) { titel = t; };
-        a.dateiInfo = [this](const QString& t) {
-            infoTitel.push_back(t);
-            const int i = infoAntworten.empty() ? 0 : infoAntworten.front();
-            if (!infoAntworten.empty())
-                infoAntworten.pop_front();
-            kopf().DateiStand.DateiInfoIndex = static_cast<Integer>(i);
-            return i;
-        };
-        return a;
+        return anschliessen(
+            GDateiAnschluss{}, [] { kopf().DateiStand.DateiStatus = 0; },
+            [] {
+                app().records.GerKopf = app().records.GerDatei.MessKopf_G;
+                kopf().DateiStand.DateiStatus = 1;
+            },
+            []() -> Integer& { return kopf().DateiStand.DateiInfoIndex; });
     }
 
     QString pfad(const QString& name) const { return dir.filePath(name); }

@@ -7,6 +7,7 @@
 #include "core/leerwert.h"
 #include "core/ui/main_window.h"
 #include "printing/ui/form_druck_info.h"
+#include "printing/ui/wire_printing.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         FensterTest::SetUp();
+        ui::druckDialogeAnmelden(); // as the program attaches it
         alt = qgetenv("LUNQAR_PRINT_PDF");
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // copying and joining segments (the numbers of worked examples), the segment
 // file's name and bytes read back by a reader of its own, the list lines and
 // the progress grid's numbers, captions and colours.
+#include "common/einstellungs_datei.h"
 #include "common/test_support.h"
 
 #include "core/app_state.h"
@@ -415,8 +416,7 @@ TEST(QvsGitter, Markieren)
 TEST(QvsEinstellungen, VorgabenUndGelesene)
 {
     QTemporaryDir dir;
-    const QByteArray alt = qgetenv("LUNQAR_SETTINGS");
-    qputenv("LUNQAR_SETTINGS", dir.filePath("q.ini").toLocal8Bit());
+    const test::EinstellungsDatei einstellungen(dir.filePath("q.ini"));
     QvsEinstellungen e = g_QVSEinstellungenLesen();
     EXPECT_EQ(e.an, "0");
     EXPECT_EQ(e.segmente, "1");
@@ -431,7 +431,6 @@ TEST(QvsEinstellungen, VorgabenUndGelesene)
     EXPECT_EQ(e.segmente, "3");
     EXPECT_EQ(e.punkte, "5");
     EXPECT_EQ(e.ueberlappung, "2");
-    qputenv("LUNQAR_SETTINGS", alt);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ struct Optionen {
     QString tasteLeitung;
     double tasteLeitungAlle = 0;
     bool protokoll = false;      // --trace: print every command seen and the device opened/closed
+    bool antwortSpur = false;    // --trace-replies: print when a reply went out, and the distance meter's commands
 };
 
 Optionen opt;
@@ -261,6 +262,8 @@ protected:
             while (start.nsecsElapsed() < zielNs) {
             }
             schreiben(antwort);
+            if (opt.antwortSpur)
+                QTextStream(stdout) << m_name << " sent " << seitStart.elapsed() << Qt::endl;
         });
     }
 
@@ -552,6 +555,8 @@ protected:
                 return;
             const QByteArray zeile = puffer.left(lf).trimmed();
             puffer.remove(0, lf + 1);
+            if (opt.antwortSpur && !zeile.isEmpty())
+                QTextStream(stdout) << "disto cmd " << zeile << ' ' << seitStart.elapsed() << Qt::endl;
             if (zeile.isEmpty() || stumm() || !baudPasst())
                 continue;
             const char c = zeile[0];
@@ -637,6 +642,9 @@ int main(int argc, char** argv)
         "(\"level cmd <command, TAB as blank> <ms>\"), the raw X and Y of every m and j "
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
+    p.addOption(QCommandLineOption(QStringLiteral("trace-replies"), QStringLiteral(
+        "also print when a device's reply has gone out (\"<device> sent <ms>\") and every distance-meter line "
+        "seen (\"disto cmd <line> <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
@@ -681,6 +689,7 @@ int main(int argc, char** argv)
     opt.xWechsel = zahl("alternate-x", 0);
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
     opt.protokoll = p.isSet(QStringLiteral("trace"));
+    opt.antwortSpur = p.isSet(QStringLiteral("trace-replies"));
     if (p.isSet(QStringLiteral("seed")))
         zufallsQuelle().seed(quint32(zahl("seed", 1)));
     for (int b : {opt.empfaengerBaud, opt.levelBaud, opt.distoBaud})

@@ -5,6 +5,7 @@
 #include "core/message_service.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
+#include "core/utilities.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSet>
@@ -277,9 +279,10 @@ void MainWindow::setzeBefehl(const QStringList& namen, std::function<void()> aus
     }
 }
 
-void MainWindow::setErstAktivierung(std::function<bool()> arbeit)
+void MainWindow::setErstAktivierung(std::function<bool()> arbeit, std::function<void()> abbrechen)
 {
     erstArbeit_ = std::move(arbeit);
+    erstAbbruch_ = std::move(abbrechen);
 }
 
 StartAnzeige MainWindow::anzeige()
@@ -396,9 +399,31 @@ void MainWindow::erstAktivierung()
     erstAufruf_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The port searches of the instrument links run here (setErstAktivierung).
-    const bool weiter = erstArbeit_ ? erstArbeit_() : true;
+    // Until they end no menu entry, shortcut or key starts anything: all are
+    // disabled, the menu bar greyed. Their waits serve user input all the
+    // same, so the close box reaches the search and ends it (closeEvent).
+    QList<QPointer<QAction>> gesperrt;
+    for (QAction* a : std::as_const(befehle_)) {
+        if (a->isEnabled()) {
+            a->setEnabled(false);
+            gesperrt.append(a);
+        }
+    }
+    const bool leisteAn = menuBar()->isEnabled();   // a modal window may have it off
+    menuBar()->setEnabled(false);
+    bool weiter = true;
+    {
+        const EingabenImWarten eingaben;
+        sucheLaeuft_ = true;
+        weiter = erstArbeit_ ? erstArbeit_() : true;
+        sucheLaeuft_ = false;
+    }
+    menuBar()->setEnabled(leisteAn);
+    for (const QPointer<QAction>& a : std::as_const(gesperrt))
+        if (a)
+            a->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    if (!weiter) {
+    if (!weiter || schliessenNachSuche_) {
         close();
         return;
     }
@@ -409,6 +434,14 @@ void MainWindow::erstAktivierung()
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
+    if (sucheLaeuft_) {
+        // The search ends first, its ports closed; the window closes then.
+        schliessenNachSuche_ = true;
+        if (erstAbbruch_)
+            erstAbbruch_();
+        e->ignore();
+        return;
+    }
     // The open windows ask about their unsaved changes first; Cancel keeps
     // the program running. Their ports are closed before the end.
     if (!tabelle_->beendenErlaubt()) {

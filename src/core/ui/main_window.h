@@ -11,9 +11,11 @@
 //   - befehl("M_Geradheit") / befehl("Geradheit") give the QAction of a menu
 //     item (by its menu name) or of a toolbar button (by its key);
 //   - setzeBefehl(names, fn) binds a command outside the table (M_Info).
-//   - setErstAktivierung(fn) registers the one-time work of the first
-//     activation (the port searches); it runs before the toolbar is enabled,
-//     and when it returns false the program ends.
+//   - setErstAktivierung(fn, abbrechen) registers the one-time work of the
+//     first activation (the port searches); it runs before the toolbar is
+//     enabled, with every menu entry and shortcut disabled, and when it
+//     returns false the program ends. Closing the window meanwhile calls
+//     abbrechen and closes the window once the work has returned.
 #include "core/startup.h"
 #include "core/ui/befehlstabelle.h"
 
@@ -45,7 +47,10 @@ public:
     QAction* befehl(const QString& name) const;
     QStringList befehlsNamen() const;
     void setzeBefehl(const QStringList& namen, std::function<void()> ausfuehren);
-    void setErstAktivierung(std::function<bool()> arbeit);
+    // abbrechen ends the work early when the window is closed meanwhile.
+    void setErstAktivierung(std::function<bool()> arbeit, std::function<void()> abbrechen = {});
+    // The first activation's searches are running: every command disabled.
+    bool sucheLaeuft() const { return sucheLaeuft_; }
 
     Befehlstabelle& tabelle() const { return *tabelle_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -92,6 +97,9 @@ private:
     QHash<QString, QMenu*> menues_;
     Befehlstabelle* tabelle_ = nullptr;
     std::function<bool()> erstArbeit_;
+    std::function<void()> erstAbbruch_;
+    bool sucheLaeuft_ = false;
+    bool schliessenNachSuche_ = false;
     bool erstAufruf_ = true;
     bool aktivierungGeplant_ = false;
 };

@@ -42,9 +42,13 @@ MessFenster::MessFenster(int art, QWidget* parent)
         t->setTimerType(kUhren[i].genau ? Qt::PreciseTimer : Qt::CoarseTimer);
         uhren_[i] = t;
     }
-    connect(timer(Uhr::Polling), &QTimer::timeout, this, [this] { pollingTick(); });
-    connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { justageTick(); });
-    connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { adaptTick(); });
+    // A measuring tick that falls due while the window's exchange waits (its
+    // wait serves timers) would start a second exchange inside the first:
+    // it is left out, and its timer, still running, brings it again one
+    // period later, after the exchange.
+    connect(timer(Uhr::Polling), &QTimer::timeout, this, [this] { messTick(&MessFenster::pollingTick); });
+    connect(timer(Uhr::Justage), &QTimer::timeout, this, [this] { messTick(&MessFenster::justageTick); });
+    connect(timer(Uhr::Adapt), &QTimer::timeout, this, [this] { messTick(&MessFenster::adaptTick); });
     connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
@@ -65,6 +69,17 @@ void MessFenster::imHauptfensterZeigen(MainWindow& haupt, MessFenster* fenster)
     // The window sets the pointer back at the end of its set-up; a modeless
     // window returns from showing at once.
     QApplication::restoreOverrideCursor();
+}
+
+MessFenster::DruckDialog& MessFenster::druckDialog(int art)
+{
+    static std::array<DruckDialog, 8> dialoge;
+    static DruckDialog keiner;
+    if (art < 0 || art >= int(dialoge.size())) {
+        keiner = nullptr;
+        return keiner;
+    }
+    return dialoge[size_t(art)];
 }
 
 MessFenster::EinstellDialog& MessFenster::einstellungsDialog(int art)
@@ -121,16 +136,49 @@ bool MessFenster::messTickAktiv() const
     return timer(Uhr::Polling)->isActive() || timer(Uhr::Justage)->isActive() || timer(Uhr::Adapt)->isActive();
 }
 
+void MessFenster::messTick(void (MessFenster::*tick)())
+{
+    if (transaktionLaeuft())
+        return;
+    QPointer<MessFenster> selbst(this);
+    (this->*tick)();
+    // The tick has had its chance at a request whose latch ran out.
+    if (selbst)
+        latchUeberfaellig_ = false;
+}
+
 void MessFenster::latchAbgelaufen()
 {
     // A tick in the middle of its exchange acts on the request when the
-    // exchange ends; an overdue one has not yet had its turn.
-    if (transaktionLaeuft())
-        return;
-    for (Uhr u : {Uhr::Polling, Uhr::Justage, Uhr::Adapt})
-        if (timer(u)->isActive() && timer(u)->remainingTime() == 0)
+    // exchange ends; an overdue one has not yet had its turn. A device that
+    // fails takes nothing up: during its recovery the request lapses at once,
+    // and one whose latch ran out during the failed exchange lapses when the
+    // recovery begins (Ausfall).
+    if (ausfaelle_ == 0) {
+        latchUeberfaellig_ = true;
+        if (transaktionLaeuft())
             return;
+        for (Uhr u : {Uhr::Polling, Uhr::Justage, Uhr::Adapt})
+            if (timer(u)->isActive() && timer(u)->remainingTime() == 0)
+                return;
+    }
+    latchUeberfaellig_ = false;
     tasteLoslassen();
+}
+
+MessFenster::Ausfall::Ausfall(MessFenster& f) : f_(&f)
+{
+    ++f.ausfaelle_;
+    if (f.latchUeberfaellig_ && f.timer(Uhr::TasteGehalten)->isActive()) {
+        f.latchUeberfaellig_ = false;
+        f.tasteLoslassen();
+    }
+}
+
+MessFenster::Ausfall::~Ausfall()
+{
+    if (f_)
+        --f_->ausfaelle_;
 }
 
 void MessFenster::nachVorn()

@@ -11,7 +11,10 @@
 //     The latch drops a request only when the measuring ticks had their
 //     chance to take it over: not while a tick is in its exchange or overdue
 //     (a long measuring time, a loaded machine); the latch looks again one
-//     period later.
+//     period later. A failed device takes nothing over: the request lapses
+//     once its recovery begins (Ausfall).
+//     A measuring tick never runs inside the window's own exchange: one that
+//     falls due meanwhile comes again one period later.
 //   - Closing in two steps: a close request (after schliessenBestaetigt()) is
 //     only marked; the next measuring tick that calls schliessenFaellig()
 //     closes the window, its timers and every port (instrumenteFreigeben()).
@@ -72,6 +75,14 @@ public:
     using EinstellDialog = std::function<void(QWidget* eltern)>;
     static EinstellDialog& einstellungsDialog(int art);
 
+    // The print dialog of a kind of measurement (MessArt), shown modally by
+    // the print command of that kind's windows; dateiTitel: the file name the
+    // measurement was loaded from or saved to (empty for none). The printing
+    // layer prints every kind, so it sits above the windows and attaches the
+    // dialogs when the program starts; until then the command does nothing.
+    using DruckDialog = std::function<void(QWidget* eltern, const QString& dateiTitel)>;
+    static DruckDialog& druckDialog(int art);
+
     int art() const { return art_; }
     QTimer* timer(Uhr u) const { return uhren_[size_t(u)]; }
     // By object name (tmrPolling, tmrJ, tmrMj, tmrKeyPressed, tmrInfoToggle).
@@ -97,6 +108,19 @@ public:
         QPointer<MessFenster> f_;
     };
     [[nodiscard]] Transaktion transaktion() { return Transaktion(*this); }
+    // Held while a device that failed is recovered (the port closed and
+    // opened again, the pauses around it): no tick can take a key request up
+    // meanwhile, so the key latch lets it lapse on time (see latchAbgelaufen).
+    class Ausfall {
+    public:
+        explicit Ausfall(MessFenster& f);
+        ~Ausfall();
+        Ausfall(const Ausfall&) = delete;
+        Ausfall& operator=(const Ausfall&) = delete;
+
+    private:
+        QPointer<MessFenster> f_;
+    };
     bool transaktionLaeuft() const { return transaktionen_ > 0; }
     // Runs befehl now when no transaction waits, else once it has ended.
     void zurueckgestellt(std::function<void()> befehl);
@@ -157,6 +181,7 @@ private:
     bool istAktiv() const;
     void warteschlangeAbarbeiten();
     void latchAbgelaufen();
+    void messTick(void (MessFenster::*tick)());
 
     int art_;
     std::array<QTimer*, 5> uhren_{};
@@ -166,6 +191,8 @@ private:
     bool zweiterSchritt_ = false;
     bool abgemeldet_ = false;
     int transaktionen_ = 0;
+    int ausfaelle_ = 0;
+    bool latchUeberfaellig_ = false;
     QList<std::function<void()>> warteschlange_;
     QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
     int verschluckteTaste_ = 0;

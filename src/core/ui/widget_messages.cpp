@@ -2,19 +2,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 
 namespace lunqar::ui {
 
-int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)
+void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel)
 {
     const int knoepfe = stil & 7;
     const int symbol = stil & 0x70;
-    if (symbol == MsgStil::Exclamation && knoepfe == MsgStil::OkOnly)
-        beep();
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titel);
     box.setText(text);
     switch (symbol) {
@@ -52,6 +51,26 @@ int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)
         if (QAbstractButton* b = box.button(folge[satz][zweiter]))
             box.setDefaultButton(qobject_cast<QPushButton*>(b));
     }
+    // The title bar: the title in its bold type of about 10 points, beside
+    // the window's icon and its buttons. The box sizes itself from its
+    // layout when shown, so the room goes in as an empty row of that width.
+    QFont leiste = QApplication::font();
+    leiste.setPointSizeF(10.0);
+    leiste.setBold(true);
+    const int titelBreite = QFontMetrics(leiste).horizontalAdvance(titel) + 120;
+    if (auto* gitter = qobject_cast<QGridLayout*>(box.layout()))
+        gitter->addItem(new QSpacerItem(titelBreite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), gitter->rowCount(),
+                        0, 1, gitter->columnCount());
+}
+
+int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)
+{
+    const int knoepfe = stil & 7;
+    const int symbol = stil & 0x70;
+    if (symbol == MsgStil::Exclamation && knoepfe == MsgStil::OkOnly)
+        beep();
+    QMessageBox box(QApplication::activeWindow());
+    boxEinrichten(box, text, stil, titel);
     const int r = box.exec();
     switch (r) {
     case QMessageBox::Yes: return MsgAntwort::Yes;

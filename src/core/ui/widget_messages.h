@@ -3,6 +3,8 @@
 // the beep, and the open and save dialogs over QFileDialog.
 #include "core/message_service.h"
 
+class QMessageBox;
+
 namespace lunqar::ui {
 
 class WidgetMessages : public MessageService {
@@ -14,6 +16,12 @@ public:
     // The filter may be a single pattern ("*.G") or pairs of name and pattern
     // separated by "|" ("Straightness(*.G)|*.G|Parallelism(*.P)|*.P").
     std::optional<QString> dateiDialog(const DateiDialogAnfrage& anfrage) override;
+
+    // Fills a box with text, icon and buttons of the style and its title,
+    // and keeps it wide enough for the title bar to show the whole title: a
+    // short question under a long title would otherwise get a box so narrow
+    // that the window manager cuts the title.
+    static void boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel);
 };
 
 // Qt name filters from a filter of either form above.

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -270,7 +271,13 @@ bool InstrumentVerbindung::distanzLesen()
 
 void InstrumentVerbindung::erholen(const Erholung& e)
 {
+    // A request refused because another exchange waits on the port is no
+    // failure of the device: that exchange goes on, and nothing may close
+    // the port under it.
+    if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
+        return;
     const auto t = fenster_.transaktion();
+    const MessFenster::Ausfall ausfall(fenster_);
     if (an_.messungBeenden)
         an_.messungBeenden();
     QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
@@ -500,8 +507,9 @@ InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget
     a.info->setToolTip(QStringLiteral("Hardware-Status"));
     a.info->setVisible(false);
     a.montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
-    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 1930, 390, QStringLiteral("Receiver"));
-    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3480, 180, 5000, 390, QStringLiteral("Intens."));
+    // The measuring-time caption is the longest: the intensity line leaves it room.
+    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 2300, 390, QStringLiteral("Receiver"));
+    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3835, 180, 4645, 390, QStringLiteral("Intens."));
     hintergrund(a.status, 0xFF0000);
     // The measuring-time caption is the longest: a smaller type keeps it whole.
     schriftSetzen(a.kamera, 8.25);
@@ -524,9 +532,30 @@ void InstrumentVerbindung::diagnoseUmschalten()
 
 void InstrumentVerbindung::statusAbfrage()
 {
+    // Through the window's queue: at once when no exchange runs, otherwise
+    // right after it, never inside it.
+    QPointer<InstrumentVerbindung> selbst(this);
+    fenster_.zurueckgestellt([selbst] {
+        if (selbst)
+            selbst->statusAbfrageJetzt();
+    });
+}
+
+void InstrumentVerbindung::statusAbfrageJetzt()
+{
+    using U = MessFenster::Uhr;
     const auto t = fenster_.transaktion();
-    QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
-    polling->stop();
+    // The measuring tick that runs pauses for the query and is the one that
+    // runs again after it (the poll when none ran): never a second beside it.
+    U weiter = U::Polling;
+    for (U u : {U::Justage, U::Adapt, U::Polling}) {
+        if (fenster_.timer(u)->isActive()) {
+            weiter = u;
+            break;
+        }
+    }
+    for (U u : {U::Polling, U::Justage, U::Adapt})
+        fenster_.timer(u)->stop();
     Warten(pausen().fehler, true);
     const EmpfaengerAntwort& r = kanal();
     if (kamera(QStringLiteral("S"), 0.5)) {
@@ -537,10 +566,15 @@ void InstrumentVerbindung::statusAbfrage()
         else if (r.AntwortTyp != QLatin1String("s"))
             setInfoIcon(QStringLiteral("ICONFRG"));
     } else {
+        // The recovery ends the measurement and starts the poll itself.
         kameraFehler();
+        weiter = U::Polling;
     }
     Warten(pausen().fehler, true);
-    polling->start();
+    for (U u : {U::Polling, U::Justage, U::Adapt})
+        if (u != weiter && fenster_.timer(u)->isActive())
+            return;
+    fenster_.timer(weiter)->start();
 }
 
 } // namespace lunqar::ui

@@ -191,7 +191,9 @@ public:
     // Also a double-click (or click) on the status bar.
     void diagnoseUmschalten();
     void diagnoseZeile();
-    // Double-click on the second line: the receiver's status "S".
+    // Double-click on the second line: the receiver's status "S", through
+    // the window's queue (MessFenster::zurueckgestellt): never inside
+    // another exchange, and the measuring tick that ran before runs after it.
     void statusAbfrage();
 
     const SerialPortControl& kameraPort() const { return kamera_; }
@@ -211,6 +213,7 @@ signals:
 private:
     struct Erholung;
     void erholen(const Erholung& e);
+    void statusAbfrageJetzt();
     bool levelOeffnen();
     QString titel(int nr) const;
 

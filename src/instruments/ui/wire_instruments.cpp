@@ -49,6 +49,7 @@ PortSuche& hauptPortSuche()
 
 bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
 {
+    suche.neueSuche();
     {
         ScanFenster f(ScanFenster::Empfaenger, owner);
         f.show();
@@ -56,6 +57,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         Warten(pause, true);
         const int gefunden = suche.ScanKameraRS();
         loesen(suche);
+        if (suche.abgebrochen())
+            return false;
         if (!gefunden && !geraeteWarnung(DicNr(603)))
             return false;
     }
@@ -66,6 +69,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         Warten(pause, true);
         const int gefunden = suche.ScanLevelRS();
         loesen(suche);
+        if (suche.abgebrochen())
+            return false;
         const LevelStatus& l = instrumente().LevelKanal;
         if (gefunden) {
             if (l.Param0 == instrumente().KameraKanal.SenderSerie) {
@@ -87,6 +92,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
         Warten(pause, true);
         const int gefunden = suche.ScanDistoRS();
         loesen(suche);
+        if (suche.abgebrochen())
+            return false;
         if (!gefunden) {
             PutProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0"));
             if (!geraeteWarnung(DicNr(607)))
@@ -99,7 +106,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
 
 void wireInstruments(MainWindow& fenster)
 {
-    fenster.setErstAktivierung([&fenster] { return instrumenteSuchen(&fenster, hauptPortSuche()); });
+    fenster.setErstAktivierung([&fenster] { return instrumenteSuchen(&fenster, hauptPortSuche()); },
+                               [] { hauptPortSuche().abbrechen(); });
     fenster.setzeBefehl({QStringLiteral("M_Info")}, [&fenster] {
         InfoBox box(&fenster);
         box.exec();

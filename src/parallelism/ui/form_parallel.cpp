@@ -2,6 +2,7 @@
 // the first show, going online, the 31 ms poll and the two-step close.
 #include "parallelism/ui/form_parallel.h"
 
+#include "core/dokument_pfad.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
@@ -24,7 +25,6 @@
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
 #include "parallelism/ui/parallel_zyklus.h"
-#include "printing/ui/form_druck_info.h"
 #include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
 
@@ -323,8 +323,10 @@ void FormParallel::baueStatusleiste()
     imgMontage_ = new QLabel(form);
     imgMontage_->setObjectName(QStringLiteral("ImgMontage"));
     platz(imgMontage_, 1120, 180, 255, 380);
-    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 1930, 380, QStringLiteral("Receiver"));
-    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 3465, 180, 3255, 380, QStringLiteral("Intens."));
+    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 2800, 380, QStringLiteral("Receiver"));
+    // The receiver's measuring time ("Receiver: very short (0.5 s)") needs
+    // more room than the intensity line, which gives it.
+    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, QStringLiteral("Intens."));
     lblStatus_->setAutoFillBackground(true);
     hintergrund(lblStatus_, 0x0000FF);
     lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
@@ -621,7 +623,8 @@ void FormParallel::knopfKlick(const QString& key)
     } else if (key == QLatin1String("SPEICHERN")) {
         datei_->speichern();
     } else if (key == QLatin1String("DRUCKEN")) {
-        druckeParallel(this, art_, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
+        if (const DruckDialog d = druckDialog(art_))
+            d(this, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
     } else if (key == QLatin1String("EINRICHTEN")) {
         einstellungenZeigen([this] { einstellungenNachDialog(); });

@@ -42,8 +42,8 @@ void PDiagramm::vordergrundZeichnen(const QFont& schrift, const MessKopf_P& kopf
     }
     DiagrammLinienZeichnen(s, w, z1, zn, ende, fuellung_);
     if (w.winkelLinie) {
-        s.linie(z1, 0, zn, w.e, grau);
-        s.textAufLinie(ende, w.e, QStringLiteral("w"), grau);
+        s.linie(z1, 0, zn, w.winkelLinienEnde, grau);
+        s.textAufLinie(ende, w.winkelLinienEnde, QStringLiteral("w"), grau);
     }
     AktMPLinieZeichnen(s, MPPosition(kopf.MPBlock, w.aktMP), r);
     if (w.kurve)

@@ -12,7 +12,7 @@
 #include "parallelism/p_messzyklus.h"
 #include "parallelism/ui/form_parallel.h"
 #include "straightness/g_datei.h"
-#include "straightness/ui/g_datei_oeffnen.h"
+#include "core/ui/dokument_befehle.h"
 
 namespace lunqar::ui {
 
@@ -46,7 +46,7 @@ bool PZyklus::geradheitImportieren(const QString& pfad)
     // measurement, its modified mark) are no business of this window.
     DateiSatz_G puffer;
     MessKopf_G kopf;
-    if (!g_DateiOeffnen(pfad, puffer, kopf))
+    if (!g_DateiLadenMitFrage(pfad, puffer, kopf, &DokumentBefehle::umwandelnFragen))
         return false;
     ParArbeit a = parArbeit();
     a.aktMessArt = f_.art_;

@@ -4,6 +4,7 @@
 // position_fenster_anzeige.cpp, the measuring cycle in position_fenster_zyklus.cpp.
 #include "position/ui/form_position.h"
 
+#include "core/dokument_pfad.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
@@ -20,7 +21,6 @@
 #include "position/ui/datei_befehle.h"
 #include "position/ui/reihen_spalte.h"
 #include "position/ui/streu_diagramm.h"
-#include "printing/ui/form_druck_info.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -333,8 +333,8 @@ void FormPosition::baueVerbindung(QWidget* client)
     an.distoAus = [] { kopf().DistoPort.DistoON = 0; };
     verbindungAnlegen(client, std::move(an), true);
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
-    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8495, 180, 1045, 390, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 9550, 180, 3100, 390, QStringLiteral("--  -- / -- --"));
     for (QLabel* l : {lblOffsetLbl_, lblOffset_})
         schriftSetzen(l, 10.5);
     anz.diagnose[0]->installEventFilter(this);
@@ -497,7 +497,8 @@ void FormPosition::tasteGedrueckt(const QString& key)
     if (key == QLatin1String("DRUCKEN")) {
         // The protocol of the measurement's own file; the redraw after it
         // draws everything anew without marking the measurement modified.
-        druckePosition(this, DruckDateiTitel(kopf().DateiStand, o_DokumentPfad()));
+        if (const DruckDialog d = druckDialog(MessArt::Position))
+            d(this, DruckDateiTitel(kopf().DateiStand, o_DokumentPfad()));
         diagrammNeuZeichnen();
         aktualisieren(0);
         return;

@@ -324,8 +324,8 @@ void FormUmgebungsAnalyse::baueVerbindung(QWidget* client)
     anz.montage->setVisible(false);
     platz(anz.kamera, 1125, 180, 2325, 380);
     platz(anz.status, 3480, 180, 6150, 375);
-    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 9720, 180, 850, 380, QStringLiteral("Offset"));
-    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10560, 180, 2050, 380, QStringLiteral("--  --/"));
+    lblOffsetLbl_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 9640, 180, 1050, 380, QStringLiteral("Offset"));
+    lblOffset_ = lunqar::ui::panel(anz.leiste, QStringLiteral("lblOffset"), 10700, 180, 1910, 380, QStringLiteral("--  --/"));
     schriftSetzen(lblOffsetLbl_, 10.5);
     schriftSetzen(lblOffset_, 9);
 }

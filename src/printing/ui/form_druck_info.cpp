@@ -97,6 +97,8 @@ void FormDruckInfo::bauen(const QString& titel)
         wertSchrift.setBold(o);
     }
 
+    // The labels take the room left of the value column, which stands at
+    // 1700: at 1440 the labels of most languages would be cut.
     auto label = [&](const char* name, const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, rahmen);
         l->setObjectName(QString::fromLatin1(name));
@@ -104,16 +106,16 @@ void FormDruckInfo::bauen(const QString& titel)
         l->setGeometry(twRect(x, y, w, 255));
         return l;
     };
-    label("lblBezeichnung", DicText(3044) + ':', 180, 360, 1200);
-    label("lblMessart", DicText(3048) + ':', 180, 720, 1200);
-    label("lblPfad", DicText(3050) + ':', 180, 1080, 1200);
-    label("lblDatei", DicText(3055) + ':', 180, 1440, 1200);
-    label("lblPrint", DicText(3051) + ':', 4080, 1440, 740);
-    label("lblBediener", DicText(3008) + ':', 180, 1800, 1200);
-    label("lblKommentar", DicText(3009) + ':', 180, 2160, 1200);
-    label("lblDiagramm", DicText(3017) + ':', 180, 2520, 1200)
+    label("lblBezeichnung", DicText(3044) + ':', 180, 360, 1500);
+    label("lblMessart", DicText(3048) + ':', 180, 720, 1500);
+    label("lblPfad", DicText(3050) + ':', 180, 1080, 1500);
+    label("lblDatei", DicText(3055) + ':', 180, 1440, 1500);
+    label("lblPrint", DicText(3051) + ':', 3600, 1440, 1220)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label("lblBediener", DicText(3008) + ':', 180, 1800, 1500);
+    label("lblKommentar", DicText(3009) + ':', 180, 2160, 1500);
+    label("lblDiagramm", DicText(3017) + ':', 180, 2520, 1500)
         ->setToolTip(DicText(3034) + ' ' + DicText(3017));
-    label("lblTabelle", DicText(3018) + ':', 180, 2880, 1200)
+    label("lblTabelle", DicText(3018) + ':', 180, 2880, 1500)
         ->setToolTip(DicText(3034) + ' ' + DicText(3018));
 
     const int textY[3] = {320, 1760, 2120};
@@ -121,11 +123,11 @@ void FormDruckInfo::bauen(const QString& titel)
         text_[i] = new QLineEdit(rahmen);
         text_[i]->setObjectName(QStringLiteral("TextDateiInfo(%1)").arg(i));
         text_[i]->setFont(wertSchrift);
-        text_[i]->setGeometry(twRect(1440, textY[i], 5500, 310));
+        text_[i]->setGeometry(twRect(1700, textY[i], 5240, 310));
         connect(text_[i], &QLineEdit::textChanged, this, [this] { geaendert_ = true; });
     }
-    const QRect infoRect[4] = {twRect(1440, 680, 5500, 310), twRect(1440, 1040, 5500, 310),
-                               twRect(1440, 1400, 2050, 310), twRect(4920, 1400, 2020, 310)};
+    const QRect infoRect[4] = {twRect(1700, 680, 5240, 310), twRect(1700, 1040, 5240, 310),
+                               twRect(1700, 1400, 1890, 310), twRect(4830, 1400, 2110, 310)};
     for (int i = 0; i < 4; ++i) {
         info_[i] = new QLabel(rahmen);
         info_[i]->setObjectName(QStringLiteral("lblDateiInfo(%1)").arg(i));
@@ -139,23 +141,24 @@ void FormDruckInfo::bauen(const QString& titel)
             diagramm_[i] = new QCheckBox(o ? QStringLiteral("X/Y") : name, rahmen);
             diagramm_[i]->setObjectName(o ? QStringLiteral("CheckDiagramm") : QStringLiteral("CheckDiagramm(%1)").arg(i));
             // The one XY box is wide enough for its caption in this style.
-            diagramm_[i]->setGeometry(o ? twRect(1440, 2520, 900, 260) : twRect(i == 0 ? 1440 : 1920, 2520, 495, 255));
+            diagramm_[i]->setGeometry(o ? twRect(1700, 2520, 900, 260) : twRect(i == 0 ? 1700 : 2180, 2520, 495, 255));
             connect(diagramm_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
         }
         tabelle_[i] = new QCheckBox(name, rahmen);
         tabelle_[i]->setObjectName(QStringLiteral("CheckTabelle(%1)").arg(i));
-        tabelle_[i]->setGeometry(twRect(i == 0 ? 1440 : 1920, 2880, 495, 255));
+        tabelle_[i]->setGeometry(twRect(i == 0 ? 1700 : 2180, 2880, 495, 255));
         connect(tabelle_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
     }
     if (p) {
         // Text 6034 of the other dialogs' numbering names a date message in
         // this dictionary; the row takes the words for measuring lines.
-        label("lblMesslinien", DicText(3087) + ':', 180, 3240, 1200)
+        label("lblMesslinien", DicText(3087) + ':', 180, 3240, 1590)
             ->setToolTip(DicText(3034) + ' ' + DicText(3087) + QStringLiteral(", ") + DicText(3140));
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
         // Wide enough for its caption, short of the buttons.
-        messlinien_->setGeometry(twRect(1440, 3240, 2200, 250));
+        // Its label is the longest of the dialog: the box stands a little further right.
+        messlinien_->setGeometry(twRect(1780, 3240, 1935, 250));
     }
     const int knopfText[2] = {DicNr(3052), DicNr(3053)};
     for (int i = 0; i < 2; ++i) {
@@ -287,14 +290,6 @@ void druckeStatistik(QWidget* parent, StatSatz& satz, const QStringList& dateien
 {
     FormDruckInfoGS dialog(satz, dateien, parent);
     dialog.exec();
-}
-
-QString DruckDateiTitel(const DateiStand& stand, const QString& pfad)
-{
-    if (stand.DateiStatus == 0)
-        return QString();
-    const QString name = DateiNameVon(pfad);
-    return name.contains(QLatin1Char('*')) ? QString() : name;
 }
 
 bool p_ProtokollDruckenAusgabe(QWidget* parent, int art, const QString& dateiTitel)

@@ -145,8 +145,4 @@ public:
 void druckePosition(QWidget* parent, const QString& dateiTitel);
 bool o_ProtokollDruckenAusgabe(QWidget* parent, const QString& dateiTitel);
 
-// The file name of a header's stored path, empty for a measurement never
-// loaded or saved (DateiStatus 0) or a path that names no file.
-QString DruckDateiTitel(const DateiStand& stand, const QString& pfad);
-
 } // namespace lunqar::ui

@@ -51,8 +51,8 @@ void EinstellungsDialog::allgemeineTexteAnlegen(QWidget* seite, const std::vecto
 {
     double t = oben;
     for (auto [index, name] : felder) {
-        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 1900, 255);
-        feldAnlegen(index, seite, 2300, t, 5000);
+        beschriftung(seite, QString::fromLatin1(name), 240, t + 30, 2050, 255);
+        feldAnlegen(index, seite, 2350, t, 4950);
         t += schritt;
     }
     feld(felder.front().first)->setEnabled(false);   // the company name is shown only
@@ -67,13 +67,13 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(f.portNr, ger, 1050, 360, 500);
-    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1700, 360, 1500, baudEintraege({0, 1, 2}));
+    listeAnlegen(QStringLiteral("cmbBpS"), ger, 1860, 360, 1400, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
     listeAnlegen(QStringLiteral("cmbKameraBefestigung"), ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
-    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
-    listeAnlegen(QStringLiteral("cmbFilter"), just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1860, 330, 2040, filterEintraege());
     beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
     pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
     QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
@@ -124,15 +124,15 @@ void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
 {
     QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
-    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1600, 255);
     std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
     if (app().MassArt != 1) {
         stellen.push_back({QStringLiteral("'0.000'"), 2});
         stellen.push_back({QStringLiteral("'0.0000'"), 3});
     }
-    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1700, 390, 1250, stellen);
-    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
-    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1700, 870, 1250,
+    listeAnlegen(QStringLiteral("cmbAnzStellen"), disp, 1770, 390, 1180, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1600, 255);
+    listeAnlegen(QStringLiteral("cmbSfak"), disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
     beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);

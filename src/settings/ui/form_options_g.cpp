@@ -6,7 +6,7 @@
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QCheckBox>
@@ -353,8 +353,7 @@ void FormOptionsG::speichern()
     if (fensterOffen_) {
         gMessungAnwenden(w, massArt, [] {
             if (FormGeradheit* f = FormGeradheit::offen())
-                if (auto* l = f->findChild<QLabel*>(QStringLiteral("LblZ_Offset")))
-                    l->setVisible(false);
+                f->zOffsetAusblenden();
         });
     }
     ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), fensterOffen_, massArt));

@@ -69,9 +69,9 @@ void FormOptionsH::aufbauen()
     QGroupBox* ger = rahmen(hardware, QStringLiteral("FrmGeraet"), 240, 120, 7210, 1110);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 330, 900, 255);
     feldAnlegen(PortNr, ger, 1050, 300, 500);
-    listeAnlegen(HName::BpS, ger, 1700, 300, 1500, baudEintraege({0, 1, 2}));
-    beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 1500, 255);
-    listeAnlegen(HName::Filter, ger, 1700, 720, 2150, filterEintraege());
+    listeAnlegen(HName::BpS, ger, 1860, 300, 1400, baudEintraege({0, 1, 2}));
+    beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 1700, 255);
+    listeAnlegen(HName::Filter, ger, 1860, 720, 2150, filterEintraege());
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 330, 1100, 255);
     listeAnlegen(HName::Montage, ger, 4500, 300, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 250, 650, 650);
@@ -91,8 +91,8 @@ void FormOptionsH::aufbauen()
     QGroupBox* disto = rahmen(hardware, QStringLiteral("FrmDisto"), 240, 2760, 7210, 1335);
     beschriftung(disto, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
     pruefkastenAnlegen(HName::Disto, disto, 2000, 360, 300);
-    beschriftung(disto, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
-    feldAnlegen(DistoPortNr, disto, 3100, 330, 500);
+    beschriftung(disto, QStringLiteral("LblDistoPort"), 2310, 360, 850, 255);
+    feldAnlegen(DistoPortNr, disto, 3220, 330, 450);
     listeAnlegen(HName::DistoBps, disto, 3750, 330, 1500, baudEintraege({HDistoBaudIndex}));
     beschriftung(disto, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, disto, 3100, 810, 500);

@@ -59,13 +59,13 @@ void FormOptionsO::aufbauen()
     QGroupBox* ger = rahmen(geraet, QStringLiteral("FrmGeraet"), 240, 60, 7210, 900);
     beschriftung(ger, QStringLiteral("lblPortNr"), 150, 390, 900, 255);
     feldAnlegen(PortNr, ger, 1050, 360, 500)->setEnabled(false);
-    listeAnlegen(OName::BpS, ger, 1700, 360, 1500, baudEintraege({0, 1, 2}))->setEnabled(false);
+    listeAnlegen(OName::BpS, ger, 1860, 360, 1400, baudEintraege({0, 1, 2}))->setEnabled(false);
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 390, 1100, 255);
     listeAnlegen(OName::Montage, ger, 4500, 360, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
-    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1300, 255);
-    listeAnlegen(OName::Filter, just, 1500, 330, 2200, filterEintraege());
+    beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
+    listeAnlegen(OName::Filter, just, 1860, 330, 2040, filterEintraege());
     beschriftung(just, QStringLiteral("lblAutoOn"), 4000, 360, 2500, 255);
     pruefkastenAnlegen(OName::AutoOn, just, 6600, 360, 300);
 
@@ -90,15 +90,15 @@ void FormOptionsO::aufbauen()
     beschriftung(frmMessen_, QStringLiteral("lblZeitAktuell"), 5100, 1650, 1500, 255);
 
     QGroupBox* disp = rahmen(anzeige, QStringLiteral("FrmDisplay"), 240, 400, 3130, 1450);
-    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1500, 255);
+    beschriftung(disp, QStringLiteral("lblNKStellen"), 150, 420, 1600, 255);
     std::vector<std::pair<QString, int>> stellen = {{QStringLiteral("'0.0'"), 0}, {QStringLiteral("'0.00'"), 1}};
     if (app().MassArt == 0) {
         stellen.push_back({QStringLiteral("'0.000'"), 2});
         stellen.push_back({QStringLiteral("'0.0000'"), 3});
     }
-    listeAnlegen(OName::AnzStellen, disp, 1700, 390, 1250, stellen);
-    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1500, 255);
-    listeAnlegen(OName::Sfak, disp, 1700, 870, 1250,
+    listeAnlegen(OName::AnzStellen, disp, 1770, 390, 1180, stellen);
+    beschriftung(disp, QStringLiteral("lblFak"), 150, 900, 1600, 255);
+    listeAnlegen(OName::Sfak, disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
     beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
@@ -118,8 +118,8 @@ void FormOptionsO::aufbauen()
     QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);
     beschriftung(fd, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
     pruefkastenAnlegen(OName::Disto, fd, 2000, 360, 300);
-    beschriftung(fd, QStringLiteral("LblDistoPort"), 2400, 360, 700, 255);
-    feldAnlegen(DistoPortNr, fd, 3100, 330, 500);
+    beschriftung(fd, QStringLiteral("LblDistoPort"), 2310, 360, 850, 255);
+    feldAnlegen(DistoPortNr, fd, 3220, 330, 450);
     listeAnlegen(OName::DistoBps, fd, 3750, 330, 1500, baudEintraege({0}));
     beschriftung(fd, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, fd, 3100, 810, 500);

@@ -62,12 +62,14 @@ void FormOptionsP::aufbauen()
     // Base line and measuring lines: points and length of each; the
     // bidirectional and equidistance switches under them.
     QGroupBox* daten = rahmen(objekt, QStringLiteral("FrmObjData"), 120, 60, 7350, 1380);
-    beschriftung(daten, QStringLiteral("Label6(10)"), 5450, 120, 600, 255, QStringLiteral("[mm]"));
+    // The unit of the lengths stands beside the first of them: above the
+    // column it would cross the frame line of the box.
+    beschriftung(daten, QStringLiteral("Label6(10)"), 6420, 390, 600, 255, QStringLiteral("[mm]"));
     const std::tuple<const char*, int, int, double> linien[] = {{"lblBezugsLinie", BasisAnz, BasisDistanz, 390},
                                                                 {"lblMesslinie", MessAnz, MessDistanz, 720}};
     int k = 0;
     for (auto [name, anz, dist, t] : linien) {
-        beschriftung(daten, QString::fromLatin1(name), 150, t, 1600, 255);
+        beschriftung(daten, QString::fromLatin1(name), 150, t, 1640, 255);
         beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1800, t, 1700, 255);
         feldAnlegen(anz, daten, 3500, t - 30, 600);
         beschriftung(daten, QStringLiteral("lblDistanz(%1)").arg(k), 4250, t, 1150, 255);
@@ -91,7 +93,7 @@ void FormOptionsP::aufbauen()
     beschriftung(tol, QStringLiteral("Label6(11)"), 5600, 560, 1000, 255, QStringLiteral("[mm]"));
     double t = 820;
     for (auto [name, erstes] : {std::pair{"lblTolBezugslinie", TolBasis}, {"lblTolMesslinie", TolMess}}) {
-        beschriftung(tol, QString::fromLatin1(name), 150, t, 1600, 255);
+        beschriftung(tol, QString::fromLatin1(name), 150, t, 1640, 255);
         for (int a = 0; a < 2; ++a) {
             beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1800, t, 400, 255,
                          a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));

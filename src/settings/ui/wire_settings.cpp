@@ -5,7 +5,6 @@
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
 #include "settings/ui/form_options_t.h"
-#include "remote/ui/form_tcp_komm.h"
 #include "settings/ui/form_options_o.h"
 #include "settings/ui/form_options_p.h"
 #include "position/ui/form_position.h"

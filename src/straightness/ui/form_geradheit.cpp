@@ -250,8 +250,8 @@ void FormGeradheit::baueStatusleiste()
     imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
     imgInfo_->setVisible(false);
     imgMontage_ = panel(panelForm_, QStringLiteral("ImgMontage"), 1100, 170, 255, 400);
-    lblKamera_ = panel(panelForm_, QStringLiteral("lblKamera"), 1520, 170, 1940, 400, QStringLiteral("Receiver"));
-    lblStatus_ = panel(panelForm_, QStringLiteral("lblStatus"), 3480, 170, 3255, 400, QStringLiteral("Intens."));
+    lblKamera_ = panel(panelForm_, QStringLiteral("lblKamera"), 1520, 170, 2150, 400, QStringLiteral("Receiver"));
+    lblStatus_ = panel(panelForm_, QStringLiteral("lblStatus"), 3690, 170, 3045, 400, QStringLiteral("Intens."));
     lblDistanzLbl_ = panel(panelForm_, QStringLiteral("lblDistanzLbl"), 6840, 170, 1515, 400);
     txtDistanz_ = new QLineEdit(QStringLiteral("Act. Pos."), panelForm_);
     txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
@@ -342,6 +342,11 @@ QString FormGeradheit::statusText() const
 QString FormGeradheit::kameraText() const
 {
     return lblKamera_->text();
+}
+
+void FormGeradheit::zOffsetAusblenden()
+{
+    lblZOffset_->setVisible(false);
 }
 
 } // namespace lunqar::ui

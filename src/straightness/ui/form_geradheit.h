@@ -108,6 +108,10 @@ public:
     QvsModus& qvs() { return *qvs_; }
     bool qvsAktiv() const;
 
+    // New geometry applied by the settings: the z offset shown no longer
+    // belongs to the positions.
+    void zOffsetAusblenden();
+
     // --- state, for the main window and the tests -----------------------------
     // The request as its letter (for traces and tests).
     QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }

@@ -2,13 +2,13 @@
 // menus, building them, and the handlers they run.
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/app_state.h"
+#include "core/dokument_pfad.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
-#include "printing/seitenrahmen.h"
-#include "printing/ui/form_druck_info.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
@@ -329,7 +329,8 @@ void FormGeradheit::druckTaste(GTaste)
     // The print dialog with the measurement's own file name (none for a
     // measurement never loaded or saved); the redraw after it does not mark
     // the measurement modified.
-    druckeGeradheit(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+    if (const DruckDialog d = druckDialog(MessArt::Geradheit))
+        d(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
 }
 
 std::function<void(QWidget*)>& FormGeradheit::einstellungsDialog()

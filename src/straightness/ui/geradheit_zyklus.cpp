@@ -157,7 +157,7 @@ void FormGeradheit::justageTick()
     tmrPolling_->stop();
     if (schliessenFaellig())
         return;
-    QApplication::processEvents();
+    EreignisseOhneEingaben();   // a click waits for the end of the tick
     const auto t = transaktion();
     MessKopf_G& k = rec().GerKopf;
     if (k.DistoPort.DistoON != 0 && distoZaehler_ >= distoIntervall_) {
@@ -380,8 +380,12 @@ void FormGeradheit::nachSchliessAnfrage()
 
 bool FormGeradheit::untaetig() const
 {
+    // Busy only while a measurement runs: a request taken up, the adjustment,
+    // the adaptive point, the multi-point frame, the multi-segment mode. A
+    // poll in flight is none; the main window's commands never run inside
+    // its exchange anyway (they wait for its end, see Warten).
     return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_ && tastenstatus_ == Anfrage::Keine
-           && !transaktionLaeuft();
+           && !qvsAktiv();
 }
 
 void FormGeradheit::instrumenteFreigeben()

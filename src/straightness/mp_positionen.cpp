@@ -1,4 +1,4 @@
-#include "statistics/mp_positionen.h"
+#include "straightness/mp_positionen.h"
 
 #include <algorithm>
 

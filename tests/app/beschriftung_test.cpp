@@ -1,0 +1,251 @@
+// Every caption whole in every language: the main window and each window of
+// its command table (straightness, parallelism, squareness, position, live
+// display, environment analysis, statistics, remote control), every settings
+// dialog and the small dialogs, laid out on the design screen of 1280 x 1024
+// in each of the eight languages. A window is looked at once it shows its
+// readings (the status labels carry their texts then); every label, button,
+// box title, list entry, tab, heading and dialog title is measured in its
+// own type against its room (common/beschriftung.h).
+#include "fenster_zeilen.h"
+
+#include "common/beschriftung.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/datei_info_dialog.h"
+#include "core/ui/form_adapt_fehler.h"
+#include "core/ui/widget_messages.h"
+#include "instruments/ui/info_box.h"
+#include "instruments/ui/scan_fenster.h"
+#include "parallelism/ui/parallel_befehle.h"
+#include "position/ui/datei_befehle.h"
+#include "position/ui/wire_umgebung.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/form_options_h.h"
+#include "settings/ui/form_options_o.h"
+#include "settings/ui/form_options_p.h"
+#include "settings/ui/form_options_t.h"
+#include "statistics/ui/form_gerad_statistik.h"
+#include "statistics/ui/wire_statistics.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/datei_info.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <memory>
+
+namespace lunqar::test {
+namespace {
+
+class Beschriftung : public FensterZeilen, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        FensterZeilen::SetUp();
+        DicSprache(GetParam());
+        app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
+    }
+    void TearDown() override
+    {
+        FensterZeilen::TearDown();
+        DicSprache(0);
+    }
+
+    void melden(const QStringList& b) { befunde_ << b; }
+    void pruefen(QWidget* w, const QString& name)
+    {
+        melden(abgeschnitteneTexte(w, name));
+        beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
+    }
+    // A dialog as it shows: its first paint fills lists and values.
+    void dialogPruefen(QWidget* d, const QString& name)
+    {
+        d->show();
+        QCoreApplication::processEvents();
+        pruefen(d, name);
+        d->close();
+    }
+
+    // The command of the main window; the window it opened once it shows
+    // its readings, looked at, then closed.
+    void fensterPruefen(const QString& befehl, const std::function<bool(QWidget*)>& bereit,
+                        const std::function<void(QWidget*)>& anzeigen = {})
+    {
+        ui::MainWindow& h = verdrahtet();
+        QAction* a = h.befehl(befehl.section(QLatin1Char(' '), 0, 0));
+        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(befehl);
+        a->trigger();
+        QWidget* f = nullptr;
+        ASSERT_TRUE(warten([&] {
+            const auto fenster = h.mdiArea()->subWindowList();
+            f = fenster.isEmpty() ? nullptr : fenster.last()->widget();
+            return f && bereit(f);
+        })) << qPrintable(befehl);
+        if (anzeigen)
+            anzeigen(f);
+        pruefen(f, befehl);
+        delete f;
+        warten([&] { return h.mdiArea()->subWindowList().isEmpty(); });
+    }
+
+    QStringList befunde_;
+};
+
+template <typename F>
+bool istFertig(QWidget* w)
+{
+    auto* f = qobject_cast<F*>(w);
+    return f && f->eingerichtet();
+}
+
+// Set up and polling, so its status texts are set.
+bool misst(QWidget* w)
+{
+    auto* f = qobject_cast<MessFenster*>(w);
+    return f && f->einrichtungBegonnen() && f->timer("tmrPolling")->isActive();
+}
+
+TEST_P(Beschriftung, Fenster)
+{
+    ASSERT_TRUE(simStarten({QStringLiteral("--devices"), QStringLiteral("receiver,level,disto")}));
+    ui::MainWindow& h = verdrahtet();
+    ui::wireStatistics(h);
+    ui::wireUmgebungsAnalyse(h);
+    h.resize(1280, 1024);
+    h.setCaptions();   // the program's start-up does this once the language is known
+    pruefen(&h, QStringLiteral("main window"));
+    fensterPruefen(QStringLiteral("M_Geradheit"), istFertig<ui::FormGeradheit>);
+    // Every panel of the diagrams shown: statistics, tolerance and angle.
+    const auto allePanels = [](QWidget* w) {
+        auto* f = static_cast<ui::FormParallel*>(w);
+        for (const char* k : {"STATISTIK", "x", "s", "R", "t", "w"})
+            if (QAction* a = f->knopf(QString::fromLatin1(k)); a && !a->isChecked())
+                a->trigger();
+    };
+    fensterPruefen(QStringLiteral("M_Parallelität"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Rechtwinkligkeit"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Position"), misst);
+    fensterPruefen(QStringLiteral("3D_NUM"), misst);
+    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
+    fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>);
+    fensterPruefen(QStringLiteral("StartTCP"), istFertig<ui::FormTcpKomm>);
+    // The straightness window in its multi-segment mode, with its frame and list.
+    mehrsegmentEinstellen();
+    fensterPruefen(QStringLiteral("M_Geradheit multi-segment"), istFertig<ui::FormGeradheit>, [](QWidget* w) {
+        auto* f = static_cast<ui::FormGeradheit*>(w);
+        f->knopf(QStringLiteral("MULTI_SEGM"))->trigger();
+        warten([f] { return f->qvsAktiv(); });
+    });
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+TEST_P(Beschriftung, Einstellungen)
+{
+    {
+        ui::FormOptionsH d;
+        dialogPruefen(&d, QStringLiteral("device settings"));
+    }
+    const std::pair<int, const char*> arten[] = {{MessArt::Geradheit, "straightness settings"},
+                                                 {MessArt::Parallelitaet, "parallelism settings"},
+                                                 {MessArt::Rechtwinkligkeit, "squareness settings"},
+                                                 {MessArt::Position, "position settings"},
+                                                 {MessArt::Tcp, "remote-control settings"}};
+    for (const auto& [art, name] : arten) {
+        app().AktMessArt = art;
+        std::unique_ptr<QDialog> d;
+        if (art == MessArt::Geradheit)
+            d = std::make_unique<ui::FormOptionsG>();
+        else if (art == MessArt::Position)
+            d = std::make_unique<ui::FormOptionsO>();
+        else if (art == MessArt::Tcp)
+            d = std::make_unique<ui::FormOptionsT>();
+        else
+            d = std::make_unique<ui::FormOptionsP>();
+        dialogPruefen(d.get(), QString::fromLatin1(name));
+    }
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+TEST_P(Beschriftung, KleineDialoge)
+{
+    {
+        ui::InfoBox d;
+        dialogPruefen(&d, QStringLiteral("info box"));
+    }
+    {
+        ui::FormAdaptFehlerG::Werte w;
+        w.genauX = 0.0123;
+        w.genauY = 0.0051;
+        w.limitX = w.limitY = 0.002;
+        w.zeitMax = 20;
+        ui::FormAdaptFehlerG d(w);
+        dialogPruefen(&d, QStringLiteral("adaptation error"));
+    }
+    {
+        MessKopf_G& k = app().records.GerKopf;
+        k.MessTexte.Bezeichnung = QStringLiteral("Bett links");
+        k.MessTexte.Messart = QStringLiteral("LUNQAR-Geradheit");
+        ui::FormDateiInfoG d(QStringLiteral("LINE-A.G"));
+        dialogPruefen(&d, QStringLiteral("file info"));
+    }
+    {
+        app().records.ParKopf.MessTexte.Bezeichnung = QStringLiteral("Saeule");
+        ui::FormDateiInfoP d(MessArt::Rechtwinkligkeit, QStringLiteral("SAEULE.R"));
+        dialogPruefen(&d, QStringLiteral("file info squareness"));
+    }
+    {
+        app().records.PosKopf.MessAblauf_O.Bezeichnung = QStringLiteral("Spindel");
+        ui::FormDateiInfoO d(QStringLiteral("SPINDEL.O"));
+        dialogPruefen(&d, QStringLiteral("file info position"));
+    }
+    for (auto g : {ui::ScanFenster::Empfaenger, ui::ScanFenster::Leistung, ui::ScanFenster::Entfernung}) {
+        ui::ScanFenster d(g);
+        dialogPruefen(&d, QStringLiteral("port search %1").arg(int(g)));
+    }
+    // The question before a measurement is deleted, the narrowest box with
+    // the longest title.
+    {
+        QMessageBox b;
+        ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
+                                          QStringLiteral("LUNQAR ") + DicText(5502));
+        dialogPruefen(&b, QStringLiteral("question 2038"));
+    }
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+// The test finds what it is meant to find: each of the tightest captions of
+// the settings dialogs, made one word longer, is reported by its control.
+TEST(BeschriftungPruefung, EinWortMehrWirdGefunden)
+{
+    TestUmgebung umgebung(0);
+    app().ScaleX = app().ScaleY = 1.5;
+    ui::FormOptionsH d;
+    d.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(abgeschnitteneTexte(&d).isEmpty()) << qPrintable(abgeschnitteneTexte(&d).join(QLatin1Char('\n')));
+    for (const char* name : {"lblPortNr", "LblDistoPort", "lblPfad", "LblDistoOn"}) {
+        auto* l = d.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        const QString vorher = l->text();
+        l->setText(vorher.chopped(1) + QStringLiteral(" Messung:"));
+        const QStringList befunde = abgeschnitteneTexte(&d);
+        EXPECT_EQ(befunde.size(), 1) << name << ": " << qPrintable(befunde.join(QLatin1Char('\n')));
+        EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QString::fromLatin1(name))) << name;
+        l->setText(vorher);
+    }
+    // A group box whose title outgrows it.
+    auto* rahmen = d.findChild<QGroupBox*>(QStringLiteral("FrmDisto"));
+    ASSERT_TRUE(rahmen);
+    rahmen->setTitle(rahmen->title().repeated(6));
+    const QStringList befunde = abgeschnitteneTexte(&d);
+    EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QStringLiteral("FrmDisto")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, Beschriftung, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) { return DicSpalte(i.param).toStdString(); });
+
+} // namespace
+} // namespace lunqar::test

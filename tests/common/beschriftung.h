@@ -1,0 +1,35 @@
+#pragma once
+// Captions that do not fit: every text a window shows, measured in the font
+// it is drawn in against the room its control leaves for it. A finding names
+// the window, the control (object name and class), the text and how many
+// pixels it needs and has, so a failing test says what to shorten or widen.
+//
+// Looked at: labels (one line or wrapped, plain or rich), push buttons, check
+// boxes and option buttons, group box titles, every entry of a combo box,
+// the text of a line edit, tab bars, the headings and cells of item views,
+// and the title of a top-level window against its width. A label's text is
+// also checked against the controls beside it, so a text that runs under its
+// neighbour is found even when the label itself is wide enough.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QFont;
+
+namespace lunqar::test {
+
+// The title bar the window manager draws over a dialog: its type and the
+// room its icon and its buttons take.
+QFont titelleistenSchrift();
+inline constexpr int TitelleistenRand = 120;
+
+// Everything below fenster that does not fit, one line per finding; empty
+// when every caption is whole. Pages of tab widgets and stacked widgets are
+// looked at whichever is shown; other hidden controls are not.
+QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {});
+
+// With LUNQAR_CAPTION_PICTURES set to a folder, saves the window as it is
+// laid out there (<name>.png), to look at what a test measured.
+void beschriftungsBild(QWidget* fenster, const QString& name);
+
+} // namespace lunqar::test

@@ -1,0 +1,125 @@
+// Files that belong together: whatever fails between putting the first and
+// the last in place, the old files are there again byte for byte, and
+// nothing the call wrote is left beside them.
+#include "common/test_support.h"
+#include "core/sicher_schreiben.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace lunqar {
+namespace {
+
+struct HakenWeg {
+    ~HakenWeg()
+    {
+        SetzeUmbenennHaken({});
+        SetzeSchreibHaken({});
+    }
+};
+
+QStringList alleDateien(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+class ZusammenSchreiben : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wurzel.isValid());
+        ordner = wurzel.filePath(QStringLiteral("messungen"));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        satz = ordner + QStringLiteral("/m.P");
+        linien = satz + QLatin1Char('1');
+        ASSERT_TRUE(SicherSchreiben({{linien, QByteArray("linien alt")}, {satz, QByteArray("satz alt")}}));
+        ASSERT_EQ(alleDateien(ordner), (QStringList{"m.P", "m.P1"})) << "no second name left after a save";
+    }
+    bool neuSchreiben(SchreibFehler* f)
+    {
+        return SicherSchreiben({{linien, QByteArray("linien neu, laenger")}, {satz, QByteArray("satz neu")}}, f);
+    }
+    QTemporaryDir wurzel;
+    HakenWeg weg;
+    QString ordner, satz, linien;
+};
+
+TEST_F(ZusammenSchreiben, ZweiteUmbenennungScheitertAltesPaarBleibt)
+{
+    QList<int> gefragt;
+    SetzeUmbenennHaken([&](int i, const QString&) {
+        gefragt << i;
+        return i != 1;
+    });
+    SchreibFehler f;
+    EXPECT_FALSE(neuSchreiben(&f));
+    EXPECT_EQ(gefragt, (QList<int>{0, 1}));
+    EXPECT_EQ(f.pfad, satz);
+    EXPECT_EQ(f.dateiFehler, int(QFileDevice::RenameError));
+    EXPECT_FALSE(f.beschreibung.isEmpty());
+    EXPECT_EQ(test::readAll(linien), QByteArray("linien alt"));
+    EXPECT_EQ(test::readAll(satz), QByteArray("satz alt"));
+    EXPECT_EQ(alleDateien(ordner), (QStringList{"m.P", "m.P1"}));
+}
+
+TEST_F(ZusammenSchreiben, OrdnerVerschwindetZwischenDenUmbenennungen)
+{
+    const QString woanders = wurzel.filePath(QStringLiteral("verschoben"));
+    SetzeUmbenennHaken([&](int i, const QString&) {
+        if (i == 1) {
+            EXPECT_TRUE(QDir().rename(ordner, woanders));
+        }
+        return true;
+    });
+    SchreibFehler f;
+    EXPECT_FALSE(neuSchreiben(&f));
+    EXPECT_EQ(f.nummer, 76);
+    EXPECT_FALSE(QFileInfo::exists(ordner));
+    // Where the folder went, the old pair is as it was.
+    EXPECT_EQ(test::readAll(woanders + "/m.P1"), QByteArray("linien alt"));
+    EXPECT_EQ(test::readAll(woanders + "/m.P"), QByteArray("satz alt"));
+    EXPECT_EQ(alleDateien(woanders), (QStringList{"m.P", "m.P1"}));
+}
+
+TEST_F(ZusammenSchreiben, OhneAltesPaarBleibtNichtsLiegen)
+{
+    QFile::remove(satz);
+    QFile::remove(linien);
+    SetzeUmbenennHaken([](int i, const QString&) { return i != 1; });
+    EXPECT_FALSE(neuSchreiben(nullptr));
+    EXPECT_TRUE(alleDateien(ordner).isEmpty());
+}
+
+TEST_F(ZusammenSchreiben, ErfolgErsetztBeideUndBehaeltDieRechte)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(satz).constData(), 0640), 0);
+    EXPECT_TRUE(neuSchreiben(nullptr));
+    EXPECT_EQ(test::readAll(linien), QByteArray("linien neu, laenger"));
+    EXPECT_EQ(test::readAll(satz), QByteArray("satz neu"));
+    EXPECT_EQ(alleDateien(ordner), (QStringList{"m.P", "m.P1"}));
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(satz).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0640u);
+}
+
+TEST_F(ZusammenSchreiben, VolleDisk)
+{
+    int n = 0;
+    SetzeSchreibHaken([&n](qint64 laenge) { return ++n == 2 ? laenge / 2 : laenge; });
+    SchreibFehler f;
+    EXPECT_FALSE(neuSchreiben(&f));
+    EXPECT_EQ(f.nummer, 61);
+    EXPECT_EQ(f.pfad, satz);
+    EXPECT_EQ(test::readAll(linien), QByteArray("linien alt"));
+    EXPECT_EQ(test::readAll(satz), QByteArray("satz alt"));
+    EXPECT_EQ(alleDateien(ordner), (QStringList{"m.P", "m.P1"}));
+}
+
+} // namespace
+} // namespace lunqar
