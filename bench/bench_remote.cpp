@@ -1,5 +1,7 @@
-// Remote-control costs: framing 10,000 mixed request lines, and one
-// "zorvek_start" round trip through the server on the loopback interface.
+// Remote-control costs: framing 10,000 mixed request lines, one
+// "zorvek_start" round trip through the server on the loopback interface,
+// an offsets request through the window, and 10,000 one-line requests from
+// one client answered by the window beside the bare server.
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
 #include "remote/tcp_steuerung.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <vector>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -170,6 +173,134 @@ void BM_OffsetsAnfrage(benchmark::State& state)
     sim.waitForFinished(2000);
 }
 BENCHMARK(BM_OffsetsAnfrage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// Resident memory of this process in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile[1].toLongLong() * 4 : 0;
+}
+
+bool wartenBis(const std::function<bool()>& f, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!f() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return f();
+}
+
+// Once the server has let the last client go, one client connects, writes
+// `anzahl` one-line requests at once (every second one "zorvek_stop", the
+// others unknown) and reads until every reply has come, then leaves.
+// Milliseconds from the first byte written to the last reply read; -1 when
+// they did not all come within a minute.
+double flut(quint16 port, int anzahl, const std::function<bool()>& bedient)
+{
+    if (!wartenBis([&] { return !bedient(); }, 5000))
+        return -1;
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, port);
+    if (!wartenBis([&] { return c.state() == QAbstractSocket::ConnectedState && bedient(); }, 5000))
+        return -1;
+    QByteArray anfragen;
+    qint64 erwartet = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        anfragen += i % 2 ? "zorvek_stop\r\n" : "hello\r\n";
+        erwartet += i % 2 ? 16 : 15;
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    c.write(anfragen);
+    qint64 gelesen = 0;
+    while (gelesen < erwartet && uhr.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        gelesen += c.readAll().size();
+    }
+    const double ms = double(uhr.nsecsElapsed()) / 1e6;
+    c.disconnectFromHost();
+    wartenBis([&] { return c.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    return gelesen >= erwartet ? ms : -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// 10,000 one-line requests from one client: the window shown (its log drawn
+// as it fills), against the bare server and protocol without a window, both
+// in this run, three clients one after the other each. Target: under 2 s
+// with the window, its resident memory afterwards within 5 MB of before.
+void BM_Flut10000(benchmark::State& state)
+{
+    constexpr int Anzahl = 10000;
+    QProcess sim;
+    QMap<QString, QString> pfade;
+    if (!sim::starten(sim, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"),
+                      {"--devices", "receiver", "--noise", "0"}, pfade)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    PutProfile(QStringLiteral("SerialPorts"), QStringLiteral("COM1"), pfade.value(QStringLiteral("receiver")));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PortNr"), QStringLiteral("1"));
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("BaudRate"), QStringLiteral("2"));
+    quint16 port = 0;
+    for (quint16 p = 9700; p < 9999 && !port; ++p) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, p))
+            port = p;
+    }
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("TCP_Port"), QString::number(port));
+    for (auto _ : state) {
+        std::vector<double> nackt;
+        {
+            TcpSteuerung st;
+            if (!st.starten(QHostAddress(QHostAddress::LocalHost), 0)) {
+                state.SkipWithError("cannot listen");
+                break;
+            }
+            for (int i = 0; i < 3; ++i)
+                nackt.push_back(flut(st.server().port(), Anzahl, [&] { return st.server().hatClient(); }));
+        }
+        auto* fenster = new ui::FormTcpKomm;
+        fenster->resize(1280, 1000);
+        fenster->show();
+        if (!wartenBis([&] { return fenster->eingerichtet() && fenster->steuerung().server().lauscht(); }, 5000)) {
+            state.SkipWithError("window not ready");
+            delete fenster;
+            break;
+        }
+        // One flood first, so the log is full and the view has drawn it.
+        const auto bedient = [&] { return fenster->steuerung().server().hatClient(); };
+        flut(port, Anzahl, bedient);
+        wartenBis([&] { return !fenster->logWartet(); }, 5000);
+        const qint64 vorher = residentKiB();
+        std::vector<double> mitFenster;
+        for (int i = 0; i < 3; ++i)
+            mitFenster.push_back(flut(port, Anzahl, bedient));
+        wartenBis([&] { return !fenster->logWartet(); }, 5000);
+        const qint64 nachher = residentKiB();
+        delete fenster;
+        if (std::count(nackt.begin(), nackt.end(), -1.0) + std::count(mitFenster.begin(), mitFenster.end(), -1.0)) {
+            state.SkipWithError("replies missing");
+            break;
+        }
+        state.counters["bare_ms"] = median(nackt);
+        state.counters["window_ms"] = median(mitFenster);
+        state.counters["window_max_ms"] = *std::max_element(mitFenster.begin(), mitFenster.end());
+        state.counters["ratio_window_to_bare"] = median(mitFenster) / std::max(1e-3, median(nackt));
+        state.counters["rss_before_mb"] = double(vorher) / 1024.0;
+        state.counters["rss_delta_mb"] = double(nachher - vorher) / 1024.0;
+    }
+    sim.kill();
+    sim.waitForFinished(2000);
+}
+BENCHMARK(BM_Flut10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -1,16 +1,23 @@
 // The straightness window against the simulator: the processor time of an
-// idle window polling every 31 ms, and the time from a key press on the
-// receiver to the stored point.
+// idle window polling every 31 ms, the time from a key press on the
+// receiver to the stored point, and the toolbar's measuring key against its
+// menu shortcut Ctrl+M.
 #include "fenster_leerlauf.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
+#include "core/ui/main_window.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/wire_straightness.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <memory>
@@ -103,6 +110,106 @@ void BM_TasteBisPunkt(benchmark::State& state)
 }
 BENCHMARK(BM_TasteBisPunkt)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Notes when the repaint that shows a stored point has ended: the first
+// paint of the X diagram after the point was stored, once the window's whole
+// repaint (toolbar, panels, both diagrams) is through.
+class PunktGezeigt : public QObject {
+public:
+    explicit PunktGezeigt(const QElapsedTimer& uhr) : uhr_(uhr) {}
+    void erwarten() { erwartet_ = true; }
+    qint64 ns = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (erwartet_ && e->type() == QEvent::Paint) {
+            erwartet_ = false;
+            QTimer::singleShot(0, this, [this] { ns = uhr_.nsecsElapsed(); });
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    const QElapsedTimer& uhr_;
+    bool erwartet_ = false;
+};
+
+// The toolbar's measuring key clicked (the pointer resting on it first), and
+// its menu shortcut Ctrl+M pressed (one handler), in turn, 20 each, in the
+// window as the program shows it (maximized in the main window's work area):
+// from the click or the key to the stored point on the screen. Each starts
+// right after a poll, so both wait the same for the next one. Counters: the
+// medians and their difference in ms; target: the key within 5 ms of Ctrl+M.
+// On a virtual X screen the click goes the way of a user's:
+//   QT_QPA_PLATFORM=xcb xvfb-run bench_straightness_window --benchmark_filter=KnopfGegenStrgM
+void BM_KnopfGegenStrgM(benchmark::State& state)
+{
+    auto sim = simStarten({"--noise", "0", "--x", "0.1"});
+    if (!sim) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    ui::MainWindow haupt;
+    ui::wireStraightness(haupt);
+    haupt.setGeometry(0, 0, 1280, 1000);
+    haupt.show();
+    app().records.GerKopf.DateiStand.DateiStatus = 0;
+    QPointer<FormGeradheit> f = ui::geradheitOeffnen(haupt);
+    if (!f || !wartenAuf([&] { return f->eingerichtet() && f->istOnline(); })) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    haupt.activateWindow();
+    wartenAuf([&] { return f->isActiveWindow(); });
+    FormGeradheit::pausen().nachMP = 0.0;
+    QWidget* knopf = f->findChild<QToolBar*>(QStringLiteral("tbrGeradheit"))
+                         ->widgetForAction(f->knopf(QStringLiteral("XYMP1")));
+    QWidget* diagramm = f->findChild<QWidget*>(QStringLiteral("PictureXDiagramm"));
+    QElapsedTimer uhr;
+    PunktGezeigt gezeigt(uhr);
+    diagramm->installEventFilter(&gezeigt);
+    QObject::connect(f.data(), &FormGeradheit::punktGemessen, &gezeigt, [&](int) { gezeigt.erwarten(); });
+    auto nachEinemPoll = [&] {
+        const int t0 = f->transaktionen();
+        while (f->transaktionen() == t0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    };
+    std::vector<double> perKnopf, perTaste;
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) {
+            app().records.GerKopf.MPBlock.AktMP = 1;
+            wartenAuf([&] { return f->tastenstatus() == QLatin1String("K") && knopf->isEnabled(); });
+            const bool mitKnopf = i % 2 == 0;
+            if (mitKnopf)
+                QTest::mouseMove(knopf, knopf->rect().center());
+            warten(60);
+            nachEinemPoll();
+            gezeigt.ns = -1;
+            uhr.start();
+            if (mitKnopf)
+                QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+            else
+                QTest::keyClick(f.data(), Qt::Key_M, Qt::ControlModifier);
+            while (gezeigt.ns < 0 && uhr.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+            if (gezeigt.ns < 0) {
+                state.SkipWithError("no point shown");
+                return;
+            }
+            (mitKnopf ? perKnopf : perTaste).push_back(double(gezeigt.ns) * 1e-6);
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["toolbar_ms"] = median(perKnopf);
+    state.counters["ctrl_m_ms"] = median(perTaste);
+    state.counters["difference_ms"] = median(perKnopf) - median(perTaste);
+    delete f.data();
+}
+BENCHMARK(BM_KnopfGegenStrgM)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An adaptive point against the simulator: the gap from each "j" reply to the
 // next "J" command (the window's side of the reading tick: the step, the
 // progress bar, the 15 ms timer), median over one point of about 100
@@ -163,7 +270,13 @@ BENCHMARK(BM_AdaptJAbstand)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is given (a virtual X screen for the
+    // toolbar's key as a user's click reaches it).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        // Offscreen unless a platform is given (a virtual X screen for the
+    // toolbar's key as a user's click reaches it).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     QTemporaryDir dir;
     programmEinrichten(dir);

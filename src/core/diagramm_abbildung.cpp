@@ -18,14 +18,25 @@ QString allgemein(double v)
     return ort.toString(v, 'g', 15);
 }
 
+// A value of zero or more written plain: a leading blank, "." as the point,
+// no zero before it, up to 15 significant digits.
+QString schlicht(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    return QLatin1Char(' ') + t;
+}
+
 } // namespace
 
-QString SkalenText(int k, double d)
+QString SkalenText(int k, double d, SkalenForm form)
 {
     const double wert = std::abs(k) * d;
     if (d == 0.2)
         return (k <= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Format(wert, QStringLiteral("0.0")) + ' ';
-    return (k <= 0 ? QStringLiteral("+") : QStringLiteral("-")) + allgemein(wert) + ' ';
+    return (k <= 0 ? QStringLiteral("+") : QStringLiteral("-"))
+        + (form == SkalenForm::Schlicht ? schlicht(wert) : allgemein(wert)) + ' ';
 }
 
 int GitterSchritt(int n)

@@ -32,9 +32,17 @@ struct DiagrammAbbildung {
 // surface below one pixel as one pixel.
 DiagrammAbbildung AbbildungBerechnen(double laenge, double r, double breite, double hoehe);
 
+// How a scale value is written when the step is not exactly 0.2: in its
+// shortest general form right after the sign ("+1.6 ", "+8 "; the
+// straightness window), or plain ("+ 1.6 ", "+ .8 ", "+ 8 ": a blank where a
+// minus would stand, no zero before the point; the statistics and
+// parallelism windows, as their printed protocols).
+enum class SkalenForm { Allgemein, Schlicht };
+
 // Text of the deviation scale at grid line k (-4, -2, 0, 2, 4; +k·r/5 lies
-// at the bottom): "+ 0.8 " style when the step is exactly 0.2, else "+8 ".
-QString SkalenText(int k, double d);
+// at the bottom): "+ 0.8 " style when the step is exactly 0.2, else as the
+// form says.
+QString SkalenText(int k, double d, SkalenForm form = SkalenForm::Allgemein);
 
 // Grid and number steps along the line for n MPs.
 int GitterSchritt(int n);   // vertical lines: 1, 2 or 5

@@ -80,11 +80,13 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, Dat
     const Integer aktuell = neu.MessKopf_P.LinienKopf_P.LinienNr;
     if (aktuell < 1 || aktuell > MaxLinien)
         return P_Pruefung::KopfUngueltig;
+    // The lines are counted as the store counts them, to the nearest whole
+    // record: a file shorter than half a record holds no line at all.
+    if (p_SatzAnzahl(linien.size()) == 0)
+        return P_Pruefung::KeineLinien;
     if (linien.size() % MLSatzGroesse != 0)
         return P_Pruefung::LinienUnvollstaendig;
     const qsizetype anzahl = linien.size() / MLSatzGroesse;
-    if (anzahl == 0)
-        return P_Pruefung::KeineLinien;
     if (anzahl > MaxLinien)
         return P_Pruefung::ZuVieleLinien;
     for (qsizetype k = 0; k < anzahl; ++k) {

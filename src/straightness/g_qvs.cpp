@@ -201,7 +201,15 @@ QRectF QvsFortschritt::platz(int nummer) const
     const QvsKasten& b = kaesten_[size_t(nummer)];
     const double f = faktor(N_);
     const double w = 200.0 * f;
-    return QRectF(100.0 * f + f * w * b.spalte, 250.0 + 180.0 * b.zeile, w, 180.0);
+    return QRectF(100.0 * f + f * w * b.spalte, 250.0 + ZeilenHoehe * b.zeile, w, ZeilenHoehe);
+}
+
+QRectF QvsFortschritt::umriss() const
+{
+    QRectF u;
+    for (int i = 0; i < anzahl(); ++i)
+        u = u.united(platz(i));
+    return u;
 }
 
 void QvsFortschritt::aufbauen(int S, int n, int o, int N)

@@ -173,6 +173,10 @@ public:
     // frame's inside (screen factors applied by the caller's layout).
     static double faktor(int N);
     QRectF platz(int nummer) const;
+    // The rectangle around every box of the grid (twips of the frame's
+    // inside); empty without a grid.
+    QRectF umriss() const;
+    static constexpr double ZeilenHoehe = 180.0;
     double schriftPunkte() const { return 9.0 * faktor(N_); }
 
 private:

@@ -115,12 +115,17 @@ TEST_F(FensterEinrichten, LiveDisplayShowsThePositionDialog)
     QAction* einricht = f->menue(QStringLiteral("M_EinrichtInfo"));
     ASSERT_TRUE(einricht->isEnabled());
     m_msgs.script.antworten = {MsgAntwort::Yes};
-    EXPECT_EQ(imDialog<ui::FormOptionsO>(einricht, [](ui::FormOptionsO* d) {
-                  d->liste(OName::Filter)->setCurrentIndex(2);
+    const QString filterVorher = app().records.PosKopf.KameraPort_O.Filter.text();
+    const int neu = filterVorher == QLatin1String("2") ? 3 : 2;
+    EXPECT_EQ(imDialog<ui::FormOptionsO>(einricht, [neu](ui::FormOptionsO* d) {
+                  d->liste(OName::Filter)->setCurrentIndex(neu);
                   d->druecken(ui::EinstellungsDialog::Ok);
               }),
               QStringLiteral("FormOptionsO"));
-    EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.text(), QStringLiteral("2"));
+    // The live display holds no position measurement: the setting is
+    // stored, the display measures on with the filter it was set up with.
+    EXPECT_EQ(GetProfile(QStringLiteral("MessInfo_O"), QStringLiteral("Filter"), QString()), QString::number(neu));
+    EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.text(), filterVorher);
     EXPECT_TRUE(warten([&] { return f->timer(QStringLiteral("tmrPolling"))->isActive(); }));
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QTest>
@@ -92,6 +94,16 @@ void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& a
             aktion(d);
     });
     uhr->start();
+}
+
+int dunkelsterGrauwert(QWidget* w, int rand)
+{
+    const QImage bild = w->grab().toImage();
+    int dunkel = 255;
+    for (int y = rand; y < bild.height() - rand; ++y)
+        for (int x = rand; x < bild.width() - rand; ++x)
+            dunkel = std::min(dunkel, qGray(bild.pixel(x, y)));
+    return dunkel;
 }
 
 } // namespace lunqar::test

@@ -41,4 +41,10 @@ bool warten(const std::function<bool()>& bedingung, int ms = 30000);
 // gives up after the scaled deadline.
 void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& aktion, int ms = 30000);
 
+// The darkest grey (0 black .. 255 white) a widget shows on screen inside a
+// margin of `rand` pixels, past its frame: below 80 where a dark text stands
+// on a light or coloured ground, the ground's own grey where the text is as
+// pale as the ground.
+int dunkelsterGrauwert(QWidget* w, int rand = 4);
+
 } // namespace lunqar::test

@@ -27,6 +27,19 @@ TEST_F(DiagrammAbbildungTest, ScaleTexts)
         EXPECT_EQ(SkalenText(ks[i], 2.0), um[i]);
     }
     EXPECT_EQ(SkalenText(-4, 0.4), QStringLiteral("+1.6 "));
+
+    // Written plain: a blank after the sign, no zero before the point; a
+    // step of 0.2 keeps its one decimal.
+    struct Fall {
+        double d;
+        const char* texte[5];
+    };
+    for (const Fall& f : {Fall{0.4, {"+ 1.6 ", "+ .8 ", "+ 0 ", "- .8 ", "- 1.6 "}},
+                          Fall{0.2, {"+ 0.8 ", "+ 0.4 ", "+ 0.0 ", "- 0.4 ", "- 0.8 "}},
+                          Fall{10, {"+ 40 ", "+ 20 ", "+ 0 ", "- 20 ", "- 40 "}},
+                          Fall{0.04, {"+ .16 ", "+ .08 ", "+ 0 ", "- .08 ", "- .16 "}}})
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(SkalenText(ks[i], f.d, SkalenForm::Schlicht), QString::fromLatin1(f.texte[i])) << f.d;
 }
 
 TEST_F(DiagrammAbbildungTest, GridAndNumberSteps)

@@ -255,6 +255,21 @@ TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
     EXPECT_EQ(DicTextAnsi(3048), "[#3048]");
 }
 
+TEST_F(DictionaryTest, SettingsTextFitsEveryKind)
+{
+    // Text 2037 heads the settings dialog of every kind ("<2037>: <kind>")
+    // and is the settings key's tooltip in every window: it names no kind.
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        const QString text = DicText(2037);
+        EXPECT_FALSE(text.startsWith("[#")) << sprache;
+        for (const int art : {501, 502, 503, 505, 507})
+            EXPECT_FALSE(text.contains(DicText(art), Qt::CaseInsensitive))
+                << sprache << ": " << text.toStdString() << " names " << DicText(art).toStdString();
+    }
+}
+
 TEST_F(DictionaryTest, MountingTexts)
 {
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));

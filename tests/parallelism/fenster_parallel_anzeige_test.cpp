@@ -183,6 +183,22 @@ TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatist
     app().MassArt = 0;
 }
 
+TEST_F(ParallelAnzeigeFenster, StatusUndPositionAufEinenBlickLesbar)
+{
+    FormParallel* f = oeffnen(dateiSchreiben());
+    ASSERT_NE(f, nullptr);
+    // The intensity line starts red, as before any reading.
+    QLabel* status = f->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->palette().color(status->backgroundRole()), QColor(255, 0, 0));
+    // The disabled position box shows its number dark on its grey.
+    QLineEdit* position = f->findChild<QLineEdit*>(QStringLiteral("txtDistanz"));
+    ASSERT_NE(position, nullptr);
+    ASSERT_FALSE(position->isEnabled());
+    ASSERT_FALSE(position->text().trimmed().isEmpty());
+    EXPECT_LT(dunkelsterGrauwert(position), 80) << position->text().toStdString();
+}
+
 TEST_F(ParallelAnzeigeFenster, BereichsleistenZoomReferenzpunkteUndGitter)
 {
     ASSERT_TRUE(simStarten({}));

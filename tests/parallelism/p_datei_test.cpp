@@ -441,7 +441,11 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
         {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, 1106, true},
         {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, 1106, false},
         {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, 1106, false},
-        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, 1107, false},
+        // Counted to the nearest whole record, halves to even: below one half
+        // no line at all, above it an incomplete one.
+        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, 1106, false},
+        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, 1106, false},
+        {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, 1107, false},
         {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, 1107, false},
         {"27 lines", [](QByteArray&, QByteArray& l, bool&) {
              const QByteArray r = l.left(6126);

@@ -81,6 +81,15 @@ TEST(PDiagrammMaler, HintergrundBleibtBisBereichOderGroesseWechseln)
     EXPECT_EQ(d.bild().size(), QSize(600, 200));
 }
 
+TEST(PDiagrammMaler, SkalaSchlichtMitLeerzeichenNachDemVorzeichen)
+{
+    // ±5um: step 1, the values written plain after their sign.
+    Linie l = linie({0.001, 0.003, -0.002, 0.002});
+    PDiagramm d(true);
+    d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);
+    EXPECT_EQ(d.rahmen().skalenTexte(), QStringList({"+ 4 ", "+ 2 ", "+ 0 ", "- 2 ", "- 4 "}));
+}
+
 TEST(PDiagrammMaler, KurveRotLueckeGelb)
 {
     Linie l = linie({0.001, 0.002, LeerWert, LeerWert, 0.003, 0.001});

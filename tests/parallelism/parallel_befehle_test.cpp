@@ -255,6 +255,23 @@ TEST_F(PBefehle, OeffnenLaedtDieDateiBeschaedigteDateienHaltenDieOffeneMessung)
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.004);
 }
 
+TEST_F(PBefehle, KopierteDateiHeisstWieDieGeoeffnete)
+{
+    // The record still names the file it was written as; the measurement
+    // names the copy it was opened from.
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    msg.script.dateiAntworten.push_back(pfad("Bett_rechts.P"));
+    b.speichernUnter();
+    ASSERT_TRUE(QFile::copy(pfad("Bett_rechts.P"), pfad("p2.P")));
+    ASSERT_TRUE(QFile::copy(pfad("Bett_rechts.P1"), pfad("p2.P1")));
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    msg.script.dateiAntworten.push_back(pfad("p2.P"));
+    b.oeffnen();
+    ASSERT_EQ(uebernommen, 1);
+    EXPECT_EQ(ui::p_DokumentPfad(), pfad("p2.P"));
+    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), pfad("p2.P"));
+}
+
 TEST_F(PBefehle, DieArtKommtVomLetztenBuchstabenDerDatei)
 {
     EXPECT_EQ(ui::p_ArtVonDatei("/m/a.R"), MessArt::Rechtwinkligkeit);

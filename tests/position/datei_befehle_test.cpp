@@ -101,6 +101,22 @@ TEST_F(PositionDateiBefehle, SaveAsWritesRecordAndPointsAndReopens)
     EXPECT_EQ(ui::o_DokumentPfad(), pfad("SPINDEL.O"));
 }
 
+TEST_F(PositionDateiBefehle, CopiedFileIsNamedByWhereItWasOpened)
+{
+    // The record still names the file it was written as; the measurement
+    // names the copy it was opened from.
+    ODateiBefehle b(anschluss());
+    msg.script.dateiAntworten.push_back(pfad("Bett_rechts.O"));
+    b.speichern();
+    ASSERT_TRUE(QFile::copy(pfad("Bett_rechts.O"), pfad("p2.O")));
+    ASSERT_TRUE(QFile::copy(pfad("Bett_rechts.O1"), pfad("p2.O1")));
+    kopf().DateiStand.Geaendert = 0;
+    b.oeffnen(pfad("p2.O"));
+    ASSERT_EQ(uebernommen, 1);
+    EXPECT_EQ(ui::o_DokumentPfad(), pfad("p2.O"));
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), pfad("p2.O"));
+}
+
 TEST_F(PositionDateiBefehle, CancelledFileInfoWritesNothingAndKeepsThePath)
 {
     ODateiBefehle b(anschluss());

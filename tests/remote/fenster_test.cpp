@@ -17,7 +17,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QColor>
+#include <QListView>
+#include <QSignalSpy>
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -146,12 +150,11 @@ protected:
         return !starten || fragen(*m_c, "zorvek_start\r\n", Ok);
     }
 
-    QStringList logTexte(FormTcpKomm* f) const
+    // The log as the window shows it, once its view has caught up.
+    static QStringList logTexte(FormTcpKomm* f)
     {
-        QStringList t;
-        for (int i = 0; i < f->log()->count(); ++i)
-            t << f->log()->item(i)->text();
-        return t;
+        EXPECT_TRUE(warteBis([f] { return !f->logWartet(); }));
+        return f->logTexte();
     }
 
     test::TestUmgebung m_umgebung;
@@ -381,6 +384,166 @@ TEST_F(TcpFensterTest, CloseTakesTwoStepsAndClosesPortAndListener)
     TcpClient spaet;
     spaet.socket().connectToHost(QHostAddress::LocalHost, m_port);
     EXPECT_TRUE(warteBis([&spaet] { return spaet.socket().state() == QAbstractSocket::UnconnectedState; }));
+}
+
+namespace {
+
+// What a peer is owed for a byte stream, worked out apart from the framer:
+// one reply per CR-ended line of at least two bytes (a LF right after a CR
+// belongs to that CR), and one for a text of two bytes or more after the
+// last CR once the peer falls quiet.
+int antwortZahl(const QByteArray& strom)
+{
+    int n = 0;
+    qsizetype laenge = 0;
+    bool nachCr = false;
+    for (const char b : strom) {
+        if (nachCr && b == '\n') {
+            nachCr = false;
+            continue;
+        }
+        nachCr = false;
+        if (b == '\r') {
+            n += laenge >= 2 ? 1 : 0;
+            laenge = 0;
+            nachCr = true;
+        } else {
+            ++laenge;
+        }
+    }
+    return n + (laenge >= 2 ? 1 : 0);
+}
+
+// Lines of every length from 0 to 80 bytes of lower-case letters (never a
+// command), ended by CR, CR LF, a lone LF or nothing (the last two run on
+// into the next line), `runden` times over.
+QByteArray zeilenJederLaenge(int runden)
+{
+    QByteArray s;
+    const char* const enden[] = {"\r", "\r\n", "\n", ""};
+    for (int r = 0; r < runden; ++r)
+        for (int laenge = 0; laenge <= 80; ++laenge)
+            for (const char* ende : enden)
+                s += QByteArray(laenge, char('a' + (laenge + r) % 25)) + ende;
+    return s + '\r';
+}
+
+// Lines of 2 to 60 random bytes (NUL, LF and bytes above 127 among them),
+// ended by CR or CR LF; none starts with the LF a CR before it would take.
+QByteArray kaputteZeilen(int anzahl)
+{
+    QRandomGenerator zufall(31);
+    QByteArray s;
+    for (int i = 0; i < anzahl; ++i) {
+        QByteArray z(int(zufall.bounded(2, 61)), '\0');
+        for (char& b : z) {
+            do
+                b = char(zufall.bounded(256));
+            while (b == '\r');
+        }
+        if (z[0] == '\n')
+            z[0] = '#';
+        s += z + (i % 2 ? "\r\n" : "\r");
+    }
+    return s;
+}
+
+} // namespace
+
+TEST_F(TcpFensterTest, FloodOfLinesOfEveryLengthIsAnsweredAndTheNextClientServed)
+{
+    ASSERT_TRUE(bereit({}, false));
+    FormTcpKomm* f = m_f;
+    const QByteArray strom = zeilenJederLaenge(100);
+    const int n = antwortZahl(strom);
+    ASSERT_GT(n, 10000);
+    m_c->schreiben(strom);
+    // The window answers at the speed of the wire: a screen that draws every
+    // entry would take minutes here.
+    ASSERT_TRUE(m_c->warteAufBytes(qsizetype(n) * Nein.size(), 60000))
+        << m_c->empfangen().size() << " of " << qsizetype(n) * Nein.size() << " bytes";
+    EXPECT_EQ(m_c->empfangen(), Nein.repeated(n));
+    // The log shows the newest entries, never more than it keeps.
+    const QStringList log = logTexte(f);
+    EXPECT_EQ(log.size(), TcpSteuerung::MaxLog);
+    EXPECT_EQ(log.last(), QStringLiteral("reply>zorvek_failed"));
+
+    // The client goes; the next one is served from a clean log.
+    m_c->socket().disconnectFromHost();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    auto neu = verbinden(f);
+    EXPECT_TRUE(fragen(*neu, "zorvek_start\r\n", Ok));
+    EXPECT_EQ(logTexte(f), QStringList({"request>zorvek_start", "reply>zorvek_succeed"}));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(TcpFensterTest, MalformedFloodFromSeveralClientsServesOne)
+{
+    ASSERT_TRUE(bereit({}, false));
+    FormTcpKomm* f = m_f;
+    const int anzahl = 10000;
+    const QByteArray strom = kaputteZeilen(anzahl);
+    // Two more clients flood at the same time: closed without a byte.
+    std::vector<std::unique_ptr<TcpClient>> andere;
+    for (int i = 0; i < 2; ++i) {
+        andere.push_back(std::make_unique<TcpClient>());
+        andere.back()->socket().connectToHost(QHostAddress::LocalHost, m_port);
+    }
+    for (auto& a : andere)
+        a->schreiben(strom);
+    m_c->schreiben(strom);
+    ASSERT_TRUE(m_c->warteAufBytes(qsizetype(anzahl) * Nein.size(), 60000))
+        << m_c->empfangen().size() << " of " << qsizetype(anzahl) * Nein.size() << " bytes";
+    EXPECT_EQ(m_c->empfangen(), Nein.repeated(anzahl));
+    for (auto& a : andere) {
+        EXPECT_TRUE(a->warteAufTrennung(10000));
+        EXPECT_TRUE(a->empfangen().isEmpty());
+    }
+    EXPECT_EQ(logTexte(f).size(), TcpSteuerung::MaxLog);
+
+    m_c.reset();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    auto neu = verbinden(f);
+    EXPECT_TRUE(fragen(*neu, "zorvek_stop\r\n", Ok));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+TEST_F(TcpFensterTest, LogViewFollowsInBatchesWithRowsOfOneHeight)
+{
+    ASSERT_TRUE(simStarten({}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    const QStringList anfang = logTexte(f);
+    ASSERT_GE(anfang.size(), 2);
+    EXPECT_EQ(anfang[0], QStringLiteral("TCP/IP Communcation Control Screen"));
+    QListView* v = f->log();
+    QAbstractItemModel* m = v->model();
+    // Every row has the height of the list's font, the heading's too: a new
+    // row never makes the view measure the others.
+    EXPECT_TRUE(v->uniformItemSizes());
+    const int hoehe = v->visualRect(m->index(1, 0)).height();
+    EXPECT_GT(hoehe, 0);
+    EXPECT_EQ(v->visualRect(m->index(0, 0)).height(), hoehe);
+
+    // 3000 requests handed over at once, as one read of a flooding client
+    // gives them: the view hears of them only afterwards, in one step.
+    QSignalSpy eingefuegt(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy entfernt(m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy neu(m, &QAbstractItemModel::modelReset);
+    TcpServer& server = f->steuerung().server();
+    for (int i = 0; i < 3000; ++i)
+        emit server.zeileEmpfangen(TcpZeile{"line " + QByteArray::number(i), false});
+    EXPECT_EQ(eingefuegt.count() + entfernt.count() + neu.count(), 0);
+    const QStringList log = logTexte(f);
+    EXPECT_LE(eingefuegt.count() + entfernt.count() + neu.count(), 2);
+    ASSERT_EQ(log.size(), TcpSteuerung::MaxLog);
+    // Two entries a request: the last 500 requests with their replies.
+    EXPECT_EQ(log.first(), QStringLiteral("request>line 2500"));
+    EXPECT_EQ(log.last(), QStringLiteral("reply>zorvek_failed"));
+    // Each row in the colour it was added with.
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+    EXPECT_EQ(v->visualRect(m->index(TcpSteuerung::MaxLog - 1, 0)).height(), hoehe);
 }
 
 // The picture of the documentation (make screenshot): the window with a log.

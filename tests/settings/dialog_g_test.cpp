@@ -3,10 +3,13 @@
 // open measurement reached through the open-window interface.
 #include "einstellungs_fixture.h"
 
+#include "common/test_support.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "core/offene_fenster.h"
+#include "core/formate.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
 #include "straightness/mp_positionen.h"
@@ -190,6 +193,9 @@ TEST_F(GDialog, ZollUnberuehrtBleibtGetipptWirdUmgerechnet)
         d.feld(Distanz)->setText("100");
         d.feld(XGesamt)->setText("2.00");
         d.druecken(EinstellungsDialog::Ok);
+        // An empty reference length shows "0.0" in inches; untouched, it
+        // is written back empty and not refused.
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
     }
     EXPECT_EQ(wert("MessInfo_G", "Distanz"), " 2540");
     EXPECT_EQ(wert("Toleranz_G", "XGesamt"), " 0.0508");
@@ -237,6 +243,26 @@ TEST_F(GDialog, MehrsegmentGanzGruenSonstRotUndGesperrt)
     EXPECT_EQ(d.feld(AnzMPs)->text(), "2");
 }
 
+TEST_F(GDialog, SegmentZahlAufGruenUndRotLesbar)
+{
+    standardBaum();
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    setzen("MessInfo_G", "AnzMPs", "20");
+    setzen("MessInfo_G", "AnzSegment", "2");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+    FormOptionsG d;
+    zeigen(d);
+    ASSERT_FALSE(d.segmentZahlRot());
+    // The points per segment: a result, dark on its green or red.
+    EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "green";
+    tippen(d.feld(AnzMPs), "21");
+    tippen(d.feld(AnzSegment), "3");
+    d.feld(Ueberlappung)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(d.segmentZahlRot());
+    EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "red";
+}
+
 TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)
 {
     standardBaum();
@@ -276,6 +302,120 @@ TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)
     EXPECT_EQ(r.GerX.Werte[1], LeerWert);
     EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 6);
     EXPECT_DOUBLE_EQ(r.GerKopf.MPBlock.MPAbstand, 200.0);
+}
+
+// The count, the length and the spacing typed back and forth in every order:
+// each accepted entry moves what follows from it, an entry typed back to
+// what was loaded included, and OK stores what the boxes show.
+TEST_F(GDialog, VerknuepfteFelderFolgenJederAngenommenenEingabe)
+{
+    struct Eingabe {
+        int feld;
+        const char* text;
+    };
+    struct Fall {
+        std::vector<Eingabe> eingaben;
+        const char* anzahl;
+        const char* distanz;
+        const char* abstand;
+        size_t meldungen;
+    };
+    const Fall faelle[] = {
+        {{{AnzMPs, "7"}, {AnzMPs, "20"}}, "20", "2500.0", "131.6", 0},
+        {{{Distanz, "3000"}, {Distanz, "2500"}}, "20", "2500.0", "131.6", 0},
+        {{{AnzMPs, "7"}, {Distanz, "3000"}, {AnzMPs, "20"}}, "20", "3000.0", "157.9", 0},
+        {{{Distanz, "3000"}, {AnzMPs, "7"}, {Distanz, "2500"}, {AnzMPs, "20"}}, "20", "2500.0", "131.6", 0},
+        {{{AeqDistanz, "100"}, {AeqDistanz, "131.6"}}, "20", "2500.4", "131.6", 0},
+        {{{AnzMPs, "7"}, {AeqDistanz, "100"}, {AnzMPs, "20"}}, "20", "600.0", "31.6", 0},
+        {{{AeqDistanz, "100"}, {AnzMPs, "7"}, {AeqDistanz, "416.7"}}, "7", "2500.2", "416.7", 0},
+        // A rejected entry moves nothing; typed back, nothing moves again.
+        {{{AnzMPs, "7"}, {AnzMPs, "300"}, {AnzMPs, "7"}}, "7", "2500.0", "416.7", 1},
+        {{{AnzMPs, "300"}, {AnzMPs, "20"}}, "20", "2500.0", "131.6", 1},
+    };
+    standardBaum();
+    for (const Fall& fall : faelle) {
+        std::string spur;
+        for (const Eingabe& e : fall.eingaben)
+            spur += std::to_string(e.feld) + ":" + e.text + " ";
+        SCOPED_TRACE(spur);
+        setzen("MessInfo_G", "AnzMPs", "20");
+        setzen("MessInfo_G", "Distanz", "2500");
+        setzen("MessInfo_G", "Aeq_Distanz", "131.6");
+        m_msgs.script.boxes.clear();
+        FormOptionsG d;
+        zeigen(d);
+        ASSERT_EQ(d.feld(AeqDistanz)->text(), "131.6");
+        for (const Eingabe& e : fall.eingaben) {
+            tippen(d.feld(e.feld), QString::fromLatin1(e.text));
+            QTest::keyClick(d.feld(e.feld), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(m_msgs.script.boxes.size(), fall.meldungen);
+        EXPECT_EQ(d.feld(AnzMPs)->text(), fall.anzahl);
+        EXPECT_EQ(d.feld(Distanz)->text(), fall.distanz);
+        EXPECT_EQ(d.feld(AeqDistanz)->text(), fall.abstand);
+        d.druecken(EinstellungsDialog::Ok);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(wert("MessInfo_G", "AnzMPs").trimmed(), fall.anzahl);
+        EXPECT_NEAR(StrToDbl(wert("MessInfo_G", "Distanz")), StrToDbl(fall.distanz), 0.05);
+        EXPECT_NEAR(StrToDbl(wert("MessInfo_G", "Aeq_Distanz")), StrToDbl(fall.abstand), 0.05);
+    }
+}
+
+// OK pressed while the focus is still in the changed box (Enter, a
+// shortcut): the spacing follows the count before anything is stored.
+TEST_F(GDialog, OkOhneVerlassenNimmtDieFolgenMit)
+{
+    standardBaum();
+    setzen("MessInfo_G", "AnzMPs", "20");
+    setzen("MessInfo_G", "Distanz", "2500");
+    setzen("MessInfo_G", "Aeq_Distanz", "131.6");
+    FormOptionsG d;
+    d.feld(AnzMPs)->setText("7");
+    d.druecken(EinstellungsDialog::Ok);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "416.7");
+    EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "7");
+    EXPECT_NEAR(StrToDbl(wert("MessInfo_G", "Aeq_Distanz")), 416.7, 0.05);
+}
+
+// Apply and OK check every box the user can reach, also one left as it was
+// loaded: a stored overlap of 1 (range 2 .. points - 1) is refused on its
+// page and nothing is written; switched off, the segment boxes are not asked.
+TEST_F(GDialog, ApplyPrueftAuchGeladeneWerte)
+{
+    standardBaum();
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    setzen("MessInfo_G", "AnzMPs", "21");
+    setzen("MessInfo_G", "AnzSegment", "2");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "1");
+    const QStringList vorher = zeilen();
+    {
+        FormOptionsG d;
+        zeigen(d);
+        ASSERT_FALSE(d.segmentZahlRot());
+        d.druecken(EinstellungsDialog::Uebernehmen);
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+        EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range:  2 .. 20");
+        EXPECT_EQ(d.tabs()->currentWidget(), d.seite("TabQVS"));
+        EXPECT_EQ(QApplication::focusWidget(), d.feld(Ueberlappung));
+        EXPECT_EQ(zeilen(), vorher);
+        d.druecken(EinstellungsDialog::Ok);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(zeilen(), vorher);
+        tippen(d.feld(Ueberlappung), "3");
+        d.druecken(EinstellungsDialog::Ok);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(wert("MessInfo_G", "AnzMP_Ueberlappung"), "3");
+    }
+    setzen("MessInfo_G", "QVS_ON", "0");
+    setzen("MessInfo_G", "AnzMP_Ueberlappung", "1");
+    m_msgs.script.boxes.clear();
+    FormOptionsG d;
+    d.druecken(EinstellungsDialog::Ok);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    EXPECT_EQ(wert("MessInfo_G", "AnzMP_Ueberlappung"), "1");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/binary_io.h"
 #include "core/offene_fenster.h"
 #include "core/ui/main_window.h"
+#include "position/ui/form_position.h"
 #include "settings/o_einstellungen.h"
 #include "settings/ui/form_options_h.h"
 #include "settings/ui/form_options_o.h"
@@ -131,8 +132,8 @@ TEST_F(ODialog, AutomatikwerteDesKopfs)
 TEST_F(ODialog, OffeneMessungFiltertUndMontageAusDemKopf)
 {
     standardBaum();
-    OffenePosition fenster;
-    fensterAnmelden(MessArt::Position, &fenster);
+    // The position window, open (its measurement) but not shown.
+    ui::FormPosition fenster;
     MessKopf_O& kopf = app().records.PosKopf;
     kopf.KameraPort_O.Filter = QStringLiteral("3");
     kopf.KameraPort_O.Montage = 1;
@@ -187,6 +188,63 @@ TEST_F(ODialog, OffeneMessungFiltertUndMontageAusDemKopf)
         EXPECT_EQ(h.liste(HName::Montage)->currentIndex(), 2);
         EXPECT_EQ(h.liste(HName::Filter)->currentIndex(), 3);
     }
+    FormOptionsO::offsetLoesen() = {};
+}
+
+// Another window of the position kind (the live display, the environment
+// analysis) holds no position measurement: the dialogs write the settings
+// only, show the ports and the distance meter editable, and leave the live
+// header, the series and the measuring time alone.
+TEST_F(ODialog, AndererPositionsartigerFensterIstKeineOffeneMessung)
+{
+    standardBaum();
+    OffenePosition fenster;
+    fensterAnmelden(MessArt::Position, &fenster);
+    MessKopf_O& kopf = app().records.PosKopf;
+    kopf.KameraPort_O.Filter = QStringLiteral("0");
+    kopf.KameraPort_O.Montage = 0;
+    kopf.NKStellen = 3;
+    kopf.MessAblauf_O.AnzPunkte = 1;
+    app().AktFilter = QStringLiteral("0");
+    const MessKopf_O vorher = kopf;
+    int geloest = 0;
+    FormOptionsO::offsetLoesen() = [&geloest] { ++geloest; };
+    {
+        FormOptionsO d;
+        EXPECT_FALSE(d.schalter(OName::AutoOn)->isEnabled());
+        for (int i : {OFeld::DistoPortNr, OFeld::DistoIntervall}) {
+            EXPECT_TRUE(d.feld(i)->isEnabled()) << i;
+            EXPECT_FALSE(d.feld(i)->isHidden()) << i;
+        }
+        EXPECT_TRUE(d.liste(OName::DistoBps)->isEnabled());
+        EXPECT_FALSE(d.liste(OName::DistoBps)->isHidden());
+        // The lists show the settings, not the header.
+        EXPECT_EQ(d.liste(OName::Filter)->currentIndex(), 2);
+        d.liste(OName::Montage)->setCurrentIndex(2);
+        d.liste(OName::AnzStellen)->setCurrentIndex(1);
+        d.feld(OFeld::DistoPortNr)->setText("7");
+        d.druecken(EinstellungsDialog::Ok);
+    }
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    EXPECT_EQ(geloest, 0);
+    EXPECT_EQ(kopf.KameraPort_O.Montage, 0);
+    EXPECT_EQ(kopf.KameraPort_O.Filter.voll(), vorher.KameraPort_O.Filter.voll());
+    EXPECT_EQ(kopf.NKStellen, 3);
+    EXPECT_EQ(kopf.MessAblauf_O.AnzPunkte, 1);
+    EXPECT_EQ(app().AktFilter, "0");
+    EXPECT_EQ(wert("MessInfo_O", "Montage"), " 2");
+    EXPECT_EQ(wert("LunqarInfo", "NKStellen"), " 1");
+    EXPECT_EQ(wert("LunqarInfo", "DistoPortNr"), "7");
+    {
+        // The device dialog likewise: ports editable, the header left alone.
+        ui::FormOptionsH h;
+        EXPECT_TRUE(h.feld(HFeld::PortNr)->isEnabled());
+        EXPECT_FALSE(h.feld(HFeld::DistoPortNr)->isHidden());
+        h.liste(HName::Montage)->setCurrentIndex(3);
+        h.druecken(EinstellungsDialog::Ok);
+    }
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    EXPECT_EQ(kopf.KameraPort_O.Montage, 0);
     FormOptionsO::offsetLoesen() = {};
     fensterAbmelden(MessArt::Position, &fenster);
 }

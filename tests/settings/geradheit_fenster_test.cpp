@@ -115,5 +115,55 @@ TEST_F(GeradheitEinrichten, FrageNeinBehaeltDenPunktJaBeginntNeu)
     EXPECT_FALSE(z->isVisible());
 }
 
+// Yes to the restart: the window stands at MP 1 and shows MP 1's position,
+// not that of the MP it stood at before, and the total length of the new line.
+TEST_F(GeradheitEinrichten, NeustartZeigtDiePositionVonMP1)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PortNr", "9");
+    setzen("MessInfo_G", "AnzMPs", "5");
+    setzen("MessInfo_G", "Distanz", "1000");
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    SharedRecords& r = app().records;
+    r.GerX.Werte[1] = 0.012;   // one point stored
+    f->knopf("ZR")->trigger();
+    ASSERT_EQ(r.GerKopf.MPBlock.AktMP, 2);
+    auto* pos = f->findChild<QLineEdit*>("txtDistanz");
+    auto* posLabel = f->findChild<QLabel*>("lblDistanzAct");
+    ASSERT_NE(pos, nullptr);
+    ASSERT_NE(posLabel, nullptr);
+    EXPECT_EQ(pos->text(), "250");
+    r.GerKopf.DateiStand.Geaendert = 0;
+
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    einrichten(f, "7");
+    EXPECT_EQ(r.GerKopf.MPBlock.AktMP, 1);
+    EXPECT_EQ(pos->text(), "0");
+    EXPECT_EQ(posLabel->text(), "0");
+    EXPECT_EQ(f->findChild<QLabel*>("lblDistanzMax")->text(), "1000 mm");
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 7);
+
+    // Cancelled, the dialog changes nothing: no step, nothing marked modified.
+    f->knopf("ZR")->trigger();
+    r.GerKopf.DateiStand.Geaendert = 0;
+    auto schliessen = std::make_shared<std::function<void()>>();
+    *schliessen = [schliessen] {
+        auto* d = qobject_cast<FormOptionsG*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(20, *schliessen);
+            return;
+        }
+        d->druecken(ui::EinstellungsDialog::Abbrechen);
+        *schliessen = nullptr;
+    };
+    QTimer::singleShot(20, *schliessen);
+    f->menue("M_EinrichtInfo")->trigger();
+    EXPECT_EQ(r.GerKopf.MPBlock.AktMP, 2);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 7);
+    EXPECT_EQ(pos->text(), "167");
+    EXPECT_EQ(r.GerKopf.DateiStand.Geaendert, 0);
+}
+
 } // namespace
 } // namespace lunqar::test

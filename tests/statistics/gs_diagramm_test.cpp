@@ -5,7 +5,9 @@
 #include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "statistics/gs_diagramm.h"
+#include "statistics/ui/gs_maler.h"
 
+#include <QFont>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,16 @@ TEST_F(GsDiagramm, PanelsDesBeispiels)
     EXPECT_NEAR(w.mpMittel[4], -0.002, 1e-12);
     EXPECT_DOUBLE_EQ(set.aktX().Bereich.HandBereich, 0.005);
     EXPECT_EQ(set.aktX().StatBlock_G.LokalStartMP, 3);
+}
+
+TEST_F(GsDiagramm, SkalaSchlichtWieImProtokoll)
+{
+    // ±5um: step 1; each value plain after its sign, as the protocol prints it.
+    ui::GsMaler maler;
+    maler.zeichne(QSize(833, 260), QFont(QStringLiteral("Arial"), 7), set.Kopf, set.aktX(), set.StatX,
+                  set.StatDateiAnz, xMax, 0, true);
+    ASSERT_EQ(p(maler.werte(), GsPanel::Bereich), "[±5um]");
+    EXPECT_EQ(maler.rahmen().skalenTexte(), QStringList({"+ 4 ", "+ 2 ", "+ 0 ", "- 2 ", "- 4 "}));
 }
 
 TEST_F(GsDiagramm, StatistikJeMessPunkt)

@@ -245,6 +245,31 @@ TEST_F(DateiBefehle, OpenTakesAGoodFileOver)
     EXPECT_EQ(ui::g_DokumentPfad(), pfad("A.G"));
 }
 
+TEST_F(DateiBefehle, CopiedFileIsNamedByWhereItWasOpened)
+{
+    // Written under one name, then copied: the record still holds the first.
+    {
+        GDateiBefehle b(anschluss());
+        msg.script.dateiAntworten.push_back(pfad("Bett_rechts.G"));
+        ASSERT_TRUE(b.SpeichernUnter_G());
+    }
+    ASSERT_TRUE(QFile::copy(pfad("Bett_rechts.G"), pfad("p2.G")));
+    kopf().DateiStand.Geaendert = 0;
+    GDateiBefehle b(anschluss());
+    msg.script.dateiAntworten.push_back(pfad("p2.G"));
+    b.oeffnen();
+    ASSERT_EQ(uebernommen, 1);
+    EXPECT_EQ(ui::g_DokumentPfad(), pfad("p2.G"));
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), pfad("p2.G"));
+    // Saving proposes the name of the file shown.
+    kopf().DateiStand.Geaendert = -1;
+    msg.script.dateiAntworten.clear(); // the dialog cancelled
+    b.speichern();
+    ASSERT_FALSE(msg.script.dateiAnfragen.empty());
+    EXPECT_TRUE(msg.script.dateiAnfragen.back().speichern);
+    EXPECT_EQ(msg.script.dateiAnfragen.back().dateiName, QStringLiteral("p2.G"));
+}
+
 TEST_F(DateiBefehle, RefusedFileKeepsTheMeasurementAndItsPath)
 {
     const QString alt = ui::g_DokumentPfad();

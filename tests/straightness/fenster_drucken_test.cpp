@@ -8,11 +8,13 @@
 #include "core/ui/main_window.h"
 #include "printing/ui/form_druck_info.h"
 #include "printing/ui/wire_printing.h"
+#include "straightness/g_global.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -93,6 +95,44 @@ TEST_F(GeradheitDrucken, MenueUndTasteDruckenDieMessungAlsPdf)
     f->knopf("DRUCKEN")->trigger();
     EXPECT_EQ(pfadZeile, QStringLiteral("*.G"));
     EXPECT_FALSE(QFileInfo::exists(pdf));
+    delete f;
+}
+
+// A file copied or renamed after it was written still holds the path it was
+// written to; its protocol names the file it was opened from.
+TEST_F(GeradheitDrucken, ProtocolNamesTheFileOpenedNotThePathInItsRecord)
+{
+    QPointer<ui::FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    MessKopf_G& k = app().records.GerKopf;
+    k.DruckSchalter_G = {-1, 0, 0, 0};
+    ui::g_DokumentPfadSetzen(QStringLiteral("C:\\Messungen\\Bett_rechts.G"));
+    QString datei = m_umgebung.pfad(QStringLiteral("p2.G"));
+    ASSERT_TRUE(g_DateiSpeichern(datei));
+    QFile geschrieben(datei);
+    ASSERT_TRUE(geschrieben.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(geschrieben.readAll().contains("C:\\Messungen\\Bett_rechts.G"));
+    k.DateiStand.Geaendert = 0;
+
+    m_msgs.script.dateiAntworten.push_back(datei);
+    f->dateiBefehle().oeffnen();
+    ASSERT_EQ(k.DateiStand.DateiStatus, 1);
+    EXPECT_EQ(ui::g_DokumentPfad(), datei);
+    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("p2.G")));
+
+    const QString pdf = m_umgebung.pfad(QStringLiteral("p2.pdf"));
+    qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());
+    QString pfadZeile;
+    imDialogDruecken(0, &pfadZeile);
+    f->menue("M_ProtokollDrucken")->trigger();
+    EXPECT_EQ(pfadZeile, QStringLiteral("p2.G"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QByteArray text = p.readAllStandardOutput();
+    EXPECT_TRUE(text.contains("p2.G"));
+    EXPECT_FALSE(text.contains("Bett_rechts"));
     delete f;
 }
 

@@ -13,9 +13,11 @@
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/qvs_gitter.h"
+#include "straightness/ui/qvs_liste.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -226,6 +229,10 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
             EXPECT_TRUE(q.gespeichert());
             EXPECT_TRUE(q.bildAlle()->isVisible());
             EXPECT_TRUE(q.knopf(QvsTaste::Kalk)->isEnabled());
+            // Its Yes joins nothing yet, it makes the join key usable: the
+            // question does not promise a join "now" ("jetzt").
+            EXPECT_TRUE(f->qvsAktiv());
+            EXPECT_FALSE(DicText(3310).contains(QStringLiteral("jetzt"))) << DicText(3310).toStdString();
         }
         EXPECT_EQ(f->windowTitle(), DicText(5500) + " [" + QDir(m_umgebung.ordner()).filePath(QString("Welle_SE%1.G").arg(s)) + "]");
     }
@@ -500,6 +507,89 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     m_msgs.script.dateiAntworten.push_back(std::nullopt);
     knopf(f, QvsTaste::Speichern);
     EXPECT_EQ(m_msgs.script.dateiAnfragen.size(), anfragen + 1);
+}
+
+// The progress frame holds every row of the grid, for one, two and three
+// segments, the first build in the window's life and later ones; the
+// reading list draws each field under its head in the frame's own font.
+TEST_F(QvsFenster, GitterHaeltJedeZeileUndListeStehtUnterDenKoepfen)
+{
+    setzen("MessInfo_G", "AnzSegment", "1");
+    setzen("MessInfo_G", "AnzMP_Segment", "11");
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
+    ui::QvsModus& q = f->qvs();
+    const struct {
+        const char* segmente;
+        const char* punkte;
+        const char* ueberlappung;
+    } faelle[] = {{"1", "11", "2"}, {"2", "6", "1"}, {"3", "5", "2"}};
+    bool erster = true;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.segmente);
+        if (!erster) {
+            setzen("MessInfo_G", "AnzSegment", fall.segmente);
+            setzen("MessInfo_G", "AnzMP_Segment", fall.punkte);
+            setzen("MessInfo_G", "AnzMP_Ueberlappung", fall.ueberlappung);
+            rec().GerKopf.DateiStand.Geaendert = 0;
+            ASSERT_TRUE(modusStarten(f)) << texte().join('|').toStdString();
+            ASSERT_TRUE(f->qvsAktiv()) << texte().join('|').toStdString();
+        }
+        erster = false;
+        const QvsFortschritt& g = q.fortschritt();
+        ASSERT_EQ(g.S(), QString(fall.segmente).toInt());
+        ASSERT_TRUE(q.gitter()->isVisible());
+        const QRect innen = q.gitter()->rect();
+        int zeilen = 0;
+        for (int i = 0; i < g.anzahl(); ++i) {
+            if (!g.kaesten()[size_t(i)].sichtbar)
+                continue;
+            zeilen = std::max(zeilen, g.kaesten()[size_t(i)].zeile);
+            EXPECT_TRUE(innen.contains(q.gitter()->kastenRechteck(i)))
+                << i << " " << g.kaesten()[size_t(i)].text.toStdString();
+        }
+        EXPECT_EQ(zeilen, g.S());
+        // Nor does it reach past the diagram it stands in.
+        EXPECT_LE(q.gitter()->geometry().bottom(), q.gitter()->parentWidget()->height());
+
+        // The list: the frame's proportional font, not bold, and every field
+        // under its head.
+        const QFont schrift = q.liste()->font();
+        EXPECT_EQ(schrift.family(), "Arial");
+        EXPECT_FALSE(schrift.bold());
+        // 9.75 pt as designed, scaled with the window like the heads.
+        EXPECT_EQ(q.liste()->property("designPunkte").toDouble(), 9.75);
+        EXPECT_NEAR(schrift.pointSizeF(), q.rahmen()->findChild<QLabel*>("Label2(0)")->font().pointSizeF(), 0.01);
+        auto* zeichner = qobject_cast<ui::QvsListenZeichner*>(q.liste()->itemDelegate());
+        ASSERT_NE(zeichner, nullptr);
+        const char* koepfe[] = {"MP:", "Xn:", "Yn:", "Zn:"};
+        for (int i = 0; i < 4; ++i) {
+            QLabel* kopf = nullptr;
+            for (QLabel* l : q.rahmen()->findChildren<QLabel*>())
+                if (l->text() == QLatin1String(koepfe[i]))
+                    kopf = l;
+            ASSERT_NE(kopf, nullptr) << koepfe[i];
+            const int x = q.liste()->viewport()->mapFrom(q.rahmen(), kopf->geometry().topLeft()).x();
+            EXPECT_EQ(zeichner->spalte(i), x) << koepfe[i];
+        }
+        if (g.S() == 1)
+            ASSERT_TRUE(messen(f, 0.0123, -0.0456));
+        // A measured line fits the list: no scroll bar sideways.
+        q.liste()->addItem("MP:  11  |  -0.1234  |  -0.5678  |  2500");
+        QApplication::processEvents();
+        EXPECT_FALSE(q.liste()->horizontalScrollBar()->isVisible());
+        if (g.S() == 1) {
+            const auto felder = ui::QvsListenZeichner::felder(q.liste()->item(0)->text());
+            EXPECT_EQ(felder[0], "MP:   1");
+            EXPECT_EQ(felder[1], "0.0123");
+            EXPECT_EQ(felder[2], "-0.0456");
+            EXPECT_TRUE(ui::QvsListenZeichner::felder(q.liste()->item(1)->text())[0].isEmpty());
+        }
+
+        m_msgs.script.antworten.push_back(MsgAntwort::No);
+        knopf(f, QvsTaste::End);
+        ASSERT_FALSE(f->qvsAktiv());
+    }
 }
 
 } // namespace

@@ -76,8 +76,11 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     }
     std::memcpy(bild_.bits(), gitter_.constBits(), static_cast<std::size_t>(gitter_.sizeInBytes()));
 
-    for (int k = -4; k <= 4; k += 2)
-        s.textAufLinie(1 - 1.8 * l / 50, -k * r / 5, SkalenText(k, schritt), grau());
+    skalenTexte_.clear();
+    for (int k = -4; k <= 4; k += 2) {
+        skalenTexte_.append(SkalenText(k, schritt, form_));
+        s.textAufLinie(1 - 1.8 * l / 50, -k * r / 5, skalenTexte_.back(), grau());
+    }
     return bild_;
 }
 

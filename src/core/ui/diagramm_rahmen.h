@@ -42,6 +42,10 @@ public:
     const DiagrammAbbildung& abbildung() const { return abb_; }
     // How often the frame has been drawn (tests and benchmark).
     int zeichnungen() const { return zaehler_; }
+    // How the scale values are written (general form unless set).
+    void setSkalenForm(SkalenForm form) { form_ = form; }
+    // The scale texts of the last drawing, top to bottom.
+    const QStringList& skalenTexte() const { return skalenTexte_; }
 
     // Colours of every deviation diagram.
     static QColor gitterFarbe() { return QColor(0xC0, 0xC0, 0xC0); }
@@ -54,6 +58,8 @@ private:
     QFont schrift_;
     DiagrammAbbildung abb_;
     int zaehler_ = 0;
+    SkalenForm form_ = SkalenForm::Allgemein;
+    QStringList skalenTexte_;
 
     // What the range-independent part of the frame was last drawn from, in
     // pixels; compared exactly, so a reused layer is the very picture a

@@ -328,12 +328,15 @@ void FormParallel::baueStatusleiste()
     // more room than the intensity line, which gives it.
     lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, QStringLiteral("Intens."));
     lblStatus_->setAutoFillBackground(true);
-    hintergrund(lblStatus_, 0x0000FF);
+    hintergrund(lblStatus_, 0xFF0000);
     lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
     txtDistanz_ = new QLineEdit(form);
     txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
     txtDistanz_->setAlignment(Qt::AlignCenter);
     txtDistanz_->setEnabled(false);
+    // Disabled it still shows the MP's position: black, not the pale grey of
+    // a disabled box, on its grey ground.
+    vordergrund(txtDistanz_, 0x000000);
     platz(txtDistanz_, 8370, 180, 1200, 380);
     lblDistanzMax_ = panel(form, QStringLiteral("lblDistanzMax"), 9600, 180, 1380, 380);
     pnlMLMP_ = panel(form, QStringLiteral("pnlMLMP"), 11000, 20, 1700, 380);

@@ -11,6 +11,8 @@ PDiagramm::PDiagramm(bool istX)
     : istX_(istX)
     , fuellung_(istX)
 {
+    // The scale is written plain, as in the printed protocol.
+    rahmen_.setSkalenForm(SkalenForm::Schlicht);
 }
 
 const PDiagrammWerte& PDiagramm::zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_P& kopf,

@@ -33,6 +33,7 @@ public:
     // Data coordinates of the cached background: mouse pixels to mm.
     const DiagrammAbbildung& abbildung() const { return rahmen_.abbildung(); }
     int hintergrundZeichnungen() const { return rahmen_.zeichnungen(); }
+    const DiagrammRahmen& rahmen() const { return rahmen_; }
     QBrush fuellung() const { return fuellung_.pinsel(); }
 
 private:

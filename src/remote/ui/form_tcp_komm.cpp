@@ -15,12 +15,13 @@
 #include "instruments/werte.h"
 #include "position/position_text.h"
 #include "remote/tcp_einstellungen.h"
+#include "remote/ui/tcp_log_anzeige.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -67,10 +68,9 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
     baueVerbindung(findChild<TwipsKlient*>(QStringLiteral("client")));
     setCaptions();
 
-    // The log and the end button follow the protocol's state.
-    connect(&steuerung_, &TcpSteuerung::logGeleert, lstCommands_, &QListWidget::clear);
-    connect(&steuerung_, &TcpSteuerung::logErsterEntfernt, this, [this] { delete lstCommands_->takeItem(0); });
-    connect(&steuerung_, &TcpSteuerung::logEintrag, this, &FormTcpKomm::logEintragen);
+    // The log and the end button follow the protocol's state; the log in
+    // batches, so a flooding client never waits for the screen.
+    logAnzeige_ = std::make_unique<TcpLogAnzeige>(steuerung_, lstCommands_);
     connect(&steuerung_, &TcpSteuerung::endeErlaubtGeaendert, cmdEnd_, &QPushButton::setEnabled);
     connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this](bool) { pollingAbgleichen(); });
     steuerung_.setTastenstatus(QStringLiteral("K"));
@@ -79,6 +79,7 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
 FormTcpKomm::~FormTcpKomm()
 {
     steuerung_.beenden();
+    logAnzeige_.reset();
 }
 
 void FormTcpKomm::baueMenues()
@@ -101,10 +102,8 @@ void FormTcpKomm::baueMenues()
 void FormTcpKomm::baueFlaechen()
 {
     QWidget* client = findChild<TwipsKlient*>(QStringLiteral("client"));
-    lstCommands_ = new QListWidget(client);
+    lstCommands_ = new QListView(client);
     lstCommands_->setObjectName(QStringLiteral("Lst_Commands"));
-    lstCommands_->setSelectionMode(QAbstractItemView::NoSelection);
-    lstCommands_->setUniformItemSizes(false);
     platz(lstCommands_, 1200, 360, 6135, 7035);
     schriftSetzen(lstCommands_, 9);
 
@@ -174,17 +173,14 @@ int FormTcpKomm::transaktionen() const
     return verbindung_->transaktionen();
 }
 
-void FormTcpKomm::logEintragen(const TcpLogEintrag& e)
+QStringList FormTcpKomm::logTexte() const
 {
-    auto* item = new QListWidgetItem(e.text, lstCommands_);
-    item->setForeground(Farbe(e.farbe));
-    if (e.ueberschrift) {
-        QFont f = lstCommands_->font();
-        f.setPointSizeF(f.pointSizeF() * 14.0 / 9.0);
-        f.setBold(true);
-        item->setFont(f);
-    }
-    lstCommands_->scrollToBottom();
+    return logAnzeige_->texte();
+}
+
+bool FormTcpKomm::logWartet() const
+{
+    return logAnzeige_->wartet();
 }
 
 // ---------------------------------------------------------------------------

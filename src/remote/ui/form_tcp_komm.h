@@ -20,18 +20,21 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMenuBar;
 class QPushButton;
 
 namespace lunqar::ui {
 
 class InstrumentVerbindung;
+class TcpLogAnzeige;
 
 class FormTcpKomm : public MessFenster {
     Q_OBJECT
@@ -51,7 +54,11 @@ public:
     bool eingerichtet() const { return einrichtungBegonnen(); }
     TcpSteuerung& steuerung() { return steuerung_; }
     InstrumentVerbindung& verbindung() { return *verbindung_; }
-    QListWidget* log() const { return lstCommands_; }
+    QListView* log() const { return lstCommands_; }
+    // The log as the window shows it, and whether entries still wait for the
+    // next update of the view (it follows the log in batches).
+    QStringList logTexte() const;
+    bool logWartet() const;
     QPushButton* endeKnopf() const { return cmdEnd_; }
     QAction* menue(const QString& name) const { return menues_.value(name); }
     QString kameraText() const;
@@ -84,16 +91,17 @@ private:
     void pollingAbgleichen();
     void montageZeigen();
     void filterZeigen();
-    void logEintragen(const TcpLogEintrag& e);
     void schwererFehler(int fehler);
 
     QMenuBar* menuBar_ = nullptr;
     QHash<QString, QAction*> menues_;
-    QListWidget* lstCommands_ = nullptr;
+    QListView* lstCommands_ = nullptr;
     QPushButton* cmdEnd_ = nullptr;
     InstrumentVerbindung* verbindung_ = nullptr;
 
     TcpSteuerung steuerung_;
+    // Declared after the protocol it shows, so it goes first.
+    std::unique_ptr<TcpLogAnzeige> logAnzeige_;
     int kameraPortNr_ = 0;
     QString kameraPortText_;   // the stored port number, for the fatal message
     QString kameraBaud_;

@@ -410,6 +410,7 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
     for (auto it = w.text.begin(); it != w.text.end(); ++it) {
         geladen_.geladen[it.key()] = feld(it.key()) ? feld(it.key())->text() : it.value();
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
+        geprueft_[it.key()] = geladen_.geladen[it.key()];
     }
     montageZeigen();
 }
@@ -464,13 +465,53 @@ bool EinstellungsDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+bool EinstellungsDialog::seitPruefungGeaendert(int index) const
+{
+    const QLineEdit* e = feld(index);
+    return e && e->text() != geprueft_.value(index, geladen_.geladen.value(index));
+}
+
+bool EinstellungsDialog::pruefenUndMerken(int index, bool mitFolgen)
+{
+    QMap<int, QString> davor;
+    for (auto it = felder_.begin(); it != felder_.end(); ++it)
+        davor.insert(it.key(), it.value()->text());
+    const bool ok = feldPruefen(index, mitFolgen);
+    if (!ok)
+        return false;
+    // The box and every box its entry set count as checked with what they
+    // now hold: leaving one of them unchanged moves nothing again.
+    for (auto it = felder_.begin(); it != felder_.end(); ++it)
+        if (it.key() == index || it.value()->text() != davor.value(it.key()))
+            geprueft_[it.key()] = it.value()->text();
+    return true;
+}
+
+bool EinstellungsDialog::bedienbar(QWidget* w) const
+{
+    if (!w->isEnabled())
+        return false;
+    // Hidden within its page (a frame switched off): the user cannot reach
+    // it. A page that is merely not the current tab does not count.
+    for (QWidget* p = w; p && p != this; p = p->parentWidget()) {
+        if (seiten_.key(p).size() > 0)
+            return true;
+        if (p->isHidden())
+            return false;
+    }
+    return true;
+}
+
 void EinstellungsDialog::verlassenPruefen(int index)
 {
-    // A box left as it was loaded is not checked: a stored value such as the
-    // port "99" of a transmitter not found is kept, not refused at every turn.
-    const bool unberuehrt = feld(index)->text() == geladen_.geladen.value(index);
+    // A box left as it was last accepted (or loaded) is not checked again: a
+    // stored value such as the port "99" of a transmitter not found is kept,
+    // not refused at every turn, and a value that follows from it is not
+    // moved again. Any other text is checked, a text typed back to what was
+    // loaded included, so the values that follow from it follow it back.
+    const bool unveraendert = !seitPruefungGeaendert(index);
     pruefungLaeuft_ = true;
-    const bool ok = unberuehrt || feldPruefen(index, true);
+    const bool ok = unveraendert || pruefenUndMerken(index, true);
     if (!ok) {
         abgelehnt_ = index;
         // Still marked as checking: the box that loses the focus now is not
@@ -492,10 +533,15 @@ bool EinstellungsDialog::geaenderteFelderPruefen()
     const DialogWerte w = werte();
     for (auto it = felder_.begin(); it != felder_.end(); ++it) {
         const int index = it.key();
-        if (!hatPruefung(index) || w.unberuehrt(index))
+        if (!hatPruefung(index))
             continue;
+        if (allePruefen_ ? !bedienbar(it.value()) || (w.unberuehrt(index) && w.quelle.value(index).isEmpty())
+                         : w.unberuehrt(index))
+            continue;
+        // A box still changed since its last check (apply by Enter or a
+        // shortcut, the focus never left it) also moves what follows from it.
         pruefungLaeuft_ = true;
-        const bool ok = feldPruefen(index, false);
+        const bool ok = pruefenUndMerken(index, seitPruefungGeaendert(index));
         pruefungLaeuft_ = false;
         if (!ok) {
             for (QWidget* s = it.value(); s; s = s->parentWidget())

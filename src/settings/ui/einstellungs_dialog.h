@@ -14,10 +14,13 @@
 //   - A box the user changed is checked when it loses the focus, not when the focus goes to
 //     cancel, to another window or to the check's own message box; a
 //     rejected entry gets the focus back.
-//   - Apply and OK check again every box the user changed, in box order; the
-//     first rejected one shows its message, its page and takes the focus, and
-//     nothing is written. A box whose rejection was just shown is not shown
-//     again.
+//   - A box is checked again only when its text differs from what it held
+//     when it was last accepted (or loaded); the boxes an accepted entry sets
+//     count as accepted with what they then hold.
+//   - Apply and OK check again every box the user changed (a dialog may ask
+//     for every box it can reach), in box order; the first rejected one shows
+//     its message, its page and takes the focus, and nothing is written. A
+//     box whose rejection was just shown is not shown again.
 //   - Cancel and the close box close without checking anything.
 #include "settings/einstellungs_werte.h"
 
@@ -125,6 +128,12 @@ protected:
     void befehleNachLaden();
     // Cancel takes the focus when the dialog is first shown.
     void abbrechenBeimErstenZeigen() { abbrechenFokus_ = true; }
+    // Apply and OK check every box with a check that is enabled and not
+    // hidden in its page, changed or not: a stored value outside its range
+    // is not written back unseen. An untouched box loaded from nothing writes
+    // nothing back and is not asked (in inches an empty reference length
+    // shows "0.0").
+    void beimSpeichernAllePruefen() { allePruefen_ = true; }
 
     // --- filling ---------------------------------------------------------------
     // Fills every control from the values without running any click action,
@@ -162,6 +171,11 @@ private:
     void befehlGeklickt(int i);
     bool geaenderteFelderPruefen();
     void verlassenPruefen(int index);
+    bool seitPruefungGeaendert(int index) const;
+    // feldPruefen; when accepted, remembers what the box and the boxes it
+    // set now hold as checked.
+    bool pruefenUndMerken(int index, bool mitFolgen);
+    bool bedienbar(QWidget* w) const;
 
     double basisBreite_;
     double basisHoehe_;
@@ -174,6 +188,8 @@ private:
     QLabel* montageBild_ = nullptr;
     QString montageKey_;
     DialogWerte geladen_;
+    QMap<int, QString> geprueft_;   // what each box held when last accepted or loaded
+    bool allePruefen_ = false;
     bool pruefungLaeuft_ = false;
     bool schliesst_ = false;
     int abgelehnt_ = -1;       // box whose rejection was just shown, until it is edited

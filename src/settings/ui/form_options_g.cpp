@@ -39,6 +39,9 @@ FormOptionsG::FormOptionsG(QWidget* parent) : EinstellungsDialog(8000, 5300, par
 {
     setObjectName(QStringLiteral("FormOptionsG"));
     fensterOffen_ = offenesFenster(MessArt::Geradheit) != nullptr;
+    // The counts, lengths and segments hang together: a stored value out of
+    // its range (an overlap of 1) is not saved again unseen.
+    beimSpeichernAllePruefen();
     aufbauen();
     setCaptions();
     laden();
@@ -250,8 +253,10 @@ void FormOptionsG::qvsParameterBerechnen()
     QLineEdit* m = feld(MPSegment);
     m->setText(r.text);
     rot_ = !r.gueltig || !r.ganz;
-    m->setStyleSheet(rot_ ? QStringLiteral("background-color: rgb(255, 0, 0);")
-                          : QStringLiteral("background-color: rgb(0, 255, 0);"));
+    // The box only shows a result (it is disabled): black on the colour, not
+    // the pale grey of a disabled box, so it reads at a glance.
+    m->setStyleSheet(rot_ ? QStringLiteral("background-color: rgb(255, 0, 0); color: rgb(0, 0, 0);")
+                          : QStringLiteral("background-color: rgb(0, 255, 0); color: rgb(0, 0, 0);"));
     if (rot_) {
         befehl(Uebernehmen)->setEnabled(false);
         befehl(Ok)->setEnabled(false);

@@ -3,8 +3,8 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
-#include "core/offene_fenster.h"
 #include "core/profile.h"
+#include "position/ui/form_position.h"
 #include "settings/o_einstellungen.h"
 
 #include <QCheckBox>
@@ -38,11 +38,16 @@ void distoSchalterGeklickt(bool an, qint16& kopfFlag)
     }
 }
 
+bool positionsMessungOffen()
+{
+    return FormPosition::offen() != nullptr;
+}
+
 FormOptionsH::FormOptionsH(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
 {
     setObjectName(QStringLiteral("FormOptionsH"));
     abbrechenBeimErstenZeigen();
-    positionOffen_ = offenesFenster(MessArt::Position) != nullptr;
+    positionOffen_ = positionsMessungOffen();
     aufbauen();
     // The two instrument switches show what is stored; setting them here runs
     // no click action, so a stored "on" neither writes nor shows anything.

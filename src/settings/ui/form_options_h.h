@@ -27,6 +27,13 @@ private:
     bool positionOffen_ = false;
 };
 
+// Whether the position measurement window is open: then the position and
+// device dialogs edit its measurement. The live three-axis display and the
+// environment analysis are windows of the same kind, but they hold no
+// position measurement: opened from them, a dialog only writes the settings,
+// and the ports and the distance meter stay editable.
+bool positionsMessungOffen();
+
 // The distance-meter switch of the position and device dialogs: takes effect
 // at the click ("DistoON" written at once, a restart note when switched on,
 // the header flag cleared when switched off); cancel does not undo it.

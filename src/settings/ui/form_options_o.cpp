@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
-#include "core/offene_fenster.h"
 #include "core/profile.h"
 #include "settings/h_einstellungen.h"
 #include "settings/ui/form_options_h.h"
@@ -37,7 +36,7 @@ std::function<void()>& FormOptionsO::offsetLoesen()
 FormOptionsO::FormOptionsO(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
 {
     setObjectName(QStringLiteral("FormOptionsO"));
-    positionOffen_ = offenesFenster(MessArt::Position) != nullptr;
+    positionOffen_ = positionsMessungOffen();
     aufbauen();
     // The distance-meter switch shows what is stored; setting it here runs no
     // click action.

@@ -15,6 +15,9 @@ namespace lunqar::ui {
 
 class GsMaler {
 public:
+    // The scale is written plain, as in the printed statistics protocol.
+    GsMaler() { rahmen_.setSkalenForm(SkalenForm::Schlicht); }
+
     // The persistent layer of one redraw; the overlay starts empty.
     const GsDiagrammWerte& zeichne(const QSize& groesse, const QFont& schrift, const MessKopf_G& kopf,
                                    AchsDaten_G& akt, std::span<const MPFeld> satz, int dateien,
@@ -27,6 +30,7 @@ public:
     const QImage& dauer() const { return dauer_; }      // the persistent layer alone
     const GsDiagrammWerte& werte() const { return werte_; }
     const DiagrammAbbildung& abbildung() const { return rahmen_.abbildung(); }
+    const DiagrammRahmen& rahmen() const { return rahmen_; }
 
 private:
     DiagrammRahmen rahmen_;

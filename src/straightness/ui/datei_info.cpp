@@ -173,6 +173,12 @@ bool geradheitLaden(const QString& pfad)
         g_DokumentPfadSetzen(alt);
         return false;
     }
+    // The record holds the path it was written to, which a renamed or copied
+    // file no longer is: the measurement names the file it was opened from,
+    // in the caption, the print dialog, the protocol and the next save.
+    DateiSatz_G& datei = app().records.GerDatei;
+    datei.MessKopf_G.FirmaPfad.Pfad = pfad;
+    g_DokumentPfadSetzen(pfad);
     return true;
 }
 

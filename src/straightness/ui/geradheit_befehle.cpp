@@ -345,9 +345,15 @@ void FormGeradheit::menueEinrichten()
         return;
     einstellungsDialog()(this);
     // Take over what the dialog changed: the bidirectional key, the mounting
-    // picture and the measuring time, then redraw.
+    // picture and the measuring time; then the position of the current MP (a
+    // new geometry restarts at MP 1 with new positions), and redraw. Only
+    // shown: no step, so a line measured with the distance meter does not
+    // grow, and nothing marks the measurement modified.
     bidiKnopfSetzen();
     montageUndFilterZeigen();
+    positionsAnzeige();
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 

@@ -22,6 +22,7 @@
 #include "straightness/ui/g_datei_oeffnen.h"
 #include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_gitter.h"
+#include "straightness/ui/qvs_liste.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -154,20 +155,21 @@ void QvsModus::baueRahmen()
     const std::pair<const char*, std::array<double, 4>> kopf[] = {
         {"Xn:", {960, 1920, 300, 255}}, {"Yn:", {1920, 1920, 300, 255}},
         {"Zn:", {2760, 1920, 300, 255}}, {"MP:", {240, 1920, 420, 255}}};
+    std::array<QLabel*, 4> koepfe{};
     int i = 0;
     for (const auto& [text, g] : kopf) {
         QLabel* l = beschriftung(frm_, "", g[0], g[1], g[2], g[3], QString::fromLatin1(text));
-        l->setObjectName(QStringLiteral("Label2(%1)").arg(i++));
+        l->setObjectName(QStringLiteral("Label2(%1)").arg(i));
         schriftSetzen(l, 9.75, true);
+        koepfe[size_t((i + 1) % 4)] = l;   // MP, Xn, Yn, Zn
+        ++i;
     }
     liste_ = new QListWidget(frm_);
     liste_->setObjectName(QStringLiteral("Lst_QVS_Xvals"));
     platz(liste_, 120, 2160, 4155, 1500);
-    // A fixed pitch keeps the columns the blanks align.
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(SkalierteSchrift(9.75).pointSizeF());
-    liste_->setFont(mono);
+    schriftSetzen(liste_, 9.75, false);
+    // Each line's fields stand under their heads.
+    liste_->setItemDelegate(new QvsListenZeichner(liste_, koepfe));
     liste_->setToolTip(QStringLiteral("Aktuelle Messwerte"));
     connect(liste_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* it) { listeDoppelklick(liste_->row(it)); });
@@ -229,12 +231,7 @@ bool QvsModus::starten()
     layoutEin();
     g_QVSMessungInit(d_, g.N);
     fortschritt_.aufbauen(g.S, g.n, g.o, g.N);
-    if (!rahmenFertig_) {
-        // The first build in the window's life sizes the frame to the grid.
-        const QRectF r = designPlatz(gitter_);
-        platz(gitter_, r.left(), r.top(), (g.N / 101.0 + 0.1) * r.width(), r.height() * (g.S * 1.4 / 16.0) * 1.25);
-        f_.klientNeuAnordnen();
-    }
+    gitterRahmenBemessen();
     gitter_->setFortschritt(&fortschritt_);
     gitter_->setVisible(true);
     gitter_->setEnabled(true);
@@ -244,6 +241,28 @@ bool QvsModus::starten()
     positionZeigen();
     Warnung(titel(), DicText(3308) + QStringLiteral(" @ Segment #1"));
     return true;
+}
+
+void QvsModus::gitterRahmenBemessen()
+{
+    // The first build in the window's life sizes the frame to the grid;
+    // later builds keep its size. Either way it holds every row and column
+    // of the grid (the size the first build gives leaves the rows of one or
+    // two segments outside), with half a row below the last.
+    const QRectF r = designPlatz(gitter_);
+    double breite = r.width();
+    double hoehe = r.height();
+    if (!rahmenFertig_) {
+        breite = (g_.N / 101.0 + 0.1) * r.width();
+        hoehe = r.height() * (g_.S * 1.4 / 16.0) * 1.25;
+    }
+    const QRectF kaesten = fortschritt_.umriss();
+    breite = std::max(breite, kaesten.right() + kaesten.left());
+    hoehe = std::max(hoehe, kaesten.bottom() + QvsFortschritt::ZeilenHoehe / 2);
+    if (breite != r.width() || hoehe != r.height()) {
+        platz(gitter_, r.left(), r.top(), breite, hoehe);
+        f_.klientNeuAnordnen();
+    }
 }
 
 void QvsModus::layoutEin()

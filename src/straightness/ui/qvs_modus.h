@@ -77,6 +77,7 @@ public:
 private:
     void baueRahmen();
     void layoutEin();
+    void gitterRahmenBemessen();
     void beenden(bool mitLinie);
     bool mpSpeichern(EmpfaengerAntwort& r);
     void distanzSichern();
