@@ -55,39 +55,33 @@ fuzz:
 	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
 
-# The pictures of the documentation, on a virtual 1280 x 1024 screen: the main
-# window (also in French and Japanese, the language set in a fresh settings
-# file), the straightness window measuring against the simulator, the window
-# with a line in both unit systems and a tolerance band, and the icon sheet.
+# The pictures of the documentation, on a virtual 1280 x 1024 screen, all
+# taken by the two picture tools of tests/screenshots: lunqar_programmbilder
+# starts the program's own main window (in a fresh settings file; also in
+# French and Japanese, and the straightness window measuring against the
+# simulator through scripts/run.sh) and takes a picture once it is ready;
+# lunqar_screenshots takes every other window with the set-ups of the window
+# tests.
 XVFB = QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24'
+BILD = $(abspath $(BUILD))/bin/lunqar_programmbilder
 screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
-	  LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window.png $(XVFB) $(BUILD)/bin/lunqar; rm -rf $$tmp
+	  $(XVFB) $(BILD) main-window $(CURDIR)/docs/main-window.png; rm -rf $$tmp
 	@for l in fr:2 ja:7; do tmp=$$(mktemp -d); \
 	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 LUNQAR_QUIT_WHEN_SHOWN=1 \
 	    QT_QPA_PLATFORM=offscreen $(BUILD)/bin/lunqar >/dev/null 2>&1; \
 	  sed -i "s/^Sprache=.*/Sprache=$${l#*:}/" $$tmp/lunqar.ini; \
 	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
-	    LUNQAR_SCREENSHOT=$(CURDIR)/docs/main-window-$${l%%:*}.png $(XVFB) $(BUILD)/bin/lunqar; rm -rf $$tmp; done
+	    $(XVFB) $(BILD) main-window $(CURDIR)/docs/main-window-$${l%%:*}.png; rm -rf $$tmp; done
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
-	  LUNQAR_SCREENSHOT_STRAIGHTNESS=$(CURDIR)/docs/straightness-window.png $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
+	  LUNQAR_PROGRAM="$(BILD) straightness $(CURDIR)/docs/straightness-window.png" \
+	  $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
+	@tmp=$$(mktemp -d); QT_QPA_PLATFORM=offscreen $(BILD) position-series $$tmp/SPINDEL_X.O && \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 $(XVFB) $(BILD) position \
+	    $(CURDIR)/docs/position-window.png $(CURDIR)/docs/position-file-info.png $$tmp/SPINDEL_X.O; rm -rf $$tmp
+	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
+	  $(XVFB) $(BILD) settings $(CURDIR)/docs; rm -rf $$tmp
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_statistics \
-	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_straightness \
-	  --gtest_also_run_disabled_tests --gtest_filter='Mehrpunkt.DISABLED_Bildschirmfoto'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_parallelism \
-	  --gtest_also_run_disabled_tests --gtest_filter='ParallelBilder.DISABLED_Bildschirmfoto'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_printing \
-	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_position \
-	  --gtest_also_run_disabled_tests --gtest_filter='UmgebungFenster.DISABLED_Bildschirmfoto'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_remote \
-	  --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Bildschirmfoto*'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_settings \
-	  --gtest_also_run_disabled_tests --gtest_filter='TDialog.DISABLED_Bildschirmfoto'
-	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/test_parallelism \
-	  --gtest_also_run_disabled_tests --gtest_filter='PBefehle.DISABLED_Bildschirmfoto'
 	@echo "docs/*.png written"
 
 clean:

@@ -6,6 +6,9 @@
 #
 #   scripts/run.sh [build-folder] [simulator options...]
 #   LUNQAR_REAL=1 scripts/run.sh     real instruments, no simulator
+#   LUNQAR_PROGRAM="<program> <arguments>" scripts/run.sh
+#                                    another program than the build's lunqar,
+#                                    such as the picture tool of make screenshot
 #
 # The ports match the default settings: receiver COM4 (115200 baud), distance
 # meter COM5 (9600 baud), transmitter power control COM1 (found by its walk).
@@ -13,9 +16,10 @@ set -euo pipefail
 build=${1:-build}
 shift || true
 bin="$build/bin"
+read -r -a program <<< "${LUNQAR_PROGRAM:-$bin/lunqar}"
 
 if [[ -n "${LUNQAR_REAL:-}" ]]; then
-  exec "$bin/lunqar"
+  exec "${program[@]}"
 fi
 
 run="$build/run"
@@ -49,4 +53,4 @@ path_of() { awk -v d="$1" '$1 == d { print $2 }' "$sim_out"; }
 
 echo "Simulated instruments: receiver $(path_of receiver) (COM4), distance meter $(path_of disto) (COM5), power control $(path_of level) (COM1)"
 echo "Settings: $LUNQAR_SETTINGS"
-"$bin/lunqar"
+"${program[@]}"

@@ -1,13 +1,15 @@
 // The main window's command table with a stand-in window, loader and dialog
 // for every row: what each command sets, that it blocks the main window while
 // its window is open, the open dispatch by last letter, the settings rows,
-// and what commands may do to an open straightness window.
+// what commands may do to an open straightness window, and how a modal
+// window is closed: its close box, and the program's end while it is open.
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "core/ui/main_window.h"
+#include "core/ui/messfenster.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
 
@@ -16,6 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -50,6 +54,27 @@ public:
 
 private:
     int art_;
+};
+
+// A window that closes in two steps, as every measuring window does: its
+// question first, then its next tick closes it.
+class ZweiSchritte : public ui::MessFenster {
+public:
+    explicit ZweiSchritte(int art) : MessFenster(art) {}
+    bool untaetig() const override { return true; }
+    void instrumenteFreigeben() override {}
+    void instrumenteWiederOnline() override {}
+
+    bool gehen = true;   // the answer to its question: going, or staying
+    int gefragt = 0;
+
+protected:
+    void pollingTick() override
+    {
+        timer(Uhr::Polling)->stop();
+        schliessenFaellig();
+    }
+    bool schliessenBestaetigt() override { return ++gefragt, gehen; }
 };
 
 class Befehlstabelle_ : public ::testing::Test {
@@ -157,7 +182,7 @@ TEST_F(Befehlstabelle_, EveryNewMeasurementRowSetsItsHeaderAndKindAndBlocksTheMa
             // Modal: every command of the main window unusable meanwhile.
             EXPECT_FALSE(a->isEnabled());
             EXPECT_FALSE(w->befehl("M_Beenden")->isEnabled());
-            EXPECT_FALSE(w->menuBar()->isEnabled());
+            EXPECT_TRUE(test::menuesGesperrt(w->menuBar()));
             ASSERT_TRUE(test::warten([] { return QApplication::overrideCursor() == nullptr; }));
             ASSERT_TRUE(modalZu());
             EXPECT_TRUE(a->isEnabled());
@@ -418,4 +443,102 @@ TEST_F(Befehlstabelle_, AClosedStraightnessWindowAwaitingDeletionIsNoLongerOpen)
     EXPECT_EQ(geladen, 1);
     ASSERT_NE(letzte, alt);
     EXPECT_EQ(offenesFenster(0), letzte.data());
+}
+
+namespace {
+
+// The window's close button sits in the main menu bar's corner while the
+// window is maximised; its rightmost part is the close box.
+void schliessBoxKlicken(MainWindow& w)
+{
+    QWidget* box = w.menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+}
+
+} // namespace
+
+TEST_F(Befehlstabelle_, TheCloseBoxOfAMaximisedModalWindowClosesIt)
+{
+    QPointer<ZweiSchritte> f;
+    t().fensterAnhaengen(FensterZeile::Position, [&] {
+        f = new ZweiSchritte(1);
+        return f.data();
+    });
+    w->befehl("M_Position")->trigger();
+    ASSERT_NE(f, nullptr);
+    auto* rahmen = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(rahmen, nullptr);
+    ASSERT_TRUE(test::warten([&] { return rahmen->isMaximized() && f->isVisible(); }));
+    // The close box is the frame's only key: nothing shrinks the window.
+    EXPECT_FALSE(rahmen->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    // The main window's menus stay blocked meanwhile.
+    EXPECT_TRUE(test::menuesGesperrt(w->menuBar()));
+    schliessBoxKlicken(*w);
+    EXPECT_EQ(f->gefragt, 1);
+    ASSERT_TRUE(test::warten([&] { return f.isNull() && t().modalesFenster() == nullptr; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(test::menuesFrei(w->menuBar()));
+}
+
+TEST_F(Befehlstabelle_, TheProgramEndsFromAModalWindowOnceItHasClosed)
+{
+    QPointer<ZweiSchritte> f;
+    t().fensterAnhaengen(FensterZeile::Position, [&] {
+        f = new ZweiSchritte(1);
+        return f.data();
+    });
+    int gefragt = 0;
+    t().beendenFrageAnhaengen([&] { return ++gefragt, true; });
+    w->befehl("M_Position")->trigger();
+    ASSERT_NE(f, nullptr);
+
+    // Cancel in the window's question: the window and the program stay, and
+    // closing the window alone later leaves the program running.
+    f->gehen = false;
+    w->close();
+    EXPECT_EQ(f->gefragt, 1);
+    EXPECT_FALSE(f->schliessenAngefordert());
+    EXPECT_TRUE(w->isVisible());
+    f->gehen = true;
+    f->close();
+    ASSERT_TRUE(test::warten([&] { return t().modalesFenster() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(gefragt, 0);
+
+    // Answered so that the window goes (No to saving): it closes with its
+    // next tick, and then the program ends as from any other window.
+    w->befehl("M_Position")->trigger();
+    ASSERT_NE(f, nullptr);
+    w->close();
+    EXPECT_EQ(f->gefragt, 1);
+    EXPECT_TRUE(f->schliessenAngefordert());
+    ASSERT_TRUE(test::warten([&] { return f.isNull(); }));
+    EXPECT_TRUE(test::warten([&] { return !w->isVisible(); }));
+    EXPECT_EQ(gefragt, 1);
+}
+
+TEST_F(Befehlstabelle_, AMaximisedStraightnessWindowComesBackAsItWasAfterAModalWindow)
+{
+    // The main window ready, its toolbar shown: the work area keeps its size.
+    ASSERT_TRUE(test::warten([&] { return w->erstAktivierungErledigt() && w->werkzeugleiste()->isVisible(); }));
+    anhaengen(FensterZeile::Geradheit, 0);
+    anhaengen(FensterZeile::Position, 1);
+    w->befehl("M_Geradheit")->trigger();
+    QPointer<Attrappe> g = letzte;
+    ASSERT_NE(g, nullptr);
+    auto* rahmen = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_NE(rahmen, nullptr);
+    ASSERT_TRUE(test::warten([&] { return rahmen->isMaximized(); }));
+    const QSize groesse = rahmen->size();
+    w->befehl("M_Position")->trigger();
+    ASSERT_NE(t().modalesFenster(), nullptr);
+    ASSERT_TRUE(modalZu());
+    EXPECT_TRUE(rahmen->isMaximized());
+    EXPECT_EQ(rahmen->size(), groesse);
+    EXPECT_EQ(rahmen->size(), w->mdiArea()->viewport()->size());
+    EXPECT_EQ(w->mdiArea()->activeSubWindow(), rahmen);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The main window with every measuring window attached to its command table
-// (straightness, parallelism and squareness, position, live display, remote
-// control, and the settings), the simulator on pseudo-terminals behind it:
-// the fixture of the window-row tests.
+// (straightness, parallelism and squareness, position, live display,
+// environment analysis, remote control, and the settings), the simulator on
+// pseudo-terminals behind it: the fixture of the window-row tests.
 #include "../straightness/fenster_sim.h"
 
 #include "common/test_support.h"
@@ -14,6 +14,7 @@
 #include "position/ui/form_position.h"
 #include "position/ui/form_xyz_num.h"
 #include "position/ui/wire_live.h"
+#include "position/ui/wire_umgebung.h"
 #include "remote/ui/form_tcp_komm.h"
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
@@ -92,6 +93,7 @@ protected:
             ui::wireParallelism(h);
             ui::wirePosition(h);
             ui::wireLiveDisplay(h);
+            ui::wireUmgebungsAnalyse(h);
             ui::wireRemote(h);
             ui::wireSettings(h);
             verdrahtet_ = true;

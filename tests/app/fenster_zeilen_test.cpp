@@ -6,6 +6,7 @@
 #include "fenster_zeilen.h"
 
 #include "core/dictionary.h"
+#include "core/ui/icons.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/geradheit_befehle.h"
 
@@ -50,7 +51,7 @@ TEST_F(FensterZeilen, ModalRowsBlockTheMainWindowAndBorrowTheStraightnessPorts)
         EXPECT_FALSE(a->isEnabled());
         for (const char* n : {"M_Geradheit", "M_DateiOeffnen(0)", "M_File_H", "M_Beenden", "DateiOeffnen"})
             EXPECT_FALSE(h.befehl(QString::fromLatin1(n))->isEnabled()) << n;
-        EXPECT_FALSE(h.menuBar()->isEnabled());
+        EXPECT_TRUE(menuesGesperrt(h.menuBar()));
         EXPECT_FALSE(gRahmen->isEnabled());
 
         // The straightness window has let go of its port; the new window
@@ -72,7 +73,7 @@ TEST_F(FensterZeilen, ModalRowsBlockTheMainWindowAndBorrowTheStraightnessPorts)
         EXPECT_EQ(z.offen(), nullptr);
         EXPECT_TRUE(a->isEnabled());
         EXPECT_TRUE(h.befehl(QStringLiteral("M_Beenden"))->isEnabled());
-        EXPECT_TRUE(h.menuBar()->isEnabled());
+        EXPECT_TRUE(menuesFrei(h.menuBar()));
         EXPECT_TRUE(gRahmen->isEnabled());
         EXPECT_EQ(h.mdiArea()->subWindowList().size(), 1);
         ASSERT_TRUE(warten([&] { return g->istOnline() && g->kameraPort().istOffen() && g->timer("tmrPolling")->isActive(); }));
@@ -113,6 +114,34 @@ TEST_F(FensterZeilen, ABusyStraightnessWindowRefusesEveryModalRow)
     ASSERT_TRUE(warten([&] { return m_sim.befehle('J').size() >= 5; }));
     g->knopf(QStringLiteral("XYMPN"))->trigger();
     ASSERT_TRUE(warten([&] { return g->timer("tmrPolling")->isActive() && !g->timer("tmrJ")->isActive(); }));
+}
+
+// The straightness and the parallelism window share the measuring
+// direction, and the parallelism window starts forward: the straightness
+// window's key, backward before, shows forward once it is back.
+TEST_F(FensterZeilen, TheStraightnessDirectionKeyShowsTheDirectionAfterAParallelismWindow)
+{
+    setzen("MessInfo_G", "BiDi_Messen", "-1");
+    setzen("MessInfo_P", "BiDi_Messen", "-1");
+    ASSERT_TRUE(simStarten({}));
+    ui::MainWindow& h = verdrahtet();
+    QPointer<ui::FormGeradheit> g = geradheitOeffnen();
+    ASSERT_NE(g, nullptr);
+    QAction* richtung = g->knopf(QStringLiteral("AUTO_MESSRICHTUNG"));
+    ASSERT_TRUE(richtung->isVisible());
+    richtung->trigger();
+    ASSERT_EQ(app().MessRichtung, 0);
+    h.befehl(QStringLiteral("M_Parallelität"))->trigger();
+    QPointer<ui::FormParallel> p = ui::FormParallel::offen();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(warten([&] { return p->eingerichtet(); }));
+    EXPECT_EQ(app().MessRichtung, -1);
+    m_msgs.script.antworten = {MsgAntwort::No};
+    p->close();
+    ASSERT_TRUE(warten([&] { return p.isNull() && h.tabelle().modalesFenster() == nullptr; }));
+    EXPECT_EQ(app().MessRichtung, -1);
+    EXPECT_EQ(richtung->icon().cacheKey(), ui::icon(QStringLiteral("ICON91")).cacheKey());
+    EXPECT_TRUE(richtung->isChecked());
 }
 
 // F3 is the straightness window's save and the main window's parallelism:

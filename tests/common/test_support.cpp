@@ -2,10 +2,12 @@
 
 #include "core/dictionary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +96,35 @@ void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& a
             aktion(d);
     });
     uhr->start();
+}
+
+namespace {
+
+bool alleMenues(const QMenuBar* leiste, bool frei)
+{
+    if (!leiste || !leiste->isEnabled())
+        return false;
+    bool eines = false;
+    for (QAction* m : leiste->actions()) {
+        if (!m->menu())
+            continue;
+        eines = true;
+        if (m->isEnabled() != frei)
+            return false;
+    }
+    return eines;
+}
+
+} // namespace
+
+bool menuesGesperrt(const QMenuBar* leiste)
+{
+    return alleMenues(leiste, false);
+}
+
+bool menuesFrei(const QMenuBar* leiste)
+{
+    return alleMenues(leiste, true);
 }
 
 int dunkelsterGrauwert(QWidget* w, int rand)

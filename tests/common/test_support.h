@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QMenuBar;
 class QWidget;
 
 namespace lunqar::test {
@@ -40,6 +41,12 @@ bool warten(const std::function<bool()>& bedingung, int ms = 30000);
 // blocks in exec()), runs aktion on it from the dialog's own event loop;
 // gives up after the scaled deadline.
 void amModalenDialog(const QString& name, const std::function<void(QWidget*)>& aktion, int ms = 30000);
+
+// True when every menu of the bar is disabled (a modal window is open): the
+// bar itself stays usable, its corner holds a maximised window's close box.
+bool menuesGesperrt(const QMenuBar* leiste);
+// True when every menu of the bar is usable.
+bool menuesFrei(const QMenuBar* leiste);
 
 // The darkest grey (0 black .. 255 white) a widget shows on screen inside a
 // margin of `rand` pixels, past its frame: below 80 where a dark text stands

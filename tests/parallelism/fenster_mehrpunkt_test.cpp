@@ -3,102 +3,10 @@
 // the centre by the window's rule (fit, or the mean of points lying close),
 // the range check, accept (turned once, stored at the caption's MP, stepped)
 // and cancel (the MP as it was).
-#include "parallel_sim.h"
-
-#include "common/test_support.h"
-#include "core/app_state.h"
-#include "core/dictionary.h"
-#include "core/mehrpunkt.h"
-#include "core/ui/main_window.h"
-#include "core/ui/mehrpunkt_rahmen.h"
-#include "instruments/ui/instrument_verbindung.h"
-#include "parallelism/ui/form_parallel.h"
-#include "parallelism/ui/parallel_zyklus.h"
-#include "parallelism/ui/wire_parallelism.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QDir>
-#include <QLabel>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <QToolBar>
-
-#include <cmath>
+#include "mehrpunkt_fixture.h"
 
 namespace lunqar::test {
 namespace {
-
-using ui::FormParallel;
-using ui::MehrpunktRahmen;
-using ui::PZyklus;
-
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-class ParallelMehrpunkt : public ParallelSimTest {
-protected:
-    bool starten(QStringList optionen)
-    {
-        if (!simStarten(optionen))
-            return false;
-        f_ = ParallelSimTest::oeffnen();
-        if (!f_)
-            return false;
-        rahmen_ = f_->zyklus()->mehrpunktRahmen();
-        return rahmen_ != nullptr;
-    }
-    void adaptiv()
-    {
-        setzen("MessInfo_P", "AutoAdapt", "-1");
-        setzen("MessInfo_P", "MessZeitMin", "0");
-        setzen("MessInfo_P", "MessZeitMax", "30");
-        setzen("MessInfo_P", "X_Genauigkeit", "0.001");
-        setzen("MessInfo_P", "Y_Genauigkeit", "0.001");
-    }
-    void strahl(double x, double y)
-    {
-        const int n = m_sim.anzahl("control beam");
-        m_sim.senden(QStringLiteral("beam %1 %2").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12));
-        ASSERT_TRUE(warten([&] { return m_sim.anzahl("control beam") == n + 1; }));
-    }
-    void oeffnen(bool vier)
-    {
-        f_->knopf("XYMPKMP")->trigger();
-        ASSERT_TRUE(warten([&] { return f_->zyklus()->mehrpunktOffen(); }));
-        EXPECT_TRUE(rahmen_->isVisible());
-        EXPECT_FALSE(f_->findChild<QToolBar*>("tbrParallel")->isVisible());
-        EXPECT_FALSE(f_->menue("M_Panel")->isEnabled());
-        if (vier != (rahmen_->kern().anzahl() == 4))
-            rahmen_->box(vier ? 1 : 0)->click();
-        ASSERT_EQ(rahmen_->kern().anzahl(), vier ? 4 : 3);
-    }
-    void punkt(double x, double y)
-    {
-        const int k = rahmen_->kern().gemessen();
-        strahl(x, y);
-        ASSERT_TRUE(warten([&] { return rahmen_->knopf(0)->isEnabled(); }));
-        rahmen_->knopf(0)->click();
-        ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1 || !f_->zyklus()->mehrpunktOffen(); }))
-            << m_sim.zeilen().join('|').toStdString();
-    }
-    void annehmen()
-    {
-        ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
-        rahmen_->knopf(1)->click();
-        ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen() && f_->timer("tmrPolling")->isActive(); }));
-    }
-
-    QPointer<FormParallel> f_;
-    MehrpunktRahmen* rahmen_ = nullptr;
-};
 
 TEST_F(ParallelMehrpunkt, VierPunkteAufEinemKreisGebenSeinenMittelpunkt)
 {
@@ -219,35 +127,6 @@ TEST_F(ParallelMehrpunkt, AdaptivePunkteMitMontage2WerdenEinmalGedreht)
     EXPECT_NEAR(rec().ParX.Werte[1], -0.1, 0.002);
     EXPECT_NEAR(rec().ParY.Werte[1], 0.05, 0.002);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
-}
-
-
-// The picture of the documentation (on a virtual screen, with
-// --gtest_also_run_disabled_tests): the frame with the centre of four points.
-TEST_F(ParallelMehrpunkt, DISABLED_Bildschirmfoto)
-{
-    ASSERT_TRUE(starten({"--noise", "0.0003", "--seed", "2", "--intensity", "84"}));
-    m_haupt->showMaximized();
-    m_haupt->resize(1280, 1000);
-    f_->resize(1280, 1000);
-    const int n = rec().ParKopf.MPBlock.AnzMPs;
-    for (int i = 1; i <= n; ++i) {
-        rec().ParX.Werte[size_t(i)] = 0.006 * std::sin(i / 1.3) + 0.001 * i;
-        rec().ParY.Werte[size_t(i)] = -0.004 * std::cos(i / 1.7) - 0.0012 * i;
-    }
-    rec().ParKopf.MPBlock.AktMP = 3;
-    f_->aktualisieren(-1);
-    oeffnen(true);
-    punkt(0.3121, -0.0480);
-    punkt(0.1102, 0.1514);
-    punkt(-0.0889, -0.0507);
-    punkt(0.1098, -0.2489);
-    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
-    QTest::qWait(300);
-    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    ASSERT_TRUE(f_->window()->grab().save(ordner + QStringLiteral("/parallelism-multipoint.png")));
-    rahmen_->knopf(2)->click();
 }
 
 } // namespace

@@ -2,77 +2,10 @@
 // through the real serial layer: single readings from every source, the
 // intensity check and the power loop, adjustments, line commands and
 // adaptive points with their dialog.
-#include "parallel_sim.h"
-
-#include "common/roh_geradheit.h"
-#include "common/test_support.h"
-#include "core/app_state.h"
-#include "core/dictionary.h"
-#include "core/profile.h"
-#include "core/ui/form_adapt_fehler.h"
-#include "core/ui/main_window.h"
-#include "core/utilities.h"
-#include "instruments/kanaele.h"
-#include "instruments/ui/instrument_verbindung.h"
-#include "parallelism/p_linienspeicher.h"
-#include "parallelism/ui/form_parallel.h"
-#include "parallelism/ui/parallel_zyklus.h"
-#include "parallelism/ui/wire_parallelism.h"
-#include "straightness/g_datei.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
-#include <QDir>
-#include <QTest>
-#include <cmath>
+#include "messzyklus_fixture.h"
 
 namespace lunqar::test {
 namespace {
-
-using ui::FormParallel;
-using ui::PZyklus;
-
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-class ParallelMessen : public ParallelSimTest {
-protected:
-    // Waits until the cycle is idle again after a request.
-    bool ruhig(FormParallel* f)
-    {
-        return warten([f] {
-            return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive()
-                   && !f->timer("tmrMj")->isActive();
-        });
-    }
-
-    // Adaptive measuring on in the section, 95 %.
-    void adaptiv(const QString& abschnitt, const char* genauX, const char* genauY, const char* zeitMin,
-                 const char* zeitMax)
-    {
-        setzen(abschnitt, "AutoAdapt", "-1");
-        setzen(abschnitt, "X_Genauigkeit", genauX);
-        setzen(abschnitt, "Y_Genauigkeit", genauY);
-        setzen(abschnitt, "MessZeitMin", zeitMin);
-        setzen(abschnitt, "MessZeitMax", zeitMax);
-        setzen(abschnitt, "Beta1", "0");
-    }
-
-    // Number of M commands the receiver saw.
-    int messungen() { return m_sim.befehle('M').size(); }
-
-};
 
 TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
 {
@@ -633,55 +566,6 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
     EXPECT_EQ(rec().ParX.Werte[1], L);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
     EXPECT_FALSE(f->zyklus()->adaptProgress()->isVisible());
-}
-
-// The pictures of the documentation (run on a virtual screen with
-// --gtest_also_run_disabled_tests): the window measuring a line adaptively,
-// and the adaptation-error dialog of a squareness measurement.
-TEST_F(ParallelMessen, DISABLED_Bildschirmfoto)
-{
-    adaptiv("MessInfo_P", "0.0001", "0.0001", "2", "30");
-    setzen("LunqarInfo", "NKStellen", "3");
-    ASSERT_TRUE(simStarten({"--x", "0.0123", "--y", "-0.0071", "--noise", "0.002", "--intensity", "82"}));
-    double jetzt = 0;
-    PZyklus::adaptUhr() = [&] { return jetzt; };
-    QPointer<FormParallel> f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    m_haupt->showMaximized();
-    m_haupt->resize(1280, 1000);
-    f->resize(1280, 1000);
-    const int n = rec().ParKopf.MPBlock.AnzMPs;
-    for (int i = 1; i < n; ++i) {
-        rec().ParX.Werte[size_t(i)] = 0.004 * std::sin(i / 1.3) + 0.0015 * i;
-        rec().ParY.Werte[size_t(i)] = -0.003 * std::cos(i / 1.7) - 0.001 * i;
-    }
-    rec().ParKopf.MPBlock.AktMP = Integer(n);
-    f->aktualisieren(-1);
-    f->verbindung().diagnoseUmschalten();
-    f->knopf("XYMP1")->trigger();
-    ASSERT_TRUE(warten([&] { return app().AdaptAnz >= 60; }));
-    jetzt = 12;
-    ASSERT_TRUE(warten([&] { return app().AdaptAnz >= 120; }));
-    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    ASSERT_TRUE(f->window()->grab().save(ordner + QStringLiteral("/parallelism-measuring.png")));
-    f->knopf("XYMP1")->trigger();   // pressed again: the point ends
-    ASSERT_TRUE(ruhig(f));
-
-    ui::FormAdaptFehlerG::Werte w;
-    w.genauX = 0.0127;
-    w.genauY = 0.0041;
-    w.limitX = 0.005;
-    w.limitY = 0.005;
-    w.zeitMax = 10;
-    w.name = "FormAdaptFehlerP";
-    w.abschnitt = "MessInfo_R";
-    w.vorschlagMin = 5;
-    ui::FormAdaptFehlerG d(w);
-    d.show();
-    QTest::qWait(300);
-    ASSERT_TRUE(d.grab().save(ordner + QStringLiteral("/parallelism-adapt-error.png")));
-    d.knopf(1)->click();
 }
 
 TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)

@@ -59,7 +59,7 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     // Modal in the main window's work area: its commands unusable meanwhile.
     EXPECT_EQ(hauptfenster().tabelle().modalesFenster(), f.data());
     EXPECT_FALSE(hauptfenster().befehl(QStringLiteral("M_Parallelität"))->isEnabled());
-    EXPECT_FALSE(hauptfenster().menuBar()->isEnabled());
+    EXPECT_TRUE(menuesGesperrt(hauptfenster().menuBar()));
     EXPECT_TRUE(f->windowTitle().startsWith(DicText(5501))) << f->windowTitle().toStdString();
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(f->squarenessMarke(i)->isVisibleTo(f));

@@ -74,6 +74,15 @@ protected:
         ui::PZyklus::adaptUhr() = nullptr;
         ParallelFensterTest::TearDown();
     }
+
+    // Waits until the cycle is idle again after a request.
+    bool ruhig(ui::FormParallel* f)
+    {
+        return warten([f] {
+            return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive()
+                   && !f->timer("tmrMj")->isActive();
+        });
+    }
 };
 
 } // namespace lunqar::test

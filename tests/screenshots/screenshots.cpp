@@ -1,11 +1,15 @@
-// The pictures of the documentation, taken by `make screenshot` on a virtual
-// screen: the straightness window with a measured line in metric and imperial
-// units and with a tolerance band, and a sheet of every toolbar and status
-// picture at 48, 24 and 16 pixels, and the straightness window and its
-// settings dialog in French and in Japanese. Not a test: it is built
-// with the tests so it stays in step with them, but ctest never runs it.
+// The pictures of the documentation that `make screenshot` takes with the
+// set-ups of the window tests, on a virtual screen: here the straightness
+// window with a measured line in metric and imperial units and with a
+// tolerance band, the multi-segment mode, the straightness window and its
+// settings dialog in French and in Japanese, and a sheet of every toolbar and
+// status picture at 48, 24 and 16 pixels; the other windows in the
+// *_bilder.cpp beside this file. Not a test: it is built with the tests so it
+// stays in step with them, but ctest never runs it. The pictures of the
+// program's own main window come from lunqar_programmbilder.
 //
-//   lunqar_screenshots <folder>
+//   LUNQAR_SCREENSHOT_DIR=<folder> lunqar_screenshots [--gtest_filter=...]
+#include "bildordner.h"
 #include "straightness/fenster_sim.h"
 
 #include "core/app_state.h"
@@ -31,7 +35,7 @@ namespace {
 
 QString ordner()
 {
-    return qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    return lunqar::test::bildOrdner();
 }
 
 class Bilder : public FensterTest {};

@@ -1,48 +1,9 @@
 // The remote-control settings dialog: its entry checks and what OK writes,
 // from the main window and with the remote-control window open.
-#include "einstellungs_fixture.h"
-
-#include "core/app_state.h"
-#include "core/offene_fenster.h"
-#include "settings/ui/form_options_t.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
+#include "dialog_t_fixture.h"
 
 namespace lunqar::test {
 namespace {
-
-using ui::EinstellungsDialog;
-using ui::FormOptionsT;
-
-class TDialog : public EinstellungsTest {
-protected:
-    // Types into a box and leaves it for the next one.
-    static void eingeben(FormOptionsT& d, int feld, const QString& text)
-    {
-        QLineEdit* e = d.feld(feld);
-        e->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        e->selectAll();
-        if (text.isEmpty())
-            e->del();
-        else
-            QTest::keyClicks(e, text);
-        d.feld(TFeld::TcpAdresse == feld ? TFeld::TcpPort : TFeld::TcpAdresse)->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-    }
-
-    static void zeigen(FormOptionsT& d)
-    {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    }
-};
 
 // Stands for the open remote-control window in the register of open windows.
 class OffenesTcpFenster : public OffenesFenster {
@@ -143,23 +104,6 @@ TEST_F(TDialog, WithTheWindowOpenReceiverPortAndBaudRateStayAndTheHeaderTakesFil
     EXPECT_EQ(app().records.PosKopf.KameraPort_O.Montage, 2);
     EXPECT_EQ(app().AktFilter, "4");
     EXPECT_TRUE(m_msgs.script.boxes.empty());
-}
-
-} // namespace
-} // namespace lunqar::test
-
-namespace lunqar::test {
-namespace {
-
-// The picture of the documentation (make screenshot): the instrument tab.
-TEST_F(TDialog, DISABLED_Bildschirmfoto)
-{
-    FormOptionsT d;
-    zeigen(d);
-    QTest::qWait(300);
-    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    ASSERT_TRUE(d.grab().save(ordner + QStringLiteral("/settings-remote.png")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/leerwert.h"
+#include "core/ui/icons.h"
 #include "core/ui/main_window.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/wire_settings.h"
@@ -59,6 +60,7 @@ protected:
     }
     // Runs the window's settings command; the dialog, once shown, gets the
     // point count and is applied (and answered by script), then closed.
+    // Without a point count it is left with Cancel.
     void einrichten(FormGeradheit* f, const QString& punkte)
     {
         auto fuellen = std::make_shared<std::function<void()>>();
@@ -68,8 +70,12 @@ protected:
                 QTimer::singleShot(20, *fuellen);   // not shown yet
                 return;
             }
-            d->feld(GFeld::AnzMPs)->setText(punkte);
-            d->druecken(ui::EinstellungsDialog::Ok);
+            if (punkte.isEmpty()) {
+                d->druecken(ui::EinstellungsDialog::Abbrechen);
+            } else {
+                d->feld(GFeld::AnzMPs)->setText(punkte);
+                d->druecken(ui::EinstellungsDialog::Ok);
+            }
             *fuellen = nullptr;
         };
         QTimer::singleShot(20, *fuellen);
@@ -113,6 +119,31 @@ TEST_F(GeradheitEinrichten, FrageNeinBehaeltDenPunktJaBeginntNeu)
     auto* z = f->findChild<QLabel*>("LblZ_Offset");
     ASSERT_NE(z, nullptr);
     EXPECT_FALSE(z->isVisible());
+}
+
+// Whatever way the dialog is left, the window measures forward again, and
+// the direction key says so.
+TEST_F(GeradheitEinrichten, NachDenEinstellungenVorwaertsUndDieTasteZeigtEs)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PortNr", "9");
+    setzen("MessInfo_G", "BiDi_Messen", "-1");
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    QAction* richtung = f->knopf("AUTO_MESSRICHTUNG");
+    ASSERT_TRUE(richtung->isVisible());
+    for (const char* punkte : {"", "5"}) {
+        SCOPED_TRACE(punkte);
+        richtung->trigger();
+        ASSERT_EQ(app().MessRichtung, 0);
+        EXPECT_EQ(richtung->icon().cacheKey(), ui::icon("ICON92").cacheKey());
+        m_msgs.script.antworten = {MsgAntwort::No};
+        einrichten(f, QString::fromLatin1(punkte));
+        ASSERT_TRUE(warten([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(app().MessRichtung, -1);
+        EXPECT_EQ(richtung->icon().cacheKey(), ui::icon("ICON91").cacheKey());
+        EXPECT_TRUE(richtung->isChecked());
+    }
 }
 
 // Yes to the restart: the window stands at MP 1 and shows MP 1's position,

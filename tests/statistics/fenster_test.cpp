@@ -2,70 +2,9 @@
 // its toolbar, what its panels and frames read, the per-MP step, the range
 // toolbars, the colours of the curves, and the deferred close after a file
 // that does not fit.
-#include "stat_testdaten.h"
-
-#include "common/test_umgebung.h"
-
-#include "core/dictionary.h"
-#include "core/message_service.h"
-#include "core/profile.h"
-#include "statistics/ui/form_gerad_statistik.h"
-#include "straightness/ui/diagramm_panels.h"
-
-#include <QAction>
-#include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QLocale>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-using namespace lunqar;
-using namespace lunqar::ui;
+#include "stat_fenster_fixture.h"
 
 namespace {
-
-class StatFenster : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(umgebung.gueltig());
-        QLocale::setDefault(QLocale::c());
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), umgebung.ordner() + '/');
-        pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
-        f = std::make_unique<FormGeradStatistik>();
-        f->resize(1280, 1000);
-        f->show();
-        ASSERT_TRUE(test::warten([&] { return f->eingerichtet(); }));
-    }
-    void TearDown() override
-    {
-        f.reset();
-        QLocale::setDefault(QLocale::system());
-    }
-    void laden(const QString& p)
-    {
-        msg.script.dateiAntworten.push_back(p);
-        f->knopf("LADEN")->trigger();
-    }
-    QString x(int i) { return f->statistikPanel(true, i)->text(); }
-    QString mp(int i) { return f->mpPanel(true, i)->text(); }
-    int pixel(bool istX, QRgb farbe)
-    {
-        const QImage& b = f->maler(istX).bild();
-        int n = 0;
-        for (int y = 0; y < b.height(); ++y)
-            for (int x = 0; x < b.width(); ++x)
-                n += (b.pixel(x, y) & 0xFFFFFF) == (farbe & 0xFFFFFF);
-        return n;
-    }
-
-    test::TestUmgebung umgebung;
-    ScopedMessages msg;
-    QStringList pfade;
-    std::unique_ptr<FormGeradStatistik> f;
-};
 
 } // namespace
 
@@ -179,23 +118,6 @@ TEST_F(StatFenster, SigmaMPMitEinerDateiBleibtAus)
     f->knopf("NEU")->trigger();
     EXPECT_EQ(x(13), "?.?");
     EXPECT_FALSE(f->liste()->isVisible());
-}
-
-// The picture of the documentation (make screenshot): the three-file example
-// with the per-MP statistics and the tolerance shown, on a 1280 x 1024 screen.
-TEST_F(StatFenster, DISABLED_Bildschirmfoto)
-{
-    const QString ordner = qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR");
-    if (ordner.isEmpty())
-        GTEST_SKIP() << "LUNQAR_SCREENSHOT_DIR not set";
-    f->showMaximized();
-    for (const QString& p : pfade)
-        laden(p);
-    f->knopf("SigmaMP")->trigger();
-    f->knopf("ZR")->trigger();
-    ASSERT_TRUE(f->knopf("t")->isChecked());
-    test::warten([] { return false; }, 800);
-    EXPECT_TRUE(f->grab().save(QDir(ordner).filePath("statistics-window.png")));
 }
 
 TEST_F(StatFenster, ToleranzVorDerErstenDatei)

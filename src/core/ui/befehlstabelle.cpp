@@ -8,6 +8,7 @@
 #include "core/offene_fenster.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
+#include "core/ui/messfenster.h"
 #include "core/utilities.h"
 
 #include <QAction>
@@ -15,9 +16,11 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -332,6 +335,9 @@ QWidget* Befehlstabelle::zeigen(FensterZeile z, int art)
         return w;
     }
     modal_ = rahmen;
+    // Its only frame key is the close box: restored or minimised, a window
+    // without a maximise key could not come back to the whole work area.
+    rahmen->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     sperren(true);
     // The pointer goes back to the default at the window's first paint, and
     // again when it closes.
@@ -358,11 +364,34 @@ void Befehlstabelle::sperren(bool an)
             it.key()->setEnabled(it.value());
         vorherAktiv_.clear();
     }
-    haupt_.menuBar()->setEnabled(!an);
+    // The menus, not the bar: the close box of the maximised modal window
+    // sits in the bar's corner and must stay usable. The menus themselves,
+    // so that the bar greyed and restored meanwhile (the start-up search)
+    // leaves them as they are.
+    for (QAction* m : haupt_.menuBar()->actions())
+        if (QMenu* menu = m->menu())
+            menu->setEnabled(!an);
     haupt_.werkzeugleiste()->setEnabled(!an && haupt_.erstAktivierungErledigt());
-    for (QMdiSubWindow* s : haupt_.mdiArea()->subWindowList())
-        if (s != modal_)
-            s->setEnabled(!an);
+    if (an)
+        maximiert_.clear();
+    for (QMdiSubWindow* s : haupt_.mdiArea()->subWindowList()) {
+        if (s == modal_)
+            continue;
+        // The modal window, shown maximised, restores the one maximised
+        // before: it comes back as it was when the modal window has gone.
+        if (an && s->isMaximized())
+            maximiert_.append(s);
+        s->setEnabled(!an);
+    }
+    if (!an) {
+        for (const QPointer<QMdiSubWindow>& s : std::as_const(maximiert_)) {
+            if (!s)
+                continue;
+            s->showMaximized();
+            haupt_.mdiArea()->setActiveSubWindow(s);
+        }
+        maximiert_.clear();
+    }
 }
 
 void Befehlstabelle::wiederOnline()
@@ -385,6 +414,10 @@ void Befehlstabelle::modalZu()
     zeigerZurueck();
     wiederOnline();
     emit modalGeschlossen();
+    // The program was to end once the modal window had gone: the rest of
+    // the end as from any other window (the other windows' questions).
+    if (std::exchange(beendenNachModal_, false))
+        QTimer::singleShot(0, &haupt_, [h = &haupt_] { h->close(); });
 }
 
 QWidget* Befehlstabelle::offenesModeless() const
@@ -514,10 +547,20 @@ void Befehlstabelle::einstellung(EinstellZeile z)
 bool Befehlstabelle::beendenErlaubt()
 {
     if (modal_) {
-        // The modal window decides with its own question.
+        // The modal window decides with its own question. A measuring window
+        // that agrees closes only with its next tick (two steps), perhaps
+        // after the exchange running now: the program ends once it has gone,
+        // unless its question is answered Cancel.
+        if (auto* f = qobject_cast<MessFenster*>(modal_->widget())) {
+            beendenNachModal_ = true;
+            connect(f, &MessFenster::schliessenBeantwortet, this,
+                    [this](bool angenommen) { beendenNachModal_ = beendenNachModal_ && angenommen; },
+                    Qt::SingleShotConnection);
+        }
         modal_->close();
         if (modal_ && modal_->isVisible())
             return false;
+        beendenNachModal_ = false;
     }
     for (const BeendenFrage& f : beendenFragen_)
         if (f && !f())

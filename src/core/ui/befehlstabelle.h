@@ -11,6 +11,7 @@
 // (an open row answers with the unknown-type box). See README.md beside this
 // file for the rules every row follows.
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -118,6 +119,8 @@ private:
     QHash<QChar, AnOffenesFenster> anFenster_;
     std::vector<BeendenFrage> beendenFragen_;
     QPointer<QMdiSubWindow> modal_;
+    QList<QPointer<QMdiSubWindow>> maximiert_;   // maximised before the modal window
+    bool beendenNachModal_ = false;              // the program ends once the modal window has gone
     QPointer<QWidget> modeless_;              // the straightness window
     QHash<QAction*, bool> vorherAktiv_;
     OffenesFenster* freigegeben_ = nullptr;   // handed its ports over meanwhile

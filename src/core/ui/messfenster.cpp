@@ -299,10 +299,12 @@ void MessFenster::closeEvent(QCloseEvent* e)
     }
     if (schliessenAngefordert_ || !schliessenBestaetigt()) {
         nachSchliessAnfrage();
+        emit schliessenBeantwortet(schliessenAngefordert_);
         return;
     }
     schliessenAnfordern();
     nachSchliessAnfrage();
+    emit schliessenBeantwortet(true);
 }
 
 // ---------------------------------------------------------------------------

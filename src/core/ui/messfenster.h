@@ -133,6 +133,9 @@ public:
 signals:
     // The window has closed (second step), its ports are closed.
     void geschlossen();
+    // A close request has been answered: true when the window is going (it
+    // closes with its next tick), false when it stays open.
+    void schliessenBeantwortet(bool angenommen);
 
 protected:
     // Ticks of four of the five timers.

@@ -14,6 +14,7 @@
 #include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
+#include "core/ui/werkzeugleiste.h"
 #include "instruments/kanaele.h"
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_diagramm.h"
@@ -36,9 +37,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <cmath>
 #include <utility>
 
@@ -207,6 +210,20 @@ FormParallel::FormParallel(int art, QWidget* parent)
     baueLinienUndPositionen();
     setCaptions();
     zyklus_ = new PZyklus(*this);
+    // Every key stays reachable in front of the adaptive point's progress
+    // bar, also with the reference points, the statistics switches and the
+    // direction key shown.
+    QList<QAction*> spaeter;
+    for (const char* k : {"REF1", "REF2", "x", "s", "R", "t", "w", "AUTO_MESSRICHTUNG"})
+        spaeter << knopf(QString::fromLatin1(k));
+    symboleEinpassen(
+        tbr_, PixelY(330),
+        [this] {
+            const QRectF leiste = designPlatz(tbr_);
+            const QRectF balken = designPlatz(zyklus_->adaptProgress());
+            return qFloor((balken.left() - leiste.left()) * tbr_->width() / leiste.width()) - 4;
+        },
+        spaeter);
     // The settings of the kind, once the settings layer has attached them.
     for (QAction* a : {menue(QStringLiteral("M_EinrichtInfo")), knopf(QStringLiteral("EINRICHTEN"))})
         if (a)

@@ -12,6 +12,7 @@
 #include "core/profile.h"
 #include "core/ui/form_adapt_fehler.h"
 #include "core/ui/icons.h"
+#include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "instruments/ui/instrument_verbindung.h"
@@ -98,23 +99,16 @@ void PZyklus::eingerichtet()
     MessKopf_P& k = rec().ParKopf;
     if (istMesscode(k.KameraPort.Filter.text()))
         app().AktFilter = k.KameraPort.Filter.text();
-    app().MessRichtung = -1;
     richtungsTasteSetzen();
     mehrpunktZuruecksetzen();
 }
 
 void PZyklus::richtungsTasteSetzen()
 {
-    // The direction key: shown, pressed and forward when both ways are
-    // measured. The setting lives in "MessInfo_P" for squareness too.
-    QAction* richtung = f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG"));
-    const bool bidi = IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
-    richtung->setVisible(bidi);
-    richtung->setEnabled(bidi);
-    if (bidi) {
-        richtung->setIcon(icon(QStringLiteral("ICON91")));
-        richtung->setChecked(true);
-    }
+    // The direction key: offered when both ways are measured, and forward
+    // again. The setting lives in "MessInfo_P" for squareness too.
+    richtungNeu(f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG")),
+                IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
 }
 
 bool PZyklus::autoML() const
@@ -146,11 +140,7 @@ bool PZyklus::knopf(const QString& key)
         return true;
     }
     if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
-        QAction* a = f_.knopf(key);
-        const bool vorwaerts = app().MessRichtung == -1;
-        a->setIcon(icon(vorwaerts ? QStringLiteral("ICON92") : QStringLiteral("ICON91")));
-        app().MessRichtung = vorwaerts ? 0 : -1;
-        a->setChecked(true);
+        richtungUmschalten(f_.knopf(key));
         f_.aktualisieren(-1);
         return true;
     }

@@ -46,7 +46,8 @@ public:
 
     // After every set-up of the window: filter, direction, power, direction key.
     void eingerichtet();
-    // The key AUTO_MESSRICHTUNG from the setting "BiDi_Messen".
+    // The key AUTO_MESSRICHTUNG from the setting "BiDi_Messen", and the
+    // forward direction it shows.
     void richtungsTasteSetzen();
 
     // Toolbar keys and menus of the cycle; false when the key is not one of them.

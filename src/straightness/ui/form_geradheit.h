@@ -176,7 +176,7 @@ protected:
 
 private:
     // The mounting picture of the stored mounting and the measuring time of
-    // the header; the bidirectional key as the settings say.
+    // the header; the bidirectional key as the settings say, forward again.
     void montageUndFilterZeigen();
     void bidiKnopfSetzen();
     void setCaptions();

@@ -9,6 +9,7 @@
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/icons.h"
+#include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
@@ -139,14 +140,9 @@ void FormGeradheit::montageUndFilterZeigen()
 
 void FormGeradheit::bidiKnopfSetzen()
 {
-    QAction* richtung = knopf(GTaste::AutoMessrichtung);
-    const bool bidi = IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0")));
-    richtung->setVisible(bidi);
-    richtung->setEnabled(bidi);
-    if (bidi) {
-        richtung->setIcon(icon(QStringLiteral("ICON91")));
-        richtung->setChecked(true);
-    }
+    // Every application of the settings measures forward again.
+    richtungNeu(knopf(GTaste::AutoMessrichtung),
+                IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
 }
 
 void FormGeradheit::einstellungenUebernehmen()
@@ -193,7 +189,6 @@ void FormGeradheit::einstellungenUebernehmen()
     menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
     mpm_->anzahlZuruecksetzen(false);
     bidiKnopfSetzen();
-    app().MessRichtung = -1;
     setAktuellerMP(0);
     setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
     rec().GerX.Bereich.LetzterBereich = 0;
@@ -364,15 +359,7 @@ void FormGeradheit::statistikSchalterSetzen()
 
 void FormGeradheit::messRichtungUmschalten()
 {
-    QAction* a = knopf(GTaste::AutoMessrichtung);
-    if (app().MessRichtung == -1) {
-        a->setIcon(icon(QStringLiteral("ICON92")));
-        app().MessRichtung = 0;
-    } else {
-        a->setIcon(icon(QStringLiteral("ICON91")));
-        app().MessRichtung = -1;
-    }
-    a->setChecked(true);
+    richtungUmschalten(knopf(GTaste::AutoMessrichtung));
 }
 
 bool FormGeradheit::zMausEditieren() const

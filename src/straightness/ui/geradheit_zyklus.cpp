@@ -9,6 +9,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
@@ -395,6 +396,9 @@ void FormGeradheit::instrumenteFreigeben()
 
 void FormGeradheit::instrumenteWiederOnline()
 {
+    // The window that measured meanwhile shares the direction and may have
+    // set it forward: the key shows the one the next reading steps in.
+    richtungZeigen(knopf(GTaste::AutoMessrichtung));
     verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 

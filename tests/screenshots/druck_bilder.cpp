@@ -1,9 +1,10 @@
-// The pictures of the documentation (`make screenshot`, disabled in ctest):
+// The pictures of the documentation (`make screenshot`; not a test):
 // the print dialogs as they show on the screen, and page 1 of each protocol
 // as pdftoppm renders the PDF.
+#include "bildordner.h"
 #include "common/test_support.h"
-#include "pdf_lesen.h"
-#include "po_testdaten.h"
+#include "printing/pdf_lesen.h"
+#include "printing/po_testdaten.h"
 #include "statistics/stat_testdaten.h"
 
 #include "core/app_state.h"
@@ -31,7 +32,7 @@ namespace {
 
 QString ordner()
 {
-    return qEnvironmentVariable("LUNQAR_SCREENSHOT_DIR", QStringLiteral("docs"));
+    return lunqar::test::bildOrdner();
 }
 
 void seiteEins(const QString& pdf, const QString& png)
@@ -66,7 +67,7 @@ void dialogBild(QWidget& d, const QString& name)
     ASSERT_TRUE(d.grab().save(ordner() + '/' + name));
 }
 
-TEST_F(DruckBilder, DISABLED_Bildschirmfoto)
+TEST_F(DruckBilder, Bildschirmfoto)
 {
     linieA(app().records);
 
@@ -96,7 +97,7 @@ TEST_F(DruckBilder, DISABLED_Bildschirmfoto)
     seiteEins(gs, ordner() + QStringLiteral("/protocol-statistics.png"));
 }
 
-TEST_F(DruckBilder, DISABLED_BildschirmfotoParallelPosition)
+TEST_F(DruckBilder, BildschirmfotoParallelPosition)
 {
 
     ParMessung m(3);
