@@ -1,6 +1,7 @@
 #include "core/dictionary.h"
 
 #include "core/app_state.h"
+#include "core/cp1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,6 +39,8 @@ struct DicZustand {
     // dictionary is opened read-only, so a text read once stays valid until
     // the language or the file changes.
     QHash<int, QString> gelesen;
+    // The same for DicTextAnsi, whose wording may come from "Englisch".
+    QHash<int, QString> ansi;
 };
 
 DicZustand& zustand()
@@ -68,6 +71,7 @@ void abfrageVorbereiten()
     sqlite3_finalize(z.abfrage);
     z.abfrage = nullptr;
     z.gelesen.clear();
+    z.ansi.clear();
     if (!z.offen)
         return;
     const QString spalte = z.vorhanden.contains(z.spalte) ? z.spalte : QStringLiteral("null");
@@ -146,6 +150,7 @@ void DicSchliessen()
     sqlite3_finalize(z.abfrage);
     z.abfrage = nullptr;
     z.gelesen.clear();
+    z.ansi.clear();
     z.vorhanden.clear();
     z.offen = false;
     if (z.db) {
@@ -196,6 +201,32 @@ QString DicText(int n)
     sqlite3_reset(q);
     const QString text = wert.isNull() ? platzhalter : wert;
     z.gelesen.insert(n, text);
+    return text;
+}
+
+QString DicTextAnsi(int n)
+{
+    DicZustand& z = zustand();
+    if (const auto it = z.ansi.constFind(n); it != z.ansi.cend())
+        return *it;
+    QString text = DicText(n);
+    if (ausCp1252(zuCp1252(text)) != text && z.abfrage) {
+        // Only Chinese and Japanese wording lies outside the code page; the
+        // English column answers, or German where a dictionary lacks it.
+        QSqlQuery q(QSqlDatabase::database(kVerbindung, false));
+        const QString spalte = z.vorhanden.contains(QStringLiteral("Englisch")) ? QStringLiteral("Englisch")
+                                                                                : QStringLiteral("Deutsch");
+        if (q.prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte))) {
+            q.bindValue(0, n);
+            if (q.exec() && q.next()) {
+                const QVariant wert = q.value(0).isNull() ? q.value(1) : q.value(0);
+                if (!wert.isNull())
+                    text = wert.toString();
+            }
+        }
+    }
+    if (z.abfrage)
+        z.ansi.insert(n, text);
     return text;
 }
 

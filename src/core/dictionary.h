@@ -23,6 +23,11 @@ QString DicSpalte(int sprache);
 // A number missing from the dictionary gives the visible placeholder "[#n]".
 // A text read once is kept until the language or the file changes.
 QString DicText(int n);
+// Text number n for a text file, which is written in the Windows code page
+// (core/cp1252.h): the wording of the current language when the code page
+// holds all of it, else the English wording (Chinese and Japanese), so a text
+// export names its values in words a reader can read instead of "?".
+QString DicTextAnsi(int n);
 
 // Marks a text number kept in a table (menu tables, lists) so that the
 // dictionary completeness test finds it: write DicNr(1018), never a bare 1018.

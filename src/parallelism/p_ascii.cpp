@@ -17,7 +17,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = QLatin1Char('\t');
 
-QString label(int nr) { return OhneEndBlanks(DicText(nr)); }
+QString label(int nr) { return OhneEndBlanks(DicTextAnsi(nr)); }
 
 // The header line "label:<TAB>value".
 QString zeile(int nr, const QString& wert) { return label(nr) + QStringLiteral(":") + kTab + wert + kCrLf; }
@@ -100,7 +100,7 @@ bool p_AsciiText(ParArbeit& a, QString& text)
         return false;
     const bool metrisch = a.massArt == 0;
 
-    text += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + DicText(3019) + kCrLf;
+    text += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + DicTextAnsi(3019) + kCrLf;
     text += zeile(DicNr(3005), kopf.FirmaPfad.FirmaName.text());
     text += zeile(DicNr(3048), kopf.MessTexte.Messart.text());
     text += zeile(DicNr(3044), kopf.MessTexte.Bezeichnung.text());

@@ -29,7 +29,7 @@ const QString kGanz = QStringLiteral("0");
 
 QString t(int n)
 {
-    QString s = DicText(n);
+    QString s = DicTextAnsi(n);
     qsizetype e = s.size();
     while (e > 0 && s[e - 1] == QLatin1Char(' '))
         --e;

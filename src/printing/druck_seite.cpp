@@ -1,9 +1,8 @@
 #include "printing/druck_seite.h"
 
-#include "core/schriften.h"
-
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -126,15 +125,25 @@ QString druckSchriftFamilie()
             if (vorhanden.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
                 return QString::fromLatin1(name);
         }
-        return QStringLiteral("Arial");
+        // The face the system puts in Arial's place. A name the font database
+        // does not know would let the CJK faces behind it (druckFont) become
+        // the protocol's face for Latin text too.
+        return QFontInfo(QFont(QStringLiteral("Arial"))).family();
     }();
     return familie;
+}
+
+const QStringList& druckCjkSchriften()
+{
+    static const QStringList s = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                  QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Droid Sans Fallback")};
+    return s;
 }
 
 QFont druckFont(const DruckSchrift& schrift)
 {
     QFont f;
-    f.setFamilies(SchriftMitCjk(druckSchriftFamilie()));
+    f.setFamilies(QStringList{druckSchriftFamilie()} + druckCjkSchriften());
     f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
     f.setBold(schrift.fett);
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -71,8 +72,17 @@ struct DruckSchrift {
 // The face every protocol prints in: Arial, or Liberation Sans (the same
 // widths) where Arial is not installed.
 QString druckSchriftFamilie();
-// The protocol face at a size and weight, with the CJK faces behind it for
-// Chinese and Japanese wording (core/schriften.h).
+// Faces for Chinese and Japanese wording, in order of preference: WenQuanYi
+// Micro Hei (the Debian package fonts-wqy-microhei, installed by
+// scripts/install-deps.sh) covers Simplified Chinese and the Japanese kana and
+// kanji; the others are taken where it is missing. Arial and its stand-in have
+// no CJK glyphs.
+const QStringList& druckCjkSchriften();
+// The protocol face at a size and weight, with the CJK faces named behind it:
+// a glyph the face lacks comes from the first of them installed, and the PDF
+// embeds that face, so the text stays text that pdftotext reads back. The
+// protocol face comes first under a name the font database knows (never an
+// alias), so it stays the face of every Latin text.
 QFont druckFont(const DruckSchrift& schrift);
 // Text measures in mm, the same for every back end (measured at 1200 dpi).
 double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift);

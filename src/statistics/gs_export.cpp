@@ -37,24 +37,24 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     QString t;
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
-    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + OhneEndBlanks(DicText(3019)));
-    zeile(marke(DicText(3005)) + k.FirmaPfad.FirmaName.text());
-    zeile(marke(DicText(3048)) + k.MessTexte.Messart.text());
-    zeile(marke(DicText(3044)) + k.MessTexte.Bezeichnung.text());
-    zeile(marke(DicText(3049)) + k.FirmaPfad.Pfad.text());
-    zeile(marke(DicText(3056)) + k.DateiStand.Datum.text());
-    zeile(marke(DicText(3008)) + k.MessTexte.Bediener.text());
-    zeile(marke(DicText(3009)) + k.MessTexte.Kommentar.text());
-    zeile(marke(DicText(3010)) + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + OhneEndBlanks(DicTextAnsi(3019)));
+    zeile(marke(DicTextAnsi(3005)) + k.FirmaPfad.FirmaName.text());
+    zeile(marke(DicTextAnsi(3048)) + k.MessTexte.Messart.text());
+    zeile(marke(DicTextAnsi(3044)) + k.MessTexte.Bezeichnung.text());
+    zeile(marke(DicTextAnsi(3049)) + k.FirmaPfad.Pfad.text());
+    zeile(marke(DicTextAnsi(3056)) + k.DateiStand.Datum.text());
+    zeile(marke(DicTextAnsi(3008)) + k.MessTexte.Bediener.text());
+    zeile(marke(DicTextAnsi(3009)) + k.MessTexte.Kommentar.text());
+    zeile(marke(DicTextAnsi(3010)) + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
     if (imperial)
-        zeile(marke(DicText(3000)) + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+        zeile(marke(DicTextAnsi(3000)) + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     else
-        zeile(marke(DicText(3000)) + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
+        zeile(marke(DicTextAnsi(3000)) + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
     const QString zeit = MesszeitText(k.KameraPort.Filter.text());
-    zeile(marke(DicText(3013)) + zeit);
+    zeile(marke(DicTextAnsi(3013)) + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
-    zeile(OhneEndBlanks(DicText(3018)) + QStringLiteral(": "));
+    zeile(OhneEndBlanks(DicTextAnsi(3018)) + QStringLiteral(": "));
     zeile(imperial ? QStringLiteral("MP\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("MP\tX/ [mm]\tY/ [mm]\tZ[mm]"));
 
     const int dateien = satz.dateiAnz();

@@ -20,7 +20,7 @@ const QString Zeilenende = QStringLiteral("\r\n");
 // A dictionary text as written into the export: trailing blanks dropped.
 QString T(int n)
 {
-    return OhneEndBlanks(DicText(n));
+    return OhneEndBlanks(DicTextAnsi(n));
 }
 
 QString toleranzZeile(const StatBlock_G& s, bool imperial)

@@ -19,7 +19,7 @@ namespace lunqar::test {
 
 QString exportText(int n)
 {
-    QString s = DicText(n);
+    QString s = DicTextAnsi(n);
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;

@@ -24,7 +24,7 @@ namespace {
 // number -> first place it is used ("file:line")
 QMap<int, QString> gesammelteNummern()
 {
-    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicNr)\(\s*(-?\d+)\s*\))"));
+    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr)\(\s*(-?\d+)\s*\))"));
     QMap<int, QString> nummern;
     QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

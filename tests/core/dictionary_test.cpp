@@ -1,10 +1,13 @@
 // Text dictionary over the SQLite database: lookups, German fallback, the
 // placeholder for a missing number, and the four shared translations.
 #include "core/app_state.h"
+#include "core/cp1252.h"
 #include "core/dictionary.h"
 #include "common/test_support.h"
 
 #include <QFile>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -209,12 +212,55 @@ TEST_F(DictionaryTest, BuiltDictionaryAnswersInEveryLanguage)
     }
 }
 
+// Wording for text files: every text of every language survives Windows-1252;
+// the Latin languages keep their own wording, Chinese and Japanese give the
+// English.
+TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
+{
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    QList<int> nummern;
+    {
+        QSqlQuery q(QSqlDatabase::database("lunqar_dictionary"));
+        ASSERT_TRUE(q.exec("select IDNr from DIC"));
+        while (q.next())
+            nummern << q.value(0).toInt();
+    }
+    ASSERT_GT(nummern.size(), 300);
+    QHash<int, QString> englisch;
+    DicSprache(1);
+    for (int n : nummern)
+        englisch[n] = DicText(n);
+    int ersetzt = 0;
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        for (int n : nummern) {
+            const QString t = DicTextAnsi(n);
+            EXPECT_EQ(ausCp1252(zuCp1252(t)), t) << n << " language " << sprache;
+            if (sprache < 6) {
+                EXPECT_EQ(t, DicText(n)) << n << " language " << sprache;
+            } else if (t != DicText(n)) {
+                EXPECT_EQ(t, englisch[n]) << n << " language " << sprache;
+                ++ersetzt;
+            }
+        }
+    }
+    EXPECT_GT(ersetzt, 500);   // nearly every Chinese and Japanese text
+    // The kept texts follow the language.
+    DicSprache(7);
+    EXPECT_EQ(DicTextAnsi(3048), englisch[3048]);
+    DicSprache(2);
+    EXPECT_EQ(DicTextAnsi(3048), DicText(3048));
+    EXPECT_NE(DicTextAnsi(3048), englisch[3048]);
+    DicSchliessen();
+    EXPECT_EQ(DicTextAnsi(3048), "[#3048]");
+}
+
 TEST_F(DictionaryTest, SettingsTextFitsEveryKind)
 {
     // Text 2037 heads the settings dialog of every kind ("<2037>: <kind>")
     // and is the settings key's tooltip in every window: it names no kind.
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
-    for (const int sprache : {0, 1}) {
+    for (int sprache = 0; sprache < 8; ++sprache) {
         DicSprache(sprache);
         const QString text = DicText(2037);
         EXPECT_FALSE(text.startsWith("[#")) << sprache;

@@ -9,7 +9,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
-#include "core/schriften.h"
+#include "printing/druck_seite.h"
 #include "printing/g_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -94,7 +97,7 @@ protected:
             // The face that drew the glyphs is embedded in the file.
             const QString fonts = ausgabe(QStringLiteral("pdffonts"), {pdf});
             bool cjkFace = false;
-            for (const QString& s : CjkSchriften())
+            for (const QString& s : druckCjkSchriften())
                 cjkFace = cjkFace || ohneLeer(fonts).contains(ohneLeer(s), Qt::CaseInsensitive);
             EXPECT_TRUE(cjkFace) << qPrintable(name) << ":\n" << qPrintable(fonts);
         }
@@ -102,6 +105,23 @@ protected:
 };
 
 } // namespace
+
+// The CJK faces stand behind the protocol face, never in its place: Latin
+// text keeps the face its widths are measured in.
+TEST(DruckSchrift, CjkSchriftenNurHinterDerProtokollSchrift)
+{
+    const DruckSchrift arten[] = {{9.0, false}, {9.0, true}, {14.0, false}};
+    for (const DruckSchrift& a : arten) {
+        const QFont f = druckFont(a);
+        EXPECT_EQ(f.families().value(0), druckSchriftFamilie());
+        EXPECT_EQ(QFontInfo(f).family(), QFontInfo(QFont(druckSchriftFamilie())).family()) << a.punkte;
+        EXPECT_FALSE(druckCjkSchriften().contains(QFontInfo(f).family())) << qPrintable(QFontInfo(f).family());
+        for (const QString& cjk : druckCjkSchriften())
+            EXPECT_TRUE(f.families().contains(cjk)) << qPrintable(cjk);
+    }
+    EXPECT_TRUE(QFontDatabase::families().contains(druckSchriftFamilie(), Qt::CaseInsensitive))
+        << qPrintable(druckSchriftFamilie()) << " is not a face the font database knows by that name";
+}
 
 TEST_P(SprachenProtokoll, GeradheitsProtokollLiestSichZurueck)
 {

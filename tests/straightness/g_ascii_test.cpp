@@ -101,6 +101,27 @@ TEST_F(GAscii, GanzerTextMetrisch)
     EXPECT_TRUE(b.contains("Sch\xF6ne"));
 }
 
+// The export is written in Windows-1252: French wording goes in as it is;
+// Chinese and Japanese wording, which the code page cannot hold, is replaced
+// by the English, never by a row of "?".
+TEST_F(GAscii, BezeichnungenInDerSpracheOderAufEnglisch)
+{
+    Messung m = dreiMPs();
+    struct Fall { int sprache; int woerter; };
+    for (const Fall f : {Fall{2, 2}, Fall{6, 1}, Fall{7, 1}, Fall{0, 0}}) {
+        DicSprache(f.woerter);
+        const QString kopf = DicText(3019), firma = DicText(3005), art = DicText(3048), werte = DicText(3018);
+        DicSprache(f.sprache);
+        const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
+        ASSERT_GT(z.size(), 14) << f.sprache;
+        EXPECT_TRUE(z[0].endsWith("\t" + kopf)) << f.sprache << " " << qPrintable(z[0]);
+        EXPECT_TRUE(z[1].startsWith(firma + ":\t")) << f.sprache << " " << qPrintable(z[1]);
+        EXPECT_TRUE(z[2].startsWith(art + ":\t")) << f.sprache << " " << qPrintable(z[2]);
+        EXPECT_EQ(z[14], werte + ": ") << f.sprache;
+    }
+    DicSprache(1);
+}
+
 TEST_F(GAscii, ReferenzAbweichungenUndFehlenderWert)
 {
     // Values exact in binary, so the expected text is exact too.

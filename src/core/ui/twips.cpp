@@ -1,7 +1,6 @@
 #include "core/ui/twips.h"
 
 #include "core/app_state.h"
-#include "core/schriften.h"
 
 #include <QFontMetrics>
 #include <QPalette>
@@ -32,8 +31,7 @@ int PixelY(double twips)
 
 QFont SkalierteSchrift(const QString& familie, double punkte, bool fett)
 {
-    QFont f;
-    f.setFamilies(SchriftMitCjk(familie));
+    QFont f(familie);
     f.setPointSizeF(qMax(1.0, punkte * FaktorY()));
     f.setBold(fett);
     return f;
