@@ -213,16 +213,18 @@ QString DicTextAnsi(int n)
     if (ausCp1252(zuCp1252(text)) != text && z.abfrage) {
         // Only Chinese and Japanese wording lies outside the code page; the
         // English column answers, or German where a dictionary lacks it.
-        QSqlQuery q(QSqlDatabase::database(kVerbindung, false));
         const QString spalte = z.vorhanden.contains(QStringLiteral("Englisch")) ? QStringLiteral("Englisch")
                                                                                 : QStringLiteral("Deutsch");
-        if (q.prepare(QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte))) {
-            q.bindValue(0, n);
-            if (q.exec() && q.next()) {
-                const QVariant wert = q.value(0).isNull() ? q.value(1) : q.value(0);
+        if (sqlite3_stmt* q = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte))) {
+            sqlite3_bind_int(q, 1, n);
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                QString wert = zelle(q, 0);
+                if (wert.isNull())
+                    wert = zelle(q, 1);
                 if (!wert.isNull())
-                    text = wert.toString();
+                    text = wert;
             }
+            sqlite3_finalize(q);
         }
     }
     if (z.abfrage)
