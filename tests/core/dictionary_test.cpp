@@ -220,11 +220,17 @@ TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
     QList<int> nummern;
     {
-        QSqlQuery q(QSqlDatabase::database("lunqar_dictionary"));
+        // The test reads the numbers through a connection of its own; the
+        // program's look-up has none a test could borrow.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "testdic_nummern");
+        db.setDatabaseName(test::binPath("lunqar.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
         ASSERT_TRUE(q.exec("select IDNr from DIC"));
         while (q.next())
             nummern << q.value(0).toInt();
     }
+    QSqlDatabase::removeDatabase("testdic_nummern");
     ASSERT_GT(nummern.size(), 300);
     QHash<int, QString> englisch;
     DicSprache(1);
