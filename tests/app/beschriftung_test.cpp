@@ -57,7 +57,7 @@ protected:
     void melden(const QStringList& b) { befunde_ << b; }
     void pruefen(QWidget* w, const QString& name)
     {
-        melden(abgeschnitteneTexte(w, name));
+        melden(abgeschnitteneTexte(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
     }
     // A dialog as it shows: its first paint fills lists and values.

@@ -166,6 +166,16 @@ public:
             melden(l, text, QStringLiteral("width"), braucht.width(), cr.width());
             return;
         }
+        // A label that fits its text by shrinking its type: whole, but
+        // smaller than the type it is designed in.
+        if (const QVariant voll = l->property("vollePunkte"); voll.isValid()) {
+            const double punkte = l->font().pointSizeF();
+            if (punkte > 0 && punkte < voll.toDouble() - 0.01)
+                befunde << QStringLiteral("%1: %2 \"%3\" type shrunk to %4 pt, designed in %5 pt")
+                               .arg(name_, pfad(l, oben_), QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")))
+                               .arg(punkte, 0, 'f', 2)
+                               .arg(voll.toDouble(), 0, 'f', 2);
+        }
         const int zeilen = qMax(1, braucht.height() / qMax(1, fm.lineSpacing()));
         const int toleranz = zeilen > 1 ? 2 : fm.descent();   // a single line may lose a little below
         if (braucht.height() > cr.height() + toleranz) {

@@ -9,7 +9,9 @@
 // the text of a line edit, tab bars, the headings and cells of item views,
 // and the title of a top-level window against its width. A label's text is
 // also checked against the controls beside it, so a text that runs under its
-// neighbour is found even when the label itself is wide enough.
+// neighbour is found even when the label itself is wide enough, and a label
+// that made its text fit by shrinking its type below the size it is designed
+// in ("vollePunkte") is reported too.
 #include <QString>
 #include <QStringList>
 
