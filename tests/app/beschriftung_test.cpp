@@ -13,9 +13,11 @@
 #include "core/message_service.h"
 #include "core/ui/datei_info_dialog.h"
 #include "core/ui/form_adapt_fehler.h"
+#include "core/ui/twips.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/info_box.h"
 #include "instruments/ui/scan_fenster.h"
+#include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_befehle.h"
 #include "position/ui/datei_befehle.h"
 #include "position/ui/wire_umgebung.h"
@@ -125,8 +127,16 @@ TEST_P(Beschriftung, Fenster)
             if (QAction* a = f->knopf(QString::fromLatin1(k)); a && !a->isChecked())
                 a->trigger();
     };
+    // The tolerance row of a line evaluated relative to the reference line,
+    // which stands where the row of the line by itself does.
+    const auto relativ = [&allePanels](QWidget* w) {
+        allePanels(w);
+        static_cast<ui::FormParallel*>(w)->anzeige().toleranzPanels(true, 0);
+    };
     fensterPruefen(QStringLiteral("M_Parallelität"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Parallelität relative"), misst, relativ);
     fensterPruefen(QStringLiteral("M_Rechtwinkligkeit"), misst, allePanels);
+    fensterPruefen(QStringLiteral("M_Rechtwinkligkeit relative"), misst, relativ);
     fensterPruefen(QStringLiteral("M_Position"), misst);
     fensterPruefen(QStringLiteral("3D_NUM"), misst);
     fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
@@ -242,6 +252,27 @@ TEST(BeschriftungPruefung, EinWortMehrWirdGefunden)
     rahmen->setTitle(rahmen->title().repeated(6));
     const QStringList befunde = abgeschnitteneTexte(&d);
     EXPECT_TRUE(!befunde.isEmpty() && befunde.front().contains(QStringLiteral("FrmDisto")));
+}
+
+// A label that fits its text by shrinking its type is whole but smaller than
+// designed: reported, naming it; the same label with a text that fits in its
+// full type is not.
+TEST(BeschriftungPruefung, KleinereSchriftWirdGefunden)
+{
+    TestUmgebung umgebung(0);
+    app().ScaleX = app().ScaleY = 1.5;
+    QWidget w;
+    w.resize(400, 100);
+    auto* l = ui::panel(&w, QStringLiteral("lblEng"), 0, 0, 620, 260, {});
+    ui::schriftSetzen(l, 8.25);
+    ui::textEinpassen(l, QStringLiteral("--"));
+    EXPECT_TRUE(abgeschnitteneTexte(&w).isEmpty()) << qPrintable(abgeschnitteneTexte(&w).join(QLatin1Char('\n')));
+    ui::textEinpassen(l, QStringLiteral("-- Tolleranza"));
+    ASSERT_LT(l->font().pointSizeF(), l->property("vollePunkte").toDouble());
+    const QStringList befunde = abgeschnitteneTexte(&w, QStringLiteral("panel"));
+    ASSERT_EQ(befunde.size(), 1) << qPrintable(befunde.join(QLatin1Char('\n')));
+    EXPECT_TRUE(befunde.front().contains(QStringLiteral("lblEng"))) << qPrintable(befunde.front());
+    EXPECT_TRUE(befunde.front().contains(QStringLiteral("shrunk"))) << qPrintable(befunde.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, Beschriftung, ::testing::Range(0, 8),
