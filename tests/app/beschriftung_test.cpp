@@ -140,7 +140,12 @@ TEST_P(Beschriftung, Fenster)
     fensterPruefen(QStringLiteral("M_Position"), misst);
     fensterPruefen(QStringLiteral("3D_NUM"), misst);
     fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
-    fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>);
+    fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>, [](QWidget* w) {
+        auto* f = static_cast<ui::FormGeradStatistik*>(w);
+        for (const char* k : {"STATISTIK", "x", "s", "R", "t", "SigmaMP"})
+            if (QAction* a = f->knopf(QString::fromLatin1(k)); a && a->isCheckable() && !a->isChecked())
+                a->trigger();
+    });
     fensterPruefen(QStringLiteral("StartTCP"), istFertig<ui::FormTcpKomm>);
     // The straightness window in its multi-segment mode, with its frame and list.
     mehrsegmentEinstellen();

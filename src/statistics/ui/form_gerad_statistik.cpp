@@ -232,10 +232,12 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
         const QString n = QStringLiteral("Panel%1Statistik(%2)");
         // The two legend labels (3, 6) take the gap before them, as in the
         // straightness window: at their design width of 500 "-- Toleranz"
-        // is cut even in the smallest type.
+        // is cut even in the smallest type. The tolerance label is wider
+        // still, so that its text stands in its full type in every language;
+        // the panels after it move right into the room before the value.
         const double geo[12][3] = {{840, 100, 860},  {1680, 100, 980},  {2640, 100, x ? 980.0 : 975.0},
-                                   {3625, 100, 695},  {4320, 100, 740},  {5040, 100, 1330},
-                                   {6375, 100, 585},  {6960, 100, 1810}, {8760, 100, 1810},
+                                   {3625, 100, 900},  {4525, 100, 740},  {5245, 100, 1330},
+                                   {6580, 100, 585},  {7165, 100, 1810}, {8965, 100, 1810},
                                    {840, 3250, 860},  {1680, 3250, 980}, {2640, 3250, 980}};
         for (int i = 0; i < 12; ++i) {
             const quint32 farbe = i <= 2 ? 0xFFFF80 : (i <= 8 ? 0x80FFFF : 0xFF8080);
