@@ -119,7 +119,12 @@ TEST_P(Beschriftung, Fenster)
     h.resize(1280, 1024);
     h.setCaptions();   // the program's start-up does this once the language is known
     pruefen(&h, QStringLiteral("main window"));
-    fensterPruefen(QStringLiteral("M_Geradheit"), istFertig<ui::FormGeradheit>);
+    fensterPruefen(QStringLiteral("M_Geradheit"), istFertig<ui::FormGeradheit>, [](QWidget* w) {
+        auto* f = static_cast<ui::FormGeradheit*>(w);
+        for (const char* k : {"STATISTIK", "x", "s", "R", "t"})
+            if (QAction* a = f->knopf(QString::fromLatin1(k)); a && a->isCheckable() && !a->isChecked())
+                a->trigger();
+    });
     // Every panel of the diagrams shown: statistics, tolerance and angle.
     const auto allePanels = [](QWidget* w) {
         auto* f = static_cast<ui::FormParallel*>(w);

@@ -178,11 +178,13 @@ void FormGeradheit::baueFlaechen()
     diagY_->setObjectName(QStringLiteral("PictureYDiagramm"));
     platz(diagY_, 120, 4020, 12500, 3900);
 
-    // The two narrow captions ("-- Tolerance", "-- Local section") take the
-    // free space before them, so that they are read at a readable type.
+    // The two narrow captions ("-- Tolerance", "-- Actual") take the free
+    // space before them and are wide enough for their full type in every
+    // language; the panels after them move right into the room the row
+    // leaves before the value panel.
     const double statGeo[11][4] = {{840, 100, 860, 260},   {1680, 100, 980, 260}, {2640, 100, 980, 260},
-                                   {3625, 100, 715, 260},  {4320, 100, 740, 260}, {5040, 100, 1330, 260},
-                                   {6375, 100, 605, 260},  {6960, 100, 1810, 260}, {6960, 360, 1815, 255},
+                                   {3625, 100, 940, 260},  {4545, 100, 740, 260}, {5265, 100, 1330, 260},
+                                   {6600, 100, 650, 260},  {7230, 100, 1810, 260}, {7230, 360, 1815, 255},
                                    {10920, 460, 1570, 260}, {7000, 3600, 1400, 255}};
     for (int achse = 0; achse < 2; ++achse) {
         QWidget* d = achse == 0 ? static_cast<QWidget*>(diagX_) : diagY_;
