@@ -43,7 +43,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     setObjectName(w.name.isEmpty() ? QStringLiteral("FormAdaptFehlerG") : w.name);
     setModal(true);
     setWindowTitle(DicText(2217));
-    auto* klient = new TwipsKlient(5355, 3330, this);
+    auto* klient = new TwipsKlient(5655, 3330, this);
     klient->setFont(SkalierteSchrift(10.5));
     struct Platz { double l, o, b, h; };
     const std::array<Platz, 11> plaetze{{{360, 240, 4572, 300}, {720, 1080, 1200, 280}, {2040, 1080, 1200, 280},
@@ -66,7 +66,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     for (std::size_t i = 0; i < cmd_.size(); ++i) {
         auto* b = new QPushButton(klient);
         b->setObjectName(QStringLiteral("CmdAdaptCont_%1").arg(i));
-        platz(b, 4080, i == 0 ? 2160 : 2760, 1210, 370);
+        platz(b, 4080, i == 0 ? 2160 : 2760, 1500, 370);
         b->setFont(SkalierteSchrift(12));
         cmd_[i] = b;
     }
@@ -74,8 +74,10 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     lbl_[1]->setText(QStringLiteral("X-") + DicText(1100));
     lbl_[3]->setText(QStringLiteral("Y-") + DicText(1100));
     lbl_[6]->setText(DicText(2240));
-    // The column heads are narrow: two lines, in a smaller type; the
-    // buttons' wording shrinks to fit.
+    // The column heads are narrow: two lines, in a smaller type. The
+    // buttons are wider than the first design had them, so that "Übernehmen"
+    // keeps its full type; the loop below only guards a dictionary of
+    // someone else's.
     lbl_[9]->setText(DicText(5001) + QStringLiteral(" - ") + DicText(5005));
     lbl_[10]->setText(DicText(5000) + QStringLiteral(" - ") + DicText(5005));
     for (QLabel* l : {lbl_[9], lbl_[10]}) {
@@ -86,7 +88,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     cmd_[1]->setText(DicText(1006));
     for (QPushButton* b : cmd_) {
         QFont f = b->font();
-        while (f.pointSizeF() > MinPunkte && QFontMetrics(f).horizontalAdvance(b->text()) > PixelX(1210) - 8)
+        while (f.pointSizeF() > MinPunkte && QFontMetrics(f).horizontalAdvance(b->text()) > PixelX(1500) - 8)
             f.setPointSizeF(f.pointSizeF() - 0.5);
         b->setFont(f);
     }
@@ -124,7 +126,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         angenommen_ = false;
         done(QDialog::Rejected);
     });
-    resize(PixelX(5355), PixelY(3330));
+    resize(PixelX(5655), PixelY(3330));
     klient->resize(size());
 }
 
