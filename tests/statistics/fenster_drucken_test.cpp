@@ -1,6 +1,7 @@
 // The statistics window's print command: the statistics print dialog on the
 // set's own header and a PDF of the set (LUNQAR_PRINT_PDF), the straightness
 // window's header untouched.
+#include "stat_fenster_fixture.h"
 #include "stat_testdaten.h"
 
 #include "common/test_umgebung.h"
@@ -30,39 +31,29 @@ using namespace lunqar::ui;
 
 namespace {
 
-class StatDrucken : public ::testing::Test {
+// The window of the shared fixture, with its print command attached as the
+// program attaches it and the print going to a PDF.
+class StatDrucken : public StatFenster {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(umgebung.gueltig());
-        QLocale::setDefault(QLocale::c());
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), umgebung.ordner() + '/');
-        pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
         alt = qgetenv("LUNQAR_PRINT_PDF");
         qputenv("LUNQAR_PRINT_PDF", pdf().toUtf8());
-        druckDialogeAnmelden(); // as the program attaches it
-        f = std::make_unique<FormGeradStatistik>();
-        f->resize(1280, 1000);
-        f->show();
-        ASSERT_TRUE(test::warten([&] { return f->eingerichtet(); }));
+        druckDialogeAnmelden();
+        StatFenster::SetUp();
     }
     void TearDown() override
     {
-        f.reset();
+        StatFenster::TearDown();
         FormGeradStatistik::setDrucken(nullptr);
         if (alt.isNull())
             qunsetenv("LUNQAR_PRINT_PDF");
         else
             qputenv("LUNQAR_PRINT_PDF", alt);
-        QLocale::setDefault(QLocale::system());
     }
     QString pdf() const { return umgebung.pfad(QStringLiteral("satz.pdf")); }
 
-    test::TestUmgebung umgebung;
-    ScopedMessages msg;
-    QStringList pfade;
     QByteArray alt;
-    std::unique_ptr<FormGeradStatistik> f;
 };
 
 // Fills the dialog as soon as it shows and presses Print (0) or Cancel (1).
