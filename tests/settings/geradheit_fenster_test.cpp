@@ -2,6 +2,7 @@
 // measurement, asks before its readings are thrown away, and the window takes
 // over the new settings when the dialog has closed.
 #include "einstellungs_fixture.h"
+#include "common/test_support.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -36,14 +37,6 @@ protected:
         m_haupt.reset();
         FormGeradheit::einstellungsDialog() = nullptr;
         EinstellungsTest::TearDown();
-    }
-    bool warten(const std::function<bool()>& bedingung)
-    {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (!bedingung() && uhr.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return bedingung();
     }
     FormGeradheit* oeffnen()
     {

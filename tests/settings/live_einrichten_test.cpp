@@ -6,6 +6,7 @@
 #include "einstellungs_fixture.h"
 
 #include "common/simulator.h"
+#include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/ui/main_window.h"
 #include "position/ui/form_xyz_num.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -52,14 +52,6 @@ protected:
         m_haupt.reset();
         m_sim.beenden();
         EinstellungsTest::TearDown();
-    }
-    static bool warten(const std::function<bool()>& bedingung, int ms = 10000)
-    {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (!bedingung() && uhr.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return bedingung();
     }
     FormXyzNum* oeffnen()
     {
