@@ -187,6 +187,47 @@ TEST(FensterBasisOhneGeraet, ZustandDerAntwortAlsSymbol)
     }
 }
 
+TEST(FensterBasisOhneGeraet, BefehlFolgtDenKopffeldernDieEsNurNeuBautWennSieWechseln)
+{
+    // Two windows on the same header: one builds its commands from the
+    // header fields once, the other from geraete() and filter() at every
+    // command; after every change of ID, filter or letter they agree.
+    Probe f;
+    KameraPort kopf;
+    kopf.KameraID = QStringLiteral("0");
+    kopf.Filter = QStringLiteral("0");
+    auto anschluss = [&kopf](bool felder) {
+        InstrumentVerbindung::Anschluss an;
+        an.geraete = [&kopf] { return InstrumentVerbindung::geraete(kopf); };
+        an.filter = [&kopf] { return kopf.Filter.voll(); };
+        if (felder)
+            an.befehlsFelder = InstrumentVerbindung::befehlsFelder(kopf);
+        return an;
+    };
+    auto* gemerkt = new InstrumentVerbindung(f, {}, anschluss(true));
+    auto* jedesMal = new InstrumentVerbindung(f, {}, anschluss(false));
+    const struct {
+        const char* id;
+        const char* filter;
+        const char* buchstabe;
+        const char* eigenerFilter;  // the command's own filter, "" the header's
+        const char* befehl;
+    } faelle[] = {
+        {"0", "0", "T", "", "00--T"}, {"0", "0", "T", "", "00--T"}, {"0", "1", "T", "", "01--T"},
+        {"0", "1", "M", "", "01--M"}, {"0", "1", "J", "0", "00--J"}, {"0", "1", "J", "", "01--J"},
+        {"A", "1", "J", "", "A1--J"}, {"", "", "T", "", "  --T"},  {"0", "3", "T", "", "03--T"},
+        {"0", "3", "T", "", "03--T"},
+    };
+    for (const auto& c : faelle) {
+        kopf.KameraID = QString::fromLatin1(c.id);
+        kopf.Filter = QString::fromLatin1(c.filter);
+        const QString b = QString::fromLatin1(c.buchstabe);
+        const QString eigen = QString::fromLatin1(c.eigenerFilter);
+        EXPECT_EQ(gemerkt->befehl(b, eigen), QString::fromLatin1(c.befehl)) << c.id << c.filter << c.buchstabe;
+        EXPECT_EQ(jedesMal->befehl(b, eigen), QString::fromLatin1(c.befehl)) << c.id << c.filter << c.buchstabe;
+    }
+}
+
 TEST(FensterBasisOhneGeraet, NachDerUebergabeZurueckWieVorher)
 {
     Probe f;

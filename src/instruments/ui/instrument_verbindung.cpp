@@ -245,7 +245,20 @@ void InstrumentVerbindung::wiederAufnehmen(const std::function<void()>& online)
 
 QString InstrumentVerbindung::befehl(const QString& buchstabe, const QString& filter) const
 {
-    return an_.geraete().kameraId + (filter.isEmpty() ? an_.filter() : filter) + QStringLiteral("--") + buchstabe;
+    const BefehlsFelder& f = an_.befehlsFelder;
+    if (!filter.isEmpty() || !f.id || !f.filter)
+        return an_.geraete().kameraId + (filter.isEmpty() ? an_.filter() : filter) + QStringLiteral("--") + buchstabe;
+    // An idle window sends the same command every 31 ms: two bytes of the
+    // header and the letter tell whether it is still the one built before.
+    const char id = f.id->bytes[0];
+    const char filterCode = f.filter->bytes[0];
+    if (befehl_.isEmpty() || id != befehlId_ || filterCode != befehlFilter_ || buchstabe != befehlBuchstabe_) {
+        befehl_ = f.id->voll() + f.filter->voll() + QStringLiteral("--") + buchstabe;
+        befehlBuchstabe_ = buchstabe;
+        befehlId_ = id;
+        befehlFilter_ = filterCode;
+    }
+    return befehl_;
 }
 
 bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, const QString& filter)
