@@ -19,7 +19,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +90,8 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
     connect(fenster.timer(MessFenster::Uhr::InfoWechsel), &QTimer::timeout, this, &InstrumentVerbindung::infoToggleTick);
     if (anz_.leiste)
         anz_.leiste->installEventFilter(this);
+    if (anz_.led)
+        anz_.led->installEventFilter(this);
 }
 
 bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
@@ -96,7 +101,38 @@ bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
         diagnoseUmschalten();
         return true;
     }
+    if (o == anz_.led && e->type() == QEvent::Paint)
+        return ledRahmenMalen();
     return QObject::eventFilter(o, e);
+}
+
+bool InstrumentVerbindung::ledRahmenMalen()
+{
+    // The LED repaints at every change of colour. Its background is filled
+    // before this paint event; what the label would paint over it is its
+    // frame, a plain one-pixel box drawn by the style through the painter's
+    // line stroker: about a third of what a blink costs. The same pixels as
+    // four filled bands, where they are sure to be the same: no text or
+    // picture, a plain box of width 1 (or no frame), the style's own drawing
+    // (no style sheet) at one device pixel per pixel. Otherwise the label
+    // paints itself.
+    QLabel* led = anz_.led;
+    if (!led->text().isEmpty() || !led->pixmap().isNull() || led->devicePixelRatioF() != 1.0
+        || led->style()->inherits("QStyleSheetStyle"))
+        return false;
+    if (led->frameShape() == QFrame::NoFrame)
+        return true;
+    const QRect r = led->frameRect();
+    if (led->frameShape() != QFrame::Box || led->frameShadow() != QFrame::Plain || led->lineWidth() != 1
+        || r.width() < 2 || r.height() < 2)
+        return false;
+    QPainter p(led);
+    const QColor c = led->palette().color(QPalette::WindowText);
+    p.fillRect(r.left(), r.top(), r.width(), 1, c);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, c);
+    p.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, c);
+    p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, c);
+    return true;
 }
 
 InstrumentVerbindung::~InstrumentVerbindung()

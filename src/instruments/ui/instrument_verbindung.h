@@ -234,6 +234,9 @@ private:
     struct Erholung;
     void erholen(const Erholung& e);
     void statusAbfrageJetzt();
+    // The LED's paint event, when its frame can be filled rather than
+    // stroked (true: painted).
+    bool ledRahmenMalen();
     bool levelOeffnen();
     QString titel(int nr) const;
 
