@@ -148,6 +148,7 @@ void FormGeradheit::baueVerbindung()
         return InstrumentVerbindung::geraete(k.KameraPort, &k.DistoPort, k.DistoPort.DistoON != 0);
     };
     an.filter = [] { return rec().GerKopf.KameraPort.Filter.voll(); };
+    an.befehlsFelder = InstrumentVerbindung::befehlsFelder(rec().GerKopf.KameraPort);
     an.messungBeenden = [this] { messungBeenden(); };
     an.distoAus = [] { rec().GerKopf.DistoPort.DistoON = 0; };
     an.zweiteZeile = [] {
