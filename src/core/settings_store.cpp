@@ -248,7 +248,7 @@ namespace {
 
 // What stat says of the file: the same path with all of this unchanged is the
 // same content, as long as the timestamps can tell two writes apart (see
-// klarVorher).
+// dateiZeitAlt).
 struct DateiStand {
     dev_t geraet = 0;
     ino_t inode = 0;
@@ -278,15 +278,9 @@ qint64 nanosekunden(const timespec& t)
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// File timestamps advance in ticks of the kernel's coarse clock (4 ms here,
-// 10 ms at most on Linux; 2 s on FAT, whose times carry no nanoseconds): a
-// file rewritten in place within the tick of the write we saw keeps size and
-// times. Only a timestamp clearly before the moment we looked proves that any
-// later write shows in it; until then the content itself is compared.
 bool klarVorher(const timespec& zeit, qint64 jetzt)
 {
-    const qint64 reserve = zeit.tv_nsec == 0 ? 2500000000LL : 50000000LL;
-    return nanosekunden(zeit) + reserve < jetzt;
+    return dateiZeitAlt(nanosekunden(zeit), jetzt);
 }
 
 qint64 jetztNanosekunden()
@@ -363,6 +357,14 @@ IniDocument load(bool* lesbar)
     if (lesbar)
         *lesbar = doc != nullptr;
     return doc ? *doc : IniDocument();
+}
+
+bool dateiZeitAlt(qint64 zeit, qint64 jetzt)
+{
+    // Times without nanoseconds come from a file system that keeps whole
+    // seconds (FAT: two), or rarely fall on a full second: the wide reserve.
+    const qint64 reserve = zeit % 1000000000 == 0 ? 2500000000LL : 50000000LL;
+    return zeit + reserve < jetzt;
 }
 
 Lesart letzteLesart()

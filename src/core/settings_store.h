@@ -100,6 +100,13 @@ enum class Lesart {
     GleicherStand,    // stat alone: the file is unchanged since it was read
 };
 Lesart letzteLesart();
+
+// True when a file time lies far enough before `jetzt` (both in nanoseconds
+// since 1970) that any later write must leave a different one. File times
+// advance in ticks of the kernel's coarse clock (a few milliseconds, 10 ms at
+// most on Linux; 2 s on FAT): a file rewritten in place within the tick of the
+// write seen before keeps its size and times, and only the bytes tell.
+bool dateiZeitAlt(qint64 zeit, qint64 jetzt);
 // Writes the document, creating the folder when missing. False when it could
 // not be written completely; the old file is then left as it was.
 bool save(const IniDocument& doc);
