@@ -254,7 +254,10 @@ void BM_StartupPaarweise(benchmark::State& state)
 }
 BENCHMARK(BM_StartupPaarweise)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
-// One settings read as every window does it: the file is read and parsed anew.
+// One settings read as every window does it: the file was written by the
+// first start, so stat finds it unchanged and the read is answered from the
+// parsed copy kept since the read before (bench_settings compares this with
+// a read that parses, BM_EinstellungLesen*).
 void BM_GetProfile(benchmark::State& state)
 {
     qputenv("LUNQAR_SETTINGS", g_settings.toUtf8());
