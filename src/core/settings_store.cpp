@@ -328,8 +328,7 @@ const IniDocument* gelesen()
         return nullptr;
     }
     // The clock first, then stat, then the bytes: a write after the clock was
-    // read either changes the timestamps stat gave or is older than the
-    // reserve allows to trust.
+    // read leaves times that dateiZeitAlt does not call old.
     const qint64 jetzt = jetztNanosekunden();
     struct stat st;
     const bool standBekannt = ::fstat(f.handle(), &st) == 0;
@@ -362,9 +361,9 @@ IniDocument load(bool* lesbar)
 bool dateiZeitAlt(qint64 zeit, qint64 jetzt)
 {
     // Times without nanoseconds come from a file system that keeps whole
-    // seconds (FAT: two), or rarely fall on a full second: the wide reserve.
-    const qint64 reserve = zeit % 1000000000 == 0 ? 2500000000LL : 50000000LL;
-    return zeit + reserve < jetzt;
+    // seconds (FAT: two), or rarely fall on a full second: the wide tick.
+    const qint64 tick = zeit % 1000000000 == 0 ? 2000000000LL : 10000000LL;
+    return zeit + tick + 1000000000LL < jetzt;
 }
 
 Lesart letzteLesart()

@@ -24,13 +24,13 @@
 // A read parses the file once and keeps the result with the file's bytes and
 // what stat said of it (path, device, inode, size, modification and status
 // change times to the nanosecond). The next read asks stat only and answers
-// from the kept copy while all of that is unchanged, so a start's dozen reads
+// from the kept copy while all of that is unchanged, so the reads of a start
 // parse the file once. Another program's change is seen at the next read: a
 // rewrite in place changes the times, a replacement the inode, a removal makes
-// stat fail. Timestamps advance in coarse ticks, so while the file's times are
-// too recent to tell two writes apart the bytes are read again and compared
-// with the kept ones (a parse only when they differ). The copy is not guarded
-// against other threads: only the GUI thread uses the store.
+// stat fail. While the file's times are too recent to tell two writes apart
+// (dateiZeitAlt: a second) the bytes are read again and compared with the kept
+// ones, and parsed only when they differ. The copy is not guarded against
+// other threads: only the GUI thread uses the store.
 //
 // Every write rewrites the file through a temporary file beside it that
 // replaces the old one only after a complete write, so a crash never leaves
@@ -102,10 +102,13 @@ enum class Lesart {
 Lesart letzteLesart();
 
 // True when a file time lies far enough before `jetzt` (both in nanoseconds
-// since 1970) that any later write must leave a different one. File times
-// advance in ticks of the kernel's coarse clock (a few milliseconds, 10 ms at
-// most on Linux; 2 s on FAT): a file rewritten in place within the tick of the
-// write seen before keeps its size and times, and only the bytes tell.
+// since 1970) that the bytes read now are final and any later write leaves a
+// different time. File times advance in ticks of the kernel's coarse clock (a
+// few milliseconds, 10 ms at most on Linux; 2 s on FAT): a file rewritten in
+// place within the tick of the write seen before keeps its size and times.
+// And a write sets the time when it begins: one still copying its bytes while
+// they are read (its writer held up on a loaded machine) shows its time
+// already. Hence a second beyond the tick.
 bool dateiZeitAlt(qint64 zeit, qint64 jetzt);
 // Writes the document, creating the folder when missing. False when it could
 // not be written completely; the old file is then left as it was.

@@ -96,44 +96,58 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
     const QString daneben = dir.filePath("daneben.ini");
     struct Fall {
         const char* name;
-        std::function<void()> aendern;
+        std::function<void(const QString&)> aendern;
         const char* erwartet;
     };
     const std::vector<Fall> faelle = {
-        {"rewritten in place, same size", [&] { imOrtUeberschreiben(file, kNeu); }, "7"},
+        {"rewritten in place, same size", [](const QString& f) { imOrtUeberschreiben(f, kNeu); }, "7"},
         {"rewritten in place, modification time put back",
-         [&] {
-             const struct stat vorher = statVon(file);
-             imOrtUeberschreiben(file, kNeu);
-             aenderungszeitSetzen(file, vorher.st_mtim);
+         [](const QString& f) {
+             const struct stat vorher = statVon(f);
+             imOrtUeberschreiben(f, kNeu);
+             aenderungszeitSetzen(f, vorher.st_mtim);
          },
          "7"},
-        {"truncated and written again", [&] { ASSERT_TRUE(writeAll(file, kNeu)); }, "7"},
+        {"truncated and written again", [](const QString& f) { ASSERT_TRUE(writeAll(f, kNeu)); }, "7"},
         {"replaced by a rename, modification time put back",
-         [&] {
-             const struct stat vorher = statVon(file);
+         [&](const QString& f) {
+             const struct stat vorher = statVon(f);
              ASSERT_TRUE(writeAll(daneben, kNeu));
              aenderungszeitSetzen(daneben, vorher.st_mtim);
-             ASSERT_EQ(::rename(QFile::encodeName(daneben).constData(), QFile::encodeName(file).constData()), 0);
+             ASSERT_EQ(::rename(QFile::encodeName(daneben).constData(), QFile::encodeName(f).constData()), 0);
          },
          "7"},
-        {"removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, "fehlt"},
-        {"replaced by a folder", [&] { ASSERT_TRUE(QFile::remove(file)); ASSERT_TRUE(QDir().mkdir(file)); }, "fehlt"},
-        {"written by the program", [&] { PutProfile("LunqarInfo", "PortNr", "7"); }, "7"},
+        {"removed", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, "fehlt"},
+        {"replaced by a folder",
+         [](const QString& f) {
+             ASSERT_TRUE(QFile::remove(f));
+             ASSERT_TRUE(QDir().mkdir(f));
+         },
+         "fehlt"},
+        {"written by the program", [](const QString&) { PutProfile("LunqarInfo", "PortNr", "7"); }, "7"},
     };
-    for (const Fall& f : faelle) {
+    // A file of its own for each case, all written now: one wait until their
+    // times are old enough for stat alone.
+    QStringList dateien;
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        dateien << dir.filePath(QStringLiteral("fall%1.ini").arg(i));
+        ASSERT_TRUE(writeAll(dateien.last(), kAlt));
+    }
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        const Fall& f = faelle[i];
         SCOPED_TRACE(f.name);
-        QDir(file).removeRecursively();
-        QFile::remove(file);
-        ASSERT_TRUE(writeAll(file, kAlt));
+        test::EinstellungsDatei::setzen(dateien[int(i)]);
         ASSERT_EQ(portNr(), "4");
         ASSERT_TRUE(bisStatGenuegt());
-        f.aendern();
+        f.aendern(dateien[int(i)]);
+        const bool da = QByteArray(f.erwartet) != "fehlt";
         EXPECT_EQ(portNr(), f.erwartet);
-        EXPECT_EQ(SettingsStore::sectionExists("LunqarInfo"), QByteArray(f.erwartet) != "fehlt");
-        bool lesbar = false;
+        EXPECT_EQ(SettingsStore::letzteLesart(),
+                  da ? SettingsStore::Lesart::Geparst : SettingsStore::Lesart::Unlesbar);
+        EXPECT_EQ(SettingsStore::sectionExists("LunqarInfo"), da);
+        bool lesbar = !da;
         SettingsStore::load(&lesbar);
-        EXPECT_EQ(lesbar, QByteArray(f.erwartet) != "fehlt");
+        EXPECT_EQ(lesbar, da);
     }
 }
 
@@ -177,7 +191,7 @@ TEST_F(SettingsKopieTest, PathVariableChangedReadsTheOtherFile)
 TEST_F(SettingsKopieTest, OnlyWhatWasWrittenIsRead)
 {
     ASSERT_TRUE(writeAll(file, kAlt));
-    ASSERT_TRUE(bisStatGenuegt());
+    ASSERT_EQ(portNr(), "4");
     // A document taken from the store and changed, never saved.
     IniDocument doc = SettingsStore::load();
     doc.setValue("LunqarInfo", "PortNr", "9");
@@ -199,7 +213,7 @@ TEST_F(SettingsKopieTest, OnlyWhatWasWrittenIsRead)
 }
 
 // When stat alone may vouch for the kept copy: only once the file's times are
-// older than the coarsest tick of the file system that wrote them.
+// older than the tick of the file system that wrote them and a second more.
 TEST(SettingsKopie, FileTimesVouchOnlyWhenClearlyOld)
 {
     const qint64 ms = 1000000;
@@ -210,9 +224,10 @@ TEST(SettingsKopie, FileTimesVouchOnlyWhenClearlyOld)
     };
     const Fall faelle[] = {
         {jetzt, false},                          // written in the tick we looked
-        {jetzt - 10 * ms, false},                // within the coarse clock's tick and its reserve
-        {jetzt - 49 * ms, false},
-        {jetzt - 51 * ms, true},
+        {jetzt - 10 * ms, false},                // within the coarse clock's tick
+        {jetzt - 1000 * ms, false},              // a write begun then may still be copying
+        {jetzt - 1009 * ms, false},
+        {jetzt - 1011 * ms, true},
         {jetzt - 5000 * ms, true},
         {jetzt + 5000 * ms, false},              // from the future (another machine's clock)
         {jetzt - 123 * ms, false},               // whole seconds: a FAT file system's two-second tick
