@@ -4,6 +4,7 @@
 // printed to standard error.
 #include "common/test_support.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@ struct Lauf {
 };
 
 Lauf starte(const QString& settings, const QString& antworten,
-            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString())
+            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString(),
+            const QString& programm = binPath("lunqar"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,7 +40,7 @@ Lauf starte(const QString& settings, const QString& antworten,
         env.insert("LUNQAR_QUIT_WHEN_READY", "1");
     }
     p.setProcessEnvironment(env);
-    p.start(binPath("lunqar"), {});
+    p.start(programm, {});
     Lauf l;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -146,4 +148,26 @@ TEST(ProgramTest, FirstActivationAsksAboutAMissingReceiver)
     EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
     EXPECT_EQ(boxAnzahl(l.boxen), 2) << qPrintable(l.boxen);
     EXPECT_TRUE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // device warning, OK / Cancel
+}
+
+// The program takes its windows from the module beside it once the main
+// window is shown; without it, or with a damaged one, it says so and ends
+// instead of running with menus that do nothing.
+TEST(ProgramTest, MissingOrDamagedLayerModuleEndsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QString karte = dir.filePath("ports.ini");
+    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM1=" + dir.filePath("kein-geraet").toUtf8() + "\n"));
+    const QString programm = dir.filePath("lunqar");
+    ASSERT_TRUE(QFile::copy(binPath("lunqar"), programm));
+    ASSERT_TRUE(QFile::setPermissions(programm, QFile::permissions(binPath("lunqar"))));
+    for (const bool kaputt : {false, true}) {
+        if (kaputt)
+            ASSERT_TRUE(writeAll(dir.filePath("liblunqar_schichten.so"), QByteArray(4096, 'x')));
+        const Lauf l = starte(ini, "6,1", binPath("lunqar.db"), karte, programm);
+        EXPECT_EQ(l.status, 2) << kaputt << qPrintable(l.boxen);
+        EXPECT_TRUE(l.boxen.contains("liblunqar_schichten.so")) << qPrintable(l.boxen);
+        EXPECT_FALSE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // no search without the layers
+    }
 }

@@ -112,6 +112,19 @@ QString name(const char* s)
     return QString::fromUtf8(s);
 }
 
+// A status field has a fixed size, and that is its size hint: laying out the
+// status bar then needs no metrics of the field's font, whose engine would
+// otherwise be looked up before the window is first shown.
+class StatusFeld : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return fest() ? minimumSize() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return fest() ? minimumSize() : QLabel::minimumSizeHint(); }
+
+private:
+    bool fest() const { return minimumSize() == maximumSize() && !minimumSize().isEmpty(); }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -225,7 +238,7 @@ void MainWindow::baueStatusleiste()
     statusLeiste_->setObjectName("PanelStatusLeiste");
     auto* zeile = new QHBoxLayout(statusLeiste_);
     auto panel = [this](const char* n) {
-        auto* l = new QLabel(statusLeiste_);
+        auto* l = new StatusFeld(statusLeiste_);
         l->setObjectName(n);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return l;
@@ -398,6 +411,17 @@ void MainWindow::erstAktivierung()
         return;
     erstAufruf_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Runs before the commands are collected below: the layers attached here
+    // enable theirs, which then wait for the searches like every other.
+    if (erstVorher_) {
+        const std::function<bool()> vorher = std::move(erstVorher_);
+        erstVorher_ = nullptr;
+        if (!vorher()) {
+            QApplication::restoreOverrideCursor();
+            close();
+            return;
+        }
+    }
     // The port searches of the instrument links run here (setErstAktivierung).
     // Until they end no menu entry, shortcut or key starts anything: all are
     // disabled, the menu bar greyed. Their waits serve user input all the
