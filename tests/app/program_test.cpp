@@ -2,6 +2,7 @@
 // tree, other settings version, missing or damaged dictionary, settings that
 // cannot be written. Boxes are answered through LUNQAR_SCRIPT_ANSWERS and
 // printed to standard error.
+#include "common/simulator.h"
 #include "common/test_support.h"
 
 #include <QFile>
@@ -170,4 +171,21 @@ TEST(ProgramTest, MissingOrDamagedLayerModuleEndsWithAMessage)
         EXPECT_TRUE(l.boxen.contains("liblunqar_schichten.so")) << qPrintable(l.boxen);
         EXPECT_FALSE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // no search without the layers
     }
+}
+
+// The whole start of the program as a user has it, the layers from the
+// module: against the simulator every instrument is found and nothing is
+// asked but the default tree of the first start.
+TEST(ProgramTest, TheProgramFindsEverySimulatedInstrumentThroughItsModule)
+{
+    lunqar::test::Simulator sim;
+    ASSERT_TRUE(sim.starten({"--x", "0.125", "--y", "-0.04", "--intensity", "86"}));
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QString karte = dir.filePath("ports.ini");
+    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM4=" + sim.pfad("receiver").toUtf8() + "\nCOM5="
+                                    + sim.pfad("disto").toUtf8() + "\nCOM1=" + sim.pfad("level").toUtf8() + "\n"));
+    const Lauf l = starte(ini, "6", binPath("lunqar.db"), karte);
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_EQ(boxAnzahl(l.boxen), 1) << qPrintable(l.boxen);   // the default tree only
 }
