@@ -136,15 +136,12 @@ MainWindow::MainWindow(QWidget* parent)
     mdi_->setBackground(QColor(0xE0, 0xE0, 0xE0));
     setCentralWidget(mdi_);
     baueMenues();
-    baueWerkzeugleiste();
+    baueWerkzeugKnoepfe();
     baueStatusleiste();
     tabelle_ = new Befehlstabelle(*this);
     // A key that the active measuring window uses itself is its own there.
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastenKlaeren);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastenKlaeren);
-    // The toolbar appears once the first activation has finished.
-    toolbar_->setEnabled(false);
-    toolbar_->setVisible(false);
 }
 
 MainWindow::~MainWindow()
@@ -200,9 +197,32 @@ void MainWindow::baueMenues()
     connect(ende, &QAction::triggered, this, &QWidget::close);
 }
 
+void MainWindow::baueWerkzeugKnoepfe()
+{
+    // The keys' commands exist from the start, for the command table; the
+    // toolbar that shows them is built when first asked for, at the latest
+    // when the first activation has finished, as it is hidden until then.
+    for (const Knopf& k : kKnoepfe) {
+        auto* a = new QAction(name(k.key), this);
+        a->setObjectName(name(k.key));
+        a->setEnabled(false);
+        befehle_.insert(name(k.key), a);
+    }
+}
+
+QToolBar* MainWindow::werkzeugleiste()
+{
+    if (!toolbar_)
+        baueWerkzeugleiste();
+    return toolbar_;
+}
+
 void MainWindow::baueWerkzeugleiste()
 {
     toolbar_ = new QToolBar(this);
+    // The toolbar appears once the first activation has finished.
+    toolbar_->setEnabled(false);
+    toolbar_->setVisible(false);
     toolbar_->setObjectName("tbrLunqar");
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
@@ -211,10 +231,10 @@ void MainWindow::baueWerkzeugleiste()
     for (const Knopf& k : kKnoepfe) {
         if (k.trennerDavor)
             toolbar_->addSeparator();
-        QAction* a = toolbar_->addAction(icon(name(k.bild)), name(k.key));
-        a->setObjectName(name(k.key));
-        a->setEnabled(false);
-        befehle_.insert(name(k.key), a);
+        QAction* a = befehle_.value(name(k.key));
+        if (a->icon().isNull())
+            a->setIcon(icon(name(k.bild)));
+        toolbar_->addAction(a);
     }
     // The head text sits in the free part of the toolbar, centred.
     auto* platz = new QWidget(toolbar_);
@@ -230,6 +250,7 @@ void MainWindow::baueWerkzeugleiste()
     zeile->addStretch(1);
     platz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(platz);
+    werkzeugleisteEinpassen();
 }
 
 void MainWindow::baueStatusleiste()
@@ -333,8 +354,10 @@ int MainWindow::ladeSchritt()
         return 2;
     }
     erstAufruf_ = true;
-    toolbar_->setEnabled(false);
-    toolbar_->setVisible(false);
+    if (toolbar_) {
+        toolbar_->setEnabled(false);
+        toolbar_->setVisible(false);
+    }
     const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect g = bildschirm ? bildschirm->geometry() : QRect(0, 0, 1280, 1024);
     StartScreenFaktoren(g.width(), g.height());
@@ -372,17 +395,24 @@ void MainWindow::setCaptions()
 void MainWindow::scaleForm()
 {
     resize(PixelX(12180), PixelY(8550));
-    const int hoehe = qMax(24, PixelY(420));
-    toolbar_->setFixedHeight(hoehe + 4);
-    toolbar_->setIconSize(QSize(hoehe - 8, hoehe - 8));
-    headText_->setFont(SkalierteSchrift("Arial", 9.75));
-    headText_->setMinimumWidth(PixelX(4800));
+    werkzeugleisteEinpassen();
     const QFont f = SkalierteSchrift("Arial", 8.25);
     status1_->setFont(f);
     status2_->setFont(f);
     status1_->setFixedSize(PixelX(5775), qMax(16, PixelY(255)));
     status2_->setFixedSize(PixelX(6250), qMax(16, PixelY(260)));
     statusLeiste_->setFixedHeight(qMax(20, PixelY(495)));
+}
+
+void MainWindow::werkzeugleisteEinpassen()
+{
+    if (!toolbar_)
+        return;
+    const int hoehe = qMax(24, PixelY(420));
+    toolbar_->setFixedHeight(hoehe + 4);
+    toolbar_->setIconSize(QSize(hoehe - 8, hoehe - 8));
+    headText_->setFont(SkalierteSchrift("Arial", 9.75));
+    headText_->setMinimumWidth(PixelX(4800));
 }
 
 void MainWindow::showEvent(QShowEvent* e)
@@ -451,7 +481,7 @@ void MainWindow::erstAktivierung()
         close();
         return;
     }
-    toolbar_->setEnabled(true);
+    werkzeugleiste()->setEnabled(true);
     toolbar_->setVisible(true);
     emit bereit();
 }

@@ -59,7 +59,8 @@ public:
 
     Befehlstabelle& tabelle() const { return *tabelle_; }
     QMdiArea* mdiArea() const { return mdi_; }
-    QToolBar* werkzeugleiste() const { return toolbar_; }
+    // Built when first asked for (hidden until the first activation ends).
+    QToolBar* werkzeugleiste();
     QLabel* statusFeld(int nr) const;      // 1 or 2
 
     // Menu and toolbar captions in the current language.
@@ -84,7 +85,9 @@ protected:
 
 private:
     void baueMenues();
+    void baueWerkzeugKnoepfe();
     void baueWerkzeugleiste();
+    void werkzeugleisteEinpassen();
     void baueStatusleiste();
     void erstAktivierung();
     StartAnzeige anzeige();
