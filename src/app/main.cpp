@@ -22,7 +22,11 @@ bool schichtenLaden(lunqar::ui::MainWindow& fenster)
     using Anhaengen = bool (*)(lunqar::ui::MainWindow&);
     Anhaengen anhaengen = nullptr;
     QString grund;
-    if (void* modul = dlopen(QFile::encodeName(pfad).constData(), RTLD_NOW | RTLD_LOCAL)) {
+    // Functions bound on first call, as the linker would have bound them in a
+    // program linked whole: binding all at once doubles the load. That every
+    // one can be bound is the tests' to show: they start the program with
+    // LD_BIND_NOW, which binds them at this load and fails it otherwise.
+    if (void* modul = dlopen(QFile::encodeName(pfad).constData(), RTLD_LAZY | RTLD_LOCAL)) {
         // Stays loaded until the end: its windows and hooks live as long as the program.
         anhaengen = reinterpret_cast<Anhaengen>(dlsym(modul, "lunqar_schichten_anhaengen"));
         if (!anhaengen)

@@ -32,6 +32,9 @@ Lauf starte(const QString& settings, const QString& antworten,
     env.insert("LUNQAR_SETTINGS", settings);
     env.insert("LUNQAR_DICTIONARY", dictionary);
     env.insert("LUNQAR_SCRIPT_ANSWERS", antworten);
+    // Every function of the layer module bound when it is loaded, not on its
+    // first call: a symbol it lacks fails the start here, not a command later.
+    env.insert("LD_BIND_NOW", "1");
     if (portKarte.isEmpty()) {
         env.insert("LUNQAR_QUIT_WHEN_SHOWN", "1");
     } else {
