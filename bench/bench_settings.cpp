@@ -1,11 +1,13 @@
 // The settings dialogs: the straightness dialog from its command to its first
 // paint, the multi-segment computation with the preview repainted, and one
-// apply of the straightness dialog against one single settings write.
+// apply of the straightness dialog against one single settings write; one
+// settings read from the kept copy, by comparing the bytes, and parsed.
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/settings_store.h"
 #include "settings/g_einstellungen.h"
 #include "settings/qvs_rechnung.h"
 #include "parallelism/p_linienspeicher.h"
@@ -19,9 +21,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace lunqar;
 using lunqar::ui::FormOptionsG;
@@ -171,6 +178,100 @@ void BM_EinPutProfile(benchmark::State& state)
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Kommentar"), QString::number(++i));
 }
 BENCHMARK(BM_EinPutProfile)->Unit(benchmark::kMicrosecond);
+
+// A copy of the default tree as the settings file for one benchmark.
+class LeseDatei {
+public:
+    LeseDatei()
+        : vorher_(qgetenv("LUNQAR_SETTINGS"))
+    {
+        const QString alt = QString::fromLocal8Bit(vorher_);
+        pfad_ = QFileInfo(alt).dir().filePath(QStringLiteral("lesen.ini"));
+        QFile::remove(pfad_);
+        QFile::copy(alt, pfad_);
+        qputenv("LUNQAR_SETTINGS", pfad_.toLocal8Bit());
+    }
+    ~LeseDatei() { qputenv("LUNQAR_SETTINGS", vorher_); }
+    const QString& pfad() const { return pfad_; }
+
+private:
+    QByteArray vorher_;
+    QString pfad_;
+};
+
+QString einLesen()
+{
+    return GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
+}
+
+bool gelesenAls(SettingsStore::Lesart art)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 5000) {
+        einLesen();
+        if (SettingsStore::letzteLesart() == art)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// One GetProfile with the file unchanged since it was read: stat, then the
+// kept copy (as at start-up, the file written by an earlier start).
+void BM_EinstellungLesenKopie(benchmark::State& state)
+{
+    LeseDatei datei;
+    if (!gelesenAls(SettingsStore::Lesart::GleicherStand)) {
+        state.SkipWithError("the kept copy is never used");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(einLesen());
+    if (SettingsStore::letzteLesart() != SettingsStore::Lesart::GleicherStand)
+        state.SkipWithError("read other than from the kept copy");
+}
+BENCHMARK(BM_EinstellungLesenKopie)->Unit(benchmark::kMicrosecond);
+
+// One GetProfile while the file's times cannot vouch for it (just written;
+// here its modification time lies in the future): the bytes are read and
+// compared with the kept ones, no parse.
+void BM_EinstellungLesenVergleich(benchmark::State& state)
+{
+    LeseDatei datei;
+    timespec zeiten[2];
+    clock_gettime(CLOCK_REALTIME, &zeiten[0]);
+    zeiten[0].tv_sec += 3600;
+    zeiten[1] = zeiten[0];
+    if (::utimensat(AT_FDCWD, QFile::encodeName(datei.pfad()).constData(), zeiten, 0) != 0
+        || !gelesenAls(SettingsStore::Lesart::GleicherInhalt)) {
+        state.SkipWithError("the bytes are never compared");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(einLesen());
+    if (SettingsStore::letzteLesart() != SettingsStore::Lesart::GleicherInhalt)
+        state.SkipWithError("read other than by comparing the bytes");
+}
+BENCHMARK(BM_EinstellungLesenVergleich)->Unit(benchmark::kMicrosecond);
+
+// The same read as every read was before the parsed file was kept: the file
+// opened, read and parsed, the value looked up and trimmed.
+void BM_EinstellungLesenGeparst(benchmark::State& state)
+{
+    LeseDatei datei;
+    for (auto _ : state) {
+        QFile f(SettingsStore::path());
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("settings file missing");
+            return;
+        }
+        const IniDocument doc = IniDocument::parse(f.read(4 * 1024 * 1024));
+        benchmark::DoNotOptimize(
+            doc.value(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser")).value_or(QStringLiteral("0")).trimmed());
+    }
+}
+BENCHMARK(BM_EinstellungLesenGeparst)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
-// The program's start, built once for the program and for the picture tool of
-// the documentation (tests/screenshots), so that both show the same main
-// window with the same layers attached.
+// The program with its layers linked in, for the picture tool of the
+// documentation (tests/screenshots), so that it shows the same main window
+// with the same layers attached as the program, which loads them from its
+// module (schichten_modul.cpp) once its window is on screen.
 #include <functional>
 
 class QApplication;
@@ -14,10 +15,9 @@ class MainWindow;
 // window's command table and the port searches of its first activation.
 void alleSchichtenAnhaengen(MainWindow& fenster);
 
-// Message service, main window with every layer attached, the settings check
-// of the start, the switches of tests and benchmarks, then the event loop.
-// vorDemZeigen (if given) gets the ready-to-show main window, after the
-// settings check and before it is shown; its return is the program's status.
+// The program's start (app/start.h) with every layer attached before the
+// settings check. vorDemZeigen (if given) gets the ready-to-show main window,
+// after the settings check and before it is shown.
 int programmLaufen(QApplication& anwendung, const std::function<void(MainWindow&)>& vorDemZeigen = {});
 
 } // namespace lunqar::ui

@@ -1,8 +1,9 @@
 #pragma once
 // Settings store: sections of text values, as the whole program reads and
 // writes them. Backed by an INI file (see settings_store.h for the file side);
-// every call goes to the file at once, nothing is cached, so a value written by
-// a dialog is seen by the next read anywhere.
+// a write goes to the file at once and a read sees the file as it is now (its
+// parsed form is kept only while the file is unchanged), so a value written
+// by a dialog or by another program is seen by the next read anywhere.
 //
 // The first argument of GetProfile/PutProfile is the historical file name
 // ("Lunqar.ini") that every caller passes; it is ignored.

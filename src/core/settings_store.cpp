@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <ctime>
+#include <optional>
+#include <sys/stat.h>
+
 namespace lunqar {
 
 namespace {
@@ -240,23 +244,138 @@ QString path()
     return base + "/lunqar/lunqar.ini";
 }
 
+namespace {
+
+// What stat says of the file: the same path with all of this unchanged is the
+// same content, as long as the timestamps can tell two writes apart (see
+// dateiZeitAlt).
+struct DateiStand {
+    dev_t geraet = 0;
+    ino_t inode = 0;
+    off_t groesse = 0;
+    timespec geaendert{};      // modification
+    timespec stand{};          // status change: also set by a rename, chmod or a touch
+};
+
+bool gleicheZeit(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool operator==(const DateiStand& a, const DateiStand& b)
+{
+    return a.geraet == b.geraet && a.inode == b.inode && a.groesse == b.groesse
+           && gleicheZeit(a.geaendert, b.geaendert) && gleicheZeit(a.stand, b.stand);
+}
+
+DateiStand standVon(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+qint64 nanosekunden(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool klarVorher(const timespec& zeit, qint64 jetzt)
+{
+    return dateiZeitAlt(nanosekunden(zeit), jetzt);
+}
+
+qint64 jetztNanosekunden()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return nanosekunden(t);
+}
+
+// The file as last read. Not guarded: the store is used from the GUI thread
+// only.
+struct Kopie {
+    QString pfad;
+    DateiStand stand;
+    QByteArray bytes;
+    IniDocument doc;
+    bool standGenuegt = false;   // stat alone may vouch for the content
+};
+
+std::optional<Kopie>& kopie()
+{
+    static std::optional<Kopie> k;
+    return k;
+}
+
+SettingsStore::Lesart letzteLesart_ = SettingsStore::Lesart::Unlesbar;
+
+// The parsed file, from the kept copy while the file is unchanged; null when
+// the file cannot be opened.
+const IniDocument* gelesen()
+{
+    std::optional<Kopie>& k = kopie();
+    const QString p = SettingsStore::path();
+    if (k && k->standGenuegt && k->pfad == p) {
+        struct stat st;
+        if (::stat(QFile::encodeName(p).constData(), &st) == 0 && standVon(st) == k->stand) {
+            letzteLesart_ = SettingsStore::Lesart::GleicherStand;
+            return &k->doc;
+        }
+    }
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) {
+        k.reset();
+        letzteLesart_ = SettingsStore::Lesart::Unlesbar;
+        return nullptr;
+    }
+    // The clock first, then stat, then the bytes: a write after the clock was
+    // read leaves times that dateiZeitAlt does not call old.
+    const qint64 jetzt = jetztNanosekunden();
+    struct stat st;
+    const bool standBekannt = ::fstat(f.handle(), &st) == 0;
+    // A settings file is a few kilobytes; anything far larger is not ours.
+    QByteArray bytes = f.read(4 * 1024 * 1024);
+    if (k && k->bytes == bytes) {
+        letzteLesart_ = SettingsStore::Lesart::GleicherInhalt;
+    } else {
+        k.emplace();
+        k->doc = IniDocument::parse(bytes);
+        k->bytes = std::move(bytes);
+        letzteLesart_ = SettingsStore::Lesart::Geparst;
+    }
+    k->pfad = p;
+    k->stand = standBekannt ? standVon(st) : DateiStand{};
+    k->standGenuegt = standBekannt && klarVorher(st.st_mtim, jetzt) && klarVorher(st.st_ctim, jetzt);
+    return &k->doc;
+}
+
+} // namespace
+
 IniDocument load(bool* lesbar)
 {
-    QFile f(path());
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (lesbar)
-            *lesbar = false;
-        return {};
-    }
+    const IniDocument* doc = gelesen();
     if (lesbar)
-        *lesbar = true;
-    // A settings file is a few kilobytes; anything far larger is not ours.
-    const QByteArray bytes = f.read(4 * 1024 * 1024);
-    return IniDocument::parse(bytes);
+        *lesbar = doc != nullptr;
+    return doc ? *doc : IniDocument();
+}
+
+bool dateiZeitAlt(qint64 zeit, qint64 jetzt)
+{
+    // Times without nanoseconds come from a file system that keeps whole
+    // seconds (FAT: two), or rarely fall on a full second: the wide tick.
+    const qint64 tick = zeit % 1000000000 == 0 ? 2000000000LL : 10000000LL;
+    return zeit + tick + 1000000000LL < jetzt;
+}
+
+Lesart letzteLesart()
+{
+    return letzteLesart_;
 }
 
 bool save(const IniDocument& doc)
 {
+    // The kept copy goes: what a read gives after a write is the file parsed
+    // again, as it always was (a name written with blanks reads back trimmed).
+    kopie().reset();
     const QString p = path();
     const QFileInfo info(p);
     if (!QDir().mkpath(info.absolutePath()))
@@ -266,12 +385,14 @@ bool save(const IniDocument& doc)
 
 bool treeExists()
 {
-    return !load().isEmpty();
+    const IniDocument* doc = gelesen();
+    return doc && !doc->isEmpty();
 }
 
 bool sectionExists(const QString& section)
 {
-    return load().hasSection(section);
+    const IniDocument* doc = gelesen();
+    return doc && doc->hasSection(section);
 }
 
 bool createSection(const QString& section)
@@ -292,23 +413,27 @@ bool deleteSection(const QString& section)
 
 std::optional<QString> readValue(const QString& section, const QString& key)
 {
-    return load().value(section, key);
+    const IniDocument* doc = gelesen();
+    if (!doc)
+        return std::nullopt;
+    return doc->value(section, key);
 }
 
 bool writeValue(const QString& section, const QString& key, const QString& value)
 {
-    bool lesbar = false;
-    IniDocument doc = load(&lesbar);
+    const IniDocument* gelesenesDoc = gelesen();
     // Writing back the value that is stored already changes nothing; skipping
     // it spares a file rewrite on every start.
-    if (lesbar && doc.value(section, key) == value)
+    if (gelesenesDoc && gelesenesDoc->value(section, key) == value)
         return true;
+    IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
     doc.setValue(section, key, value);
     return save(doc);
 }
 
 bool deleteTree()
 {
+    kopie().reset();
     const QString p = path();
     if (!QFileInfo::exists(p))
         return true;

@@ -21,9 +21,21 @@
 // Commas, slashes, backslashes and blanks are stored as they are. The file is
 // UTF-8; a leading byte order mark is skipped.
 //
-// Nothing is cached: every read parses the file, every write rewrites it
-// through a temporary file beside it that replaces the old one only after a
-// complete write, so a crash never leaves half a settings file.
+// A read parses the file once and keeps the result with the file's bytes and
+// what stat said of it (path, device, inode, size, modification and status
+// change times to the nanosecond). The next read asks stat only and answers
+// from the kept copy while all of that is unchanged, so the reads of a start
+// parse the file once. Another program's change is seen at the next read: a
+// rewrite in place changes the times, a replacement the inode, a removal makes
+// stat fail. While the file's times are too recent to tell two writes apart
+// (dateiZeitAlt: a second) the bytes are read again and compared with the kept
+// ones, and parsed only when they differ. The copy is not guarded against
+// other threads: only the GUI thread uses the store.
+//
+// Every write rewrites the file through a temporary file beside it that
+// replaces the old one only after a complete write, so a crash never leaves
+// half a settings file; the kept copy is dropped, and the next read parses
+// what was written.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -69,7 +81,8 @@ private:
 };
 
 // Thin layer over the file with the semantics the start-up and the default
-// tree rely on. Every call reads (and, when writing, rewrites) the file.
+// tree rely on. Every call reads the file as it is now (from the kept copy
+// while it is unchanged); a write rewrites it at once.
 namespace SettingsStore {
 
 // Path of the settings file in use.
@@ -78,6 +91,25 @@ QString path();
 // Reads the file. A missing, unreadable or garbled file gives an empty
 // document; *lesbar (when given) tells whether the file could be opened.
 IniDocument load(bool* lesbar = nullptr);
+
+// How the last read was answered, for tests and benchmarks.
+enum class Lesart {
+    Unlesbar,         // the file could not be opened
+    Geparst,          // read and parsed
+    GleicherInhalt,   // read; the bytes were those kept, no parse
+    GleicherStand,    // stat alone: the file is unchanged since it was read
+};
+Lesart letzteLesart();
+
+// True when a file time lies far enough before `jetzt` (both in nanoseconds
+// since 1970) that the bytes read now are final and any later write leaves a
+// different time. File times advance in ticks of the kernel's coarse clock (a
+// few milliseconds, 10 ms at most on Linux; 2 s on FAT): a file rewritten in
+// place within the tick of the write seen before keeps its size and times.
+// And a write sets the time when it begins: one still copying its bytes while
+// they are read (its writer held up on a loaded machine) shows its time
+// already. Hence a second beyond the tick.
+bool dateiZeitAlt(qint64 zeit, qint64 jetzt);
 // Writes the document, creating the folder when missing. False when it could
 // not be written completely; the old file is then left as it was.
 bool save(const IniDocument& doc);

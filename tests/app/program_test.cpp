@@ -2,8 +2,10 @@
 // tree, other settings version, missing or damaged dictionary, settings that
 // cannot be written. Boxes are answered through LUNQAR_SCRIPT_ANSWERS and
 // printed to standard error.
+#include "common/simulator.h"
 #include "common/test_support.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,7 +23,8 @@ struct Lauf {
 };
 
 Lauf starte(const QString& settings, const QString& antworten,
-            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString())
+            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString(),
+            const QString& programm = binPath("lunqar"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -29,6 +32,9 @@ Lauf starte(const QString& settings, const QString& antworten,
     env.insert("LUNQAR_SETTINGS", settings);
     env.insert("LUNQAR_DICTIONARY", dictionary);
     env.insert("LUNQAR_SCRIPT_ANSWERS", antworten);
+    // Every function of the layer module bound when it is loaded, not on its
+    // first call: a symbol it lacks fails the start here, not a command later.
+    env.insert("LD_BIND_NOW", "1");
     if (portKarte.isEmpty()) {
         env.insert("LUNQAR_QUIT_WHEN_SHOWN", "1");
     } else {
@@ -38,7 +44,7 @@ Lauf starte(const QString& settings, const QString& antworten,
         env.insert("LUNQAR_QUIT_WHEN_READY", "1");
     }
     p.setProcessEnvironment(env);
-    p.start(binPath("lunqar"), {});
+    p.start(programm, {});
     Lauf l;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -146,4 +152,43 @@ TEST(ProgramTest, FirstActivationAsksAboutAMissingReceiver)
     EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
     EXPECT_EQ(boxAnzahl(l.boxen), 2) << qPrintable(l.boxen);
     EXPECT_TRUE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // device warning, OK / Cancel
+}
+
+// The program takes its windows from the module beside it once the main
+// window is shown; without it, or with a damaged one, it says so and ends
+// instead of running with menus that do nothing.
+TEST(ProgramTest, MissingOrDamagedLayerModuleEndsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QString karte = dir.filePath("ports.ini");
+    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM1=" + dir.filePath("kein-geraet").toUtf8() + "\n"));
+    const QString programm = dir.filePath("lunqar");
+    ASSERT_TRUE(QFile::copy(binPath("lunqar"), programm));
+    ASSERT_TRUE(QFile::setPermissions(programm, QFile::permissions(binPath("lunqar"))));
+    for (const bool kaputt : {false, true}) {
+        if (kaputt)
+            ASSERT_TRUE(writeAll(dir.filePath("liblunqar_schichten.so"), QByteArray(4096, 'x')));
+        const Lauf l = starte(ini, "6,1", binPath("lunqar.db"), karte, programm);
+        EXPECT_EQ(l.status, 2) << kaputt << qPrintable(l.boxen);
+        EXPECT_TRUE(l.boxen.contains("liblunqar_schichten.so")) << qPrintable(l.boxen);
+        EXPECT_FALSE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // no search without the layers
+    }
+}
+
+// The whole start of the program as a user has it, the layers from the
+// module: against the simulator every instrument is found and nothing is
+// asked but the default tree of the first start.
+TEST(ProgramTest, TheProgramFindsEverySimulatedInstrumentThroughItsModule)
+{
+    lunqar::test::Simulator sim;
+    ASSERT_TRUE(sim.starten({"--x", "0.125", "--y", "-0.04", "--intensity", "86"}));
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lunqar.ini");
+    const QString karte = dir.filePath("ports.ini");
+    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM4=" + sim.pfad("receiver").toUtf8() + "\nCOM5="
+                                    + sim.pfad("disto").toUtf8() + "\nCOM1=" + sim.pfad("level").toUtf8() + "\n"));
+    const Lauf l = starte(ini, "6", binPath("lunqar.db"), karte);
+    EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+    EXPECT_EQ(boxAnzahl(l.boxen), 1) << qPrintable(l.boxen);   // the default tree only
 }

@@ -112,6 +112,19 @@ QString name(const char* s)
     return QString::fromUtf8(s);
 }
 
+// A status field has a fixed size, and that is its size hint: laying out the
+// status bar then needs no metrics of the field's font, whose engine would
+// otherwise be looked up before the window is first shown.
+class StatusFeld : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return fest() ? minimumSize() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return fest() ? minimumSize() : QLabel::minimumSizeHint(); }
+
+private:
+    bool fest() const { return minimumSize() == maximumSize() && !minimumSize().isEmpty(); }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -123,15 +136,12 @@ MainWindow::MainWindow(QWidget* parent)
     mdi_->setBackground(QColor(0xE0, 0xE0, 0xE0));
     setCentralWidget(mdi_);
     baueMenues();
-    baueWerkzeugleiste();
+    baueWerkzeugKnoepfe();
     baueStatusleiste();
     tabelle_ = new Befehlstabelle(*this);
     // A key that the active measuring window uses itself is its own there.
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastenKlaeren);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastenKlaeren);
-    // The toolbar appears once the first activation has finished.
-    toolbar_->setEnabled(false);
-    toolbar_->setVisible(false);
 }
 
 MainWindow::~MainWindow()
@@ -187,9 +197,32 @@ void MainWindow::baueMenues()
     connect(ende, &QAction::triggered, this, &QWidget::close);
 }
 
+void MainWindow::baueWerkzeugKnoepfe()
+{
+    // The keys' commands exist from the start, for the command table; the
+    // toolbar that shows them is built when first asked for, at the latest
+    // when the first activation has finished, as it is hidden until then.
+    for (const Knopf& k : kKnoepfe) {
+        auto* a = new QAction(name(k.key), this);
+        a->setObjectName(name(k.key));
+        a->setEnabled(false);
+        befehle_.insert(name(k.key), a);
+    }
+}
+
+QToolBar* MainWindow::werkzeugleiste()
+{
+    if (!toolbar_)
+        baueWerkzeugleiste();
+    return toolbar_;
+}
+
 void MainWindow::baueWerkzeugleiste()
 {
     toolbar_ = new QToolBar(this);
+    // The toolbar appears once the first activation has finished.
+    toolbar_->setEnabled(false);
+    toolbar_->setVisible(false);
     toolbar_->setObjectName("tbrLunqar");
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
@@ -198,10 +231,10 @@ void MainWindow::baueWerkzeugleiste()
     for (const Knopf& k : kKnoepfe) {
         if (k.trennerDavor)
             toolbar_->addSeparator();
-        QAction* a = toolbar_->addAction(icon(name(k.bild)), name(k.key));
-        a->setObjectName(name(k.key));
-        a->setEnabled(false);
-        befehle_.insert(name(k.key), a);
+        QAction* a = befehle_.value(name(k.key));
+        if (a->icon().isNull())
+            a->setIcon(icon(name(k.bild)));
+        toolbar_->addAction(a);
     }
     // The head text sits in the free part of the toolbar, centred.
     auto* platz = new QWidget(toolbar_);
@@ -217,6 +250,7 @@ void MainWindow::baueWerkzeugleiste()
     zeile->addStretch(1);
     platz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(platz);
+    werkzeugleisteEinpassen();
 }
 
 void MainWindow::baueStatusleiste()
@@ -225,7 +259,7 @@ void MainWindow::baueStatusleiste()
     statusLeiste_->setObjectName("PanelStatusLeiste");
     auto* zeile = new QHBoxLayout(statusLeiste_);
     auto panel = [this](const char* n) {
-        auto* l = new QLabel(statusLeiste_);
+        auto* l = new StatusFeld(statusLeiste_);
         l->setObjectName(n);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return l;
@@ -320,8 +354,10 @@ int MainWindow::ladeSchritt()
         return 2;
     }
     erstAufruf_ = true;
-    toolbar_->setEnabled(false);
-    toolbar_->setVisible(false);
+    if (toolbar_) {
+        toolbar_->setEnabled(false);
+        toolbar_->setVisible(false);
+    }
     const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect g = bildschirm ? bildschirm->geometry() : QRect(0, 0, 1280, 1024);
     StartScreenFaktoren(g.width(), g.height());
@@ -359,17 +395,24 @@ void MainWindow::setCaptions()
 void MainWindow::scaleForm()
 {
     resize(PixelX(12180), PixelY(8550));
-    const int hoehe = qMax(24, PixelY(420));
-    toolbar_->setFixedHeight(hoehe + 4);
-    toolbar_->setIconSize(QSize(hoehe - 8, hoehe - 8));
-    headText_->setFont(SkalierteSchrift("Arial", 9.75));
-    headText_->setMinimumWidth(PixelX(4800));
+    werkzeugleisteEinpassen();
     const QFont f = SkalierteSchrift("Arial", 8.25);
     status1_->setFont(f);
     status2_->setFont(f);
     status1_->setFixedSize(PixelX(5775), qMax(16, PixelY(255)));
     status2_->setFixedSize(PixelX(6250), qMax(16, PixelY(260)));
     statusLeiste_->setFixedHeight(qMax(20, PixelY(495)));
+}
+
+void MainWindow::werkzeugleisteEinpassen()
+{
+    if (!toolbar_)
+        return;
+    const int hoehe = qMax(24, PixelY(420));
+    toolbar_->setFixedHeight(hoehe + 4);
+    toolbar_->setIconSize(QSize(hoehe - 8, hoehe - 8));
+    headText_->setFont(SkalierteSchrift("Arial", 9.75));
+    headText_->setMinimumWidth(PixelX(4800));
 }
 
 void MainWindow::showEvent(QShowEvent* e)
@@ -398,6 +441,17 @@ void MainWindow::erstAktivierung()
         return;
     erstAufruf_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Runs before the commands are collected below: the layers attached here
+    // enable theirs, which then wait for the searches like every other.
+    if (erstVorher_) {
+        const std::function<bool()> vorher = std::move(erstVorher_);
+        erstVorher_ = nullptr;
+        if (!vorher()) {
+            QApplication::restoreOverrideCursor();
+            close();
+            return;
+        }
+    }
     // The port searches of the instrument links run here (setErstAktivierung).
     // Until they end no menu entry, shortcut or key starts anything: all are
     // disabled, the menu bar greyed. Their waits serve user input all the
@@ -427,7 +481,7 @@ void MainWindow::erstAktivierung()
         close();
         return;
     }
-    toolbar_->setEnabled(true);
+    werkzeugleiste()->setEnabled(true);
     toolbar_->setVisible(true);
     emit bereit();
 }

@@ -1,0 +1,239 @@
+// The settings store keeps the parsed file between reads: every change made by
+// someone else (rewritten in place, replaced, removed, another path) is seen
+// at the next read, and nothing the program did not write survives in it.
+#include "common/einstellungs_datei.h"
+#include "common/test_support.h"
+#include "core/profile.h"
+#include "core/settings_store.h"
+#include "core/sicher_schreiben.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace lunqar;
+using lunqar::test::readAll;
+using lunqar::test::warten;
+using lunqar::test::writeAll;
+
+namespace {
+
+// Two contents of the same size that differ in one value only.
+const QByteArray kAlt = "[LunqarInfo]\nPortNr=4\nSprache=1\n";
+const QByteArray kNeu = "[LunqarInfo]\nPortNr=7\nSprache=1\n";
+
+QString portNr()
+{
+    return GetProfile("LunqarInfo", "PortNr", "fehlt");
+}
+
+struct stat statVon(const QString& pfad)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(pfad).constData(), &st), 0) << qPrintable(pfad);
+    return st;
+}
+
+// Sets the modification time back to one seen before, as "touch -r" or a copy
+// keeping times does; the status change time cannot be set.
+void aenderungszeitSetzen(const QString& pfad, const timespec& zeit)
+{
+    const timespec zeiten[2] = {zeit, zeit};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0), 0);
+}
+
+// Overwrites the bytes where they stand: the same file, no truncation.
+void imOrtUeberschreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class SettingsKopieTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // Reads until stat alone answers: the file's times are then old enough
+    // that any later write changes them.
+    bool bisStatGenuegt()
+    {
+        return warten([] {
+            portNr();
+            return SettingsStore::letzteLesart() == SettingsStore::Lesart::GleicherStand;
+        });
+    }
+
+    QTemporaryDir dir;
+    QString file = dir.filePath("lunqar.ini");
+    test::EinstellungsDatei einstellungen{file};
+};
+
+} // namespace
+
+TEST_F(SettingsKopieTest, UnchangedFileIsParsedOnce)
+{
+    ASSERT_TRUE(writeAll(file, kAlt));
+    EXPECT_EQ(portNr(), "4");
+    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::Geparst);
+    ASSERT_TRUE(bisStatGenuegt());
+    EXPECT_EQ(portNr(), "4");
+    EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "1");
+    EXPECT_TRUE(SettingsStore::sectionExists("LunqarInfo"));
+    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::GleicherStand);
+    // The same bytes written again: read and compared, not parsed.
+    ASSERT_TRUE(writeAll(file, kAlt));
+    EXPECT_EQ(portNr(), "4");
+    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::GleicherInhalt);
+}
+
+TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
+{
+    const QString daneben = dir.filePath("daneben.ini");
+    struct Fall {
+        const char* name;
+        std::function<void(const QString&)> aendern;
+        const char* erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"rewritten in place, same size", [](const QString& f) { imOrtUeberschreiben(f, kNeu); }, "7"},
+        {"rewritten in place, modification time put back",
+         [](const QString& f) {
+             const struct stat vorher = statVon(f);
+             imOrtUeberschreiben(f, kNeu);
+             aenderungszeitSetzen(f, vorher.st_mtim);
+         },
+         "7"},
+        {"truncated and written again", [](const QString& f) { ASSERT_TRUE(writeAll(f, kNeu)); }, "7"},
+        {"replaced by a rename, modification time put back",
+         [&](const QString& f) {
+             const struct stat vorher = statVon(f);
+             ASSERT_TRUE(writeAll(daneben, kNeu));
+             aenderungszeitSetzen(daneben, vorher.st_mtim);
+             ASSERT_EQ(::rename(QFile::encodeName(daneben).constData(), QFile::encodeName(f).constData()), 0);
+         },
+         "7"},
+        {"removed", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, "fehlt"},
+        {"replaced by a folder",
+         [](const QString& f) {
+             ASSERT_TRUE(QFile::remove(f));
+             ASSERT_TRUE(QDir().mkdir(f));
+         },
+         "fehlt"},
+        {"written by the program", [](const QString&) { PutProfile("LunqarInfo", "PortNr", "7"); }, "7"},
+    };
+    // A file of its own for each case, all written now: one wait until their
+    // times are old enough for stat alone.
+    QStringList dateien;
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        dateien << dir.filePath(QStringLiteral("fall%1.ini").arg(i));
+        ASSERT_TRUE(writeAll(dateien.last(), kAlt));
+    }
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        const Fall& f = faelle[i];
+        SCOPED_TRACE(f.name);
+        test::EinstellungsDatei::setzen(dateien[int(i)]);
+        ASSERT_EQ(portNr(), "4");
+        ASSERT_TRUE(bisStatGenuegt());
+        f.aendern(dateien[int(i)]);
+        const bool da = QByteArray(f.erwartet) != "fehlt";
+        EXPECT_EQ(portNr(), f.erwartet);
+        EXPECT_EQ(SettingsStore::letzteLesart(),
+                  da ? SettingsStore::Lesart::Geparst : SettingsStore::Lesart::Unlesbar);
+        EXPECT_EQ(SettingsStore::sectionExists("LunqarInfo"), da);
+        bool lesbar = !da;
+        SettingsStore::load(&lesbar);
+        EXPECT_EQ(lesbar, da);
+    }
+}
+
+// A rewrite right after a read can keep every time stat gives (the clock of
+// file times moves in ticks of milliseconds): the bytes must decide then.
+TEST_F(SettingsKopieTest, RewriteWithinTheSameClockTickIsRead)
+{
+    int gleicherStand = 0;
+    for (int versuch = 0; versuch < 200; ++versuch) {
+        ASSERT_TRUE(writeAll(file, kAlt));
+        ASSERT_EQ(portNr(), "4");
+        const struct stat vorher = statVon(file);
+        imOrtUeberschreiben(file, kNeu);
+        aenderungszeitSetzen(file, vorher.st_mtim);
+        const struct stat nachher = statVon(file);
+        ASSERT_EQ(portNr(), "7") << "attempt " << versuch;
+        if (nachher.st_ctim.tv_sec == vorher.st_ctim.tv_sec && nachher.st_ctim.tv_nsec == vorher.st_ctim.tv_nsec)
+            ++gleicherStand;
+    }
+    // Not asserted: file systems with fine-grained times never show it.
+    RecordProperty("rewrites_stat_could_not_tell", gleicherStand);
+}
+
+TEST_F(SettingsKopieTest, PathVariableChangedReadsTheOtherFile)
+{
+    const QString andere = dir.filePath("andere.ini");
+    ASSERT_TRUE(writeAll(file, kAlt));
+    ASSERT_TRUE(writeAll(andere, kNeu));
+    aenderungszeitSetzen(andere, statVon(file).st_mtim);
+    ASSERT_EQ(portNr(), "4");
+    ASSERT_TRUE(bisStatGenuegt());
+    test::EinstellungsDatei::setzen(andere);
+    EXPECT_EQ(portNr(), "7");
+    test::EinstellungsDatei::setzen(dir.filePath("fehlt.ini"));
+    EXPECT_EQ(portNr(), "fehlt");
+    EXPECT_FALSE(SettingsStore::treeExists());
+    test::EinstellungsDatei::setzen(file);
+    EXPECT_EQ(portNr(), "4");
+}
+
+TEST_F(SettingsKopieTest, OnlyWhatWasWrittenIsRead)
+{
+    ASSERT_TRUE(writeAll(file, kAlt));
+    ASSERT_EQ(portNr(), "4");
+    // A document taken from the store and changed, never saved.
+    IniDocument doc = SettingsStore::load();
+    doc.setValue("LunqarInfo", "PortNr", "9");
+    doc.addSection("Neu");
+    EXPECT_EQ(portNr(), "4");
+    EXPECT_FALSE(SettingsStore::sectionExists("Neu"));
+    // A write that fails part-way leaves the file and what is read as they were.
+    SetzeSchreibHaken([](qint64 n) { return n / 2; });
+    EXPECT_FALSE(SettingsStore::writeValue("LunqarInfo", "PortNr", "9"));
+    SetzeSchreibHaken(nullptr);
+    EXPECT_EQ(readAll(file), kAlt);
+    EXPECT_EQ(portNr(), "4");
+    // What is read after a write is the file as written: the name typed with
+    // blanks reads back trimmed, as it always has.
+    doc = SettingsStore::load();
+    doc.setValue("LunqarInfo", " Blanks ", "x");
+    ASSERT_TRUE(SettingsStore::save(doc));
+    EXPECT_EQ(SettingsStore::load().keys("LunqarInfo"), (QStringList{"PortNr", "Sprache", "Blanks"}));
+}
+
+// When stat alone may vouch for the kept copy: only once the file's times are
+// older than the tick of the file system that wrote them and a second more.
+TEST(SettingsKopie, FileTimesVouchOnlyWhenClearlyOld)
+{
+    const qint64 ms = 1000000;
+    const qint64 jetzt = 1765000000LL * 1000 * ms + 123 * ms;
+    struct Fall {
+        qint64 zeit;
+        bool alt;
+    };
+    const Fall faelle[] = {
+        {jetzt, false},                          // written in the tick we looked
+        {jetzt - 10 * ms, false},                // within the coarse clock's tick
+        {jetzt - 1000 * ms, false},              // a write begun then may still be copying
+        {jetzt - 1009 * ms, false},
+        {jetzt - 1011 * ms, true},
+        {jetzt - 5000 * ms, true},
+        {jetzt + 5000 * ms, false},              // from the future (another machine's clock)
+        {jetzt - 123 * ms, false},               // whole seconds: a FAT file system's two-second tick
+        {jetzt - 123 * ms - 2000 * ms, false},
+        {jetzt - 123 * ms - 3000 * ms, true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(SettingsStore::dateiZeitAlt(f.zeit, jetzt), f.alt) << (jetzt - f.zeit) / ms << " ms before";
+}
