@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QPicture>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyle>
@@ -117,14 +118,14 @@ bool InstrumentVerbindung::ledRahmenMalen()
     // (no style sheet) at one device pixel per pixel. Otherwise the label
     // paints itself.
     QLabel* led = anz_.led;
-    if (!led->text().isEmpty() || !led->pixmap().isNull() || led->devicePixelRatioF() != 1.0
-        || led->style()->inherits("QStyleSheetStyle"))
+    if (!led->text().isEmpty() || !led->pixmap().isNull() || !led->picture().isNull() || led->movie()
+        || led->devicePixelRatioF() != 1.0 || led->style()->inherits("QStyleSheetStyle"))
         return false;
     if (led->frameShape() == QFrame::NoFrame)
         return true;
     const QRect r = led->frameRect();
     if (led->frameShape() != QFrame::Box || led->frameShadow() != QFrame::Plain || led->lineWidth() != 1
-        || r.width() < 2 || r.height() < 2)
+        || led->midLineWidth() != 0 || r.width() < 2 || r.height() < 2)
         return false;
     QPainter p(led);
     const QColor c = led->palette().color(QPalette::WindowText);
