@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace lunqar {
@@ -115,8 +116,11 @@ bool DicOeffnen(const QString& pfad, QString* fehler)
     if (!info.exists() || !info.isFile())
         return melde(QStringLiteral("Text dictionary not found: %1").arg(pfad));
     DicZustand& z = zustand();
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &z.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // Immutable: the dictionary is never written while the program runs (the
+    // builder writes a new one beside it and renames it over the old), so
+    // SQLite need not lock the file and look for a journal at every text read.
+    const QByteArray name = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + "?immutable=1";
+    if (sqlite3_open_v2(name.constData(), &z.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         return melde(QStringLiteral("Text dictionary cannot be opened: %1 (%2)").arg(pfad, fehlerText(z.db)));
     {
         sqlite3_stmt* probe = vorbereiten(z.db, QStringLiteral("select IDNr, Deutsch from DIC limit 1"));

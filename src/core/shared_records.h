@@ -9,6 +9,10 @@
 
 #include <QString>
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace lunqar {
@@ -17,6 +21,52 @@ namespace lunqar {
 inline constexpr int MaxStatDateien = 21;
 // Largest number of points of a position series (indices 1..29999 are used).
 inline constexpr int MaxPosPunkte = 29999;
+
+// The storage of a series whose empty state is all zero bytes (0.0), taken
+// zeroed from the system: a series of 30,000 points then costs no page of
+// memory until points are written, where a vector filled with zeros touches
+// all of its megabyte at the start of the program. The one rule that makes
+// it sound: every slot of the storage that holds no element is zero. calloc
+// gives it so, destroy() restores it, so making an element without a value
+// (the vector's resize) may leave the zero that is there.
+template <class T>
+struct NullSpeicher {
+    static_assert(std::is_arithmetic_v<T>, "zero bytes must be the value zero");
+    using value_type = T;
+    NullSpeicher() = default;
+    template <class U>
+    NullSpeicher(const NullSpeicher<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    // Written only where it is not zero already: a series that was never
+    // used is only read on its way out, and reading a page that was never
+    // written costs no memory.
+    template <class U>
+    void destroy(U* p) noexcept
+    {
+        const unsigned char null[sizeof(U)] = {};
+        if (std::memcmp(p, null, sizeof(U)) != 0)   // -0.0 too
+            std::memset(static_cast<void*>(p), 0, sizeof(U));
+    }
+    template <class U>
+    bool operator==(const NullSpeicher<U>&) const noexcept { return true; }
+};
+
+// A position series ([0] = number of points): coordinates, and times as OleDatum.
+using PosReihe = std::vector<double, NullSpeicher<double>>;
+static_assert(std::is_same_v<OleDatum, double>);
 
 // State of editing Z positions with the mouse in a deviation diagram.
 struct ZMausStatus {
@@ -46,10 +96,10 @@ struct SharedRecords {
     AchsDaten_O PosX;
     AchsDaten_O PosY;
     AchsDaten_O PosZ;
-    std::vector<double> PosPunkteX = std::vector<double>(MaxPosPunkte + 1, 0.0);
-    std::vector<double> PosPunkteY = std::vector<double>(MaxPosPunkte + 1, 0.0);
-    std::vector<double> PosPunkteZ = std::vector<double>(MaxPosPunkte + 1, 0.0);
-    std::vector<OleDatum> PosZeit = std::vector<OleDatum>(MaxPosPunkte + 1, 0.0);
+    PosReihe PosPunkteX = PosReihe(MaxPosPunkte + 1);
+    PosReihe PosPunkteY = PosReihe(MaxPosPunkte + 1);
+    PosReihe PosPunkteZ = PosReihe(MaxPosPunkte + 1);
+    PosReihe PosZeit = PosReihe(MaxPosPunkte + 1);   // OleDatum
     MessKopf_O PosKopf;
     DateiSatz_O PosDatei;
 

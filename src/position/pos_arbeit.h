@@ -16,10 +16,10 @@ struct PosArbeit {
     AchsDaten_O* x = nullptr;                  // PosX
     AchsDaten_O* y = nullptr;                  // PosY
     AchsDaten_O* z = nullptr;                  // PosZ
-    std::vector<double>* punkteX = nullptr;    // PosPunkteX
-    std::vector<double>* punkteY = nullptr;    // PosPunkteY
-    std::vector<double>* punkteZ = nullptr;    // PosPunkteZ
-    std::vector<OleDatum>* zeit = nullptr;     // PosZeit
+    PosReihe* punkteX = nullptr;    // PosPunkteX
+    PosReihe* punkteY = nullptr;    // PosPunkteY
+    PosReihe* punkteZ = nullptr;    // PosPunkteZ
+    PosReihe* zeit = nullptr;       // PosZeit (OleDatum)
     DateiSatz_O* datei = nullptr;              // PosDatei
     int massArt = 0;                           // 0 metric, else imperial
 };

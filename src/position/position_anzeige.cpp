@@ -17,7 +17,7 @@ int anzahl(const PosArbeit& a)
     return std::clamp<int>(a.kopf->MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
 }
 
-OAchsBereich achsBereich(const AchsDaten_O& achse, const std::vector<double>& reihe, int massArt)
+OAchsBereich achsBereich(const AchsDaten_O& achse, std::span<const double> reihe, int massArt)
 {
     OAchsBereich b;
     o_BereichBerechnen(achse, reihe, b.halb);
@@ -171,9 +171,9 @@ int o_PunktBeiKlick(const PosArbeit& a, double x, double y)
 void o_OffsetSetzen(const PosArbeit& a, bool an)
 {
     MessKopf_O& k = *a.kopf;
-    const std::vector<double>& px = *a.punkteX;
-    const std::vector<double>& py = *a.punkteY;
-    const std::vector<double>& pz = *a.punkteZ;
+    const PosReihe& px = *a.punkteX;
+    const PosReihe& py = *a.punkteY;
+    const PosReihe& pz = *a.punkteZ;
     k.AnzeigeSchalter_O.OffsetAn = an ? -1 : 0;
     const int p = std::clamp<int>(k.MessAblauf_O.AktPunkt, 0, MaxPosPunkte);
     if (an && p >= 1) {

@@ -132,10 +132,10 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
     if (fremdeLaenge)
         satz.MessKopf_O.DateiStand.Geaendert = -1;
     *arbeit.datei = std::move(satz);
-    std::vector<double>& px = *arbeit.punkteX;
-    std::vector<double>& py = *arbeit.punkteY;
-    std::vector<double>& pz = *arbeit.punkteZ;
-    std::vector<OleDatum>& pzeit = *arbeit.zeit;
+    PosReihe& px = *arbeit.punkteX;
+    PosReihe& py = *arbeit.punkteY;
+    PosReihe& pz = *arbeit.punkteZ;
+    PosReihe& pzeit = *arbeit.zeit;
     for (int i = 1; i <= n; ++i) {
         px[i] = x[i];
         py[i] = y[i];

@@ -272,7 +272,7 @@ QString o_DynaText(const PosArbeit& arbeit)
     const MessAblauf_O& ablauf = arbeit.kopf->MessAblauf_O;
     const int p = ablauf.AktPunkt;
     const bool da = p >= 1 && p <= std::min<int>(ablauf.AnzPunkte, MaxPosPunkte);
-    auto wert = [&](const std::vector<double>& reihe, double referenz) {
+    auto wert = [&](const PosReihe& reihe, double referenz) {
         return da ? wertOderFehlt(reihe[p] - referenz, kVierStellen) : kFehltText;
     };
     return QStringLiteral("X\t") + wert(*arbeit.punkteX, arbeit.x->Referenz) + kZeile + QStringLiteral("Y\t")

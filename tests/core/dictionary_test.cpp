@@ -119,6 +119,24 @@ TEST_F(DictionaryTest, KeptTextsFollowLanguageAndFile)
     EXPECT_EQ(DicText(1), "[#1]");
 }
 
+// The database is opened by a file address: characters that mean something
+// in an address ("?", "#", "%", blanks, letters beyond ASCII) stay part of
+// the path.
+TEST_F(DictionaryTest, OpensAtAPathWithCharactersThatMeanSomethingInAnAddress)
+{
+    const QString klein = kleinesWoerterbuch(dir);
+    for (const QString& name : {QStringLiteral("a?b=c.db"), QStringLiteral("Wörter #1 100%.db"),
+                                QStringLiteral("%3F%20.db")}) {
+        const QString pfad = dir.filePath(name);
+        ASSERT_TRUE(QFile::copy(klein, pfad)) << qPrintable(name);
+        QString fehler;
+        ASSERT_TRUE(DicOeffnen(pfad, &fehler)) << qPrintable(name) << " " << qPrintable(fehler);
+        DicSprache(1);
+        EXPECT_EQ(DicText(1), "One") << qPrintable(name);
+        DicSchliessen();
+    }
+}
+
 TEST_F(DictionaryTest, MissingOrDamagedDatabaseIsRefused)
 {
     QString fehler;

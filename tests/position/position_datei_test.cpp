@@ -76,7 +76,7 @@ void beispiel(SharedRecords& r)
 }
 
 struct Schnappschuss {
-    std::vector<double> x, y, z, zeit;
+    PosReihe x, y, z, zeit;
     MessKopf_O kopf;
     DateiSatz_O datei;
     AchsDaten_O ax, ay;

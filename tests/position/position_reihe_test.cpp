@@ -252,7 +252,7 @@ TEST_F(PositionReihe, StatisticsAgreeWithIndependentComputation)
     for (int i = 1; i <= n; ++i)
         fuege(*r, 0.1 + verteilung(zufall), -0.2 + verteilung(zufall), i % 3 == 0 ? LeerWert : i * 0.5);
 
-    auto pruefe = [&](const std::vector<double>& reihe, const AchsDaten_O& achse) {
+    auto pruefe = [&](std::span<const double> reihe, const AchsDaten_O& achse) {
         long double s = 0, mx = -1e300, mn = 1e300;
         for (int i = 1; i <= n; ++i) {
             const long double d = reihe[i] - achse.Referenz;

@@ -126,7 +126,7 @@ protected:
     static int punkte() { return app().records.PosKopf.MessAblauf_O.AnzPunkte; }
     QString text(FormUmgebungsAnalyse* f, const char* name) { return f->panel(QString::fromLatin1(name))->text(); }
     // Standard deviation of the X readings stored, in mm.
-    static double sigma(const std::vector<double>& reihe)
+    static double sigma(std::span<const double> reihe)
     {
         const int n = punkte();
         double s = 0, q = 0;
