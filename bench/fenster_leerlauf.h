@@ -151,7 +151,7 @@ inline void leerlaufZaehlen(benchmark::State& state, const LeerlaufVergleich& v)
 // benchmark skipped, when either is not polling.
 template <class Oeffnen, class Zaehler, class Online, class Nachher, class Pausieren>
 bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler transaktionen, Online online,
-                         Nachher nachher, Pausieren pausieren, int runden = 5, int ms = 3000)
+                         Nachher nachher, Pausieren pausieren, int runden = 9, int ms = 3000)
 {
     auto f = oeffnen();
     if (!f || !online(*f)) {
@@ -166,9 +166,12 @@ bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler trans
             warten(50);
             nackt = nackterPoll(ms);
             pausieren(*f, false);
-            // Polling again: a few of its exchanges before it is measured.
+            // Polling again, and settled: what taking the ports back repaints
+            // (status, keys, the LED's first blinks) is the hand-over's, not
+            // the idle window's. Half a second of its exchanges, one LED
+            // period, before it is measured.
             const int t0 = transaktionen(*f);
-            wartenAuf([&] { return online(*f) && transaktionen(*f) >= t0 + 3; });
+            wartenAuf([&] { return online(*f) && transaktionen(*f) >= t0 + 16; });
         };
         auto fensterMessen = [&] { fenster = leerlaufMessen(ms, [&] { return transaktionen(*f); }); };
         if (runde % 2 == 0) {
