@@ -217,6 +217,15 @@ bool gelesenAls(SettingsStore::Lesart art)
     return false;
 }
 
+// Times one read after another; each must have been answered the way asked.
+void lesenZeitnehmen(benchmark::State& state, SettingsStore::Lesart art, const char* sonst)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(einLesen());
+    if (SettingsStore::letzteLesart() != art)
+        state.SkipWithError(sonst);
+}
+
 // One GetProfile with the file unchanged since it was read: stat, then the
 // kept copy (as at start-up, the file written by an earlier start).
 void BM_EinstellungLesenKopie(benchmark::State& state)
@@ -226,10 +235,7 @@ void BM_EinstellungLesenKopie(benchmark::State& state)
         state.SkipWithError("the kept copy is never used");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(einLesen());
-    if (SettingsStore::letzteLesart() != SettingsStore::Lesart::GleicherStand)
-        state.SkipWithError("read other than from the kept copy");
+    lesenZeitnehmen(state, SettingsStore::Lesart::GleicherStand, "read other than from the kept copy");
 }
 BENCHMARK(BM_EinstellungLesenKopie)->Unit(benchmark::kMicrosecond);
 
@@ -248,10 +254,7 @@ void BM_EinstellungLesenVergleich(benchmark::State& state)
         state.SkipWithError("the bytes are never compared");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(einLesen());
-    if (SettingsStore::letzteLesart() != SettingsStore::Lesart::GleicherInhalt)
-        state.SkipWithError("read other than by comparing the bytes");
+    lesenZeitnehmen(state, SettingsStore::Lesart::GleicherInhalt, "read other than by comparing the bytes");
 }
 BENCHMARK(BM_EinstellungLesenVergleich)->Unit(benchmark::kMicrosecond);
 
