@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   fonts-dejavu-core fonts-liberation fonts-wqy-microhei poppler-utils xvfb xauth
 )

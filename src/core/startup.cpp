@@ -83,6 +83,8 @@ void SpracheWaehlen(int index, const StartAnzeige& anzeige)
     PutProfile(kSektion, "Sprache", QString::number(index));
     app().Sprache = index;
     DicSprache(index);
+    if (anzeige.spracheAnwenden)
+        anzeige.spracheAnwenden(index);
     if (anzeige.setCaptions)
         anzeige.setCaptions();
 }

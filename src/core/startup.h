@@ -14,6 +14,7 @@ struct StartAnzeige {
     std::function<void(int)> spracheMarkieren;   // check mark on language item 0..7
     std::function<void(int)> massArtMarkieren;   // check mark on unit item 0..1
     std::function<void()> setCaptions;           // recaption menus and toolbar
+    std::function<void(int)> spracheAnwenden;    // Qt's texts and the open windows in language 0..7
 };
 
 enum class StartErgebnis {
@@ -38,7 +39,7 @@ void StartScreenFaktoren(double breitePixel, double hoehePixel);
 int SpeicherZahl16(const QString& text, bool* passt);
 
 // Language selection (menu and load step): check mark, writes Sprache, sets
-// the dictionary column, recaptions.
+// the dictionary column, Qt's texts and the open windows, recaptions.
 void SpracheWaehlen(int index, const StartAnzeige& anzeige);
 // Unit selection (menu and load step): check mark, writes MassArt, sets the
 // global, recaptions.

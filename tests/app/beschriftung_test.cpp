@@ -5,9 +5,11 @@
 // in each of the eight languages. A window is looked at once it shows its
 // readings (the status labels carry their texts then); every label, button,
 // box title, list entry, tab, heading and dialog title is measured in its
-// own type against its room (common/beschriftung.h).
+// own type against its room (common/beschriftung.h), and the accelerators of
+// its menus and controls are looked at (common/beschleuniger_pruefung.h).
 #include "fenster_zeilen.h"
 
+#include "common/beschleuniger_pruefung.h"
 #include "common/beschriftung.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -60,6 +62,7 @@ protected:
     void pruefen(QWidget* w, const QString& name)
     {
         melden(abgeschnitteneTexte(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
+        melden(beschleunigerBefunde(w, GetParam(), DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
     }
     // A dialog as it shows: its first paint fills lists and values.
@@ -232,6 +235,12 @@ TEST_P(Beschriftung, KleineDialoge)
         ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
                                           QStringLiteral("LUNQAR ") + DicText(5502));
         dialogPruefen(&b, QStringLiteral("question 2038"));
+    }
+    // Every set of buttons a box has, in the language's wording.
+    for (const int knoepfe : {MsgStil::OkOnly, MsgStil::OkCancel, MsgStil::YesNoCancel}) {
+        QMessageBox b;
+        ui::WidgetMessages::boxEinrichten(b, DicText(602), knoepfe | MsgStil::Question, DicText(600));
+        dialogPruefen(&b, QStringLiteral("box %1").arg(knoepfe));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }

@@ -3,7 +3,9 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
+#include "core/ui/sprache.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 
@@ -97,15 +99,6 @@ const Knopf kKnoepfe[] = {
     {"DateiOeffnen", "ICON3", DicNr(2036), true},
     {"StartTCP", "ICON95", DicNr(5505), true},
 };
-
-// A dictionary caption as a menu caption: "&" escaped, first letter as the
-// keyboard mnemonic.
-QString menuText(const QString& text)
-{
-    QString t = text;
-    t.replace('&', "&&");
-    return '&' + t;
-}
 
 QString name(const char* s)
 {
@@ -331,6 +324,7 @@ StartAnzeige MainWindow::anzeige()
             act->setChecked(true);
     };
     a.setCaptions = [this] { setCaptions(); };
+    a.spracheAnwenden = [](int i) { SpracheAnwenden(i); };
     return a;
 }
 
@@ -382,7 +376,7 @@ void MainWindow::setCaptions()
     for (const MenuEintrag& m : kMenues) {
         if (m.text == 0)
             continue;
-        QString t = menuText(DicText(m.text));
+        QString t = DicText(m.text);
         if (QString(m.name) == "M_Neu")
             t += "...";
         if (m.untermenue)
@@ -390,6 +384,7 @@ void MainWindow::setCaptions()
         else
             befehl(name(m.name))->setText(t);
     }
+    BeschleunigerVergeben(menuBar());
 }
 
 void MainWindow::scaleForm()

@@ -1,6 +1,8 @@
 #include "core/ui/messfenster.h"
 
+#include "core/app_state.h"
 #include "core/message_service.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
 
@@ -33,7 +35,7 @@ constexpr UhrDef kUhren[] = {{"tmrPolling", 31, true},
 } // namespace
 
 MessFenster::MessFenster(int art, QWidget* parent)
-    : QWidget(parent), art_(art)
+    : QWidget(parent), art_(art), beschriftetIn_(app().SprachSpalte)
 {
     for (size_t i = 0; i < uhren_.size(); ++i) {
         auto* t = new QTimer(this);
@@ -199,6 +201,7 @@ void MessFenster::nachVorn()
 void MessFenster::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    BeschleunigerVergeben(this);
     if (einrichtungGeplant_)
         return;
     // The set-up goes online and waits for devices: it runs from the event
@@ -208,6 +211,18 @@ void MessFenster::showEvent(QShowEvent* e)
         einrichtungBegonnen_ = true;
         ersteEinrichtung();
     });
+}
+
+void MessFenster::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // Qt posts a LanguageChange of its own for each translation it loads or
+    // drops; the captions are made once per language.
+    if (e->type() != QEvent::LanguageChange || beschriftetIn_ == app().SprachSpalte)
+        return;
+    beschriftetIn_ = app().SprachSpalte;
+    setCaptions();
+    BeschleunigerVergeben(this);
 }
 
 // ---------------------------------------------------------------------------

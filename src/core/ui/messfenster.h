@@ -175,7 +175,13 @@ protected:
     // takes precedence over the main window's own shortcuts then.
     void kurzbefehl(QAction* a, const QKeySequence& k);
 
+    // The window's caption routine: every text from the dictionary in the
+    // current language. Each window's own setCaptions() overrides it; a
+    // language change runs it again while the window is open (changeEvent),
+    // then gives the menus their accelerators again.
+    virtual void setCaptions() {}
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -199,6 +205,7 @@ private:
     QList<std::function<void()>> warteschlange_;
     QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
     int verschluckteTaste_ = 0;
+    QString beschriftetIn_;   // dictionary column of the captions shown
 };
 
 } // namespace lunqar::ui

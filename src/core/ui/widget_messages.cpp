@@ -1,5 +1,7 @@
 #include "core/ui/widget_messages.h"
 
+#include "core/dictionary.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -7,8 +9,30 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <utility>
 
 namespace lunqar::ui {
+
+namespace {
+
+// The buttons' wording is ours in every language: Qt has no Swedish file,
+// and a box whose text is French should not answer "Yes" or "Cancel".
+void knopfTexteSetzen(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, int> knoepfe[] = {
+        {QMessageBox::Yes, DicNr(8500)},   {QMessageBox::No, DicNr(8501)},
+        {QMessageBox::Ok, DicNr(8502)},    {QMessageBox::Cancel, DicNr(8503)},
+        {QMessageBox::Retry, DicNr(8504)}, {QMessageBox::Ignore, DicNr(8505)}};
+    for (const auto& [knopf, nr] : knoepfe) {
+        QAbstractButton* b = box.button(knopf);
+        const QString t = DicText(nr);
+        // A dictionary without the number leaves Qt's own wording.
+        if (b && t != QStringLiteral("[#%1]").arg(nr))
+            b->setText(t);
+    }
+}
+
+} // namespace
 
 void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel)
 {
@@ -39,6 +63,7 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     default:
         box.setStandardButtons(QMessageBox::Ok);
     }
+    knopfTexteSetzen(box);
     // 256 and 512 make the second or third button the default, so that a
     // question that would throw data away is answered No by Enter.
     const int zweiter = (stil & 0x300) == 256 ? 1 : (stil & 0x300) == 512 ? 2 : 0;

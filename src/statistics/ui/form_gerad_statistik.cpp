@@ -4,6 +4,7 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/diagramm_teile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
@@ -354,6 +355,7 @@ void FormGeradStatistik::setCaptions()
     liste_->clear();
     liste_->hide();
     liste_->setToolTip(DicText(3095));
+    BeschleunigerVergeben(this);
 }
 
 void FormGeradStatistik::showEvent(QShowEvent* e)

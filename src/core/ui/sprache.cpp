@@ -1,0 +1,70 @@
+#include "core/ui/sprache.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace lunqar::ui {
+
+namespace {
+
+// Qt's file suffix per language index; English is Qt's own wording.
+const char* qtSprache(int sprache)
+{
+    static const char* const kuerzel[] = {"de", nullptr, "fr", "it", "es", "sv", "zh_CN", "ja"};
+    return sprache >= 0 && sprache < 8 ? kuerzel[sprache] : nullptr;
+}
+
+std::vector<std::unique_ptr<QTranslator>>& geladen()
+{
+    static std::vector<std::unique_ptr<QTranslator>> g;
+    return g;
+}
+
+} // namespace
+
+QString QtUebersetzungsOrdner()
+{
+    const QString env = qEnvironmentVariable("LUNQAR_QT_TRANSLATIONS");
+    return env.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : env;
+}
+
+int QtTexteLaden(int sprache)
+{
+    auto& g = geladen();
+    for (const auto& t : g)
+        QCoreApplication::removeTranslator(t.get());
+    g.clear();
+    const char* kuerzel = qtSprache(sprache);
+    if (!kuerzel)
+        return 0;
+    const QString ordner = QtUebersetzungsOrdner();
+    // The widgets, dialogs and network texts are qtbase's, the port errors
+    // qtserialport's; a file that is not there leaves those texts English.
+    for (const char* modul : {"qtbase", "qtserialport"}) {
+        auto t = std::make_unique<QTranslator>();
+        if (!t->load(QStringLiteral("%1_%2").arg(QLatin1String(modul), QLatin1String(kuerzel)), ordner))
+            continue;
+        QCoreApplication::installTranslator(t.get());
+        g.push_back(std::move(t));
+    }
+    return int(g.size());
+}
+
+void SpracheAnwenden(int sprache)
+{
+    QtTexteLaden(sprache);
+    // Qt posts its own LanguageChange for each translator it installs or
+    // removes, for later and not when none was loaded (Swedish); this one is
+    // sent at once to every window, and a window that has its captions in the
+    // language already lets the later ones pass.
+    QEvent wechsel(QEvent::LanguageChange);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(w, &wechsel);
+}
+
+} // namespace lunqar::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The dialogue language beyond our own dictionary: Qt's own texts (file
+// dialogs, the context menus of text fields, Qt's error strings) and every
+// open window taking its captions again.
+#include <QString>
+
+namespace lunqar::ui {
+
+// Folder of Qt's translation files: LUNQAR_QT_TRANSLATIONS when set (tests),
+// else Qt's own (Debian: /usr/share/qt6/translations, package
+// qt6-translations-l10n).
+QString QtUebersetzungsOrdner();
+
+// Loads Qt's translations for a language index (0 Deutsch ... 7 Japanese)
+// in place of those loaded before. English, a language Qt has no file for
+// (Swedish on Debian 12) and a missing file leave Qt's texts English.
+// Answers how many files were loaded.
+int QtTexteLaden(int sprache);
+
+// Qt's texts in the language, then every open window and dialog gets a
+// LanguageChange at once (the measuring windows run their caption routine
+// again, see MessFenster).
+void SpracheAnwenden(int sprache);
+
+} // namespace lunqar::ui
