@@ -43,11 +43,16 @@ protected:
     ScopedMessages msg;
 };
 
+// The caption without its accelerator, wherever it stands.
 QString ohneMnemonic(QString t)
 {
-    if (t.startsWith('&'))
-        t.remove(0, 1);
-    return t.replace("&&", "&");
+    for (int i = 0; i + 1 < t.size(); ++i)
+        if (t[i] == '&') {
+            t.remove(i, 1);
+            if (t[i] != '&')
+                break;
+        }
+    return t;
 }
 
 } // namespace

@@ -106,7 +106,7 @@ QStringList abweichungen(const QString& de, const QString& t)
     };
     if (endetMit(de, ":", "") != endetMit(t, ":", QStringLiteral("\uff1a")))
         f << "trailing colon";
-    if (de.endsWith("...") != t.endsWith("..."))
+    if (de.endsWith("...") != (t.endsWith("...") || t.endsWith(QStringLiteral("\u2026\u2026"))))
         f << "trailing ...";
     if (endetMit(de, "?", "") != endetMit(t, "?", QStringLiteral("\uff1f")))
         f << "trailing question mark";
@@ -130,10 +130,14 @@ QStringList abweichungen(const QString& de, const QString& t)
         if (de.contains(wort) != t.contains(wort))
             f << "name " + n;
     }
-    // Single axis letters.
+    // Single axis letters; the key of a Chinese or Japanese accelerator,
+    // "是(&Y)", is none.
+    static const QRegularExpression zusatz(QStringLiteral("\\(&.\\)"));
+    const QString deOhne = QString(de).remove(zusatz);
+    const QString tOhne = QString(t).remove(zusatz);
     for (const char* achse : {"X", "Y"}) {
         const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QLatin1String(achse)));
-        if (de.contains(wort) != t.contains(wort))
+        if (deOhne.contains(wort) != tOhne.contains(wort))
             f << QStringLiteral("axis %1").arg(QLatin1String(achse));
     }
     return f;
@@ -156,6 +160,8 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"bei [t] und [B]:", "at [t] and [B]:", true},        {"bei [t] und [B]:", "at t and B:", false},
         {"Nummer (COM)", "Number (COM)", true},               {"Nummer (COM)", "Number", false},
         {"Y: Bereich", "Y: range", true},                     {"Y: Bereich", "range:", false},
+        {"Bitte warten ...", "请稍候……", true},               {"&Ja", "是(&Y)", true},
+        {"Y-Wert", "值(&Y)", false},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;

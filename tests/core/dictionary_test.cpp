@@ -258,6 +258,10 @@ TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
     for (int sprache = 0; sprache < 8; ++sprache) {
         DicSprache(sprache);
         for (int n : nummern) {
+            // The language menu names Chinese and Japanese in their own
+            // script in every language; no file carries those two names.
+            if (n == DicNr(1037) || n == DicNr(1038))
+                continue;
             const QString t = DicTextAnsi(n);
             EXPECT_EQ(ausCp1252(zuCp1252(t)), t) << n << " language " << sprache;
             if (sprache < 6) {

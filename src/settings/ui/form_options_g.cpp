@@ -81,7 +81,7 @@ void FormOptionsG::aufbauen()
     beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
     listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{QStringLiteral("single"), 0}, {QStringLiteral("double"), 1}});
     beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
-    listeAnlegen(GName::TolBezug, tol, 5050, 300, 2150,
+    listeAnlegen(GName::TolBezug, tol, 5050, 300, 2250,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
                   {QStringLiteral("2 - ") + DicText(3026), 2}});
     const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};
