@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace lunqar::test {
 namespace {
@@ -86,6 +88,34 @@ TEST(QtTexte, BoxKnoepfeAusDemWoerterbuch)
         QMessageBox hinweis;
         ui::WidgetMessages::boxEinrichten(hinweis, DicText(601), MsgStil::OkOnly, DicText(600));
         EXPECT_EQ(hinweis.button(QMessageBox::Ok)->text(), QString::fromUtf8(f.ok)) << f.sprache;
+    }
+}
+
+// A dictionary made before the buttons had numbers: Qt's own wording, no
+// placeholder on a button.
+TEST(QtTexte, BoxKnoepfeOhneNummernQtsWortlaut)
+{
+    TestUmgebung umgebung(0);
+    const QString pfad = umgebung.pfad(QStringLiteral("alt.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alt_schreiben"));
+        db.setDatabaseName(pfad);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table DIC (IDNr integer primary key, Deutsch text)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC values (602, 'Frage')")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alt_schreiben"));
+    const auto zurueck = qScopeGuard([] { DicOeffnen(binPath(QStringLiteral("lunqar.db"))); DicSprache(0); });
+    ASSERT_TRUE(DicOeffnen(pfad));
+    DicSprache(2);
+    QMessageBox frage;
+    ui::WidgetMessages::boxEinrichten(frage, DicText(602), MsgStil::YesNoCancel, QStringLiteral("LUNQAR"));
+    for (const auto knopf : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        const QString t = frage.button(knopf)->text();
+        EXPECT_FALSE(t.isEmpty());
+        EXPECT_FALSE(t.contains(QStringLiteral("[#"))) << qPrintable(t);
     }
 }
 
