@@ -52,20 +52,12 @@ TEST(QtTexte, InDerDialogsprache)
 TEST(QtTexte, OhneDateienEnglisch)
 {
     TestUmgebung umgebung(0);
-    const QByteArray vorher = qgetenv("LUNQAR_QT_TRANSLATIONS");
-    const auto zurueck = qScopeGuard([&] {
-        if (vorher.isEmpty())
-            qunsetenv("LUNQAR_QT_TRANSLATIONS");
-        else
-            qputenv("LUNQAR_QT_TRANSLATIONS", vorher);
-        ui::QtTexteLaden(1);
-    });
+    const auto zurueck = qScopeGuard([] { ui::QtTexteLaden(1); });
     ui::QtTexteLaden(2);
     ASSERT_NE(qtText("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
-    qputenv("LUNQAR_QT_TRANSLATIONS", umgebung.ordner().toUtf8());
-    EXPECT_EQ(ui::QtTexteLaden(2), 0);
+    EXPECT_EQ(ui::QtTexteLaden(2, umgebung.ordner()), 0);
     EXPECT_EQ(qtText("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
-    ui::SpracheAnwenden(3);
+    EXPECT_EQ(ui::QtTexteLaden(3, umgebung.pfad(QStringLiteral("fehlt"))), 0);
     EXPECT_EQ(qtText("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
 }
 

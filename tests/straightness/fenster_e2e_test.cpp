@@ -583,7 +583,7 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
     for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage", "M_Gitter", "M_Beenden", "M_ZQKSimulation",
                           "M_ProtokollDrucken"})
         EXPECT_TRUE(f->menue(m)->isEnabled()) << m;
-    EXPECT_EQ(f->menue("M_SingleMeas")->text(), DicText(2021));
+    EXPECT_EQ(f->menue("M_SingleMeas")->text().remove(QLatin1Char('&')), DicText(2021));
     EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(2007) + " 1");
     EXPECT_EQ(f->knopf("XNZOOM")->toolTip(), "X-" + DicText(2039));
     // Every caption and tooltip has its wording, in German and in English.
@@ -604,7 +604,7 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
         }
         EXPECT_FALSE(f->windowTitle().contains("[#"));
     }
-    EXPECT_EQ(f->menue("M_SingleMeas")->text(), "Single measurement");
+    EXPECT_EQ(f->menue("M_SingleMeas")->text().remove(QLatin1Char('&')), "Single measurement");
     DicSprache(0);
 }
 

@@ -29,11 +29,10 @@ std::vector<std::unique_ptr<QTranslator>>& geladen()
 
 QString QtUebersetzungsOrdner()
 {
-    const QString env = qEnvironmentVariable("LUNQAR_QT_TRANSLATIONS");
-    return env.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : env;
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
-int QtTexteLaden(int sprache)
+int QtTexteLaden(int sprache, const QString& ordner)
 {
     auto& g = geladen();
     for (const auto& t : g)
@@ -42,7 +41,6 @@ int QtTexteLaden(int sprache)
     const char* kuerzel = qtSprache(sprache);
     if (!kuerzel)
         return 0;
-    const QString ordner = QtUebersetzungsOrdner();
     // The widgets, dialogs and network texts are qtbase's, the port errors
     // qtserialport's; a file that is not there leaves those texts English.
     for (const char* modul : {"qtbase", "qtserialport"}) {

@@ -6,16 +6,15 @@
 
 namespace lunqar::ui {
 
-// Folder of Qt's translation files: LUNQAR_QT_TRANSLATIONS when set (tests),
-// else Qt's own (Debian: /usr/share/qt6/translations, package
-// qt6-translations-l10n).
+// Folder of Qt's translation files (Debian: /usr/share/qt6/translations,
+// package qt6-translations-l10n).
 QString QtUebersetzungsOrdner();
 
 // Loads Qt's translations for a language index (0 Deutsch ... 7 Japanese)
-// in place of those loaded before. English, a language Qt has no file for
-// (Swedish on Debian 12) and a missing file leave Qt's texts English.
-// Answers how many files were loaded.
-int QtTexteLaden(int sprache);
+// from the folder, in place of those loaded before. English, a language Qt
+// has no file for (Swedish on Debian 12) and a missing file leave Qt's texts
+// English. Answers how many files were loaded.
+int QtTexteLaden(int sprache, const QString& ordner = QtUebersetzungsOrdner());
 
 // Qt's texts in the language, then every open window and dialog gets a
 // LanguageChange at once (the measuring windows run their caption routine
