@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 namespace lunqar::test {
 namespace {
@@ -265,6 +266,25 @@ TEST_P(Antwortzeit, SucheFindetAlleDrei)
     EXPECT_EQ(lesen("PortNr"), "1");
     EXPECT_EQ(lesen("LevelPortNr"), "2");
     EXPECT_EQ(lesen("DistoPortNr"), "3");
+}
+
+// The progress window is shown and painted before its search, and the
+// search goes on once it has been: the longest wait for the paint is never
+// waited out.
+TEST_F(AntwortWarten, SucheWartetNurAufsMalen)
+{
+    ASSERT_TRUE(simStarten({"--devices", "receiver"}, 1));
+    setzen("PortNr", "1");
+    setzen("BaudRate", "2");
+    instrumente().antwortFaktor = 20 * zeitFaktor();
+    QWidget haupt;
+    haupt.resize(800, 600);
+    haupt.show();
+    PortSuche suche;
+    uhr.restart();
+    EXPECT_TRUE(ui::instrumenteSuchen(&haupt, suche, LangeFrist));
+    EXPECT_LT(uhr.elapsed(), kurz());
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SofortUndSpaet, Antwortzeit, ::testing::Values(0, 300));
