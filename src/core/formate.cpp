@@ -132,12 +132,11 @@ double gerundet(double wert, int d)
     return wert < 0 ? -b : b;
 }
 
+// The box carries its own title: the program's message title and text stay
+// what they were for the next message that relies on them.
 void bereichsMeldung(const QString& titelText, const QString& text)
 {
-    AppState& a = app();
-    a.MsgTitel = titelText;
-    a.MsgText = text;
-    meldungen().msgBox(a.MsgText, MsgStil::Information, a.MsgTitel);
+    meldungen().msgBox(text, MsgStil::Information, titelText);
 }
 
 QString crlf()

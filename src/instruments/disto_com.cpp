@@ -16,6 +16,11 @@ namespace {
 
 // Longest line the meter sends; anything longer without a line end is noise.
 constexpr int MaxZeile = 256;
+
+// When the meter's port was last closed (monotonic seconds), by whichever
+// control: there is one meter, and every window reaches it through a control
+// of its own.
+double g_geschlossenUm = -1e9;
 } // namespace
 
 int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
@@ -23,27 +28,31 @@ int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
 {
     KommReset(r);
     DistoSchliessen(port);
+    // The meter needs its pause between a closing and the next opening; a
+    // port closed long ago, or never opened, has had it.
+    Warten(instrumente().distoPauseSchliessen - (MonotonSekunden() - g_geschlossenUm), true);
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void DistoSchliessen(SerialPortControl& port)
 {
-    if (port.istOffen())
-        port.schliessen();
-    Warten(instrumente().distoPauseSchliessen, true);
+    if (!port.istOffen())
+        return;
+    port.schliessen();
+    g_geschlossenUm = MonotonSekunden();
 }
 
-int DistoLese(SerialPortControl& port, DistoAntwort& r)
+namespace {
+// The complete lines of the buffer in order. An acknowledgement or a distance
+// is a good reply. An error reply (counted with its number) or a damaged line
+// (counted in AnzBCC) is a reply too, but no good: when the lines that came
+// with it hold no good one, the attempt ends with it. Lines of three
+// characters or fewer are no reply; a reply still arriving waits for its
+// line end.
+Lesung distoZeilen(DistoAntwort& r)
 {
-    if (!eingangAnhaengen(port, r))
-        return 0;
-    return DistoPufferLesen(r);
-}
-
-int DistoPufferLesen(DistoAntwort& r)
-{
-    // Only complete lines are read; a reply still arriving waits for its line end.
     qsizetype pos = 0; // start of the first line not read yet
+    bool schlecht = false;
     for (;;) {
         const qsizetype lf = r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
@@ -52,7 +61,7 @@ int DistoPufferLesen(DistoAntwort& r)
                 r.Puffer.clear();
                 fehlerZaehlen(r, Fehler::Typ);
             }
-            return 0;
+            return schlecht ? Lesung::Verworfen : Lesung::Offen;
         }
         const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
         pos = lf + 1;
@@ -61,7 +70,7 @@ int DistoPufferLesen(DistoAntwort& r)
             inhalt.chop(1);
         if (zeile.size() == 3 && zeile.contains('?')) {
             r.Puffer.clear();
-            return -1;
+            return Lesung::Gut;
         }
         if (inhalt.size() <= 3)
             continue;
@@ -71,53 +80,63 @@ int DistoPufferLesen(DistoAntwort& r)
             const auto wert = inhalt.size() >= 15 ? zahlFeld(inhalt.sliced(7, 8)) : std::nullopt;
             if (!wert) {
                 ++r.AnzBCC;
+                schlecht = true;
                 continue;
             }
             r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
             r.Wert3 = *wert;
             r.Puffer.clear();
-            return -1;
+            return Lesung::Gut;
         }
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
         const auto nr = zahlFeld(inhalt.sliced(2, qMin<qsizetype>(3, inhalt.size() - 2)));
         const auto ganz = nr ? runden(*nr, -2147483648LL, 2147483647LL) : std::nullopt;
-        if (!ganz) {
+        if (ganz)
+            fehlerZaehlen(r, int(*ganz));
+        else
             ++r.AnzBCC;
-            continue;
-        }
-        fehlerZaehlen(r, int(*ganz));
+        schlecht = true;
     }
 }
 
-namespace {
-// One attempt's wait. A damaged line ends it at once (the meter sends one line
-// per command, nothing better follows) and sets `beschaedigt`.
+Lesung distoLesen(SerialPortControl& port, DistoAntwort& r)
+{
+    if (!eingangAnhaengen(port, r))
+        return Lesung::Verworfen;
+    return distoZeilen(r);
+}
+
+// One attempt's wait: `beschaedigt` when it ended on a damaged line, which is
+// asked again (an error reply and silence are not).
 int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r, bool& beschaedigt)
 {
     const qint32 vorher = r.AnzBCC;
-    beschaedigt = false;
     const int erg = antwortAbwarten(
-        port, timeout, r,
-        [&] {
-            const int e = DistoLese(port, r);
-            if (e != -1 && r.AnzBCC != vorher) {
-                beschaedigt = true;
-                return -1;
-            }
-            return e;
-        },
+        port, timeout, r, [&] { return distoLesen(port, r); },
         [&] {
             if (r.AnzCOM == 0)
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
+            return 0;
         });
-    return beschaedigt ? 0 : erg;
+    beschaedigt = erg != -1 && r.AnzBCC != vorher;
+    return erg;
 }
 
 // Attempts of one transaction: a damaged reply is asked again, as a receiver
 // frame with a wrong check character is; silence and error replies are not.
 constexpr int DistoVersuche = 3;
 } // namespace
+
+int DistoLese(SerialPortControl& port, DistoAntwort& r)
+{
+    return distoLesen(port, r) == Lesung::Gut ? -1 : 0;
+}
+
+int DistoPufferLesen(DistoAntwort& r)
+{
+    return distoZeilen(r) == Lesung::Gut ? -1 : 0;
+}
 
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
 {
@@ -135,6 +154,9 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     const QString settings = port.settings();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
+    // The meter measures before it answers; its reply ends the wait, so only
+    // a silent meter waits out its measuring time and the time-out.
+    const double frist = instrumente().distoMessZeit + timeout;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         port.eingangVerwerfen();
         int fehler = 0;
@@ -142,9 +164,8 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
             fehlerZaehlen(r, fehler);
             return 0;
         }
-        Warten(instrumente().distoPauseSenden, true);
         bool beschaedigt = false;
-        const int erg = distoWarte(port, timeout, r, beschaedigt);
+        const int erg = distoWarte(port, frist, r, beschaedigt);
         if (!beschaedigt)
             return erg;
     }

@@ -7,6 +7,8 @@
 
 namespace lunqar {
 
+// Opening waits until the meter has had its pause (distoPauseSchliessen)
+// since its port was last closed; closing itself does not wait.
 int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
                  DistoAntwort& r);
 void DistoSchliessen(SerialPortControl& port);

@@ -41,6 +41,9 @@ struct MessAntwort : KanalVerbindung {
 
 // Receiver channel record.
 struct EmpfaengerAntwort : MessAntwort {
+    // Half measuring range in mm by the detector character of the last good
+    // reply ("1": 2.1, else 7.1), set after every transaction; 0 before the first.
+    double MessBereich = 0;
     // Status (s) reply.
     qint32 SenderSerie = 0;                   // transmitter serial number
     qint32 Status76 = 0;                      // six digits: held in 32 bits so that it always fits
@@ -80,9 +83,9 @@ constexpr quint32 LedRot = 0xFF0000;
 constexpr quint32 LedGrau = 0xC0C0C0;
 
 // The instrument layer's share of the program state: one instance for the run.
-// MessBereich (written after every receiver transaction), LaserFaktor (set once
-// by the start-up search) and LaserLeistung live in the application state
-// (core/app_state.h, app()), beside the other globals the windows read.
+// LaserFaktor (set once by the start-up search) and LaserLeistung live in the
+// application state (core/app_state.h, app()), beside the other globals the
+// windows read.
 double antwortFaktorAusUmgebung();
 
 struct InstrumentZustand {
@@ -92,12 +95,12 @@ struct InstrumentZustand {
     qint16 CheckModus = 0;        // 0: check modulo 223, -1: modulo 95
     quint32 LedFarbe = LedGruen;  // colour the measuring windows blink their link LED with
 
-    // Fixed pauses of the distance meter (seconds). The device needs them;
-    // tests shorten them.
+    // The distance meter's pause after closing its port (seconds), which the
+    // device needs before it is opened again; tests shorten it.
     double distoPauseSchliessen = 0.1;
-    double distoPauseSenden = 1.4;
-    // Length of one power-control reading pass (seconds).
-    double levelLesePause = 0.5;
+    // Time the meter may take to measure before the caller's time-out starts
+    // (seconds). Its reply ends the wait, so only a silent meter waits it out.
+    double distoMessZeit = 1.4;
     // Factor on every reply time-out: 1 unless LUNQAR_REPLY_TIME_FACTOR says
     // more. The tests raise it, so that a reply made late by a machine loaded
     // with a parallel build is not taken for a silent instrument; what they

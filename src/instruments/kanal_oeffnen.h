@@ -70,30 +70,33 @@ int kanalOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     return -1;
 }
 
-// The read loop of a transaction: reading passes until a complete, checked
-// reply (-1) or the time-out. At the time-out `abgelaufen()` counts why
-// nothing usable came, and the last pass's result is returned. With
-// `aufDaten` the loop sleeps in the event loop until data arrive; without it
-// the reading pass paces itself.
+// What a reading pass found: nothing complete yet, a complete good reply, or
+// a complete reply that is no good (wrong check, damaged, an error reply).
+// The instrument sends one reply per command, so after a complete one nothing
+// better follows: the attempt ends either way.
+enum class Lesung { Offen, Gut, Verworfen };
+
+// The read loop of one attempt: reading passes, each after the event loop
+// woke on data, until a complete reply is in or the time-out has passed.
+// -1 for a good reply; 0 at once for a complete one that is no good; at the
+// time-out what `abgelaufen()` answers, after counting why nothing came.
 template <typename Kanal, typename Lesen, typename Abgelaufen>
-int antwortAbwarten(SerialPortControl& port, double timeout, Kanal& r, Lesen lesen, Abgelaufen abgelaufen,
-                    bool aufDaten = true)
+int antwortAbwarten(SerialPortControl& port, double timeout, Kanal& r, Lesen lesen, Abgelaufen abgelaufen)
 {
     r.Zustand = QStringLiteral("9");
     QElapsedTimer uhr;
     uhr.start();
     const qint64 grenze = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     for (;;) {
-        const int erg = lesen();
-        if (erg == -1)
-            return -1;
-        const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0) {
-            abgelaufen();
-            return erg;
+        switch (lesen()) {
+        case Lesung::Gut: return -1;
+        case Lesung::Verworfen: return 0;
+        case Lesung::Offen: break;
         }
-        if (aufDaten)
-            port.aufDatenWarten(int(rest) + 1);
+        const qint64 rest = grenze - uhr.elapsed();
+        if (rest < 0)
+            return abgelaufen();
+        port.aufDatenWarten(int(rest) + 1);
     }
 }
 

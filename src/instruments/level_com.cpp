@@ -180,21 +180,26 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
     return 0;
 }
 
+namespace {
+// A reply is whole at its end byte; what follows it is no part of it.
+Lesung levelLesen(SerialPortControl& port, LevelStatus& r, int paramNr)
+{
+    if (!eingangAnhaengen(port, r)) {
+        r.Puffer.clear();
+        return Lesung::Verworfen;
+    }
+    const qsizetype ende = r.Puffer.indexOf(Ende);
+    if (ende < 0)
+        return Lesung::Offen;
+    const QByteArray text = r.Puffer.left(ende + 1);
+    r.Puffer.remove(0, ende + 1);
+    return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
+}
+} // namespace
+
 int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
 {
-    eingangZaehlen(port, r);
-    Warten(instrumente().levelLesePause, true);
-    r.Puffer = port.eingangLesen();
-    if (const int f = port.fehlerAbholen()) {
-        fehlerZaehlen(r, f);
-        r.Puffer.clear();
-        return 0;
-    }
-    if (r.Puffer.isEmpty())
-        return 0;
-    const QByteArray text = r.Puffer;
-    r.Puffer.clear();
-    return LevelPruefen(text, r, paramNr);
+    return levelLesen(port, r, paramNr) == Lesung::Gut ? -1 : 0;
 }
 
 int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
@@ -219,14 +224,21 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 namespace {
 int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int paramNr)
 {
-    // Each reading pass of the power control waits its own pass length.
     return antwortAbwarten(
-        port, timeout, r, [&] { return LevelLese(port, r, paramNr); },
+        port, timeout, r, [&] { return levelLesen(port, r, paramNr); },
         [&] {
+            // A transmitter that ends its replies with another byte is still
+            // heard: what came is checked as a whole once the time is up.
+            if (!r.Puffer.isEmpty()) {
+                const QByteArray text = r.Puffer;
+                r.Puffer.clear();
+                if (LevelPruefen(text, r, paramNr) == -1)
+                    return -1;
+            }
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);
-        },
-        false);
+            return 0;
+        });
 }
 } // namespace
 
@@ -248,6 +260,7 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     int erg = 0;
     for (int versuch = 1; versuch <= 3; ++versuch) {
         port.eingangVerwerfen();
+        r.Puffer.clear();
         int fehler = 0;
         if (port.schreiben(LevelRahmen(befehl), &fehler)) {
             erg = levelWarte(port, timeout, r, paramNr);

@@ -1,7 +1,6 @@
 #include "instruments/lunqar_com.h"
 #include "core/utilities.h"
 
-#include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "instruments/kanal_oeffnen.h"
@@ -114,33 +113,30 @@ void KameraSchliessen(SerialPortControl& port)
         port.schliessen();
 }
 
-int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
-{
-    if (!eingangAnhaengen(port, r))
-        return 0;
-    return KameraPufferLesen(r);
-}
-
-int KameraPufferLesen(EmpfaengerAntwort& r)
+namespace {
+// The reading pass over the buffer. A frame end without its start is the
+// tail of something that began before the command went out: dropped, and the
+// reply still awaited.
+Lesung kameraRahmen(EmpfaengerAntwort& r)
 {
     const int e = letztePos(r.Puffer, FrameEnde, int(r.Puffer.size()));
     if (e == 0)
-        return 0;
+        return Lesung::Offen;
     const int s = letztePos(r.Puffer, FrameStart, e);
     if (s == 0) {
         r.Puffer.clear();
-        return 0;
+        return Lesung::Offen;
     }
     const QByteArray rahmen = r.Puffer.mid(s, e - s - 1);
     r.RahmenText = QString::fromLatin1(rahmen);
     r.Puffer = QByteArrayLiteral(" ");
     // A frame without its check character, with a wrong one, or cut short or
     // carrying a value that is no number under a right one: dropped and
-    // counted, and the wait goes on (the next attempt asks again).
+    // counted, and the next attempt asks again.
     auto beschaedigt = [&r] {
         r.Zustand = QStringLiteral("9");
         ++r.AnzBCC;
-        return 0;
+        return Lesung::Verworfen;
     };
     if (rahmen.isEmpty())
         return beschaedigt();
@@ -148,7 +144,7 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
     char bcc = 0;
     if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
-        return 0;
+        return Lesung::Verworfen;
     }
     if (bcc != rahmen.back() || text.size() < KopfLaenge)
         return beschaedigt();
@@ -171,7 +167,7 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
         r.RohY = w[1];
         r.Wert3 = w[2];
         ganzzahlSetzen(r, r.Intensitaet, w[3], -32768, 32767);
-        return -1;
+        return Lesung::Gut;
     }
     if (status) {
         // Every field is parsed even when one does not fit: a bad field is
@@ -181,23 +177,44 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
         ganzzahlSetzen(r, r.Temperatur, w[2], -32768, 32767);
         ganzzahlSetzen(r, r.Batterie, w[3], -32768, 32767);
         r.StatusText = QString::fromLatin1(text.sliced(28, 4));
-        return -1;
+        return Lesung::Gut;
     }
     if (typ == 'L' || typ == 'R' || typ == 'T')
-        return -1;
+        return Lesung::Gut;
+    // A type this program does not know: the receiver has answered, and no
+    // other reply to the same command follows.
     r.AntwortTyp = QStringLiteral("?");
-    return 0;
+    return Lesung::Verworfen;
+}
+
+Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r)
+{
+    if (!eingangAnhaengen(port, r))
+        return Lesung::Verworfen;
+    return kameraRahmen(r);
+}
+} // namespace
+
+int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
+{
+    return kameraLesen(port, r) == Lesung::Gut ? -1 : 0;
+}
+
+int KameraPufferLesen(EmpfaengerAntwort& r)
+{
+    return kameraRahmen(r) == Lesung::Gut ? -1 : 0;
 }
 
 namespace {
 int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
 {
     return antwortAbwarten(
-        port, timeout, r, [&] { return KameraLese(port, r); },
+        port, timeout, r, [&] { return kameraLesen(port, r); },
         [&] {
             // Say why nothing came: a reply cut off, or silence.
             const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));
             fehlerZaehlen(r, s > 0 ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
+            return 0;
         });
 }
 
@@ -223,7 +240,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
         meldungen().beep();
     }
     Warten(dauer, true);
-    app().MessBereich = 2.1;
+    r.MessBereich = 2.1;
     return -1;
 }
 } // namespace
@@ -260,7 +277,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
             fehlerZaehlen(r, fehler);
             erg = 0;
         }
-        app().MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
+        r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;
     }

@@ -187,39 +187,22 @@ bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
             *fehler = Fehler::NichtOffen;
         return false;
     }
-    // A command frame fits the system's output buffer: written straight to
-    // the descriptor it costs one system call. Through QSerialPort's buffer it
-    // would switch the write notifier on and off, each a wake-up of the event
-    // loop, several times per poll.
-    qint64 fertig = 0;
-    const int fd = int(m_serial->handle());
-    if (fd >= 0 && m_serial->bytesToWrite() == 0) {
-        while (fertig < daten.size()) {
-            const ssize_t n = ::write(fd, daten.constData() + fertig, size_t(daten.size() - fertig));
-            if (n > 0) {
-                fertig += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                if (m_fehler == 0)
-                    m_fehler = Fehler::Verloren;
-                if (fehler)
-                    *fehler = Fehler::Verloren;
-                return false;
-            }
-            break; // buffer full: the rest goes through QSerialPort
-        }
+    // A write error (a device that went away) arrives through errorOccurred,
+    // which notes it for fehlerAbholen() as it does a read error.
+    if (m_serial->write(daten) != daten.size()) {
+        if (m_fehler == 0)
+            m_fehler = Fehler::Verloren;
+        if (fehler)
+            *fehler = Fehler::Verloren;
+        return false;
     }
-    if (fertig < daten.size()) {
-        const QByteArray rest = daten.mid(fertig);
-        if (m_serial->write(rest) != rest.size()) {
-            if (fehler)
-                *fehler = Fehler::Verloren;
-            return false;
-        }
-        m_serial->flush();
+    // On the wire now, not at the next turn of the event loop: the reply
+    // wait that follows starts with the command sent.
+    m_serial->flush();
+    if (m_fehler != 0) {
+        if (fehler)
+            *fehler = m_fehler;
+        return false;
     }
     return true;
 }

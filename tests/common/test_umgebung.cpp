@@ -25,8 +25,7 @@ TestUmgebung::TestUmgebung(int sprache)
     InstrumentZustand& z = instrumente();
     z = InstrumentZustand();
     z.distoPauseSchliessen = 0.01;
-    z.distoPauseSenden = 0.05;
-    z.levelLesePause = 0.1;
+    z.distoMessZeit = 0.05;
     z.antwortFaktor = 4 * zeitFaktor();
     ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{0.05, 0.05, 0.05, 0.02, 0.05};
     SerialPortControl::oeffnungsProtokoll().clear();

@@ -244,3 +244,21 @@ TEST(OhneEndBlanks, OnlyTrailingBlanksGo)
     for (const auto& [ein, aus] : faelle)
         EXPECT_EQ(OhneEndBlanks(QString::fromLatin1(ein)), QString::fromLatin1(aus)) << ein;
 }
+
+TEST_F(Formate, BereichsMeldungTraegtIhrenTitelUndLaesstDenDesProgrammsStehen)
+{
+    // An entry out of range shows its box under its own title; the program's
+    // message title and text, which later device warnings show, stay.
+    ScopedMessages m;
+    app().MsgTitel = QStringLiteral("vorher");
+    app().MsgText = QStringLiteral("text vorher");
+    QString zeit = QStringLiteral("25:00:00"), laenge = QStringLiteral("x"), ganz = QStringLiteral("999");
+    EXPECT_FALSE(PruefeZeit(zeit));
+    EXPECT_FALSE(PruefeLaenge(laenge));
+    EXPECT_FALSE(PruefeInt(ganz, 2, 250, false));
+    ASSERT_EQ(m.script.boxes.size(), 3u);
+    for (const auto& b : m.script.boxes)
+        EXPECT_TRUE(b.titel.endsWith(QLatin1Char(':'))) << b.titel.toStdString();
+    EXPECT_EQ(app().MsgTitel, QStringLiteral("vorher"));
+    EXPECT_EQ(app().MsgText, QStringLiteral("text vorher"));
+}

@@ -214,13 +214,18 @@ TEST_F(EmpfaengerRoh, DetektorBestimmtDenMessbereich)
         const char* text;
         double bereich;
     };
+    // The range goes into the channel record; the program's state is not
+    // the protocol's to write.
+    app().MessBereich = 0;
     for (const Fall& f : {Fall{"10K0T", 2.1}, Fall{"20K0T", 7.1}, Fall{"X0K0T", 7.1}}) {
         const QByteArray antwort = rahmen(f.text);
         term.nachBefehlSenden("\x1B", antwort);
         EXPECT_EQ(KameraBefehl(port, "00--T", 0.5, r, -1), -1);
-        EXPECT_DOUBLE_EQ(app().MessBereich, f.bereich) << f.text;
+        EXPECT_DOUBLE_EQ(r.MessBereich, f.bereich) << f.text;
+        EXPECT_DOUBLE_EQ(instrumente().KameraKanal.MessBereich, 0) << f.text;
         term.empfangen();
     }
+    EXPECT_DOUBLE_EQ(app().MessBereich, 0);
 }
 
 TEST_F(EmpfaengerRoh, AbgerissenesGeraetEndetMitFehler)

@@ -27,7 +27,7 @@ TEST_F(EmpfaengerSim, MessungWirdFeldFuerFeldGelesen)
     EXPECT_EQ(r.RohY, 247500);
     EXPECT_EQ(r.Intensitaet, 77);
     EXPECT_EQ(r.Detektor, "2");
-    EXPECT_DOUBLE_EQ(app().MessBereich, 7.1);
+    EXPECT_DOUBLE_EQ(r.MessBereich, 7.1);
     EXPECT_EQ(r.AnzBCC, 0);
     EXPECT_EQ(r.AnzCOM, 0);
     KameraSchliessen(port);

@@ -6,13 +6,10 @@
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/ui/messfenster.h"
-#include "core/ui/twips.h"
 #include "instruments/kanaele.h"
 #include "instruments/ui/instrument_verbindung.h"
 
 #include <QElapsedTimer>
-#include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -159,65 +156,6 @@ TEST(FensterBasisOhneGeraet, LedWechseltBeiDenAbfragenHoechstensImTakt)
     EXPECT_EQ(farbe(), grau);
 }
 
-TEST(FensterBasisOhneGeraet, LedMaltDieselbenPunkteWieDasEtikettSelbst)
-{
-    // The connection paints its LED's frame itself; every LED a window may
-    // have (the standard bar's, the straightness window's, the parallelism
-    // window's without frame) looks as the label would paint it, in every
-    // colour of a blink, enabled or not; what it does not paint itself
-    // (other frames, a text) the label paints.
-    struct Fall {
-        int breite, hoehe;
-        int rahmen;        // QFrame frame style
-        int linie;         // line width
-        quint32 farbe;
-        bool aktiv;
-        const char* text;
-    };
-    const int box = QFrame::Box | QFrame::Plain;
-    const Fall faelle[] = {
-        {17, 26, box, 1, LedGrau, true, ""},   {17, 26, box, 1, LedGruen, true, ""},
-        {17, 26, box, 1, LedRot, true, ""},    {17, 26, box, 1, 0xFFFF00, false, ""},
-        {16, 27, box, 1, 0xE0E0E0, true, ""},  {2, 2, box, 1, LedGruen, true, ""},
-        {1, 5, box, 1, LedGruen, true, ""},    {17, 25, QFrame::NoFrame, 1, LedGruen, true, ""},
-        {17, 26, box, 2, LedGruen, true, ""},  {17, 26, QFrame::Panel | QFrame::Sunken, 1, LedGruen, true, ""},
-        {40, 26, box, 1, LedGruen, true, "8"},
-    };
-    auto etikett = [](QWidget* eltern, const Fall& c) {
-        auto* l = new QLabel(QString::fromLatin1(c.text), eltern);
-        l->setFrameStyle(c.rahmen);
-        l->setLineWidth(c.linie);
-        l->resize(c.breite, c.hoehe);
-        ui::hintergrund(l, c.farbe);
-        l->setEnabled(c.aktiv);
-        return l;
-    };
-    for (const Fall& c : faelle) {
-        Probe f;
-        QLabel* led = etikett(&f, c);
-        QLabel* selbst = etikett(&f, c);
-        InstrumentVerbindung::Anzeigen a;
-        a.led = led;
-        new InstrumentVerbindung(f, a, {});
-        const QImage erwartet = selbst->grab().toImage();
-        const QImage bild = led->grab().toImage();
-        EXPECT_EQ(bild.size(), erwartet.size());
-        EXPECT_TRUE(bild == erwartet) << c.breite << "x" << c.hoehe << " style " << c.rahmen << " colour " << c.farbe;
-    }
-    // The standard bar's LED after a blink.
-    Probe f;
-    auto* v = new InstrumentVerbindung(f, InstrumentVerbindung::statusLeisteAnlegen(new QWidget(&f)), {});
-    QLabel* led = v->anzeigen().led;
-    v->ledSetzen(LedGruen);
-    v->ledBlinken();
-    QLabel selbst;
-    selbst.setFrameStyle(led->frameStyle());
-    selbst.resize(led->size());
-    selbst.setPalette(led->palette());
-    selbst.setAutoFillBackground(true);
-    EXPECT_TRUE(led->grab().toImage() == selbst.grab().toImage());
-}
-
 TEST(FensterBasisOhneGeraet, StatussymbolWechseltMitDerUhrDesFensters)
 {
     Probe f;
@@ -248,25 +186,18 @@ TEST(FensterBasisOhneGeraet, ZustandDerAntwortAlsSymbol)
     }
 }
 
-TEST(FensterBasisOhneGeraet, BefehlFolgtDenKopffeldernDieEsNurNeuBautWennSieWechseln)
+TEST(FensterBasisOhneGeraet, BefehlFolgtDenKopffeldern)
 {
-    // Two windows on the same header: one builds its commands from the
-    // header fields once, the other from geraete() and filter() at every
-    // command; after every change of ID, filter or letter they agree.
+    // The command is built where it is sent: every change of ID, filter or
+    // letter in the header shows in the next command.
     Probe f;
     KameraPort kopf;
     kopf.KameraID = QStringLiteral("0");
     kopf.Filter = QStringLiteral("0");
-    auto anschluss = [&kopf](bool felder) {
-        InstrumentVerbindung::Anschluss an;
-        an.geraete = [&kopf] { return InstrumentVerbindung::geraete(kopf); };
-        an.filter = [&kopf] { return kopf.Filter.voll(); };
-        if (felder)
-            an.befehlsFelder = InstrumentVerbindung::befehlsFelder(kopf);
-        return an;
-    };
-    auto* gemerkt = new InstrumentVerbindung(f, {}, anschluss(true));
-    auto* jedesMal = new InstrumentVerbindung(f, {}, anschluss(false));
+    InstrumentVerbindung::Anschluss an;
+    an.geraete = [&kopf] { return InstrumentVerbindung::geraete(kopf); };
+    an.filter = [&kopf] { return kopf.Filter.voll(); };
+    auto* v = new InstrumentVerbindung(f, {}, an);
     const struct {
         const char* id;
         const char* filter;
@@ -284,8 +215,7 @@ TEST(FensterBasisOhneGeraet, BefehlFolgtDenKopffeldernDieEsNurNeuBautWennSieWech
         kopf.Filter = QString::fromLatin1(c.filter);
         const QString b = QString::fromLatin1(c.buchstabe);
         const QString eigen = QString::fromLatin1(c.eigenerFilter);
-        EXPECT_EQ(gemerkt->befehl(b, eigen), QString::fromLatin1(c.befehl)) << c.id << c.filter << c.buchstabe;
-        EXPECT_EQ(jedesMal->befehl(b, eigen), QString::fromLatin1(c.befehl)) << c.id << c.filter << c.buchstabe;
+        EXPECT_EQ(v->befehl(b, eigen), QString::fromLatin1(c.befehl)) << c.id << c.filter << c.buchstabe;
     }
 }
 

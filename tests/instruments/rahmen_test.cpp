@@ -197,7 +197,7 @@ TEST_F(Simuliert, OhneVerbindungAntwortetDasModulSelbst)
     EXPECT_LE(r.RohX, 251000);
     EXPECT_GE(instrumente().DistoKanal.Wert3, 0);
     EXPECT_LE(instrumente().DistoKanal.Wert3, 2000);
-    EXPECT_DOUBLE_EQ(app().MessBereich, 2.1);
+    EXPECT_DOUBLE_EQ(r.MessBereich, 2.1);
     EXPECT_EQ(m_msgs.script.beeps, 0);
     EXPECT_EQ(KameraBefehl(port, "00--S", 0.5, r, 0), -1);
     EXPECT_EQ(m_msgs.script.beeps, 1);

@@ -120,8 +120,8 @@ TEST_F(ParallelMehrpunkt, AdaptivePunkteMitMontage2WerdenEinmalGedreht)
         punkt(xs[i], ys[i]);
     ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
     // The centre in the receiver's own axes...
-    EXPECT_NEAR(rahmen_->kern().mitte(app().MessBereich).x, 0.1, 0.002);
-    EXPECT_NEAR(rahmen_->kern().mitte(app().MessBereich).y, -0.05, 0.002);
+    EXPECT_NEAR(rahmen_->kern().mitte(instrumente().KameraKanal.MessBereich).x, 0.1, 0.002);
+    EXPECT_NEAR(rahmen_->kern().mitte(instrumente().KameraKanal.MessBereich).y, -0.05, 0.002);
     annehmen();
     // ...stored turned by the mounting once.
     EXPECT_NEAR(rec().ParX.Werte[1], -0.1, 0.002);

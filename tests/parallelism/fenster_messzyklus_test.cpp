@@ -157,7 +157,7 @@ TEST_F(ParallelMessen, WertJenseitsDesMessbereichsWirdRotGespeichert)
     PZyklus::pausen().nachMP = 0.5;
     QPointer<FormParallel> f = oeffnen();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(warten([] { return app().MessBereich == 2.1; }));   // from the first reply
+    ASSERT_TRUE(warten([] { return instrumente().KameraKanal.MessBereich == 2.1; }));   // from the first reply
     // The colour while the stored value waits for the step.
     quint32 farbe = 0;
     QTimer beobachter;

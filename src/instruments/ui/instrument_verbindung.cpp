@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPicture>
 #include <QPixmap>
 #include <QPointer>
@@ -91,8 +90,6 @@ InstrumentVerbindung::InstrumentVerbindung(MessFenster& fenster, Anzeigen anzeig
     connect(fenster.timer(MessFenster::Uhr::InfoWechsel), &QTimer::timeout, this, &InstrumentVerbindung::infoToggleTick);
     if (anz_.leiste)
         anz_.leiste->installEventFilter(this);
-    if (anz_.led)
-        anz_.led->installEventFilter(this);
 }
 
 bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
@@ -102,38 +99,7 @@ bool InstrumentVerbindung::eventFilter(QObject* o, QEvent* e)
         diagnoseUmschalten();
         return true;
     }
-    if (o == anz_.led && e->type() == QEvent::Paint)
-        return ledRahmenMalen();
     return QObject::eventFilter(o, e);
-}
-
-bool InstrumentVerbindung::ledRahmenMalen()
-{
-    // The LED repaints at every change of colour. Its background is filled
-    // before this paint event; what the label would paint over it is its
-    // frame, a plain one-pixel box drawn by the style through the painter's
-    // line stroker: about a third of what a blink costs. The same pixels as
-    // four filled bands, where they are sure to be the same: no text or
-    // picture, a plain box of width 1 (or no frame), the style's own drawing
-    // (no style sheet) at one device pixel per pixel. Otherwise the label
-    // paints itself.
-    QLabel* led = anz_.led;
-    if (!led->text().isEmpty() || !led->pixmap().isNull() || !led->picture().isNull() || led->movie()
-        || led->devicePixelRatioF() != 1.0 || led->style()->inherits("QStyleSheetStyle"))
-        return false;
-    if (led->frameShape() == QFrame::NoFrame)
-        return true;
-    const QRect r = led->frameRect();
-    if (led->frameShape() != QFrame::Box || led->frameShadow() != QFrame::Plain || led->lineWidth() != 1
-        || led->midLineWidth() != 0 || r.width() < 2 || r.height() < 2)
-        return false;
-    QPainter p(led);
-    const QColor c = led->palette().color(QPalette::WindowText);
-    p.fillRect(r.left(), r.top(), r.width(), 1, c);
-    p.fillRect(r.left(), r.bottom(), r.width(), 1, c);
-    p.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, c);
-    p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, c);
-    return true;
 }
 
 InstrumentVerbindung::~InstrumentVerbindung()
@@ -235,7 +201,8 @@ void InstrumentVerbindung::simulationGehen()
     online_ = false;
     emit modusGeaendert(false);
     fenster_.timer(MessFenster::Uhr::Polling)->start();
-    app().MessBereich = 2.1;
+    kanal().MessBereich = 2.1;
+    app().MessBereich = 2.1; // see kamera()
     if (anz_.kamera) {
         textEinpassen(anz_.kamera, QStringLiteral("Simulation only"));
         hintergrund(anz_.kamera, 0xFF0000);
@@ -282,27 +249,18 @@ void InstrumentVerbindung::wiederAufnehmen(const std::function<void()>& online)
 
 QString InstrumentVerbindung::befehl(const QString& buchstabe, const QString& filter) const
 {
-    const BefehlsFelder& f = an_.befehlsFelder;
-    if (!filter.isEmpty() || !f.id || !f.filter)
-        return an_.geraete().kameraId + (filter.isEmpty() ? an_.filter() : filter) + QStringLiteral("--") + buchstabe;
-    // An idle window sends the same command every 31 ms: two bytes of the
-    // header and the letter tell whether it is still the one built before.
-    const char id = f.id->bytes[0];
-    const char filterCode = f.filter->bytes[0];
-    if (befehl_.isEmpty() || id != befehlId_ || filterCode != befehlFilter_ || buchstabe != befehlBuchstabe_) {
-        befehl_ = f.id->voll() + f.filter->voll() + QStringLiteral("--") + buchstabe;
-        befehlBuchstabe_ = buchstabe;
-        befehlId_ = id;
-        befehlFilter_ = filterCode;
-    }
-    return befehl_;
+    return an_.geraete().kameraId + (filter.isEmpty() ? an_.filter() : filter) + QStringLiteral("--") + buchstabe;
 }
 
 bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, const QString& filter)
 {
     const auto t = fenster_.transaktion();
     ++transaktionen_;
-    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
+    const bool ok = KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
+    // The straightness window still reads the range from the application
+    // state; it goes once that window reads it from the channel record.
+    app().MessBereich = kanal().MessBereich;
+    return ok;
 }
 
 EmpfaengerAntwort& InstrumentVerbindung::kanal() const
@@ -496,7 +454,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     }
     const bool sim = !istOnline();
     Pruefung p;
-    p.wertFarbe = WertFarbe(sim, r.RohX, r.RohY, app().MessBereich, anfrageOffen);
+    p.wertFarbe = WertFarbe(sim, r.RohX, r.RohY, r.MessBereich, anfrageOffen);
     if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
         setInfoIcon(QStringLiteral("ICONINTE"));
     if (anz_.status) {

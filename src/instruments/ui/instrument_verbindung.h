@@ -84,14 +84,12 @@ public:
         return g;
     }
 
-    // The two header fields a receiver command begins with, the receiver's
-    // ID and the filter, when the window keeps them in a header.
+    // Left for the straightness window, which still names it until it
+    // builds its command where it sends it; nothing reads it.
     struct BefehlsFelder {
         const FestText<1>* id = nullptr;
         const FestText<1>* filter = nullptr;
     };
-    // Those of a header's receiver port record (KameraPort, KameraPort_O),
-    // the ones geraete() and filter() read.
     template <typename Port>
     static BefehlsFelder befehlsFelder(const Port& kamera)
     {
@@ -101,10 +99,7 @@ public:
     struct Anschluss {
         std::function<Geraete()> geraete;
         std::function<QString()> filter;         // filter code of a command (two characters)
-        // Where geraete() and filter() take the ID and the filter from, when
-        // set: the command text is then built again only when one of them or
-        // the letter changed, not at every poll (unset: built at every command).
-        BefehlsFelder befehlsFelder;
+        BefehlsFelder befehlsFelder;             // unused, see BefehlsFelder
         std::function<void()> messungBeenden;    // before a device is reconnected
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it
@@ -234,9 +229,6 @@ private:
     struct Erholung;
     void erholen(const Erholung& e);
     void statusAbfrageJetzt();
-    // The LED's paint event, when its frame can be filled rather than
-    // stroked (true: painted).
-    bool ledRahmenMalen();
     bool levelOeffnen();
     QString titel(int nr) const;
 
@@ -254,11 +246,6 @@ private:
     QString infoIcon_;
     quint32 ledFarbe_ = 0;
     double ledZuletzt_ = -1.0;
-    // The last command built from the header fields, with what it was built from.
-    mutable QString befehl_;
-    mutable QString befehlBuchstabe_;
-    mutable char befehlId_ = 0;
-    mutable char befehlFilter_ = 0;
 };
 
 } // namespace lunqar::ui

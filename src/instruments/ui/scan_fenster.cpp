@@ -72,6 +72,12 @@ void ScanFenster::reject()
     // Escape does not end a search.
 }
 
+void ScanFenster::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    m_gemalt = true;
+}
+
 void ScanFenster::setBereich(int minimum, int maximum)
 {
     m_balken->setRange(minimum, maximum);

@@ -17,12 +17,16 @@ public:
     void setWert(int wert);
     int wert() const;
     int maximum() const;
+    // True once the window has been painted since it was shown.
+    bool gemalt() const { return m_gemalt; }
 
 protected:
     void reject() override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QProgressBar* m_balken = nullptr;
+    bool m_gemalt = false;
 };
 
 } // namespace lunqar::ui

@@ -39,6 +39,15 @@ void loesen(PortSuche& suche)
     suche.bereich = nullptr;
     suche.fortschritt = nullptr;
 }
+
+// The search runs in the foreground: its window is on the screen before the
+// first port is tried. A window the system never paints (hidden, off screen)
+// holds the search up no longer than bisMalen.
+void zeigen(ScanFenster& f, double bisMalen)
+{
+    f.show();
+    Warten(bisMalen, true, [&f] { return f.gemalt(); });
+}
 } // namespace
 
 PortSuche& hauptPortSuche()
@@ -47,14 +56,13 @@ PortSuche& hauptPortSuche()
     return suche;
 }
 
-bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
+bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
 {
     suche.neueSuche();
     {
         ScanFenster f(ScanFenster::Empfaenger, owner);
-        f.show();
+        zeigen(f, bisMalen);
         anbinden(suche, f);
-        Warten(pause, true);
         const int gefunden = suche.ScanKameraRS();
         loesen(suche);
         if (suche.abgebrochen())
@@ -64,9 +72,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
     }
     if (IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")))) {
         ScanFenster f(ScanFenster::Leistung, owner);
-        f.show();
+        zeigen(f, bisMalen);
         anbinden(suche, f);
-        Warten(pause, true);
         const int gefunden = suche.ScanLevelRS();
         loesen(suche);
         if (suche.abgebrochen())
@@ -87,9 +94,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
     }
     if (IstWahr(GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")))) {
         ScanFenster f(ScanFenster::Entfernung, owner);
-        f.show();
+        zeigen(f, bisMalen);
         anbinden(suche, f);
-        Warten(pause, true);
         const int gefunden = suche.ScanDistoRS();
         loesen(suche);
         if (suche.abgebrochen())
@@ -100,7 +106,8 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause)
                 return false;
         }
     }
-    Warten(pause, true);
+    // The main window repaints where the last progress window was.
+    EreignisseOhneEingaben();
     return true;
 }
 

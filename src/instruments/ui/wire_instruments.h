@@ -17,8 +17,9 @@ void wireInstruments(MainWindow& fenster);
 // control when "LaserPowerControl" is on (computing LaserFaktor), then the
 // distance meter when "DistoON" is on, each behind its progress window. A
 // device not found asks OK or Cancel; false means Cancel (end the program).
-// pause: the settling waits around the searches in seconds.
-bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double pause = 0.5);
+// Each progress window is shown and painted once before its search runs;
+// bisMalen: the longest wait for that paint, in seconds.
+bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen = 0.5);
 
 // The main window's serial controls used by the searches (alive for the run).
 PortSuche& hauptPortSuche();

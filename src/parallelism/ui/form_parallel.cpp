@@ -387,7 +387,6 @@ void FormParallel::baueVerbindung()
     InstrumentVerbindung::Anschluss an;
     an.geraete = [] { return InstrumentVerbindung::geraete(rec().ParKopf.KameraPort); };
     an.filter = [] { return rec().ParKopf.KameraPort.Filter.voll(); };
-    an.befehlsFelder = InstrumentVerbindung::befehlsFelder(rec().ParKopf.KameraPort);
     an.messungBeenden = [this] { messungBeenden(); };
     an.zweiteZeile = [this] { return zyklus_ ? zyklus_->diagnoseZeile2() : QString(); };
     an.distoAus = [] {};

@@ -132,7 +132,7 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
     }
     SharedRecords& d = rec();
     p_MPWertSetzen(k, d.ParX, d.ParY, x, y);
-    const double mb = a.MessBereich;
+    const double mb = instrumente().KameraKanal.MessBereich;
     if (std::abs(x) > mb || std::abs(y) > mb)
         setWertFarbe(0xFF0000);
     else

@@ -188,7 +188,7 @@ void PZyklus::mehrpunktNachAdapt()
 
 void PZyklus::mehrpunktMitte()
 {
-    const MehrpunktMitte m = mpm_->kern().mitte(app().MessBereich);
+    const MehrpunktMitte m = mpm_->kern().mitte(instrumente().KameraKanal.MessBereich);
     mpMitte_ = m;
     if (m.ergebnis == MehrpunktMitte::Ergebnis::KeinKreis) {
         // Identical or collinear readings: no centre; the MP keeps its reading.

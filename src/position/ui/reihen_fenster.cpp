@@ -97,7 +97,6 @@ void ReihenFenster::verbindungAnlegen(QWidget* client, InstrumentVerbindung::Ans
         return InstrumentVerbindung::geraete(k.KameraPort_O, mitDisto ? &k.DistoPort : nullptr, k.DistoPort.DistoON == -1);
     };
     an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
-    an.befehlsFelder = InstrumentVerbindung::befehlsFelder(kopf().KameraPort_O);
     an.titelNr = DicNr(5502);
     verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });

@@ -1,0 +1,304 @@
+// What the user waits for the instruments, each wait beside the wire time of
+// its bytes in the same run, against the simulator emulating the wire:
+//
+// - start to ready with the receiver, the power control and the distance
+//   meter on their stored ports, and with the receiver only, each beside the
+//   start to the window shown (the program as a whole process);
+// - one distance reading as a measuring window makes it (port reopened,
+//   "g", the distance line), with the meter answering at once and after 300 ms;
+// - one power-control command ("SP4");
+// - one receiver reading with one damaged reply before the good one.
+//
+// Targets: ready with three instruments <= 2.0 s; receiver only <= 0.35 s
+// more than shown; a distance reading <= 0.15 s more than the meter's reply
+// time; a power-control command <= 10 ms more than its wire time.
+#include "instruments/disto_com.h"
+#include "instruments/kanaele.h"
+#include "instruments/level_com.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/serial_port.h"
+
+#include "simulator/sim_start.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace lunqar;
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+
+// Seconds of 10-bit characters on a line.
+double draht(double bytes, int baud)
+{
+    return bytes * 10.0 / baud;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Sim {
+    Sim() = default;
+    Sim(Sim&&) = default;
+    ~Sim()
+    {
+        if (prozess) {
+            prozess->kill();
+            prozess->waitForFinished(5000);
+        }
+    }
+    std::unique_ptr<QProcess> prozess;
+    QMap<QString, QString> pfade;
+};
+
+// Starts the simulator (wire emulated) and maps the receiver to COM4, the
+// distance meter to COM5 and the power control to COM1, as the default
+// settings expect them.
+Sim simStarten(QStringList optionen)
+{
+    Sim s;
+    s.prozess = std::make_unique<QProcess>();
+    optionen << "--wire";
+    if (!sim::starten(*s.prozess, QStringLiteral(LUNQAR_BIN_DIR "/lunqar-sim"), optionen, s.pfade)) {
+        s.prozess.reset();
+        return s;
+    }
+    QFile f(g_dir->filePath(QStringLiteral("ports.ini")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("[SerialPorts]\n");
+    f.write("COM4=" + s.pfade.value(QStringLiteral("receiver")).toLocal8Bit() + "\n");
+    f.write("COM5=" + s.pfade.value(QStringLiteral("disto")).toLocal8Bit() + "\n");
+    f.write("COM1=" + s.pfade.value(QStringLiteral("level")).toLocal8Bit() + "\n");
+    return s;
+}
+
+// A settings file of this version with the instruments on their stored
+// ports; every other key takes its default.
+void einstellungenSchreiben(bool alleDrei)
+{
+    QFile f(g_dir->filePath(QStringLiteral("lunqar.ini")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray t = "[LunqarInfo]\nVersion=v6301\nPortNr=4\nBaudRate=2\nLevelPortNr=1\nDistoPortNr=5\n"
+                   "DistoBaudRate=0\nNormInt_Laser=88\nLUNQAR_Serial=123454\n";
+    t += alleDrei ? "LaserPowerControl=-1\nDistoON=-1\n" : "LaserPowerControl=0\nDistoON=0\n";
+    f.write(t);
+}
+
+// The program as a whole process, from its start to its end once shown
+// (bisBereit false) or once ready after the searches; milliseconds, or -1.
+double programmLauf(bool bisBereit)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LUNQAR_SETTINGS", g_dir->filePath(QStringLiteral("lunqar.ini")));
+    env.insert("LUNQAR_PORTS", g_dir->filePath(QStringLiteral("ports.ini")));
+    env.insert("LUNQAR_SCRIPT_ANSWERS", "6");
+    env.insert(bisBereit ? "LUNQAR_QUIT_WHEN_READY" : "LUNQAR_QUIT_WHEN_SHOWN", "1");
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer uhr;
+    uhr.start();
+    p.start(QStringLiteral(LUNQAR_BIN_DIR "/lunqar"), {});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return double(uhr.nsecsElapsed()) / 1e6;
+}
+
+// Bytes of the start-up searches on their stored ports, by line speed.
+// Receiver at 115200: "00--J" (8 + 31), with power control also "00--S"
+// (8 + 35). Power control at 115200: GP0 (7 + 13), GP2 (7 + 10), "SP4" TAB
+// "88" (10 + 6), SE (6 + 6). Distance meter at 9600: a line end (2), "o"
+// (3 + 3), "c" (3 + 3).
+double startDraht(bool alleDrei)
+{
+    if (!alleDrei)
+        return draht(39, 115200);
+    return draht(39 + 43 + 20 + 17 + 16 + 12, 115200) + draht(14, 9600);
+}
+
+void startBisBereit(benchmark::State& state, bool alleDrei)
+{
+    Sim sim = simStarten({"--reply-delay", "0"});
+    if (!sim.prozess) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    einstellungenSchreiben(alleDrei);
+    std::vector<double> bereit, gezeigt;
+    for (auto _ : state) {
+        const double g = programmLauf(false);
+        const double b = programmLauf(true);
+        if (g < 0 || b < 0) {
+            state.SkipWithError("program did not end cleanly");
+            return;
+        }
+        gezeigt.push_back(g);
+        bereit.push_back(b);
+    }
+    const double mb = median(bereit), mg = median(gezeigt);
+    const double wire = startDraht(alleDrei) * 1000.0;
+    state.counters["ready_ms"] = mb;
+    state.counters["shown_ms"] = mg;
+    state.counters["ready_minus_shown_ms"] = mb - mg;
+    state.counters["wire_ms"] = wire;
+    std::printf("start to ready, %s: %.0f ms (window shown %.0f ms, %.0f ms more; wire time of the searches' bytes "
+                "%.1f ms)\n",
+                alleDrei ? "receiver, power control and distance meter" : "receiver only", mb, mg, mb - mg, wire);
+}
+
+void BM_StartBisBereitDreiGeraete(benchmark::State& state)
+{
+    startBisBereit(state, true);
+}
+BENCHMARK(BM_StartBisBereitDreiGeraete)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartBisBereitNurEmpfaenger(benchmark::State& state)
+{
+    startBisBereit(state, false);
+}
+BENCHMARK(BM_StartBisBereitNurEmpfaenger)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One distance reading as a measuring window makes it: the transaction
+// reopens the port (with the meter's pause after closing), sends "g" and
+// waits for the distance line. Argument: the meter's reply time in ms.
+void BM_Entfernungsmessung(benchmark::State& state)
+{
+    const int antwortMs = int(state.range(0));
+    Sim sim = simStarten({"--devices", "disto", "--reply-delay", QString::number(antwortMs)});
+    SerialPortControl port;
+    DistoAntwort r;
+    if (!sim.prozess || !DistoOeffnen(port, 5, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), r)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    std::vector<double> zeiten;
+    int fehler = 0;
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        uhr.start();
+        if (DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, r, -1) != -1 || r.Wert3 != 1234)
+            ++fehler;
+        zeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+    }
+    DistoSchliessen(port);
+    // "g" CR LF and the distance line of 33 characters.
+    const double wire = draht(3 + 33, 9600) * 1000.0;
+    const double m = median(zeiten);
+    state.counters["median_ms"] = m;
+    state.counters["reply_ms"] = antwortMs;
+    state.counters["wire_ms"] = wire;
+    state.counters["more_than_reply_and_wire_ms"] = m - antwortMs - wire;
+    state.counters["failed"] = fehler;
+    std::printf("distance reading, meter answering after %d ms: %.1f ms (wire %.1f ms, %.1f ms more than the reply "
+                "time; the pause at reopening %.0f ms)\n",
+                antwortMs, m, wire, m - antwortMs, instrumente().distoPauseSchliessen * 1000.0);
+}
+BENCHMARK(BM_Entfernungsmessung)->Arg(0)->Arg(300)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One power-control command, "SP4" TAB "88", answered by AK.
+void BM_Leistungsbefehl(benchmark::State& state)
+{
+    Sim sim = simStarten({"--devices", "level", "--reply-delay", "0"});
+    SerialPortControl port;
+    LevelStatus r;
+    if (!sim.prozess || !LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), r)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    std::vector<double> zeiten;
+    int fehler = 0;
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        uhr.start();
+        if (LevelBefehl(port, QStringLiteral("SP4\t88"), 1.0, r, -1, 4) != -1)
+            ++fehler;
+        zeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+    }
+    LevelSchliessen(port);
+    const double wire = draht(double(LevelRahmen(QStringLiteral("SP4\t88")).size()) + 6, 115200) * 1000.0;
+    const double m = median(zeiten);
+    state.counters["median_ms"] = m;
+    state.counters["wire_ms"] = wire;
+    state.counters["more_than_wire_ms"] = m - wire;
+    state.counters["failed"] = fehler;
+    std::printf("power-control command: %.2f ms (wire %.2f ms, %.2f ms more)\n", m, wire, m - wire);
+}
+BENCHMARK(BM_Leistungsbefehl)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One receiver reading ("00--M", time-out 0.5 s) whose first reply is
+// damaged. Argument 1: the receiver answers under both check modes, so the
+// second attempt (the other mode) is answered; 0: it answers only modulo 223,
+// so the second attempt waits out its time-out and the third is answered.
+void BM_EmpfaengerMitBeschaedigterAntwort(benchmark::State& state)
+{
+    const bool beide = state.range(0) != 0;
+    Sim sim = simStarten({"--devices", "receiver", "--reply-delay", "0", "--control", "--check",
+                          beide ? "both" : "223"});
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    if (!sim.prozess || !KameraOeffnen(port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r)) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    std::vector<double> zeiten;
+    int fehler = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        instrumente().CheckModus = 0;
+        const qint32 vorher = r.AnzBCC;
+        sim.prozess->write("corrupt receiver\n");
+        sim.prozess->waitForBytesWritten(1000);
+        // Time for the simulator to take the line before the command comes.
+        QThread::msleep(50);
+        state.ResumeTiming();
+        QElapsedTimer uhr;
+        uhr.start();
+        if (KameraBefehl(port, QStringLiteral("00--M"), 0.5, r, -1) != -1 || r.AnzBCC != vorher + 1)
+            ++fehler;
+        zeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+    }
+    KameraSchliessen(port);
+    // Two exchanges of the command (8) and an m reply (31) on the line.
+    const double wire = draht(2 * (8 + 31), 115200) * 1000.0;
+    const double m = median(zeiten);
+    state.counters["median_ms"] = m;
+    state.counters["wire_ms"] = wire;
+    state.counters["failed"] = fehler;
+    std::printf("receiver reading with one damaged reply first, receiver answering %s: %.1f ms (wire of two "
+                "exchanges %.1f ms)\n",
+                beide ? "both check modes" : "modulo 223 only", m, wire);
+}
+BENCHMARK(BM_EmpfaengerMitBeschaedigterAntwort)->Arg(1)->Arg(0)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    qputenv("LUNQAR_PORTS", dir.filePath(QStringLiteral("ports.ini")).toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
