@@ -1,8 +1,8 @@
 // Remote-control costs: framing 10,000 mixed request lines, one
 // "zorvek_start" round trip through the server on the loopback interface,
 // an offsets request through the window, 10,000 one-line requests from one
-// client answered by the window beside the bare server, and the idle window
-// polling.
+// client answered by the window beside the bare server, a 3 MiB burst from a
+// reading client beside the bare wire, and the idle window polling.
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
 #include "remote/tcp_steuerung.h"
@@ -13,6 +13,13 @@
 #include "instruments/ui/instrument_verbindung.h"
 
 #include <QApplication>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTcpServer>
@@ -304,6 +311,115 @@ void BM_Flut10000(benchmark::State& state)
     sim.waitForFinished(2000);
 }
 BENCHMARK(BM_Flut10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 3 MiB of short requests ("xxxxx\r") in one write from a client that reads
+// every reply in a thread of its own, answered by the server with its command
+// handling. Beside it the wire: the same bytes both ways through a bare
+// loopback connection. wire_share is the burst's speed as a share of the
+// wire's; most_waiting_kib is the most reply bytes that waited in the
+// program at one time, rss_delta_mb what the process grew by.
+struct Schwall {
+    double ms = -1;
+    qint64 empfangen = 0;
+};
+
+// Writes `schwall` in one call from one thread and reads `antwort` bytes in
+// another; the main thread runs the event loop meanwhile (when `schleife`).
+Schwall schwallSenden(quint16 port, const QByteArray& schwall, qint64 antwort, bool schleife)
+{
+    Schwall r;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return r;
+    }
+    std::atomic<qint64> empfangen{0};
+    std::atomic<bool> fertig{false};
+    QElapsedTimer uhr;
+    uhr.start();
+    std::thread schreiber([&] { ::send(fd, schwall.constData(), size_t(schwall.size()), MSG_NOSIGNAL); });
+    std::thread leser([&] {
+        std::vector<char> puffer(256 * 1024);
+        while (empfangen < antwort) {
+            const ssize_t n = ::recv(fd, puffer.data(), puffer.size(), 0);
+            if (n <= 0)
+                break;
+            empfangen += n;
+        }
+        fertig = true;
+    });
+    while (!fertig && uhr.elapsed() < 120000) {
+        if (schleife)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    r.ms = double(uhr.nsecsElapsed()) / 1e6;
+    ::shutdown(fd, SHUT_RDWR);
+    schreiber.join();
+    leser.join();
+    ::close(fd);
+    r.empfangen = empfangen;
+    return r;
+}
+
+void BM_Schwall3MiB(benchmark::State& state)
+{
+    const QByteArray schwall = QByteArray("xxxxx\r").repeated(3 * 1024 * 1024 / 6);
+    const qint64 antwort = qint64(schwall.size() / 6) * 15;
+    for (auto _ : state) {
+        // The wire: a peer that swallows the requests and sends back as many
+        // bytes as the replies, from threads of its own.
+        QTcpServer draht;
+        draht.listen(QHostAddress::LocalHost, 0);
+        const int lfd = int(draht.socketDescriptor());
+        std::thread gegenstelle([&] {
+            const int fd = ::accept(lfd, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            std::thread schlucken([fd, &schwall] {
+                std::vector<char> p(256 * 1024);
+                qint64 n = 0;
+                while (n < schwall.size()) {
+                    const ssize_t k = ::recv(fd, p.data(), p.size(), 0);
+                    if (k <= 0)
+                        break;
+                    n += k;
+                }
+            });
+            const QByteArray zurueck(int(antwort), 'r');
+            ::send(fd, zurueck.constData(), size_t(zurueck.size()), MSG_NOSIGNAL);
+            schlucken.join();
+            ::close(fd);
+        });
+        const Schwall wire = schwallSenden(draht.serverPort(), schwall, antwort, false);
+        gegenstelle.join();
+
+        TcpSteuerung st;
+        st.starten(QHostAddress(QHostAddress::LocalHost), 0);
+        const qint64 vorher = residentKiB();
+        const Schwall b = schwallSenden(st.server().port(), schwall, antwort, true);
+        const qint64 nachher = residentKiB();
+        if (b.empfangen != antwort) {
+            state.SkipWithError("not every reply came");
+            return;
+        }
+        state.counters["burst_ms"] = b.ms;
+        state.counters["burst_mib_per_s"] = double(schwall.size() + antwort) / 1048576.0 / (b.ms / 1000.0);
+        state.counters["wire_ms"] = wire.ms;
+        state.counters["wire_share"] = wire.ms / b.ms;
+        state.counters["replies"] = double(schwall.size() / 6);
+        state.counters["most_waiting_kib"] = double(st.server().hoechsterStau()) / 1024.0;
+        state.counters["bound_kib"] = double(TcpServer::MaxUngelesen) / 1024.0;
+        state.counters["rss_delta_mb"] = double(nachher - vorher) / 1024.0;
+    }
+}
+BENCHMARK(BM_Schwall3MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The remote-control window idles with a client that has started polling:
 // the window polls the receiver every 31 ms. Processor time of this process

@@ -79,6 +79,21 @@ void abfrageVorbereiten()
     z.abfrage = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte));
 }
 
+// Steps the prepared query to the row of text n. A dictionary made elsewhere
+// may hold the numbers as texts in a column without a type (a table filled
+// from a text file), which an integer never equals: then the text form.
+bool zeileFinden(sqlite3_stmt* q, int n)
+{
+    sqlite3_reset(q);
+    sqlite3_bind_int(q, 1, n);
+    if (sqlite3_step(q) == SQLITE_ROW)
+        return true;
+    sqlite3_reset(q);
+    const QByteArray text = QByteArray::number(n);
+    sqlite3_bind_text(q, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(q) == SQLITE_ROW;
+}
+
 // A cell as text; null when the cell is Null.
 QString zelle(sqlite3_stmt* st, int spalte)
 {
@@ -192,9 +207,7 @@ QString DicText(int n)
         return *it;
     const QString platzhalter = QStringLiteral("[#%1]").arg(n);
     sqlite3_stmt* q = z.abfrage;
-    sqlite3_reset(q);
-    sqlite3_bind_int(q, 1, n);
-    if (sqlite3_step(q) != SQLITE_ROW) {
+    if (!zeileFinden(q, n)) {
         // A failed read is not kept: the next call tries again.
         sqlite3_reset(q);
         return platzhalter;
@@ -220,8 +233,7 @@ QString DicTextAnsi(int n)
         const QString spalte = z.vorhanden.contains(QStringLiteral("Englisch")) ? QStringLiteral("Englisch")
                                                                                 : QStringLiteral("Deutsch");
         if (sqlite3_stmt* q = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte))) {
-            sqlite3_bind_int(q, 1, n);
-            if (sqlite3_step(q) == SQLITE_ROW) {
+            if (zeileFinden(q, n)) {
                 QString wert = zelle(q, 0);
                 if (wert.isNull())
                     wert = zelle(q, 1);

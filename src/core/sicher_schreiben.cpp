@@ -1,5 +1,7 @@
 #include "core/sicher_schreiben.h"
 
+#include "core/dictionary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -27,6 +29,12 @@ SchreibHaken& haken()
 UmbenennHaken& umbenennHaken()
 {
     static UmbenennHaken h;
+    return h;
+}
+
+AufraeumHaken& aufraeumHaken()
+{
+    static AufraeumHaken h;
     return h;
 }
 
@@ -67,6 +75,7 @@ QByteArray freierName(const QByteArray& name, const char* marke)
 // One file of a call: where it goes, what has been done with it.
 struct Ziel {
     QString pfad;          // the target as the caller named it (a link resolved)
+    QString ordnerPfad;    // its folder, for the names in a message
     int ordner = -1;       // the target's folder, held open
     QByteArray name;       // the target's name inside the folder
     QByteArray temp;       // the new content, complete, beside the target
@@ -172,6 +181,32 @@ void SetzeUmbenennHaken(UmbenennHaken h)
     umbenennHaken() = std::move(h);
 }
 
+void SetzeAufraeumHaken(AufraeumHaken h)
+{
+    aufraeumHaken() = std::move(h);
+}
+
+QString SchreibFehler::meldung() const
+{
+    const QString zeile = QStringLiteral("\r\n");
+    auto namen = [](const QStringList& l) {
+        QStringList n;
+        for (const QString& p : l)
+            n << QDir::toNativeSeparators(p);
+        return n.join(QStringLiteral("\r\n"));
+    };
+    QString m = pfad.isEmpty() ? beschreibung : QDir::toNativeSeparators(pfad) + QStringLiteral(": ") + beschreibung;
+    for (qsizetype i = 0; i < nichtZurueck.size(); ++i) {
+        m += zeile + DicText(1186) + QLatin1Char(' ') + QDir::toNativeSeparators(nichtZurueck[i]);
+        const QString kopie = i < behalten.size() ? behalten[i] : QString();
+        if (!kopie.isEmpty())
+            m += zeile + DicText(1187) + QLatin1Char(' ') + QDir::toNativeSeparators(kopie);
+    }
+    if (!uebrig.isEmpty())
+        m += zeile + DicText(1188) + zeile + namen(uebrig);
+    return m;
+}
+
 QString StrZahl(int n)
 {
     return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
@@ -203,6 +238,19 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
 
     std::vector<Ziel> arbeit;
     arbeit.reserve(size_t(ziele.size()));
+    // What could not be put back or removed, for the message of a failure.
+    QStringList nichtZurueck, behalten, uebrig;
+    auto imOrdner = [](const Ziel& z, const QByteArray& name) {
+        return QDir(z.ordnerPfad).filePath(QFile::decodeName(name));
+    };
+    auto darf = [&](const Ziel& z, const QByteArray& name) {
+        return !aufraeumHaken() || aufraeumHaken()(imOrdner(z, name));
+    };
+    auto weg = [&](const Ziel& z, const QByteArray& name) {
+        if (darf(z, name) && (::unlinkat(z.ordner, name.constData(), 0) == 0 || errno == ENOENT))
+            return;
+        uebrig << imOrdner(z, name);
+    };
     // Everything this call left beside the targets goes again; what was put
     // in place goes back to the old content (or away, where there was none).
     auto aufraeumen = [&](bool zurueck) {
@@ -212,20 +260,31 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
                 continue;
             if (zurueck && z.ersetzt) {
                 if (!z.alt.isEmpty()) {
-                    if (::renameat(z.ordner, z.alt.constData(), z.ordner, z.name.constData()) == 0)
+                    if (darf(z, z.name) && ::renameat(z.ordner, z.alt.constData(), z.ordner, z.name.constData()) == 0) {
                         z.alt.clear();
-                } else {
-                    ::unlinkat(z.ordner, z.name.constData(), 0);
+                    } else {
+                        // The old content stays under its second name.
+                        nichtZurueck << z.pfad;
+                        behalten << imOrdner(z, z.alt);
+                    }
+                } else if (!darf(z, z.name) || (::unlinkat(z.ordner, z.name.constData(), 0) != 0 && errno != ENOENT)) {
+                    nichtZurueck << z.pfad;
+                    behalten << QString();
                 }
             }
             if (!z.ersetzt && !z.temp.isEmpty())
-                ::unlinkat(z.ordner, z.temp.constData(), 0);
+                weg(z, z.temp);
             // A second name that could not be put back stays: the old content
             // is not thrown away.
             if (!z.alt.isEmpty() && (!zurueck || !z.ersetzt))
-                ::unlinkat(z.ordner, z.alt.constData(), 0);
+                weg(z, z.alt);
             ::close(z.ordner);
             z.ordner = -1;
+        }
+        if (fehler) {
+            fehler->nichtZurueck = nichtZurueck;
+            fehler->behalten = behalten;
+            fehler->uebrig = uebrig;
         }
     };
 
@@ -240,7 +299,8 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         // The folder is held open: the files are put in place, and if need be
         // put back, in the folder they were written to, even when it is
         // renamed or removed meanwhile.
-        const QByteArray ordnerPfad = QFile::encodeName(ziel.absolutePath());
+        z.ordnerPfad = ziel.absolutePath();
+        const QByteArray ordnerPfad = QFile::encodeName(z.ordnerPfad);
         z.ordner = ::open(ordnerPfad.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (z.ordner < 0 && errno == EACCES) // a folder one may write but not list
             z.ordner = ::open(ordnerPfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace lunqar {
@@ -15,6 +16,19 @@ struct SchreibFehler {
     QString beschreibung;   // what the system reported
     QString pfad;           // the file it concerns
     int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
+    // When putting the old files back failed too (a folder that refuses
+    // every change): the targets that do not hold their old content, and
+    // for each the file that keeps it (empty: there was none before).
+    QStringList nichtZurueck;
+    QStringList behalten;
+    // Files of the call that could not be removed again (a "~neu" or "~alt"
+    // beside a target).
+    QStringList uebrig;
+
+    // The text for the box: the file and what the system reported, then
+    // what could not be put back, where the old content is kept, and what
+    // was left over.
+    QString meldung() const;
 };
 
 // The one way the program writes a file (measurements, their companions, text
@@ -47,6 +61,13 @@ void SetzeSchreibHaken(SchreibHaken haken);
 // rename does. It may also move the folder away. Never set in the program.
 using UmbenennHaken = std::function<bool(int index, const QString& pfad)>;
 void SetzeUmbenennHaken(UmbenennHaken haken);
+
+// Test hook: when set, it is asked before each step that puts an old file
+// back or removes a file of a failed call (the file it would touch); false
+// makes that step fail as in a folder that refuses every change. Never set
+// in the program.
+using AufraeumHaken = std::function<bool(const QString& pfad)>;
+void SetzeAufraeumHaken(AufraeumHaken haken);
 
 // " 75": a number as the classic Str writes it (a blank before 0 and above).
 QString StrZahl(int n);

@@ -149,7 +149,7 @@ bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
         const QByteArray bytes = zuCp1252(text);
         SchreibFehler f;
         if (!SicherSchreiben(pfad, bytes, &f)) {
-            p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
+            p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.meldung());
         } else {
             ergebnis = true;
         }

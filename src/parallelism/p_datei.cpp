@@ -152,7 +152,7 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     // so that a measurement file is never newer than its lines.
     SchreibFehler f;
     if (!SicherSchreiben({{linienPfad, linien}, {pfad, datei}}, &f)) {
-        p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.beschreibung);
+        p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.meldung());
         return false;
     }
 
@@ -237,7 +237,7 @@ bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& lin
         if (fehlerNr)
             *fehlerNr = f.dateiFehler;
         if (fehlerText)
-            *fehlerText = f.beschreibung;
+            *fehlerText = f.meldung();
         return false;
     }
     *a.datei = std::move(satz);

@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace lunqar {
 
@@ -125,22 +130,143 @@ void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString
     Warnung(titel, DicText(textNr) + kCrLf + beschreibung);
 }
 
+namespace {
+
+QString speicherName(qint64 pid) { return QStringLiteral("LUNQAR.%1.TMP").arg(pid); }
+QString sperrName(qint64 pid) { return QStringLiteral("LUNQAR.%1.lock").arg(pid); }
+
+// A lock file held with flock: the system lets it go when its program ends,
+// killed or not, so a lock that can be taken has no running program. -1
+// when it is held (or cannot be opened); else the open handle, locked.
+int sperreNehmen(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The store of this program, its lock held until the program ends.
+struct EigenerSpeicher {
+    SpeicherOrt ort;
+    QString pfad;
+    int sperre = -1;
+
+    EigenerSpeicher()
+    {
+        ort = p_SpeicherOrt();
+        const qint64 pid = QCoreApplication::applicationPid();
+        p_VerwaisteSpeicherEntfernen(ort.ordner);
+        sperre = sperreNehmen(QDir(ort.ordner).filePath(sperrName(pid)));
+        pfad = QDir(ort.ordner).filePath(speicherName(pid));
+        // Nothing of a killed program that had this process id before is
+        // taken for lines.
+        QFile::remove(pfad);
+    }
+    ~EigenerSpeicher()
+    {
+        QFile::remove(pfad);
+        if (sperre >= 0) {
+            QFile::remove(QDir(ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())));
+            ::close(sperre);
+        }
+    }
+};
+
+EigenerSpeicher& eigenerSpeicher()
+{
+    static EigenerSpeicher s;
+    return s;
+}
+
+// A folder of the user's that can take the stores: made when missing.
+bool brauchbar(const QString& ordner, const QString& programm)
+{
+    if (ordner.isEmpty() || !QDir().mkpath(ordner))
+        return false;
+    const QFileInfo info(ordner);
+    if (!info.isDir() || !info.isWritable())
+        return false;
+    return programm.isEmpty() || info.canonicalFilePath() != QFileInfo(programm).canonicalFilePath();
+}
+
+} // namespace
+
+SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
+                                 const QString& programm)
+{
+    // The runtime folder itself is the session's (made at log-in): never
+    // made here, only the program's folder in it.
+    const QFileInfo lz(laufzeit);
+    if (!laufzeit.isEmpty() && lz.isDir() && lz.isWritable()) {
+        const QString ordner = QDir(laufzeit).filePath(QStringLiteral("lunqar"));
+        if (brauchbar(ordner, programm))
+            return {ordner, false};
+    }
+    if (brauchbar(cache, programm))
+        return {cache, true};
+    const QString eigen = QDir(temp).filePath(QStringLiteral("lunqar-%1").arg(::getuid()));
+    if (brauchbar(eigen, programm)) {
+        QFile::setPermissions(eigen, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return {eigen, true};
+    }
+    return {temp, true};
+}
+
+SpeicherOrt p_SpeicherOrt()
+{
+    return p_SpeicherOrtWaehlen(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
+                                QCoreApplication::applicationDirPath());
+}
+
+int p_VerwaisteSpeicherEntfernen(const QString& ordner)
+{
+    const QDir dir(ordner);
+    QSet<qint64> pids;
+    static const QRegularExpression name(QStringLiteral("^LUNQAR\\.(\\d+)\\.(TMP|lock)$"));
+    for (const QString& datei : dir.entryList({QStringLiteral("LUNQAR.*")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = name.match(datei);
+        if (m.hasMatch())
+            pids.insert(m.captured(1).toLongLong());
+    }
+    int entfernt = 0;
+    const qint64 eigene = QCoreApplication::applicationPid();
+    for (const qint64 pid : pids) {
+        if (pid == eigene)
+            continue;
+        const QString sperrPfad = dir.filePath(sperrName(pid));
+        const int sperre = sperreNehmen(sperrPfad);
+        if (sperre < 0)
+            continue;   // its program runs
+        if (QFile::remove(dir.filePath(speicherName(pid))))
+            ++entfernt;
+        QFile::remove(sperrPfad);
+        ::close(sperre);
+    }
+    return entfernt;
+}
+
 QString p_StandardSpeicherPfad()
 {
     // A store of its own for a process that names one (the test processes
-    // run side by side from one folder).
+    // run side by side).
     const QString eigener = qEnvironmentVariable("LUNQAR_LINE_STORE");
     if (!eigener.isEmpty())
         return eigener;
-    const QString name = QStringLiteral("LUNQAR.TMP");
-    const QString programm = QCoreApplication::applicationDirPath();
-    const QFileInfo ordner(programm);
-    if (!programm.isEmpty() && ordner.isDir() && ordner.isWritable())
-        return QDir(programm).filePath(name);
-    QString daten = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (daten.isEmpty() || !QDir().mkpath(daten))
-        daten = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return QDir(daten).filePath(name);
+    return eigenerSpeicher().pfad;
+}
+
+QString p_SpeicherHinweis()
+{
+    if (!qEnvironmentVariable("LUNQAR_LINE_STORE").isEmpty())
+        return QString();
+    const SpeicherOrt& ort = eigenerSpeicher().ort;
+    return ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(ort.ordner) : QString();
 }
 
 int p_SatzAnzahl(qint64 laenge)

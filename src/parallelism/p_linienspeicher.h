@@ -31,10 +31,36 @@ struct ParArbeit {
     int massArt = 0;              // 0 metric, else imperial
 };
 
-// The store file: "LUNQAR.TMP" in the application folder, or in the user's
-// local data folder when the application folder cannot be written (an
-// installed program usually cannot write its own folder).
+// The store of the running program: "LUNQAR.<process id>.TMP" in the
+// folder p_SpeicherOrt() chooses, one per running program, so two programs
+// started from one folder never share one. The program holds a lock file
+// beside it ("LUNQAR.<process id>.lock") for its whole run; a store whose
+// lock no running program holds was left by a program that was killed and
+// is removed when the next program sets up its own. Set up at the first call
+// (the program calls it when it attaches its windows). LUNQAR_LINE_STORE
+// names a store of its own instead (test and benchmark processes).
 QString p_StandardSpeicherPfad();
+
+// Where the stores lie: a folder of the program's own in the user's runtime
+// folder (laufzeit, $XDG_RUNTIME_DIR); when that is missing or cannot be
+// written, the user's cache folder (cache), else a folder of the user's own
+// in the temporary folder (temp). Never the program's own folder (programm).
+// ausweich: not the runtime folder, which the user is told once.
+struct SpeicherOrt {
+    QString ordner;
+    bool ausweich = false;
+};
+SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
+                                 const QString& programm);
+SpeicherOrt p_SpeicherOrt();
+
+// Removes from the folder every store and lock file whose program no longer
+// runs; the stores of running programs stay. The number of stores removed.
+int p_VerwaisteSpeicherEntfernen(const QString& ordner);
+
+// The message for the user when the stores do not lie in the runtime folder
+// (empty otherwise, and with LUNQAR_LINE_STORE).
+QString p_SpeicherHinweis();
 
 // The shared records with the store path, kind and unit system of the
 // running program.

@@ -80,7 +80,7 @@ bool o_DateiSpeichern(QString& pfad, const PosArbeit& arbeit, bool mitTextExport
     SchreibFehler f;
     if (!SicherSchreiben({{o_PunktDateiName(pfad), punkte}, {pfad, satz}}, &f)) {
         fehlerMelden(kSpeichern, f.dateiFehler == QFileDevice::OpenError ? FehlerZugriff : FehlerEA, DicNr(1102),
-                     f.pfad + QStringLiteral(": ") + f.beschreibung);
+                     f.meldung());
         return false;
     }
 

@@ -201,7 +201,7 @@ bool textSchreiben(const QString& pfad, const QString& text, const QString& proz
     SchreibFehler fehler;
     if (SicherSchreiben(pfad, zuCp1252(text), &fehler))
         return true;
-    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), pfad + QStringLiteral(": ") + fehler.beschreibung);
+    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), fehler.meldung());
     return false;
 }
 
@@ -315,7 +315,7 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const PosArbeit&
     }
     if (!m_fehlerGemeldet) {
         m_fehlerGemeldet = true;
-        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), name + QStringLiteral(": ") + fehler.beschreibung);
+        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), fehler.meldung());
     }
     return false;
 }

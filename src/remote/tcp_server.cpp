@@ -2,7 +2,10 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace lunqar {
 
@@ -23,11 +26,14 @@ QString peerName(const QTcpSocket* s)
 }
 
 TcpServer::TcpServer(QObject* parent)
-    : QObject(parent), m_server(new QTcpServer(this)), m_ruhe(new QTimer(this))
+    : QObject(parent), m_server(new QTcpServer(this)), m_ruhe(new QTimer(this)), m_stau(new QTimer(this))
 {
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
+    m_stau->setSingleShot(true);
+    m_stau->setInterval(StauMs);
+    connect(m_stau, &QTimer::timeout, this, &TcpServer::ueberlastet);
     connect(m_server, &QTcpServer::newConnection, this, &TcpServer::verbindungAnnehmen);
 }
 
@@ -53,6 +59,8 @@ void TcpServer::schliessen()
 {
     m_server->close();
     m_ruhe->stop();
+    m_stau->stop();
+    m_lesenPausiert = false;
     if (QTcpSocket* s = m_client.data()) {
         m_client.clear();
         s->disconnect(this);
@@ -104,7 +112,9 @@ void TcpServer::verbindungAnnehmen()
         m_clientName = peerName(s);
         ++m_clientNummer;
         m_rahmen.zuruecksetzen();
+        m_lesenPausiert = false;
         connect(s, &QTcpSocket::readyRead, this, &TcpServer::datenLesen);
+        connect(s, &QTcpSocket::bytesWritten, this, &TcpServer::weitergegeben);
         connect(s, &QTcpSocket::disconnected, this, &TcpServer::clientWeg);
         connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
             if (s != m_client.data())
@@ -129,9 +139,23 @@ void TcpServer::datenLesen()
     const quint64 nummer = m_clientNummer;
     // A handler may close the window or drop the client: stop at once then.
     const auto nochDa = [&] { return s && s == m_client && m_clientNummer == nummer; };
+    // Handing replies on reports what the client took (bytesWritten), which
+    // would read again from inside this loop: the loop reads on itself.
+    if (m_liest)
+        return;
+    m_liest = true;
+    const auto ende = qScopeGuard([this] { m_liest = false; });
     char puffer[LeseStueck];
     QList<TcpZeile> zeilen;
+    // A burst is read piece by piece without a return to the event loop, so
+    // each piece's replies go to the system before the next piece is read:
+    // they wait in this program only while the client does not take them.
     while (nochDa() && s->bytesAvailable() > 0) {
+        if (stauMessen(s) > StauGrenze) {
+            m_lesenPausiert = true;
+            break;
+        }
+        m_lesenPausiert = false;
         const qint64 n = s->read(puffer, LeseStueck);
         if (n <= 0)
             break;
@@ -144,16 +168,62 @@ void TcpServer::datenLesen()
         zeilen.clear();
     }
     if (nochDa()) {
-        if (m_rahmen.offen())
+        if (!m_lesenPausiert)
+            stauMessen(s);
+        // A line start is bare only when the client has paused, not while
+        // its further bytes wait unread behind the replies.
+        if (m_rahmen.offen() && !m_lesenPausiert)
             m_ruhe->start();
         else
             m_ruhe->stop();
     }
 }
 
+qint64 TcpServer::stauMessen(QTcpSocket* s)
+{
+    if (s->bytesToWrite() > 0)
+        s->flush();
+    const qint64 wartet = s->bytesToWrite();
+    m_hoechsterStau = std::max(m_hoechsterStau, wartet);
+    if (wartet == 0)
+        m_stau->stop();
+    else if (!m_stau->isActive())
+        m_stau->start();
+    return wartet;
+}
+
+void TcpServer::weitergegeben()
+{
+    QTcpSocket* s = m_client.data();
+    if (!s)
+        return;
+    // The client took some: the watch starts again.
+    if (s->bytesToWrite() > 0)
+        m_stau->start();
+    else
+        m_stau->stop();
+    if (m_lesenPausiert && !m_liest && s->bytesToWrite() <= StauGrenze / 2) {
+        m_lesenPausiert = false;
+        // Qt reports no new data for what it already holds: read it, once
+        // the reply being handed on (this may be inside senden) is out.
+        QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
+    }
+}
+
+void TcpServer::ueberlastet()
+{
+    QTcpSocket* s = m_client.data();
+    if (!s || s->bytesToWrite() == 0)
+        return;
+    const QString name = m_clientName;
+    emit clientUeberlastet(name);
+    s->abort();
+    clientWeg();
+}
+
 void TcpServer::ruhe()
 {
-    if (!m_client)
+    if (!m_client || m_lesenPausiert)
         return;
     TcpZeile zeile;
     if (m_rahmen.ruhe(zeile))
@@ -169,6 +239,8 @@ void TcpServer::clientWeg()
     s->disconnect(this);
     s->deleteLater();
     m_ruhe->stop();
+    m_stau->stop();
+    m_lesenPausiert = false;
     m_rahmen.zuruecksetzen();
     const QString name = m_clientName;
     m_clientName.clear();
@@ -181,11 +253,10 @@ bool TcpServer::senden(const QByteArray& text)
     if (!s || s->state() != QAbstractSocket::ConnectedState)
         return false;
     const QByteArray zeile = text + "\r\n";
-    if (s->bytesToWrite() + zeile.size() > MaxUngelesen) {
-        const QString name = m_clientName;
-        emit clientUeberlastet(name);
-        s->abort();
-        clientWeg();
+    // What waits in Qt's buffer may only not have been handed on yet (a
+    // burst answered without a return to the event loop): hand it on first.
+    if (s->bytesToWrite() + zeile.size() > MaxUngelesen && stauMessen(s) + zeile.size() > MaxUngelesen) {
+        ueberlastet();
         return false;
     }
     return s->write(zeile) == zeile.size();

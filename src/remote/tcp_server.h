@@ -7,8 +7,13 @@
 // zeileEmpfangen(). Replies go out as one write each, followed by CR LF.
 //
 // The peer is untrusted: the framer holds at most one line start, reading is
-// done in bounded pieces, and a client that lets more than MaxUngelesen bytes
-// of replies pile up unread is disconnected.
+// done in bounded pieces, and the replies waiting for the client stay bounded.
+// Only what the client has not taken counts: replies are handed to the system
+// as they are made. While more than StauGrenze bytes of them wait, requests
+// stay unread (in the system, so the client's writes slow down) and reading
+// goes on once the client has taken them. A client that takes nothing for
+// StauMs while its replies wait, or lets more than MaxUngelesen bytes pile
+// up, is disconnected.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
@@ -27,6 +32,8 @@ class TcpServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 MaxUngelesen = qint64(1) << 20;
+    static constexpr qint64 StauGrenze = qint64(256) << 10;
+    static constexpr int StauMs = 5000;
 
     explicit TcpServer(QObject* parent = nullptr);
     ~TcpServer() override;
@@ -46,6 +53,9 @@ public:
     quint64 clientNummer() const { return m_clientNummer; }
     // "address:port" of the connected client, empty when none.
     QString clientName() const;
+    // The most reply bytes that waited for a client at one time since the
+    // server was made (the memory the replies took).
+    qint64 hoechsterStau() const { return m_hoechsterStau; }
 
     // Sends one reply line followed by CR LF as one write. False when no
     // client is connected, the write fails, or the client has too many
@@ -66,11 +76,20 @@ private:
     void datenLesen();
     void ruhe();
     void clientWeg();
+    // Hands waiting replies to the system; what stays is what the client has
+    // not taken. Pauses reading above StauGrenze and runs the stall watch.
+    qint64 stauMessen(QTcpSocket* s);
+    void weitergegeben();
+    void ueberlastet();
 
     QTcpServer* m_server = nullptr;
     QPointer<QTcpSocket> m_client;
     QString m_clientName;
     QTimer* m_ruhe = nullptr;
+    QTimer* m_stau = nullptr;
+    bool m_lesenPausiert = false;
+    bool m_liest = false;
+    qint64 m_hoechsterStau = 0;
     TcpZeilenRahmen m_rahmen;
     quint64 m_clientNummer = 0;
 };

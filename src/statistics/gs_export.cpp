@@ -77,7 +77,7 @@ bool schreiben(const QString& name, const StatSatz& satz, int massArt, SchreibFe
     if (SicherSchreiben(name, gs_AsciiText(satz, massArt), &f))
         return true;
     Warnung(DicText(1100) + QStringLiteral(" (gs_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
-            DicText(1102) + Zeilenende + f.beschreibung);
+            DicText(1102) + Zeilenende + f.meldung());
     return false;
 }
 
@@ -95,7 +95,7 @@ bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
     if (schreiben(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
         return true;
     Warnung(DicText(1100) + QStringLiteral(" (gs_DateiSpeichern): ") + StrZahl(f.nummer),
-            DicText(1102) + Zeilenende + f.beschreibung);
+            DicText(1102) + Zeilenende + f.meldung());
     return false;
 }
 

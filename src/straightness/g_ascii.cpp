@@ -104,7 +104,7 @@ bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const G
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
         Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
-                DicText(1102) + Zeilenende + f.beschreibung);
+                DicText(1102) + Zeilenende + f.meldung());
         return false;
     }
     return true;

@@ -291,7 +291,7 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
     datei = g_SatzAusMessung(*arbeit.x, *arbeit.y, *arbeit.kopf);
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_SatzBytes(datei), &f)) {
-        Warnung(titelFehler(prozedur, f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.beschreibung);
+        Warnung(titelFehler(prozedur, f.nummer), DicText(1102) + QStringLiteral("\r\n") + f.meldung());
         return false;
     }
     if (textExport)

@@ -208,10 +208,11 @@ TEST_F(EingabeImAustausch, SettingsThroughTheMenusDuringPollsOpenOnceNeverRefuse
     ASSERT_TRUE(warten([&] { return extras->isVisible(); }));
     imAustausch(g->kameraPort(), [&] { klickEinreihen(extras, extras->actionGeometry(grund->menuAction()).center()); });
     ASSERT_TRUE(warten([&] { return grund->isVisible(); }));
-    amModalenDialog(QStringLiteral("FormOptionsG"), [](QWidget* d) {
-        if (auto* dlg = qobject_cast<QDialog*>(d))
-            dlg->reject();
-    });
+    // The user closes the dialog with its close box, as the window system
+    // delivers it: a reject called straight from a timer would run inside
+    // whatever poll the dialog's loop is serving and be counted as input
+    // during an exchange, depending on how late the machine showed the dialog.
+    amModalenDialog(QStringLiteral("FormOptionsG"), [](QWidget* d) { schliessenEinreihen(d); });
     imAustausch(g->kameraPort(), [&] { klickEinreihen(grund, grund->actionGeometry(gerade).center()); });
     ASSERT_TRUE(warten([&] { return zeuge.gezeigt == 1 && QApplication::activeModalWidget() == nullptr; }))
         << texte().join('|').toStdString();

@@ -33,6 +33,8 @@ protected:
     {
         auto gesehen = std::make_shared<QString>();
         auto versuche = std::make_shared<int>(0);
+        // Tries 20 ms apart for the scaled deadline of 5 s.
+        const int hoechstens = test::frist(5000) / 20;
         auto schritt = std::make_shared<std::function<void()>>();
         *schritt = [=] {
             if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
@@ -41,14 +43,14 @@ protected:
                 if (d->isVisible())
                     d->close();
                 *schritt = nullptr;
-            } else if (++*versuche < 250) {
+            } else if (++*versuche < hoechstens) {
                 QTimer::singleShot(20, *schritt);
             }
         };
         QTimer::singleShot(20, *schritt);
         befehl->trigger();
         // Commands deferred past a running exchange: the dialog comes then.
-        warten([&] { return !gesehen->isEmpty() || *versuche >= 250; });
+        warten([&] { return !gesehen->isEmpty() || *versuche >= hoechstens; });
         return *gesehen;
     }
 };

@@ -21,6 +21,8 @@ TEST(ProgrammSchalter, NurSchalterVonTestsUndBenchmarksKeineBilder)
         QStringLiteral("LUNQAR_QUIT_WHEN_SHOWN"),  QStringLiteral("LUNQAR_PORTS"),
         QStringLiteral("LUNQAR_PRINT_PDF"),        QStringLiteral("LUNQAR_LINE_STORE"),
         QStringLiteral("LUNQAR_REPLY_TIME_FACTOR"),
+        // Not a switch: the session's runtime folder, where the line store lies.
+        QStringLiteral("XDG_RUNTIME_DIR"),
     };
     static const QRegularExpression lesen(
         QStringLiteral(R"re((qEnvironmentVariable\w*|qgetenv|getenv)\s*\(\s*"([^"]+)")re"));

@@ -15,10 +15,11 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS"))
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
-    // The working line store of the parallelism window lives in the program
-    // folder, which every test process shares: each process gets its own.
-    if (qEnvironmentVariableIsEmpty("LUNQAR_LINE_STORE"))
-        qputenv("LUNQAR_LINE_STORE", settingsDir.filePath("LUNQAR.TMP").toLocal8Bit());
+    // The working line store of the parallelism window lies in the user's
+    // runtime folder: a throw-away one, unless the test names its own (a test
+    // that starts programs side by side gives them one folder).
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
     // Every instrument state a test creates waits longer for replies: a
     // loaded machine makes them late, not missing.
     if (qEnvironmentVariableIsEmpty("LUNQAR_REPLY_TIME_FACTOR"))

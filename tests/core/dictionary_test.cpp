@@ -167,8 +167,13 @@ TEST_F(DictionaryTest, MissingOrDamagedDatabaseIsRefused)
 // language shows German, and nothing ends the program.
 TEST_F(DictionaryTest, DictionaryWithoutTheNewerColumnsFallsBackToGerman)
 {
-    struct Fall { const char* spalten; const char* werte; };
-    const Fall faelle[] = {{"Deutsch, Englisch", "'Eins', 'One'"}, {"Deutsch", "'Eins'"}};
+    // typen: the columns as declared; nummer: the text number as stored (a
+    // table filled from a text file without declared types holds texts).
+    struct Fall { const char* spalten; const char* werte; bool typen; const char* nummer; };
+    const Fall faelle[] = {{"Deutsch, Englisch", "'Eins', 'One'", true, "1"},
+                           {"Deutsch", "'Eins'", true, "1"},
+                           {"Deutsch", "'Eins'", false, "'1'"},
+                           {"Deutsch, Englisch", "'Eins', 'One'", false, "'1'"}};
     int k = 0;
     for (const Fall& f : faelle) {
         const QString pfad = dir.filePath(QStringLiteral("alt%1.db").arg(++k));
@@ -177,9 +182,12 @@ TEST_F(DictionaryTest, DictionaryWithoutTheNewerColumnsFallsBackToGerman)
             db.setDatabaseName(pfad);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("create table DIC (IDNr integer primary key, %1 text)")
-                                   .arg(QString::fromLatin1(f.spalten).replace(", ", " text, "))));
-            ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC (IDNr, %1) values (1, %2)").arg(QString::fromLatin1(f.spalten), QString::fromLatin1(f.werte))));
+            const QString tabelle = f.typen ? QStringLiteral("create table DIC (IDNr integer primary key, %1 text)")
+                                                  .arg(QString::fromLatin1(f.spalten).replace(", ", " text, "))
+                                            : QStringLiteral("create table DIC (IDNr, %1)").arg(QString::fromLatin1(f.spalten));
+            ASSERT_TRUE(q.exec(tabelle));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into DIC (IDNr, %1) values (%2, %3)")
+                                   .arg(QString::fromLatin1(f.spalten), QString::fromLatin1(f.nummer), QString::fromLatin1(f.werte))));
             db.close();
         }
         QSqlDatabase::removeDatabase("testdic_alt");
@@ -188,7 +196,8 @@ TEST_F(DictionaryTest, DictionaryWithoutTheNewerColumnsFallsBackToGerman)
         for (int sprache = 0; sprache < 8; ++sprache) {
             DicSprache(sprache);
             const bool englisch = sprache == 1 && QString::fromLatin1(f.spalten).contains("Englisch");
-            EXPECT_EQ(DicText(1), englisch ? "One" : "Eins") << f.spalten << " language " << sprache;
+            EXPECT_EQ(DicText(1), englisch ? "One" : "Eins") << f.spalten << " " << f.nummer << " language " << sprache;
+            EXPECT_EQ(DicTextAnsi(1), englisch ? "One" : "Eins") << f.spalten << " " << f.nummer << " language " << sprache;
             EXPECT_EQ(DicText(2), "[#2]") << f.spalten << " language " << sprache;
         }
         DicSchliessen();

@@ -2,6 +2,7 @@
 // the last in place, the old files are there again byte for byte, and
 // nothing the call wrote is left beside them.
 #include "common/test_support.h"
+#include "core/dictionary.h"
 #include "core/sicher_schreiben.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ struct HakenWeg {
     {
         SetzeUmbenennHaken({});
         SetzeSchreibHaken({});
+        SetzeAufraeumHaken({});
     }
 };
 
@@ -66,6 +68,69 @@ TEST_F(ZusammenSchreiben, ZweiteUmbenennungScheitertAltesPaarBleibt)
     EXPECT_EQ(test::readAll(linien), QByteArray("linien alt"));
     EXPECT_EQ(test::readAll(satz), QByteArray("satz alt"));
     EXPECT_EQ(alleDateien(ordner), (QStringList{"m.P", "m.P1"}));
+}
+
+// A folder that refuses every change once the first file is in place: the
+// second rename fails and so does every step back. The message names the
+// file, says that the old pair could not be put back and where the old lines
+// are kept, and names every file the save left lying.
+TEST_F(ZusammenSchreiben, ZurueckstellenScheitertAuchDieMeldungSagtWasWoLiegt)
+{
+    bool sperrt = false;
+    SetzeUmbenennHaken([&](int i, const QString&) {
+        sperrt = i == 1;
+        return i != 1;
+    });
+    QStringList gefragt;
+    SetzeAufraeumHaken([&](const QString& pfad) {
+        gefragt << pfad;
+        return !sperrt;
+    });
+    SchreibFehler f;
+    ASSERT_FALSE(neuSchreiben(&f));
+    EXPECT_FALSE(gefragt.isEmpty());
+    // The new lines stand beside the old record; the old lines under their second name.
+    EXPECT_EQ(test::readAll(linien), QByteArray("linien neu, laenger"));
+    EXPECT_EQ(test::readAll(satz), QByteArray("satz alt"));
+    ASSERT_EQ(f.nichtZurueck, QStringList{linien});
+    ASSERT_EQ(f.behalten.size(), 1);
+    EXPECT_TRUE(QFileInfo(f.behalten[0]).fileName().startsWith(QStringLiteral("m.P1.~alt")));
+    EXPECT_EQ(test::readAll(f.behalten[0]), QByteArray("linien alt"));
+    // Everything left beside the pair is named: the new record and the old record's second name.
+    QStringList liegen = alleDateien(ordner);
+    liegen.removeAll(QStringLiteral("m.P"));
+    liegen.removeAll(QStringLiteral("m.P1"));
+    liegen.removeAll(QFileInfo(f.behalten[0]).fileName());
+    QStringList genannt;
+    for (const QString& u : f.uebrig)
+        genannt << QFileInfo(u).fileName();
+    genannt.sort();
+    EXPECT_EQ(genannt, liegen);
+    ASSERT_EQ(liegen.size(), 2);
+    EXPECT_TRUE(liegen[0].startsWith(QStringLiteral("m.P.~alt")));
+    EXPECT_TRUE(liegen[1].startsWith(QStringLiteral("m.P.~neu")));
+
+    const QString m = f.meldung();
+    EXPECT_TRUE(m.startsWith(QDir::toNativeSeparators(satz) + QStringLiteral(": ") + f.beschreibung)) << qPrintable(m);
+    EXPECT_TRUE(m.contains(DicText(1186) + QLatin1Char(' ') + QDir::toNativeSeparators(linien))) << qPrintable(m);
+    EXPECT_TRUE(m.contains(DicText(1187) + QLatin1Char(' ') + QDir::toNativeSeparators(f.behalten[0]))) << qPrintable(m);
+    EXPECT_TRUE(m.contains(DicText(1188)));
+    for (const QString& u : f.uebrig)
+        EXPECT_TRUE(m.contains(QDir::toNativeSeparators(u))) << qPrintable(u);
+}
+
+// Every failure names its file, also one without anything left behind.
+TEST_F(ZusammenSchreiben, JedeMeldungNenntDieDatei)
+{
+    SetzeUmbenennHaken([](int i, const QString&) { return i != 1; });
+    SchreibFehler f;
+    ASSERT_FALSE(neuSchreiben(&f));
+    EXPECT_TRUE(f.nichtZurueck.isEmpty());
+    EXPECT_TRUE(f.uebrig.isEmpty());
+    EXPECT_EQ(f.meldung(), QDir::toNativeSeparators(satz) + QStringLiteral(": ") + f.beschreibung);
+    SchreibFehler g;
+    ASSERT_FALSE(SicherSchreiben(wurzel.filePath(QStringLiteral("fehlt/x.G")), QByteArray("x"), &g));
+    EXPECT_TRUE(g.meldung().startsWith(QDir::toNativeSeparators(wurzel.filePath(QStringLiteral("fehlt/x.G"))) + QStringLiteral(": ")));
 }
 
 TEST_F(ZusammenSchreiben, OrdnerVerschwindetZwischenDenUmbenennungen)

@@ -136,7 +136,7 @@ TEST_F(ParallelFenster, DruckenZeigtDenDialogUndDrucktDieLinie)
     f->knopf(QStringLiteral("DRUCKEN"))->trigger();
     qunsetenv("LUNQAR_PRINT_PDF");
     EXPECT_EQ(titel, DicText(3068) + QStringLiteral(": ") + DicText(503));
-    EXPECT_EQ(datei, QStringLiteral("*.P"));
+    EXPECT_EQ(datei, QStringLiteral("*.R"));   // a squareness measurement without a name
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(k.DateiStand.Geaendert, 0);
     ASSERT_TRUE(schliessen(f));

@@ -5,6 +5,8 @@
 #include "parallelism/p_linienspeicher.h"
 
 #include <QFile>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -195,11 +197,14 @@ TEST(Linienspeicher, NewGeometryForTheReferenceLine)
     EXPECT_EQ(m.x.Werte[1], 0.002);
 }
 
-TEST(Linienspeicher, StoreLivesInAWritableFolder)
+TEST(Linienspeicher, StoreOfItsOwnInTheRuntimeFolderNeverInTheProgramFolder)
 {
     const QString pfad = p_StandardSpeicherPfad();
-    EXPECT_TRUE(pfad.endsWith("/LUNQAR.TMP"));
+    EXPECT_EQ(QFileInfo(pfad).fileName(), QStringLiteral("LUNQAR.%1.TMP").arg(QCoreApplication::applicationPid()));
+    EXPECT_EQ(QFileInfo(pfad).absolutePath(), QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath("lunqar"));
+    EXPECT_NE(QFileInfo(pfad).absolutePath(), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(QFileInfo(QFileInfo(pfad).absolutePath()).isWritable());
+    EXPECT_TRUE(p_SpeicherHinweis().isEmpty());
 }
 
 TEST(Linienspeicher, UnwritableStoreReportsAndFails)

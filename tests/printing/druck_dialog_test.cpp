@@ -143,7 +143,7 @@ TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)
     d.show();
     EXPECT_EQ(d.size(), QSize(475, 250));
     EXPECT_EQ(d.windowTitle(), DicText(3068) + QStringLiteral(": ") + DicText(503));
-    EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("*.P"));
+    EXPECT_EQ(d.infoFeld(1)->text(), QStringLiteral("*.R"));
     EXPECT_TRUE(d.diagramm(0)->isChecked());
     EXPECT_FALSE(d.diagramm(1)->isChecked());
     EXPECT_TRUE(d.tabelle(1)->isChecked());
@@ -169,6 +169,21 @@ TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)
     EXPECT_FALSE(sanduhr);
     EXPECT_EQ(k.DruckSchalter_P.Messlinien, -1);
     EXPECT_EQ(k.DateiStand.Geaendert, 0);
+}
+
+TEST_F(DruckDialog, ParallelDialogOhneDateinameZeigtDasMusterSeinerArt)
+{
+    struct Fall { int art; const char* muster; };
+    for (const Fall& fall : {Fall{2, "*.P"}, Fall{3, "*.R"}}) {
+        FormDruckInfoP d(fall.art, QString());
+        d.show();
+        EXPECT_EQ(d.infoFeld(1)->text(), QString::fromLatin1(fall.muster)) << fall.art;
+        d.close();
+        FormDruckInfoP benannt(fall.art, QStringLiteral("LINIE"));
+        benannt.show();
+        EXPECT_EQ(benannt.infoFeld(1)->text(), QStringLiteral("LINIE")) << fall.art;
+        benannt.close();
+    }
 }
 
 TEST_F(DruckDialog, ParallelDialogDrucktDieAktuelleLinie)

@@ -2,6 +2,9 @@
 // "StartTCP" command, the receiver simulated on a pseudo-terminal, and a real
 // TCP client on 127.0.0.1.
 #include "fenster_fixture.h"
+#include "rahmen_zeuge.h"
+
+using lunqar::test::RahmenZeuge;
 
 namespace {
 
@@ -294,13 +297,34 @@ TEST_F(TcpFensterTest, FloodOfLinesOfEveryLengthIsAnsweredAndTheNextClientServed
     ASSERT_TRUE(bereit({}, false));
     FormTcpKomm* f = m_f;
     const QByteArray strom = zeilenJederLaenge(100);
-    const int n = antwortZahl(strom);
-    ASSERT_GT(n, 10000);
-    m_c->schreiben(strom);
+    ASSERT_GT(antwortZahl(strom), 10000);
+    // A machine that holds the program or the client for 50 ms inside the
+    // stream makes a pause there, which rightly ends a text without CR: the
+    // replies owed are counted from what the server saw, pauses included.
+    RahmenZeuge zeuge(f->steuerung().server());
+    ASSERT_TRUE(zeuge.gefunden());
+    // Three pauses of the client's own inside lines, besides whatever the
+    // machine adds.
+    qsizetype von = 0;
+    for (int teil = 1; teil < 4; ++teil) {
+        qsizetype bis = strom.size() * teil / 4;
+        while (strom[bis - 1] < 'a' || strom[bis] < 'a')
+            ++bis;
+        m_c->schreiben(strom.mid(von, bis - von));
+        ASSERT_TRUE(m_c->warteAufBytes(1, 10000));
+        ruhigLassen(2 * TcpZeilenRahmen::RuheMs);
+        von = bis;
+    }
+    m_c->schreiben(strom.mid(von));
+    // Every line ends in a CR at last: the stream is over once the server's
+    // lines add up to it.
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(strom); }, 60000))
+        << zeuge.zeilen() << " lines, " << antwortZahl(strom) << " without a pause";
+    const qsizetype n = zeuge.zeilen();
     // The window answers at the speed of the wire: a screen that draws every
     // entry would take minutes here.
-    ASSERT_TRUE(m_c->warteAufBytes(qsizetype(n) * Nein.size(), 60000))
-        << m_c->empfangen().size() << " of " << qsizetype(n) * Nein.size() << " bytes";
+    ASSERT_TRUE(m_c->warteAufBytes(n * Nein.size(), 60000))
+        << m_c->empfangen().size() << " of " << n * Nein.size() << " bytes";
     EXPECT_EQ(m_c->empfangen(), Nein.repeated(n));
     // The log shows the newest entries, never more than it keeps.
     const QStringList log = logTexte(f);
@@ -328,12 +352,19 @@ TEST_F(TcpFensterTest, MalformedFloodFromSeveralClientsServesOne)
         andere.push_back(std::make_unique<TcpClient>());
         andere.back()->socket().connectToHost(QHostAddress::LocalHost, m_port);
     }
+    RahmenZeuge zeuge(f->steuerung().server());
+    ASSERT_TRUE(zeuge.gefunden());
     for (auto& a : andere)
         a->schreiben(strom);
     m_c->schreiben(strom);
-    ASSERT_TRUE(m_c->warteAufBytes(qsizetype(anzahl) * Nein.size(), 60000))
-        << m_c->empfangen().size() << " of " << qsizetype(anzahl) * Nein.size() << " bytes";
-    EXPECT_EQ(m_c->empfangen(), Nein.repeated(anzahl));
+    // A pause inside a line ends it there (see above): the replies owed are
+    // counted from what the server saw; without one, one per line.
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(strom); }, 60000)) << zeuge.zeilen() << " lines of " << anzahl;
+    const qsizetype n = zeuge.zeilen();
+    EXPECT_TRUE(zeuge.pausen() > 0 || n == anzahl);
+    ASSERT_TRUE(m_c->warteAufBytes(n * Nein.size(), 60000))
+        << m_c->empfangen().size() << " of " << n * Nein.size() << " bytes";
+    EXPECT_EQ(m_c->empfangen(), Nein.repeated(n));
     for (auto& a : andere) {
         EXPECT_TRUE(a->warteAufTrennung(10000));
         EXPECT_TRUE(a->empfangen().isEmpty());

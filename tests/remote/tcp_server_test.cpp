@@ -3,6 +3,7 @@
 
 #include "core/app_state.h"
 #include "instruments/kanaele.h"
+#include "rahmen_zeuge.h"
 #include "tcp_client.h"
 
 #include <QElapsedTimer>
@@ -224,12 +225,19 @@ TEST_F(TcpServerTest, MalformedLinesOneFailedEach)
         alles += z + '\r';
         ++erwartet;
     }
+    // A pause inside one of the long lines ends it there: the replies owed
+    // are counted from what the server saw; without one, one per line.
+    test::RahmenZeuge zeuge(m_st.server());
+    ASSERT_TRUE(zeuge.gefunden());
     for (qsizetype i = 0; i < alles.size(); i += 4096) {
         c->schreiben(alles.mid(i, 4096));
         c->empfangen();
     }
-    ASSERT_TRUE(c->warteAufBytes(qsizetype(erwartet) * Nein.size(), 20000));
-    EXPECT_EQ(c->empfangen(), Nein.repeated(erwartet));
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(alles); }, 20000)) << zeuge.zeilen() << " lines of " << erwartet;
+    EXPECT_TRUE(zeuge.pausen() > 0 || zeuge.zeilen() == erwartet);
+    const qsizetype n = zeuge.zeilen();
+    ASSERT_TRUE(c->warteAufBytes(n * Nein.size(), 20000));
+    EXPECT_EQ(c->empfangen(), Nein.repeated(n));
     EXPECT_LE(m_st.log().size(), size_t(TcpSteuerung::MaxLog));
 }
 
@@ -322,8 +330,14 @@ TEST_F(TcpServerTest, ClosingStopsListeningAndDropsClient)
 TEST_F(TcpServerTest, LogKeepsItsLastThousandEntries)
 {
     auto c = verbinden();
-    c->schreiben(QByteArray("xx\r").repeated(800));
-    ASSERT_TRUE(c->warteAufBytes(800 * Nein.size()));
+    test::RahmenZeuge zeuge(m_st.server());
+    const QByteArray strom = QByteArray("xx\r").repeated(800);
+    c->schreiben(strom);
+    // Counted from what the server saw (a pause between two x ends the line).
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(strom); }));
+    EXPECT_TRUE(zeuge.pausen() > 0 || zeuge.zeilen() == 800);
+    ASSERT_GE(zeuge.zeilen(), TcpSteuerung::MaxLog / 2);
+    ASSERT_TRUE(c->warteAufBytes(zeuge.zeilen() * Nein.size()));
     EXPECT_EQ(m_st.log().size(), size_t(TcpSteuerung::MaxLog));
     EXPECT_EQ(m_st.log().back().text, QStringLiteral("reply>zorvek_failed"));
 }

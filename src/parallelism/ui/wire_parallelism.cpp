@@ -1,9 +1,13 @@
 #include "parallelism/ui/wire_parallelism.h"
 
 #include "core/app_state.h"
+#include "core/message_service.h"
 #include "core/ui/main_window.h"
 #include "parallelism/ui/form_parallel.h"
+#include "parallelism/p_linienspeicher.h"
 #include "parallelism/ui/parallel_befehle.h"
+
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -51,8 +55,19 @@ void wireParallelism(MainWindow& fenster)
     // Modal rows of the main window's table: it marks ParKopf new or loaded,
     // sets AktMessArt and lets an open straightness window lend its ports.
     Befehlstabelle& t = fenster.tabelle();
+    // This program's line store is set up at the start, which also removes
+    // the stores of programs that were killed.
+    p_StandardSpeicherPfad();
     for (const int art : {MessArt::Parallelitaet, MessArt::Rechtwinkligkeit})
-        t.fensterAnhaengen(zeileDerArt(art), [art] { return new FormParallel(art); });
+        t.fensterAnhaengen(zeileDerArt(art), [art] {
+            // Where the lines are kept outside the runtime folder, the user
+            // hears it once, when the first window that keeps them opens.
+            static bool gesagt = false;
+            if (!std::exchange(gesagt, true))
+                if (const QString hinweis = p_SpeicherHinweis(); !hinweis.isEmpty())
+                    Warnung(QStringLiteral("LUNQAR"), hinweis);
+            return new FormParallel(art);
+        });
     for (const QChar c : {QLatin1Char('P'), QLatin1Char('R')})
         t.laderAnhaengen(c, parallelDateiLaden);
 }

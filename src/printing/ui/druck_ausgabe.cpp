@@ -309,7 +309,7 @@ void DruckAusgabe::ende()
     if (offen_->datei) {
         SchreibFehler f;
         if (!SicherSchreiben(offen_->pdfPfad, offen_->datei->data(), &f))
-            druckFehler(f.nummer, f.beschreibung + QStringLiteral(": ") + QDir::toNativeSeparators(f.pfad));
+            druckFehler(f.nummer, f.meldung());
     }
 }
 

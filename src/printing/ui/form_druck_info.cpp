@@ -60,6 +60,8 @@ FormDruckInfo::FormDruckInfo(Art art, const DruckInfoFelder& felder, const QStri
     , dateiTitel_(dateiTitel)
     , drucken_(std::move(drucken))
 {
+    static const char* const masken[] = {"*.G", "-.-", "*.P", "*.O"};
+    maske_ = QString::fromLatin1(masken[static_cast<int>(art_)]);
     bauen(titel);
 }
 
@@ -199,11 +201,10 @@ void FormDruckInfo::erstesZeichnen()
             info_[1]->setFont(klein);
         }
     }
-    static const char* const masken[] = {"*.G", "-.-", "*.P", "*.O"};
     if (art_ == Art::Statistik)
         info_[1]->setText(QStringLiteral("-.-"));
     else
-        info_[1]->setText(dateiTitel_.isEmpty() ? QString::fromLatin1(masken[static_cast<int>(art_)]) : dateiTitel_);
+        info_[1]->setText(dateiTitel_.isEmpty() ? maske_ : dateiTitel_);
     info_[2]->setText(f_.datum->voll());
     info_[3]->setText(ZeitStempel());
     text_[1]->setText(f_.bediener->text());
@@ -361,6 +362,8 @@ FormDruckInfoP::FormDruckInfoP(int art, const QString& dateiTitel, QWidget* pare
     : FormDruckInfo(Art::Parallel, druckInfoFelder(app().records.ParKopf), dateiTitel, ArtName(art),
                     [this, art, dateiTitel] { p_ProtokollDruckenAusgabe(this, art, dateiTitel); }, parent)
 {
+    // The same dialog serves both kinds: a new squareness measurement is a "*.R".
+    maske_ = ArtMaske(art);
 }
 
 void druckeParallel(QWidget* parent, int art, const QString& dateiTitel)

@@ -74,6 +74,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 
+    // The path row of a measurement without a file name: the kind's pattern.
+    QString maske_;
+
 private:
     void bauen(const QString& titel);
 
