@@ -3,7 +3,7 @@
 // window goes closes every port, a command that would reconfigure a port
 // waits for the transaction in progress, and the window's shortcuts work
 // wherever the focus is.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/profile.h"

@@ -1,7 +1,7 @@
 // The straightness window end to end: opened from the main window (F2),
 // measuring against the simulator on pseudo-terminals through the real serial
 // layer, the instrument taken away and back, simulation, closing in two steps.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"

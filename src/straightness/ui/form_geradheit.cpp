@@ -12,7 +12,6 @@
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_messzyklus.h"
-#include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
@@ -30,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 namespace {
 
@@ -128,8 +125,8 @@ FormGeradheit::FormGeradheit(QWidget* parent)
 
     tbr_->setEnabled(false);
     tbr_->setVisible(false);
-    rec().GerKopf.DistoPort.DistoON =
-        GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
+    app().records.GerKopf.DistoPort.DistoON =
+        GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
 }
 
 FormGeradheit::~FormGeradheit() = default;
@@ -144,16 +141,15 @@ void FormGeradheit::baueVerbindung()
     anz.diagnose = lblMSCommInput_;
     InstrumentVerbindung::Anschluss an;
     an.geraete = [] {
-        const MessKopf_G& k = rec().GerKopf;
+        const MessKopf_G& k = app().records.GerKopf;
         return InstrumentVerbindung::geraete(k.KameraPort, &k.DistoPort, k.DistoPort.DistoON != 0);
     };
-    an.filter = [] { return rec().GerKopf.KameraPort.Filter.voll(); };
-    an.befehlsFelder = InstrumentVerbindung::befehlsFelder(rec().GerKopf.KameraPort);
+    an.filter = [] { return app().records.GerKopf.KameraPort.Filter.voll(); };
     an.messungBeenden = [this] { messungBeenden(); };
-    an.distoAus = [] { rec().GerKopf.DistoPort.DistoON = 0; };
+    an.distoAus = [] { app().records.GerKopf.DistoPort.DistoON = 0; };
     an.zweiteZeile = [] {
         // Adaptive measuring: readings so far, time, and the Y error.
-        if (rec().GerKopf.AdaptParameter.AutoAdapt != -1)
+        if (app().records.GerKopf.AdaptParameter.AutoAdapt != -1)
             return QString();
         const double sekunden = app().AdaptZeit > 0 ? MonotonSekunden() - app().AdaptZeit : 0.0;
         return QStringLiteral("Nmess:   ") + Format(app().AdaptAnz, QStringLiteral("0")) + QStringLiteral("  ¦  MA-Zeit:   ")
@@ -299,10 +295,10 @@ void FormGeradheit::setCaptions()
     txtDistanz_->setEnabled(false);
     txtDistanz_->setVisible(false);
 
-    const bool adaptiv = rec().GerKopf.AdaptParameter.AutoAdapt == -1;
+    const bool adaptiv = app().records.GerKopf.AdaptParameter.AutoAdapt == -1;
     knopf(GTaste::XYMP1)->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
     knopf(GTaste::XYMPKMP)->setVisible(true);
-    const bool qvs = IstWahr(GetProfile(MessInfo, QStringLiteral("QVS_ON"), QStringLiteral("0")));
+    const bool qvs = IstWahr(GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("QVS_ON"), QStringLiteral("0")));
     knopf(GTaste::MultiSegm)->setVisible(qvs);
     knopf(GTaste::MultiSegm)->setEnabled(qvs);
 }
@@ -310,7 +306,7 @@ void FormGeradheit::setCaptions()
 void FormGeradheit::ersteEinrichtung()
 {
     meldungen().beep();
-    if (rec().GerKopf.DateiStand.DateiStatus != 0)
+    if (app().records.GerKopf.DateiStand.DateiStatus != 0)
         dateiUebernehmen();
     else
         neuesDokument();

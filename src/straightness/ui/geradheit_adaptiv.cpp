@@ -5,6 +5,7 @@
 // kind with offsets and the distance order are honoured alike.
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/app_state.h"
 #include "core/adapt_messung.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
@@ -13,7 +14,6 @@
 #include "core/ui/form_adapt_fehler.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
-#include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
@@ -25,8 +25,6 @@
 
 namespace lunqar::ui {
 
-using namespace geradheit;
-
 std::function<double()>& FormGeradheit::adaptUhr()
 {
     static std::function<double()> uhr;   // empty: the monotonic clock
@@ -35,7 +33,7 @@ std::function<double()>& FormGeradheit::adaptUhr()
 
 void FormGeradheit::adaptStarten()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     tmrPolling_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
@@ -100,7 +98,7 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
 {
     if (!pruefeIntensitaet(r))
         return true;
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     double x = (r.RohX - 250000.0) / 10000.0;
     double y = (r.RohY - 250000.0) / 10000.0;
     AchsenDrehen(k.KameraPort.Montage, x, y);
@@ -151,15 +149,15 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
 
 void FormGeradheit::adaptFehlerZeigen()
 {
-    AdaptParameter& ap = rec().GerKopf.AdaptParameter;
+    AdaptParameter& ap = app().records.GerKopf.AdaptParameter;
     FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), this);
     dlg.exec();
     if (!dlg.angenommen())
         return;
     // The longer time holds for the points measured after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
-    PutProfile(MessInfo, QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
 }
 
 } // namespace lunqar::ui

@@ -12,7 +12,6 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
-#include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,8 +23,6 @@
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 // ---------------------------------------------------------------------------
 // The tables
@@ -240,8 +237,8 @@ void FormGeradheit::taste(GTaste t)
     }
     if (z.ablauf == GAblauf::OhneNachlauf)
         return;
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 
@@ -295,9 +292,9 @@ void FormGeradheit::menueSchnell()
 
 void FormGeradheit::menueGitter()
 {
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
-    rec().GerKopf.AnzeigeSchalter_G.Gitter = menue(GMenue::Gitter)->isChecked() ? -1 : 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
+    app().records.GerKopf.AnzeigeSchalter_G.Gitter = menue(GMenue::Gitter)->isChecked() ? -1 : 0;
     aktualisieren(-1);
 }
 
@@ -330,7 +327,7 @@ void FormGeradheit::druckTaste(GTaste)
     // measurement never loaded or saved); the redraw after it does not mark
     // the measurement modified.
     if (const DruckDialog d = druckDialog(MessArt::Geradheit))
-        d(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+        d(this, app().records.GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
 }
 
 std::function<void(QWidget*)>& FormGeradheit::einstellungsDialog()
@@ -352,8 +349,8 @@ void FormGeradheit::menueEinrichten()
     bidiKnopfSetzen();
     montageUndFilterZeigen();
     positionsAnzeige();
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 
@@ -369,7 +366,7 @@ void FormGeradheit::mpSchrittTaste(GTaste t)
 
 void FormGeradheit::messartTaste(GTaste t)
 {
-    rec().GerKopf.Messart = t == GTaste::Roh ? GMessart::Roh : GMessart::Iso;
+    app().records.GerKopf.Messart = t == GTaste::Roh ? GMessart::Roh : GMessart::Iso;
     knopf(t)->setChecked(true);
     for (const GTaste n : {GTaste::Ref1, GTaste::Ref2, GTaste::Offset})
         knopf(n)->setVisible(false);
@@ -377,9 +374,9 @@ void FormGeradheit::messartTaste(GTaste t)
 
 void FormGeradheit::refTaste(GTaste)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     knopf(GTaste::Ref)->setChecked(true);
-    const QString m = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    const QString m = GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("1"));
     if (m == QLatin1String("0")) {
         k.Messart = GMessart::Ref1;
         knopf(GTaste::Ref1)->setVisible(true);
@@ -398,7 +395,7 @@ void FormGeradheit::refTaste(GTaste)
 
 void FormGeradheit::refPunktTaste(GTaste t)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     if (t == GTaste::Ref1) {
         if (k.MPBlock.AktMP < k.REF2)
             k.REF1 = k.MPBlock.AktMP;
@@ -414,10 +411,10 @@ void FormGeradheit::refPunktTaste(GTaste t)
 
 void FormGeradheit::offsetTaste(GTaste t)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     QAction* a = knopf(t);
     const int m = k.MPBlock.AktMP;
-    if (m == k.REF2 && m >= 1 && m <= MaxMPs && rec().GerX.Werte[m] != LeerWert && rec().GerY.Werte[m] != LeerWert) {
+    if (m == k.REF2 && m >= 1 && m <= MaxMPs && app().records.GerX.Werte[m] != LeerWert && app().records.GerY.Werte[m] != LeerWert) {
         k.OffsetMP = Integer(m);
         a->setChecked(true);
         statX_[10]->setText(QStringLiteral("X_Offs:  ????"));
@@ -456,7 +453,7 @@ void FormGeradheit::statistikTaste(GTaste t)
 void FormGeradheit::statistikSchalterTaste(GTaste t)
 {
     const bool an = knopf(t)->isChecked();
-    AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    AnzeigeSchalter_G& sch = app().records.GerKopf.AnzeigeSchalter_G;
     Integer& schalter = t == GTaste::StatX ? sch.x : t == GTaste::StatS ? sch.s : t == GTaste::StatR ? sch.R : sch.t;
     schalter = an ? -1 : 0;
     if (t == GTaste::StatT) {

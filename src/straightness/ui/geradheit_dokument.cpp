@@ -3,6 +3,7 @@
 // zoom, the statistics keys, the current MP and its position.
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -16,7 +17,6 @@
 #include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
 #include "core/ui/mehrpunkt_rahmen.h"
-#include "straightness/ui/geradheit_intern.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,13 +27,20 @@
 
 namespace lunqar::ui {
 
-using namespace geradheit;
+namespace {
+
+const QString Info = QStringLiteral("LunqarInfo");
+const QString MessInfo = QStringLiteral("MessInfo_G");
+const QString Toleranz = QStringLiteral("Toleranz_G");
+const QString DruckInfo = QStringLiteral("DruckInfo_G");
+
+} // namespace
 
 void FormGeradheit::neuesDokument()
 {
-    MessKopf_G& k = rec().GerKopf;
-    AchsDaten_G& x = rec().GerX;
-    AchsDaten_G& y = rec().GerY;
+    MessKopf_G& k = app().records.GerKopf;
+    AchsDaten_G& x = app().records.GerX;
+    AchsDaten_G& y = app().records.GerY;
     k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
     k.MessTexte.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
     k.FirmaPfad.Pfad = MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.G");
@@ -63,7 +70,7 @@ void FormGeradheit::neuesDokument()
         return std::isfinite(v) ? v : 0.0;
     };
     auto ganz = [&](const QString& s, const QString& key, const char* vorgabe) {
-        return Integer(std::clamp(rundeGerade(zahl(s, key, vorgabe)), -32768, 32767));
+        return Integer(std::clamp(RundeGerade(zahl(s, key, vorgabe)), -32768, 32767));
     };
     k.SFak = ganz(MessInfo, QStringLiteral("SFak"), "1");
     x.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("XGesamt"), "");
@@ -114,15 +121,15 @@ void FormGeradheit::neuesDokument()
 
 void FormGeradheit::dateiUebernehmen()
 {
-    DateiSatz_G& d = rec().GerDatei;
-    AchsDaten_G& x = rec().GerX;
-    AchsDaten_G& y = rec().GerY;
+    DateiSatz_G& d = app().records.GerDatei;
+    AchsDaten_G& x = app().records.GerX;
+    AchsDaten_G& y = app().records.GerY;
     d.X.nach(x);
     x.Bereich.LetzterBereich = 0;
     d.Y.nach(y);
     y.Bereich.LetzterBereich = 0;
-    rec().GerKopf = d.MessKopf_G;
-    rec().GerKopf.DateiStand.DateiStatus = 1;
+    app().records.GerKopf = d.MessKopf_G;
+    app().records.GerKopf.DateiStand.DateiStatus = 1;
     // Offsets and distance readings of the measurement shown before belong to
     // it, not to the file: they would feed the order check, the positions and
     // the offset correction of this one.
@@ -133,9 +140,9 @@ void FormGeradheit::dateiUebernehmen()
 
 void FormGeradheit::montageUndFilterZeigen()
 {
-    const int montage = rundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
+    const int montage = RundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
     imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
 }
 
 void FormGeradheit::bidiKnopfSetzen()
@@ -147,17 +154,17 @@ void FormGeradheit::bidiKnopfSetzen()
 
 void FormGeradheit::einstellungenUebernehmen()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     anzeigeBereit_ = false;
     k.KameraPort.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort.PortNr = Integer(std::clamp(rundeGerade(Val(GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1")))), -32768, 32767));
-    k.KameraPort.BaudRate = BaudText(rundeGerade(Val(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2")))));
+    k.KameraPort.PortNr = Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1")))), -32768, 32767));
+    k.KameraPort.BaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2")))));
     app().LaserLeistung = instrumente().LevelKanal.Param2;
     if (k.DistoPort.DistoON != 0) {
         k.DistoPort.DistoPortNr =
-            Integer(std::clamp(rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1")))), -32768, 32767));
-        k.DistoPort.DistoBaudRate = BaudText(rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
-        distoIntervall_ = std::max(1, rundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10")))));
+            Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1")))), -32768, 32767));
+        k.DistoPort.DistoBaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
+        distoIntervall_ = std::max(1, RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10")))));
     }
     montageUndFilterZeigen();
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
@@ -166,7 +173,7 @@ void FormGeradheit::einstellungenUebernehmen()
     // switched before the statistics keys make the display ready, so taking
     // a file over does not mark it modified.
     for (const bool x : {true, false})
-        if (NumZoomAn((x ? rec().GerX : rec().GerY).Bereich, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
+        if (NumZoomAn((x ? app().records.GerX : app().records.GerY).Bereich, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
             numZoomUmschalten(x);
     statistikSchalterSetzen();
     anzeigeBereit_ = false;
@@ -191,8 +198,8 @@ void FormGeradheit::einstellungenUebernehmen()
     bidiKnopfSetzen();
     setAktuellerMP(0);
     setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     anzeigeBereit_ = true;
     aktualisieren(0);
     verbindung_->kameraSchliessen();
@@ -204,7 +211,7 @@ void FormGeradheit::aktualisieren(int flag)
 {
     if (!anzeigeBereit_)
         return;
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     if (flag == -1)
         k.DateiStand.Geaendert = -1;
     // The MP number of the value panels and of the big zoom labels.
@@ -223,8 +230,8 @@ void FormGeradheit::achseZeichnen(bool istX)
 {
     QWidget* f = istX ? diagX_ : diagY_;
     GDiagramm& maler = istX ? malerX_ : malerY_;
-    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
-    const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), rec().GerKopf, achse, app().MassArt);
+    AchsDaten_G& achse = istX ? app().records.GerX : app().records.GerY;
+    const GDiagrammWerte& w = maler.zeichne(f->size(), f->font(), app().records.GerKopf, achse, app().MassArt);
     (istX ? panelsX_ : panelsY_).uebernehmen(w.panels);
     // The two tolerance labels and the range label are narrow: their type
     // shrinks until the caption fits, so it is read whole. The range label
@@ -274,8 +281,8 @@ void FormGeradheit::baueDiagrammTeile()
     // Wide enough for all five keys: none behind an overflow arrow.
     platz(leisteX_, 850, 2800, 2700, 450);
     platz(leisteY_, 850, 2800, 2700, 450);
-    leisteX_->verbinden(&rec().GerX.Bereich, [this] { aktualisieren(-1); });
-    leisteY_->verbinden(&rec().GerY.Bereich, [this] { aktualisieren(-1); });
+    leisteX_->verbinden(&app().records.GerX.Bereich, [this] { aktualisieren(-1); });
+    leisteY_->verbinden(&app().records.GerY.Bereich, [this] { aktualisieren(-1); });
     for (const bool x : {true, false}) {
         GPanelSatz& satz = x ? panelsX_ : panelsY_;
         const auto& stat = x ? statX_ : statY_;
@@ -310,7 +317,7 @@ void FormGeradheit::numZoomUmschalten(bool istX)
     QAction* m = menue(istX ? GMenue::XNumZoom : GMenue::YNumZoom);
     m->setChecked(!m->isChecked());
     const bool an = m->isChecked();
-    AchsDaten_G& achse = istX ? rec().GerX : rec().GerY;
+    AchsDaten_G& achse = istX ? app().records.GerX : app().records.GerY;
     (istX ? achse.Bereich.NumZoomX : achse.Bereich.NumZoomY) = an ? -1 : 0;
     achse.Bereich.LetzterBereich = 0;
     NumZoomPanel* zoom = istX ? zoomX_ : zoomY_;
@@ -340,7 +347,7 @@ void FormGeradheit::zeigeToleranz()
 {
     for (const bool x : {true, false}) {
         QString gesamt, proLaenge;
-        g_ToleranzTexte((x ? rec().GerX : rec().GerY).StatBlock_G, app().MassArt, gesamt, proLaenge);
+        g_ToleranzTexte((x ? app().records.GerX : app().records.GerY).StatBlock_G, app().MassArt, gesamt, proLaenge);
         (x ? statX_ : statY_)[4]->setText(gesamt);
         (x ? statX_ : statY_)[5]->setText(proLaenge);
     }
@@ -348,7 +355,7 @@ void FormGeradheit::zeigeToleranz()
 
 void FormGeradheit::statistikSchalterSetzen()
 {
-    const AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    const AnzeigeSchalter_G& sch = app().records.GerKopf.AnzeigeSchalter_G;
     const std::pair<GTaste, Integer> tasten[] = {
         {GTaste::StatX, sch.x}, {GTaste::StatS, sch.s}, {GTaste::StatR, sch.R}, {GTaste::StatT, sch.t}};
     for (const auto& [t, wert] : tasten) {
@@ -372,8 +379,8 @@ void FormGeradheit::zMausDruecken(double x)
     // The open multi-point frame's centre belongs to the MP of its caption.
     if (mehrpunktAktiv_)
         return;
-    MessKopf_G& k = rec().GerKopf;
-    const ZMausDruck d = ZMausDruecken(rec().ZMaus_G, k.MPBlock, zMausEditieren(), x);
+    MessKopf_G& k = app().records.GerKopf;
+    const ZMausDruck d = ZMausDruecken(app().records.ZMaus_G, k.MPBlock, zMausEditieren(), x);
     if (d.waehle > 0 && d.waehle != k.MPBlock.AktMP)
         setAktuellerMP(d.waehle - k.MPBlock.AktMP);
     if (d.gehalten)
@@ -382,15 +389,15 @@ void FormGeradheit::zMausDruecken(double x)
 
 void FormGeradheit::zMausZiehen(int knoepfe, double x)
 {
-    if (!zMausEditieren() || knoepfe != 1 || rec().ZMaus_G.Aktiv != -1)
+    if (!zMausEditieren() || knoepfe != 1 || app().records.ZMaus_G.Aktiv != -1)
         return;
     diagX_->setCursor(Qt::SizeHorCursor);
     diagY_->setCursor(Qt::SizeHorCursor);
-    if (!ZMausZiehen(rec().ZMaus_G, rec().GerKopf.MPBlock, true, knoepfe, static_cast<float>(x)))
+    if (!ZMausZiehen(app().records.ZMaus_G, app().records.GerKopf.MPBlock, true, knoepfe, static_cast<float>(x)))
         return;
     positionsAnzeige();
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(-1);
 }
 
@@ -400,23 +407,23 @@ void FormGeradheit::zMausLoslassen()
         return;
     diagX_->setCursor(Qt::SizeAllCursor);
     diagY_->setCursor(Qt::SizeAllCursor);
-    if (!ZMausLoslassen(rec().ZMaus_G, true))
+    if (!ZMausLoslassen(app().records.ZMaus_G, true))
         return;
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     setAktuellerMP(0);
     meldungen().beep();
 }
 
 void FormGeradheit::zMausTaste(int tastenCode)
 {
-    if (!zMausEditieren() || rec().ZMaus_G.Aktiv != -1)
+    if (!zMausEditieren() || app().records.ZMaus_G.Aktiv != -1)
         return;
-    if (!ZMausTaste(rec().ZMaus_G, rec().GerKopf.MPBlock, true, tastenCode))
+    if (!ZMausTaste(app().records.ZMaus_G, app().records.GerKopf.MPBlock, true, tastenCode))
         return;
     positionsAnzeige();
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(-1);
 }
 
@@ -433,9 +440,9 @@ void FormGeradheit::setAktuellerMP(int schritt)
 
 void FormGeradheit::positionsAnzeige()
 {
-    const MPBlock& mp = rec().GerKopf.MPBlock;
+    const MPBlock& mp = app().records.GerKopf.MPBlock;
     const bool zoll = app().MassArt == 1;
-    const double z = g_MPPosition(rec().GerKopf, mp.AktMP);
+    const double z = g_MPPosition(app().records.GerKopf, mp.AktMP);
     const QString fmt = zoll ? QStringLiteral("0.0") : QStringLiteral("0");
     const QString einheit = zoll ? QStringLiteral(" in") : QStringLiteral(" mm");
     const double f = zoll ? 25.4 : 1.0;
@@ -443,7 +450,7 @@ void FormGeradheit::positionsAnzeige()
     txtDistanz_->setText(pos);
     lblDistanzAct_->setText(pos);
     lblDistanzMax_->setText(Format(mp.Distanz / f, fmt) + einheit);
-    if (mp.ZOffset != LeerWert && rec().GerKopf.DistoPort.DistoON != 0) {
+    if (mp.ZOffset != LeerWert && app().records.GerKopf.DistoPort.DistoON != 0) {
         lblZOffset_->setVisible(true);
         lblZOffset_->setText(Format(mp.ZOffset / f, fmt) + einheit);
     }
@@ -453,7 +460,7 @@ void FormGeradheit::positionEingegeben()
 {
     if (!knopf(GTaste::ZMMod)->isChecked())
         return;
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     // The entry check of every typed length: a text that is no number is
     // refused with its message and the position stays as it was.
     const bool zoll = app().MassArt == 1;
@@ -472,8 +479,8 @@ void FormGeradheit::positionEingegeben()
         d *= 25.4;
     g_PositionEingeben(k, d);
     positionsAnzeige();
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(-1);
     txtDistanz_->setEnabled(false);
     txtDistanz_->setEnabled(true);

@@ -6,12 +6,12 @@
 // gives it back what it held when the frame opened.
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "core/utilities.h"
-#include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
@@ -23,8 +23,6 @@
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 namespace {
 
@@ -75,12 +73,12 @@ void FormGeradheit::mehrpunktTaste(GTaste)
 
 void FormGeradheit::mehrpunktStart()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     const int a = std::clamp<int>(k.MPBlock.AktMP, 1, MaxMPs);
     mpmAlt_.mp = a;
-    mpmAlt_.x = rec().GerX.Werte[std::size_t(a)];
-    mpmAlt_.y = rec().GerY.Werte[std::size_t(a)];
-    mpmAlt_.disto = rec().GerDisto[std::size_t(a)];
+    mpmAlt_.x = app().records.GerX.Werte[std::size_t(a)];
+    mpmAlt_.y = app().records.GerY.Werte[std::size_t(a)];
+    mpmAlt_.disto = app().records.GerDisto[std::size_t(a)];
     mpmAngefordert_ = false;
     mpmMitte_ = {};
 
@@ -89,9 +87,9 @@ void FormGeradheit::mehrpunktStart()
     tbr_->setVisible(false);
     for (GMenue m : {GMenue::Datei, GMenue::Extras, GMenue::Panel})
         menue(m)->setEnabled(false);
-    if (rec().GerX.Bereich.NumZoomX == -1)
+    if (app().records.GerX.Bereich.NumZoomX == -1)
         numZoomUmschalten(true);
-    if (rec().GerY.Bereich.NumZoomY == -1)
+    if (app().records.GerY.Bereich.NumZoomY == -1)
         numZoomUmschalten(false);
     mpm_->oeffnen(a);
 }
@@ -111,7 +109,7 @@ void FormGeradheit::mehrpunktKlick(int index)
     case 0:
         if (mpm_->kern().voll())
             mehrpunktMitte();
-        else if (rec().GerKopf.AdaptParameter.AutoAdapt == -1)
+        else if (app().records.GerKopf.AdaptParameter.AutoAdapt == -1)
             // The next poll starts an adaptive point; its mean comes back
             // through mehrpunktNaechster.
             mpmAngefordert_ = true;
@@ -132,7 +130,7 @@ void FormGeradheit::mehrpunktKlick(int index)
 void FormGeradheit::mehrpunktPunktMessen()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rec().GerKopf.KameraPort.Filter = app().AktFilter;
+    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     bool ok = false;
     {
@@ -202,7 +200,7 @@ void FormGeradheit::mehrpunktMitte()
         mehrpunktSchliessen();
         return;
     }
-    if (rec().GerKopf.DistoPort.DistoON != 0) {
+    if (app().records.GerKopf.DistoPort.DistoON != 0) {
         bool ok = false;
         {
             const auto t = transaktion();
@@ -265,9 +263,9 @@ void FormGeradheit::mehrpunktAbbrechen()
     mehrpunktAktiv_ = false;
     // The MP gets back what it held when the frame opened.
     const auto a = std::size_t(mpmAlt_.mp);
-    rec().GerX.Werte[a] = mpmAlt_.x;
-    rec().GerY.Werte[a] = mpmAlt_.y;
-    rec().GerDisto[a] = mpmAlt_.disto;
+    app().records.GerX.Werte[a] = mpmAlt_.x;
+    app().records.GerY.Werte[a] = mpmAlt_.y;
+    app().records.GerDisto[a] = mpmAlt_.disto;
     // An adaptive point under way ends here, unstored.
     if (!adaptProgress_->isHidden())
         messungBeenden();

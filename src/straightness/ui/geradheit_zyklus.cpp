@@ -5,6 +5,7 @@
 // InstrumentVerbindung.
 #include "straightness/ui/form_geradheit.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -15,7 +16,6 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
-#include "straightness/ui/geradheit_intern.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
@@ -27,8 +27,6 @@
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 quint32 FormGeradheit::ledFarbe() const
 {
@@ -66,7 +64,7 @@ void FormGeradheit::pollingTick()
     if (mehrpunktPollFiltern())
         return;
     if ((tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
-        && rec().GerKopf.AdaptParameter.AutoAdapt == -1)
+        && app().records.GerKopf.AdaptParameter.AutoAdapt == -1)
         adaptStarten();
     else if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
         einzelMessung();
@@ -78,7 +76,7 @@ void FormGeradheit::pollingTick()
 
 void FormGeradheit::einzelMessung()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     tmrPolling_->stop();
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -131,7 +129,7 @@ void FormGeradheit::praezisionStarten()
     tmrKeyPressed_->setInterval(1400);
     setWertFarbe(0xFFFFFF);
     if (menue(GMenue::ZQKOnline)->isEnabled())
-        textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+        textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
     distoZaehler_ = distoIntervall_;
     tmrPolling_->stop();
     tmrJ_->start();
@@ -145,7 +143,7 @@ void FormGeradheit::schnellStarten()
     tastenstatus_ = Anfrage::Keine;
     tmrKeyPressed_->setInterval(1400);
     tmrJ_->setInterval(15);
-    rec().GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    app().records.GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
     distoZaehler_ = distoIntervall_;
     tmrPolling_->stop();
     tmrJ_->start();
@@ -160,7 +158,7 @@ void FormGeradheit::justageTick()
         return;
     EreignisseOhneEingaben();   // a click waits for the end of the tick
     const auto t = transaktion();
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     if (k.DistoPort.DistoON != 0 && distoZaehler_ >= distoIntervall_) {
         distoZaehler_ = 0;
         if (!verbindung_->distanzLesen()) {
@@ -211,7 +209,7 @@ void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
     if (!mpSpeichern(r))
         return;
     distanzSichern();
-    const int mp = rec().GerKopf.MPBlock.AktMP;
+    const int mp = app().records.GerKopf.MPBlock.AktMP;
     const auto t = transaktion();   // the pause belongs to the measurement
     Warten(pausen().nachMP, true);
     for (int i = 0; i < 3; ++i)
@@ -222,7 +220,7 @@ void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
 
 bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     const int a = k.MPBlock.AktMP;
     const GSpeicherErgebnis e = g_MPSpeichern(gerArbeit(), r.RohX, r.RohY, instrumente().DistoKanal.Wert3, offsetAktiv_);
     if (e.ordnungsFehler) {
@@ -238,8 +236,8 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
             const QString fmt = ZahlFormat(k.NKStellen);
             statX_[10]->setVisible(true);
             statY_[10]->setVisible(true);
-            statX_[10]->setText(QStringLiteral("X_Offs: ") + Format(rec().GerX.Offset, fmt));
-            statY_[10]->setText(QStringLiteral("Y_Offs: ") + Format(rec().GerY.Offset, fmt));
+            statX_[10]->setText(QStringLiteral("X_Offs: ") + Format(app().records.GerX.Offset, fmt));
+            statY_[10]->setText(QStringLiteral("Y_Offs: ") + Format(app().records.GerY.Offset, fmt));
         }
         if (e.zurueckAufRef2) {
             setAktuellerMP(-1);
@@ -273,16 +271,16 @@ void FormGeradheit::distanzOrdnungMelden(int a)
 
 void FormGeradheit::distanzSichern()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     if (k.DistoPort.DistoON == 0)
         return;
-    g_PosAusDistanz(k, rec().GerDisto);
+    g_PosAusDistanz(k, app().records.GerDisto);
     if (k.MPBlock.AktMP == k.MPBlock.AnzMPs) {
         k.MPBlock.Distanz = k.MPBlock.Z[std::clamp<int>(k.MPBlock.AnzMPs, 1, MaxMPs)];
-        PutProfile(MessInfo, QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
+        PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
     }
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 
@@ -299,7 +297,7 @@ void FormGeradheit::messungBeenden()
         knopf(t)->setEnabled(true);
     tmrKeyPressed_->setInterval(1400);
     tastenstatus_ = Anfrage::Keine;
-    rec().GerKopf.KameraPort.Filter = app().AktFilter;
+    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
     adaptProgress_->setVisible(false);
     tmrJ_->stop();
     tmrMj_->stop();
@@ -316,7 +314,7 @@ void FormGeradheit::setWertFarbe(quint32 f)
 
 void FormGeradheit::wertPanelsLeer()
 {
-    const QString leer = LeerFormat(rec().GerKopf.NKStellen) + QStringLiteral(" ");
+    const QString leer = LeerFormat(app().records.GerKopf.NKStellen) + QStringLiteral(" ");
     wertX_->setText(leer);
     wertY_->setText(leer);
 }
@@ -363,7 +361,7 @@ void FormGeradheit::tasteLeitung()
 
 bool FormGeradheit::schliessenBestaetigt()
 {
-    if (rec().GerKopf.DateiStand.Geaendert != -1)
+    if (app().records.GerKopf.DateiStand.Geaendert != -1)
         return true;
     const int knopf = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel,
                                          QStringLiteral("LUNQAR-") + DicText(5500));
