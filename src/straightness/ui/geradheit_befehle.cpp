@@ -12,6 +12,11 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_mehrpunkt.h"
+#include "straightness/ui/geradheit_positionen.h"
+#include "straightness/ui/geradheit_zyklus.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -226,7 +231,7 @@ void FormGeradheit::menueAusfuehren(GMenue m)
 void FormGeradheit::taste(GTaste t)
 {
     const GKnopfZeile& z = knopfZeile(t);
-    if (mehrpunktSperrt(t))
+    if (mehrpunkt_->sperrt(t))
         return;
     anzeigeBereit_ = true;
     if (z.handler) {
@@ -348,7 +353,7 @@ void FormGeradheit::menueEinrichten()
     // grow, and nothing marks the measurement modified.
     bidiKnopfSetzen();
     montageUndFilterZeigen();
-    positionsAnzeige();
+    positionen_->anzeigen();
     app().records.GerX.Bereich.LetzterBereich = 0;
     app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
@@ -411,35 +416,12 @@ void FormGeradheit::refPunktTaste(GTaste t)
 
 void FormGeradheit::offsetTaste(GTaste t)
 {
-    MessKopf_G& k = app().records.GerKopf;
-    QAction* a = knopf(t);
-    const int m = k.MPBlock.AktMP;
-    if (m == k.REF2 && m >= 1 && m <= MaxMPs && app().records.GerX.Werte[m] != LeerWert && app().records.GerY.Werte[m] != LeerWert) {
-        k.OffsetMP = Integer(m);
-        a->setChecked(true);
-        statX_[10]->setText(QStringLiteral("X_Offs:  ????"));
-        statY_[10]->setText(QStringLiteral("Y_Offs:  ????"));
-        offsetAktiv_ = -1;
-        tastenstatus_ = Anfrage::Einzel;
-        tmrKeyPressed_->stop();   // the request stays until the next polling tick
-    } else {
-        a->setChecked(false);
-        meldungen().beep();
-    }
+    knopf(t)->setChecked(zyklus_->offsetStarten());
 }
 
 void FormGeradheit::zMausModusTaste(GTaste t)
 {
-    const bool an = knopf(t)->isChecked();
-    diagX_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-    diagY_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-    hintergrund(txtDistanz_, an ? 0xFFFFFF : 0xF0F0F0);
-    txtDistanz_->setEnabled(an);
-    txtDistanz_->setVisible(an);
-    if (an)
-        txtDistanz_->setToolTip(DicText(3092));
-    lblDistanzAct_->setEnabled(!an);
-    lblDistanzAct_->setVisible(!an);
+    positionen_->modus(knopf(t)->isChecked());
 }
 
 void FormGeradheit::statistikTaste(GTaste t)
@@ -456,17 +438,7 @@ void FormGeradheit::statistikSchalterTaste(GTaste t)
     AnzeigeSchalter_G& sch = app().records.GerKopf.AnzeigeSchalter_G;
     Integer& schalter = t == GTaste::StatX ? sch.x : t == GTaste::StatS ? sch.s : t == GTaste::StatR ? sch.R : sch.t;
     schalter = an ? -1 : 0;
-    if (t == GTaste::StatT) {
-        zeigeToleranz();
-        for (int i = 3; i <= 8; ++i) {
-            statX_[size_t(i)]->setVisible(an);
-            statY_[size_t(i)]->setVisible(an);
-        }
-    } else {
-        const int i = t == GTaste::StatX ? 0 : t == GTaste::StatS ? 1 : 2;
-        statX_[size_t(i)]->setVisible(an);
-        statY_[size_t(i)]->setVisible(an);
-    }
+    anzeige_->statistikPanels(t == GTaste::StatX ? 0 : t == GTaste::StatS ? 1 : t == GTaste::StatR ? 2 : 3, an);
 }
 
 void FormGeradheit::zoomTaste(GTaste t)
@@ -476,13 +448,7 @@ void FormGeradheit::zoomTaste(GTaste t)
 
 void FormGeradheit::bereichsLeistenTaste(GTaste t)
 {
-    const bool an = knopf(t)->isChecked();
-    leisteX_->setVisible(an);
-    leisteY_->setVisible(an);
-    if (an) {
-        leisteX_->modusZeigen();
-        leisteY_->modusZeigen();
-    }
+    anzeige_->bereichsLeisten(knopf(t)->isChecked());
 }
 
 void FormGeradheit::messRichtungTaste(GTaste)
@@ -492,19 +458,21 @@ void FormGeradheit::messRichtungTaste(GTaste)
 
 void FormGeradheit::anfrageTaste(GTaste t)
 {
-    // The key only leaves the request; the next polling tick carries it out,
-    // unless the latch drops it first.
-    if (t == GTaste::XYMP1) {
-        tastenstatus_ = Anfrage::Einzel;
-        tmrKeyPressed_->start();
-    } else if (t == GTaste::XYMPN) {
-        tastenstatus_ = Anfrage::Praezision;
-        tmrKeyPressed_->start();
-    } else {
-        tastenstatus_ = Anfrage::Schnell;
-        tmrKeyPressed_->stop();
-        tmrKeyPressed_->start();
-    }
+    zyklus_->anfrageTaste(t);
+}
+
+void FormGeradheit::mehrpunktTaste(GTaste)
+{
+    mehrpunkt_->taste();
+}
+
+void FormGeradheit::multiSegmTaste(GTaste)
+{
+    // A new measurement for the segments; a modified one is not lost unasked.
+    if (qvs_->aktiv() || !datei_->weiterNachFrage())
+        return;
+    neuesDokument();
+    qvs_->starten();
 }
 
 } // namespace lunqar::ui

@@ -20,6 +20,9 @@
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/g_datei_oeffnen.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_positionen.h"
+#include "straightness/ui/geradheit_zyklus.h"
 #include "straightness/ui/qvs_gitter.h"
 #include "straightness/ui/qvs_liste.h"
 
@@ -105,7 +108,7 @@ QvsModus::~QvsModus() = default;
 
 void QvsModus::baueRahmen()
 {
-    frm_ = new QGroupBox(QStringLiteral("Multi-Segment-Messung"), f_.diagY_);
+    frm_ = new QGroupBox(QStringLiteral("Multi-Segment-Messung"), f_.diagrammFlaeche(false));
     frm_->setObjectName(QStringLiteral("FRM_QVS"));
     frm_->setAutoFillBackground(true);
     QPalette pal = frm_->palette();
@@ -171,7 +174,7 @@ void QvsModus::baueRahmen()
     connect(liste_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* it) { listeDoppelklick(liste_->row(it)); });
 
-    gitter_ = new QvsGitterRahmen(f_.diagX_);
+    gitter_ = new QvsGitterRahmen(f_.diagrammFlaeche(true));
     platz(gitter_, 700, 495, 25000, 3000);
     schriftSetzen(gitter_, 9);
     gitter_->setVisible(false);
@@ -307,7 +310,7 @@ void QvsModus::beenden(bool mitLinie)
     fortschritt_.loeschen();
     gitter_->setFortschritt(nullptr);
     // The status bar showed the segment's point; the line's comes back.
-    f_.positionsAnzeige();
+    f_.positionen().anzeigen();
     if (!mitLinie)
         return;
     // The joined line is saved under the base name: the path is set first,
@@ -326,7 +329,7 @@ void QvsModus::beenden(bool mitLinie)
         ok = f_.dateiBefehle().Speichern_G();
     }
     k.DateiStand.Geaendert = ok ? 0 : -1;
-    f_.positionsAnzeige();
+    f_.positionen().anzeigen();
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +348,7 @@ void QvsModus::messend(bool an)
 void QvsModus::mpUebernehmen(EmpfaengerAntwort& r)
 {
     if (f_.pruefeIntensitaet(r)) {
-        f_.setWertFarbe(0xFFFFFF);
+        f_.anzeige().setWertFarbe(0xFFFFFF);
         if (mpSpeichern(r)) {
             distanzSichern();
             Warten(FormGeradheit::pausen().nachMP, true);
@@ -375,7 +378,7 @@ bool QvsModus::mpSpeichern(EmpfaengerAntwort& r)
         d_.SegDisto[k] = instrumente().DistoKanal.Wert3;
         if (!g_DistanzOrdnungOk(d_.SegDisto, k, n)) {
             d_.SegX.Werte[k] = d_.SegY.Werte[k] = d_.SegDisto[k] = LeerWert;
-            f_.distanzOrdnungMelden(k);
+            f_.zyklus().distanzOrdnungMelden(k);
             return false;
         }
     }
@@ -387,10 +390,7 @@ bool QvsModus::mpSpeichern(EmpfaengerAntwort& r)
     // A saved segment measured again no longer matches its file.
     gespeichert_ = false;
     f_.pruefeIntensitaet(r);
-    hintergrund(f_.txtDistanz_, 0xF0F0F0);
-    hintergrund(f_.lblDistanzAct_, 0xF0F0F0);
-    hintergrund(f_.lblZOffset_, 0x0000FF);
-    vordergrund(f_.lblZOffset_, 0xFFFF00);
+    f_.positionen().gespeichert();
     if (g_QVSSegmentVollstaendig(d_)) {
         knopf(QvsTaste::Speichern)->setEnabled(true);
         imgQvs2_->setEnabled(true);
@@ -439,9 +439,7 @@ void QvsModus::positionZeigen()
     const double f = zoll ? 25.4 : 1.0;
     const QString fmt = zoll ? QStringLiteral("0.0") : QStringLiteral("0");
     const QString pos = Format(seg.Z[std::clamp<int>(seg.AktMP, 0, MaxMPs)] / f, fmt);
-    f_.txtDistanz_->setText(pos);
-    f_.lblDistanzAct_->setText(pos);
-    f_.lblDistanzMax_->setText(Format(seg.Distanz / f, fmt) + (zoll ? QStringLiteral(" in") : QStringLiteral(" mm")));
+    f_.positionen().texteSetzen(pos, Format(seg.Distanz / f, fmt) + (zoll ? QStringLiteral(" in") : QStringLiteral(" mm")));
 }
 
 void QvsModus::segmentListe()
@@ -653,24 +651,6 @@ void QvsModus::laden()
         }
     }
     segmentListe();
-}
-
-} // namespace lunqar::ui
-
-namespace lunqar::ui {
-
-bool FormGeradheit::qvsAktiv() const
-{
-    return qvs_ && qvs_->aktiv();
-}
-
-void FormGeradheit::multiSegmTaste(GTaste)
-{
-    // A new measurement for the segments; a modified one is not lost unasked.
-    if (qvs_->aktiv() || !datei_->weiterNachFrage())
-        return;
-    neuesDokument();
-    qvs_->starten();
 }
 
 } // namespace lunqar::ui
