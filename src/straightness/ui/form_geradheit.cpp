@@ -220,10 +220,14 @@ void FormGeradheit::setCaptions()
 void FormGeradheit::ersteEinrichtung()
 {
     meldungen().beep();
-    if (rec().GerKopf.DateiStand.DateiStatus != 0)
+    if (rec().GerKopf.DateiStand.DateiStatus != 0) {
         dateiUebernehmen();
-    else
+    } else {
+        // A new window's measurement has no readings yet: a mark left in the
+        // shared header by a window closed without saving is not its own.
+        rec().GerKopf.DateiStand.Geaendert = 0;
         neuesDokument();
+    }
     QApplication::restoreOverrideCursor();
     panelForm_->setVisible(true);
     tbr_->setEnabled(true);
