@@ -258,6 +258,13 @@ QString GradMinSekText(double grad, int nkStellen)
     return Format(s * sek, fmt) + q;
 }
 
+int RundeGerade(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
 double Val(const QString& text)
 {
     // Blanks, tabs and line feeds are skipped wherever they stand.

@@ -52,6 +52,9 @@ QString GradMinSekText(double grad, int nkStellen);
 double Val(const QString& text);
 // Val after the first "," has become ".".
 double StrToDbl(const QString& text);
+// A number read from a setting as a whole number: rounded half to even, held
+// to the range of int; not a number gives 0.
+int RundeGerade(double v);
 // Strict reading for the entry checks: after the first "," has become ".",
 // the whole text (blanks aside) must be a number; otherwise false.
 bool StrToDblStreng(const QString& text, double& wert);

@@ -3,7 +3,7 @@
 // (straightness, parallelism and squareness, position, live display,
 // environment analysis, remote control, and the settings), the simulator on
 // pseudo-terminals behind it: the fixture of the window-row tests.
-#include "../straightness/fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "common/test_support.h"
 #include "core/app_state.h"

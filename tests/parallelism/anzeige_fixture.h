@@ -1,7 +1,7 @@
 #pragma once
 // The parallelism window showing files: the test set-up, shared by its tests
 // and by the pictures of the documentation (tests/screenshots).
-#include "../straightness/fenster_sim.h"
+#include "common/fenster_sim.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"

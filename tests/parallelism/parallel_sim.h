@@ -3,7 +3,7 @@
 // simulator fixture and the window opened from the main window; for the
 // measuring tests also short pauses, single readings with filter "0" and no
 // mounting in both kinds.
-#include "../straightness/fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "common/test_support.h"
 #include "core/app_state.h"

@@ -10,7 +10,7 @@
 //
 //   LUNQAR_SCREENSHOT_DIR=<folder> lunqar_screenshots [--gtest_filter=...]
 #include "bildordner.h"
-#include "straightness/fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/ui/icons.h"

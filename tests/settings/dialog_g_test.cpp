@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -253,7 +254,14 @@ TEST_F(GDialog, SegmentZahlAufGruenUndRotLesbar)
     FormOptionsG d;
     zeigen(d);
     ASSERT_FALSE(d.segmentZahlRot());
-    // The points per segment: a result, dark on its green or red.
+    // The points per segment: a result, dark on its green or red, in the
+    // type of the boxes beside it before and after every computation.
+    auto gleicheSchrift = [&d] {
+        const QFontInfo a(d.feld(MPSegment)->font());
+        const QFontInfo b(d.feld(AnzSegment)->font());
+        return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.bold() == b.bold();
+    };
+    EXPECT_TRUE(gleicheSchrift());
     EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "green";
     tippen(d.feld(AnzMPs), "21");
     tippen(d.feld(AnzSegment), "3");
@@ -261,6 +269,7 @@ TEST_F(GDialog, SegmentZahlAufGruenUndRotLesbar)
     QApplication::processEvents();
     ASSERT_TRUE(d.segmentZahlRot());
     EXPECT_LT(dunkelsterGrauwert(d.feld(MPSegment)), 80) << "red";
+    EXPECT_TRUE(gleicheSchrift());
 }
 
 TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)

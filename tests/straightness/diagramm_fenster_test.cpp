@@ -4,7 +4,7 @@
 // question before closing and reopening from the main window. The window runs
 // in simulation (no receiver on its port).
 // (The pictures of the window for the documentation: tests/screenshots.)
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"

@@ -2,7 +2,7 @@
 // point is stored at the first reading whose mean is accurate enough, as
 // recomputed here from the raw replies the simulator printed; the
 // adaptation-error dialog when time runs out.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/profile.h"

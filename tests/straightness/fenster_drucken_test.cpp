@@ -1,7 +1,7 @@
 // The straightness window's print command and key: the print dialog on the
 // window's measurement, a PDF (LUNQAR_PRINT_PDF) with the measurement's own
 // file name, the window redrawn without marking the measurement modified.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/leerwert.h"

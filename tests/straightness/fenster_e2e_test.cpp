@@ -1,7 +1,7 @@
 // The straightness window end to end: opened from the main window (F2),
 // measuring against the simulator on pseudo-terminals through the real serial
 // layer, the instrument taken away and back, simulation, closing in two steps.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -10,6 +10,7 @@
 #include "core/ui/main_window.h"
 #include "instruments/kanaele.h"
 #include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -270,6 +271,48 @@ TEST_F(GeradheitFenster, GeaenderteMessungFragtVorDemSchliessen)
     f->close();
     ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
     ASSERT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
+}
+
+TEST_F(GeradheitFenster, NeuesFensterOhneMesswerteIstUnveraendert)
+{
+    // A window closed with its changes declined leaves its mark in the
+    // shared header; the next window starts a new measurement without
+    // readings, which nothing has changed: neither closing it nor the
+    // multi-segment key asks about saving.
+    setzen("MessInfo_G", "QVS_ON", "-1");
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    ASSERT_EQ(rec().GerKopf.DateiStand.Geaendert, -1);
+    m_msgs.script.antworten = {MsgAntwort::No};
+    f->close();
+    ASSERT_TRUE(warten([&] { return f.isNull() || FormGeradheit::offen() == nullptr; }));
+    ASSERT_EQ(texte(), QStringList{DicText(6009)});
+    m_msgs.script.boxes.clear();
+
+    f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, 0);
+    EXPECT_EQ(rec().GerX.Werte[1], L);
+    EXPECT_TRUE(f->knopf("MULTI_SEGM")->isVisible());
+    // The multi-segment key starts its measurement without asking (the
+    // settings of the test's line do not fit it: its box only).
+    f->knopf("MULTI_SEGM")->trigger();
+    ASSERT_TRUE(warten([&] { return !m_msgs.script.boxes.empty(); }));
+    EXPECT_FALSE(texte().contains(DicText(6009))) << texte().join('|').toStdString();
+    m_msgs.script.boxes.clear();
+    if (f->qvsAktiv()) {
+        m_msgs.script.antworten = {MsgAntwort::No};
+        f->qvs().knopf(ui::QvsTaste::End)->trigger();
+        m_msgs.script.boxes.clear();
+    }
+    QSignalSpy zu(f, &FormGeradheit::geschlossen);
+    f->menue("M_Beenden")->trigger();
+    ASSERT_TRUE(warten([&] { return zu.count() == 1; }));
+    EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
 }
 
 TEST_F(GeradheitFenster, SchliessenWaehrendDerEmpfaengerSchweigt)

@@ -3,13 +3,14 @@
 // beam placed per MP, the segment files and the joined line, the distance
 // meter in segment mode (plain and adaptive), loading a segment file, and
 // ending without joining.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
+#include "straightness/g_qvs.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/qvs_gitter.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +277,12 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
     EXPECT_EQ(f->windowTitle(), DicText(5500) + " [" + basis + "]");
     EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, 0);
     EXPECT_TRUE(f->findChild<QToolBar*>("tbrGeradheit")->isVisible());
+    // The status bar shows the joined line at MP 1, no longer the last
+    // segment's point (200 of 250 mm).
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+    EXPECT_EQ(f->findChild<QLabel*>("lblDistanzAct")->text(), "0");
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtDistanz")->text(), "0");
+    EXPECT_EQ(f->findChild<QLabel*>("lblDistanzMax")->text(), "500 mm");
 }
 
 TEST_F(QvsFenster, OhneBasisnameWirdBeimVerbindenGefragt)
@@ -584,6 +592,20 @@ TEST_F(QvsFenster, GitterHaeltJedeZeileUndListeStehtUnterDenKoepfen)
             EXPECT_EQ(felder[1], "0.0123");
             EXPECT_EQ(felder[2], "-0.0456");
             EXPECT_TRUE(ui::QvsListenZeichner::felder(q.liste()->item(1)->text())[0].isEmpty());
+            // From MP 10 on the number is wider: no separator is drawn over
+            // a field, whatever the MP.
+            const QFontMetrics fm(q.liste()->font());
+            for (int mp : {1, 9, 10, 15, 99, 100, 251}) {
+                SCOPED_TRACE(mp);
+                const auto felder = ui::QvsListenZeichner::felder(g_QVSListenZeile(mp, -0.1234, 0.5678, 2500));
+                const auto s = zeichner->spalten(felder, fm);
+                for (int i = 1; i < 4; ++i) {
+                    EXPECT_GT(s.trenner[size_t(i)], s.text[size_t(i - 1)] + fm.horizontalAdvance(felder[size_t(i - 1)]))
+                        << i;
+                    EXPECT_GE(s.text[size_t(i)], s.trenner[size_t(i)] + s.trennerBreite) << i;
+                    EXPECT_GE(s.text[size_t(i)], zeichner->spalte(i)) << i;
+                }
+            }
         }
 
         m_msgs.script.antworten.push_back(MsgAntwort::No);

@@ -5,7 +5,7 @@
 // folded into one line; the order and kind of commands must stay as they are.
 // With LUNQAR_TRACE_OUT set, the folded trace is also written to that file,
 // so two builds of the program can be compared against the same simulator.
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "core/dictionary.h"
 #include "core/ui/main_window.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-point frame of the straightness window: the test set-up, shared by
 // its tests and by the pictures of the documentation (tests/screenshots).
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/mehrpunkt.h"

@@ -143,6 +143,9 @@ void MessFenster::messTick(void (MessFenster::*tick)())
     if (transaktionLaeuft())
         return;
     QPointer<MessFenster> selbst(this);
+    // A key kept while the window measured: its request now, for this tick.
+    if (!messTasten_.isEmpty() && !misst() && !schliessenAngefordert_)
+        messTasten_.takeFirst()();
     (this->*tick)();
     // The tick has had its chance at a request whose latch ran out.
     if (selbst)
@@ -168,9 +171,19 @@ void MessFenster::latchAbgelaufen()
     tasteLoslassen();
 }
 
+void MessFenster::messTaste(std::function<void()> anfrage)
+{
+    if (messTasten_.isEmpty() && !misst()) {
+        anfrage();
+        return;
+    }
+    messTasten_.append(std::move(anfrage));
+}
+
 MessFenster::Ausfall::Ausfall(MessFenster& f) : f_(&f)
 {
     ++f.ausfaelle_;
+    f.messTasten_.clear();
     if (f.latchUeberfaellig_ && f.timer(Uhr::TasteGehalten)->isActive()) {
         f.latchUeberfaellig_ = false;
         f.tasteLoslassen();

@@ -127,6 +127,17 @@ public:
     // Commands waiting for the running transaction.
     int zurueckgestellteBefehle() const { return int(warteschlange_.size()); }
 
+    // --- measuring keys ----------------------------------------------------------
+    // A measuring key pressed (a toolbar key, its menu command or shortcut):
+    // anfrage leaves the request the next measuring tick carries out. While
+    // the window measures or a request still waits (misst()), the press is
+    // kept and its request left once the measurement has ended, one per
+    // press and in order: three quick presses give three measurements. A
+    // device that fails drops the kept presses with the request (Ausfall).
+    void messTaste(std::function<void()> anfrage);
+    // Presses kept for after the running measurement.
+    int wartendeMessTasten() const { return int(messTasten_.size()); }
+
     // --- OffenesFenster --------------------------------------------------------
     void nachVorn() override;
 
@@ -158,6 +169,10 @@ protected:
     // window, once no transaction runs; danach runs when it has closed and
     // takes over what the dialog changed. False when no dialog is attached.
     bool einstellungenZeigen(std::function<void()> danach);
+
+    // A measurement runs or a request waits for its tick: measuring keys
+    // pressed meanwhile wait (messTaste()).
+    virtual bool misst() const { return false; }
 
     // The first step's question (unsaved changes): false keeps the window open.
     virtual bool schliessenBestaetigt() { return true; }
@@ -203,6 +218,7 @@ private:
     int ausfaelle_ = 0;
     bool latchUeberfaellig_ = false;
     QList<std::function<void()>> warteschlange_;
+    QList<std::function<void()>> messTasten_;
     QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
     int verschluckteTaste_ = 0;
     QString beschriftetIn_;   // dictionary column of the captions shown

@@ -40,13 +40,6 @@ QString strZahl(qint64 v)
     return v >= 0 ? QStringLiteral(" %1").arg(v) : QString::number(v);
 }
 
-int rundeGerade(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-}
-
 bool leistungsRegelungAn()
 {
     return IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")));
@@ -122,7 +115,7 @@ QString InstrumentVerbindung::titel(int nr) const
 
 bool InstrumentVerbindung::levelOeffnen()
 {
-    const int port = rundeGerade(Val(GetProfile(Info, QStringLiteral("LevelPortNr"), QStringLiteral("0"))));
+    const int port = RundeGerade(Val(GetProfile(Info, QStringLiteral("LevelPortNr"), QStringLiteral("0"))));
     return LevelOeffnen(level_, port, LevelEinstellungen, QStringLiteral("1"), instrumente().LevelKanal) != 0;
 }
 
@@ -430,7 +423,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
                                                                        bool regeln)
 {
     const QString nennwert = QStringLiteral("NormInt_Laser");
-    const int soll = rundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
+    const int soll = RundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
     int i = r.Intensitaet;
     const bool regelung = !an_.nurEmpfaenger && leistungsRegelungAn();
     if (regelung && regeln) {

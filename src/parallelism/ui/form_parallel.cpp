@@ -603,6 +603,11 @@ void FormParallel::messungBeenden()
     zyklus_->messungBeenden();
 }
 
+bool FormParallel::misst() const
+{
+    return zyklus_ && zyklus_->misst();
+}
+
 bool FormParallel::untaetig() const
 {
     return zyklus_->untaetig() && !transaktionLaeuft();

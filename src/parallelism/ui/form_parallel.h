@@ -83,6 +83,7 @@ protected:
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
+    bool misst() const override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 

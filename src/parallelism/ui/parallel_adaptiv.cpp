@@ -39,6 +39,7 @@ SharedRecords& rec()
 
 void PZyklus::adaptStarten()
 {
+    lauf_ = Lauf::Adaptiv;
     MessKopf_P& k = rec().ParKopf;
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -128,11 +128,20 @@ bool PZyklus::knopf(const QString& key)
 {
     if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
         // The cycle presses and releases these keys itself, when it starts
-        // and ends what they ask for.
-        f_.tastenstatus_ = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
-                           : key == QLatin1String("XYMPN") ? Anfrage::Praezision
-                                                           : Anfrage::Schnell;
-        latchNeu();
+        // and ends what they ask for. The key of the run in progress ends it
+        // at once, as the receiver's key does; any other waits for the
+        // measurement and its request.
+        const Anfrage a = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
+                          : key == QLatin1String("XYMPN") ? Anfrage::Praezision
+                                                          : Anfrage::Schnell;
+        auto setzen = [this, a] {
+            f_.tastenstatus_ = a;
+            latchNeu();
+        };
+        if ((lauf_ == Lauf::Justage && a != Anfrage::Einzel) || (lauf_ == Lauf::Adaptiv && a == Anfrage::Einzel))
+            setzen();
+        else
+            f_.messTaste(setzen);
         return true;
     }
     if (key == QLatin1String("XYMPKMP")) {
@@ -263,6 +272,7 @@ void PZyklus::montageUndFilterZeigen()
 
 void PZyklus::praezisionStarten()
 {
+    lauf_ = Lauf::Justage;
     f_.knopf(QStringLiteral("XYMP1"))->setEnabled(false);
     f_.knopf(QStringLiteral("XYMPN"))->setChecked(true);
     f_.knopf(QStringLiteral("XYMPKMP"))->setEnabled(false);
@@ -278,6 +288,7 @@ void PZyklus::praezisionStarten()
 
 void PZyklus::schnellStarten()
 {
+    lauf_ = Lauf::Justage;
     f_.knopf(QStringLiteral("XYMPNN"))->setChecked(true);
     f_.knopf(QStringLiteral("XYMP1"))->setEnabled(false);
     f_.knopf(QStringLiteral("XYMPKMP"))->setEnabled(false);
@@ -333,6 +344,7 @@ void PZyklus::justageWert(EmpfaengerAntwort& r)
 
 void PZyklus::messungBeenden()
 {
+    lauf_ = Lauf::Keiner;
     setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -356,6 +368,11 @@ void PZyklus::tasteLeitung()
 {
     f_.tastenstatus_ = Anfrage::Leitung;
     latchNeu();
+}
+
+bool PZyklus::misst() const
+{
+    return f_.tastenstatus_ != Anfrage::Keine || lauf_ != Lauf::Keiner;
 }
 
 bool PZyklus::untaetig() const

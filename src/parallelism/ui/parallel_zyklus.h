@@ -61,6 +61,10 @@ public:
     void tasteLeitung();
     void messungBeenden();
     bool untaetig() const;
+    // A measurement runs (an adjustment, an adaptive point) or a request
+    // waits: the measuring keys pressed meanwhile are kept
+    // (MessFenster::messTaste); the key of the run in progress ends it.
+    bool misst() const;
 
     // What the tests and the multi-point frame look at.
     quint32 wertFarbe() const { return wertFarbe_; }
@@ -127,6 +131,7 @@ private:
     void latchNeu();
 
     FormParallel& f_;
+    enum class Lauf { Keiner, Justage, Adaptiv } lauf_ = Lauf::Keiner;
     quint32 wertFarbe_ = 0xFFFF00;
     bool letzterMPGemessen_ = false;
     std::unique_ptr<AdaptMessung> adapt_;

@@ -532,11 +532,11 @@ void FormPosition::tasteGedrueckt(const QString& key)
         setOffset(gedrueckt);
         return;
     } else if (key == QLatin1String("XYMP1")) {
-        anfrage(OAnfrage::Einzel);
+        messAnfrage(OAnfrage::Einzel);
     } else if (key == QLatin1String("XYMPN")) {
-        anfrage(OAnfrage::Dauer);
+        messAnfrage(OAnfrage::Dauer);
     } else if (key == QLatin1String("XYMPNN")) {
-        anfrage(OAnfrage::Schnell);
+        messAnfrage(OAnfrage::Schnell);
     } else {
         return;
     }

@@ -257,6 +257,11 @@ QString FormXyzNum::offsetText() const
     return lblOffset_->text();
 }
 
+bool FormXyzNum::misst() const
+{
+    return tastenstatus_ != QLatin1String("K") || timer(Uhr::Justage)->isActive();
+}
+
 bool FormXyzNum::dauerLaeuft() const
 {
     return timer(Uhr::Justage)->isActive() || tasten_.value(QStringLiteral("XYMPN"))->isChecked()
@@ -419,12 +424,17 @@ void FormXyzNum::tasteGedrueckt(const QString& key)
 {
     if (key == QLatin1String("OFFSET")) {
         xyz_SetOffset(posArbeit(), tasten_.value(key)->isChecked());
-    } else if (key == QLatin1String("XYMP1")) {
-        latchen(QStringLiteral("M"));
-    } else if (key == QLatin1String("XYMPN")) {
-        latchen(QStringLiteral("J"));
-    } else if (key == QLatin1String("XYMPNN")) {
-        latchen(QStringLiteral("Q"));
+    } else if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
+        const QString status = key == QLatin1String("XYMP1")   ? QStringLiteral("M")
+                               : key == QLatin1String("XYMPN") ? QStringLiteral("J")
+                                                               : QStringLiteral("Q");
+        // J or Q of a run in progress ends it at once, as the receiver's key
+        // does; any other key waits for the measurement and the request
+        // before it.
+        if (timer(Uhr::Justage)->isActive() && status != QLatin1String("M"))
+            latchen(status);
+        else
+            messTaste([this, status] { latchen(status); });
     }
     aktualisieren(true);
 }

@@ -53,6 +53,9 @@ protected:
     void pollingTick() override;
     void justageTick() override;
     void tasteLoslassen() override;
+    // A request waits or a continuous run is under way: measuring keys
+    // pressed meanwhile wait (MessFenster::messTaste).
+    bool misst() const override;
     void nachSchliessAnfrage() override;
     void ersteEinrichtung() override;
     bool eventFilter(QObject* o, QEvent* e) override;

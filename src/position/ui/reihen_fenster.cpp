@@ -166,6 +166,19 @@ void ReihenFenster::anfrage(const QString& status)
     timer(Uhr::TasteGehalten)->start();
 }
 
+bool ReihenFenster::misst() const
+{
+    return tastenstatus_ != OAnfrage::Keine || timer(Uhr::Justage)->isActive() || timer(Uhr::Adapt)->isActive();
+}
+
+void ReihenFenster::messAnfrage(const QString& status)
+{
+    if (timer(Uhr::Justage)->isActive() && status != OAnfrage::Einzel)
+        anfrage(status);
+    else
+        messTaste([this, status] { anfrage(status); });
+}
+
 void ReihenFenster::diagrammNeuZeichnen()
 {
     rec().PosX.LetzterBereich = 0;

@@ -58,6 +58,9 @@ protected:
 
     void pollingTick() override;
     void tasteLoslassen() override;
+    // A request waits or a continuous run is under way: measuring keys
+    // pressed meanwhile wait (MessFenster::messTaste).
+    bool misst() const override;
     void nachSchliessAnfrage() override;
     void instrumenteWiederOnline() override;
     // What the poll's request asks for, within the tick's transaction.
@@ -81,6 +84,10 @@ protected:
     void empfaengerEinstellungen();
     // The request of a key (OAnfrage), latched for the key-press time.
     void anfrage(const QString& status);
+    // A measuring key's request: J or Q of a run in progress ends it at once,
+    // as the receiver's key does; any other key waits for the measurement
+    // and the request before it.
+    void messAnfrage(const QString& status);
     void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
 
     static SharedRecords& rec();

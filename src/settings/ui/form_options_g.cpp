@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -254,9 +255,14 @@ void FormOptionsG::qvsParameterBerechnen()
     m->setText(r.text);
     rot_ = !r.gueltig || !r.ganz;
     // The box only shows a result (it is disabled): black on the colour, not
-    // the pale grey of a disabled box, so it reads at a glance.
-    m->setStyleSheet(rot_ ? QStringLiteral("background-color: rgb(255, 0, 0); color: rgb(0, 0, 0);")
-                          : QStringLiteral("background-color: rgb(0, 255, 0); color: rgb(0, 0, 0);"));
+    // the pale grey of a disabled box, so it reads at a glance. Through its
+    // palette: a style sheet would give it a type of its own.
+    QPalette pal = m->palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Base, rot_ ? QColor(255, 0, 0) : QColor(0, 255, 0));
+        pal.setColor(g, QPalette::Text, Qt::black);
+    }
+    m->setPalette(pal);
     if (rot_) {
         befehl(Uebernehmen)->setEnabled(false);
         befehl(Ok)->setEnabled(false);

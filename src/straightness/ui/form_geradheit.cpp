@@ -1,37 +1,43 @@
-// The straightness window's widgets: menus, toolbar, the two diagram
-// areas with their panels, the status bar, the captions, and the one-time
-// set-up when the window first shows.
+// The straightness window: its widgets (menus, toolbar, the diagram area,
+// the status bar), the captions, the one-time set-up when the window first
+// shows, the document (a new measurement, a file taken over, the settings
+// applied), the redraw and the current MP; its ticks go to the cycle.
 #include "straightness/ui/form_geradheit.h"
 
 #include "core/app_state.h"
+#include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/icons.h"
+#include "core/ui/mehrpunkt_rahmen.h"
+#include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/geradheit_adaptiv.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_mehrpunkt.h"
+#include "straightness/ui/geradheit_positionen.h"
+#include "straightness/ui/geradheit_zyklus.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
+#include <cmath>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 namespace {
 
@@ -39,48 +45,17 @@ namespace {
 constexpr double KlientBreite = 12810.0;
 constexpr double KlientHoehe = 9500.0;
 
+const QString Info = QStringLiteral("LunqarInfo");
+const QString MessInfo = QStringLiteral("MessInfo_G");
+const QString Toleranz = QStringLiteral("Toleranz_G");
+const QString DruckInfo = QStringLiteral("DruckInfo_G");
+
+SharedRecords& rec()
+{
+    return app().records;
+}
+
 } // namespace
-
-// One diagram area: the picture the diagram painter made, and the mouse and
-// arrow keys that move MPs.
-class GDiagrammFlaeche : public QWidget {
-public:
-    GDiagrammFlaeche(FormGeradheit* form, bool istX, QWidget* eltern)
-        : QWidget(eltern), form_(form), istX_(istX)
-    {
-        setAutoFillBackground(true);
-        hintergrund(this, 0xFFFFFF);
-        schriftSetzen(this, 6.75);
-        setCursor(Qt::UpArrowCursor);
-        setFocusPolicy(Qt::ClickFocus);
-    }
-
-protected:
-    // Mouse and arrow keys edit the MP positions (ZMMOD); x along the line in
-    // mm by the mapping of the last full redraw.
-    double xMm(const QMouseEvent* e) const
-    {
-        return form_->diagramm(istX_).abbildung().xAusPixel(e->position().x());
-    }
-    void mousePressEvent(QMouseEvent* e) override { form_->zMausDruecken(xMm(e)); }
-    void mouseMoveEvent(QMouseEvent* e) override { form_->zMausZiehen(int(e->buttons()), xMm(e)); }
-    void mouseReleaseEvent(QMouseEvent*) override { form_->zMausLoslassen(); }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Left)
-            form_->zMausTaste(37);
-        else if (e->key() == Qt::Key_Right)
-            form_->zMausTaste(39);
-        else
-            QWidget::keyPressEvent(e);
-    }
-
-    void paintEvent(QPaintEvent*) override { form_->bildMalen(this, istX_); }
-
-private:
-    FormGeradheit* form_;
-    bool istX_;
-};
 
 FormGeradheit* FormGeradheit::offen()
 {
@@ -111,20 +86,29 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     pnlXY_->setObjectName(QStringLiteral("PnlXY"));
     static_cast<QFrame*>(pnlXY_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(pnlXY_, 0, 450, 12735, 7995);
-    baueFlaechen();
-    baueDiagrammTeile();
+    anzeige_ = new GAnzeige(*this, pnlXY_);
+
+    GDateiAnschluss a;
+    a.neuesDokument = [this] { neuesDokument(); };
+    a.dateiUebernehmen = [this] { dateiUebernehmen(); };
+    a.aktualisieren = [this](int flag) { aktualisieren(flag); };
+    a.titelSetzen = [this](const QString& t) { setWindowTitle(t); };
+    a.eltern = this;
+    a.fuerFenster = true;
+    datei_ = std::make_unique<GDateiBefehle>(std::move(a));
+
     qvs_ = std::make_unique<QvsModus>(*this);
     panelForm_ = new QFrame(client);
     panelForm_->setObjectName(QStringLiteral("PanelForm"));
     static_cast<QFrame*>(panelForm_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(panelForm_, 0, 8400, 12740, 740);
     baueStatusleiste();
+    zyklus_ = std::make_unique<GZyklus>(*this);
     baueVerbindung();
-    baueMehrpunkt();
+    mehrpunkt_ = std::make_unique<GMehrpunkt>(*this, anzeige_->flaeche(true));
     setCaptions();
 
     tastenstatus_ = Anfrage::Keine;
-    mehrpunktAktiv_ = false;
 
     tbr_->setEnabled(false);
     tbr_->setVisible(false);
@@ -147,9 +131,9 @@ void FormGeradheit::baueVerbindung()
         const MessKopf_G& k = rec().GerKopf;
         return InstrumentVerbindung::geraete(k.KameraPort, &k.DistoPort, k.DistoPort.DistoON != 0);
     };
+    // Every command is built from the header when it is sent.
     an.filter = [] { return rec().GerKopf.KameraPort.Filter.voll(); };
-    an.befehlsFelder = InstrumentVerbindung::befehlsFelder(rec().GerKopf.KameraPort);
-    an.messungBeenden = [this] { messungBeenden(); };
+    an.messungBeenden = [this] { zyklus_->messungBeenden(); };
     an.distoAus = [] { rec().GerKopf.DistoPort.DistoON = 0; };
     an.zweiteZeile = [] {
         // Adaptive measuring: readings so far, time, and the Y error.
@@ -162,80 +146,12 @@ void FormGeradheit::baueVerbindung()
     };
     an.titelNr = DicNr(5500);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, &FormGeradheit::tasteLeitung);
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { zyklus_->tasteLeitung(); });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(GMenue::ZQKSimulation)->setChecked(!online);
         menue(GMenue::ZQKOnline)->setChecked(online);
         menue(GMenue::ZQKOnline)->setEnabled(online);
     });
-}
-
-void FormGeradheit::baueFlaechen()
-{
-    diagX_ = new GDiagrammFlaeche(this, true, pnlXY_);
-    diagX_->setObjectName(QStringLiteral("PictureXDiagramm"));
-    platz(diagX_, 120, 100, 12500, 3900);
-    diagY_ = new GDiagrammFlaeche(this, false, pnlXY_);
-    diagY_->setObjectName(QStringLiteral("PictureYDiagramm"));
-    platz(diagY_, 120, 4020, 12500, 3900);
-
-    // The two narrow captions ("-- Tolerance", "-- Actual") take the free
-    // space before them and are wide enough for their full type in every
-    // language; the panels after them move right into the room the row
-    // leaves before the value panel.
-    const double statGeo[11][4] = {{840, 100, 860, 260},   {1680, 100, 980, 260}, {2640, 100, 980, 260},
-                                   {3625, 100, 940, 260},  {4545, 100, 740, 260}, {5265, 100, 1330, 260},
-                                   {6600, 100, 650, 260},  {7230, 100, 1810, 260}, {7230, 360, 1815, 255},
-                                   {10920, 460, 1570, 260}, {7000, 3600, 1400, 255}};
-    for (int achse = 0; achse < 2; ++achse) {
-        QWidget* d = achse == 0 ? static_cast<QWidget*>(diagX_) : diagY_;
-        const QString A = achse == 0 ? QStringLiteral("X") : QStringLiteral("Y");
-        const QString a = achse == 0 ? QStringLiteral("x") : QStringLiteral("y");
-        auto& stat = achse == 0 ? statX_ : statY_;
-        for (int i = 0; i < 11; ++i) {
-            stat[i] = panel(d, QStringLiteral("Panel%1Statistik(%2)").arg(A).arg(i), statGeo[i][0], statGeo[i][1],
-                            statGeo[i][2], statGeo[i][3]);
-            stat[i]->setVisible(false);
-        }
-        // High enough for its type: the brackets of "[±10um]" are not cut.
-        QLabel* bereich = panel(d, QStringLiteral("Panel%1Bereich").arg(A), 0, 40, 780, 230);
-        schriftSetzen(bereich, 6.75);
-        (achse == 0 ? bereichX_ : bereichY_) = bereich;
-        auto* wert = new QFrame(d);
-        wert->setObjectName(QStringLiteral("Panel%1WertNormal").arg(a));
-        wert->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        platz(wert, 9100, 100, 2100, 375);
-        hintergrund(wert, 0x000000);
-        auto* lbl = panel(wert, QStringLiteral("Panel%1WertLbl").arg(a), 0, 0, 380, 375, A);
-        auto* mp = panel(wert, QStringLiteral("Panel%1MP").arg(A), 390, 0, 495, 375);
-        auto* zahl = panel(wert, QStringLiteral("Panel%1Wert").arg(a), 900, 0, 1200, 375);
-        for (QLabel* l : {lbl, mp, zahl}) {
-            schriftSetzen(l, 9.75, true);
-            hintergrund(l, 0x000000);
-            vordergrund(l, 0xFFFF00);
-        }
-        auto* z = new QFrame(d);
-        z->setObjectName(QStringLiteral("%1_PanelzWertNormal").arg(A));
-        z->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        platz(z, 11150, 100, 1300, 375);
-        hintergrund(z, 0x000000);
-        auto* zl = panel(z, QStringLiteral("%1_PanelzWertLbl").arg(A), 0, 0, 380, 375, QStringLiteral("Z"));
-        auto* zw = panel(z, QStringLiteral("%1_PanelzWert").arg(A), 390, 0, 910, 375);
-        for (QLabel* l : {zl, zw}) {
-            schriftSetzen(l, 9.75, true);
-            hintergrund(l, 0x000000);
-            vordergrund(l, 0xFFFF00);
-        }
-        if (achse == 0) {
-            wertX_ = zahl;
-            mpX_ = mp;
-            zX_ = zw;
-        } else {
-            wertY_ = zahl;
-            mpY_ = mp;
-            zY_ = zw;
-        }
-    }
 }
 
 void FormGeradheit::baueStatusleiste()
@@ -244,11 +160,12 @@ void FormGeradheit::baueStatusleiste()
     lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
     hintergrund(lblLedKomm_, 0xE0E0E0);
     lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
-    adaptProgress_ = new QProgressBar(panelForm_);
-    adaptProgress_->setObjectName(QStringLiteral("AdaptProgress"));
-    platz(adaptProgress_, 405, 180, 3375, 405);
-    adaptProgress_->setToolTip(QStringLiteral("Fortschritt bei Adapt-Messungen"));
-    adaptProgress_->setVisible(false);
+    auto* adaptProgress = new QProgressBar(panelForm_);
+    adaptProgress->setObjectName(QStringLiteral("AdaptProgress"));
+    platz(adaptProgress, 405, 180, 3375, 405);
+    adaptProgress->setToolTip(QStringLiteral("Fortschritt bei Adapt-Messungen"));
+    adaptProgress->setVisible(false);
+    adaptiv_ = std::make_unique<GAdaptiv>(*this, adaptProgress);
     imgInfo_ = panel(panelForm_, QStringLiteral("imgInfo"), 560, 170, 405, 400);
     imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
     imgInfo_->setVisible(false);
@@ -256,20 +173,22 @@ void FormGeradheit::baueStatusleiste()
     lblKamera_ = panel(panelForm_, QStringLiteral("lblKamera"), 1520, 170, 2150, 400, QStringLiteral("Receiver"));
     lblStatus_ = panel(panelForm_, QStringLiteral("lblStatus"), 3690, 170, 3045, 400, QStringLiteral("Intens."));
     lblDistanzLbl_ = panel(panelForm_, QStringLiteral("lblDistanzLbl"), 6840, 170, 1515, 400);
-    txtDistanz_ = new QLineEdit(QStringLiteral("Act. Pos."), panelForm_);
-    txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
-    txtDistanz_->setAlignment(Qt::AlignCenter);
-    platz(txtDistanz_, 8400, 170, 1185, 375);
-    lblDistanzAct_ = panel(panelForm_, QStringLiteral("lblDistanzAct"), 8400, 170, 1185, 405, QStringLiteral("Act. Pos."));
-    lblDistanzMax_ = panel(panelForm_, QStringLiteral("lblDistanzMax"), 9600, 170, 1380, 400, QStringLiteral("Total Länge"));
-    lblZOffset_ = panel(panelForm_, QStringLiteral("LblZ_Offset"), 11450, 170, 1185, 400, QStringLiteral("z-Offset"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblLedKomm_, lblStatus_, txtDistanz_, lblDistanzAct_,
-                                                      lblDistanzMax_, lblZOffset_})
+    GPositionen::Felder p;
+    p.txtDistanz = new QLineEdit(QStringLiteral("Act. Pos."), panelForm_);
+    p.txtDistanz->setObjectName(QStringLiteral("txtDistanz"));
+    p.txtDistanz->setAlignment(Qt::AlignCenter);
+    platz(p.txtDistanz, 8400, 170, 1185, 375);
+    p.lblDistanzAct = panel(panelForm_, QStringLiteral("lblDistanzAct"), 8400, 170, 1185, 405, QStringLiteral("Act. Pos."));
+    p.lblDistanzMax = panel(panelForm_, QStringLiteral("lblDistanzMax"), 9600, 170, 1380, 400, QStringLiteral("Total Länge"));
+    p.lblZOffset = panel(panelForm_, QStringLiteral("LblZ_Offset"), 11450, 170, 1185, 400, QStringLiteral("z-Offset"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLedKomm_, lblStatus_, p.txtDistanz, p.lblDistanzAct,
+                                                      p.lblDistanzMax, p.lblZOffset})
         schriftSetzen(w, 11.25);
     // The two longest captions get a smaller type so that they fit their field.
     schriftSetzen(lblKamera_, 8.25);
     schriftSetzen(lblDistanzLbl_, 9, true);
-    connect(txtDistanz_, &QLineEdit::returnPressed, this, &FormGeradheit::positionEingegeben);
+    connect(p.txtDistanz, &QLineEdit::returnPressed, this, &FormGeradheit::positionEingegeben);
+    positionen_ = std::make_unique<GPositionen>(*this, p);
 
     QWidget* client = panelForm_->parentWidget();
     lblMSCommInput_ = InstrumentVerbindung::diagnoseZeilenAnlegen(client, 9240);
@@ -287,17 +206,8 @@ void FormGeradheit::setCaptions()
     lblKamera_->setToolTip(DicText(3084));
     lblDistanzLbl_->setText(DicText(3000));
     lblDistanzLbl_->setToolTip(DicText(3085));
-    txtDistanz_->setToolTip(QString());
-    statX_[3]->setText(QStringLiteral("-- ") + DicText(5000));
-    statY_[3]->setText(QStringLiteral("-- ") + DicText(5000));
-    statX_[6]->setText(QStringLiteral("-- ") + DicText(5001));
-    statY_[6]->setText(QStringLiteral("-- ") + DicText(5001));
-
-    lblZOffset_->setVisible(false);
-    lblDistanzAct_->setEnabled(true);
-    lblDistanzAct_->setVisible(true);
-    txtDistanz_->setEnabled(false);
-    txtDistanz_->setVisible(false);
+    anzeige_->setCaptions();
+    positionen_->setCaptions();
 
     const bool adaptiv = rec().GerKopf.AdaptParameter.AutoAdapt == -1;
     knopf(GTaste::XYMP1)->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
@@ -310,10 +220,14 @@ void FormGeradheit::setCaptions()
 void FormGeradheit::ersteEinrichtung()
 {
     meldungen().beep();
-    if (rec().GerKopf.DateiStand.DateiStatus != 0)
+    if (rec().GerKopf.DateiStand.DateiStatus != 0) {
         dateiUebernehmen();
-    else
+    } else {
+        // A new window's measurement has no readings yet: a mark left in the
+        // shared header by a window closed without saving is not its own.
+        rec().GerKopf.DateiStand.Geaendert = 0;
         neuesDokument();
+    }
     QApplication::restoreOverrideCursor();
     panelForm_->setVisible(true);
     tbr_->setEnabled(true);
@@ -336,7 +250,6 @@ bool FormGeradheit::eventFilter(QObject* o, QEvent* e)
     return MessFenster::eventFilter(o, e);
 }
 
-
 QString FormGeradheit::statusText() const
 {
     return lblStatus_->text();
@@ -347,9 +260,407 @@ QString FormGeradheit::kameraText() const
     return lblKamera_->text();
 }
 
+quint32 FormGeradheit::ledFarbe() const
+{
+    return instrumente().LedFarbe;
+}
+
+// ---------------------------------------------------------------------------
+// The parts, for the rest of the program and the tests
+
 void FormGeradheit::zOffsetAusblenden()
 {
-    lblZOffset_->setVisible(false);
+    positionen_->zOffsetAusblenden();
+}
+
+bool FormGeradheit::qvsAktiv() const
+{
+    return qvs_ && qvs_->aktiv();
+}
+
+const GDiagramm& FormGeradheit::diagramm(bool istX) const
+{
+    return anzeige_->diagramm(istX);
+}
+
+QWidget* FormGeradheit::diagrammFlaeche(bool istX) const
+{
+    return anzeige_->flaeche(istX);
+}
+
+BereichLeiste* FormGeradheit::bereichLeiste(bool istX) const
+{
+    return anzeige_->bereichLeiste(istX);
+}
+
+NumZoomPanel* FormGeradheit::zoomPanel(bool istX) const
+{
+    return anzeige_->zoomPanel(istX);
+}
+
+QLabel* FormGeradheit::statistikPanel(bool istX, int i) const
+{
+    return anzeige_->statistikPanel(istX, i);
+}
+
+const GPanelSatz& FormGeradheit::panelSatz(bool istX) const
+{
+    return anzeige_->panelSatz(istX);
+}
+
+bool FormGeradheit::pruefeIntensitaet(EmpfaengerAntwort& r)
+{
+    return zyklus_->pruefeIntensitaet(r);
+}
+
+std::function<double()>& FormGeradheit::adaptUhr()
+{
+    return GAdaptiv::uhr();
+}
+
+MehrpunktRahmen* FormGeradheit::mehrpunktRahmen() const
+{
+    return mehrpunkt_->rahmen();
+}
+
+bool FormGeradheit::mehrpunktOffen() const
+{
+    return mehrpunkt_ && mehrpunkt_->offen();
+}
+
+void FormGeradheit::zMausDruecken(double x)
+{
+    positionen_->druecken(x);
+}
+
+void FormGeradheit::zMausZiehen(int knoepfe, double x)
+{
+    positionen_->ziehen(knoepfe, x);
+}
+
+void FormGeradheit::zMausLoslassen()
+{
+    positionen_->loslassen();
+}
+
+void FormGeradheit::zMausTaste(int tastenCode)
+{
+    positionen_->taste(tastenCode);
+}
+
+void FormGeradheit::positionEingegeben()
+{
+    positionen_->eingegeben();
+}
+
+void FormGeradheit::numZoomUmschalten(bool istX)
+{
+    anzeige_->numZoomUmschalten(istX);
+}
+
+void FormGeradheit::zeigeToleranz()
+{
+    anzeige_->zeigeToleranz();
+}
+
+// ---------------------------------------------------------------------------
+// Ticks and the instruments
+
+void FormGeradheit::pollingTick()
+{
+    zyklus_->pollingTick();
+}
+
+void FormGeradheit::justageTick()
+{
+    zyklus_->justageTick();
+}
+
+void FormGeradheit::adaptTick()
+{
+    adaptiv_->tick();
+}
+
+void FormGeradheit::tasteLoslassen()
+{
+    zyklus_->tasteLoslassen();
+}
+
+bool FormGeradheit::misst() const
+{
+    return zyklus_->misst();
+}
+
+void FormGeradheit::onlineGehen()
+{
+    zyklus_->onlineGehen();
+}
+
+void FormGeradheit::simulationGehen()
+{
+    verbindung_->simulationGehen();
+}
+
+bool FormGeradheit::schliessenBestaetigt()
+{
+    if (rec().GerKopf.DateiStand.Geaendert != -1)
+        return true;
+    const int knopf = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel,
+                                         QStringLiteral("LUNQAR-") + DicText(5500));
+    if (knopf == MsgAntwort::Cancel)
+        return false;
+    if (knopf == MsgAntwort::Yes)
+        return datei_->Speichern_G();
+    return true;
+}
+
+void FormGeradheit::nachSchliessAnfrage()
+{
+    aktualisieren(0);
+}
+
+bool FormGeradheit::untaetig() const
+{
+    // Busy only while a measurement runs: a request taken up, the adjustment,
+    // the adaptive point, the multi-point frame, the multi-segment mode. A
+    // poll in flight is none; the main window's commands never run inside
+    // its exchange anyway (they wait for its end, see Warten).
+    return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktOffen() && tastenstatus_ == Anfrage::Keine
+           && !qvsAktiv();
+}
+
+void FormGeradheit::instrumenteFreigeben()
+{
+    verbindung_->freigeben();
+}
+
+void FormGeradheit::instrumenteWiederOnline()
+{
+    // The window that measured meanwhile shares the direction and may have
+    // set it forward: the key shows the one the next reading steps in.
+    richtungZeigen(knopf(GTaste::AutoMessrichtung));
+    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+void FormGeradheit::neuesDokument()
+{
+    MessKopf_G& k = rec().GerKopf;
+    AchsDaten_G& x = rec().GerX;
+    AchsDaten_G& y = rec().GerY;
+    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
+    k.MessTexte.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
+    k.FirmaPfad.Pfad = MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.G");
+    k.MessTexte.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
+    k.MessTexte.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
+    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.DateiStand.Datum = LeerZeitStempel();
+    k.DateiStand.DateiStatus = 0;
+    auto wahr = [](const QString& s, const QString& key, const char* vorgabe) -> Integer {
+        return IstWahr(GetProfile(s, key, QString::fromLatin1(vorgabe))) ? -1 : 0;
+    };
+    k.DruckSchalter_G.XDiagramm = wahr(DruckInfo, QStringLiteral("CheckXDiagramm"), "0");
+    k.DruckSchalter_G.YDiagramm = wahr(DruckInfo, QStringLiteral("CheckYDiagramm"), "0");
+    k.DruckSchalter_G.XTabelle = wahr(DruckInfo, QStringLiteral("CheckXTabelle"), "0");
+    k.DruckSchalter_G.YTabelle = wahr(DruckInfo, QStringLiteral("CheckYTabelle"), "0");
+    // A stored count outside 2..251 would divide by zero or run past the
+    // arrays: it is held to that range.
+    k.MPBlock.AnzMPs = Integer(g_MPAnzahlAusText(GetProfile(MessInfo, QStringLiteral("AnzMPs"), QStringLiteral("11"))));
+    const double distanz = StrToDbl(GetProfile(MessInfo, QStringLiteral("Distanz"), QStringLiteral("2000.0")));
+    k.MPBlock.Distanz = (std::isfinite(distanz) && distanz > 0) ? distanz : 2000.0;
+    const QString refMeth = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    g_MessungInit(gerArbeit(), refMeth);
+    positionen_->zOffsetAusblenden();
+
+    auto zahl = [](const QString& s, const QString& key, const char* vorgabe) {
+        const double v = StrToDbl(GetProfile(s, key, QString::fromLatin1(vorgabe)));
+        return std::isfinite(v) ? v : 0.0;
+    };
+    auto ganz = [&](const QString& s, const QString& key, const char* vorgabe) {
+        return Integer(std::clamp(RundeGerade(zahl(s, key, vorgabe)), -32768, 32767));
+    };
+    k.SFak = ganz(MessInfo, QStringLiteral("SFak"), "1");
+    x.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("XGesamt"), "");
+    x.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("XWertPro"), "");
+    x.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("XProEinheit"), "");
+    x.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
+    y.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("YGesamt"), "");
+    y.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("YWertPro"), "");
+    y.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("YProEinheit"), "");
+    y.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
+    const QString filter = GetProfile(MessInfo, QStringLiteral("Filter"), QStringLiteral("2"));
+    k.KameraPort.Filter = filter;
+    app().AktFilter = k.KameraPort.Filter.text();
+    k.KameraPort.Montage = ganz(MessInfo, QStringLiteral("Montage"), "0");
+    k.NKStellen = ganz(Info, QStringLiteral("NKStellen"), "3");
+    AdaptParameter& ap = k.AdaptParameter;
+    ap.AutoAdapt = wahr(MessInfo, QStringLiteral("AutoAdapt"), "-1");
+    ap.Beta5 = wahr(MessInfo, QStringLiteral("Beta5"), "-1");
+    ap.Beta1 = wahr(MessInfo, QStringLiteral("Beta1"), "0");
+    ap.MessZeitMax = ganz(MessInfo, QStringLiteral("MessZeitMax"), "12");
+    ap.MessZeitMin = ganz(MessInfo, QStringLiteral("MessZeitMin"), "6");
+    ap.X_Genauigkeit = zahl(MessInfo, QStringLiteral("X_Genauigkeit"), "0.01");
+    ap.Y_Genauigkeit = zahl(MessInfo, QStringLiteral("Y_Genauigkeit"), "0.01");
+    const QString bild = ap.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81");
+    knopf(GTaste::XYMP1)->setIcon(icon(bild));
+
+    k.AnzeigeSchalter_G.x = k.AnzeigeSchalter_G.s = k.AnzeigeSchalter_G.R = k.AnzeigeSchalter_G.t = 0;
+    for (AchsDaten_G* a : {&x, &y}) {
+        a->Bereich.HandBereich = 0;
+        a->Bereich.LetzterBereich = 0;
+        a->Bereich.BereichModus = 0;
+    }
+    if (refMeth == QLatin1String("2")) {
+        k.Messart = GMessart::RefOffset;
+        zyklus_->offsetZuruecksetzen();
+        x.Offset = LeerWert;
+        y.Offset = LeerWert;
+        anzeige_->offsetPanels(false);
+        knopf(GTaste::Offset)->setVisible(false);
+        knopf(GTaste::Offset)->setChecked(false);
+    } else {
+        k.Messart = GMessart::Iso;
+    }
+    k.AnzeigeSchalter_G.Gitter = -1;
+    einstellungenUebernehmen();
+}
+
+void FormGeradheit::dateiUebernehmen()
+{
+    DateiSatz_G& d = rec().GerDatei;
+    AchsDaten_G& x = rec().GerX;
+    AchsDaten_G& y = rec().GerY;
+    d.X.nach(x);
+    x.Bereich.LetzterBereich = 0;
+    d.Y.nach(y);
+    y.Bereich.LetzterBereich = 0;
+    rec().GerKopf = d.MessKopf_G;
+    rec().GerKopf.DateiStand.DateiStatus = 1;
+    // Offsets and distance readings of the measurement shown before belong to
+    // it, not to the file: they would feed the order check, the positions and
+    // the offset correction of this one.
+    g_UebernahmeBereinigen(gerArbeit());
+    zyklus_->offsetZuruecksetzen();
+    einstellungenUebernehmen();
+}
+
+void FormGeradheit::montageUndFilterZeigen()
+{
+    const int montage = RundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
+    imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
+    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+}
+
+void FormGeradheit::bidiKnopfSetzen()
+{
+    // Every application of the settings measures forward again.
+    richtungNeu(knopf(GTaste::AutoMessrichtung),
+                IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
+}
+
+void FormGeradheit::einstellungenUebernehmen()
+{
+    MessKopf_G& k = rec().GerKopf;
+    anzeigeBereit_ = false;
+    k.KameraPort.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
+    k.KameraPort.PortNr = Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1")))), -32768, 32767));
+    k.KameraPort.BaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2")))));
+    app().LaserLeistung = instrumente().LevelKanal.Param2;
+    if (k.DistoPort.DistoON != 0) {
+        k.DistoPort.DistoPortNr =
+            Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1")))), -32768, 32767));
+        k.DistoPort.DistoBaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
+        zyklus_->setDistoIntervall(
+            std::max(1, RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10"))))));
+    }
+    montageUndFilterZeigen();
+    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
+
+    // The numeric zoom shows the state stored with the measurement. It is
+    // switched before the statistics keys make the display ready, so taking
+    // a file over does not mark it modified.
+    for (const bool x : {true, false})
+        if (NumZoomAn((x ? rec().GerX : rec().GerY).Bereich, x) != menue(x ? GMenue::XNumZoom : GMenue::YNumZoom)->isChecked())
+            numZoomUmschalten(x);
+    statistikSchalterSetzen();
+    anzeigeBereit_ = false;
+
+    switch (k.Messart) {
+    case GMessart::Roh:
+        knopf(GTaste::Roh)->setChecked(true);
+        break;
+    case GMessart::Iso:
+        knopf(GTaste::Iso)->setChecked(true);
+        break;
+    case GMessart::Ref2:
+    case GMessart::RefOffset:
+        knopf(GTaste::Ref)->setChecked(true);
+        taste(GTaste::Ref);
+        break;
+    default:
+        break;
+    }
+    menue(GMenue::Gitter)->setChecked(k.AnzeigeSchalter_G.Gitter != 0);
+    mehrpunkt_->zuruecksetzen();
+    bidiKnopfSetzen();
+    setAktuellerMP(0);
+    setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
+    rec().GerX.Bereich.LetzterBereich = 0;
+    rec().GerY.Bereich.LetzterBereich = 0;
+    anzeigeBereit_ = true;
+    aktualisieren(0);
+    verbindung_->kameraSchliessen();
+    menue(GMenue::ZQKOnline)->setEnabled(true);
+    onlineGehen();
+}
+
+void FormGeradheit::aktualisieren(int flag)
+{
+    if (!anzeigeBereit_)
+        return;
+    MessKopf_G& k = rec().GerKopf;
+    if (flag == -1)
+        k.DateiStand.Geaendert = -1;
+    anzeige_->zeichnen();
+    knopf(GTaste::XYMP1)->setIcon(
+        icon(k.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81")));
+}
+
+void FormGeradheit::klientNeuAnordnen()
+{
+    // The client area places every control by its design place: a moved
+    // diagram keeps its new place through every later resize.
+    if (auto* k = findChild<TwipsKlient*>(QStringLiteral("client")))
+        k->neuAnordnen();
+}
+
+void FormGeradheit::statistikSchalterSetzen()
+{
+    const AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    const std::pair<GTaste, Integer> tasten[] = {
+        {GTaste::StatX, sch.x}, {GTaste::StatS, sch.s}, {GTaste::StatR, sch.R}, {GTaste::StatT, sch.t}};
+    for (const auto& [t, wert] : tasten) {
+        knopf(t)->setChecked(wert == -1);
+        taste(t);
+    }
+}
+
+void FormGeradheit::messRichtungUmschalten()
+{
+    richtungUmschalten(knopf(GTaste::AutoMessrichtung));
+}
+
+void FormGeradheit::setAktuellerMP(int schritt)
+{
+    if (!g_MPSchritt(gerArbeit(), schritt)) {
+        // The line is full: it does not grow past the last MP the arrays hold.
+        meldungen().beep();
+        setInfoIcon(QStringLiteral("ICONDISTO"));
+    }
+    positionen_->anzeigen();
+    aktualisieren(-1);
 }
 
 } // namespace lunqar::ui

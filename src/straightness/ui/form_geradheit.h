@@ -1,34 +1,37 @@
 #pragma once
 // The straightness measuring window, a measuring window (core/ui/messfenster.h:
 // its five timers, the two-step close, one transaction at a time) with its
-// instruments (instruments/ui/instrument_verbindung.h). The measuring logic it
-// runs on every tick lives in straightness/g_messzyklus.h, the arithmetic in
-// straightness/g_auswertung.h, the protocols in instruments/.
+// instruments (instruments/ui/instrument_verbindung.h). The window holds the
+// menus, the toolbar, the status bar and the document (a new measurement, a
+// file taken over, the settings applied); the rest are objects it owns, each
+// in a unit of its own:
 //
-// The class is spread over form_geradheit.cpp (the widgets), geradheit_zyklus.cpp
-// (the ticks and the instruments), geradheit_dokument.cpp (document, display)
-// geradheit_befehle.cpp (menu and toolbar commands) and geradheit_adaptiv.cpp
-// (the adaptive point).
+//   GZyklus       geradheit_zyklus.h      ticks, single measurement, adjustments, storing
+//   GAdaptiv      geradheit_adaptiv.h     the adaptive point
+//   GMehrpunkt    geradheit_mehrpunkt.h   the multi-point centre determination
+//   GAnzeige      geradheit_anzeige.h     diagrams, panels, numeric zoom
+//   GPositionen   geradheit_positionen.h  MP positions: status bar, typed, mouse
+//   GDateiBefehle datei_info.h            new, open, save, save as
+//   QvsModus      qvs_modus.h             the multi-segment mode
+//
+// The command tables and their handlers are in geradheit_befehle.cpp. The
+// measuring logic the cycle runs is pure code in straightness/g_messzyklus.h,
+// the arithmetic in straightness/g_auswertung.h, the protocols in instruments/.
 //
 // Life of the window: created (captions, layout, timers stopped), the one-time
 // set-up on the first show (a new measurement, or taking over the file buffer
 // GerDatei when DateiStatus of GerKopf is not 0), online with the receiver and
 // polling every 31 ms. Closing takes two steps: the first request is only
 // marked; the next timer tick closes the serial ports and the window.
-#include "core/adapt_messung.h"
-#include "core/mehrpunkt.h"
-#include "core/records_g.h"
 #include "core/ui/messfenster.h"
-#include "instruments/kanaele.h"
 #include "instruments/mess_anfrage.h"
 #include "instruments/serial_port.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "straightness/ui/datei_info.h"
-#include "straightness/ui/geradheit_befehle.h"
 #include "straightness/ui/diagramm.h"
 #include "straightness/ui/diagramm_panels.h"
+#include "straightness/ui/geradheit_befehle.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -37,17 +40,22 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenuBar;
 class QProgressBar;
 class QTimer;
 class QToolBar;
 
 namespace lunqar::ui {
-class QvsModus;
 
-class GDiagrammFlaeche;
+class BereichLeiste;
+class GAdaptiv;
+class GAnzeige;
+class GMehrpunkt;
+class GPositionen;
+class GZyklus;
 class MehrpunktRahmen;
+class NumZoomPanel;
+class QvsModus;
 
 class FormGeradheit : public MessFenster {
     Q_OBJECT
@@ -112,6 +120,15 @@ public:
     // belongs to the positions.
     void zOffsetAusblenden();
 
+    // --- the window's parts -------------------------------------------------------
+    GZyklus& zyklus() { return *zyklus_; }
+    GAnzeige& anzeige() { return *anzeige_; }
+    GPositionen& positionen() { return *positionen_; }
+    // The display is ready: redraws draw (and mark modified when asked to).
+    bool anzeigeBereit() const { return anzeigeBereit_; }
+    // The client area laid out anew from the design places (a diagram moved).
+    void klientNeuAnordnen();
+
     // --- state, for the main window and the tests -----------------------------
     // The request as its letter (for traces and tests).
     QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
@@ -143,20 +160,20 @@ public:
     // Number of receiver transactions since the window opened (status, single, adjustment).
     int transaktionen() const { return verbindung_->transaktionen(); }
 
-    const GDiagramm& diagramm(bool istX) const { return istX ? malerX_ : malerY_; }
+    const GDiagramm& diagramm(bool istX) const;
     QWidget* diagrammFlaeche(bool istX) const;
-    BereichLeiste* bereichLeiste(bool istX) const { return istX ? leisteX_ : leisteY_; }
-    NumZoomPanel* zoomPanel(bool istX) const { return istX ? zoomX_ : zoomY_; }
-    QLabel* statistikPanel(bool istX, int i) const { return (istX ? statX_ : statY_)[size_t(i)]; }
-    const GPanelSatz& panelSatz(bool istX) const { return istX ? panelsX_ : panelsY_; }
+    BereichLeiste* bereichLeiste(bool istX) const;
+    NumZoomPanel* zoomPanel(bool istX) const;
+    QLabel* statistikPanel(bool istX, int i) const;
+    const GPanelSatz& panelSatz(bool istX) const;
 
     // The intensity check of every reading: true when it may be used.
     bool pruefeIntensitaet(EmpfaengerAntwort& r);
     // Clock of adaptive points (seconds, monotonic); empty for the system's.
     static std::function<double()>& adaptUhr();
-    // The multi-point frame (geradheit_mehrpunkt.cpp) and whether it is open.
-    MehrpunktRahmen* mehrpunktRahmen() const { return mpm_; }
-    bool mehrpunktOffen() const { return mehrpunktAktiv_; }
+    // The multi-point frame (geradheit_mehrpunkt.h) and whether it is open.
+    MehrpunktRahmen* mehrpunktRahmen() const;
+    bool mehrpunktOffen() const;
 
 signals:
     // A reading went into the MP (before the pause and the step).
@@ -171,24 +188,29 @@ protected:
     void justageTick() override;
     void adaptTick() override;
     void tasteLoslassen() override;
+    bool misst() const override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 
 private:
+    // The measuring units drive the window's timers, toolbar and request.
+    friend class GAdaptiv;
+    friend class GMehrpunkt;
+    friend class GZyklus;
+    friend class QvsModus;
+
     // The mounting picture of the stored mounting and the measuring time of
     // the header; the bidirectional key as the settings say, forward again.
     void montageUndFilterZeigen();
     void bidiKnopfSetzen();
     void setCaptions();
-    void baueDiagrammTeile();
-    void bildMalen(QWidget* flaeche, bool istX);
-    void achseZeichnen(bool istX);
-    void klientNeuAnordnen();
-    bool zMausEditieren() const;
     void baueMenues();
     void baueWerkzeugleiste();
     void befehlsTexte();
     void menueAusfuehren(GMenue m);
+    void baueStatusleiste();
+    void baueVerbindung();
+    void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
 
     // Handlers of the command tables.
     void menueNeu();
@@ -219,46 +241,8 @@ private:
     void bereichsLeistenTaste(GTaste t);
     void messRichtungTaste(GTaste t);
     void anfrageTaste(GTaste t);
+    void mehrpunktTaste(GTaste t);
     void multiSegmTaste(GTaste t);
-    void baueFlaechen();
-    void baueStatusleiste();
-
-    void baueVerbindung();
-    void einzelMessung();
-    void adaptStarten();
-    bool adaptSchritt(EmpfaengerAntwort& r);   // true when the point ended
-    void adaptFehlerZeigen();
-    void praezisionStarten();
-    void schnellStarten();
-    void mpUebernehmen(EmpfaengerAntwort& r);
-    bool mpSpeichern(EmpfaengerAntwort& r);
-    void distanzSichern();
-    // The box of a distance that breaks the order at MP a (the MP is emptied by the caller).
-    void distanzOrdnungMelden(int a);
-    void justageWert(EmpfaengerAntwort& r);
-    void messungBeenden();
-    void setWertFarbe(quint32 farbe);
-    void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
-    void wertPanelsLeer();
-    void tasteLeitung();
-    void positionsAnzeige();
-
-    // The multi-point frame (geradheit_mehrpunkt.cpp).
-    void baueMehrpunkt();
-    bool mehrpunktSperrt(GTaste t) const;   // a key that must wait while the frame is open
-    void mehrpunktTaste(GTaste t);          // XYMPKMP
-    void mehrpunktStart();
-    void mehrpunktKlick(int index);
-    void mehrpunktPunktMessen();
-    void mehrpunktNaechster(double x, double y);        // a point in receiver axes, mm
-    void mehrpunktAdaptPunkt(const EmpfaengerAntwort& mittel);  // an adaptive mean, unturned raw
-    void mehrpunktNachAdapt();              // after an adaptive point has ended
-    void mehrpunktMitte();
-    void mehrpunktUebernehmen();
-    void mehrpunktRahmenZu();
-    void mehrpunktSchliessen();
-    void mehrpunktAbbrechen();
-    bool mehrpunktPollFiltern();            // true: the poll measures nothing now
 
     // widgets
     QMenuBar* menuBar_ = nullptr;
@@ -266,31 +250,14 @@ private:
     std::array<QAction*, GMenues> menues_{};
     std::array<QAction*, GTasten> knoepfe_{};
     QWidget* pnlXY_ = nullptr;
-    QWidget* diagX_ = nullptr;
-    QWidget* diagY_ = nullptr;
-    std::array<QLabel*, 11> statX_{};
-    std::array<QLabel*, 11> statY_{};
-    QLabel* bereichX_ = nullptr;
-    QLabel* bereichY_ = nullptr;
-    QLabel* wertX_ = nullptr;
-    QLabel* wertY_ = nullptr;
-    QLabel* mpX_ = nullptr;
-    QLabel* mpY_ = nullptr;
-    QLabel* zX_ = nullptr;
-    QLabel* zY_ = nullptr;
+    QWidget* panelForm_ = nullptr;
     QLabel* lblLedKomm_ = nullptr;
-    QProgressBar* adaptProgress_ = nullptr;
     QLabel* imgInfo_ = nullptr;
     QLabel* imgMontage_ = nullptr;
     QLabel* lblKamera_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     QLabel* lblDistanzLbl_ = nullptr;
-    QLineEdit* txtDistanz_ = nullptr;
-    QLabel* lblDistanzAct_ = nullptr;
-    QLabel* lblDistanzMax_ = nullptr;
-    QLabel* lblZOffset_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
-    QWidget* panelForm_ = nullptr;
 
     // timers (owned by the base)
     QTimer* tmrPolling_ = nullptr;
@@ -299,44 +266,18 @@ private:
     QTimer* tmrKeyPressed_ = nullptr;
     QTimer* tmrInfoToggle_ = nullptr;
 
-    // the instruments
     InstrumentVerbindung* verbindung_ = nullptr;
-
-    // state
     bool anzeigeBereit_ = false;
     Anfrage tastenstatus_ = Anfrage::Keine;
-    int distoZaehler_ = 0;
-    int distoIntervall_ = 10;
-    Integer offsetAktiv_ = 0;
-    bool mehrpunktAktiv_ = false;
-    MehrpunktRahmen* mpm_ = nullptr;
-    bool mpmAngefordert_ = false;           // the frame asked for an adaptive point
-    bool leistungGesperrt_ = false;         // intensity checks without the power loop
-    struct {
-        int mp = 1;
-        double x = 0, y = 0, disto = 0;
-    } mpmAlt_;                              // the MP as the frame found it
-    MehrpunktMitte mpmMitte_;
-    EmpfaengerAntwort mpmKanal_;            // the last point's reading
-    quint32 wertFarbe_ = 0xFFFF00;
 
-    // diagrams
-    GDiagramm malerX_{true};
-    GDiagramm malerY_{false};
-    GPanelSatz panelsX_;
-    GPanelSatz panelsY_;
-    NumZoomPanel* zoomX_ = nullptr;
-    NumZoomPanel* zoomY_ = nullptr;
-    BereichLeiste* leisteX_ = nullptr;
-    BereichLeiste* leisteY_ = nullptr;
+    // the parts
+    GAnzeige* anzeige_ = nullptr;
+    std::unique_ptr<GPositionen> positionen_;
+    std::unique_ptr<GZyklus> zyklus_;
+    std::unique_ptr<GAdaptiv> adaptiv_;
+    std::unique_ptr<GMehrpunkt> mehrpunkt_;
     std::unique_ptr<GDateiBefehle> datei_;
-    std::unique_ptr<AdaptMessung> adapt_;
     std::unique_ptr<QvsModus> qvs_;
-    double adaptRohX_ = 0;   // sums of the unturned raw readings of the point
-    double adaptRohY_ = 0;
-
-    friend class GDiagrammFlaeche;
-    friend class QvsModus;
 };
 
 } // namespace lunqar::ui

@@ -1,11 +1,8 @@
-// Adaptive measuring in the straightness window: the reading tick collects
-// receiver readings of the current MP until their mean is accurate enough in
-// both axes (core/adapt_messung.h decides), then stores the mean through the
-// same store step as a single reading, so the offset point of the reference
-// kind with offsets and the distance order are honoured alike.
-#include "straightness/ui/form_geradheit.h"
+// Adaptive measuring in the straightness window: the reading tick, storing
+// the mean, the adaptation-error dialog.
+#include "straightness/ui/geradheit_adaptiv.h"
 
-#include "core/adapt_messung.h"
+#include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -13,7 +10,10 @@
 #include "core/ui/form_adapt_fehler.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_mehrpunkt.h"
+#include "straightness/ui/geradheit_zyklus.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
@@ -25,89 +25,102 @@
 
 namespace lunqar::ui {
 
-using namespace geradheit;
+GAdaptiv::GAdaptiv(FormGeradheit& f, QProgressBar* fortschritt) : f_(f), fortschritt_(fortschritt) {}
 
-std::function<double()>& FormGeradheit::adaptUhr()
+GAdaptiv::~GAdaptiv() = default;
+
+std::function<double()>& GAdaptiv::uhr()
 {
     static std::function<double()> uhr;   // empty: the monotonic clock
     return uhr;
 }
 
-void FormGeradheit::adaptStarten()
+void GAdaptiv::ausblenden()
 {
-    MessKopf_G& k = rec().GerKopf;
-    tmrPolling_->stop();
+    fortschritt_->setVisible(false);
+}
+
+bool GAdaptiv::laeuft() const
+{
+    return !fortschritt_->isHidden();
+}
+
+void GAdaptiv::starten()
+{
+    MessKopf_G& k = app().records.GerKopf;
+    f_.zyklus_->adaptivBegonnen();
+    f_.tmrPolling_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
-    knopf(GTaste::XYMP1)->setChecked(true);
-    tbr_->setEnabled(false);
-    qvs_->messend(true);
-    tastenstatus_ = Anfrage::Keine;
-    tmrKeyPressed_->setInterval(1400);
-    setWertFarbe(0xFFFFFF);
-    if (menue(GMenue::ZQKOnline)->isEnabled())
-        montageUndFilterZeigen();
+    f_.knopf(GTaste::XYMP1)->setChecked(true);
+    f_.tbr_->setEnabled(false);
+    f_.qvs().messend(true);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrKeyPressed_->setInterval(1400);
+    f_.anzeige_->setWertFarbe(0xFFFFFF);
+    if (f_.menue(GMenue::ZQKOnline)->isEnabled())
+        f_.montageUndFilterZeigen();
 
     if (!adapt_)
-        adapt_ = std::make_unique<AdaptMessung>(adaptUhr() ? adaptUhr() : MonotoneUhr());
+        adapt_ = std::make_unique<AdaptMessung>(uhr() ? uhr() : MonotoneUhr());
     adapt_->start(AdaptVorgaben::aus(k.AdaptParameter));
-    adaptRohX_ = adaptRohY_ = 0;
+    rohX_ = rohY_ = 0;
     app().AdaptAnz = 0;
     app().AdaptGenauX = app().AdaptGenauY = 0;
     app().AdaptZeit = MonotonSekunden();
-    adaptProgress_->setRange(0, adapt_->fortschrittMax());
-    adaptProgress_->setValue(0);
-    adaptProgress_->setVisible(true);
-    adaptProgress_->raise();   // over the status pictures and the receiver label
-    tmrMj_->start();
+    fortschritt_->setRange(0, adapt_->fortschrittMax());
+    fortschritt_->setValue(0);
+    fortschritt_->setVisible(true);
+    fortschritt_->raise();   // over the status pictures and the receiver label
+    f_.tmrMj_->start();
 }
 
-void FormGeradheit::adaptTick()
+void GAdaptiv::tick()
 {
-    verbindung_->ledBlinken();
-    tmrMj_->stop();
-    tmrPolling_->stop();
-    if (schliessenFaellig())
+    f_.verbindung_->ledBlinken();
+    f_.tmrMj_->stop();
+    f_.tmrPolling_->stop();
+    if (f_.schliessenFaellig())
         return;
     bool ende = true;
     {
-        const auto t = transaktion();
+        const auto t = f_.transaktion();
         EmpfaengerAntwort& r = instrumente().KameraKanal;
         // The adaptive readings always use the short filter.
-        if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("2"))) {
-            verbindung_->kameraFehler();
+        if (!f_.verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("2"))) {
+            f_.verbindung_->kameraFehler();
             return;
         }
         if (r.AntwortTyp == QLatin1String("j") && adapt_)
-            ende = adaptSchritt(r);
+            ende = schritt(r);
         else
-            setInfoIcon(QStringLiteral("ICONFRG"));
-        verbindung_->zustandZeigen(r);
+            f_.setInfoIcon(QStringLiteral("ICONFRG"));
+        f_.verbindung_->zustandZeigen(r);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
-    if (adaptProgress_->isHidden())
+    if (fortschritt_->isHidden())
         return;
     // A new single request during the point stops it.
-    if (tastenstatus_ != Anfrage::Einzel && !ende)
-        tmrMj_->start();
+    if (f_.tastenstatus_ != Anfrage::Einzel && !ende)
+        f_.tmrMj_->start();
     else {
-        messungBeenden();
-        mehrpunktNachAdapt();
+        f_.zyklus_->messungBeenden();
+        f_.mehrpunkt_->nachAdapt();
     }
 }
 
-bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
+bool GAdaptiv::schritt(EmpfaengerAntwort& r)
 {
-    if (!pruefeIntensitaet(r))
+    if (!f_.zyklus_->pruefeIntensitaet(r))
         return true;
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     double x = (r.RohX - 250000.0) / 10000.0;
     double y = (r.RohY - 250000.0) / 10000.0;
     AchsenDrehen(k.KameraPort.Montage, x, y);
-    adaptRohX_ += r.RohX;
-    adaptRohY_ += r.RohY;
+    rohX_ += r.RohX;
+    rohY_ += r.RohY;
     const AdaptSchritt s = adapt_->schritt(x, y);
-    adaptProgress_->setValue(adapt_->fortschritt());
+    fortschritt_->setValue(adapt_->fortschritt());
     app().AdaptAnz = adapt_->anzahl();
     app().AdaptSigmaX = adapt_->sigmaX();
     app().AdaptSigmaY = adapt_->sigmaY();
@@ -116,50 +129,51 @@ bool FormGeradheit::adaptSchritt(EmpfaengerAntwort& r)
     if (s == AdaptSchritt::Weiter)
         return false;
     if (s == AdaptSchritt::Verfehlt) {
-        adaptFehlerZeigen();
-        aktualisieren(0);
+        fehlerZeigen();
+        f_.aktualisieren(0);
         return true;
     }
     // The mean of the unturned readings, as the receiver gave them.
     EmpfaengerAntwort mittel = r;
-    mittel.RohX = adaptRohX_ / adapt_->anzahl();
-    mittel.RohY = adaptRohY_ / adapt_->anzahl();
-    if (mehrpunktAktiv_) {
+    mittel.RohX = rohX_ / adapt_->anzahl();
+    mittel.RohY = rohY_ / adapt_->anzahl();
+    if (f_.mehrpunktOffen()) {
         // A point of the multi-point frame: the MP stays as it is until the
         // centre is accepted.
-        mehrpunktAdaptPunkt(mittel);
+        f_.mehrpunkt_->adaptPunkt(mittel);
         return true;
     }
-    if (k.DistoPort.DistoON != 0 && !verbindung_->distanzLesen()) {
-        verbindung_->distoFehler();
+    if (k.DistoPort.DistoON != 0 && !f_.verbindung_->distanzLesen()) {
+        f_.verbindung_->distoFehler();
         return true;
     }
-    if (qvs_->aktiv()) {   // in segment mode every point goes into the segment
-        qvs_->mittelSpeichern(mittel);
+    if (f_.qvs().aktiv()) {   // in segment mode every point goes into the segment
+        f_.qvs().mittelSpeichern(mittel);
         return true;
     }
     // The mean goes through the store step, which turns it by the mounting
     // once, as it does a single reading.
     const int mp = k.MPBlock.AktMP;
-    if (!mpSpeichern(mittel))
+    if (!f_.zyklus_->mpSpeichern(mittel))
         return true;
-    distanzSichern();
-    emit punktGespeichert(mp);
-    setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
+    f_.zyklus_->distanzSichern();
+    emit f_.punktGespeichert(mp);
+    f_.setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
     return true;
 }
 
-void FormGeradheit::adaptFehlerZeigen()
+void GAdaptiv::fehlerZeigen()
 {
-    AdaptParameter& ap = rec().GerKopf.AdaptParameter;
-    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), this);
+    AdaptParameter& ap = app().records.GerKopf.AdaptParameter;
+    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), &f_);
     dlg.exec();
     if (!dlg.angenommen())
         return;
     // The longer time holds for the points measured after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
-    PutProfile(MessInfo, QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
+    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ")
+                                     + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
 }
 
 } // namespace lunqar::ui

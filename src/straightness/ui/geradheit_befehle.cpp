@@ -12,7 +12,11 @@
 #include "straightness/g_auswertung.h"
 #include "straightness/g_messzyklus.h"
 #include "straightness/ui/datei_info.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_mehrpunkt.h"
+#include "straightness/ui/geradheit_positionen.h"
+#include "straightness/ui/geradheit_zyklus.h"
+#include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,8 +28,6 @@
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 // ---------------------------------------------------------------------------
 // The tables
@@ -229,7 +231,7 @@ void FormGeradheit::menueAusfuehren(GMenue m)
 void FormGeradheit::taste(GTaste t)
 {
     const GKnopfZeile& z = knopfZeile(t);
-    if (mehrpunktSperrt(t))
+    if (mehrpunkt_->sperrt(t))
         return;
     anzeigeBereit_ = true;
     if (z.handler) {
@@ -240,8 +242,8 @@ void FormGeradheit::taste(GTaste t)
     }
     if (z.ablauf == GAblauf::OhneNachlauf)
         return;
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 
@@ -295,9 +297,9 @@ void FormGeradheit::menueSchnell()
 
 void FormGeradheit::menueGitter()
 {
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
-    rec().GerKopf.AnzeigeSchalter_G.Gitter = menue(GMenue::Gitter)->isChecked() ? -1 : 0;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
+    app().records.GerKopf.AnzeigeSchalter_G.Gitter = menue(GMenue::Gitter)->isChecked() ? -1 : 0;
     aktualisieren(-1);
 }
 
@@ -330,7 +332,7 @@ void FormGeradheit::druckTaste(GTaste)
     // measurement never loaded or saved); the redraw after it does not mark
     // the measurement modified.
     if (const DruckDialog d = druckDialog(MessArt::Geradheit))
-        d(this, rec().GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
+        d(this, app().records.GerKopf.DateiStand.DateiStatus == 0 ? QString() : DateiNameVon(g_DokumentPfad()));
 }
 
 std::function<void(QWidget*)>& FormGeradheit::einstellungsDialog()
@@ -351,9 +353,9 @@ void FormGeradheit::menueEinrichten()
     // grow, and nothing marks the measurement modified.
     bidiKnopfSetzen();
     montageUndFilterZeigen();
-    positionsAnzeige();
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    positionen_->anzeigen();
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     aktualisieren(0);
 }
 
@@ -369,7 +371,7 @@ void FormGeradheit::mpSchrittTaste(GTaste t)
 
 void FormGeradheit::messartTaste(GTaste t)
 {
-    rec().GerKopf.Messart = t == GTaste::Roh ? GMessart::Roh : GMessart::Iso;
+    app().records.GerKopf.Messart = t == GTaste::Roh ? GMessart::Roh : GMessart::Iso;
     knopf(t)->setChecked(true);
     for (const GTaste n : {GTaste::Ref1, GTaste::Ref2, GTaste::Offset})
         knopf(n)->setVisible(false);
@@ -377,9 +379,9 @@ void FormGeradheit::messartTaste(GTaste t)
 
 void FormGeradheit::refTaste(GTaste)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     knopf(GTaste::Ref)->setChecked(true);
-    const QString m = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    const QString m = GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("1"));
     if (m == QLatin1String("0")) {
         k.Messart = GMessart::Ref1;
         knopf(GTaste::Ref1)->setVisible(true);
@@ -398,7 +400,7 @@ void FormGeradheit::refTaste(GTaste)
 
 void FormGeradheit::refPunktTaste(GTaste t)
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     if (t == GTaste::Ref1) {
         if (k.MPBlock.AktMP < k.REF2)
             k.REF1 = k.MPBlock.AktMP;
@@ -414,35 +416,12 @@ void FormGeradheit::refPunktTaste(GTaste t)
 
 void FormGeradheit::offsetTaste(GTaste t)
 {
-    MessKopf_G& k = rec().GerKopf;
-    QAction* a = knopf(t);
-    const int m = k.MPBlock.AktMP;
-    if (m == k.REF2 && m >= 1 && m <= MaxMPs && rec().GerX.Werte[m] != LeerWert && rec().GerY.Werte[m] != LeerWert) {
-        k.OffsetMP = Integer(m);
-        a->setChecked(true);
-        statX_[10]->setText(QStringLiteral("X_Offs:  ????"));
-        statY_[10]->setText(QStringLiteral("Y_Offs:  ????"));
-        offsetAktiv_ = -1;
-        tastenstatus_ = Anfrage::Einzel;
-        tmrKeyPressed_->stop();   // the request stays until the next polling tick
-    } else {
-        a->setChecked(false);
-        meldungen().beep();
-    }
+    knopf(t)->setChecked(zyklus_->offsetStarten());
 }
 
 void FormGeradheit::zMausModusTaste(GTaste t)
 {
-    const bool an = knopf(t)->isChecked();
-    diagX_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-    diagY_->setCursor(an ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-    hintergrund(txtDistanz_, an ? 0xFFFFFF : 0xF0F0F0);
-    txtDistanz_->setEnabled(an);
-    txtDistanz_->setVisible(an);
-    if (an)
-        txtDistanz_->setToolTip(DicText(3092));
-    lblDistanzAct_->setEnabled(!an);
-    lblDistanzAct_->setVisible(!an);
+    positionen_->modus(knopf(t)->isChecked());
 }
 
 void FormGeradheit::statistikTaste(GTaste t)
@@ -456,20 +435,10 @@ void FormGeradheit::statistikTaste(GTaste t)
 void FormGeradheit::statistikSchalterTaste(GTaste t)
 {
     const bool an = knopf(t)->isChecked();
-    AnzeigeSchalter_G& sch = rec().GerKopf.AnzeigeSchalter_G;
+    AnzeigeSchalter_G& sch = app().records.GerKopf.AnzeigeSchalter_G;
     Integer& schalter = t == GTaste::StatX ? sch.x : t == GTaste::StatS ? sch.s : t == GTaste::StatR ? sch.R : sch.t;
     schalter = an ? -1 : 0;
-    if (t == GTaste::StatT) {
-        zeigeToleranz();
-        for (int i = 3; i <= 8; ++i) {
-            statX_[size_t(i)]->setVisible(an);
-            statY_[size_t(i)]->setVisible(an);
-        }
-    } else {
-        const int i = t == GTaste::StatX ? 0 : t == GTaste::StatS ? 1 : 2;
-        statX_[size_t(i)]->setVisible(an);
-        statY_[size_t(i)]->setVisible(an);
-    }
+    anzeige_->statistikPanels(t == GTaste::StatX ? 0 : t == GTaste::StatS ? 1 : t == GTaste::StatR ? 2 : 3, an);
 }
 
 void FormGeradheit::zoomTaste(GTaste t)
@@ -479,13 +448,7 @@ void FormGeradheit::zoomTaste(GTaste t)
 
 void FormGeradheit::bereichsLeistenTaste(GTaste t)
 {
-    const bool an = knopf(t)->isChecked();
-    leisteX_->setVisible(an);
-    leisteY_->setVisible(an);
-    if (an) {
-        leisteX_->modusZeigen();
-        leisteY_->modusZeigen();
-    }
+    anzeige_->bereichsLeisten(knopf(t)->isChecked());
 }
 
 void FormGeradheit::messRichtungTaste(GTaste)
@@ -495,19 +458,21 @@ void FormGeradheit::messRichtungTaste(GTaste)
 
 void FormGeradheit::anfrageTaste(GTaste t)
 {
-    // The key only leaves the request; the next polling tick carries it out,
-    // unless the latch drops it first.
-    if (t == GTaste::XYMP1) {
-        tastenstatus_ = Anfrage::Einzel;
-        tmrKeyPressed_->start();
-    } else if (t == GTaste::XYMPN) {
-        tastenstatus_ = Anfrage::Praezision;
-        tmrKeyPressed_->start();
-    } else {
-        tastenstatus_ = Anfrage::Schnell;
-        tmrKeyPressed_->stop();
-        tmrKeyPressed_->start();
-    }
+    zyklus_->anfrageTaste(t);
+}
+
+void FormGeradheit::mehrpunktTaste(GTaste)
+{
+    mehrpunkt_->taste();
+}
+
+void FormGeradheit::multiSegmTaste(GTaste)
+{
+    // A new measurement for the segments; a modified one is not lost unasked.
+    if (qvs_->aktiv() || !datei_->weiterNachFrage())
+        return;
+    neuesDokument();
+    qvs_->starten();
 }
 
 } // namespace lunqar::ui

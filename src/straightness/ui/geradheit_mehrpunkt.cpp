@@ -1,30 +1,26 @@
 // The multi-point centre determination of the straightness window: the
-// receiver is read in 3 or 18 positions turned about the beam (one "M" reading
-// or one adaptive point each), the centre of those readings is shown and, once
-// accepted, stored as the current MP's reading through the same store step as
-// a single reading. The MP cannot change while the frame is open; cancelling
-// gives it back what it held when the frame opened.
-#include "straightness/ui/form_geradheit.h"
+// frame's keys, its points, the centre accepted or cancelled.
+#include "straightness/ui/geradheit_mehrpunkt.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "core/utilities.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/geradheit_adaptiv.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_zyklus.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 namespace {
 
@@ -38,19 +34,24 @@ bool imperial()
 
 } // namespace
 
-void FormGeradheit::baueMehrpunkt()
+GMehrpunkt::GMehrpunkt(FormGeradheit& f, QWidget* flaeche) : f_(f)
 {
-    mpm_ = new MehrpunktRahmen(MehrpunktArt::Geradheit, diagX_);
+    mpm_ = new MehrpunktRahmen(MehrpunktArt::Geradheit, flaeche);
     mpm_->captionsSetzen();
-    connect(mpm_, &MehrpunktRahmen::geklickt, this, [this](int i) {
+    QObject::connect(mpm_, &MehrpunktRahmen::geklickt, &f_, [this](int i) {
         // A click during an exchange waits for its end.
-        zurueckgestellt([this, i] { mehrpunktKlick(i); });
+        f_.zurueckgestellt([this, i] { klick(i); });
     });
 }
 
-bool FormGeradheit::mehrpunktSperrt(GTaste t) const
+void GMehrpunkt::zuruecksetzen()
 {
-    if (!mehrpunktAktiv_)
+    mpm_->anzahlZuruecksetzen(false);
+}
+
+bool GMehrpunkt::sperrt(GTaste t) const
+{
+    if (!aktiv_)
         return false;
     // Everything that measures, moves the MP or replaces the document waits
     // until the frame is closed: the centre belongs to the caption's MP.
@@ -64,153 +65,153 @@ bool FormGeradheit::mehrpunktSperrt(GTaste t) const
     }
 }
 
-void FormGeradheit::mehrpunktTaste(GTaste)
+void GMehrpunkt::taste()
 {
     // Not over a running adjustment or adaptive point, nor in the
     // multi-segment mode, whose points go into the segment.
-    if (mehrpunktAktiv_ || tmrJ_->isActive() || tmrMj_->isActive() || qvs_->aktiv())
+    if (aktiv_ || f_.tmrJ_->isActive() || f_.tmrMj_->isActive() || f_.qvs().aktiv())
         return;
-    mehrpunktStart();
+    start();
 }
 
-void FormGeradheit::mehrpunktStart()
+void GMehrpunkt::start()
 {
-    MessKopf_G& k = rec().GerKopf;
-    const int a = std::clamp<int>(k.MPBlock.AktMP, 1, MaxMPs);
-    mpmAlt_.mp = a;
-    mpmAlt_.x = rec().GerX.Werte[std::size_t(a)];
-    mpmAlt_.y = rec().GerY.Werte[std::size_t(a)];
-    mpmAlt_.disto = rec().GerDisto[std::size_t(a)];
-    mpmAngefordert_ = false;
-    mpmMitte_ = {};
+    SharedRecords& rec = app().records;
+    const int a = std::clamp<int>(rec.GerKopf.MPBlock.AktMP, 1, MaxMPs);
+    alt_.mp = a;
+    alt_.x = rec.GerX.Werte[std::size_t(a)];
+    alt_.y = rec.GerY.Werte[std::size_t(a)];
+    alt_.disto = rec.GerDisto[std::size_t(a)];
+    angefordert_ = false;
+    mitte_ = {};
 
-    mehrpunktAktiv_ = true;
-    tbr_->setEnabled(false);
-    tbr_->setVisible(false);
+    aktiv_ = true;
+    f_.tbr_->setEnabled(false);
+    f_.tbr_->setVisible(false);
     for (GMenue m : {GMenue::Datei, GMenue::Extras, GMenue::Panel})
-        menue(m)->setEnabled(false);
-    if (rec().GerX.Bereich.NumZoomX == -1)
-        numZoomUmschalten(true);
-    if (rec().GerY.Bereich.NumZoomY == -1)
-        numZoomUmschalten(false);
+        f_.menue(m)->setEnabled(false);
+    if (rec.GerX.Bereich.NumZoomX == -1)
+        f_.numZoomUmschalten(true);
+    if (rec.GerY.Bereich.NumZoomY == -1)
+        f_.numZoomUmschalten(false);
     mpm_->oeffnen(a);
 }
 
-void FormGeradheit::mehrpunktKlick(int index)
+void GMehrpunkt::klick(int index)
 {
-    if (!mehrpunktAktiv_)
+    if (!aktiv_)
         return;
-    for (QTimer* t : {tmrKeyPressed_, tmrPolling_, tmrJ_, tmrMj_})
+    for (QTimer* t : {f_.tmrKeyPressed_, f_.tmrPolling_, f_.tmrJ_, f_.tmrMj_})
         t->stop();
     if (index == 0)
         mpm_->punktLaeuft();   // no second click while this one waits
     Warten(KlickPause, true);
-    if (!mehrpunktAktiv_)
+    if (!aktiv_)
         return;
     switch (index) {
     case 0:
         if (mpm_->kern().voll())
-            mehrpunktMitte();
-        else if (rec().GerKopf.AdaptParameter.AutoAdapt == -1)
+            mitte();
+        else if (app().records.GerKopf.AdaptParameter.AutoAdapt == -1)
             // The next poll starts an adaptive point; its mean comes back
-            // through mehrpunktNaechster.
-            mpmAngefordert_ = true;
+            // through adaptPunkt.
+            angefordert_ = true;
         else
-            mehrpunktPunktMessen();
-        if (mehrpunktAktiv_)
-            tmrPolling_->start();
+            punktMessen();
+        if (aktiv_)
+            f_.tmrPolling_->start();
         break;
     case 1:
-        mehrpunktUebernehmen();
+        uebernehmen();
         break;
     default:
-        mehrpunktAbbrechen();
+        abbrechen();
         break;
     }
 }
 
-void FormGeradheit::mehrpunktPunktMessen()
+void GMehrpunkt::punktMessen()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rec().GerKopf.KameraPort.Filter = app().AktFilter;
+    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     bool ok = false;
     {
-        const auto t = transaktion();
-        ok = verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
+        const auto t = f_.transaktion();
+        ok = f_.verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
     }
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        setInfoIcon(QStringLiteral("ICONFUNK"));
+        f_.setInfoIcon(QStringLiteral("ICONFUNK"));
         Warten(KlickPause, true);
-        verbindung_->kameraFehler();
-        mehrpunktSchliessen();
+        f_.verbindung_->kameraFehler();
+        schliessen();
         return;
     }
     if (r.AntwortTyp != QLatin1String("m")) {
-        setInfoIcon(QStringLiteral("ICONFRG"));
+        f_.setInfoIcon(QStringLiteral("ICONFRG"));
         Warten(KlickPause, true);
-        mehrpunktSchliessen();
+        schliessen();
         return;
     }
-    if (!pruefeIntensitaet(r)) {
-        Warten(pausen().nachMP, true);
-        mehrpunktSchliessen();
+    if (!f_.zyklus_->pruefeIntensitaet(r)) {
+        Warten(FormGeradheit::pausen().nachMP, true);
+        schliessen();
         return;
     }
-    verbindung_->tasteQuittieren();
-    mpmKanal_ = r;
+    f_.verbindung_->tasteQuittieren();
+    kanal_ = r;
     // The receiver's own axes: the centre is turned by the mounting once, when it is stored.
-    mehrpunktNaechster((r.RohX - 250000.0) / 10000.0, (r.RohY - 250000.0) / 10000.0);
-    aktualisieren(0);
+    naechster((r.RohX - 250000.0) / 10000.0, (r.RohY - 250000.0) / 10000.0);
+    f_.aktualisieren(0);
     if (mpm_->kern().voll())
-        mehrpunktMitte();
+        mitte();
 }
 
-void FormGeradheit::mehrpunktNaechster(double x, double y)
+void GMehrpunkt::naechster(double x, double y)
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     mpm_->punktHinzu(x, y, imperial());
 }
 
-void FormGeradheit::mehrpunktAdaptPunkt(const EmpfaengerAntwort& mittel)
+void GMehrpunkt::adaptPunkt(const EmpfaengerAntwort& mittel)
 {
-    mpmKanal_ = mittel;
-    mehrpunktNaechster((mittel.RohX - 250000.0) / 10000.0, (mittel.RohY - 250000.0) / 10000.0);
+    kanal_ = mittel;
+    naechster((mittel.RohX - 250000.0) / 10000.0, (mittel.RohY - 250000.0) / 10000.0);
 }
 
-void FormGeradheit::mehrpunktNachAdapt()
+void GMehrpunkt::nachAdapt()
 {
-    if (!mehrpunktAktiv_)
+    if (!aktiv_)
         return;
     // The end of the point gave the toolbar back; the frame keeps it away.
-    tbr_->setEnabled(false);
+    f_.tbr_->setEnabled(false);
     if (mpm_->kern().voll())
-        mehrpunktKlick(0);
+        klick(0);
 }
 
-void FormGeradheit::mehrpunktMitte()
+void GMehrpunkt::mitte()
 {
     if (!mpm_->kern().voll())
         return;
     const MehrpunktMitte m = mpm_->kern().mitte(app().MessBereich);
-    mpmMitte_ = m;
+    mitte_ = m;
     mpm_->mitteZeigen(m, imperial());
     if (!m.brauchbar()) {
         Warnung(Mehrpunkt::bereichTitel(), Mehrpunkt::bereichText());
-        mehrpunktSchliessen();
+        schliessen();
         return;
     }
-    if (rec().GerKopf.DistoPort.DistoON != 0) {
+    if (app().records.GerKopf.DistoPort.DistoON != 0) {
         bool ok = false;
         {
-            const auto t = transaktion();
-            ok = verbindung_->distanzLesen();
+            const auto t = f_.transaktion();
+            ok = f_.verbindung_->distanzLesen();
         }
         if (!ok) {
             mpm_->nurAbbrechen();
-            verbindung_->distoFehler();
+            f_.verbindung_->distoFehler();
             return;
         }
         mpm_->distanzZeigen(true, QString::number(instrumente().DistoKanal.Wert3, 'g', 15));
@@ -220,78 +221,77 @@ void FormGeradheit::mehrpunktMitte()
     mpm_->ergebnisBereit();
 }
 
-void FormGeradheit::mehrpunktUebernehmen()
+void GMehrpunkt::uebernehmen()
 {
-    if (!mpmMitte_.brauchbar()) {
-        mehrpunktSchliessen();
+    if (!mitte_.brauchbar()) {
+        schliessen();
         return;
     }
     // The centre with the intensity of the last reading taken; the power is
     // not regulated here, for a fresh reading would replace the centre.
-    EmpfaengerAntwort mitte = mpmKanal_;
-    mitte.RohX = mpmMitte_.rohX;
-    mitte.RohY = mpmMitte_.rohY;
-    leistungGesperrt_ = true;
-    mpUebernehmen(mitte);
-    leistungGesperrt_ = false;
-    mehrpunktSchliessen();
+    EmpfaengerAntwort m = kanal_;
+    m.RohX = mitte_.rohX;
+    m.RohY = mitte_.rohY;
+    f_.zyklus_->mpUebernehmen(m, true);
+    schliessen();
 }
 
-void FormGeradheit::mehrpunktRahmenZu()
+void GMehrpunkt::rahmenZu()
 {
     mpm_->setVisible(false);
-    tbr_->setVisible(true);
-    tbr_->setEnabled(true);
+    f_.tbr_->setVisible(true);
+    f_.tbr_->setEnabled(true);
     for (GMenue m : {GMenue::Datei, GMenue::Extras, GMenue::Panel})
-        menue(m)->setEnabled(true);
+        f_.menue(m)->setEnabled(true);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    mpmAngefordert_ = false;
+    angefordert_ = false;
 }
 
-void FormGeradheit::mehrpunktSchliessen()
+void GMehrpunkt::schliessen()
 {
-    mehrpunktRahmenZu();
-    setWertFarbe(0xFFFF00);
-    tastenstatus_ = Anfrage::Keine;
-    tmrPolling_->start();
-    aktualisieren(0);
-    mehrpunktAktiv_ = false;
+    rahmenZu();
+    f_.anzeige_->setWertFarbe(0xFFFF00);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrPolling_->start();
+    f_.aktualisieren(0);
+    aktiv_ = false;
 }
 
-void FormGeradheit::mehrpunktAbbrechen()
+void GMehrpunkt::abbrechen()
 {
-    mehrpunktRahmenZu();
-    mehrpunktAktiv_ = false;
+    rahmenZu();
+    aktiv_ = false;
     // The MP gets back what it held when the frame opened.
-    const auto a = std::size_t(mpmAlt_.mp);
-    rec().GerX.Werte[a] = mpmAlt_.x;
-    rec().GerY.Werte[a] = mpmAlt_.y;
-    rec().GerDisto[a] = mpmAlt_.disto;
+    SharedRecords& rec = app().records;
+    const auto a = std::size_t(alt_.mp);
+    rec.GerX.Werte[a] = alt_.x;
+    rec.GerY.Werte[a] = alt_.y;
+    rec.GerDisto[a] = alt_.disto;
     // An adaptive point under way ends here, unstored.
-    if (!adaptProgress_->isHidden())
-        messungBeenden();
-    tastenstatus_ = Anfrage::Keine;
-    tmrPolling_->start();
-    aktualisieren(0);
+    if (f_.adaptiv_->laeuft())
+        f_.zyklus_->messungBeenden();
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrPolling_->start();
+    f_.aktualisieren(0);
 }
 
-bool FormGeradheit::mehrpunktPollFiltern()
+bool GMehrpunkt::pollFiltern()
 {
-    if (!mehrpunktAktiv_)
+    if (!aktiv_)
         return false;
-    if (mpmAngefordert_) {
-        mpmAngefordert_ = false;
-        tastenstatus_ = Anfrage::Einzel;
+    if (angefordert_) {
+        angefordert_ = false;
+        f_.tastenstatus_ = Anfrage::Einzel;
         return false;
     }
     // Keys, key line and menus do not measure while the frame is open.
-    if (tastenstatus_ != Anfrage::Keine) {
-        tastenstatus_ = Anfrage::Keine;
-        tmrKeyPressed_->stop();
+    if (f_.tastenstatus_ != Anfrage::Keine) {
+        f_.tastenstatus_ = Anfrage::Keine;
+        f_.tmrKeyPressed_->stop();
     }
-    if (!tmrPolling_->isActive())
-        tmrPolling_->start();
+    if (!f_.tmrPolling_->isActive())
+        f_.tmrPolling_->start();
     return true;
 }
 

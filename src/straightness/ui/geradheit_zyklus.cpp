@@ -1,228 +1,234 @@
 // The straightness window's measuring cycle: the ticks of its timers, the
-// single measurement and the adjustments, storing a reading, going online,
-// and the two-step close. The cycle's decisions are pure code in
-// straightness/g_messzyklus.h; the instruments are the window's
-// InstrumentVerbindung.
-#include "straightness/ui/form_geradheit.h"
+// single measurement and the adjustments, storing a reading, going online.
+// The cycle's decisions are pure code in straightness/g_messzyklus.h; the
+// instruments are the window's InstrumentVerbindung.
+#include "straightness/ui/geradheit_zyklus.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
-#include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/geradheit_adaptiv.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_mehrpunkt.h"
+#include "straightness/ui/geradheit_positionen.h"
 #include "straightness/ui/qvs_modus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
 
 namespace lunqar::ui {
 
-using namespace geradheit;
+GZyklus::GZyklus(FormGeradheit& f) : f_(f) {}
 
-quint32 FormGeradheit::ledFarbe() const
+void GZyklus::pollingTick()
 {
-    return instrumente().LedFarbe;
-}
-
-void FormGeradheit::pollingTick()
-{
-    tmrPolling_->stop();
-    verbindung_->ledBlinken();
-    tmrJ_->stop();
-    if (!tmrInfoToggle_->isActive())   // enabled, not restarted: it must get to tick
-        tmrInfoToggle_->start();
-    if (schliessenFaellig())
+    f_.tmrPolling_->stop();
+    f_.verbindung_->ledBlinken();
+    f_.tmrJ_->stop();
+    if (!f_.tmrInfoToggle_->isActive())   // enabled, not restarted: it must get to tick
+        f_.tmrInfoToggle_->start();
+    if (f_.schliessenFaellig())
         return;
-    const auto t = transaktion();
+    const auto t = f_.transaktion();
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->kameraFehler();
+    if (!f_.verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+        f_.verbindung_->kameraFehler();
         return;
     }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mehrpunktAktiv_, tastenstatus_);
+    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, f_.mehrpunktOffen(), f_.tastenstatus_);
     if (!e.icon.isEmpty())
-        setInfoIcon(e.icon);
+        f_.setInfoIcon(e.icon);
     if (e.latchNeu) {
-        tmrKeyPressed_->stop();
-        tmrKeyPressed_->start();
+        f_.tmrKeyPressed_->stop();
+        f_.tmrKeyPressed_->start();
     }
-    if (e.schritt != 0 && qvs_->aktiv())   // the receiver's keys step through the segment
-        qvs_->taste(e.schritt < 0 ? QvsTaste::ZL : QvsTaste::ZR);
+    if (e.schritt != 0 && f_.qvs().aktiv())   // the receiver's keys step through the segment
+        f_.qvs().taste(e.schritt < 0 ? QvsTaste::ZL : QvsTaste::ZR);
     else if (e.schritt != 0)
-        taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
+        f_.taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
     if (e.pollingWieder)
-        tmrPolling_->start();
-    if (mehrpunktPollFiltern())
+        f_.tmrPolling_->start();
+    if (f_.mehrpunkt_->pollFiltern())
         return;
-    if ((tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
-        && rec().GerKopf.AdaptParameter.AutoAdapt == -1)
-        adaptStarten();
-    else if (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
+    const Anfrage a = f_.tastenstatus_;
+    if ((a == Anfrage::Einzel || a == Anfrage::Leitung) && app().records.GerKopf.AdaptParameter.AutoAdapt == -1)
+        f_.adaptiv_->starten();
+    else if (a == Anfrage::Einzel || a == Anfrage::Leitung)
         einzelMessung();
-    else if (tastenstatus_ == Anfrage::Praezision)
+    else if (a == Anfrage::Praezision)
         praezisionStarten();
-    else if (tastenstatus_ == Anfrage::Schnell)
+    else if (a == Anfrage::Schnell)
         schnellStarten();
 }
 
-void FormGeradheit::einzelMessung()
+void GZyklus::einzelMessung()
 {
-    MessKopf_G& k = rec().GerKopf;
-    tmrPolling_->stop();
-    setWertFarbe(0x000000);
+    MessKopf_G& k = app().records.GerKopf;
+    f_.tmrPolling_->stop();
+    f_.anzeige_->setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
-    knopf(GTaste::XYMP1)->setChecked(true);
-    tbr_->setEnabled(false);
-    qvs_->messend(true);
+    f_.knopf(GTaste::XYMP1)->setChecked(true);
+    f_.tbr_->setEnabled(false);
+    f_.qvs().messend(true);
     auto ende = [this] {
         QApplication::restoreOverrideCursor();
-        setWertFarbe(0xFFFF00);
-        tastenstatus_ = Anfrage::Keine;
-        tbr_->setEnabled(true);
-        qvs_->messend(false);
-        knopf(GTaste::XYMP1)->setChecked(false);
-        tmrPolling_->start();
+        f_.anzeige_->setWertFarbe(0xFFFF00);
+        f_.tastenstatus_ = Anfrage::Keine;
+        f_.tbr_->setEnabled(true);
+        f_.qvs().messend(false);
+        f_.knopf(GTaste::XYMP1)->setChecked(false);
+        f_.tmrPolling_->start();
     };
     // A request takes one averaged reading over the filter's measuring time.
     if (k.DistoPort.DistoON != 0) {
-        if (!verbindung_->distanzLesen()) {
+        if (!f_.verbindung_->distanzLesen()) {
             QApplication::restoreOverrideCursor();
-            verbindung_->distoFehler();
+            f_.verbindung_->distoFehler();
             return;
         }
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!f_.verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
         QApplication::restoreOverrideCursor();
-        verbindung_->kameraFehler();
+        f_.verbindung_->kameraFehler();
         return;
     }
     if (r.AntwortTyp == QLatin1String("m")) {
-        if (qvs_->aktiv())
-            qvs_->mpUebernehmen(r);
+        if (f_.qvs().aktiv())
+            f_.qvs().mpUebernehmen(r);
         else
             mpUebernehmen(r);
-        verbindung_->tasteQuittieren();
+        f_.verbindung_->tasteQuittieren();
     } else {
-        setInfoIcon(QStringLiteral("ICONFRG"));
+        f_.setInfoIcon(QStringLiteral("ICONFRG"));
     }
     ende();
 }
 
-void FormGeradheit::praezisionStarten()
+void GZyklus::praezisionStarten()
 {
-    knopf(GTaste::XYMP1)->setEnabled(false);
-    knopf(GTaste::XYMPN)->setChecked(true);
-    knopf(GTaste::XYMPN)->setEnabled(true);
-    knopf(GTaste::XYMPKMP)->setEnabled(false);
-    tastenstatus_ = Anfrage::Keine;
-    tmrKeyPressed_->setInterval(1400);
-    setWertFarbe(0xFFFFFF);
-    if (menue(GMenue::ZQKOnline)->isEnabled())
-        textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    lauf_ = Lauf::Justage;
+    f_.knopf(GTaste::XYMP1)->setEnabled(false);
+    f_.knopf(GTaste::XYMPN)->setChecked(true);
+    f_.knopf(GTaste::XYMPN)->setEnabled(true);
+    f_.knopf(GTaste::XYMPKMP)->setEnabled(false);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrKeyPressed_->setInterval(1400);
+    f_.anzeige_->setWertFarbe(0xFFFFFF);
+    if (f_.menue(GMenue::ZQKOnline)->isEnabled())
+        textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ")
+                                         + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
     distoZaehler_ = distoIntervall_;
-    tmrPolling_->stop();
-    tmrJ_->start();
+    f_.tmrPolling_->stop();
+    f_.tmrJ_->start();
 }
 
-void FormGeradheit::schnellStarten()
+void GZyklus::schnellStarten()
 {
-    knopf(GTaste::XYMPNN)->setChecked(true);
-    knopf(GTaste::XYMP1)->setEnabled(false);
-    knopf(GTaste::XYMPKMP)->setEnabled(false);
-    tastenstatus_ = Anfrage::Keine;
-    tmrKeyPressed_->setInterval(1400);
-    tmrJ_->setInterval(15);
-    rec().GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    lauf_ = Lauf::Justage;
+    f_.knopf(GTaste::XYMPNN)->setChecked(true);
+    f_.knopf(GTaste::XYMP1)->setEnabled(false);
+    f_.knopf(GTaste::XYMPKMP)->setEnabled(false);
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrKeyPressed_->setInterval(1400);
+    f_.tmrJ_->setInterval(15);
+    app().records.GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
     distoZaehler_ = distoIntervall_;
-    tmrPolling_->stop();
-    tmrJ_->start();
+    f_.tmrPolling_->stop();
+    f_.tmrJ_->start();
 }
 
-void FormGeradheit::justageTick()
+void GZyklus::justageTick()
 {
-    verbindung_->ledBlinken();
-    tmrJ_->stop();
-    tmrPolling_->stop();
-    if (schliessenFaellig())
+    f_.verbindung_->ledBlinken();
+    f_.tmrJ_->stop();
+    f_.tmrPolling_->stop();
+    if (f_.schliessenFaellig())
         return;
     EreignisseOhneEingaben();   // a click waits for the end of the tick
-    const auto t = transaktion();
-    MessKopf_G& k = rec().GerKopf;
+    const auto t = f_.transaktion();
+    MessKopf_G& k = app().records.GerKopf;
     if (k.DistoPort.DistoON != 0 && distoZaehler_ >= distoIntervall_) {
         distoZaehler_ = 0;
-        if (!verbindung_->distanzLesen()) {
-            verbindung_->distoFehler();
+        if (!f_.verbindung_->distanzLesen()) {
+            f_.verbindung_->distoFehler();
             return;
         }
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
-        verbindung_->kameraFehler();
+    if (!f_.verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+        f_.verbindung_->kameraFehler();
         return;
     }
     if (r.AntwortTyp == QLatin1String("j"))
         justageWert(r);
     else
-        setInfoIcon(QStringLiteral("ICONFRG"));
-    verbindung_->zustandZeigen(r);
+        f_.setInfoIcon(QStringLiteral("ICONFRG"));
+    f_.verbindung_->zustandZeigen(r);
     ++distoZaehler_;
-    if (g_JustageEnde(r.Taste, tastenstatus_))
+    if (g_JustageEnde(r.Taste, f_.tastenstatus_))
         messungBeenden();
     else
-        tmrJ_->start();
+        f_.tmrJ_->start();
 }
 
-void FormGeradheit::justageWert(EmpfaengerAntwort& r)
+void GZyklus::justageWert(EmpfaengerAntwort& r)
 {
     if (!pruefeIntensitaet(r))
         return;
     if (mpSpeichern(r)) {
         distanzSichern();
     } else {
-        tastenstatus_ = Anfrage::Praezision;
-        setAktuellerMP(0);
+        f_.tastenstatus_ = Anfrage::Praezision;
+        f_.setAktuellerMP(0);
     }
 }
 
-void FormGeradheit::tasteLoslassen()
+void GZyklus::tasteLoslassen()
 {
-    tastenstatus_ = Anfrage::Keine;
-    tmrKeyPressed_->stop();
+    f_.tastenstatus_ = Anfrage::Keine;
+    f_.tmrKeyPressed_->stop();
 }
 
-void FormGeradheit::mpUebernehmen(EmpfaengerAntwort& r)
+void GZyklus::mpUebernehmen(EmpfaengerAntwort& r, bool ohneLeistung)
 {
-    if (!pruefeIntensitaet(r))
+    leistungGesperrt_ = ohneLeistung;
+    const bool gueltig = pruefeIntensitaet(r);
+    leistungGesperrt_ = false;
+    if (!gueltig)
         return;
-    setWertFarbe(0xFFFFFF);
-    if (!mpSpeichern(r))
+    f_.anzeige_->setWertFarbe(0xFFFFFF);
+    leistungGesperrt_ = ohneLeistung;
+    const bool gespeichert = mpSpeichern(r);
+    leistungGesperrt_ = false;
+    if (!gespeichert)
         return;
     distanzSichern();
-    const int mp = rec().GerKopf.MPBlock.AktMP;
-    const auto t = transaktion();   // the pause belongs to the measurement
-    Warten(pausen().nachMP, true);
+    const int mp = app().records.GerKopf.MPBlock.AktMP;
+    const auto t = f_.transaktion();   // the pause belongs to the measurement
+    Warten(FormGeradheit::pausen().nachMP, true);
     for (int i = 0; i < 3; ++i)
         meldungen().beep();
-    emit punktGespeichert(mp);
-    setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
+    emit f_.punktGespeichert(mp);
+    f_.setAktuellerMP(app().MessRichtung == -1 ? 1 : -1);
 }
 
-bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
+bool GZyklus::mpSpeichern(EmpfaengerAntwort& r)
 {
-    MessKopf_G& k = rec().GerKopf;
+    SharedRecords& rec = app().records;
+    MessKopf_G& k = rec.GerKopf;
     const int a = k.MPBlock.AktMP;
     const GSpeicherErgebnis e = g_MPSpeichern(gerArbeit(), r.RohX, r.RohY, instrumente().DistoKanal.Wert3, offsetAktiv_);
     if (e.ordnungsFehler) {
@@ -231,175 +237,156 @@ bool FormGeradheit::mpSpeichern(EmpfaengerAntwort& r)
     }
     if (!e.gespeichert)
         return false;
-    emit punktGemessen(a);
+    emit f_.punktGemessen(a);
     pruefeIntensitaet(r);
     if (k.Messart == GMessart::RefOffset) {
         if (e.offsetGemessen) {
             const QString fmt = ZahlFormat(k.NKStellen);
-            statX_[10]->setVisible(true);
-            statY_[10]->setVisible(true);
-            statX_[10]->setText(QStringLiteral("X_Offs: ") + Format(rec().GerX.Offset, fmt));
-            statY_[10]->setText(QStringLiteral("Y_Offs: ") + Format(rec().GerY.Offset, fmt));
+            f_.anzeige_->offsetPanels(true);
+            f_.anzeige_->offsetTexte(QStringLiteral("X_Offs: ") + Format(rec.GerX.Offset, fmt),
+                                     QStringLiteral("Y_Offs: ") + Format(rec.GerY.Offset, fmt));
         }
         if (e.zurueckAufRef2) {
-            setAktuellerMP(-1);
-            knopf(GTaste::Offset)->setVisible(true);
-            knopf(GTaste::Offset)->setChecked(false);
+            f_.setAktuellerMP(-1);
+            f_.knopf(GTaste::Offset)->setVisible(true);
+            f_.knopf(GTaste::Offset)->setChecked(false);
         }
     } else {
-        hintergrund(txtDistanz_, 0xF0F0F0);
-        hintergrund(lblDistanzAct_, 0xF0F0F0);
-        hintergrund(lblZOffset_, 0x0000FF);
-        vordergrund(lblZOffset_, 0xFFFF00);
+        f_.positionen_->gespeichert();
     }
-    aktualisieren(0);
+    f_.aktualisieren(0);
     return true;
 }
 
-void FormGeradheit::distanzOrdnungMelden(int a)
+void GZyklus::distanzOrdnungMelden(int a)
 {
-    hintergrund(txtDistanz_, 0xFF0000);
-    hintergrund(lblDistanzAct_, 0xFF0000);
+    f_.positionen_->ordnungsFehler();
     distoZaehler_ = distoIntervall_;
-    setInfoIcon(QStringLiteral("ICONDISTO"));
-    Warten(pausen().fehler, true);
+    f_.setInfoIcon(QStringLiteral("ICONDISTO"));
+    Warten(FormGeradheit::pausen().fehler, true);
     const QString text = DicText(6042) + QStringLiteral("  Err: ") + Str(99) + app().CrLf + DicText(6044) + app().CrLf
                          + QStringLiteral("MP(") + Str(a) + QStringLiteral(")") + QStringLiteral(" > MP(") + Str(a - 1)
                          + QStringLiteral(") etc. !!!");
     meldungen().msgBox(text, MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5500));
     meldungen().beep();
-    Warten(pausen().fehler, true);
+    Warten(FormGeradheit::pausen().fehler, true);
 }
 
-void FormGeradheit::distanzSichern()
+void GZyklus::distanzSichern()
 {
-    MessKopf_G& k = rec().GerKopf;
+    SharedRecords& rec = app().records;
+    MessKopf_G& k = rec.GerKopf;
     if (k.DistoPort.DistoON == 0)
         return;
-    g_PosAusDistanz(k, rec().GerDisto);
+    g_PosAusDistanz(k, rec.GerDisto);
     if (k.MPBlock.AktMP == k.MPBlock.AnzMPs) {
         k.MPBlock.Distanz = k.MPBlock.Z[std::clamp<int>(k.MPBlock.AnzMPs, 1, MaxMPs)];
-        PutProfile(MessInfo, QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
+        PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
     }
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
-    aktualisieren(0);
+    rec.GerX.Bereich.LetzterBereich = 0;
+    rec.GerY.Bereich.LetzterBereich = 0;
+    f_.aktualisieren(0);
 }
 
-void FormGeradheit::messungBeenden()
+void GZyklus::messungBeenden()
 {
-    setWertFarbe(0xFFFF00);
+    lauf_ = Lauf::Keiner;
+    f_.anzeige_->setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    tbr_->setEnabled(!qvs_->aktiv());
-    qvs_->messend(false);
+    f_.tbr_->setEnabled(!f_.qvs().aktiv());
+    f_.qvs().messend(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN})
-        knopf(t)->setChecked(false);
+        f_.knopf(t)->setChecked(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN, GTaste::XYMPKMP})
-        knopf(t)->setEnabled(true);
-    tmrKeyPressed_->setInterval(1400);
-    tastenstatus_ = Anfrage::Keine;
-    rec().GerKopf.KameraPort.Filter = app().AktFilter;
-    adaptProgress_->setVisible(false);
-    tmrJ_->stop();
-    tmrMj_->stop();
-    tmrPolling_->start();
-    positionsAnzeige();
+        f_.knopf(t)->setEnabled(true);
+    f_.tmrKeyPressed_->setInterval(1400);
+    f_.tastenstatus_ = Anfrage::Keine;
+    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
+    f_.adaptiv_->ausblenden();
+    f_.tmrJ_->stop();
+    f_.tmrMj_->stop();
+    f_.tmrPolling_->start();
+    f_.positionen_->anzeigen();
 }
 
-void FormGeradheit::setWertFarbe(quint32 f)
-{
-    wertFarbe_ = f;
-    for (QLabel* l : {wertX_, wertY_, zX_, zY_, mpX_, mpY_})
-        vordergrund(l, f);
-}
-
-void FormGeradheit::wertPanelsLeer()
-{
-    const QString leer = LeerFormat(rec().GerKopf.NKStellen) + QStringLiteral(" ");
-    wertX_->setText(leer);
-    wertY_->setText(leer);
-}
-
-bool FormGeradheit::pruefeIntensitaet(EmpfaengerAntwort& r)
+bool GZyklus::pruefeIntensitaet(EmpfaengerAntwort& r)
 {
     const InstrumentVerbindung::Pruefung p =
-        verbindung_->pruefeIntensitaet(r, tastenstatus_ != Anfrage::Keine, !leistungGesperrt_);
-    setWertFarbe(p.wertFarbe);
+        f_.verbindung_->pruefeIntensitaet(r, f_.tastenstatus_ != Anfrage::Keine, !leistungGesperrt_);
+    f_.anzeige_->setWertFarbe(p.wertFarbe);
     if (!p.gueltig)
-        wertPanelsLeer();
+        f_.anzeige_->wertPanelsLeer();
     return p.gueltig;
 }
 
-void FormGeradheit::onlineGehen()
+void GZyklus::onlineGehen()
 {
-    const auto t = transaktion();
+    const auto t = f_.transaktion();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (verbindung_->onlineGehen()) {
-        if (verbindung_->tasteLeitungGehalten()) {
+    if (f_.verbindung_->onlineGehen()) {
+        if (f_.verbindung_->tasteLeitungGehalten()) {
             // A key line held from before is no request: it has to be let go first.
-            tastenstatus_ = Anfrage::Keine;
-            tmrKeyPressed_->stop();
-            tmrKeyPressed_->start();
-            Warten(pausen().tasteLeitung, true);
+            f_.tastenstatus_ = Anfrage::Keine;
+            f_.tmrKeyPressed_->stop();
+            f_.tmrKeyPressed_->start();
+            Warten(FormGeradheit::pausen().tasteLeitung, true);
         }
-        tmrPolling_->start();
+        f_.tmrPolling_->start();
     }
     QApplication::restoreOverrideCursor();
-    aktualisieren(0);
+    f_.aktualisieren(0);
 }
 
-void FormGeradheit::simulationGehen()
+void GZyklus::tasteLeitung()
 {
-    verbindung_->simulationGehen();
+    f_.tastenstatus_ = Anfrage::Leitung;
+    f_.tmrKeyPressed_->stop();
+    f_.tmrKeyPressed_->start();
 }
 
-void FormGeradheit::tasteLeitung()
+bool GZyklus::misst() const
 {
-    tastenstatus_ = Anfrage::Leitung;
-    tmrKeyPressed_->stop();
-    tmrKeyPressed_->start();
+    return f_.tastenstatus_ != Anfrage::Keine || lauf_ != Lauf::Keiner;
 }
 
-bool FormGeradheit::schliessenBestaetigt()
+void GZyklus::anfrageTaste(GTaste t)
 {
-    if (rec().GerKopf.DateiStand.Geaendert != -1)
-        return true;
-    const int knopf = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel,
-                                         QStringLiteral("LUNQAR-") + DicText(5500));
-    if (knopf == MsgAntwort::Cancel)
+    const Anfrage a = t == GTaste::XYMP1 ? Anfrage::Einzel : t == GTaste::XYMPN ? Anfrage::Praezision : Anfrage::Schnell;
+    // The key of the run in progress ends it at once, as the receiver's key
+    // does; any other waits for the measurement and its request.
+    const bool endetLauf = (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
+                           || (lauf_ == Lauf::Adaptiv && a == Anfrage::Einzel);
+    if (endetLauf)
+        anfrageSetzen(a);
+    else
+        f_.messTaste([this, a] { anfrageSetzen(a); });
+}
+
+void GZyklus::anfrageSetzen(Anfrage a)
+{
+    // The key only leaves the request; the next polling tick carries it out,
+    // unless the latch drops it first.
+    f_.tastenstatus_ = a;
+    f_.tmrKeyPressed_->stop();
+    f_.tmrKeyPressed_->start();
+}
+
+bool GZyklus::offsetStarten()
+{
+    SharedRecords& rec = app().records;
+    MessKopf_G& k = rec.GerKopf;
+    const int m = k.MPBlock.AktMP;
+    if (!(m == k.REF2 && m >= 1 && m <= MaxMPs && rec.GerX.Werte[m] != LeerWert && rec.GerY.Werte[m] != LeerWert)) {
+        meldungen().beep();
         return false;
-    if (knopf == MsgAntwort::Yes)
-        return datei_->Speichern_G();
+    }
+    k.OffsetMP = Integer(m);
+    f_.anzeige_->offsetTexte(QStringLiteral("X_Offs:  ????"), QStringLiteral("Y_Offs:  ????"));
+    offsetAktiv_ = -1;
+    f_.tastenstatus_ = Anfrage::Einzel;
+    f_.tmrKeyPressed_->stop();   // the request stays until the next polling tick
     return true;
-}
-
-void FormGeradheit::nachSchliessAnfrage()
-{
-    aktualisieren(0);
-}
-
-bool FormGeradheit::untaetig() const
-{
-    // Busy only while a measurement runs: a request taken up, the adjustment,
-    // the adaptive point, the multi-point frame, the multi-segment mode. A
-    // poll in flight is none; the main window's commands never run inside
-    // its exchange anyway (they wait for its end, see Warten).
-    return !tmrJ_->isActive() && !tmrMj_->isActive() && !mehrpunktAktiv_ && tastenstatus_ == Anfrage::Keine
-           && !qvsAktiv();
-}
-
-void FormGeradheit::instrumenteFreigeben()
-{
-    verbindung_->freigeben();
-}
-
-void FormGeradheit::instrumenteWiederOnline()
-{
-    // The window that measured meanwhile shares the direction and may have
-    // set it forward: the key shows the one the next reading steps in.
-    richtungZeigen(knopf(GTaste::AutoMessrichtung));
-    verbindung_->wiederAufnehmen([this] { onlineGehen(); });
 }
 
 } // namespace lunqar::ui

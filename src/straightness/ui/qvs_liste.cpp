@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lunqar::ui {
 
 QvsListenZeichner::QvsListenZeichner(QListWidget* liste, const std::array<QLabel*, 4>& koepfe)
@@ -55,22 +57,43 @@ void QvsListenZeichner::paint(QPainter* p, const QStyleOptionViewItem& option, c
         p->restore();
         return;
     }
-    const int minus = fm.horizontalAdvance(QLatin1Char('-'));
-    const int trenner = fm.horizontalAdvance(QStringLiteral("| "));
+    const Spalten s = spalten(f, fm);
     for (int i = 0; i < 4; ++i) {
-        int x = versatz + spalte(i);
         if (i > 0)
-            p->drawText(QRect(x - trenner, r.top(), trenner, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        QStringLiteral("|"));
-        // The readings keep their digits in line: a value without a sign
-        // leaves the place of the minus free.
-        QString text = f[size_t(i)];
-        if ((i == 1 || i == 2) && !text.startsWith(QLatin1Char('-')))
-            x += minus;
-        p->drawText(QRect(x, r.top(), fm.horizontalAdvance(text) + 2, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    text);
+            p->drawText(QRect(versatz + s.trenner[size_t(i)], r.top(), s.trennerBreite, r.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("|"));
+        const QString& text = f[size_t(i)];
+        p->drawText(QRect(versatz + s.text[size_t(i)], r.top(), fm.horizontalAdvance(text) + 2, r.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     p->restore();
+}
+
+QvsListenZeichner::Spalten QvsListenZeichner::spalten(const std::array<QString, 4>& f, const QFontMetrics& fm) const
+{
+    Spalten s;
+    const int minus = fm.horizontalAdvance(QLatin1Char('-'));
+    const int leer = fm.horizontalAdvance(QLatin1Char(' '));
+    s.trennerBreite = fm.horizontalAdvance(QStringLiteral("| "));
+    int ende = 0;   // where the field before ends
+    for (int i = 0; i < 4; ++i) {
+        int x = spalte(i);
+        if (i > 0) {
+            // The separator stands before the head; a field before it that
+            // reaches further (a two-digit MP under a narrow head) pushes it
+            // and the field after it to the right rather than being drawn over.
+            s.trenner[size_t(i)] = std::max(x - s.trennerBreite, ende + leer);
+            x = std::max(x, s.trenner[size_t(i)] + s.trennerBreite);
+        }
+        // The readings keep their digits in line: a value without a sign
+        // leaves the place of the minus free.
+        const QString& text = f[size_t(i)];
+        if ((i == 1 || i == 2) && !text.startsWith(QLatin1Char('-')))
+            x += minus;
+        s.text[size_t(i)] = x;
+        ende = x + fm.horizontalAdvance(text);
+    }
+    return s;
 }
 
 QSize QvsListenZeichner::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -82,7 +105,7 @@ QSize QvsListenZeichner::sizeHint(const QStyleOptionViewItem& option, const QMod
     // As wide as the last field reaches: the list scrolls sideways only when
     // a position is wider than the room behind its head.
     const int breite = f[0].isEmpty() ? spalte(0) + fm.horizontalAdvance(zeile.trimmed())
-                                      : spalte(3) + fm.horizontalAdvance(f[3]);
+                                      : spalten(f, fm).text[3] + fm.horizontalAdvance(f[3]);
     s.setWidth(breite + fm.horizontalAdvance(QLatin1Char(' ')));
     return s;
 }

@@ -20,7 +20,9 @@
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/g_datei_oeffnen.h"
-#include "straightness/ui/geradheit_intern.h"
+#include "straightness/ui/geradheit_anzeige.h"
+#include "straightness/ui/geradheit_positionen.h"
+#include "straightness/ui/geradheit_zyklus.h"
 #include "straightness/ui/qvs_gitter.h"
 #include "straightness/ui/qvs_liste.h"
 
@@ -33,8 +35,6 @@
 #include <QToolBar>
 
 namespace lunqar::ui {
-
-using namespace geradheit;
 
 namespace {
 
@@ -64,7 +64,7 @@ const QvsKnopfZeile QvsKnoepfe[] = {
 
 QString messOrdner()
 {
-    return MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()));
+    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
 }
 
 QString dateiTitelVon(const QString& pfad)
@@ -108,7 +108,7 @@ QvsModus::~QvsModus() = default;
 
 void QvsModus::baueRahmen()
 {
-    frm_ = new QGroupBox(QStringLiteral("Multi-Segment-Messung"), f_.diagY_);
+    frm_ = new QGroupBox(QStringLiteral("Multi-Segment-Messung"), f_.diagrammFlaeche(false));
     frm_->setObjectName(QStringLiteral("FRM_QVS"));
     frm_->setAutoFillBackground(true);
     QPalette pal = frm_->palette();
@@ -174,7 +174,7 @@ void QvsModus::baueRahmen()
     connect(liste_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* it) { listeDoppelklick(liste_->row(it)); });
 
-    gitter_ = new QvsGitterRahmen(f_.diagX_);
+    gitter_ = new QvsGitterRahmen(f_.diagrammFlaeche(true));
     platz(gitter_, 700, 495, 25000, 3000);
     schriftSetzen(gitter_, 9);
     gitter_->setVisible(false);
@@ -195,7 +195,7 @@ void QvsModus::fehlerBox()
 
 bool QvsModus::starten()
 {
-    MessKopf_G& k = rec().GerKopf;
+    MessKopf_G& k = app().records.GerKopf;
     liste_->clear();
     gespeichert_ = false;
     basis_.clear();
@@ -223,9 +223,9 @@ bool QvsModus::starten()
     // before them hold.
     if (g.S == 1 && FormGeradheit::einstellungsDialog())
         f_.menueEinrichten();
-    if (rec().GerX.Bereich.NumZoomX == -1 && f_.menue(GMenue::XNumZoom)->isChecked())
+    if (app().records.GerX.Bereich.NumZoomX == -1 && f_.menue(GMenue::XNumZoom)->isChecked())
         f_.numZoomUmschalten(true);
-    if (rec().GerY.Bereich.NumZoomY == -1 && f_.menue(GMenue::YNumZoom)->isChecked())
+    if (app().records.GerY.Bereich.NumZoomY == -1 && f_.menue(GMenue::YNumZoom)->isChecked())
         f_.numZoomUmschalten(false);
 
     layoutEin();
@@ -282,7 +282,7 @@ void QvsModus::layoutEin()
         a->setText(a->toolTip());
         a->setIcon(icon(QString::fromLatin1(z.bild)));
     }
-    knopf(QvsTaste::XYMP1)->setIcon(icon(rec().GerKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85")
+    knopf(QvsTaste::XYMP1)->setIcon(icon(app().records.GerKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85")
                                                                                        : QStringLiteral("ICON81")));
     for (const QvsTaste t : {QvsTaste::Speichern, QvsTaste::Kalk}) {
         knopf(t)->setChecked(false);
@@ -309,14 +309,16 @@ void QvsModus::beenden(bool mitLinie)
     modus_ = 0;
     fortschritt_.loeschen();
     gitter_->setFortschritt(nullptr);
+    // The status bar showed the segment's point; the line's comes back.
+    f_.positionen().anzeigen();
     if (!mitLinie)
         return;
     // The joined line is saved under the base name: the path is set first,
     // so after a failed write the menu's save writes there again; the
     // caption changes only with a written file.
-    MessKopf_G& k = rec().GerKopf;
-    rec().GerX.Bereich.LetzterBereich = 0;
-    rec().GerY.Bereich.LetzterBereich = 0;
+    MessKopf_G& k = app().records.GerKopf;
+    app().records.GerX.Bereich.LetzterBereich = 0;
+    app().records.GerY.Bereich.LetzterBereich = 0;
     k.MPBlock.AktMP = 1;
     bool ok = false;
     if (basis_.isEmpty()) {
@@ -327,6 +329,7 @@ void QvsModus::beenden(bool mitLinie)
         ok = f_.dateiBefehle().Speichern_G();
     }
     k.DateiStand.Geaendert = ok ? 0 : -1;
+    f_.positionen().anzeigen();
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +348,7 @@ void QvsModus::messend(bool an)
 void QvsModus::mpUebernehmen(EmpfaengerAntwort& r)
 {
     if (f_.pruefeIntensitaet(r)) {
-        f_.setWertFarbe(0xFFFFFF);
+        f_.anzeige().setWertFarbe(0xFFFFFF);
         if (mpSpeichern(r)) {
             distanzSichern();
             Warten(FormGeradheit::pausen().nachMP, true);
@@ -371,26 +374,23 @@ bool QvsModus::mpSpeichern(EmpfaengerAntwort& r)
     MPBlock& seg = d_.SegKopf.MPBlock;
     const int k = std::clamp<int>(seg.AktMP, 1, MaxMPs);
     const int n = std::clamp<int>(seg.AnzMPs, 1, MaxMPs);
-    if (rec().GerKopf.DistoPort.DistoON != 0) {
+    if (app().records.GerKopf.DistoPort.DistoON != 0) {
         d_.SegDisto[k] = instrumente().DistoKanal.Wert3;
         if (!g_DistanzOrdnungOk(d_.SegDisto, k, n)) {
             d_.SegX.Werte[k] = d_.SegY.Werte[k] = d_.SegDisto[k] = LeerWert;
-            f_.distanzOrdnungMelden(k);
+            f_.zyklus().distanzOrdnungMelden(k);
             return false;
         }
     }
     double x = (r.RohX - 250000.0) / 10000.0;
     double y = (r.RohY - 250000.0) / 10000.0;
-    AchsenDrehen(rec().GerKopf.KameraPort.Montage, x, y);
+    AchsenDrehen(app().records.GerKopf.KameraPort.Montage, x, y);
     d_.SegX.Werte[k] = x;
     d_.SegY.Werte[k] = y;
     // A saved segment measured again no longer matches its file.
     gespeichert_ = false;
     f_.pruefeIntensitaet(r);
-    hintergrund(f_.txtDistanz_, 0xF0F0F0);
-    hintergrund(f_.lblDistanzAct_, 0xF0F0F0);
-    hintergrund(f_.lblZOffset_, 0x0000FF);
-    vordergrund(f_.lblZOffset_, 0xFFFF00);
+    f_.positionen().gespeichert();
     if (g_QVSSegmentVollstaendig(d_)) {
         knopf(QvsTaste::Speichern)->setEnabled(true);
         imgQvs2_->setEnabled(true);
@@ -411,7 +411,7 @@ void QvsModus::distanzSichern()
 {
     // The segment's own positions, from its MP 1; the line, its length and
     // the stored length stay as they are until the segments are joined.
-    if (rec().GerKopf.DistoPort.DistoON == 0)
+    if (app().records.GerKopf.DistoPort.DistoON == 0)
         return;
     g_QVSPosAusDistanz(d_);
     positionZeigen();
@@ -420,7 +420,7 @@ void QvsModus::distanzSichern()
 void QvsModus::setAktuellerMP(int schritt)
 {
     MPBlock& seg = d_.SegKopf.MPBlock;
-    if (rec().GerKopf.DistoPort.DistoON != 0 && seg.AktMP == seg.AnzMPs) {
+    if (app().records.GerKopf.DistoPort.DistoON != 0 && seg.AktMP == seg.AnzMPs) {
         // The distance meter makes the segment one MP longer at its end, as
         // long as its columns stay within the line's arrays.
         if (g_QVSSegmentDarfWachsen(segment_, g_.n, g_.o, seg.AnzMPs))
@@ -439,9 +439,7 @@ void QvsModus::positionZeigen()
     const double f = zoll ? 25.4 : 1.0;
     const QString fmt = zoll ? QStringLiteral("0.0") : QStringLiteral("0");
     const QString pos = Format(seg.Z[std::clamp<int>(seg.AktMP, 0, MaxMPs)] / f, fmt);
-    f_.txtDistanz_->setText(pos);
-    f_.lblDistanzAct_->setText(pos);
-    f_.lblDistanzMax_->setText(Format(seg.Distanz / f, fmt) + (zoll ? QStringLiteral(" in") : QStringLiteral(" mm")));
+    f_.positionen().texteSetzen(pos, Format(seg.Distanz / f, fmt) + (zoll ? QStringLiteral(" in") : QStringLiteral(" mm")));
 }
 
 void QvsModus::segmentListe()
@@ -451,7 +449,7 @@ void QvsModus::segmentListe()
     liste_->addItems(g_QVSListe(d_, seg.AktMP));
     if (liste_->count() > 0)
         liste_->setCurrentRow(liste_->count() - 1);
-    knopf(QvsTaste::XYMP1)->setIcon(icon(rec().GerKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85")
+    knopf(QvsTaste::XYMP1)->setIcon(icon(app().records.GerKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85")
                                                                                        : QStringLiteral("ICON81")));
     textEinpassen(lblAktAnzMPs_, QLatin1Char(' ') + QString::number(seg.AktMP) + QStringLiteral(" / ")
                                      + QString::number(seg.AnzMPs));
@@ -528,7 +526,7 @@ bool QvsModus::segmentSpeichern(int& k)
     // The MP the distance meter added past the segment's end holds nothing
     // until it is measured: it is no part of the segment being saved.
     MPBlock& seg = d_.SegKopf.MPBlock;
-    if (rec().GerKopf.DistoPort.DistoON != 0 && seg.AnzMPs > g_.n && istLeer(d_.SegX.Werte[seg.AnzMPs])
+    if (app().records.GerKopf.DistoPort.DistoON != 0 && seg.AnzMPs > g_.n && istLeer(d_.SegX.Werte[seg.AnzMPs])
         && istLeer(d_.SegY.Werte[seg.AnzMPs])) {
         --seg.AnzMPs;
         seg.AktMP = std::min(seg.AktMP, seg.AnzMPs);
@@ -555,7 +553,7 @@ bool QvsModus::segmentSpeichern(int& k)
                                        + QString::number(g_.S));
     hintergrund(lblAnzSegmente_, HellRot);
     d_.SegKopf.MPBlock.AnzMPs = Integer(g_.n);
-    d_.SegKopf.MPBlock.Distanz = g_.n * rec().GerKopf.MPBlock.MPAbstand;
+    d_.SegKopf.MPBlock.Distanz = g_.n * app().records.GerKopf.MPBlock.MPAbstand;
     g_QVSMessungInit(d_, g_.N);
     segmentListe();
     imgQvs2_->setVisible(false);
@@ -568,7 +566,7 @@ bool QvsModus::segmentSpeichern(int& k)
 
 bool QvsModus::segmentDateiSpeichern(int k)
 {
-    MessKopf_G& kopf = rec().GerKopf;
+    MessKopf_G& kopf = app().records.GerKopf;
     // Without a base name (the first segment, or its dialog cancelled) the
     // name is asked for: no segment is ever written nowhere.
     if (basis_.isEmpty()) {
@@ -583,8 +581,8 @@ bool QvsModus::segmentDateiSpeichern(int k)
     const int info = dateiInfo() ? dateiInfo()(dateiTitelVon(name)) : FormDateiInfoG::zeigen(dateiTitelVon(name), &f_);
     if (info != 0)
         return false;
-    const bool text = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0")));
-    if (!g_QVS_DateiSpeichern(name, d_, rec().GerX, rec().GerY, kopf, rec().GerDatei, text, app().MassArt)) {
+    const bool text = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
+    if (!g_QVS_DateiSpeichern(name, d_, app().records.GerX, app().records.GerY, kopf, app().records.GerDatei, text, app().MassArt)) {
         // A name that cannot be written to is asked for again next time.
         basis_.clear();
         return false;
@@ -596,7 +594,7 @@ bool QvsModus::segmentDateiSpeichern(int k)
 bool QvsModus::verbinden(bool yZuerst)
 {
     auto achse = [this](bool y) {
-        return g_QVSSegmenteVerbinden(y ? d_.SegWerteY : d_.SegWerteX, g_.S, g_.o, g_.n, y ? rec().GerY : rec().GerX);
+        return g_QVSSegmenteVerbinden(y ? d_.SegWerteY : d_.SegWerteX, g_.S, g_.o, g_.n, y ? app().records.GerY : app().records.GerX);
     };
     return achse(yZuerst) && achse(!yZuerst);
 }
@@ -631,7 +629,7 @@ void QvsModus::laden()
         DateiAuswahl(messOrdner(), DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
     if (!pfad.isEmpty()) {
         DateiSatz_G satz;
-        MessKopf_G& k = rec().GerKopf;
+        MessKopf_G& k = app().records.GerKopf;
         if (g_DateiOeffnen(GerArbeit{.kopf = &k, .datei = &satz}, pfad, "g_QVSDateiLaden")) {
             // A file of another line does not fit the segments: the mode
             // and the measurement stay as they were.
@@ -639,11 +637,11 @@ void QvsModus::laden()
             if (!g_QVSStartPruefen(g_QVSEinstellungenLesen(), satz.MessKopf_G.MPBlock.AnzMPs, g)) {
                 fehlerBox();
             } else {
-                rec().GerDatei = satz;
-                satz.X.nach(rec().GerX);
-                satz.Y.nach(rec().GerY);
-                rec().GerX.Bereich.LetzterBereich = 0;
-                rec().GerY.Bereich.LetzterBereich = 0;
+                app().records.GerDatei = satz;
+                satz.X.nach(app().records.GerX);
+                satz.Y.nach(app().records.GerY);
+                app().records.GerX.Bereich.LetzterBereich = 0;
+                app().records.GerY.Bereich.LetzterBereich = 0;
                 k = satz.MessKopf_G;
                 k.DateiStand.DateiStatus = 1;
                 g_UebernahmeBereinigen(gerArbeit());
@@ -653,24 +651,6 @@ void QvsModus::laden()
         }
     }
     segmentListe();
-}
-
-} // namespace lunqar::ui
-
-namespace lunqar::ui {
-
-bool FormGeradheit::qvsAktiv() const
-{
-    return qvs_ && qvs_->aktiv();
-}
-
-void FormGeradheit::multiSegmTaste(GTaste)
-{
-    // A new measurement for the segments; a modified one is not lost unasked.
-    if (qvs_->aktiv() || !datei_->weiterNachFrage())
-        return;
-    neuesDokument();
-    qvs_->starten();
 }
 
 } // namespace lunqar::ui

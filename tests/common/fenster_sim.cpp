@@ -1,4 +1,4 @@
-#include "fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "common/test_support.h"
 #include "core/ui/main_window.h"
