@@ -1,7 +1,7 @@
 // The dialogue language beyond the dictionary: Qt's own texts, the buttons
 // of the message boxes, the language menu, a change of language reaching an
 // open window, and the menu accelerators with the check that finds a clash.
-#include "../straightness/fenster_sim.h"
+#include "common/fenster_sim.h"
 
 #include "common/beschleuniger_pruefung.h"
 #include "common/test_support.h"
