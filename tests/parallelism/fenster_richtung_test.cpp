@@ -26,12 +26,7 @@ namespace {
 
 using ui::FormParallel;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 class ParallelRichtung : public ParallelSimTest {
 protected:

@@ -40,12 +40,7 @@ namespace {
 using ui::FormGeradheit;
 using ui::QvsTaste;
 
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
+constexpr double L = LeerWert;
 
 class QvsFenster : public FensterTest {
 protected:

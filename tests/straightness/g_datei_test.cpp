@@ -4,6 +4,7 @@
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
 
+#include "core/leerwert.h"
 #include "core/message_service.h"
 #include "straightness/g_datei.h"
 #include "straightness/ui/g_datei_oeffnen.h"
@@ -26,7 +27,7 @@ using lunqar::test::writeAll;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 // The loader's context around a buffer and a header of the test's own, as
 // the statistics set and the parallelism import build it: no axes, no
