@@ -313,10 +313,11 @@ TEST_F(PositionFenster, DistanceIsReadOnlyEveryDistoIntervallReadings)
     ASSERT_GE(punkte(), 10);
     const auto& z = app().records.PosPunkteZ;
     for (int i = 1; i <= punkte(); ++i) {
-        if (i % 4 == 1)
+        if (i % 4 == 1) {
             EXPECT_DOUBLE_EQ(z[i], 1500.0) << i;
-        else
+        } else {
             EXPECT_TRUE(z[i] == LeerWert || std::isnan(z[i])) << i << " carries " << z[i];
+        }
     }
     app().records.PosKopf.DateiStand.Geaendert = 0;
     f->close();
