@@ -59,7 +59,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no seeds given\n");
         return 2;
     }
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    const uint8_t leer = 0;
+    LLVMFuzzerTestOneInput(&leer, 0);
     for (const fs::path& d : dateien)
         if (!einspielen(d))
             return 1;
