@@ -47,7 +47,7 @@ DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MessKopf_
 
 DruckDiagrammRahmen DruckDiagrammSkala(DruckSeite& s, double y0, const MPBlock& mp, double r)
 {
-    DruckDiagrammRahmen d{.mp = mp};
+    DruckDiagrammRahmen d{mp};
     d.n = mp.AnzMPs;
     if (d.n < 0 || d.n > MaxMPs)
         druckFehler(DruckFehlerNr::Index);
