@@ -236,8 +236,9 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
         ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() == m + 1 && f->tastenstatus() == "K"; }, 8000));
         EXPECT_EQ(punkte(), vorher + (c.behalten ? 1 : 0)) << c.intensitaet;
         EXPECT_EQ(GetProfile("LunqarInfo", "NormInt_Laser", ""), QString::fromLatin1(c.norm)) << c.intensitaet;
-        if (!c.behalten)
+        if (!c.behalten) {
             EXPECT_EQ(text(f, "PanelxWertNormal"), "-.---- ") << c.intensitaet;
+        }
         EXPECT_TRUE(text(f, "lblStatus").contains(QString::number(c.intensitaet))) << c.intensitaet;
     }
     delete f;
