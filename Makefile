@@ -15,15 +15,21 @@ all: build
 deps:
 	@./scripts/install-deps.sh
 
+# A warning fails the build here, as in CI (`./lunqar.sh test`).
 $(BUILD)/build.ninja: CMakeLists.txt
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUNQAR_WERROR=ON
 
 configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What the program needs and nothing more: the program, its dictionary and
+# the simulator scripts/run.sh wires it to. `test` builds the rest.
+RUN_TARGETS = lunqar lunqar_dictionary lunqar-sim
+
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./scripts/run.sh $(BUILD)
 
 test: build

@@ -74,6 +74,11 @@ struct AppState {
 
 // The one instance every window sees.
 AppState& app();
+// Its shared measurement records.
+inline SharedRecords& rec()
+{
+    return app().records;
+}
 
 // Back to the state at program start (tests).
 void resetAppState();

@@ -48,16 +48,6 @@ bool Mehrpunkt::punkt(double x, double y)
     return true;
 }
 
-double Mehrpunkt::punktX(int k) const
-{
-    return k >= 0 && k < gemessen_ ? x_[static_cast<std::size_t>(k)] : 0.0;
-}
-
-double Mehrpunkt::punktY(int k) const
-{
-    return k >= 0 && k < gemessen_ ? y_[static_cast<std::size_t>(k)] : 0.0;
-}
-
 namespace {
 
 double streuung(const std::array<double, Mehrpunkt::MaxPunkte>& w)

@@ -64,8 +64,6 @@ public:
     bool voll() const { return gemessen_ >= anzahl_; }
     // Takes the next point (mm, unturned). Refused (false) when all are taken.
     bool punkt(double x, double y);
-    double punktX(int k) const;
-    double punktY(int k) const;
 
     // The centre by this window's rule, with the range check against
     // 2 x messBereich (a coordinate of exactly that passes). Only meaningful

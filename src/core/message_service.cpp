@@ -60,9 +60,12 @@ std::optional<QString> ScriptedMessages::dateiDialog(const DateiDialogAnfrage& a
     dateiAnfragen.push_back(anfrage);
     if (dateiAntworten.empty())
         return std::nullopt;
-    auto a = dateiAntworten.front();
+    // Taken from the queue by value: gcc 12 cannot see that a moved-from
+    // optional of a QString is initialised (-Wmaybe-uninitialized).
+    const bool hat = dateiAntworten.front().has_value();
+    const QString antwort = dateiAntworten.front().value_or(QString());
     dateiAntworten.pop_front();
-    return a;
+    return hat ? std::optional<QString>(antwort) : std::nullopt;
 }
 
 } // namespace lunqar

@@ -9,9 +9,6 @@
 
 #include <QString>
 #include <array>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -22,50 +19,8 @@ inline constexpr int MaxStatDateien = 21;
 // Largest number of points of a position series (indices 1..29999 are used).
 inline constexpr int MaxPosPunkte = 29999;
 
-// The storage of a series whose empty state is all zero bytes (0.0), taken
-// zeroed from the system: a series of 30,000 points then costs no page of
-// memory until points are written, where a vector filled with zeros touches
-// all of its megabyte at the start of the program. The one rule that makes
-// it sound: every slot of the storage that holds no element is zero. calloc
-// gives it so, destroy() restores it, so making an element without a value
-// (the vector's resize) may leave the zero that is there.
-template <class T>
-struct NullSpeicher {
-    static_assert(std::is_arithmetic_v<T>, "zero bytes must be the value zero");
-    using value_type = T;
-    NullSpeicher() = default;
-    template <class U>
-    NullSpeicher(const NullSpeicher<U>&) noexcept {}
-    T* allocate(std::size_t n)
-    {
-        if (void* p = std::calloc(n, sizeof(T)))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... A>
-    void construct(U* p, A&&... a)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    // Written only where it is not zero already: a series that was never
-    // used is only read on its way out, and reading a page that was never
-    // written costs no memory.
-    template <class U>
-    void destroy(U* p) noexcept
-    {
-        const unsigned char null[sizeof(U)] = {};
-        if (std::memcmp(p, null, sizeof(U)) != 0)   // -0.0 too
-            std::memset(static_cast<void*>(p), 0, sizeof(U));
-    }
-    template <class U>
-    bool operator==(const NullSpeicher<U>&) const noexcept { return true; }
-};
-
 // A position series ([0] = number of points): coordinates, and times as OleDatum.
-using PosReihe = std::vector<double, NullSpeicher<double>>;
+using PosReihe = std::vector<double>;
 static_assert(std::is_same_v<OleDatum, double>);
 
 // State of editing Z positions with the mouse in a deviation diagram.

@@ -66,9 +66,12 @@ public:
     }
 
     // The time of an OLE date appended, "?.?" when there is none: what
-    // text(oleZuDatum(ole)) gives. The local time is asked once per calendar
-    // day: a day without a change of the clock (summer time) keeps every
-    // time of day as it stands, the others go through QDateTime.
+    // text(oleZuDatum(ole)) gives. A series runs for hours, a point every
+    // second: asking the local time for each point costs more than the rest
+    // of the text (12-500 ms for 29,999 points, depending on the zone). It is
+    // asked once per calendar day instead: a day without a change of the
+    // clock (summer time) keeps every time of day as it stands, the others
+    // go through QDateTime.
     void anhaengen(QString& s, double ole)
     {
         const std::optional<OleTag> tag = ole == LeerWert ? std::nullopt : oleTag(ole);
@@ -76,30 +79,17 @@ public:
             s += kFehltText;
             return;
         }
-        const qint64 jd = tag->datum.toJulianDay();
-        if (jd == m_datumTag) {
-            // A series runs for hours: most points share the day's text.
-            s += m_datumText;
+        const int jahr = tag->datum.year();
+        if (jahr >= 1 && jahr <= 9999 && tagOhneUmstellung(tag->datum)) {
             const int sek = tag->ms / 1000;
-            uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
+            anhaengen(s, tag->datum, sek / 3600, sek / 60 % 60, sek % 60);
             return;
         }
-        int jahr = 0, monat = 0, tagNr = 0;
-        tag->datum.getDate(&jahr, &monat, &tagNr);
-        if (jahr < 1 || jahr > 9999 || !tagOhneUmstellung(tag->datum)) {
-            const QDateTime d = oleZuDatum(ole);
-            if (d.isValid())
-                anhaengen(s, d.date(), d.time());
-            else
-                s += kFehltText;
-            return;
-        }
-        m_datumTag = jd;
-        m_datumText.clear();
-        datum(m_datumText, tagNr, monat, jahr);
-        s += m_datumText;
-        const int sek = tag->ms / 1000;
-        uhrzeit(s, sek / 3600, sek / 60 % 60, sek % 60);
+        const QDateTime d = oleZuDatum(ole);
+        if (d.isValid())
+            anhaengen(s, d.date(), d.time());
+        else
+            s += kFehltText;
     }
 
 private:
@@ -167,8 +157,6 @@ private:
     QChar m_zeit;
     qint64 m_tagGeprueft = std::numeric_limits<qint64>::min();
     bool m_tagOhne = false;
-    qint64 m_datumTag = std::numeric_limits<qint64>::min(); // the day of m_datumText, a day without a change
-    QString m_datumText;
 };
 
 // The stamp of the last save, re-written in the export's date pattern when

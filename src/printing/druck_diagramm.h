@@ -17,7 +17,7 @@ struct DruckDiagrammRahmen {
     int n = 0;          // AnzMPs of the block
     double r = 0;       // half-range, raised to the label ladder
     double schritt = 0; // scale step in the unit of the label
-    QString label;      // "±10um"
+    QString label{};    // "±10um"
     double u = 0;       // x unit: Distanz / 50
     double v = 0;       // y unit: r / 50
 

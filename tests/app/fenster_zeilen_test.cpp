@@ -61,8 +61,9 @@ TEST_F(FensterZeilen, ModalRowsBlockTheMainWindowAndBorrowTheStraightnessPorts)
         EXPECT_FALSE(g->timer("tmrPolling")->isActive());
         EXPECT_FALSE(g->kameraPort().istOffen());
         ASSERT_TRUE(warten([&] { return f && z.amEmpfaenger(f); }));
-        if (z.amEmpfaenger == polltSelbst)
+        if (z.amEmpfaenger == polltSelbst) {
             ASSERT_TRUE(pollt());
+        }
         ASSERT_TRUE(warten([] { return QApplication::overrideCursor() == nullptr; }));
 
         // Closed: the main window usable again, the straightness window

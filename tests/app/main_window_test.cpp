@@ -110,8 +110,8 @@ TEST_F(MainWindowTest, CommandsWithoutWindowsAreVisibleButDisabled)
 {
     MainWindow w;
     ASSERT_EQ(w.ladeSchritt(), 0);
-    for (const QString& n : {"M_Geradheit", "M_DateiOeffnen(0)", "M_File_H", "M_Info",
-                             "Geradheit", "StartTCP", "DateiOeffnen"}) {
+    for (const QString& n : QStringList{"M_Geradheit", "M_DateiOeffnen(0)", "M_File_H", "M_Info",
+                                        "Geradheit", "StartTCP", "DateiOeffnen"}) {
         ASSERT_NE(w.befehl(n), nullptr) << qPrintable(n);
         EXPECT_FALSE(w.befehl(n)->isEnabled()) << qPrintable(n);
         EXPECT_TRUE(w.befehl(n)->isVisible()) << qPrintable(n);

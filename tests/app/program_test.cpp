@@ -167,8 +167,9 @@ TEST(ProgramTest, MissingOrDamagedLayerModuleEndsWithAMessage)
     ASSERT_TRUE(QFile::copy(binPath("lunqar"), programm));
     ASSERT_TRUE(QFile::setPermissions(programm, QFile::permissions(binPath("lunqar"))));
     for (const bool kaputt : {false, true}) {
-        if (kaputt)
+        if (kaputt) {
             ASSERT_TRUE(writeAll(dir.filePath("liblunqar_schichten.so"), QByteArray(4096, 'x')));
+        }
         const Lauf l = starte(ini, "6,1", binPath("lunqar.db"), karte, programm);
         EXPECT_EQ(l.status, 2) << kaputt << qPrintable(l.boxen);
         EXPECT_TRUE(l.boxen.contains("liblunqar_schichten.so")) << qPrintable(l.boxen);

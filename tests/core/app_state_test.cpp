@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lunqar;
 
 TEST(AppStateTest, OneInstanceThatResetsInPlace)
@@ -22,4 +25,17 @@ TEST(AppStateTest, OneInstanceThatResetsInPlace)
     EXPECT_EQ(a.LaserFaktor, 0.0);
     EXPECT_EQ(a.AdaptX.size(), 1002u);
     EXPECT_EQ(LeerWert, 32767.0);
+}
+
+// Every position series holds its full length of zeros from the start and
+// again after a reset: the windows index up to MaxPosPunkte without growing it.
+TEST(AppStateTest, PositionSeriesStartFullLengthAndZero)
+{
+    rec().PosPunkteX[MaxPosPunkte] = 2.25;
+    rec().PosZeit.resize(3);
+    resetAppState();
+    for (const PosReihe* reihe : {&rec().PosPunkteX, &rec().PosPunkteY, &rec().PosPunkteZ, &rec().PosZeit}) {
+        ASSERT_EQ(reihe->size(), std::size_t(MaxPosPunkte + 1));
+        EXPECT_TRUE(std::all_of(reihe->begin(), reihe->end(), [](double v) { return v == 0.0 && !std::signbit(v); }));
+    }
 }

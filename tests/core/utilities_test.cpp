@@ -31,8 +31,9 @@ TEST(Utilities, PfadZerlegen)
     for (const auto& f : faelle) {
         QString lw, o, d;
         PfadZerlegen(QString::fromLatin1(f.p), lw, o, d);
-        if (QString::fromLatin1(f.p).contains(QLatin1Char(':')))
+        if (QString::fromLatin1(f.p).contains(QLatin1Char(':'))) {
             EXPECT_EQ(lw, QString::fromLatin1(f.lw)) << f.p;
+        }
         EXPECT_EQ(o, QString::fromLatin1(f.ordner)) << f.p;
         EXPECT_EQ(d, QString::fromLatin1(f.datei)) << f.p;
     }

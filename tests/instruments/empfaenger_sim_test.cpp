@@ -106,10 +106,11 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         // What the instrument saw: the command, tried again at most twice.
         EXPECT_TRUE(warten([&] { return sim.anzahl("receiver cmd") >= 1; }));
         EXPECT_LE(sim.anzahl("receiver cmd"), 3);
-        if (f.bccErwartet)
+        if (f.bccErwartet) {
             EXPECT_GT(rec.AnzBCC, 0);
-        else
+        } else {
             EXPECT_GT(rec.AnzCOM, 0);
+        }
         EXPECT_NE(rec.Zustand, "m");
         KameraSchliessen(port);
     }

@@ -141,8 +141,9 @@ TEST(FensterBasisOhneGeraet, LedWechseltBeiDenAbfragenHoechstensImTakt)
         QTest::qWait(5);
     }
     // Half a pace after the first change at most: no further change.
-    if (uhr.elapsed() < qint64(InstrumentVerbindung::LedTakt * 1000))
+    if (uhr.elapsed() < qint64(InstrumentVerbindung::LedTakt * 1000)) {
         EXPECT_EQ(wechsel, 0);
+    }
     ASSERT_TRUE(warten([&] {
         v->ledBlinken();
         return farbe() != erste;

@@ -1,5 +1,6 @@
 // The checks every measuring window makes of a receiver reading: intensity
 // range and colours, the value colour, and the bounded laser power loop.
+#include "core/leerwert.h"
 #include "instruments/intensitaet.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 TEST(Intensitaet, GrenzenUndFarben)
 {

@@ -40,8 +40,6 @@ constexpr int OffPfad = 236;
 constexpr int OffBezeichnung = 313;
 constexpr int OffLinienNr = 586;
 
-SharedRecords& rec() { return app().records; }
-
 class PBefehle : public ::testing::Test {
 protected:
     QTemporaryDir dir;

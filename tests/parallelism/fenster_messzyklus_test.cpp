@@ -431,8 +431,9 @@ TEST_F(ParallelMessen, GestoerteAntwortenSpeichernNieEinenFalschenWert)
         ASSERT_TRUE(ruhig(f));
         const double x = rec().ParX.Werte[1];
         EXPECT_TRUE(x == L || x == 0.3) << x;
-        if (x != L)
+        if (x != L) {
             EXPECT_DOUBLE_EQ(rec().ParY.Werte[1], 0.2);
+        }
     }
     // A key the receiver does not have: the status icon, nothing else.
     m_sim.senden("key X");

@@ -26,12 +26,7 @@ namespace {
 
 using ui::FormParallel;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 class ParallelRichtung : public ParallelSimTest {
 protected:
@@ -200,9 +195,10 @@ TEST_F(ParallelRichtung, JedeTasteBleibtBei1280x1024Erreichbar)
             EXPECT_TRUE(w->isVisible()) << a->objectName().toStdString() << " in the overflow";
             const QRect g(w->mapTo(f, QPoint(0, 0)), w->size());
             EXPECT_LE(g.right(), leiste->mapTo(f, QPoint(leiste->width() - 1, 0)).x()) << a->objectName().toStdString();
-            if (balken->isVisible())
+            if (balken->isVisible()) {
                 EXPECT_LT(g.right(), balken->mapTo(f, QPoint(0, 0)).x()) << a->objectName().toStdString()
                                                                          << " under the progress bar";
+            }
         }
         return keys;
     };

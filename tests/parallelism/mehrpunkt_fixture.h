@@ -32,12 +32,7 @@ using ui::FormParallel;
 using ui::MehrpunktRahmen;
 using ui::PZyklus;
 
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
+constexpr double L = LeerWert;
 
 class ParallelMehrpunkt : public ParallelSimTest {
 protected:

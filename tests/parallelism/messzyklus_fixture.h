@@ -38,12 +38,7 @@ namespace {
 using ui::FormParallel;
 using ui::PZyklus;
 
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
+constexpr double L = LeerWert;
 
 class ParallelMessen : public ParallelSimTest {
 protected:

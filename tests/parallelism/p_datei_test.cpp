@@ -1,6 +1,7 @@
 // The measurement file and its line file: sizes and offsets checked by a
 // reader written from the layout tables (raw byte offsets, not the record
 // code), saving, loading, and refused files that leave everything as it was.
+#include "core/leerwert.h"
 #include "p_testdaten.h"
 #include "common/test_support.h"
 
@@ -162,7 +163,7 @@ TEST(ParDatei, SavedFilesMatchTheLayoutTables)
     EXPECT_EQ(f64(d, 6848), 0.03);     // X TolWerte_P of line 4 (TolML)
     EXPECT_EQ(f64(d, 6872), 250.0);
     EXPECT_EQ(i16(d, 6912), 32767);    // X LokalStartMP
-    EXPECT_EQ(f64(d, 6914), 32767.0);  // X Winkel
+    EXPECT_EQ(f64(d, 6914), LeerWert);  // X Winkel
     EXPECT_NEAR(f64(d, 6922), 2e-5, 1e-15); // X fit of the reference line (0.001, 0.010, 0.021)
     EXPECT_EQ(i16(d, 6938), -1);
     EXPECT_EQ(f64(d, 6948), 0.02);     // X TolBasis Gesamt
@@ -192,7 +193,7 @@ TEST(ParDatei, SavedFilesMatchTheLayoutTables)
     }
     EXPECT_EQ(f64(l, 6126 + 8), 0.002);               // line 2 X(1)
     EXPECT_EQ(f64(l, 2 * 6126 + 2016 + 24), -0.003);  // line 3 Y(3)
-    EXPECT_EQ(f64(l, 6126 + 2016 + 16), 32767.0);     // line 2 Y(2) unmeasured
+    EXPECT_EQ(f64(l, 6126 + 2016 + 16), LeerWert);     // line 2 Y(2) unmeasured
     EXPECT_EQ(f64(l, 3 * 6126 + 16), 0.0123);         // line 4 X(2)
     EXPECT_EQ(txt(l, 2 * 6126 + 6086, 40), pad("Linie 3", 40));
 }

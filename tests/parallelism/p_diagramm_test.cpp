@@ -90,10 +90,11 @@ TEST(PDiagramm, ParallelitaetRelativ)
             // The range is ±20um: a line ending on the border is not drawn.
             EXPECT_DOUBLE_EQ(w.r, 0.02);
             EXPECT_FALSE(w.winkelLinie);
-            if (istX)
+            if (istX) {
                 EXPECT_EQ(text(w, PPanel::ParallelErgebnis), QStringLiteral("0.020"));
-            else
+            } else {
                 EXPECT_EQ(text(w, PPanel::ParallelErgebnis), QStringLiteral("?.?")); // no tolerance set on Y
+            }
         }
     }
 }

@@ -129,8 +129,9 @@ TEST_F(PBefehle, OeffnenLaedtDieDateiBeschaedigteDateienHaltenDieOffeneMessung)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(writeAll(pfad(f.name), f.datei));
-        if (!f.linien.isNull())
+        if (!f.linien.isNull()) {
             ASSERT_TRUE(writeAll(pfad(QString::fromLatin1(f.name) + "1"), f.linien));
+        }
         msg.script.boxes.clear();
         msg.script.antworten = {MsgAntwort::No, MsgAntwort::Ok};
         msg.script.dateiAntworten.push_back(pfad(f.name));

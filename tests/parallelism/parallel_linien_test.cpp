@@ -21,8 +21,6 @@ using lunqar::ui::PLinienAnschluss;
 
 namespace {
 
-SharedRecords& rec() { return app().records; }
-
 class PLinienTest : public ::testing::Test {
 protected:
     ScopedMessages msg;

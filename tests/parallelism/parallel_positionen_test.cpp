@@ -22,8 +22,6 @@ using lunqar::ui::PPositionenAnschluss;
 
 namespace {
 
-SharedRecords& rec() { return app().records; }
-
 MPBlock& mp() { return rec().ParKopf.MPBlock; }
 
 class PPositionenTest : public ::testing::Test {

@@ -236,8 +236,9 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
         ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() == m + 1 && f->tastenstatus() == "K"; }, 8000));
         EXPECT_EQ(punkte(), vorher + (c.behalten ? 1 : 0)) << c.intensitaet;
         EXPECT_EQ(GetProfile("LunqarInfo", "NormInt_Laser", ""), QString::fromLatin1(c.norm)) << c.intensitaet;
-        if (!c.behalten)
+        if (!c.behalten) {
             EXPECT_EQ(text(f, "PanelxWertNormal"), "-.---- ") << c.intensitaet;
+        }
         EXPECT_TRUE(text(f, "lblStatus").contains(QString::number(c.intensitaet))) << c.intensitaet;
     }
     delete f;
@@ -313,10 +314,11 @@ TEST_F(PositionFenster, DistanceIsReadOnlyEveryDistoIntervallReadings)
     ASSERT_GE(punkte(), 10);
     const auto& z = app().records.PosPunkteZ;
     for (int i = 1; i <= punkte(); ++i) {
-        if (i % 4 == 1)
+        if (i % 4 == 1) {
             EXPECT_DOUBLE_EQ(z[i], 1500.0) << i;
-        else
+        } else {
             EXPECT_TRUE(z[i] == LeerWert || std::isnan(z[i])) << i << " carries " << z[i];
+        }
     }
     app().records.PosKopf.DateiStand.Geaendert = 0;
     f->close();

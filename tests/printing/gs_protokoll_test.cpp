@@ -94,8 +94,9 @@ TEST_F(GsProtokoll, DreiKurvenInDenFarbenDerDateienUndRoteMittelkurve)
         for (int i = 1; i <= 3; ++i)
             if (e.art == DruckAufzeichnung::Art::Linie && e.stift.farbe == gs_KurvenFarbe(i))
                 ++farbe[i];
-        if (e.art == DruckAufzeichnung::Art::Text && e.text.trimmed().size() == 1 && e.stift.farbe != qRgb(0, 0, 0))
+        if (e.art == DruckAufzeichnung::Art::Text && e.text.trimmed().size() == 1 && e.stift.farbe != qRgb(0, 0, 0)) {
             EXPECT_EQ(e.stift.farbe, gs_KurvenFarbe(e.text.trimmed().toInt()));
+        }
     }
     EXPECT_EQ(rot, 4);
     for (int i = 1; i <= 3; ++i)

@@ -26,8 +26,9 @@ TEST(TcpEinstellungen, PortFromText)
     for (const Fall& f : faelle) {
         quint16 p = 0;
         EXPECT_EQ(tcpPortLesen(QString::fromLatin1(f.text), p), f.gueltig) << f.text;
-        if (f.gueltig)
+        if (f.gueltig) {
             EXPECT_EQ(p, f.port) << f.text;
+        }
     }
 }
 

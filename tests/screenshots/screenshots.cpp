@@ -54,7 +54,7 @@ TEST_F(Bilder, Geradheitsfenster)
         rec.GerX.Werte[size_t(i)] = 0.012 * std::sin(i / 3.5) + 0.0006 * i;
         rec.GerY.Werte[size_t(i)] = 0.006 * std::cos(i / 4.0) - 0.0004 * i;
     }
-    rec.GerX.Werte[9] = 32767.0;
+    rec.GerX.Werte[9] = LeerWert;
     rec.GerKopf.MPBlock.AktMP = 14;
     hauptfenster().showMaximized();
     hauptfenster().resize(1280, 1000);

@@ -100,12 +100,14 @@ TEST_F(PDialog, RechtwinkligkeitSchreibtNurIhreZeilen)
     EXPECT_EQ(zeilenDesDialogs.size(), 46);
     for (auto s = nachher.begin(); s != nachher.end(); ++s)
         for (auto k = s.value().begin(); k != s.value().end(); ++k)
-            if (vorher.value(s.key()).value(k.key(), "<none>") != k.value())
+            if (vorher.value(s.key()).value(k.key(), "<none>") != k.value()) {
                 EXPECT_TRUE(zeilenDesDialogs.contains(s.key() + "/" + k.key())) << s.key().toStdString() << " "
                                                                                  << k.key().toStdString();
+            }
     for (auto s = vorher.begin(); s != vorher.end(); ++s)
-        if (s.key().endsWith("_P"))
+        if (s.key().endsWith("_P")) {
             EXPECT_EQ(nachher.value(s.key()), s.value()) << s.key().toStdString();
+        }
 }
 
 TEST_F(PDialog, ParallelitaetSchreibtDieP_Sektionen)
@@ -118,8 +120,9 @@ TEST_F(PDialog, ParallelitaetSchreibtDieP_Sektionen)
     d.druecken(EinstellungsDialog::Ok);
     EXPECT_EQ(wert("Bezugslinie_P", "AnzMPs"), "12");
     for (auto s = vorher.begin(); s != vorher.end(); ++s)
-        if (s.key().endsWith("_R"))
+        if (s.key().endsWith("_R")) {
             EXPECT_EQ(ini().value(s.key()), s.value()) << s.key().toStdString();
+        }
 }
 
 TEST_F(PDialog, EintragspruefungenDerBoxen)

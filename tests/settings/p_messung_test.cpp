@@ -52,8 +52,9 @@ struct Messung : ParMessung {
         for (int n = 1; n <= k; ++n) {
             if (std::find(mitWert.begin(), mitWert.end(), n) != mitWert.end())
                 (nurY ? y : x).Werte[2] = 0.005;
-            if (n < k)
+            if (n < k) {
                 ASSERT_TRUE(p_SetML(a, n + 1));
+            }
         }
     }
     qint64 linienImSpeicher() const { return QFileInfo(a.speicherPfad).size() / MLSatzGroesse; }

@@ -60,12 +60,13 @@ TEST(QvsVorschau, ZweiSegmenteUeberlappenSichInZweiPunkten)
     EXPECT_EQ(*punkte(v, 2).begin(), 10);
     EXPECT_EQ(*punkte(v, 2).rbegin(), 20);
     for (const QvsZelle& z : v.zellen) {
-        if (z.zeile == 0)
+        if (z.zeile == 0) {
             EXPECT_EQ(z.farbe, 0x00FF00u);
-        else if (z.spalte == 0)
+        } else if (z.spalte == 0) {
             EXPECT_EQ(z.text, QStringLiteral("S%1").arg(z.zeile));
-        else
+        } else {
             EXPECT_EQ(z.farbe, z.zeile == 1 ? 0x000080u : 0x008000u);
+        }
     }
     EXPECT_DOUBLE_EQ(v.schrumpf, 1.0);
 }

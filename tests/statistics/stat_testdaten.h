@@ -13,7 +13,7 @@
 
 namespace stattest {
 
-constexpr double L = 32767.0;
+constexpr double L = lunqar::LeerWert;
 
 // X readings (mm) of the three files at MPs 1..5, 100 mm apart. The residuals
 // from each file's own line are, in um: 1 -1 0 -1 1 / 1 1 -2 -3 3 / -1 2 0 -2 1.

@@ -14,7 +14,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double Leer = 32767.0;
+constexpr double Leer = LeerWert;
 
 struct Linie {
     MessKopf_G kopf;

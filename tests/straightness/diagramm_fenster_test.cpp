@@ -33,11 +33,6 @@ namespace {
 
 using ui::FormGeradheit;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 const double WerteX[] = {0.010, 0.014, 0.006, 0.012, 0.020};
 const double WerteY[] = {-0.004, 0.002, 0.001, -0.003, 0.000};
 
@@ -283,7 +278,7 @@ TEST_F(DiagrammFenster, SaveCloseAndReopenFromTheMainWindow)
     EXPECT_DOUBLE_EQ(roh::getF64(readAll(datei), roh::V630.x + 2 * 8), WerteX[1]);
 
     // Reopen from the main window: the same points, header and evaluation.
-    rec().GerX.Werte.fill(32767.0);
+    rec().GerX.Werte.fill(LeerWert);
     rec().GerKopf.Messart = 0;
     ASSERT_TRUE(ui::GeradheitDateiOeffnen(hauptfenster(), datei));
     FormGeradheit* g = FormGeradheit::offen();

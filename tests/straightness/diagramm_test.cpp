@@ -18,7 +18,7 @@ using lunqar::ui::GDiagramm;
 
 namespace {
 
-constexpr double Leer = 32767.0;
+constexpr double Leer = LeerWert;
 const QSize Groesse(833, 260);
 
 struct Linie {

@@ -28,11 +28,6 @@ namespace {
 
 using ui::FormGeradheit;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 struct AdaptFall {
     int montage;
     bool beta99;
@@ -148,7 +143,7 @@ TEST_F(AdaptivZeit, StrahlWegBeendetDenPunktOhneIhnZuSpeichern)
     ASSERT_TRUE(warten([&] { return !fortschritt->isHidden() && m_sim.anzahl("receiver cmd 02--J") >= 3; }));
     m_sim.senden("intensity 9");
     ASSERT_TRUE(warten([&] { return fortschritt->isHidden() && f->timer("tmrPolling")->isActive(); }));
-    EXPECT_EQ(rec().GerX.Werte[1], 32767.0);
+    EXPECT_EQ(rec().GerX.Werte[1], LeerWert);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
     EXPECT_EQ(f->tastenstatus(), "K");
 }
@@ -195,7 +190,7 @@ TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)
     EXPECT_TRUE(zeile5.contains(QString::number(vorschlag) + " s ?")) << zeile5.toStdString();
     EXPECT_EQ(GetProfile("MessInfo_G", "MessZeitMax", "").toDouble(), vorschlag);
     EXPECT_EQ(rec().GerKopf.AdaptParameter.MessZeitMax, vorschlag);
-    EXPECT_EQ(rec().GerX.Werte[1], 32767.0);
+    EXPECT_EQ(rec().GerX.Werte[1], LeerWert);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
 }
 

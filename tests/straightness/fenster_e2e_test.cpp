@@ -28,12 +28,7 @@ namespace {
 
 using ui::FormGeradheit;
 
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
+constexpr double L = LeerWert;
 
 class GeradheitFenster : public FensterTest {};
 

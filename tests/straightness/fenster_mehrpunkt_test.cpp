@@ -111,8 +111,9 @@ TEST_F(Mehrpunkt, AchtzehnPunkteImKreis)
     for (int i = 0; i < 18; ++i) {
         const double w = i * 20.0 * 3.14159265358979 / 180.0;
         punkt(0.100 + std::cos(w), -0.050 + std::sin(w));
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(rahmen_->label(4)->text(), DicText(2101) + " 20° / 360° " + DicText(2102));
+        }
     }
     ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
     EXPECT_EQ(rahmen_->label(0)->text(), "Xm:");

@@ -1,6 +1,7 @@
 // The measuring cycle of the straightness window without widgets: requests,
 // storing a reading into an MP, stepping, typed positions, the intensity
 // check and the bounded laser power loop.
+#include "core/leerwert.h"
 #include "straightness/g_messzyklus.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 struct Messung {
     MessKopf_G kopf;

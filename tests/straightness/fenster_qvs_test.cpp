@@ -42,12 +42,7 @@ namespace {
 using ui::FormGeradheit;
 using ui::QvsTaste;
 
-constexpr double L = 32767.0;
-
-SharedRecords& rec()
-{
-    return app().records;
-}
+constexpr double L = LeerWert;
 
 class QvsFenster : public FensterTest {
 protected:
@@ -217,8 +212,9 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
         EXPECT_TRUE(q.knopf(QvsTaste::Speichern)->isEnabled());
         EXPECT_TRUE(q.bildSegment()->isVisible());
         EXPECT_EQ(q.liste()->count(), 5);
-        if (s == 1)
+        if (s == 1) {
             EXPECT_EQ(q.liste()->item(1)->text(), "MP:   2  |   0.0100  |  -0.0100  |  50");
+        }
         const size_t boxen = m_msgs.script.boxes.size();
         knopf(f, QvsTaste::Speichern);
         ASSERT_GT(m_msgs.script.boxes.size(), boxen);
@@ -580,8 +576,9 @@ TEST_F(QvsFenster, GitterHaeltJedeZeileUndListeStehtUnterDenKoepfen)
             const int x = q.liste()->viewport()->mapFrom(q.rahmen(), kopf->geometry().topLeft()).x();
             EXPECT_EQ(zeichner->spalte(i), x) << koepfe[i];
         }
-        if (g.S() == 1)
+        if (g.S() == 1) {
             ASSERT_TRUE(messen(f, 0.0123, -0.0456));
+        }
         // A measured line fits the list: no scroll bar sideways.
         q.liste()->addItem("MP:  11  |  -0.1234  |  -0.5678  |  2500");
         QApplication::processEvents();

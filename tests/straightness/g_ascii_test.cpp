@@ -3,6 +3,7 @@
 #include "common/test_support.h"
 
 #include "core/dictionary.h"
+#include "core/leerwert.h"
 #include "core/message_service.h"
 #include "straightness/g_ascii.h"
 
@@ -14,7 +15,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 struct Messung {
     AchsDaten_G x, y;

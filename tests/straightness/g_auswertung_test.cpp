@@ -1,5 +1,6 @@
 // Evaluation of a straightness line, checked against hand-computed values and
 // against a plain computation written here apart from the program's code.
+#include "core/leerwert.h"
 #include "straightness/g_auswertung.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 constexpr double Eps = 1e-9;
 
 // Five MPs 100 mm apart; MP 3 has no reading.

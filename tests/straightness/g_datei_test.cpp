@@ -4,6 +4,7 @@
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
 
+#include "core/leerwert.h"
 #include "core/message_service.h"
 #include "straightness/g_datei.h"
 #include "straightness/ui/g_datei_oeffnen.h"
@@ -26,7 +27,7 @@ using lunqar::test::writeAll;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 // The loader's context around a buffer and a header of the test's own, as
 // the statistics set and the parallelism import build it: no axes, no
@@ -91,8 +92,9 @@ void vergleicheKopf(const roh::Layout& l, const roh::Satz& r, const MessKopf_G& 
         EXPECT_EQ(r.druck[i], druck[i]) << "DruckSchalter " << i;
     const auto& p = k.KameraPort;
     EXPECT_EQ(r.portNr, p.PortNr);
-    if (l.baudRate >= 0)
+    if (l.baudRate >= 0) {
         EXPECT_EQ(P(r.baudRate, 12), p.BaudRate.voll());
+    }
     EXPECT_EQ(P(r.kameraId, 1), p.KameraID.voll());
     EXPECT_EQ(r.montage, p.Montage);
     EXPECT_EQ(P(r.filter, 1), p.Filter.voll());
@@ -118,8 +120,9 @@ void vergleicheKopf(const roh::Layout& l, const roh::Satz& r, const MessKopf_G& 
     EXPECT_EQ(r.messart, k.Messart);
     EXPECT_EQ(r.ref1, k.REF1);
     EXPECT_EQ(r.ref2, k.REF2);
-    if (l.offsetMP >= 0)
+    if (l.offsetMP >= 0) {
         EXPECT_EQ(r.offsetMP, k.OffsetMP);
+    }
     EXPECT_EQ(r.sFak, k.SFak);
     EXPECT_EQ(r.aktMP, k.MPBlock.AktMP);
     EXPECT_EQ(r.distanz, k.MPBlock.Distanz);
@@ -127,8 +130,9 @@ void vergleicheKopf(const roh::Layout& l, const roh::Satz& r, const MessKopf_G& 
     for (int i = 0; i <= n; ++i)
         EXPECT_EQ(r.z[i], k.MPBlock.Z[i]) << "Z(" << i << ")";
     EXPECT_EQ(r.mpAbstand, k.MPBlock.MPAbstand);
-    if (l.zOffset >= 0)
+    if (l.zOffset >= 0) {
         EXPECT_EQ(r.zOffset, k.MPBlock.ZOffset);
+    }
     const auto& ad = k.AdaptParameter;
     EXPECT_EQ(r.beta5, ad.Beta5);
     EXPECT_EQ(r.beta1, ad.Beta1);
@@ -301,16 +305,19 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
         EXPECT_EQ(datei.X.Werte[i], L) << i;
         EXPECT_EQ(datei.Y.Werte[i], L) << i;
     }
-    if (l.baudRate < 0)
+    if (l.baudRate < 0) {
         EXPECT_EQ(k.KameraPort.BaudRate.voll(), QStringLiteral("115200,N,8,1"));
+    }
     if (l.disto < 0) {
         EXPECT_EQ(k.DistoPort.DistoON, 0);
         EXPECT_EQ(k.DistoPort.DistoPortNr, 0);
     }
-    if (l.zOffset < 0)
+    if (l.zOffset < 0) {
         EXPECT_EQ(k.MPBlock.ZOffset, L);
-    if (l.offsetMP < 0)
+    }
+    if (l.offsetMP < 0) {
         EXPECT_EQ(k.OffsetMP, -1);
+    }
     // Marked modified, in the live header and in what the caller takes over.
     EXPECT_EQ(live.DateiStand.Geaendert, -1);
     EXPECT_EQ(k.DateiStand.Geaendert, -1);

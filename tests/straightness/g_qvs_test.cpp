@@ -21,7 +21,7 @@ using namespace lunqar;
 
 namespace {
 
-constexpr double L = 32767.0;
+constexpr double L = LeerWert;
 
 // ---- start check ------------------------------------------------------------
 

@@ -34,12 +34,7 @@ using ui::MehrpunktRahmen;
 using ui::GTaste;
 using ui::GMenue;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-constexpr double Leer = 32767.0;
+constexpr double Leer = LeerWert;
 
 class Mehrpunkt : public FensterTest {
 protected:

@@ -56,9 +56,10 @@ TEST(MPPositionen, ZaehlerAusserhalbDerFelder)
         MessKopf_G k = kopfMit(f.anz, 2.0);
         gs_MPPositionenSetzen(k);
         EXPECT_EQ(gs_IstAequidistant(k), f.erwartet) << f.anz;
-        if (f.anz > 251)
+        if (f.anz > 251) {
             EXPECT_EQ(k.MPBlock.Z[251], 500.0);
-        else
+        } else {
             EXPECT_EQ(k.MPBlock.Z[1], -7.0);
+        }
     }
 }

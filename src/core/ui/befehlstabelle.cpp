@@ -413,7 +413,6 @@ void Befehlstabelle::modalZu()
     sperren(false);
     zeigerZurueck();
     wiederOnline();
-    emit modalGeschlossen();
     // The program was to end once the modal window had gone: the rest of
     // the end as from any other window (the other windows' questions).
     if (std::exchange(beendenNachModal_, false))

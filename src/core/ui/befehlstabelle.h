@@ -98,10 +98,6 @@ public:
     // The instruments of every open window are released then.
     bool beendenErlaubt();
 
-signals:
-    // A modal window of the table has closed and the main window is usable.
-    void modalGeschlossen();
-
 private:
     void befehleFreigeben();
     QWidget* zeigen(FensterZeile z, int art);

@@ -273,11 +273,6 @@ void MainWindow::baueStatusleiste()
     addToolBar(Qt::BottomToolBarArea, unten);
 }
 
-QLabel* MainWindow::statusFeld(int nr) const
-{
-    return nr == 1 ? status1_ : nr == 2 ? status2_ : nullptr;
-}
-
 QAction* MainWindow::befehl(const QString& n) const
 {
     return befehle_.value(n, nullptr);

@@ -61,7 +61,6 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     // Built when first asked for (hidden until the first activation ends).
     QToolBar* werkzeugleiste();
-    QLabel* statusFeld(int nr) const;      // 1 or 2
 
     // Menu and toolbar captions in the current language.
     void setCaptions();

@@ -52,11 +52,6 @@ namespace {
 constexpr double KlientBreite = 12810.0;
 constexpr double KlientHoehe = 9500.0;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 // One row of the main toolbar. style: 0 plain, 1 check, 2 group, 3 separator.
 struct KnopfZeile {
     const char* key;

@@ -30,11 +30,6 @@ namespace {
 
 using Uhr = MessFenster::Uhr;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 } // namespace
 
 void PZyklus::adaptStarten()

@@ -18,11 +18,6 @@ namespace lunqar::ui {
 
 namespace {
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 AchsDaten_P& achse(bool istX)
 {
     return istX ? rec().ParX : rec().ParY;

@@ -14,11 +14,6 @@ namespace lunqar::ui {
 
 namespace {
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 DokumentPfad& dokumentPfad()
 {
     static DokumentPfad pfad;

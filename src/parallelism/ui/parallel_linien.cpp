@@ -10,11 +10,6 @@ namespace lunqar::ui {
 
 namespace {
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 ParArbeit arbeit()
 {
     ParArbeit a = parArbeit();

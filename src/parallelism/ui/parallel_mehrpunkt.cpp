@@ -31,11 +31,6 @@ using Uhr = MessFenster::Uhr;
 // Pause between a click and its work, so that a running exchange settles.
 constexpr double KlickPause = 0.1;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 bool imperial()
 {
     return app().MassArt == 1;

@@ -18,15 +18,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-SharedRecords& rec()
-{
-    return app().records;
-}
-
-} // namespace
-
 PPositionen::PPositionen(PPositionenAnschluss anschluss, QObject* parent)
     : QObject(parent), a_(std::move(anschluss))
 {

@@ -37,11 +37,6 @@ namespace {
 
 using Uhr = MessFenster::Uhr;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 const QString Info = QStringLiteral("LunqarInfo");
 
 

@@ -36,15 +36,6 @@ Befehlstabelle& tabelle(MainWindow& fenster)
 
 } // namespace
 
-FormParallel* parallelOeffnen(MainWindow& fenster, int art)
-{
-    if (FormParallel* offen = FormParallel::offen()) {
-        offen->nachVorn();
-        return offen;
-    }
-    return qobject_cast<FormParallel*>(tabelle(fenster).neueMessung(zeileDerArt(art)));
-}
-
 bool parallelDateiOeffnen(MainWindow& fenster, const QString& pfad)
 {
     return tabelle(fenster).dateiOeffnen(pfad);

@@ -37,11 +37,6 @@ constexpr double KlientHoehe = 9600;
 constexpr quint32 Rot = 0xFF0000;
 constexpr quint32 Gelb = 0xFFFF00;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 int zahl(const QString& sektion, const QString& key, const QString& vorgabe, int ersatz)
 {
     return int(instr::rundenInt16(StrToDbl(GetProfile(sektion, key, vorgabe))).value_or(ersatz));

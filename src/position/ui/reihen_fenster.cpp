@@ -27,11 +27,6 @@ const QString Info = QStringLiteral("LunqarInfo");
 
 } // namespace
 
-SharedRecords& ReihenFenster::rec()
-{
-    return app().records;
-}
-
 MessKopf_O& ReihenFenster::kopf()
 {
     return app().records.PosKopf;

@@ -90,7 +90,6 @@ protected:
     void messAnfrage(const QString& status);
     void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
 
-    static SharedRecords& rec();
     static MessKopf_O& kopf();                    // the position header
     // Colours of the value panels.
     static constexpr quint32 Rot = 0xFF0000;

@@ -37,11 +37,6 @@ const QString MessO = QStringLiteral("MessInfo_O");
 constexpr double KlientBreite = 12730;
 constexpr double KlientHoehe = 9500;
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 QString titel()
 {
     return QStringLiteral("LUNQAR-") + DicText(5502);

@@ -636,14 +636,4 @@ void FormGeradStatistik::anzeigeSchalterUebernehmen()
     }
 }
 
-void statistikOeffnen(QWidget* eltern)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    app().AktMessArt = MessArt::Geradheit;
-    FormGeradStatistik form(eltern);
-    form.setWindowModality(Qt::ApplicationModal);
-    form.showMaximized();
-    form.exec();
-}
-
 } // namespace lunqar::ui

@@ -111,8 +111,4 @@ private:
     bool schliessenAngefordert_ = false;
 };
 
-// Opens the statistics modally over the main window's work (toolbar key
-// "GeradheitStatistik").
-void statistikOeffnen(QWidget* eltern);
-
 } // namespace lunqar::ui
