@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  fonts-dejavu-core fonts-liberation fonts-wqy-microhei poppler-utils xvfb xauth
+  fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-ipafont-gothic poppler-utils xvfb xauth
 )
 extra=("$@")
 missing=()

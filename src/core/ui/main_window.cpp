@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/ui/icons.h"
+#include "core/ui/schriftwahl.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 
@@ -373,6 +374,7 @@ int MainWindow::ladeSchritt()
 
 void MainWindow::setCaptions()
 {
+    SchriftenFestlegen();
     for (const Knopf& k : kKnoepfe) {
         QAction* a = befehl(name(k.key));
         a->setIcon(icon(name(k.bild)));
