@@ -163,13 +163,15 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort.Montage),
                    DicText(3013) + ':', FilterText(k.KameraPort.Filter.text()));
     // The prism error the measurement was evaluated with (degrees in the
-    // header), in arc seconds. Its value stands at 185, not in line with the
-    // others at 180: the label needs more than 30 mm in most languages, and
-    // the short value still ends well inside the page.
+    // header), in arc seconds. Its value ends at the end of the header rule
+    // instead of starting at 180 in line with the others: the label needs
+    // more than 30 mm in most languages, and a value starting further right
+    // ran past the rule and the frame.
     SetzeDruckPos(s, 150, y0 + 28);
     s.drucke(DicText(3093) + ':', true);
-    SetzeDruckPos(s, PentaFehlerWertX, y0 + 28);
-    s.drucke(DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''"), true);
+    const QString penta = DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''");
+    SetzeDruckPos(s, PentaFehlerWertRechts - s.textBreite(penta), y0 + 28);
+    s.drucke(penta, true);
     DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QRectF>
 #include <cmath>
@@ -48,13 +50,12 @@ QRectF textFlaeche(const Element& e)
     return QRectF(x, e.a.y(), druckTextBreiteMm(kern, e.schrift), druckTextHoeheMm(e.schrift));
 }
 
-// The columns of the info block: a label at the left x ends before its
-// value's column.
-struct InfoSpalte {
-    double label;
-    double wert;
-};
-constexpr InfoSpalte kInfoSpalten[] = {{20, 45}, {90, 120}, {150, PentaFehlerWertX}};
+// The label columns of the info block: a label ends before the value beside
+// it (at 45 and 120, the pentaprism value ending at the header rule).
+constexpr double kInfoLabels[] = {20, 90, 150};
+// Every text of the info block ends inside the header rule (20 to 190 mm),
+// which is the frame of the block.
+constexpr double InfoRechts = PentaFehlerWertRechts;
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
 // A text must keep this far from what it must not touch.
@@ -83,20 +84,24 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             const auto& [e, r] = texte[i];
             if (r.right() > SeitenBreite - 5)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
-            // A label of the info block against its value's column (where a
-            // value stands there).
-            const auto wertDort = [&](double x) {
-                for (const auto& [f, q] : texte)
-                    if (std::fabs(f->a.x() - x) < 0.01 && std::fabs(f->a.y() - e->a.y()) < 0.01)
-                        return true;
-                return false;
-            };
-            if (e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten && e->text.trimmed().endsWith(QLatin1Char(':')))
-                for (const InfoSpalte& sp : kInfoSpalten)
-                    if (std::fabs(e->a.x() - sp.label) < 0.01 && r.right() > sp.wert - Abstand && wertDort(sp.wert))
+            const bool imInfoBlock = e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten;
+            if (imInfoBlock && r.right() > InfoRechts)
+                melden(*e, QStringLiteral("ends %1 mm past the header rule").arg(r.right() - InfoRechts, 0, 'f', 1));
+            // A label of the info block against the value beside it: the
+            // nearest text to its right on its line.
+            if (imInfoBlock && e->text.trimmed().endsWith(QLatin1Char(':')))
+                for (const double spalte : kInfoLabels) {
+                    if (std::fabs(e->a.x() - spalte) >= 0.01)
+                        continue;
+                    double wert = SeitenBreite;
+                    for (const auto& [f, q] : texte)
+                        if (std::fabs(f->a.y() - e->a.y()) < 0.01 && f->a.x() > e->a.x() + 1)
+                            wert = std::min(wert, f->a.x());
+                    if (wert < SeitenBreite && r.right() > wert - Abstand)
                         melden(*e, QStringLiteral("runs %1 mm into its value at x %2")
-                                       .arg(r.right() - sp.wert + Abstand, 0, 'f', 1)
-                                       .arg(sp.wert));
+                                       .arg(r.right() - wert + Abstand, 0, 'f', 1)
+                                       .arg(wert, 0, 'f', 1));
+                }
             // Against the other texts of its line.
             for (std::size_t j = i + 1; j < texte.size(); ++j) {
                 const auto& [f, q] = texte[j];
