@@ -53,7 +53,7 @@ TEST(CodePage, ACharacterTheCodePageLacksIsOneQuestionMark)
 {
     // Windows writes "?" in every code page, never the converter's own substitute.
     EXPECT_EQ(zuAnsi(QStringLiteral("aÄ漢"), AnsiCodePage::Westlich1252), QByteArray("a\xC4?"));
-    EXPECT_EQ(zuAnsi(QStringLiteral("aÄ導") + QString::fromUcs4(U"\U0001F600"), AnsiCodePage::Chinesisch936),
+    EXPECT_EQ(zuAnsi(QStringLiteral("aÄ导") + QString::fromUcs4(U"\U0001F600"), AnsiCodePage::Chinesisch936),
               QByteArray("a?\xB5\xBC?"));
     EXPECT_EQ(zuAnsi(QStringLiteral("µm 导轨"), AnsiCodePage::Japanisch932), QByteArray("?m ??"));
 }
