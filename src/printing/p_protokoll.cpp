@@ -167,10 +167,17 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     // instead of starting at 180 in line with the others: the label needs
     // more than 30 mm in most languages, and a value starting further right
     // ran past the rule and the frame.
-    SetzeDruckPos(s, 150, y0 + 28);
-    s.drucke(DicText(3093) + ':', true);
+    // A label longer than the room before the value prints a little smaller.
     const QString penta = DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''");
-    SetzeDruckPos(s, PentaFehlerWertRechts - s.textBreite(penta), y0 + 28);
+    const double wertX = PentaFehlerWertRechts - s.textBreite(penta);
+    const QString label = DicText(3093) + ':';
+    const double punkte = s.schriftGroesse();
+    while (s.textBreite(label) > wertX - 150 - 1.0 && s.schriftGroesse() > 6)
+        s.setzeSchriftGroesse(s.schriftGroesse() - 0.5);
+    SetzeDruckPos(s, 150, y0 + 28);
+    s.drucke(label, true);
+    s.setzeSchriftGroesse(punkte);
+    SetzeDruckPos(s, wertX, y0 + 28);
     s.drucke(penta, true);
     DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);

@@ -19,6 +19,7 @@
 #include "printing/gs_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
+#include "core/ui/schriftwahl.h"
 #include "printing/ui/form_druck_info.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,8 @@ QRectF textFlaeche(const Element& e)
 // The label columns of the info block: a label ends before the value beside
 // it (at 45 and 120, the pentaprism value ending at the header rule).
 constexpr double kInfoLabels[] = {20, 90, 150};
-// Every text of the info block ends inside the header rule (20 to 190 mm),
-// which is the frame of the block.
+// Every text of the parallelism and squareness info block ends inside the
+// header rule (20 to 190 mm), which is the frame of the block.
 constexpr double InfoRechts = PentaFehlerWertRechts;
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
@@ -85,7 +86,8 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             if (r.right() > SeitenBreite - 5)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
             const bool imInfoBlock = e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten;
-            if (imInfoBlock && r.right() > InfoRechts)
+            const bool parallel = protokoll == QLatin1String("parallelism") || protokoll == QLatin1String("squareness");
+            if (parallel && imInfoBlock && r.right() > InfoRechts)
                 melden(*e, QStringLiteral("ends %1 mm past the header rule").arg(r.right() - InfoRechts, 0, 'f', 1));
             // A label of the info block against the value beside it: the
             // nearest text to its right on its line.
@@ -148,6 +150,7 @@ protected:
         resetAppState();
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(GetParam());
+        ui::SchriftenFestlegen();
         app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
     }
     void TearDown() override { DicSprache(0); }

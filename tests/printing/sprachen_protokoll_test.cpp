@@ -13,6 +13,7 @@
 #include "printing/g_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
+#include "core/ui/schriftwahl.h"
 #include "printing/ui/druck_ausgabe.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ protected:
         resetAppState();
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(GetParam().index);
+        // As the program does on a language change: the CJK faces change places.
+        ui::SchriftenFestlegen();
     }
     void TearDown() override { DicSprache(1); }
 
