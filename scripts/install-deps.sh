@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  fonts-dejavu-core fonts-liberation fonts-wqy-microhei poppler-utils xvfb xauth
+  fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-ipafont-gothic poppler-utils xvfb xauth
 )
 extra=("$@")
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 // Little-endian field-by-field reading and writing of the measurement files'
 // records, and the OLE date of the file formats (days since 30 December 1899).
-#include "core/cp1252.h"
+#include "core/codepage.h"
 
 #include <QByteArray>
 #include <QDateTime>

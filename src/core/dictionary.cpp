@@ -1,7 +1,7 @@
 #include "core/dictionary.h"
 
 #include "core/app_state.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -195,6 +195,8 @@ void DicSprache(int sprache)
     DicZustand& z = zustand();
     z.spalte = DicSpalte(sprache);
     app().SprachSpalte = z.spalte;
+    // Text fields and text files follow the dialogue language's code page.
+    AnsiCodePageSetzen(AnsiCodePageDerSprache(sprache));
     abfrageVorbereiten();
 }
 
@@ -227,8 +229,8 @@ QString DicTextAnsi(int n)
     if (const auto it = z.ansi.constFind(n); it != z.ansi.cend())
         return *it;
     QString text = DicText(n);
-    if (ausCp1252(zuCp1252(text)) != text && z.abfrage) {
-        // Only Chinese and Japanese wording lies outside the code page; the
+    if (ausAnsi(zuAnsi(text)) != text && z.abfrage) {
+        // Wording with a character the language's code page lacks; the
         // English column answers, or German where a dictionary lacks it.
         const QString spalte = z.vorhanden.contains(QStringLiteral("Englisch")) ? QStringLiteral("Englisch")
                                                                                 : QStringLiteral("Deutsch");

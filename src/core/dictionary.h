@@ -24,7 +24,7 @@ QString DicSpalte(int sprache);
 // A text read once is kept until the language or the file changes.
 QString DicText(int n);
 // Text number n for a text file, which is written in the Windows code page
-// (core/cp1252.h): the wording of the current language when the code page
+// (core/codepage.h): the wording of the current language when the code page
 // holds all of it, else the English wording (Chinese and Japanese), so a text
 // export names its values in words a reader can read instead of "?".
 QString DicTextAnsi(int n);

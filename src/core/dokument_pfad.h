@@ -3,7 +3,7 @@
 // its file record holds); the full path chosen is kept beside it and used as
 // long as the header still names it, so a long path is cut in the record
 // only, never in the file written.
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/records_g.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 //
 // Integer fields are qint16 and truth values hold -1 (true) or 0 (false).
 #include "core/binary_io.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 
 #include <QByteArray>
 #include <array>

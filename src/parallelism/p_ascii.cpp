@@ -2,7 +2,7 @@
 
 #include "core/sicher_schreiben.h"
 #include "core/leerwert.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "parallelism/p_auswertung.h"
@@ -146,7 +146,7 @@ bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
     if (!p_AsciiText(a, text)) {
         p_FehlerBox(routine, 0, DicNr(1102), QString());
     } else {
-        const QByteArray bytes = zuCp1252(text);
+        const QByteArray bytes = zuAnsi(text);
         SchreibFehler f;
         if (!SicherSchreiben(pfad, bytes, &f)) {
             p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.meldung());

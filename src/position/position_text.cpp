@@ -2,7 +2,7 @@
 
 #include "core/sicher_schreiben.h"
 #include "core/binary_io.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/profile.h"
 #include "core/dictionary.h"
 #include "position/position_meldung.h"
@@ -187,7 +187,7 @@ QString messzeitText(const QString& filter, bool& bekannt)
 bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
 {
     SchreibFehler fehler;
-    if (SicherSchreiben(pfad, zuCp1252(text), &fehler))
+    if (SicherSchreiben(pfad, zuAnsi(text), &fehler))
         return true;
     fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), fehler.meldung());
     return false;
@@ -297,7 +297,7 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const PosArbeit&
     name = o_PfadVerbinden(ordner, name.left(e));
 
     SchreibFehler fehler;
-    if (SicherSchreiben(name, zuCp1252(o_DynaText(arbeit)), &fehler)) {
+    if (SicherSchreiben(name, zuAnsi(o_DynaText(arbeit)), &fehler)) {
         m_fehlerGemeldet = false;
         return true;
     }

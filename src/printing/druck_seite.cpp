@@ -1,5 +1,7 @@
 #include "printing/druck_seite.h"
 
+#include "core/schriften.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -58,8 +60,10 @@ const QFontMetricsF& metrik(const DruckSchrift& s)
     // A few sizes in each weight are all a protocol uses. Kept for the
     // process's lifetime and never destroyed: font metrics must not outlive
     // the application object, which static destruction would not respect.
-    static auto* cache = new QHash<QPair<int, bool>, QFontMetricsF*>;
-    const QPair<int, bool> key(static_cast<int>(std::lround(s.punkte * 100)), s.fett);
+    // Keyed by the CJK faces' order too, which follows the language.
+    static auto* cache = new QHash<QPair<QPair<int, bool>, QString>, QFontMetricsF*>;
+    const QPair<QPair<int, bool>, QString> key({static_cast<int>(std::lround(s.punkte * 100)), s.fett},
+                                               druckCjkSchriften().constFirst());
     auto it = cache->find(key);
     if (it == cache->end())
         it = cache->insert(key, new QFontMetricsF(messSchrift(s), &messGeraet()));
@@ -133,11 +137,9 @@ QString druckSchriftFamilie()
     return familie;
 }
 
-const QStringList& druckCjkSchriften()
+QStringList druckCjkSchriften()
 {
-    static const QStringList s = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                                  QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Droid Sans Fallback")};
-    return s;
+    return CjkSchriften();
 }
 
 QFont druckFont(const DruckSchrift& schrift)

@@ -72,12 +72,11 @@ struct DruckSchrift {
 // The face every protocol prints in: Arial, or Liberation Sans (the same
 // widths) where Arial is not installed.
 QString druckSchriftFamilie();
-// Faces for Chinese and Japanese wording, in order of preference: WenQuanYi
-// Micro Hei (the Debian package fonts-wqy-microhei, installed by
-// scripts/install-deps.sh) covers Simplified Chinese and the Japanese kana and
-// kanji; the others are taken where it is missing. Arial and its stand-in have
-// no CJK glyphs.
-const QStringList& druckCjkSchriften();
+// Faces for Chinese and Japanese wording, in the order of the dialogue
+// language (core/schriften.h): IPAGothic first in Japanese, WenQuanYi Micro
+// Hei first in every other language, both installed by
+// scripts/install-deps.sh. Arial and its stand-in have no CJK glyphs.
+QStringList druckCjkSchriften();
 // The protocol face at a size and weight, with the CJK faces named behind it:
 // a glyph the face lacks comes from the first of them installed, and the PDF
 // embeds that face, so the text stays text that pdftotext reads back. The

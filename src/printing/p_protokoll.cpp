@@ -163,13 +163,22 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort.Montage),
                    DicText(3013) + ':', FilterText(k.KameraPort.Filter.text()));
     // The prism error the measurement was evaluated with (degrees in the
-    // header), in arc seconds. Its value stands at 185, not in line with the
-    // others at 180: the label needs more than 30 mm in most languages, and
-    // the short value still ends well inside the page.
+    // header), in arc seconds. Its value ends at the end of the header rule
+    // instead of starting at 180 in line with the others: the label needs
+    // more than 30 mm in most languages, and a value starting further right
+    // ran past the rule and the frame.
+    // A label longer than the room before the value prints a little smaller.
+    const QString penta = DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''");
+    const double wertX = PentaFehlerWertRechts - s.textBreite(penta);
+    const QString label = DicText(3093) + ':';
+    const double punkte = s.schriftGroesse();
+    while (s.textBreite(label) > wertX - 150 - 1.0 && s.schriftGroesse() > 6)
+        s.setzeSchriftGroesse(s.schriftGroesse() - 0.5);
     SetzeDruckPos(s, 150, y0 + 28);
-    s.drucke(DicText(3093) + ':', true);
-    SetzeDruckPos(s, PentaFehlerWertX, y0 + 28);
-    s.drucke(DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''"), true);
+    s.drucke(label, true);
+    s.setzeSchriftGroesse(punkte);
+    SetzeDruckPos(s, wertX, y0 + 28);
+    s.drucke(penta, true);
     DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);
 }

@@ -38,8 +38,9 @@ PPrintSnapshot& pPrintSnapshot();
 // end of the job (also when nothing was printed); false after the error box.
 bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiTitel);
 
-// x in mm of the pentaprism error's value in the info block.
-inline constexpr double PentaFehlerWertX = 185.0;
+// x in mm where the pentaprism error's value in the info block ends: the end
+// of the header rule, so the value stays inside the frame in every language.
+inline constexpr double PentaFehlerWertRechts = 190.0;
 
 // The parts, for the run and the tests. Each reads the snapshot.
 void p_AchsenStatistik(const MessKopf_P& kopf, AchsDaten_P& achse, MPFeld& abw, const QString& buchstabe);

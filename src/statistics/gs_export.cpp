@@ -1,6 +1,6 @@
 #include "statistics/gs_export.h"
 
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
@@ -65,7 +65,7 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
               (imperial ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0"))));
     }
     t += Zeilenende; // the export ends with an empty line
-    return zuCp1252(t);
+    return zuAnsi(t);
 }
 
 namespace {

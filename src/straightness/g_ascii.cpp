@@ -1,7 +1,7 @@
 #include "core/leerwert.h"
 #include "straightness/g_ascii.h"
 
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -96,7 +96,7 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
               zPosition(positionen.MPBlock.Z[i], imperial));
 
     t += Zeilenende; // the export ends with an empty line
-    return zuCp1252(t);
+    return zuAnsi(t);
 }
 
 bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const GSegmente* segmente)

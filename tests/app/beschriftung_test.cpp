@@ -15,6 +15,7 @@
 #include "core/message_service.h"
 #include "core/ui/datei_info_dialog.h"
 #include "core/ui/form_adapt_fehler.h"
+#include "core/ui/schriftwahl.h"
 #include "core/ui/twips.h"
 #include "core/ui/widget_messages.h"
 #include "instruments/ui/info_box.h"
@@ -50,6 +51,7 @@ protected:
     {
         FensterZeilen::SetUp();
         DicSprache(GetParam());
+        ui::SchriftenFestlegen();
         app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
     }
     void TearDown() override

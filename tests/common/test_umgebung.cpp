@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
+#include "core/ui/schriftwahl.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
 #include "instruments/ui/instrument_verbindung.h"
@@ -16,6 +17,7 @@ TestUmgebung::TestUmgebung(int sprache)
         if (!DicOffen())
             DicOeffnen(binPath(QStringLiteral("lunqar.db")));
         DicSprache(sprache);
+        ui::SchriftenFestlegen();
     }
     resetAppState();
     app().CrLf = QStringLiteral("\r\n");

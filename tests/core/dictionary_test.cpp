@@ -1,7 +1,7 @@
 // Text dictionary over the SQLite database: lookups, German fallback, the
 // placeholder for a missing number, and the four shared translations.
 #include "core/app_state.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "common/test_support.h"
 
@@ -239,9 +239,10 @@ TEST_F(DictionaryTest, BuiltDictionaryAnswersInEveryLanguage)
     }
 }
 
-// Wording for text files: every text of every language survives Windows-1252;
-// the Latin languages keep their own wording, Chinese and Japanese give the
-// English.
+// Wording for text files: every text of every language survives the code
+// page of its language (1252, 936, 932); every language keeps its own wording,
+// Chinese and Japanese too, but for the few texts with a character their code
+// page lacks, which give the English.
 TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
 {
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
@@ -272,19 +273,21 @@ TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
             if (n == DicNr(1037) || n == DicNr(1038))
                 continue;
             const QString t = DicTextAnsi(n);
-            EXPECT_EQ(ausCp1252(zuCp1252(t)), t) << n << " language " << sprache;
+            EXPECT_EQ(ausAnsi(zuAnsi(t)), t) << n << " language " << sprache;
             if (sprache < 6) {
                 EXPECT_EQ(t, DicText(n)) << n << " language " << sprache;
             } else if (t != DicText(n)) {
                 EXPECT_EQ(t, englisch[n]) << n << " language " << sprache;
+                EXPECT_NE(ausAnsi(zuAnsi(DicText(n))), DicText(n)) << n << " language " << sprache;
                 ++ersetzt;
             }
         }
     }
-    EXPECT_GT(ersetzt, 500);   // nearly every Chinese and Japanese text
+    EXPECT_LT(ersetzt, nummern.size() / 10);   // Chinese and Japanese keep nearly all their wording
     // The kept texts follow the language.
     DicSprache(7);
-    EXPECT_EQ(DicTextAnsi(3048), englisch[3048]);
+    EXPECT_EQ(DicTextAnsi(3048), DicText(3048));
+    EXPECT_NE(DicTextAnsi(3048), englisch[3048]);
     DicSprache(2);
     EXPECT_EQ(DicTextAnsi(3048), DicText(3048));
     EXPECT_NE(DicTextAnsi(3048), englisch[3048]);

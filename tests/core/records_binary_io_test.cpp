@@ -1,6 +1,6 @@
 // Windows-1252 texts, little-endian fields and OLE dates.
 #include "core/binary_io.h"
-#include "core/cp1252.h"
+#include "core/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "p_testdaten.h"
 #include "common/test_support.h"
 
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "parallelism/p_ascii.h"

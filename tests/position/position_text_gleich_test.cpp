@@ -2,7 +2,7 @@
 // of the writer it replaced (position_text_referenz.h) for every series: the
 // fuzz seeds' position files, series of random values, times and gaps, other
 // regional settings, imperial units and time zones with summer time.
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/position_text.h"

@@ -19,9 +19,12 @@
 #include "printing/gs_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
+#include "core/ui/schriftwahl.h"
 #include "printing/ui/form_druck_info.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QRectF>
@@ -48,13 +51,12 @@ QRectF textFlaeche(const Element& e)
     return QRectF(x, e.a.y(), druckTextBreiteMm(kern, e.schrift), druckTextHoeheMm(e.schrift));
 }
 
-// The columns of the info block: a label at the left x ends before its
-// value's column.
-struct InfoSpalte {
-    double label;
-    double wert;
-};
-constexpr InfoSpalte kInfoSpalten[] = {{20, 45}, {90, 120}, {150, PentaFehlerWertX}};
+// The label columns of the info block: a label ends before the value beside
+// it (at 45 and 120, the pentaprism value ending at the header rule).
+constexpr double kInfoLabels[] = {20, 90, 150};
+// Every text of the parallelism and squareness info block ends inside the
+// header rule (20 to 190 mm), which is the frame of the block.
+constexpr double InfoRechts = PentaFehlerWertRechts;
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
 // A text must keep this far from what it must not touch.
@@ -83,20 +85,25 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             const auto& [e, r] = texte[i];
             if (r.right() > SeitenBreite - 5)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
-            // A label of the info block against its value's column (where a
-            // value stands there).
-            const auto wertDort = [&](double x) {
-                for (const auto& [f, q] : texte)
-                    if (std::fabs(f->a.x() - x) < 0.01 && std::fabs(f->a.y() - e->a.y()) < 0.01)
-                        return true;
-                return false;
-            };
-            if (e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten && e->text.trimmed().endsWith(QLatin1Char(':')))
-                for (const InfoSpalte& sp : kInfoSpalten)
-                    if (std::fabs(e->a.x() - sp.label) < 0.01 && r.right() > sp.wert - Abstand && wertDort(sp.wert))
+            const bool imInfoBlock = e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten;
+            const bool parallel = protokoll == QLatin1String("parallelism") || protokoll == QLatin1String("squareness");
+            if (parallel && imInfoBlock && r.right() > InfoRechts)
+                melden(*e, QStringLiteral("ends %1 mm past the header rule").arg(r.right() - InfoRechts, 0, 'f', 1));
+            // A label of the info block against the value beside it: the
+            // nearest text to its right on its line.
+            if (imInfoBlock && e->text.trimmed().endsWith(QLatin1Char(':')))
+                for (const double spalte : kInfoLabels) {
+                    if (std::fabs(e->a.x() - spalte) >= 0.01)
+                        continue;
+                    double wert = SeitenBreite;
+                    for (const auto& [f, q] : texte)
+                        if (std::fabs(f->a.y() - e->a.y()) < 0.01 && f->a.x() > e->a.x() + 1)
+                            wert = std::min(wert, f->a.x());
+                    if (wert < SeitenBreite && r.right() > wert - Abstand)
                         melden(*e, QStringLiteral("runs %1 mm into its value at x %2")
-                                       .arg(r.right() - sp.wert + Abstand, 0, 'f', 1)
-                                       .arg(sp.wert));
+                                       .arg(r.right() - wert + Abstand, 0, 'f', 1)
+                                       .arg(wert, 0, 'f', 1));
+                }
             // Against the other texts of its line.
             for (std::size_t j = i + 1; j < texte.size(); ++j) {
                 const auto& [f, q] = texte[j];
@@ -143,6 +150,7 @@ protected:
         resetAppState();
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(GetParam());
+        ui::SchriftenFestlegen();
         app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
     }
     void TearDown() override { DicSprache(0); }

@@ -13,6 +13,7 @@
 #include "printing/g_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
+#include "core/ui/schriftwahl.h"
 #include "printing/ui/druck_ausgabe.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,15 @@ protected:
         resetAppState();
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(GetParam().index);
+        // As the program does on a language change: the CJK faces change places.
+        ui::SchriftenFestlegen();
     }
     void TearDown() override { DicSprache(1); }
 
-    // Prints with the given routine and checks what comes back.
-    void pruefen(const QString& name, const std::function<bool(DruckGeraet&)>& drucken, const QList<int>& texte)
+    // Prints with the given routine and checks what comes back: the texts
+    // by number and the typed texts given.
+    void pruefen(const QString& name, const std::function<bool(DruckGeraet&)>& drucken, const QList<int>& texte,
+                 const QStringList& getippt = {})
     {
         const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
         {
@@ -93,13 +98,19 @@ protected:
                 << qPrintable(name) << ": text " << n << " \"" << qPrintable(DicText(n)) << "\" not read back from\n"
                 << qPrintable(text.left(1500));
         EXPECT_TRUE(gelesen.contains(QStringLiteral("LUNQAR-") + ohneLeer(DicText(3057)))) << qPrintable(name);
+        for (const QString& t : getippt)
+            EXPECT_TRUE(gelesen.contains(ohneLeer(t))) << qPrintable(name) << ": \"" << qPrintable(t) << "\" not read back";
         if (GetParam().cjk) {
-            // The face that drew the glyphs is embedded in the file.
-            const QString fonts = ausgabe(QStringLiteral("pdffonts"), {pdf});
-            bool cjkFace = false;
-            for (const QString& s : druckCjkSchriften())
-                cjkFace = cjkFace || ohneLeer(fonts).contains(ohneLeer(s), Qt::CaseInsensitive);
-            EXPECT_TRUE(cjkFace) << qPrintable(name) << ":\n" << qPrintable(fonts);
+            // The face of the language drew the glyphs and is embedded in the
+            // file: IPAGothic (Japanese forms) in Japanese, WenQuanYi Micro Hei
+            // (Chinese forms) in Chinese, never the other one.
+            const QString fonts = ohneLeer(ausgabe(QStringLiteral("pdffonts"), {pdf}));
+            const bool japanisch = GetParam().index == 7;
+            const QString eigene = japanisch ? QStringLiteral("IPAGothic") : QStringLiteral("WenQuanYiMicroHei");
+            const QString andere = japanisch ? QStringLiteral("WenQuanYiMicroHei") : QStringLiteral("IPAGothic");
+            EXPECT_EQ(ohneLeer(druckCjkSchriften().value(0)), eigene);
+            EXPECT_TRUE(fonts.contains(eigene, Qt::CaseInsensitive)) << qPrintable(name) << ":\n" << qPrintable(fonts);
+            EXPECT_FALSE(fonts.contains(andere, Qt::CaseInsensitive)) << qPrintable(name) << ":\n" << qPrintable(fonts);
         }
     }
 };
@@ -126,8 +137,14 @@ TEST(DruckSchrift, CjkSchriftenNurHinterDerProtokollSchrift)
 TEST_P(SprachenProtokoll, GeradheitsProtokollLiestSichZurueck)
 {
     linieA(app().records);
+    // A designation and an operator typed in the language print as typed.
+    const QStringList getippt = GetParam().index == 6   ? QStringList{QStringLiteral("导轨X1"), QStringLiteral("张工")}
+                                : GetParam().index == 7 ? QStringList{QStringLiteral("案内面X1"), QStringLiteral("山田")}
+                                                        : QStringList{QStringLiteral("Führung X1"), QStringLiteral("Müller")};
+    app().records.GerKopf.MessTexte.Bezeichnung = getippt[0];
+    app().records.GerKopf.MessTexte.Bediener = getippt[1];
     pruefen(QStringLiteral("geradheit"), [](DruckGeraet& g) { return g_ProtokollDrucken(g, QStringLiteral("LINE-A.G")); },
-            {3044, 3048, 3008, 3009, 3010, 3000});
+            {3044, 3048, 3008, 3009, 3010, 3000}, getippt);
 }
 
 TEST_P(SprachenProtokoll, PositionsProtokollLiestSichZurueck)

@@ -2,6 +2,7 @@
 // small metric measurement.
 #include "common/test_support.h"
 
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
@@ -58,7 +59,8 @@ Messung dreiMPs()
 }
 
 QString T(int n) { return test::exportText(n); }
-QStringList zeilen(const QByteArray& b) { return test::exportZeilen(b); }
+// Read in the code page of the dialogue language, as the export is written.
+QStringList zeilen(const QByteArray& b) { return ausAnsi(b).split(QStringLiteral("\r\n")); }
 
 class GAscii : public ::testing::Test {
 protected:
@@ -102,23 +104,25 @@ TEST_F(GAscii, GanzerTextMetrisch)
     EXPECT_TRUE(b.contains("Sch\xF6ne"));
 }
 
-// The export is written in Windows-1252: French wording goes in as it is;
-// Chinese and Japanese wording, which the code page cannot hold, is replaced
-// by the English, never by a row of "?".
-TEST_F(GAscii, BezeichnungenInDerSpracheOderAufEnglisch)
+// The export is written in the code page of the dialogue language: French,
+// Chinese and Japanese wording goes in as it is, and so does a designation
+// typed in the language (never a row of "?").
+TEST_F(GAscii, BezeichnungenInDerSprache)
 {
     Messung m = dreiMPs();
-    struct Fall { int sprache; int woerter; };
-    for (const Fall f : {Fall{2, 2}, Fall{6, 1}, Fall{7, 1}, Fall{0, 0}}) {
+    struct Fall { int sprache; int woerter; const char* bezeichnung; };
+    for (const Fall f : {Fall{2, 2, "Glissière"}, Fall{6, 6, "导轨X1"}, Fall{7, 7, "案内面X1"}, Fall{0, 0, "Führung"}}) {
         DicSprache(f.woerter);
         const QString kopf = DicText(3019), firma = DicText(3005), art = DicText(3048), werte = DicText(3018);
         DicSprache(f.sprache);
+        m.kopf.MessTexte.Bezeichnung = QString::fromUtf8(f.bezeichnung);
         const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
         ASSERT_GT(z.size(), 14) << f.sprache;
         EXPECT_TRUE(z[0].endsWith("\t" + kopf)) << f.sprache << " " << qPrintable(z[0]);
         EXPECT_TRUE(z[1].startsWith(firma + ":\t")) << f.sprache << " " << qPrintable(z[1]);
         EXPECT_TRUE(z[2].startsWith(art + ":\t")) << f.sprache << " " << qPrintable(z[2]);
         EXPECT_EQ(z[14], werte + ": ") << f.sprache;
+        EXPECT_TRUE(z.join('\n').contains("\t" + QString::fromUtf8(f.bezeichnung))) << f.sprache;
     }
     DicSprache(1);
 }

@@ -8,7 +8,7 @@
 //
 // Each measurement kind shows it on its own header (FormDateiInfoG for
 // straightness, FormDateiInfoO for position files).
-#include "core/cp1252.h"
+#include "core/codepage.h"
 #include "core/records_g.h"
 
 #include <QDialog>

@@ -5,6 +5,7 @@
 #include "core/message_service.h"
 #include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
+#include "core/ui/schriftwahl.h"
 #include "core/ui/sprache.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -362,6 +363,7 @@ int MainWindow::ladeSchritt()
 
 void MainWindow::setCaptions()
 {
+    SchriftenFestlegen();
     for (const Knopf& k : kKnoepfe) {
         QAction* a = befehl(name(k.key));
         a->setIcon(icon(name(k.bild)));

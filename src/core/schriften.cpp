@@ -1,0 +1,25 @@
+#include "core/schriften.h"
+
+#include "core/codepage.h"
+
+namespace lunqar {
+
+QStringList CjkSchriften()
+{
+    const QString zh = QStringLiteral("WenQuanYi Micro Hei");
+    const QString ja = QStringLiteral("IPAGothic");
+    if (AnsiCodePageAktuell() == AnsiCodePage::Japanisch932)
+        return {ja, zh};
+    return {zh, ja};
+}
+
+QStringList ErsatzSchriften(const QString& gesicht)
+{
+    QStringList folge;
+    if (gesicht.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        folge << QStringLiteral("Liberation Sans");
+    folge << QStringLiteral("DejaVu Sans") << CjkSchriften();
+    return folge;
+}
+
+} // namespace lunqar

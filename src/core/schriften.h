@@ -1,0 +1,23 @@
+#pragma once
+// The faces that draw each face the program names (Arial, MS Sans Serif,
+// System and the toolkit's default face), in order, from the font packages
+// scripts/install-deps.sh installs: the program chooses them, so a face a
+// machine happens to have never draws a character in their place.
+#include <QString>
+#include <QStringList>
+
+namespace lunqar {
+
+// The faces for Chinese and Japanese characters, in the order of the current
+// dialogue language (the code page the dictionary sets with it): Japanese
+// takes IPAGothic (fonts-ipafont-gothic) first, whose glyph forms are
+// Japanese, every other language WenQuanYi Micro Hei (fonts-wqy-microhei),
+// whose forms are Chinese; each stands behind the other.
+QStringList CjkSchriften();
+// The faces that stand in for a named face, in order: its stand-in with the
+// same widths where the packages have one (Liberation Sans for Arial), DejaVu
+// Sans for the symbols the Latin faces lack (⊥, arrows), then CjkSchriften().
+// Any other name gets DejaVu Sans and the CJK faces.
+QStringList ErsatzSchriften(const QString& gesicht);
+
+} // namespace lunqar
