@@ -268,9 +268,10 @@ TEST_F(DictionaryTest, TextFileWordingFitsTheCodePage)
     for (int sprache = 0; sprache < 8; ++sprache) {
         DicSprache(sprache);
         for (int n : nummern) {
-            // The language menu names Chinese and Japanese in their own
-            // script in every language; no file carries those two names.
-            if (n == DicNr(1037) || n == DicNr(1038))
+            // The language menu names every language in its own language
+            // and script, whatever the dialogue language; no file carries
+            // those names.
+            if ((n >= DicNr(1026) && n <= DicNr(1029)) || (n >= DicNr(1035) && n <= DicNr(1038)))
                 continue;
             const QString t = DicTextAnsi(n);
             EXPECT_EQ(ausAnsi(zuAnsi(t)), t) << n << " language " << sprache;
