@@ -3,6 +3,7 @@
 // the automatic line change and the line commands on the readings.
 #include "parallelism/ui/parallel_zyklus.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
@@ -42,7 +43,6 @@ SharedRecords& rec()
     return app().records;
 }
 
-const QString Info = QStringLiteral("LunqarInfo");
 
 
 bool istMesscode(const QString& f)
@@ -108,7 +108,7 @@ void PZyklus::richtungsTasteSetzen()
     // The direction key: offered when both ways are measured, and forward
     // again. The setting lives in "MessInfo_P" for squareness too.
     richtungNeu(f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG")),
-                IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
+                einstellungWahr(E::P::BiDi_Messen, MessArt::Parallelitaet));
 }
 
 bool PZyklus::autoML() const
