@@ -90,7 +90,7 @@ const Einstellung NormInt_Laser = baum("NormInt_Laser", T::Ganz, "88", 0, 100);
 const Einstellung MassArt = baum("MassArt", T::Ganz, "0", 0, 1);
 // Not in the default tree.
 const Einstellung LevelBaudRate{"LunqarInfo", "LevelBaudRate", T::Ganz, "2", 0, 2};
-const Einstellung LUNQAR_Serial{"LunqarInfo", "LUNQAR_Serial", T::Text, "MW_UNDEF"};
+const Einstellung LUNQAR_Serial{"LunqarInfo", "LUNQAR_Serial", T::Text, ""};
 const Einstellung TCP_Port{"LunqarInfo", "TCP_Port", T::Ganz, "9522", 1, 9999};
 const Einstellung TCP_Adresse{"LunqarInfo", "TCP_Adresse", T::Text, "127.0.0.1"};
 
@@ -114,7 +114,9 @@ const Einstellung MessZeitMax{"MessInfo_G", "MessZeitMax", T::Ganz, "12", 5, 99}
 const Einstellung MessZeitMin{"MessInfo_G", "MessZeitMin", T::Ganz, "6", 5, 99};
 const Einstellung Montage{"MessInfo_G", "Montage", T::Ganz, "0", 0, 3};
 const Einstellung REF_METH{"MessInfo_G", "REF_METH", T::Ganz, "1", 0, 2};
-const Einstellung SFak{"MessInfo_G", "SFak", T::Ganz, "1", 1, 3};
+// Written as "SFAK", as the settings dialogs always wrote it; names compare
+// without case, so the windows read the same value.
+const Einstellung SFak{"MessInfo_G", "SFAK", T::Ganz, "1", 1, 3};
 const Einstellung X_Genauigkeit{"MessInfo_G", "X_Genauigkeit", T::Zahl, "0.01"};
 const Einstellung Y_Genauigkeit{"MessInfo_G", "Y_Genauigkeit", T::Zahl, "0.01"};
 const Einstellung XGesamt{"Toleranz_G", "XGesamt", T::Zahl, ""};
@@ -136,7 +138,7 @@ const Einstellung Bediener{"MessInfo_O", "Bediener", T::Text, "?"};
 const Einstellung Kommentar{"MessInfo_O", "Kommentar", T::Text, "?"};
 const Einstellung Filter{"MessInfo_O", "Filter", T::Ganz, "2", 0, 4};
 const Einstellung Montage{"MessInfo_O", "Montage", T::Ganz, "0", 0, 3};
-const Einstellung SFak{"MessInfo_O", "SFak", T::Ganz, "1", 1, 3};
+const Einstellung SFak{"MessInfo_O", "SFAK", T::Ganz, "1", 1, 3};
 const Einstellung DynamicDatei{"MessInfo_O", "DynamicDatei", T::Wahr, "0"};
 const Einstellung DynamicFileName{"MessInfo_O", "DynamicFileName", T::Text, ""};
 const Einstellung CheckXYDiagramm{"DruckInfo_O", "CheckXYDiagramm", T::Wahr, "0"};
@@ -156,7 +158,7 @@ const Einstellung Beta1 = jeArt("MessInfo", "Beta1", T::Wahr, "0");
 const Einstellung BiDi_Messen = jeArt("MessInfo", "BiDi_Messen", T::Wahr, "0");
 const Einstellung MessZeitMax = jeArt("MessInfo", "MessZeitMax", T::Ganz, "10", 5, 99);
 const Einstellung MessZeitMin = jeArt("MessInfo", "MessZeitMin", T::Ganz, "5", 5, 99);
-const Einstellung SFak = jeArt("MessInfo", "SFak", T::Ganz, "1", 1, 3);
+const Einstellung SFak = jeArt("MessInfo", "SFAK", T::Ganz, "1", 1, 3);
 const Einstellung X_Genauigkeit = jeArt("MessInfo", "X_Genauigkeit", T::Zahl, "0.01");
 const Einstellung Y_Genauigkeit = jeArt("MessInfo", "Y_Genauigkeit", T::Zahl, "0.01");
 const Einstellung BasisAnzMPs = jeArt("Bezugslinie", "AnzMPs", T::Ganz, "6", 2, 250);
@@ -243,10 +245,11 @@ bool vorgabeWahr(const Einstellung& e)
 
 double einstellungZahl(const Einstellung& e, int art)
 {
-    // Read as the windows read stored numbers (StrToDbl): nothing stored, or a
-    // text that is no finite number, reads as the default (empty: 0).
-    const QString t = einstellungText(e, art);
-    const double v = t.isEmpty() ? vorgabeZahl(e) : StrToDbl(t);
+    // Nothing stored reads as the default (an empty default as 0); what is
+    // stored reads as the windows always read it (StrToDbl: garbage and an
+    // empty text as 0), a text that is no finite number as the default.
+    const std::optional<QString> t = einstellungGespeichert(e, art);
+    const double v = t ? StrToDbl(*t) : vorgabeZahl(e);
     return std::isfinite(v) ? v : vorgabeZahl(e);
 }
 

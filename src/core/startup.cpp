@@ -138,30 +138,22 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
     if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion)) {
         // Written back only when they differ from what is stored: a damaged
         // value never blocks the start for good.
-        SpracheWaehlen(a.Sprache, anzeige);
-        MassArtWaehlen(a.MassArt, anzeige);
+        einstellungSchreibenGanz(E::Sprache, a.Sprache);
+        einstellungSchreibenGanz(E::MassArt, a.MassArt);
         return StartErgebnis::Weiter;
     }
-    const bool baumDa = SettingsStore::treeExists();
-
     // Ask before deleting: No keeps every stored port, tolerance and name.
+    // A start without any settings asks the same question, and only it: the
+    // distance meter and the power control keep the default tree's "off".
     a.MsgText = DicText(602);
     if (frageJaNein() != MsgAntwort::Yes)
         return startFehlgeschlagen();
-    if ((baumDa && !RegAllesLoeschen()) || !RegStandardAnlegen())
+    if (!RegAllesLoeschen() || !RegStandardAnlegen())
         return baumFehler();
     a.ErstStart = -1;
     // From here the written tree holds the language and unit system.
     SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
     MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
-    if (baumDa)
-        return StartErgebnis::Weiter;
-    a.MsgText = DicText(609);
-    if (frageJaNein() == MsgAntwort::Yes)
-        einstellungSchreibenWahr(E::DistoON, true);
-    a.MsgText = DicText(616);
-    if (frageJaNein() == MsgAntwort::Yes)
-        einstellungSchreibenWahr(E::LaserPowerControl, true);
     return StartErgebnis::Weiter;
 }
 

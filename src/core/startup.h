@@ -56,10 +56,8 @@ void MassArtWaehlen(int index, const StartAnzeige& anzeige);
 // settings-tree check:
 //  - a tree with Version "v6301" is used as it is; the language and unit are
 //    written back when they were corrected;
-//  - another tree: question 602 first; Yes deletes it and writes the default
-//    tree (ErstStart := -1), No ends the start;
-//  - no tree at all: question 602; Yes writes the default tree, then asks 609
-//    (distance meter) and 616 (laser power control); No ends the start.
+//  - any other tree, or none at all: question 602; Yes deletes the file and
+//    writes the default tree (ErstStart := -1), No ends the start.
 // Nothing is written before the tree is known good or Yes was answered: on
 // No the file stays byte for byte. Once the default tree is written, its
 // language and unit system apply. A tree that cannot be deleted or written

@@ -83,7 +83,7 @@ GGeladen gLaden(int massArt)
     const double einheit = zoll ? 25.4 : 1.0;
 
     for (auto [feld, e] :
-         std::tuple{Firma, &E::FirmaName}, {Pfad, &E::PfadMessFile},
+         {std::pair{Firma, &E::FirmaName}, {Pfad, &E::PfadMessFile},
           {Bezeichnung, &E::G::Bezeichnung}, {Bediener, &E::G::Bediener},
           {Kommentar, &E::G::Kommentar}}) {
         const QString t = einstellungText(*e);

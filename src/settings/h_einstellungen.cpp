@@ -56,7 +56,7 @@ DialogWerte hLaden()
     using namespace HFeld;
     DialogWerte w;
     for (auto [feld, e] :
-         std::tuple{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
           {Pfad, &E::PfadMessFile}, {Bediener, &E::O::Bediener},
           {Kommentar, &E::O::Kommentar}}) {
         const QString t = einstellungText(*e);

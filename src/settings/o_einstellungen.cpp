@@ -77,7 +77,7 @@ DialogWerte oLaden(int massArt)
     using namespace OFeld;
     DialogWerte w;
     for (auto [feld, e] :
-         std::tuple{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
           {Bediener, &E::O::Bediener}, {Kommentar, &E::O::Kommentar},
           {DynName, &E::O::DynamicFileName}}) {
         const QString t = einstellungText(*e);

@@ -41,7 +41,7 @@ DialogWerte tLaden()
     using namespace TFeld;
     DialogWerte w;
     for (auto [feld, e] :
-         std::tuple{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
           {Pfad, &E::PfadMessFile}, {Bediener, &E::O::Bediener},
           {Kommentar, &E::O::Kommentar}, {TcpPort, &E::TCP_Port},
           {TcpAdresse, &E::TCP_Adresse}}) {

@@ -58,8 +58,9 @@ TEST_F(EinstellungenTest, DerStandardbaumSchluesselFuerSchluessel)
         EXPECT_EQ(werte[i].first, key);
         EXPECT_EQ(werte[i].second, wert ? QString::fromLatin1(wert) : ordner);
         EXPECT_EQ(QString::fromLatin1(baumZeilen[i]->schluessel), key);
-        if (wert)
+        if (wert) {
             EXPECT_EQ(QString::fromLatin1(baumZeilen[i]->vorgabe), wert);
+        }
     }
     // The tree on disk: every value as listed, read back through the table
     // as every reader reads it; QVS_ON the only value of the other sections.
@@ -72,13 +73,15 @@ TEST_F(EinstellungenTest, DerStandardbaumSchluesselFuerSchluessel)
     EXPECT_EQ(doc.keys("MessInfo_G"), QStringList{"QVS_ON"});
     EXPECT_EQ(doc.value("MessInfo_G", "QVS_ON"), "0");
     for (const QString& s : doc.sectionNames())
-        if (s != "LunqarInfo" && s != "MessInfo_G")
+        if (s != "LunqarInfo" && s != "MessInfo_G") {
             EXPECT_TRUE(doc.keys(s).isEmpty()) << qPrintable(s);
+        }
     // With the tree removed, every reader of a tree key gets the tree's value.
     ASSERT_TRUE(SettingsStore::deleteTree());
     for (const Einstellung* e : baumZeilen)
-        if (e != &E::PfadMessFile)
+        if (e != &E::PfadMessFile) {
             EXPECT_EQ(einstellungText(*e), QString::fromLatin1(e->vorgabe)) << e->schluessel;
+        }
     EXPECT_FALSE(einstellungWahr(E::G::QVS_ON));
 }
 
@@ -90,8 +93,9 @@ TEST_F(EinstellungenTest, JedeEinstellungEinmalMitPassenderVorgabe)
         SCOPED_TRACE(qPrintable(name));
         EXPECT_FALSE(gesehen.contains(name));
         gesehen.insert(name);
-        if (e->typ == EinstellTyp::Wahr)
+        if (e->typ == EinstellTyp::Wahr) {
             EXPECT_TRUE(QByteArray(e->vorgabe) == "-1" || QByteArray(e->vorgabe) == "0");
+        }
         if ((e->typ == EinstellTyp::Ganz || e->typ == EinstellTyp::Zahl) && e->min < e->max) {
             EXPECT_GE(vorgabeZahl(*e), e->min);
             EXPECT_LE(vorgabeZahl(*e), e->max);
@@ -117,7 +121,7 @@ TEST_F(EinstellungenTest, JederTypLiestFehlendesVerstuemmeltesUndZuGrosses)
         {"2,6", "2,6", 2.6, 3},
         {"77", "77", 77, 16},
         {"-3", "-3", -3, 1},
-        {"", "", 4, 4},
+        {"", "", 0, 1},
         {"abc", "abc", 0, 1},
     };
     for (const Fall& f : faelle) {

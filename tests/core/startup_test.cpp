@@ -291,8 +291,9 @@ TEST_F(StartupTest, UnreadableOrForeignFilesAreNamedAndLeftAlone)
         EXPECT_EQ(nachher.isFile(), vorher.isFile());
         EXPECT_EQ(nachher.isDir(), vorher.isDir());
         EXPECT_EQ(nachher.isSymLink(), vorher.isSymLink());
-        if (vorher.isFile())
+        if (vorher.isFile()) {
             EXPECT_EQ(sha256(f.pfad), summe);
+        }
         // Every later write of the store refuses the path as well.
         EXPECT_FALSE(SettingsStore::writeValue("LunqarInfo", "PortNr", "5"));
         EXPECT_FALSE(RegStandardAnlegen());

@@ -119,12 +119,12 @@ TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
     EXPECT_GE(m_msgs.script.beeps, 1);
     EXPECT_EQ(QApplication::focusWidget(), d.feld(AnzMPs));
     EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
-    EXPECT_EQ(d.arbeitswerte().AktAnzMPs, 6);
+    EXPECT_EQ(d.arbeitswerte().AktAnzMPs, 11);
 
     tippen(d.feld(AnzMPs), "20");
     d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(d.feld(AeqDistanz)->text(), "131.6");
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "105.3");
     EXPECT_TRUE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
 
     // A repaint keeps what was typed.

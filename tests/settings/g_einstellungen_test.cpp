@@ -102,8 +102,8 @@ TEST_F(GEinstellungen, GespeicherteFormen)
     QMap<QString, QString> m;
     for (const ProfilEintrag& e : z)
         m[e.schluessel] = e.wert;
-    EXPECT_EQ(m["AnzMPs"], "6");
-    EXPECT_EQ(m["Distanz"], "2500.0");
+    EXPECT_EQ(m["AnzMPs"], "11");
+    EXPECT_EQ(m["Distanz"], "2000.0");
     EXPECT_EQ(m["Aeq_Distanz"], "500.0");
     EXPECT_EQ(m["Filter"], " 2");
     EXPECT_EQ(m["SFAK"], " 1");
@@ -126,7 +126,7 @@ TEST_F(GEinstellungen, GespeicherteFormen)
     w = gLaden(1).werte;
     for (const ProfilEintrag& e : zeilenBilden(w, gSpeicherTabelle(), false, 1))
         m[e.schluessel] = e.wert;
-    EXPECT_EQ(m["Distanz"], "2500.0");
+    EXPECT_EQ(m["Distanz"], "2000.0");
     EXPECT_EQ(m["XGesamt"], "");
     EXPECT_EQ(m["X_Genauigkeit"], "0.01");
     w.text[Distanz] = "100.0";
@@ -146,8 +146,8 @@ TEST_F(GEinstellungen, SchreibenInEinemZugOhneAndereZeilen)
     const DialogWerte w = gLaden(0).werte;
     ASSERT_TRUE(ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), false, 0)));
     const auto m = ini();
-    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "6");
-    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2500.0");
+    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "11");
+    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2000.0");
     EXPECT_EQ(m["MessInfo_G"]["Filter"], " 2");
     EXPECT_EQ(m["MessInfo_G"]["SFAK"], " 1");
     EXPECT_EQ(m["MessInfo_G"]["REF_METH"], " 1");

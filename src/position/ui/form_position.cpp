@@ -390,11 +390,11 @@ void FormPosition::neuesDokument()
     k.DruckSchalter_O.XYDiagramm = IstWahr(einstellungText(E::O::CheckXYDiagramm)) ? -1 : 0;
     k.DruckSchalter_O.XTabelle = IstWahr(einstellungText(E::O::CheckXTabelle)) ? -1 : 0;
     k.DruckSchalter_O.YTabelle = IstWahr(einstellungText(E::O::CheckYTabelle)) ? -1 : 0;
-    k.SFak = Integer(einstellungGanz(E::O::SFak);
+    k.SFak = Integer(einstellungGanz(E::O::SFak));
     k.KameraPort_O.Filter = einstellungText(E::O::Filter);
     app().AktFilter = k.KameraPort_O.Filter.text();
-    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage);
-    k.NKStellen = Integer(einstellungGanz(E::NKStellen);
+    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
+    k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     // A setting out of range is no reason to show nothing.
     o_KopfBegrenzen(k);
     app().AktFilter = k.KameraPort_O.Filter.text();
@@ -443,8 +443,8 @@ void FormPosition::einstellungenUebernehmen()
     wertZ_->setEnabled(disto);
     wertZ_->setVisible(disto);
     if (disto) {
-        k.DistoPort.DistoPortNr = Integer(einstellungGanz(E::DistoPortNr);
-        k.DistoPort.DistoBaudRate = BaudText(einstellungGanz(E::DistoBaudRate);
+        k.DistoPort.DistoPortNr = Integer(einstellungGanz(E::DistoPortNr));
+        k.DistoPort.DistoBaudRate = BaudText(einstellungGanz(E::DistoBaudRate));
         // 0 or less: a distance with every reading.
         distoIntervall_ = einstellungGanz(E::DistoIntervall);
     }
@@ -565,7 +565,7 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 void FormPosition::montageUndFilterZeigen()
 {
     QLabel* montage = verbindung_->anzeigen().montage;
-    montage->setPixmap(iconPixmap(MontageIcon(einstellungGanz(E::O::Montage), qMax(8, montage->height() - 4)));
+    montage->setPixmap(iconPixmap(MontageIcon(einstellungGanz(E::O::Montage)), qMax(8, montage->height() - 4)));
     // FilterText also sets the time-outs of the header's filter.
     verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
 }

@@ -367,11 +367,11 @@ void FormUmgebungsAnalyse::neuesDokument()
     k.DruckSchalter_O.XYDiagramm = einstellungWahr(E::O::CheckXYDiagramm) ? -1 : 0;
     k.DruckSchalter_O.XTabelle = einstellungWahr(E::O::CheckXTabelle) ? -1 : 0;
     k.DruckSchalter_O.YTabelle = einstellungWahr(E::O::CheckYTabelle) ? -1 : 0;
-    k.SFak = Integer(einstellungGanz(E::O::SFak);
+    k.SFak = Integer(einstellungGanz(E::O::SFak));
     // The filter and the level of the straightness settings, the texts,
     // factor and mounting of the position settings.
     k.KameraPort_O.Filter = einstellungText(E::G::Filter);
-    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage);
+    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     // A setting out of range is held to what the window can run.
     o_KopfBegrenzen(k);
     k.NKStellen = 4;

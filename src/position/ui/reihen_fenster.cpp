@@ -121,8 +121,8 @@ void ReihenFenster::empfaengerEinstellungen()
 {
     MessKopf_O& k = kopf();
     k.KameraPort_O.KameraID = einstellungText(E::KameraID);
-    k.KameraPort_O.PortNr = Integer(einstellungGanz(E::PortNr);
-    k.KameraPort_O.BaudRate = BaudText(einstellungGanz(E::BaudRate);
+    k.KameraPort_O.PortNr = Integer(einstellungGanz(E::PortNr));
+    k.KameraPort_O.BaudRate = BaudText(einstellungGanz(E::BaudRate));
 }
 
 QLabel* ReihenFenster::panel(const QString& name) const
