@@ -246,11 +246,11 @@ bool vorgabeWahr(const Einstellung& e)
 double einstellungZahl(const Einstellung& e, int art)
 {
     // Nothing stored reads as the default (an empty default as 0); what is
-    // stored reads as the windows always read it (StrToDbl: garbage and an
-    // empty text as 0), a text that is no finite number as the default.
+    // stored reads as the windows always read it: StrToDbl, and a text that
+    // holds no finite number (garbage, empty) as 0.
     const std::optional<QString> t = einstellungGespeichert(e, art);
     const double v = t ? StrToDbl(*t) : vorgabeZahl(e);
-    return std::isfinite(v) ? v : vorgabeZahl(e);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 int einstellungGanz(const Einstellung& e, int art)

@@ -109,7 +109,6 @@ void MassArtWaehlen(int index, const StartAnzeige& anzeige)
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
 {
     AppState& a = app();
-    a.MsgTitel = DicText(600);
 
     // Nothing is written to the settings file before it is known good or the
     // user has said Yes: a file this program does not recognise stays byte
@@ -120,6 +119,7 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
     if (zustand != DateiZustand::Gelesen && zustand != DateiZustand::Fehlt) {
         SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
         MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
+        a.MsgTitel = DicText(600);
         const int text = zustand == DateiZustand::Unlesbar ? 630 : zustand == DateiZustand::ZuGross ? 632 : 631;
         a.MsgText = DicText(text) + a.CrLf + SettingsStore::path();
         warnung();
@@ -133,6 +133,7 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
     SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
     MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
 
+    a.MsgTitel = DicText(600);
     a.MsgText = DicText(601);
 
     if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion)) {
