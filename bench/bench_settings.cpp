@@ -1,7 +1,8 @@
 // The settings dialogs: the straightness dialog from its command to its first
 // paint, the multi-segment computation with the preview repainted, and one
 // apply of the straightness dialog against one single settings write; one
-// settings read from the kept copy, by comparing the bytes, and parsed.
+// settings read of an unchanged file (bytes compared, no parse) and one that
+// parses; the parse of one section of 10, 100 and 1,000 keys.
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
@@ -204,62 +205,34 @@ QString einLesen()
     return GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
 }
 
-bool gelesenAls(SettingsStore::Lesart art)
+// One GetProfile of the file unchanged since the read before, as at start-up:
+// the bytes are read and compared with those of the read before, no parse.
+void BM_EinstellungLesen(benchmark::State& state)
 {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < 5000) {
-        einLesen();
-        if (SettingsStore::letzteLesart() == art)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
-// Times one read after another; each must have been answered the way asked.
-void lesenZeitnehmen(benchmark::State& state, SettingsStore::Lesart art, const char* sonst)
-{
+    LeseDatei datei;
+    einLesen();
     for (auto _ : state)
         benchmark::DoNotOptimize(einLesen());
-    if (SettingsStore::letzteLesart() != art)
-        state.SkipWithError(sonst);
+    if (SettingsStore::letzteLesart() != SettingsStore::Lesart::GleicherInhalt)
+        state.SkipWithError("read other than by comparing the bytes");
 }
+BENCHMARK(BM_EinstellungLesen)->Unit(benchmark::kMicrosecond);
 
-// One GetProfile with the file unchanged since it was read: stat, then the
-// kept copy (as at start-up, the file written by an earlier start).
-void BM_EinstellungLesenKopie(benchmark::State& state)
+// The parse of a file whose one section holds n keys (every name looked up
+// among the keys before it for a duplicate): grows with n, not with n².
+void BM_ParseSchluessel(benchmark::State& state)
 {
-    LeseDatei datei;
-    if (!gelesenAls(SettingsStore::Lesart::GleicherStand)) {
-        state.SkipWithError("the kept copy is never used");
-        return;
-    }
-    lesenZeitnehmen(state, SettingsStore::Lesart::GleicherStand, "read other than from the kept copy");
+    QByteArray bytes = "[MessInfo_G]\n";
+    for (int i = 0; i < state.range(0); ++i)
+        bytes += "Schluessel_" + QByteArray::number(i) + "=" + QByteArray::number(i * 0.25) + "\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IniDocument::parse(bytes));
+    state.counters["keys"] = double(state.range(0));
 }
-BENCHMARK(BM_EinstellungLesenKopie)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseSchluessel)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// One GetProfile while the file's times cannot vouch for it (just written;
-// here its modification time lies in the future): the bytes are read and
-// compared with the kept ones, no parse.
-void BM_EinstellungLesenVergleich(benchmark::State& state)
-{
-    LeseDatei datei;
-    timespec zeiten[2];
-    clock_gettime(CLOCK_REALTIME, &zeiten[0]);
-    zeiten[0].tv_sec += 3600;
-    zeiten[1] = zeiten[0];
-    if (::utimensat(AT_FDCWD, QFile::encodeName(datei.pfad()).constData(), zeiten, 0) != 0
-        || !gelesenAls(SettingsStore::Lesart::GleicherInhalt)) {
-        state.SkipWithError("the bytes are never compared");
-        return;
-    }
-    lesenZeitnehmen(state, SettingsStore::Lesart::GleicherInhalt, "read other than by comparing the bytes");
-}
-BENCHMARK(BM_EinstellungLesenVergleich)->Unit(benchmark::kMicrosecond);
-
-// The same read as every read was before the parsed file was kept: the file
-// opened, read and parsed, the value looked up and trimmed.
+// One read with its parse: the file opened, read and parsed, the value
+// looked up and trimmed.
 void BM_EinstellungLesenGeparst(benchmark::State& state)
 {
     LeseDatei datei;

@@ -256,28 +256,17 @@ void BM_StartupPaarweise(benchmark::State& state)
 }
 BENCHMARK(BM_StartupPaarweise)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
-// One settings read as every window does it: stat finds the file unchanged
-// and the read is answered from the parsed copy kept since the read before.
-// The file was written by the first start just now: the reads wait until its
-// times are old enough for stat to vouch for it (bench_settings compares this
-// with a read that parses, BM_EinstellungLesen*).
+// One settings read as every window does it: the file read and its bytes
+// compared with those of the read before, whose parse is reused (bench_settings
+// compares this with a read that parses, BM_EinstellungLesen*).
 void BM_GetProfile(benchmark::State& state)
 {
     qputenv("LUNQAR_SETTINGS", g_settings.toUtf8());
-    QElapsedTimer uhr;
-    uhr.start();
-    for (;;) {
-        lunqar::GetProfile("LunqarInfo", "NormInt_Laser", "0");
-        if (lunqar::SettingsStore::letzteLesart() == lunqar::SettingsStore::Lesart::GleicherStand)
-            break;
-        if (uhr.elapsed() > 5000) {
-            state.SkipWithError("the kept copy is never used");
-            return;
-        }
-        QThread::msleep(10);
-    }
+    lunqar::GetProfile("LunqarInfo", "NormInt_Laser", "0");
     for (auto _ : state)
         benchmark::DoNotOptimize(lunqar::GetProfile("LunqarInfo", "NormInt_Laser", "0"));
+    if (lunqar::SettingsStore::letzteLesart() != lunqar::SettingsStore::Lesart::GleicherInhalt)
+        state.SkipWithError("the parse is not reused");
 }
 BENCHMARK(BM_GetProfile)->Unit(benchmark::kMicrosecond);
 

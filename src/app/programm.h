@@ -1,8 +1,9 @@
 #pragma once
-// The program with its layers linked in, for the picture tool of the
-// documentation (tests/screenshots), so that it shows the same main window
-// with the same layers attached as the program, which loads them from its
-// module (schichten_modul.cpp) once its window is on screen.
+// The program's start: message service, main window with every layer
+// attached, the dictionary and settings check, the switches of tests and
+// benchmarks, the event loop. The program and the picture tool of the
+// documentation (tests/screenshots) run the same start, so the pictures show
+// the program's own main window.
 #include <functional>
 
 class QApplication;
@@ -15,9 +16,8 @@ class MainWindow;
 // window's command table and the port searches of its first activation.
 void alleSchichtenAnhaengen(MainWindow& fenster);
 
-// The program's start (app/start.h) with every layer attached before the
-// settings check. vorDemZeigen (if given) gets the ready-to-show main window,
-// after the settings check and before it is shown.
+// vorDemZeigen (if given) gets the ready-to-show main window, after the
+// settings check and before it is shown.
 int programmLaufen(QApplication& anwendung, const std::function<void(MainWindow&)>& vorDemZeigen = {});
 
 } // namespace lunqar::ui

@@ -13,18 +13,20 @@ inline constexpr const char* kSettingsVersion = "v6301";
 
 // The 22 sections in the order they are created and deleted, with the class
 // name each got in older stores (kept for reference; the INI file has none).
+// Defined with the settings table (core/einstellungen.cpp).
 struct SektionInfo {
     const char* name;
     const char* klasse;
 };
 const std::vector<SektionInfo>& StandardSektionen();
 
-// The values of section "LunqarInfo" in the default tree, in writing order.
+// The values of the general section (LunqarInfo) in the default tree, in
+// writing order: the rows of core/einstellungen.h the tree writes.
 // PfadMessFile is the application folder followed by "/LunqarFiles/".
 std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo();
 
-// Writes the default tree: "LunqarInfo" with its values (it must not exist
-// yet), "MessInfo_G" with QVS_ON "0", and every other section, existing ones
+// Writes the default tree: the general section with its values (it must not
+// exist yet), the straightness section with QVS_ON "0", and every other section, existing ones
 // untouched. True when the whole tree was written.
 bool RegStandardAnlegen();
 

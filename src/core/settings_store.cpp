@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSet>
 #include <QStringDecoder>
 
-#include <ctime>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lunqar {
 
@@ -79,6 +82,10 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
     QStringDecoder dec(QStringDecoder::Utf8);
     const QString text = dec(data);
     Section* current = nullptr;
+    // The keys seen so far in each section, case folded, beside the sections:
+    // a duplicate is found in one look-up, however many keys a section holds.
+    std::vector<QSet<QString>> gefaltet;
+    QSet<QString>* schluessel = nullptr;
     const QStringList lines = text.split('\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -92,8 +99,10 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
             current = doc.find(name);
             if (!current) {
                 doc.sections_.push_back({name, {}});
+                gefaltet.emplace_back();
                 current = &doc.sections_.back();
             }
+            schluessel = &gefaltet[size_t(current - doc.sections_.data())];
             continue;
         }
         const qsizetype eq = line.indexOf('=');
@@ -111,11 +120,9 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
             continue;
         }
         const QString key = decode(line.left(eq).trimmed());
-        bool duplicate = false;
-        for (const Entry& e : current->entries)
-            if (!e.key.isEmpty() && sameName(e.key, key))
-                duplicate = true;
-        if (duplicate) {
+        if (!schluessel->contains(key.toCaseFolded())) {
+            schluessel->insert(key.toCaseFolded());
+        } else {
             // The first occurrence is the value; the later line is kept as text.
             current->entries.push_back({QString(), QString(), line});
             continue;
@@ -246,58 +253,12 @@ QString path()
 
 namespace {
 
-// What stat says of the file: the same path with all of this unchanged is the
-// same content, as long as the timestamps can tell two writes apart (see
-// dateiZeitAlt).
-struct DateiStand {
-    dev_t geraet = 0;
-    ino_t inode = 0;
-    off_t groesse = 0;
-    timespec geaendert{};      // modification
-    timespec stand{};          // status change: also set by a rename, chmod or a touch
-};
-
-bool gleicheZeit(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool operator==(const DateiStand& a, const DateiStand& b)
-{
-    return a.geraet == b.geraet && a.inode == b.inode && a.groesse == b.groesse
-           && gleicheZeit(a.geaendert, b.geaendert) && gleicheZeit(a.stand, b.stand);
-}
-
-DateiStand standVon(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-qint64 nanosekunden(const timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-bool klarVorher(const timespec& zeit, qint64 jetzt)
-{
-    return dateiZeitAlt(nanosekunden(zeit), jetzt);
-}
-
-qint64 jetztNanosekunden()
-{
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return nanosekunden(t);
-}
-
-// The file as last read. Not guarded: the store is used from the GUI thread
-// only.
+// The file as last read, kept so that reading the same bytes again needs no
+// parse. Not guarded: the store is used from the GUI thread only.
 struct Kopie {
     QString pfad;
-    DateiStand stand;
     QByteArray bytes;
     IniDocument doc;
-    bool standGenuegt = false;   // stat alone may vouch for the content
 };
 
 std::optional<Kopie>& kopie()
@@ -308,43 +269,64 @@ std::optional<Kopie>& kopie()
 
 SettingsStore::Lesart letzteLesart_ = SettingsStore::Lesart::Unlesbar;
 
-// The parsed file, from the kept copy while the file is unchanged; null when
-// the file cannot be opened.
-const IniDocument* gelesen()
+// Opens without waiting (a FIFO would block the open until a writer comes)
+// and reads only a regular file within the size limit.
+DateiZustand lesen(const QString& p, QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? DateiZustand::Fehlt : DateiZustand::Unlesbar;
+    struct stat st;
+    DateiZustand z = DateiZustand::Gelesen;
+    if (::fstat(fd, &st) != 0)
+        z = DateiZustand::Unlesbar;
+    else if (!S_ISREG(st.st_mode))
+        z = DateiZustand::KeineDatei;
+    else if (st.st_size > kGroesteEinstellungsDatei)
+        z = DateiZustand::ZuGross;
+    if (z == DateiZustand::Gelesen) {
+        QFile f;
+        // Read to the end, whatever stat said: the file may grow meanwhile.
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            z = DateiZustand::Unlesbar;
+        else {
+            bytes = f.read(kGroesteEinstellungsDatei + 1);
+            if (f.error() != QFileDevice::NoError)
+                z = DateiZustand::Unlesbar;
+            else if (bytes.size() > kGroesteEinstellungsDatei)
+                z = DateiZustand::ZuGross;
+        }
+    }
+    ::close(fd);
+    if (z != DateiZustand::Gelesen)
+        bytes.clear();
+    return z;
+}
+
+// The file parsed as it is now; null when it is missing or cannot be read.
+// The parse of the read before is reused only when the bytes are the same.
+const IniDocument* gelesen(DateiZustand* zustand = nullptr)
 {
     std::optional<Kopie>& k = kopie();
     const QString p = SettingsStore::path();
-    if (k && k->standGenuegt && k->pfad == p) {
-        struct stat st;
-        if (::stat(QFile::encodeName(p).constData(), &st) == 0 && standVon(st) == k->stand) {
-            letzteLesart_ = SettingsStore::Lesart::GleicherStand;
-            return &k->doc;
-        }
-    }
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const DateiZustand z = lesen(p, bytes);
+    if (zustand)
+        *zustand = z;
+    if (z != DateiZustand::Gelesen) {
         k.reset();
         letzteLesart_ = SettingsStore::Lesart::Unlesbar;
         return nullptr;
     }
-    // The clock first, then stat, then the bytes: a write after the clock was
-    // read leaves times that dateiZeitAlt does not call old.
-    const qint64 jetzt = jetztNanosekunden();
-    struct stat st;
-    const bool standBekannt = ::fstat(f.handle(), &st) == 0;
-    // A settings file is a few kilobytes; anything far larger is not ours.
-    QByteArray bytes = f.read(4 * 1024 * 1024);
-    if (k && k->bytes == bytes) {
+    if (k && k->pfad == p && k->bytes == bytes) {
         letzteLesart_ = SettingsStore::Lesart::GleicherInhalt;
     } else {
         k.emplace();
+        k->pfad = p;
         k->doc = IniDocument::parse(bytes);
         k->bytes = std::move(bytes);
         letzteLesart_ = SettingsStore::Lesart::Geparst;
     }
-    k->pfad = p;
-    k->stand = standBekannt ? standVon(st) : DateiStand{};
-    k->standGenuegt = standBekannt && klarVorher(st.st_mtim, jetzt) && klarVorher(st.st_ctim, jetzt);
     return &k->doc;
 }
 
@@ -358,12 +340,11 @@ IniDocument load(bool* lesbar)
     return doc ? *doc : IniDocument();
 }
 
-bool dateiZeitAlt(qint64 zeit, qint64 jetzt)
+DateiZustand zustand()
 {
-    // Times without nanoseconds come from a file system that keeps whole
-    // seconds (FAT: two), or rarely fall on a full second: the wide tick.
-    const qint64 tick = zeit % 1000000000 == 0 ? 2000000000LL : 10000000LL;
-    return zeit + tick + 1000000000LL < jetzt;
+    DateiZustand z = DateiZustand::Fehlt;
+    gelesen(&z);
+    return z;
 }
 
 Lesart letzteLesart()
@@ -374,7 +355,7 @@ Lesart letzteLesart()
 bool save(const IniDocument& doc)
 {
     // The kept copy goes: what a read gives after a write is the file parsed
-    // again, as it always was (a name written with blanks reads back trimmed).
+    // again (a name written with blanks reads back trimmed).
     kopie().reset();
     const QString p = path();
     const QFileInfo info(p);
@@ -395,9 +376,23 @@ bool sectionExists(const QString& section)
     return doc && doc->hasSection(section);
 }
 
+std::optional<IniDocument> zumAendern()
+{
+    DateiZustand z = DateiZustand::Fehlt;
+    const IniDocument* doc = gelesen(&z);
+    if (doc)
+        return *doc;
+    if (z == DateiZustand::Fehlt)
+        return IniDocument();
+    return std::nullopt;
+}
+
 bool createSection(const QString& section)
 {
-    IniDocument doc = load();
+    std::optional<IniDocument> gelesenesDoc = zumAendern();
+    if (!gelesenesDoc)
+        return false;
+    IniDocument& doc = *gelesenesDoc;
     if (!doc.addSection(section))
         return false;
     return save(doc);
@@ -405,7 +400,10 @@ bool createSection(const QString& section)
 
 bool deleteSection(const QString& section)
 {
-    IniDocument doc = load();
+    std::optional<IniDocument> gelesenesDoc = zumAendern();
+    if (!gelesenesDoc)
+        return false;
+    IniDocument& doc = *gelesenesDoc;
     if (!doc.removeSection(section))
         return false;
     return save(doc);
@@ -421,14 +419,15 @@ std::optional<QString> readValue(const QString& section, const QString& key)
 
 bool writeValue(const QString& section, const QString& key, const QString& value)
 {
-    const IniDocument* gelesenesDoc = gelesen();
+    std::optional<IniDocument> doc = zumAendern();
+    if (!doc)
+        return false;
     // Writing back the value that is stored already changes nothing; skipping
     // it spares a file rewrite on every start.
-    if (gelesenesDoc && gelesenesDoc->value(section, key) == value)
+    if (doc->value(section, key) == value)
         return true;
-    IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
-    doc.setValue(section, key, value);
-    return save(doc);
+    doc->setValue(section, key, value);
+    return save(*doc);
 }
 
 bool deleteTree()

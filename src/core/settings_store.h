@@ -21,16 +21,11 @@
 // Commas, slashes, backslashes and blanks are stored as they are. The file is
 // UTF-8; a leading byte order mark is skipped.
 //
-// A read parses the file once and keeps the result with the file's bytes and
-// what stat said of it (path, device, inode, size, modification and status
-// change times to the nanosecond). The next read asks stat only and answers
-// from the kept copy while all of that is unchanged, so the reads of a start
-// parse the file once. Another program's change is seen at the next read: a
-// rewrite in place changes the times, a replacement the inode, a removal makes
-// stat fail. While the file's times are too recent to tell two writes apart
-// (dateiZeitAlt: a second) the bytes are read again and compared with the kept
-// ones, and parsed only when they differ. The copy is not guarded against
-// other threads: only the GUI thread uses the store.
+// Every read reads the file: another program's change is seen at the next
+// read. The parse of the read before is reused when the bytes are the same,
+// so the reads of a start parse the file once. Only a regular file up to
+// 4 MiB is read; a folder, a FIFO, a device or a larger file is not (and a
+// FIFO is never waited on).
 //
 // Every write rewrites the file through a temporary file beside it that
 // replaces the old one only after a complete write, so a crash never leaves
@@ -81,35 +76,44 @@ private:
 };
 
 // Thin layer over the file with the semantics the start-up and the default
-// tree rely on. Every call reads the file as it is now (from the kept copy
-// while it is unchanged); a write rewrites it at once.
+// tree rely on. Every call reads the file as it is now; a write rewrites it
+// at once.
+// What a read found at the settings path.
+enum class DateiZustand {
+    Gelesen,      // a regular file within the size limit, read whole
+    Fehlt,        // nothing there
+    Unlesbar,     // there, but it cannot be opened or read (no permission, I/O error)
+    KeineDatei,   // a folder, a FIFO, a device or a socket
+    ZuGross,      // larger than kGroesteEinstellungsDatei
+};
+
+// A settings file is a few kilobytes; anything far larger is not ours.
+inline constexpr qint64 kGroesteEinstellungsDatei = 4 * 1024 * 1024;
+
 namespace SettingsStore {
 
 // Path of the settings file in use.
 QString path();
 
-// Reads the file. A missing, unreadable or garbled file gives an empty
-// document; *lesbar (when given) tells whether the file could be opened.
+// Reads the file. A missing, unreadable, non-regular or over-size file gives
+// an empty document; *lesbar (when given) tells whether the file was read.
 IniDocument load(bool* lesbar = nullptr);
+
+// Reads the file now and says what was found.
+DateiZustand zustand();
 
 // How the last read was answered, for tests and benchmarks.
 enum class Lesart {
-    Unlesbar,         // the file could not be opened
+    Unlesbar,         // no file that could be read (DateiZustand other than Gelesen)
     Geparst,          // read and parsed
-    GleicherInhalt,   // read; the bytes were those kept, no parse
-    GleicherStand,    // stat alone: the file is unchanged since it was read
+    GleicherInhalt,   // read; the bytes were those of the read before, no parse
 };
 Lesart letzteLesart();
 
-// True when a file time lies far enough before `jetzt` (both in nanoseconds
-// since 1970) that the bytes read now are final and any later write leaves a
-// different time. File times advance in ticks of the kernel's coarse clock (a
-// few milliseconds, 10 ms at most on Linux; 2 s on FAT): a file rewritten in
-// place within the tick of the write seen before keeps its size and times.
-// And a write sets the time when it begins: one still copying its bytes while
-// they are read (its writer held up on a loaded machine) shows its time
-// already. Hence a second beyond the tick.
-bool dateiZeitAlt(qint64 zeit, qint64 jetzt);
+// The document to change and write back: the file as read, or an empty one
+// when there is none. Nothing when something stands at the path that is not
+// ours to replace (unreadable, not a regular file, over-size).
+std::optional<IniDocument> zumAendern();
 // Writes the document, creating the folder when missing. False when it could
 // not be written completely; the old file is then left as it was.
 bool save(const IniDocument& doc);

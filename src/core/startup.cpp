@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
@@ -13,8 +14,6 @@
 namespace lunqar {
 
 namespace {
-
-const char* const kSektion = "LunqarInfo";
 
 void warnung()
 {
@@ -42,12 +41,12 @@ StartErgebnis baumFehler()
     return StartErgebnis::KeinBaum;
 }
 
-// The stored choice of a menu with `anzahl` items; anything else is item 0.
-int gespeicherteWahl(const char* schluessel, const char* vorgabe, int anzahl)
+// The stored choice of a menu (the setting's range); anything else is item 0.
+int gespeicherteWahl(const Einstellung& e)
 {
     bool passt = false;
-    const int v = SpeicherZahl16(GetProfile(kSektion, schluessel, vorgabe), &passt);
-    return (passt && v >= 0 && v < anzahl) ? v : 0;
+    const int v = SpeicherZahl16(einstellungText(e), &passt);
+    return (passt && v >= e.min && v <= e.max) ? v : 0;
 }
 
 } // namespace
@@ -76,11 +75,10 @@ int SpeicherZahl16(const QString& text, bool* passt)
     return ok ? static_cast<int>(v) : 0;
 }
 
-void SpracheWaehlen(int index, const StartAnzeige& anzeige)
+void SpracheAnwenden(int index, const StartAnzeige& anzeige)
 {
     if (anzeige.spracheMarkieren)
         anzeige.spracheMarkieren(index);
-    PutProfile(kSektion, "Sprache", QString::number(index));
     app().Sprache = index;
     DicSprache(index);
     if (anzeige.spracheAnwenden)
@@ -89,53 +87,76 @@ void SpracheWaehlen(int index, const StartAnzeige& anzeige)
         anzeige.setCaptions();
 }
 
-void MassArtWaehlen(int index, const StartAnzeige& anzeige)
+void MassArtAnwenden(int index, const StartAnzeige& anzeige)
 {
     if (anzeige.massArtMarkieren)
         anzeige.massArtMarkieren(index);
-    PutProfile(kSektion, "MassArt", QString::number(index));
     app().MassArt = index;
     if (anzeige.setCaptions)
         anzeige.setCaptions();
 }
 
+void SpracheWaehlen(int index, const StartAnzeige& anzeige)
+{
+    SpracheAnwenden(index, anzeige);
+    einstellungSchreibenGanz(E::Sprache, index);
+}
+
+void MassArtWaehlen(int index, const StartAnzeige& anzeige)
+{
+    MassArtAnwenden(index, anzeige);
+    einstellungSchreibenGanz(E::MassArt, index);
+}
+
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
 {
     AppState& a = app();
-    // A stored value outside the menu is taken as the first item and written
-    // back, for the unit system as for the language, so a damaged value never
-    // blocks the start for good.
-    SpracheWaehlen(gespeicherteWahl("Sprache", "1", 8), anzeige);
-    MassArtWaehlen(gespeicherteWahl("MassArt", "0", 2), anzeige);
+
+    // Nothing is written to the settings file before it is known good or the
+    // user has said Yes: a file this program does not recognise stays byte
+    // for byte as it is when the answer is No. What cannot be read at all, or
+    // is no settings file (a folder, a FIFO, a device, a file far too large),
+    // is named and left alone; the start ends.
+    const DateiZustand zustand = SettingsStore::zustand();
+    if (zustand != DateiZustand::Gelesen && zustand != DateiZustand::Fehlt) {
+        SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
+        MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
+        a.MsgTitel = DicText(600);
+        const int text = zustand == DateiZustand::Unlesbar ? 630 : zustand == DateiZustand::ZuGross ? 632 : 631;
+        a.MsgText = DicText(text) + a.CrLf + SettingsStore::path();
+        warnung();
+        return StartErgebnis::DateiAbgelehnt;
+    }
+
+    // The stored language and unit system apply to the running program at
+    // once (the question below is asked in that language); a stored value
+    // outside the menu is taken as the first item. They are written back,
+    // corrected, only into a tree that is used as it is.
+    SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
+    MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
 
     a.MsgTitel = DicText(600);
     a.MsgText = DicText(601);
 
-    if (SettingsStore::treeExists()) {
-        if (GetProfile(kSektion, "Version", "") == kSettingsVersion)
-            return StartErgebnis::Weiter;
-        // Ask before deleting: No keeps every stored port, tolerance and name.
-        a.MsgText = DicText(602);
-        if (frageJaNein() != MsgAntwort::Yes)
-            return startFehlgeschlagen();
-        if (!RegAllesLoeschen() || !RegStandardAnlegen())
-            return baumFehler();
-        a.ErstStart = -1;
+    if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion)) {
+        // Written back only when they differ from what is stored: a damaged
+        // value never blocks the start for good.
+        einstellungSchreibenGanz(E::Sprache, a.Sprache);
+        einstellungSchreibenGanz(E::MassArt, a.MassArt);
         return StartErgebnis::Weiter;
     }
-
+    // Ask before deleting: No keeps every stored port, tolerance and name.
+    // A start without any settings asks the same question, and only it: the
+    // distance meter and the power control keep the default tree's "off".
     a.MsgText = DicText(602);
     if (frageJaNein() != MsgAntwort::Yes)
         return startFehlgeschlagen();
-    if (!RegStandardAnlegen())
+    if (!RegAllesLoeschen() || !RegStandardAnlegen())
         return baumFehler();
     a.ErstStart = -1;
-    a.MsgText = DicText(609);
-    if (frageJaNein() == MsgAntwort::Yes)
-        PutProfile(kSektion, "DistoON", WahrText(true));
-    a.MsgText = DicText(616);
-    if (frageJaNein() == MsgAntwort::Yes)
-        PutProfile(kSektion, "LaserPowerControl", WahrText(true));
+    // From here the written tree holds the language and unit system.
+    SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
+    MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
     return StartErgebnis::Weiter;
 }
 

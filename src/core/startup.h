@@ -21,6 +21,8 @@ enum class StartErgebnis {
     Weiter,           // the main window is shown
     Fehlgeschlagen,   // "Start-Init failed" was shown; the program ends
     KeinBaum,         // the settings could not be deleted or written (text 601 shown); the program ends
+    DateiAbgelehnt,   // the settings file cannot be read or is none (text 630 to 632 shown, the file
+                      // untouched); the program ends
 };
 
 // Title and text of the failed-start box.
@@ -38,23 +40,30 @@ void StartScreenFaktoren(double breitePixel, double hoehePixel);
 // *passt is false when the value does not fit 16 bits.
 int SpeicherZahl16(const QString& text, bool* passt);
 
-// Language selection (menu and load step): check mark, writes Sprache, sets
-// the dictionary column, Qt's texts and the open windows, recaptions.
+// Language selection (menu and load step): check mark, sets the dictionary
+// column, Qt's texts and the open windows, recaptions; SpracheWaehlen also
+// writes Sprache.
+void SpracheAnwenden(int index, const StartAnzeige& anzeige);
 void SpracheWaehlen(int index, const StartAnzeige& anzeige);
-// Unit selection (menu and load step): check mark, writes MassArt, sets the
-// global, recaptions.
+// Unit selection (menu and load step): check mark, sets the global,
+// recaptions; MassArtWaehlen also writes MassArt.
+void MassArtAnwenden(int index, const StartAnzeige& anzeige);
 void MassArtWaehlen(int index, const StartAnzeige& anzeige);
 
-// Steps 5 to 8 of the load step: stored language (outside 0..7 -> 0, written
-// back), stored unit system (outside 0..1 -> 0, written back), then the
+// Steps 5 to 8 of the load step. First what stands at the settings path: a
+// file that cannot be read, a folder, a FIFO or any other non-regular file,
+// or one over the size limit is named (texts 630, 631, 632) and left alone,
+// and the start ends. Then the stored language (outside 0..7 -> 0) and unit
+// system (outside 0..1 -> 0) apply to the running program, and the
 // settings-tree check:
-//  - a tree with Version "v6301" is used as it is;
-//  - another tree: question 602 first; Yes deletes it and writes the default
-//    tree (ErstStart := -1), No ends the start and leaves the tree untouched;
-//  - no tree at all: question 602; Yes writes the default tree, then asks 609
-//    (distance meter) and 616 (laser power control); No ends the start.
-// A tree that cannot be deleted or written gives the warning 601.
-// The dictionary must be open.
+//  - a tree with Version "v6301" is used as it is; the language and unit are
+//    written back when they were corrected;
+//  - any other tree, or none at all: question 602; Yes deletes the file and
+//    writes the default tree (ErstStart := -1), No ends the start.
+// Nothing is written before the tree is known good or Yes was answered: on
+// No the file stays byte for byte. Once the default tree is written, its
+// language and unit system apply. A tree that cannot be deleted or written
+// gives the warning 601. The dictionary must be open.
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige);
 
 } // namespace lunqar

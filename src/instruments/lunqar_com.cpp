@@ -1,4 +1,5 @@
 #include "instruments/lunqar_com.h"
+#include "core/einstellungen.h"
 #include "core/utilities.h"
 
 #include "core/message_service.h"
@@ -221,8 +222,7 @@ int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
 int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
 {
     InstrumentZustand& z = instrumente();
-    const auto n = rundenInt16(strToDbl(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NormInt_Laser"),
-                                                   QStringLiteral("0"))));
+    const auto n = rundenInt16(strToDbl(einstellungText(E::NormInt_Laser)));
     r.Zustand = QStringLiteral("S");
     const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
     double dauer = 0;

@@ -1,5 +1,6 @@
 #include "instruments/port_map.h"
 
+#include "core/einstellungen.h"
 #include "core/profile.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 namespace lunqar {
 
 namespace {
-const QString Sektion = QStringLiteral("SerialPorts");
 
 int gruppe(const QString& name)
 {
@@ -57,10 +57,10 @@ QHash<QString, QString> eintraege()
     }
     for (int p = ErsterPort; p <= LetzterPort; ++p) {
         const QString k = QStringLiteral("COM%1").arg(p);
-        const QString pfad = GetProfile(Sektion, k, QString());
+        const QString pfad = portKarte(p, false);
         if (!pfad.isEmpty())
             e.insert(k, pfad);
-        const QString leitung = GetProfile(Sektion, k + QStringLiteral("KeyLine"), QString());
+        const QString leitung = portKarte(p, true);
         if (!leitung.isEmpty())
             e.insert(k + QStringLiteral("KEYLINE"), leitung);
     }

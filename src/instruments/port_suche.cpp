@@ -1,4 +1,5 @@
 #include "instruments/port_suche.h"
+#include "core/einstellungen.h"
 #include "core/utilities.h"
 
 #include "core/dictionary.h"
@@ -15,14 +16,6 @@ namespace lunqar {
 using namespace instr;
 
 namespace {
-const QString Info = QStringLiteral("LunqarInfo");
-
-int settingZahl(const QString& key, const QString& vorgabe)
-{
-    const auto g = rundenInt16(strToDbl(GetProfile(Info, key, vorgabe)));
-    return g ? int(*g) : 0;
-}
-
 void warnung(int text)
 {
     meldungen().msgBox(DicText(text), MsgStil::Exclamation, DicText(600));
@@ -52,12 +45,12 @@ bool PortSuche::weiterSuchen(int wert)
 
 void PortSuche::serienPruefung()
 {
-    if (!IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0"))))
+    if (!IstWahr(einstellungText(E::LaserPowerControl)))
         return;
     EmpfaengerAntwort& k = instrumente().KameraKanal;
     if (KameraBefehl(MSCommKamera, QStringLiteral("00--S"), 0.2, k, -1) != -1)
         return;
-    const auto soll = rundenInt32(strToDbl(GetProfile(Info, QStringLiteral("LUNQAR_Serial"), QStringLiteral("MW_UNDEF"))));
+    const auto soll = rundenInt32(strToDbl(einstellungText(E::LUNQAR_Serial)));
     if (!soll || qint32(*soll) != k.SenderSerie)
         warnung(DicNr(615));
 }
@@ -70,8 +63,8 @@ int PortSuche::scanKamera()
     EmpfaengerAntwort& k = instrumente().KameraKanal;
     setzeBereich(0, 32);
     setzeWert(1);
-    const int p = settingZahl(QStringLiteral("PortNr"), QStringLiteral("0"));
-    const QString settings = BaudSettings(settingZahl(QStringLiteral("BaudRate"), QStringLiteral("0")));
+    const int p = einstellungGanz(E::PortNr);
+    const QString settings = BaudSettings(einstellungGanz(E::BaudRate));
     if (KameraOeffnen(MSCommKamera, p, settings, QStringLiteral("0"), k)
         && KameraBefehl(MSCommKamera, QStringLiteral("00--J"), 0.2, k, -1) == -1) {
         m_kameraGefunden = true;
@@ -88,8 +81,8 @@ int PortSuche::scanKamera()
             if (!KameraOeffnen(MSCommKamera, port, runden[runde], QStringLiteral("0"), k))
                 continue;
             if (KameraBefehl(MSCommKamera, QStringLiteral("00--J"), 0.5, k, -1) == -1) {
-                PutProfile(Info, QStringLiteral("BaudRate"), runde == 0 ? QStringLiteral("1") : QStringLiteral("2"));
-                PutProfile(Info, QStringLiteral("PortNr"), QString::number(port));
+                einstellungSchreiben(E::BaudRate, runde == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+                einstellungSchreiben(E::PortNr, QString::number(port));
                 m_kameraGefunden = true;
                 // A transmitter that is not the registered one is reported
                 // once; the receiver itself is found all the same.
@@ -112,7 +105,7 @@ int PortSuche::scanLevel()
     setzeBereich(0, 16);
     setzeWert(1);
     bool gefunden = false;
-    const int p = settingZahl(QStringLiteral("LevelPortNr"), QStringLiteral("0"));
+    const int p = einstellungGanz(E::LevelPortNr);
     if (LevelOeffnen(MSCommLevel, p, Kamera115200, id, l)) {
         if (LevelBefehl(MSCommLevel, QStringLiteral("GP0"), 1.0, l, -1, 0) != -1) {
             warnung(DicNr(613));
@@ -143,8 +136,8 @@ int PortSuche::scanLevel()
                 return 0;
             }
             if (LevelBefehl(MSCommLevel, QStringLiteral("GP2"), 1.0, l, -1, 2) == -1) {
-                PutProfile(Info, QStringLiteral("LevelPortNr"), QString::number(port));
-                PutProfile(Info, QStringLiteral("LevelBaudRate"), QStringLiteral("2"));
+                einstellungSchreiben(E::LevelPortNr, QString::number(port));
+                einstellungSchreiben(E::LevelBaudRate, QStringLiteral("2"));
                 gefunden = true;
             } else {
                 LevelSchliessen(MSCommLevel);
@@ -159,7 +152,7 @@ int PortSuche::scanLevel()
     // digits only: a stored text that is not a number is not sent.
     qint64 wert = l.Param2;
     if (l.Param4 == 0) {
-        const auto z = alsZahl(GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0")));
+        const auto z = alsZahl(einstellungText(E::NormInt_Laser));
         const auto g = z ? rundenInt16(*z) : std::nullopt;
         if (!g) {
             LevelSchliessen(MSCommLevel);
@@ -186,8 +179,8 @@ int PortSuche::scanDisto()
     const QString c = QStringLiteral("c\r\n");
     setzeBereich(0, 16);
     setzeWert(1);
-    const int p = settingZahl(QStringLiteral("DistoPortNr"), QStringLiteral("0"));
-    const QString settings = BaudSettings(settingZahl(QStringLiteral("DistoBaudRate"), QStringLiteral("0")));
+    const int p = einstellungGanz(E::DistoPortNr);
+    const QString settings = BaudSettings(einstellungGanz(E::DistoBaudRate));
     auto gefunden = [&]() {
         DistoBefehl(MSCommDisto, c, 1.0, d, -1);
         Warten(1.0, true);
@@ -212,7 +205,7 @@ int PortSuche::scanDisto()
         DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1) {
-            PutProfile(Info, QStringLiteral("DistoPortNr"), QString::number(port));
+            einstellungSchreiben(E::DistoPortNr, QString::number(port));
             return gefunden();
         }
         DistoSchliessen(MSCommDisto);

@@ -1,5 +1,6 @@
 #include "parallelism/p_datei.h"
 
+#include "core/einstellungen.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -156,7 +157,7 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
         return false;
     }
 
-    const QString ascii = GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
+    const QString ascii = einstellungText(E::AsciiDatei);
     if (StrToDbl(ascii) == -1.0)
         p_AsciiDateiSpeichern(a, pfad + QLatin1Char('$'));
     return true;

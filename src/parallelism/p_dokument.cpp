@@ -1,5 +1,6 @@
 #include "parallelism/p_dokument.h"
 
+#include "core/einstellungen.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
@@ -13,8 +14,6 @@ namespace lunqar {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
-
 int gerundet(double v)
 {
     if (!std::isfinite(v))
@@ -22,40 +21,38 @@ int gerundet(double v)
     return int(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
-QString text(const QString& sektion, const char* key, const char* vorgabe)
+// The settings of a new document, read as the window always read them (a
+// number through StrToDbl, a whole number rounded to 16 bits).
+QString text(const Einstellung& e, int art = -1)
 {
-    return GetProfile(sektion, QString::fromLatin1(key), QString::fromLatin1(vorgabe));
+    return einstellungText(e, art);
 }
 
-double zahl(const QString& sektion, const char* key, const char* vorgabe)
+double zahl(const Einstellung& e, int art = -1)
 {
-    const double v = StrToDbl(text(sektion, key, vorgabe));
+    const double v = StrToDbl(text(e, art));
     return std::isfinite(v) ? v : 0.0;
 }
 
-Integer ganz(const QString& sektion, const char* key, const char* vorgabe)
+Integer ganz(const Einstellung& e, int art = -1)
 {
-    return Integer(gerundet(StrToDbl(text(sektion, key, vorgabe))));
+    return Integer(gerundet(StrToDbl(text(e, art))));
 }
 
-Integer wahr(const QString& sektion, const char* key, const char* vorgabe)
+Integer wahr(const Einstellung& e, int art = -1)
 {
-    return IstWahr(text(sektion, key, vorgabe)) ? -1 : 0;
+    return einstellungWahr(e, art) ? -1 : 0;
 }
 
-void tolSatz(TolWerte_P& t, const QString& s, const char* gesamt, const char* wertPro, const char* proEinheit)
+void tolSatz(TolWerte_P& t, int art, const Einstellung& gesamt, const Einstellung& wertPro,
+             const Einstellung& proEinheit)
 {
-    t.Gesamt = zahl(s, gesamt, "");
-    t.WertPro = zahl(s, wertPro, "");
-    t.ProEinheit = zahl(s, proEinheit, "");
+    t.Gesamt = zahl(gesamt, art);
+    t.WertPro = zahl(wertPro, art);
+    t.ProEinheit = zahl(proEinheit, art);
 }
 
 } // namespace
-
-QString p_Sektion(const QString& basis, int aktMessArt)
-{
-    return basis + ArtSuffix(aktMessArt);
-}
 
 int p_MPAnzahlAusText(const QString& text)
 {
@@ -93,69 +90,62 @@ void p_NeuesDokument(ParArbeit& a)
 {
     p_SpeicherLoeschen(a);
     const int art = a.aktMessArt;
-    const QString mess = p_Sektion(QStringLiteral("MessInfo"), art);
-    const QString druck = p_Sektion(QStringLiteral("DruckInfo"), art);
-    const QString basis = p_Sektion(QStringLiteral("Bezugslinie"), art);
-    const QString linie = p_Sektion(QStringLiteral("Messlinie"), art);
-    const QString tolPar = p_Sektion(QStringLiteral("ToleranzParallel"), art);
-    const QString tolBasis = p_Sektion(QStringLiteral("ToleranzBezugslinie"), art);
-    const QString tolML = p_Sektion(QStringLiteral("ToleranzMesslinie"), art);
-    const QString tol = p_Sektion(QStringLiteral("Toleranz"), art);
+    using namespace E::P;
 
     DateiSatz_P& d = *a.datei;
     MessKopf_P& k = d.MessKopf_P;
-    k.FirmaPfad.FirmaName = text(Info, "FirmaName", "");
-    k.MessTexte.Bezeichnung = text(mess, "Bezeichnung", "?");
-    k.FirmaPfad.Pfad = MessDateiOrdner(text(Info, "PfadMessFile", "")) + ArtMaske(art);
-    k.MessTexte.Bediener = text(mess, "Bediener", "?");
-    k.MessTexte.Kommentar = text(mess, "Kommentar", "?");
-    k.FirmaPfad.AsciiDatei = wahr(Info, "AsciiDatei", "0");
+    k.FirmaPfad.FirmaName = text(E::FirmaName);
+    k.MessTexte.Bezeichnung = text(Bezeichnung, art);
+    k.FirmaPfad.Pfad = MessDateiOrdner(text(E::PfadMessFile)) + ArtMaske(art);
+    k.MessTexte.Bediener = text(Bediener, art);
+    k.MessTexte.Kommentar = text(Kommentar, art);
+    k.FirmaPfad.AsciiDatei = wahr(E::AsciiDatei);
     k.DateiStand.Datum = QStringLiteral("--.--- ---- / --:--:--");
     k.DateiStand.DateiStatus = 0;
-    k.DruckSchalter_P.XDiagramm = wahr(druck, "CheckXDiagramm", "0");
-    k.DruckSchalter_P.YDiagramm = wahr(druck, "CheckYDiagramm", "0");
-    k.DruckSchalter_P.XTabelle = wahr(druck, "CheckXTabelle", "0");
-    k.DruckSchalter_P.YTabelle = wahr(druck, "CheckYTabelle", "0");
+    k.DruckSchalter_P.XDiagramm = wahr(CheckXDiagramm, art);
+    k.DruckSchalter_P.YDiagramm = wahr(CheckYDiagramm, art);
+    k.DruckSchalter_P.XTabelle = wahr(CheckXTabelle, art);
+    k.DruckSchalter_P.YTabelle = wahr(CheckYTabelle, art);
     d.MPBasis = MPBlock{};
-    d.MPBasis.AnzMPs = Integer(p_MPAnzahlAusText(text(basis, "AnzMPs", "6")));
-    d.MPBasis.Distanz = p_LaengeAusText(text(basis, "Distanz", "2500.0"), 2500.0);
+    d.MPBasis.AnzMPs = Integer(p_MPAnzahlAusText(text(BasisAnzMPs, art)));
+    d.MPBasis.Distanz = p_LaengeAusText(text(BasisDistanz, art), vorgabeZahl(BasisDistanz));
     d.MPBasis.ZOffset = LeerWert;
     d.MPMess = MPBlock{};
-    d.MPMess.AnzMPs = Integer(p_MPAnzahlAusText(text(linie, "AnzMPs", "5")));
-    d.MPMess.Distanz = p_LaengeAusText(text(linie, "Distanz", "2000.0"), 2000.0);
+    d.MPMess.AnzMPs = Integer(p_MPAnzahlAusText(text(LinieAnzMPs, art)));
+    d.MPMess.Distanz = p_LaengeAusText(text(LinieDistanz, art), vorgabeZahl(LinieDistanz));
     d.MPMess.ZOffset = LeerWert;
-    k.SFak = Integer(std::max(1, int(ganz(mess, "SFak", "1"))));
+    k.SFak = Integer(std::max(1, int(ganz(SFak, art))));
     d.X.TolBasis = TolWerte_P{};
     d.Y.TolBasis = TolWerte_P{};
     d.X.TolML = TolWerte_P{};
     d.Y.TolML = TolWerte_P{};
-    d.X.TolBasis.ParallelGesamt = d.X.TolML.ParallelGesamt = zahl(tolPar, "XGesamt", "");
-    d.Y.TolBasis.ParallelGesamt = d.Y.TolML.ParallelGesamt = zahl(tolPar, "YGesamt", "");
-    tolSatz(d.X.TolBasis, tolBasis, "XGesamt", "XWertPro", "XProEinheit");
-    tolSatz(d.Y.TolBasis, tolBasis, "YGesamt", "YWertPro", "YProEinheit");
-    tolSatz(d.X.TolML, tolML, "XGesamt", "XWertPro", "XProEinheit");
-    tolSatz(d.Y.TolML, tolML, "YGesamt", "YWertPro", "YProEinheit");
-    const Integer bezug = ganz(tol, "ToleranzBezug", "1");
+    d.X.TolBasis.ParallelGesamt = d.X.TolML.ParallelGesamt = zahl(ParallelXGesamt, art);
+    d.Y.TolBasis.ParallelGesamt = d.Y.TolML.ParallelGesamt = zahl(ParallelYGesamt, art);
+    tolSatz(d.X.TolBasis, art, BasisXGesamt, BasisXWertPro, BasisXProEinheit);
+    tolSatz(d.Y.TolBasis, art, BasisYGesamt, BasisYWertPro, BasisYProEinheit);
+    tolSatz(d.X.TolML, art, LinieXGesamt, LinieXWertPro, LinieXProEinheit);
+    tolSatz(d.Y.TolML, art, LinieYGesamt, LinieYWertPro, LinieYProEinheit);
+    const Integer bezug = ganz(ToleranzBezug, art);
     d.X.StatBlock_P.ToleranzBezug = bezug;
     d.Y.StatBlock_P.ToleranzBezug = bezug;
-    QString filter = text(mess, "Filter", "2").left(1);
+    QString filter = text(Filter, art).left(1);
     if (filter.isEmpty())
         filter = QStringLiteral("2");
     k.KameraPort.Filter = filter;
     k.KameraPort.Filter1 = filter;
     k.KameraPort.FilterN = filter;
-    const Integer montage = Integer(std::clamp(int(ganz(mess, "Montage", "0")), 0, 3));
+    const Integer montage = Integer(std::clamp(int(ganz(Montage, art)), 0, 3));
     k.KameraPort.Montage = montage;
     k.KameraPort.Montage1 = montage;
     k.KameraPort.MontageN = montage;
-    k.NKStellen = Integer(std::clamp(int(ganz(Info, "NKStellen", "2")), 0, 6));
-    k.AdaptParameter.AutoAdapt = wahr(mess, "AutoAdapt", "0");
-    k.AdaptParameter.Beta5 = wahr(mess, "Beta5", "-1");
-    k.AdaptParameter.Beta1 = wahr(mess, "Beta1", "0");
-    k.AdaptParameter.MessZeitMax = ganz(mess, "MessZeitMax", "10");
-    k.AdaptParameter.MessZeitMin = ganz(mess, "MessZeitMin", "5");
-    k.AdaptParameter.X_Genauigkeit = zahl(mess, "X_Genauigkeit", "0.01");
-    k.AdaptParameter.Y_Genauigkeit = zahl(mess, "Y_Genauigkeit", "0.01");
+    k.NKStellen = Integer(std::clamp(int(ganz(E::NKStellen)), 0, 6));
+    k.AdaptParameter.AutoAdapt = wahr(AutoAdapt, art);
+    k.AdaptParameter.Beta5 = wahr(Beta5, art);
+    k.AdaptParameter.Beta1 = wahr(Beta1, art);
+    k.AdaptParameter.MessZeitMax = ganz(MessZeitMax, art);
+    k.AdaptParameter.MessZeitMin = ganz(MessZeitMin, art);
+    k.AdaptParameter.X_Genauigkeit = zahl(X_Genauigkeit, art);
+    k.AdaptParameter.Y_Genauigkeit = zahl(Y_Genauigkeit, art);
 
     // Fixed values of a new document.
     k.AnzeigeSchalter_P = AnzeigeSchalter_P{};
@@ -201,21 +191,21 @@ void p_DateiUebernehmen(ParArbeit& a)
 void p_GeraeteUebernehmen(ParArbeit& a, bool winkelBehalten)
 {
     MessKopf_P& k = *a.kopf;
-    k.KameraPort.KameraID = text(Info, "KameraID", "0");
-    k.KameraPort.PortNr = Integer(gerundet(Val(text(Info, "PortNr", "1"))));
-    k.KameraPort.BaudRate = BaudText(gerundet(Val(text(Info, "BaudRate", "2"))));
+    k.KameraPort.KameraID = text(E::KameraID);
+    k.KameraPort.PortNr = Integer(gerundet(Val(text(E::PortNr))));
+    k.KameraPort.BaudRate = BaudText(gerundet(Val(text(E::BaudRate))));
     WinkelDaten_P& w = k.WinkelDaten_P;
     w.Sollwinkel = ArtSollWinkel(a.aktMessArt);
     if (winkelBehalten && p_WinkelDatenGueltig(w)) {
         w.WinkelRichtung = w.WinkelRichtung.text().trimmed();
         return;
     }
-    double penta = StrToDbl(text(Info, "PentaFehler", "0.00"));
+    double penta = StrToDbl(text(E::PentaFehler));
     if (!std::isfinite(penta) || std::abs(penta) >= 3600.0)
         penta = 0.0;
     w.PentaFehler = penta / 3600.0;
-    w.MessEbene = p_EbeneAusText(text(Info, "MessEbene", "X"));
-    w.WinkelRichtung = p_RichtungAusText(text(Info, "WinkelRichtung", "CCW"));
+    w.MessEbene = p_EbeneAusText(text(E::MessEbene));
+    w.WinkelRichtung = p_RichtungAusText(text(E::WinkelRichtung));
 }
 
 } // namespace lunqar

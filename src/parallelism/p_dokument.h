@@ -1,15 +1,12 @@
 #pragma once
 // A parallelism or squareness document as the window starts it: a new
 // measurement from the settings, and the device and angle data taken over
-// on every set-up. Pure: settings through core/profile.h, no widgets.
+// on every set-up. Pure: settings through core/einstellungen.h, no widgets.
 #include "parallelism/p_linienspeicher.h"
 
 #include <QString>
 
 namespace lunqar {
-
-// The settings section of the kind: base + "_P" or "_R".
-QString p_Sektion(const QString& basis, int aktMessArt);
 
 // An MP count read from the settings: rounded, held to 2..251 (one MP would
 // divide the length by zero, more than 251 overrun the line).

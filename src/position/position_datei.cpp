@@ -1,5 +1,6 @@
 #include "position/position_datei.h"
 
+#include "core/einstellungen.h"
 #include "core/binary_io.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -91,7 +92,7 @@ bool o_DateiSpeichern(QString& pfad, const PosArbeit& arbeit, bool mitTextExport
 
 bool o_DateiSpeichern(QString& pfad)
 {
-    const bool mitText = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
+    const bool mitText = IstWahr(einstellungText(E::AsciiDatei));
     return o_DateiSpeichern(pfad, posArbeit(), mitText);
 }
 

@@ -1,5 +1,6 @@
 #include "position/position_text.h"
 
+#include "core/einstellungen.h"
 #include "core/sicher_schreiben.h"
 #include "core/binary_io.h"
 #include "core/codepage.h"
@@ -269,13 +270,11 @@ QString o_DynaText(const PosArbeit& arbeit)
 
 void o_KopfTexteLesen(MessKopf_O& k)
 {
-    const QString info = QStringLiteral("LunqarInfo");
-    const QString messO = QStringLiteral("MessInfo_O");
-    k.FirmaPfad.FirmaName = GetProfile(info, QStringLiteral("FirmaName"), QString());
-    k.MessAblauf_O.Bezeichnung = GetProfile(messO, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
-    k.MessAblauf_O.Bediener = GetProfile(messO, QStringLiteral("Bediener"), QStringLiteral("?"));
-    k.MessAblauf_O.Kommentar = GetProfile(messO, QStringLiteral("Kommentar"), QStringLiteral("?"));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.FirmaPfad.FirmaName = einstellungText(E::FirmaName);
+    k.MessAblauf_O.Bezeichnung = einstellungText(E::O::Bezeichnung);
+    k.MessAblauf_O.Bediener = einstellungText(E::O::Bediener);
+    k.MessAblauf_O.Kommentar = einstellungText(E::O::Kommentar);
+    k.FirmaPfad.AsciiDatei = IstWahr(einstellungText(E::AsciiDatei)) ? -1 : 0;
     k.DateiStand.Datum = LeerZeitStempel();
     k.DateiStand.DateiStatus = 0;
 }
@@ -312,7 +311,7 @@ bool o_WriteDynaFile(QString& name)
 {
     static DynaDatei datei;
     const QString ordner =
-        MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
+        MessDateiOrdner(einstellungText(E::PfadMessFile));
     return datei.schreiben(name, ordner, posArbeit());
 }
 

@@ -1,5 +1,6 @@
 #include "position/umgebung_analyse.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
@@ -14,12 +15,17 @@ namespace lunqar {
 
 namespace {
 
-const char* const Sektionen[] = {"MessInfo_G", "MessInfo_P", "MessInfo_R"};
+// The same setting of straightness, parallelism and squareness, in this order.
+struct Dreifach {
+    const Einstellung& g;
+    const Einstellung& p;
+};
 
-void inAlle(const char* schluessel, const QString& wert)
+void inAlle(const Dreifach& d, const QString& wert)
 {
-    for (const char* s : Sektionen)
-        PutProfile(QString::fromLatin1(s), QString::fromLatin1(schluessel), wert);
+    einstellungSchreiben(d.g, wert);
+    einstellungSchreiben(d.p, wert, MessArt::Parallelitaet);
+    einstellungSchreiben(d.p, wert, MessArt::Rechtwinkligkeit);
 }
 
 // The value as the panel shows it with four decimals, read back as a number.
@@ -158,8 +164,8 @@ int u_MessZeitMin()
 {
     int m = 0;
     bool erste = true;
-    for (const char* s : Sektionen) {
-        const double v = StrToDbl(GetProfile(QString::fromLatin1(s), QStringLiteral("MessZeitMin"), QStringLiteral("5")));
+    for (const double v : {einstellungZahl(E::G::MessZeitMin), einstellungZahl(E::P::MessZeitMin, MessArt::Parallelitaet),
+                           einstellungZahl(E::P::MessZeitMin, MessArt::Rechtwinkligkeit)}) {
         const int z = std::isfinite(v) ? int(std::clamp(std::nearbyint(v), 0.0, 99.0)) : 0;
         if (erste || z > m)
             m = z;
@@ -170,14 +176,14 @@ int u_MessZeitMin()
 
 void u_WerteSpeichern(const UWerte& w, bool beta95)
 {
-    inAlle("AutoAdapt", QStringLiteral("-1"));
-    inAlle("X_Genauigkeit", o_ZahlText(std::max(vierStellen(w.fxMm), UBoden)));
-    inAlle("Y_Genauigkeit", o_ZahlText(std::max(vierStellen(w.fyMm), UBoden)));
-    inAlle("Beta5", WahrText(beta95));
-    inAlle("Beta1", WahrText(!beta95));
+    inAlle({E::G::AutoAdapt, E::P::AutoAdapt}, QStringLiteral("-1"));
+    inAlle({E::G::X_Genauigkeit, E::P::X_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fxMm), UBoden)));
+    inAlle({E::G::Y_Genauigkeit, E::P::Y_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fyMm), UBoden)));
+    inAlle({E::G::Beta5, E::P::Beta5}, WahrText(beta95));
+    inAlle({E::G::Beta1, E::P::Beta1}, WahrText(!beta95));
     const int m = u_MessZeitMin();
-    inAlle("MessZeitMin", Str(m));
-    inAlle("MessZeitMax", w.t >= m ? w.tText : Str(m));
+    inAlle({E::G::MessZeitMin, E::P::MessZeitMin}, Str(m));
+    inAlle({E::G::MessZeitMax, E::P::MessZeitMax}, w.t >= m ? w.tText : Str(m));
 }
 
 } // namespace lunqar

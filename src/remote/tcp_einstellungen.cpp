@@ -1,5 +1,6 @@
 #include "remote/tcp_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/profile.h"
@@ -11,7 +12,6 @@
 namespace lunqar {
 
 namespace {
-const QString Info = QStringLiteral("LunqarInfo");
 }
 
 bool tcpPortLesen(const QString& text, quint16& port)
@@ -75,12 +75,12 @@ bool normIntensitaetLesen(const QString& text, int& prozent)
 TcpFensterEinstellungen tcpEinstellungenLesen()
 {
     TcpFensterEinstellungen e;
-    const QString portText = GetProfile(Info, QStringLiteral("TCP_Port"), QString::number(TcpVorgabe::Port));
+    const QString portText = einstellungText(E::TCP_Port);
     if (!tcpPortLesen(portText, e.port)) {
         e.port = TcpVorgabe::Port;
         e.meldungen << DicText(7801) + QStringLiteral(" (TCP_Port = \"") + portText + QStringLiteral("\")");
     }
-    const QString adrText = GetProfile(Info, QStringLiteral("TCP_Adresse"), QString::fromLatin1(TcpVorgabe::Adresse));
+    const QString adrText = einstellungText(E::TCP_Adresse);
     if (!tcpAdresseLesen(adrText, e.adresse)) {
         e.adresse = QHostAddress(QString::fromLatin1(TcpVorgabe::Adresse));
         e.meldungen << DicText(7802) + QStringLiteral(" (TCP_Adresse = \"") + adrText + QStringLiteral("\")");

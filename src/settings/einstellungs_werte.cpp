@@ -79,20 +79,14 @@ std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<
 
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen)
 {
-    bool lesbar = false;
-    IniDocument doc = SettingsStore::load(&lesbar);
     // A file that exists but cannot be read is not replaced by the few rows
     // of one dialog.
-    if (!lesbar && QFileInfo::exists(SettingsStore::path()))
+    std::optional<IniDocument> doc = SettingsStore::zumAendern();
+    if (!doc)
         return false;
     for (const ProfilEintrag& z : zeilen)
-        doc.setValue(z.sektion, z.schluessel, z.wert);
-    return SettingsStore::save(doc);
-}
-
-QString einstellungLesen(const char* sektion, const char* key, const char* vorgabe)
-{
-    return GetProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
+        doc->setValue(z.sektion, z.schluessel, z.wert);
+    return SettingsStore::save(*doc);
 }
 
 QString zahlText(double v)

@@ -95,8 +95,6 @@ QString punktText(const QString& text);
 // A whole number rounded half to even, held to [min, max] (also for NaN).
 int ganzzahlBegrenzt(double wert, int min, int max);
 
-// A stored text of the settings store with the dialog's own default.
-QString einstellungLesen(const char* sektion, const char* key, const char* vorgabe);
 // Plain number text of a value in mm, as an untouched box writes it back.
 QString zahlText(double v);
 // The stored text when it reads strictly as the value shown, else the value:

@@ -1,5 +1,6 @@
 #include "settings/g_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -29,45 +30,45 @@ const std::vector<SpeicherZeile>& gSpeicherTabelle()
 {
     using namespace GFeld;
     static const std::vector<SpeicherZeile> t = {
-        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "BaudRate", -1, GName::BpS, SF::Index, true},
-        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
-        {"MessInfo_G", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
-        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
-        {"MessInfo_G", "Bediener", Bediener, nullptr, SF::Text, false},
-        {"MessInfo_G", "Kommentar", Kommentar, nullptr, SF::Text, false},
-        {"MessInfo_G", "AnzMPs", AnzMPs, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "AnzSegment", AnzSegment, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "AnzMP_Segment", MPSegment, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "AnzMP_Ueberlappung", Ueberlappung, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "Distanz", Distanz, nullptr, SF::Laenge, false},
-        {"MessInfo_G", "Aeq_Distanz", AeqDistanz, nullptr, SF::Laenge, false},
-        {"Toleranz_G", "XGesamt", XGesamt, nullptr, SF::Abweichung, false},
-        {"Toleranz_G", "XWertPro", XWertPro, nullptr, SF::Abweichung, false},
-        {"Toleranz_G", "XProEinheit", XProEinheit, nullptr, SF::Laenge, false},
-        {"Toleranz_G", "YGesamt", YGesamt, nullptr, SF::Abweichung, false},
-        {"Toleranz_G", "YWertPro", YWertPro, nullptr, SF::Abweichung, false},
-        {"Toleranz_G", "YProEinheit", YProEinheit, nullptr, SF::Laenge, false},
-        {"MessInfo_G", "X_Genauigkeit", XGenau, nullptr, SF::Abweichung, false},
-        {"MessInfo_G", "Y_Genauigkeit", YGenau, nullptr, SF::Abweichung, false},
-        {"Toleranz_G", "ToleranzBezug", -1, GName::TolBezug, SF::IndexOhneBlank, false},
-        {"MessInfo_G", "Filter", -1, GName::Filter, SF::Index, false},
-        {"MessInfo_G", "AutoAdapt", -1, GName::AdaptOn, SF::Wahr, false},
-        {"MessInfo_G", "BiDi_Messen", -1, GName::Bidir, SF::Wahr, false},
-        {"MessInfo_G", "QVS_ON", -1, GName::QvsOn, SF::Wahr, false},
-        {"MessInfo_G", "Beta5", -1, GName::Prio95, SF::Wahr, false},
-        {"MessInfo_G", "Beta1", -1, GName::Prio99, SF::Wahr, false},
-        {"MessInfo_G", "MessZeitMax", ZeitMax, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "MessZeitMin", ZeitMin, nullptr, SF::Zahl, false},
-        {"MessInfo_G", "REF_METH", -1, GName::RefMeth, SF::Index, false},
-        {"MessInfo_G", "Montage", -1, GName::Montage, SF::Index, false},
-        {"LunqarInfo", "NKStellen", -1, GName::AnzStellen, SF::Index, false},
-        {"MessInfo_G", "SFAK", -1, GName::Sfak, SF::Index, false},
-        {"DruckInfo_G", "CheckXDiagramm", -1, GName::DiagrammX, SF::Wahr, false},
-        {"DruckInfo_G", "CheckYDiagramm", -1, GName::DiagrammY, SF::Wahr, false},
-        {"DruckInfo_G", "CheckXTabelle", -1, GName::TabelleX, SF::Wahr, false},
-        {"DruckInfo_G", "CheckYTabelle", -1, GName::TabelleY, SF::Wahr, false},
-        {"LunqarInfo", "AsciiDatei", -1, GName::Ascii, SF::Wahr, false},
+        {E::PortNr.sektion, E::PortNr.schluessel, PortNr, nullptr, SF::Zahl, true},
+        {E::BaudRate.sektion, E::BaudRate.schluessel, -1, GName::BpS, SF::Index, true},
+        {E::FirmaName.sektion, E::FirmaName.schluessel, Firma, nullptr, SF::Text, false},
+        {E::G::Bezeichnung.sektion, E::G::Bezeichnung.schluessel, Bezeichnung, nullptr, SF::Text, false},
+        {E::PfadMessFile.sektion, E::PfadMessFile.schluessel, Pfad, nullptr, SF::Text, false},
+        {E::G::Bediener.sektion, E::G::Bediener.schluessel, Bediener, nullptr, SF::Text, false},
+        {E::G::Kommentar.sektion, E::G::Kommentar.schluessel, Kommentar, nullptr, SF::Text, false},
+        {E::G::AnzMPs.sektion, E::G::AnzMPs.schluessel, AnzMPs, nullptr, SF::Zahl, false},
+        {E::G::AnzSegment.sektion, E::G::AnzSegment.schluessel, AnzSegment, nullptr, SF::Zahl, false},
+        {E::G::AnzMP_Segment.sektion, E::G::AnzMP_Segment.schluessel, MPSegment, nullptr, SF::Zahl, false},
+        {E::G::AnzMP_Ueberlappung.sektion, E::G::AnzMP_Ueberlappung.schluessel, Ueberlappung, nullptr, SF::Zahl, false},
+        {E::G::Distanz.sektion, E::G::Distanz.schluessel, Distanz, nullptr, SF::Laenge, false},
+        {E::G::Aeq_Distanz.sektion, E::G::Aeq_Distanz.schluessel, AeqDistanz, nullptr, SF::Laenge, false},
+        {E::G::XGesamt.sektion, E::G::XGesamt.schluessel, XGesamt, nullptr, SF::Abweichung, false},
+        {E::G::XWertPro.sektion, E::G::XWertPro.schluessel, XWertPro, nullptr, SF::Abweichung, false},
+        {E::G::XProEinheit.sektion, E::G::XProEinheit.schluessel, XProEinheit, nullptr, SF::Laenge, false},
+        {E::G::YGesamt.sektion, E::G::YGesamt.schluessel, YGesamt, nullptr, SF::Abweichung, false},
+        {E::G::YWertPro.sektion, E::G::YWertPro.schluessel, YWertPro, nullptr, SF::Abweichung, false},
+        {E::G::YProEinheit.sektion, E::G::YProEinheit.schluessel, YProEinheit, nullptr, SF::Laenge, false},
+        {E::G::X_Genauigkeit.sektion, E::G::X_Genauigkeit.schluessel, XGenau, nullptr, SF::Abweichung, false},
+        {E::G::Y_Genauigkeit.sektion, E::G::Y_Genauigkeit.schluessel, YGenau, nullptr, SF::Abweichung, false},
+        {E::G::ToleranzBezug.sektion, E::G::ToleranzBezug.schluessel, -1, GName::TolBezug, SF::IndexOhneBlank, false},
+        {E::G::Filter.sektion, E::G::Filter.schluessel, -1, GName::Filter, SF::Index, false},
+        {E::G::AutoAdapt.sektion, E::G::AutoAdapt.schluessel, -1, GName::AdaptOn, SF::Wahr, false},
+        {E::G::BiDi_Messen.sektion, E::G::BiDi_Messen.schluessel, -1, GName::Bidir, SF::Wahr, false},
+        {E::G::QVS_ON.sektion, E::G::QVS_ON.schluessel, -1, GName::QvsOn, SF::Wahr, false},
+        {E::G::Beta5.sektion, E::G::Beta5.schluessel, -1, GName::Prio95, SF::Wahr, false},
+        {E::G::Beta1.sektion, E::G::Beta1.schluessel, -1, GName::Prio99, SF::Wahr, false},
+        {E::G::MessZeitMax.sektion, E::G::MessZeitMax.schluessel, ZeitMax, nullptr, SF::Zahl, false},
+        {E::G::MessZeitMin.sektion, E::G::MessZeitMin.schluessel, ZeitMin, nullptr, SF::Zahl, false},
+        {E::G::REF_METH.sektion, E::G::REF_METH.schluessel, -1, GName::RefMeth, SF::Index, false},
+        {E::G::Montage.sektion, E::G::Montage.schluessel, -1, GName::Montage, SF::Index, false},
+        {E::NKStellen.sektion, E::NKStellen.schluessel, -1, GName::AnzStellen, SF::Index, false},
+        {E::G::SFak.sektion, E::G::SFak.schluessel, -1, GName::Sfak, SF::Index, false},
+        {E::G::CheckXDiagramm.sektion, E::G::CheckXDiagramm.schluessel, -1, GName::DiagrammX, SF::Wahr, false},
+        {E::G::CheckYDiagramm.sektion, E::G::CheckYDiagramm.schluessel, -1, GName::DiagrammY, SF::Wahr, false},
+        {E::G::CheckXTabelle.sektion, E::G::CheckXTabelle.schluessel, -1, GName::TabelleX, SF::Wahr, false},
+        {E::G::CheckYTabelle.sektion, E::G::CheckYTabelle.schluessel, -1, GName::TabelleY, SF::Wahr, false},
+        {E::AsciiDatei.sektion, E::AsciiDatei.schluessel, -1, GName::Ascii, SF::Wahr, false},
     };
     return t;
 }
@@ -81,35 +82,35 @@ GGeladen gLaden(int massArt)
     const bool zoll = massArt == 1;
     const double einheit = zoll ? 25.4 : 1.0;
 
-    for (auto [feld, sektion, key, vorgabe] :
-         {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Pfad, "LunqarInfo", "PfadMessFile", ""},
-          {Bezeichnung, "MessInfo_G", "Bezeichnung", "?"}, {Bediener, "MessInfo_G", "Bediener", "?"},
-          {Kommentar, "MessInfo_G", "Kommentar", "?"}}) {
-        const QString t = einstellungLesen(sektion, key, vorgabe);
+    for (auto [feld, e] :
+         {std::pair{Firma, &E::FirmaName}, {Pfad, &E::PfadMessFile},
+          {Bezeichnung, &E::G::Bezeichnung}, {Bediener, &E::G::Bediener},
+          {Kommentar, &E::G::Kommentar}}) {
+        const QString t = einstellungText(*e);
         w.laden(feld, t, t);
     }
 
     // Counts: the point count is held to what its check accepts; the
     // multi-segment counts are shown as read (within 16 bits), so a count
     // that cannot be computed shows as such and blocks apply and OK.
-    zaehlerLaden(w, AnzMPs, einstellungLesen("MessInfo_G", "AnzMPs", "6"), 2, 250);
-    zaehlerLaden(w, AnzSegment, einstellungLesen("MessInfo_G", "AnzSegment", "1"), -32768, 32767);
-    zaehlerLaden(w, MPSegment, einstellungLesen("MessInfo_G", "AnzMP_Segment", "1"), -32768, 32767);
-    zaehlerLaden(w, Ueberlappung, einstellungLesen("MessInfo_G", "AnzMP_Ueberlappung", "1"), -32768, 32767);
+    zaehlerLaden(w, AnzMPs, einstellungText(E::G::AnzMPs), 2, 250);
+    zaehlerLaden(w, AnzSegment, einstellungText(E::G::AnzSegment), -32768, 32767);
+    zaehlerLaden(w, MPSegment, einstellungText(E::G::AnzMP_Segment), -32768, 32767);
+    zaehlerLaden(w, Ueberlappung, einstellungText(E::G::AnzMP_Ueberlappung), -32768, 32767);
     a.AktAnzMPs = w.text[AnzMPs].toInt();
     a.AktAnzSegment = w.text[AnzSegment].toInt();
     a.AktAnzMP_Segment = w.text[MPSegment].toInt();
     a.AktAnzMP_Ueberlappung = w.text[Ueberlappung].toInt();
 
     // Lengths in mm, held to the ranges of their checks.
-    const QString distanzText = einstellungLesen("MessInfo_G", "Distanz", "2500.0");
+    const QString distanzText = einstellungText(E::G::Distanz);
     double distanz = StrToDbl(distanzText);
     if (!(distanz >= 100.0))
         distanz = 100.0;
     if (distanz > 60000.0)
         distanz = 60000.0;
     w.laden(Distanz, Format(distanz / einheit, QStringLiteral("0.0")), quelleVon(distanzText, distanz));
-    const QString aeqText = einstellungLesen("MessInfo_G", "Aeq_Distanz", "500.0");
+    const QString aeqText = einstellungText(E::G::Aeq_Distanz);
     double aeq = StrToDbl(aeqText);
     if (!(aeq >= 5.0))
         aeq = 5.0;
@@ -121,40 +122,40 @@ GGeladen gLaden(int massArt)
 
     const QString fTol = zoll ? QStringLiteral("0.00") : QStringLiteral("0.000");
     const QString fPro = QStringLiteral("0.0");
-    toleranzLaden(w, XGesamt, einstellungLesen("Toleranz_G", "XGesamt", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, XWertPro, einstellungLesen("Toleranz_G", "XWertPro", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, XProEinheit, einstellungLesen("Toleranz_G", "XProEinheit", ""), fPro, massArt, 25.4);
-    toleranzLaden(w, YGesamt, einstellungLesen("Toleranz_G", "YGesamt", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, YWertPro, einstellungLesen("Toleranz_G", "YWertPro", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, YProEinheit, einstellungLesen("Toleranz_G", "YProEinheit", ""), fPro, massArt, 25.4);
+    toleranzLaden(w, XGesamt, einstellungText(E::G::XGesamt), fTol, massArt, 0.0254);
+    toleranzLaden(w, XWertPro, einstellungText(E::G::XWertPro), fTol, massArt, 0.0254);
+    toleranzLaden(w, XProEinheit, einstellungText(E::G::XProEinheit), fPro, massArt, 25.4);
+    toleranzLaden(w, YGesamt, einstellungText(E::G::YGesamt), fTol, massArt, 0.0254);
+    toleranzLaden(w, YWertPro, einstellungText(E::G::YWertPro), fTol, massArt, 0.0254);
+    toleranzLaden(w, YProEinheit, einstellungText(E::G::YProEinheit), fPro, massArt, 25.4);
 
     const QString fGenau = zoll ? QStringLiteral("0.000") : QStringLiteral("0.0000");
-    for (auto [feld, key] : {std::pair{XGenau, "X_Genauigkeit"}, {YGenau, "Y_Genauigkeit"}}) {
-        const QString t = einstellungLesen("MessInfo_G", key, "0.01");
+    for (auto [feld, e] : {std::pair{XGenau, &E::G::X_Genauigkeit}, {YGenau, &E::G::Y_Genauigkeit}}) {
+        const QString t = einstellungText(*e);
         const double v = StrToDbl(t);
         w.laden(feld, Format(zoll ? v / 0.0254 : v, fGenau), t);
     }
 
-    w.liste[GName::TolBezug] = listenCodeLesen(einstellungLesen("Toleranz_G", "ToleranzBezug", "1"), 3);
-    zaehlerLaden(w, PortNr, einstellungLesen("LunqarInfo", "PortNr", "1"), 1, 16);
-    w.liste[GName::BpS] = listenCodeLesen(einstellungLesen("LunqarInfo", "BaudRate", "1"), 3);
-    w.liste[GName::Filter] = listenCodeLesen(einstellungLesen("MessInfo_G", "Filter", "2"), 5);
-    w.schalter[GName::AdaptOn] = IstWahr(einstellungLesen("MessInfo_G", "AutoAdapt", "0"));
-    w.schalter[GName::Prio95] = IstWahr(einstellungLesen("MessInfo_G", "Beta5", "-1"));
-    w.schalter[GName::Prio99] = IstWahr(einstellungLesen("MessInfo_G", "Beta1", "0"));
-    zaehlerLaden(w, ZeitMax, einstellungLesen("MessInfo_G", "MessZeitMax", "10"), 5, 99);
-    zaehlerLaden(w, ZeitMin, einstellungLesen("MessInfo_G", "MessZeitMin", "6"), 5, 99);
-    w.liste[GName::Montage] = listenCodeLesen(einstellungLesen("MessInfo_G", "Montage", "0"), 4);
-    w.liste[GName::AnzStellen] = listenCodeLesen(einstellungLesen("LunqarInfo", "NKStellen", "2"), zoll ? 2 : 4);
-    w.liste[GName::Sfak] = listenCodeLesen(QString::number(StrToDbl(einstellungLesen("MessInfo_G", "SFAK", "0")) - 1), 3) + 1;
-    w.schalter[GName::DiagrammX] = IstWahr(einstellungLesen("DruckInfo_G", "CheckXDiagramm", "0"));
-    w.schalter[GName::DiagrammY] = IstWahr(einstellungLesen("DruckInfo_G", "CheckYDiagramm", "0"));
-    w.schalter[GName::TabelleX] = IstWahr(einstellungLesen("DruckInfo_G", "CheckXTabelle", "0"));
-    w.schalter[GName::TabelleY] = IstWahr(einstellungLesen("DruckInfo_G", "CheckYTabelle", "0"));
-    w.schalter[GName::Ascii] = IstWahr(einstellungLesen("LunqarInfo", "AsciiDatei", "0"));
-    w.schalter[GName::Bidir] = IstWahr(einstellungLesen("MessInfo_G", "BiDi_Messen", "0"));
-    w.liste[GName::RefMeth] = listenCodeLesen(einstellungLesen("MessInfo_G", "REF_METH", "1"), 2);
-    w.schalter[GName::QvsOn] = IstWahr(einstellungLesen("MessInfo_G", "QVS_ON", "0"));
+    w.liste[GName::TolBezug] = listenCodeLesen(einstellungText(E::G::ToleranzBezug), 3);
+    zaehlerLaden(w, PortNr, einstellungText(E::PortNr), 1, 16);
+    w.liste[GName::BpS] = listenCodeLesen(einstellungText(E::BaudRate), 3);
+    w.liste[GName::Filter] = listenCodeLesen(einstellungText(E::G::Filter), 5);
+    w.schalter[GName::AdaptOn] = IstWahr(einstellungText(E::G::AutoAdapt));
+    w.schalter[GName::Prio95] = IstWahr(einstellungText(E::G::Beta5));
+    w.schalter[GName::Prio99] = IstWahr(einstellungText(E::G::Beta1));
+    zaehlerLaden(w, ZeitMax, einstellungText(E::G::MessZeitMax), 5, 99);
+    zaehlerLaden(w, ZeitMin, einstellungText(E::G::MessZeitMin), 5, 99);
+    w.liste[GName::Montage] = listenCodeLesen(einstellungText(E::G::Montage), 4);
+    w.liste[GName::AnzStellen] = listenCodeLesen(einstellungText(E::NKStellen), zoll ? 2 : 4);
+    w.liste[GName::Sfak] = listenCodeLesen(QString::number(StrToDbl(einstellungText(E::G::SFak)) - 1), 3) + 1;
+    w.schalter[GName::DiagrammX] = IstWahr(einstellungText(E::G::CheckXDiagramm));
+    w.schalter[GName::DiagrammY] = IstWahr(einstellungText(E::G::CheckYDiagramm));
+    w.schalter[GName::TabelleX] = IstWahr(einstellungText(E::G::CheckXTabelle));
+    w.schalter[GName::TabelleY] = IstWahr(einstellungText(E::G::CheckYTabelle));
+    w.schalter[GName::Ascii] = IstWahr(einstellungText(E::AsciiDatei));
+    w.schalter[GName::Bidir] = IstWahr(einstellungText(E::G::BiDi_Messen));
+    w.liste[GName::RefMeth] = listenCodeLesen(einstellungText(E::G::REF_METH), 2);
+    w.schalter[GName::QvsOn] = IstWahr(einstellungText(E::G::QVS_ON));
     // Two option buttons of one group: 99 % wins when both are stored on.
     if (w.schalter[GName::Prio99])
         w.schalter[GName::Prio95] = false;
@@ -208,6 +209,15 @@ void gAusKopf(DialogWerte& w, const MessKopf_G& kopf, const AchsDaten_G& x, cons
     w.schalter[GName::TabelleX] = kopf.DruckSchalter_G.XTabelle == -1;
     w.schalter[GName::TabelleY] = kopf.DruckSchalter_G.YTabelle == -1;
     w.schalter[GName::Ascii] = kopf.FirmaPfad.AsciiDatei == -1;
+}
+
+void gAusKopf(GGeladen& g, const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y, int massArt)
+{
+    using namespace GFeld;
+    gAusKopf(g.werte, kopf, x, y, massArt);
+    g.arbeit.AktAnzMPs = g.werte.text[AnzMPs].toInt();
+    g.arbeit.AktDistanz = StrToDbl(g.werte.text[Distanz]);
+    g.arbeit.AktAeq_Distanz = StrToDbl(g.werte.text[AeqDistanz]);
 }
 
 bool gMessungLeer(const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y)

@@ -28,14 +28,18 @@ struct GGeladen {
 // no straightness measurement is open.
 const std::vector<SpeicherZeile>& gSpeicherTabelle();
 
-// Every field from the settings store with the dialog's defaults, lengths in
+// Every field from the settings store with the table's defaults (those the
+// straightness window starts a measurement with), lengths in
 // inches and deviations in mils when massArt is 1. Values a hand-edited store
 // holds outside their ranges are held to them (lists to their entries, point
 // count, length, spacing, port and times to what the entry checks accept).
 GGeladen gLaden(int massArt);
-// The values that belong to the open measurement, taken from its header; the
-// working values stay those of the settings.
+// The values that belong to the open measurement, taken from its header.
 void gAusKopf(DialogWerte& w, const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y, int massArt);
+// The same for the whole dialog: the working values of the multi-segment tab
+// (its point count, length and spacing) follow what the measuring-object tab
+// now shows, so both tabs name the same measuring object.
+void gAusKopf(GGeladen& g, const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y, int massArt);
 
 // True when the open measurement holds no reading on either axis.
 bool gMessungLeer(const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_G& y);

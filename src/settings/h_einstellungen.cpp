@@ -1,5 +1,6 @@
 #include "settings/h_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -28,24 +29,24 @@ const std::vector<SpeicherZeile>& hSpeicherTabelle()
 {
     using namespace HFeld;
     static const std::vector<SpeicherZeile> t = {
-        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "BaudRate", -1, HName::BpS, SF::Index, true},
-        {"LunqarInfo", "DistoPortNr", DistoPortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "DistoBaudRate", -1, HName::DistoBps, SF::Index, true},
-        {"LunqarInfo", "LevelPortNr", LevelPortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "LevelBaudRate", -1, HName::V3Bps, SF::Index, true},
-        {"LunqarInfo", "LaserPowerControl", -1, HName::V3, SF::Wahr, true},
-        {"LunqarInfo", "LUNQAR_Serial", Seriennummer, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "NormInt_Laser", NormInt, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
-        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bediener", Bediener, nullptr, SF::Text, false},
-        {"MessInfo_O", "Kommentar", Kommentar, nullptr, SF::Text, false},
-        {"LunqarInfo", "DistoIntervall", DistoIntervall, nullptr, SF::Zahl, false},
-        {"MessInfo_O", "Filter", -1, HName::Filter, SF::Index, false},
-        {"MessInfo_O", "Montage", -1, HName::Montage, SF::Index, false},
-        {"LunqarInfo", "AsciiDatei", -1, HName::Ascii, SF::Wahr, false},
+        {E::PortNr.sektion, E::PortNr.schluessel, PortNr, nullptr, SF::Zahl, true},
+        {E::BaudRate.sektion, E::BaudRate.schluessel, -1, HName::BpS, SF::Index, true},
+        {E::DistoPortNr.sektion, E::DistoPortNr.schluessel, DistoPortNr, nullptr, SF::Zahl, true},
+        {E::DistoBaudRate.sektion, E::DistoBaudRate.schluessel, -1, HName::DistoBps, SF::Index, true},
+        {E::LevelPortNr.sektion, E::LevelPortNr.schluessel, LevelPortNr, nullptr, SF::Zahl, true},
+        {E::LevelBaudRate.sektion, E::LevelBaudRate.schluessel, -1, HName::V3Bps, SF::Index, true},
+        {E::LaserPowerControl.sektion, E::LaserPowerControl.schluessel, -1, HName::V3, SF::Wahr, true},
+        {E::LUNQAR_Serial.sektion, E::LUNQAR_Serial.schluessel, Seriennummer, nullptr, SF::Zahl, true},
+        {E::NormInt_Laser.sektion, E::NormInt_Laser.schluessel, NormInt, nullptr, SF::Zahl, true},
+        {E::FirmaName.sektion, E::FirmaName.schluessel, Firma, nullptr, SF::Text, false},
+        {E::O::Bezeichnung.sektion, E::O::Bezeichnung.schluessel, Bezeichnung, nullptr, SF::Text, false},
+        {E::PfadMessFile.sektion, E::PfadMessFile.schluessel, Pfad, nullptr, SF::Text, false},
+        {E::O::Bediener.sektion, E::O::Bediener.schluessel, Bediener, nullptr, SF::Text, false},
+        {E::O::Kommentar.sektion, E::O::Kommentar.schluessel, Kommentar, nullptr, SF::Text, false},
+        {E::DistoIntervall.sektion, E::DistoIntervall.schluessel, DistoIntervall, nullptr, SF::Zahl, false},
+        {E::O::Filter.sektion, E::O::Filter.schluessel, -1, HName::Filter, SF::Index, false},
+        {E::O::Montage.sektion, E::O::Montage.schluessel, -1, HName::Montage, SF::Index, false},
+        {E::AsciiDatei.sektion, E::AsciiDatei.schluessel, -1, HName::Ascii, SF::Wahr, false},
     };
     return t;
 }
@@ -54,27 +55,27 @@ DialogWerte hLaden()
 {
     using namespace HFeld;
     DialogWerte w;
-    for (auto [feld, sektion, key, vorgabe] :
-         {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Bezeichnung, "MessInfo_O", "Bezeichnung", "?"},
-          {Pfad, "LunqarInfo", "PfadMessFile", ""}, {Bediener, "MessInfo_O", "Bediener", "?"},
-          {Kommentar, "MessInfo_O", "Kommentar", "?"}}) {
-        const QString t = einstellungLesen(sektion, key, vorgabe);
+    for (auto [feld, e] :
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+          {Pfad, &E::PfadMessFile}, {Bediener, &E::O::Bediener},
+          {Kommentar, &E::O::Kommentar}}) {
+        const QString t = einstellungText(*e);
         w.laden(feld, t, t);
     }
-    zahlLaden(w, PortNr, einstellungLesen("LunqarInfo", "PortNr", "1"));
-    w.liste[HName::BpS] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("LunqarInfo", "BaudRate", "2")), 0, 2);
-    w.liste[HName::Filter] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("MessInfo_O", "Filter", "2")), 0, 4);
-    w.liste[HName::Montage] = ganzzahlBegrenzt(StrToDbl(einstellungLesen("MessInfo_O", "Montage", "0")), 0, 3);
-    zahlLaden(w, DistoPortNr, einstellungLesen("LunqarInfo", "DistoPortNr", "2"));
+    zahlLaden(w, PortNr, einstellungText(E::PortNr));
+    w.liste[HName::BpS] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::BaudRate)), 0, 2);
+    w.liste[HName::Filter] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::O::Filter)), 0, 4);
+    w.liste[HName::Montage] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::O::Montage)), 0, 3);
+    zahlLaden(w, DistoPortNr, einstellungText(E::DistoPortNr));
     w.liste[HName::DistoBps] = HDistoBaudIndex;
-    zahlLaden(w, DistoIntervall, einstellungLesen("LunqarInfo", "DistoIntervall", "10"));
-    zahlLaden(w, LevelPortNr, einstellungLesen("LunqarInfo", "LevelPortNr", "3"));
+    zahlLaden(w, DistoIntervall, einstellungText(E::DistoIntervall));
+    zahlLaden(w, LevelPortNr, einstellungText(E::LevelPortNr));
     w.liste[HName::V3Bps] = HLevelBaudIndex;
-    zahlLaden(w, Seriennummer, einstellungLesen("LunqarInfo", "LUNQAR_Serial", ""));
-    zahlLaden(w, NormInt, einstellungLesen("LunqarInfo", "NormInt_Laser", ""));
-    w.schalter[HName::Ascii] = IstWahr(einstellungLesen("LunqarInfo", "AsciiDatei", "0"));
-    w.schalter[HName::V3] = IstWahr(einstellungLesen("LunqarInfo", "LaserPowerControl", "0"));
-    w.schalter[HName::Disto] = IstWahr(einstellungLesen("LunqarInfo", "DistoON", "0"));
+    zahlLaden(w, Seriennummer, einstellungText(E::LUNQAR_Serial));
+    zahlLaden(w, NormInt, einstellungText(E::NormInt_Laser));
+    w.schalter[HName::Ascii] = IstWahr(einstellungText(E::AsciiDatei));
+    w.schalter[HName::V3] = IstWahr(einstellungText(E::LaserPowerControl));
+    w.schalter[HName::Disto] = IstWahr(einstellungText(E::DistoON));
     return w;
 }
 

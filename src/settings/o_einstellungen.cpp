@@ -1,5 +1,6 @@
 #include "settings/o_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/binary_io.h"
 #include "core/dictionary.h"
@@ -47,26 +48,26 @@ const std::vector<SpeicherZeile>& oSpeicherTabelle()
 {
     using namespace OFeld;
     static const std::vector<SpeicherZeile> t = {
-        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "BaudRate", -1, OName::BpS, SF::Index, true},
-        {"LunqarInfo", "DistoPortNr", DistoPortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "DistoBaudRate", -1, OName::DistoBps, SF::Index, true},
-        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
-        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bediener", Bediener, nullptr, SF::Text, false},
-        {"MessInfo_O", "Kommentar", Kommentar, nullptr, SF::Text, false},
-        {"LunqarInfo", "DistoIntervall", DistoIntervall, nullptr, SF::Zahl, false},
-        {"MessInfo_O", "Filter", -1, OName::Filter, SF::Index, false},
-        {"MessInfo_O", "Montage", -1, OName::Montage, SF::Index, false},
-        {"LunqarInfo", "NKStellen", -1, OName::AnzStellen, SF::Index, false},
-        {"MessInfo_O", "SFAK", -1, OName::Sfak, SF::Index, false},
-        {"DruckInfo_O", "CheckXYDiagramm", -1, OName::Diagramm, SF::Wahr, false},
-        {"DruckInfo_O", "CheckXTabelle", -1, OName::TabelleX, SF::Wahr, false},
-        {"DruckInfo_O", "CheckYTabelle", -1, OName::TabelleY, SF::Wahr, false},
-        {"LunqarInfo", "AsciiDatei", -1, OName::Ascii, SF::Wahr, false},
-        {"MessInfo_O", "DynamicDatei", -1, OName::DynDatei, SF::Wahr, false},
-        {"MessInfo_O", "DynamicFileName", DynName, nullptr, SF::Text, false},
+        {E::PortNr.sektion, E::PortNr.schluessel, PortNr, nullptr, SF::Zahl, true},
+        {E::BaudRate.sektion, E::BaudRate.schluessel, -1, OName::BpS, SF::Index, true},
+        {E::DistoPortNr.sektion, E::DistoPortNr.schluessel, DistoPortNr, nullptr, SF::Zahl, true},
+        {E::DistoBaudRate.sektion, E::DistoBaudRate.schluessel, -1, OName::DistoBps, SF::Index, true},
+        {E::FirmaName.sektion, E::FirmaName.schluessel, Firma, nullptr, SF::Text, false},
+        {E::O::Bezeichnung.sektion, E::O::Bezeichnung.schluessel, Bezeichnung, nullptr, SF::Text, false},
+        {E::PfadMessFile.sektion, E::PfadMessFile.schluessel, Pfad, nullptr, SF::Text, false},
+        {E::O::Bediener.sektion, E::O::Bediener.schluessel, Bediener, nullptr, SF::Text, false},
+        {E::O::Kommentar.sektion, E::O::Kommentar.schluessel, Kommentar, nullptr, SF::Text, false},
+        {E::DistoIntervall.sektion, E::DistoIntervall.schluessel, DistoIntervall, nullptr, SF::Zahl, false},
+        {E::O::Filter.sektion, E::O::Filter.schluessel, -1, OName::Filter, SF::Index, false},
+        {E::O::Montage.sektion, E::O::Montage.schluessel, -1, OName::Montage, SF::Index, false},
+        {E::NKStellen.sektion, E::NKStellen.schluessel, -1, OName::AnzStellen, SF::Index, false},
+        {E::O::SFak.sektion, E::O::SFak.schluessel, -1, OName::Sfak, SF::Index, false},
+        {E::O::CheckXYDiagramm.sektion, E::O::CheckXYDiagramm.schluessel, -1, OName::Diagramm, SF::Wahr, false},
+        {E::O::CheckXTabelle.sektion, E::O::CheckXTabelle.schluessel, -1, OName::TabelleX, SF::Wahr, false},
+        {E::O::CheckYTabelle.sektion, E::O::CheckYTabelle.schluessel, -1, OName::TabelleY, SF::Wahr, false},
+        {E::AsciiDatei.sektion, E::AsciiDatei.schluessel, -1, OName::Ascii, SF::Wahr, false},
+        {E::O::DynamicDatei.sektion, E::O::DynamicDatei.schluessel, -1, OName::DynDatei, SF::Wahr, false},
+        {E::O::DynamicFileName.sektion, E::O::DynamicFileName.schluessel, DynName, nullptr, SF::Text, false},
     };
     return t;
 }
@@ -75,33 +76,33 @@ DialogWerte oLaden(int massArt)
 {
     using namespace OFeld;
     DialogWerte w;
-    for (auto [feld, sektion, key, vorgabe] :
-         {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Bezeichnung, "MessInfo_O", "Bezeichnung", "?"},
-          {Bediener, "MessInfo_O", "Bediener", "?"}, {Kommentar, "MessInfo_O", "Kommentar", "?"},
-          {DynName, "MessInfo_O", "DynamicFileName", ""}}) {
-        const QString t = einstellungLesen(sektion, key, vorgabe);
+    for (auto [feld, e] :
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+          {Bediener, &E::O::Bediener}, {Kommentar, &E::O::Kommentar},
+          {DynName, &E::O::DynamicFileName}}) {
+        const QString t = einstellungText(*e);
         w.laden(feld, t, t);
     }
-    const QString pfad = MessDateiOrdner(einstellungLesen("LunqarInfo", "PfadMessFile", ""));
+    const QString pfad = MessDateiOrdner(einstellungText(E::PfadMessFile));
     w.laden(Pfad, pfad, pfad);
-    for (auto [feld, key, vorgabe] : {std::tuple{PortNr, "PortNr", "1"}, {DistoPortNr, "DistoPortNr", "1"},
-                                      {DistoIntervall, "DistoIntervall", "10"}}) {
-        const QString t = einstellungLesen("LunqarInfo", key, vorgabe);
+    for (auto [feld, e] : {std::pair{PortNr, &E::PortNr}, {DistoPortNr, &E::DistoPortNr},
+                           {DistoIntervall, &E::DistoIntervall}}) {
+        const QString t = einstellungText(*e);
         w.laden(feld, Format(StrToDbl(t), QStringLiteral("0")), t);
     }
-    w.liste[OName::BpS] = listenCodeLesen(einstellungLesen("LunqarInfo", "BaudRate", "1"), 3);
-    w.liste[OName::Filter] = listenCodeLesen(einstellungLesen("MessInfo_O", "Filter", "2"), 5);
-    w.liste[OName::Montage] = listenCodeLesen(einstellungLesen("MessInfo_O", "Montage", "0"), 4);
+    w.liste[OName::BpS] = listenCodeLesen(einstellungText(E::BaudRate), 3);
+    w.liste[OName::Filter] = listenCodeLesen(einstellungText(E::O::Filter), 5);
+    w.liste[OName::Montage] = listenCodeLesen(einstellungText(E::O::Montage), 4);
     w.liste[OName::AnzStellen] =
-        listenCodeLesen(einstellungLesen("LunqarInfo", "NKStellen", "1"), massArt == 1 ? 2 : 4);
+        listenCodeLesen(einstellungText(E::NKStellen), massArt == 1 ? 2 : 4);
     w.liste[OName::Sfak] =
-        listenCodeLesen(QString::number(StrToDbl(einstellungLesen("MessInfo_O", "SFAK", "0")) - 1), 3) + 1;
+        listenCodeLesen(QString::number(StrToDbl(einstellungText(E::O::SFak)) - 1), 3) + 1;
     w.liste[OName::DistoBps] = 0;
-    w.schalter[OName::Diagramm] = IstWahr(einstellungLesen("DruckInfo_O", "CheckXYDiagramm", "0"));
-    w.schalter[OName::TabelleX] = IstWahr(einstellungLesen("DruckInfo_O", "CheckXTabelle", "0"));
-    w.schalter[OName::TabelleY] = IstWahr(einstellungLesen("DruckInfo_O", "CheckYTabelle", "0"));
-    w.schalter[OName::Ascii] = IstWahr(einstellungLesen("LunqarInfo", "AsciiDatei", "0"));
-    w.schalter[OName::DynDatei] = IstWahr(einstellungLesen("MessInfo_O", "DynamicDatei", "0"));
+    w.schalter[OName::Diagramm] = IstWahr(einstellungText(E::O::CheckXYDiagramm));
+    w.schalter[OName::TabelleX] = IstWahr(einstellungText(E::O::CheckXTabelle));
+    w.schalter[OName::TabelleY] = IstWahr(einstellungText(E::O::CheckYTabelle));
+    w.schalter[OName::Ascii] = IstWahr(einstellungText(E::AsciiDatei));
+    w.schalter[OName::DynDatei] = IstWahr(einstellungText(E::O::DynamicDatei));
     w.schalter[OName::AutoOn] = false;
     return w;
 }

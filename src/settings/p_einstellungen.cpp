@@ -1,5 +1,6 @@
 #include "settings/p_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -21,96 +22,89 @@ namespace {
 using SF = SpeicherForm;
 
 struct Zeile {
-    const char* stamm;   // section stem; "LunqarInfo" takes no suffix
-    const char* key;
+    const Einstellung* e;
     int feld;
     const char* name;
     SF form;
     bool nurOhneFenster;
 };
 
-std::vector<SpeicherZeile> tabelleBauen(const QString& suffix)
+std::vector<SpeicherZeile> tabelleBauen(int art)
 {
     using namespace PFeld;
     static const Zeile zeilen[] = {
-        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
-        {"MessInfo", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
-        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
-        {"MessInfo", "Bediener", Bediener, nullptr, SF::Text, false},
-        {"MessInfo", "Kommentar", Kommentar, nullptr, SF::Text, false},
-        {"Bezugslinie", "AnzMPs", BasisAnz, nullptr, SF::Zahl, false},
-        {"Messlinie", "AnzMPs", MessAnz, nullptr, SF::Zahl, false},
-        {"Bezugslinie", "Distanz", BasisDistanz, nullptr, SF::Laenge, false},
-        {"Messlinie", "Distanz", MessDistanz, nullptr, SF::Laenge, false},
-        {"ToleranzBezugslinie", "XGesamt", TolBasis + 0, nullptr, SF::Abweichung, false},
-        {"ToleranzBezugslinie", "XWertPro", TolBasis + 1, nullptr, SF::Abweichung, false},
-        {"ToleranzBezugslinie", "XProEinheit", TolBasis + 2, nullptr, SF::Laenge, false},
-        {"ToleranzBezugslinie", "YGesamt", TolBasis + 3, nullptr, SF::Abweichung, false},
-        {"ToleranzBezugslinie", "YWertPro", TolBasis + 4, nullptr, SF::Abweichung, false},
-        {"ToleranzBezugslinie", "YProEinheit", TolBasis + 5, nullptr, SF::Laenge, false},
-        {"ToleranzMesslinie", "XGesamt", TolMess + 0, nullptr, SF::Abweichung, false},
-        {"ToleranzMesslinie", "XWertPro", TolMess + 1, nullptr, SF::Abweichung, false},
-        {"ToleranzMesslinie", "XProEinheit", TolMess + 2, nullptr, SF::Laenge, false},
-        {"ToleranzMesslinie", "YGesamt", TolMess + 3, nullptr, SF::Abweichung, false},
-        {"ToleranzMesslinie", "YWertPro", TolMess + 4, nullptr, SF::Abweichung, false},
-        {"ToleranzMesslinie", "YProEinheit", TolMess + 5, nullptr, SF::Laenge, false},
-        {"ToleranzParallel", "XGesamt", ParallelX, nullptr, SF::Abweichung, false},
-        {"ToleranzParallel", "YGesamt", ParallelY, nullptr, SF::Abweichung, false},
-        {"MessInfo", "X_Genauigkeit", XGenau, nullptr, SF::Abweichung, false},
-        {"MessInfo", "Y_Genauigkeit", YGenau, nullptr, SF::Abweichung, false},
-        {"Toleranz", "ToleranzBezug", -1, PName::TolBezug, SF::IndexOhneBlank, false},
-        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "BaudRate", -1, PName::BpS, SF::Index, true},
-        {"MessInfo", "Filter", -1, PName::Filter, SF::Index, false},
-        {"MessInfo", "Montage", -1, PName::Montage, SF::Index, false},
-        {"MessInfo", "AutoAdapt", -1, PName::AdaptOn, SF::Wahr, false},
-        {"MessInfo", "BiDi_Messen", -1, PName::Bidir, SF::Wahr, false},
-        {"MessInfo", "Beta5", -1, PName::Prio95, SF::Wahr, false},
-        {"MessInfo", "Beta1", -1, PName::Prio99, SF::Wahr, false},
-        {"MessInfo", "MessZeitMax", ZeitMax, nullptr, SF::Zahl, false},
-        {"MessInfo", "MessZeitMin", ZeitMin, nullptr, SF::Zahl, false},
-        {"LunqarInfo", "NKStellen", -1, PName::AnzStellen, SF::Index, false},
-        {"MessInfo", "SFAK", -1, PName::Sfak, SF::Index, false},
-        {"DruckInfo", "CheckXDiagramm", -1, PName::DiagrammX, SF::Wahr, false},
-        {"DruckInfo", "CheckYDiagramm", -1, PName::DiagrammY, SF::Wahr, false},
-        {"DruckInfo", "CheckXTabelle", -1, PName::TabelleX, SF::Wahr, false},
-        {"DruckInfo", "CheckYTabelle", -1, PName::TabelleY, SF::Wahr, false},
-        {"LunqarInfo", "AsciiDatei", -1, PName::Ascii, SF::Wahr, false},
-        {"LunqarInfo", "PentaFehler", Penta, nullptr, SF::Text, false},
+        {&E::FirmaName, Firma, nullptr, SF::Text, false},
+        {&E::P::Bezeichnung, Bezeichnung, nullptr, SF::Text, false},
+        {&E::PfadMessFile, Pfad, nullptr, SF::Text, false},
+        {&E::P::Bediener, Bediener, nullptr, SF::Text, false},
+        {&E::P::Kommentar, Kommentar, nullptr, SF::Text, false},
+        {&E::P::BasisAnzMPs, BasisAnz, nullptr, SF::Zahl, false},
+        {&E::P::LinieAnzMPs, MessAnz, nullptr, SF::Zahl, false},
+        {&E::P::BasisDistanz, BasisDistanz, nullptr, SF::Laenge, false},
+        {&E::P::LinieDistanz, MessDistanz, nullptr, SF::Laenge, false},
+        {&E::P::BasisXGesamt, TolBasis + 0, nullptr, SF::Abweichung, false},
+        {&E::P::BasisXWertPro, TolBasis + 1, nullptr, SF::Abweichung, false},
+        {&E::P::BasisXProEinheit, TolBasis + 2, nullptr, SF::Laenge, false},
+        {&E::P::BasisYGesamt, TolBasis + 3, nullptr, SF::Abweichung, false},
+        {&E::P::BasisYWertPro, TolBasis + 4, nullptr, SF::Abweichung, false},
+        {&E::P::BasisYProEinheit, TolBasis + 5, nullptr, SF::Laenge, false},
+        {&E::P::LinieXGesamt, TolMess + 0, nullptr, SF::Abweichung, false},
+        {&E::P::LinieXWertPro, TolMess + 1, nullptr, SF::Abweichung, false},
+        {&E::P::LinieXProEinheit, TolMess + 2, nullptr, SF::Laenge, false},
+        {&E::P::LinieYGesamt, TolMess + 3, nullptr, SF::Abweichung, false},
+        {&E::P::LinieYWertPro, TolMess + 4, nullptr, SF::Abweichung, false},
+        {&E::P::LinieYProEinheit, TolMess + 5, nullptr, SF::Laenge, false},
+        {&E::P::ParallelXGesamt, ParallelX, nullptr, SF::Abweichung, false},
+        {&E::P::ParallelYGesamt, ParallelY, nullptr, SF::Abweichung, false},
+        {&E::P::X_Genauigkeit, XGenau, nullptr, SF::Abweichung, false},
+        {&E::P::Y_Genauigkeit, YGenau, nullptr, SF::Abweichung, false},
+        {&E::P::ToleranzBezug, -1, PName::TolBezug, SF::IndexOhneBlank, false},
+        {&E::PortNr, PortNr, nullptr, SF::Zahl, true},
+        {&E::BaudRate, -1, PName::BpS, SF::Index, true},
+        {&E::P::Filter, -1, PName::Filter, SF::Index, false},
+        {&E::P::Montage, -1, PName::Montage, SF::Index, false},
+        {&E::P::AutoAdapt, -1, PName::AdaptOn, SF::Wahr, false},
+        {&E::P::BiDi_Messen, -1, PName::Bidir, SF::Wahr, false},
+        {&E::P::Beta5, -1, PName::Prio95, SF::Wahr, false},
+        {&E::P::Beta1, -1, PName::Prio99, SF::Wahr, false},
+        {&E::P::MessZeitMax, ZeitMax, nullptr, SF::Zahl, false},
+        {&E::P::MessZeitMin, ZeitMin, nullptr, SF::Zahl, false},
+        {&E::NKStellen, -1, PName::AnzStellen, SF::Index, false},
+        {&E::P::SFak, -1, PName::Sfak, SF::Index, false},
+        {&E::P::CheckXDiagramm, -1, PName::DiagrammX, SF::Wahr, false},
+        {&E::P::CheckYDiagramm, -1, PName::DiagrammY, SF::Wahr, false},
+        {&E::P::CheckXTabelle, -1, PName::TabelleX, SF::Wahr, false},
+        {&E::P::CheckYTabelle, -1, PName::TabelleY, SF::Wahr, false},
+        {&E::AsciiDatei, -1, PName::Ascii, SF::Wahr, false},
+        {&E::PentaFehler, Penta, nullptr, SF::Text, false},
     };
     // The section names live as long as the program: the table is built once
     // per kind.
     static std::deque<std::string> namen;
     std::vector<SpeicherZeile> t;
     for (const Zeile& z : zeilen) {
-        const bool allgemein = std::string(z.stamm) == "LunqarInfo";
-        namen.push_back(allgemein ? std::string(z.stamm) : std::string(z.stamm) + suffix.toStdString());
-        t.push_back({namen.back().c_str(), z.key, z.feld, z.name, z.form, z.nurOhneFenster});
+        namen.push_back(z.e->sektionFuer(art).toStdString());
+        t.push_back({namen.back().c_str(), z.e->schluessel, z.feld, z.name, z.form, z.nurOhneFenster});
     }
     return t;
-}
-
-QString sektion(const char* stamm, const QString& suffix)
-{
-    return QString::fromLatin1(stamm) + suffix;
 }
 
 } // namespace
 
 const std::vector<SpeicherZeile>& pSpeicherTabelle(int aktMessArt)
 {
-    static const std::vector<SpeicherZeile> parallel = tabelleBauen(QStringLiteral("_P"));
-    static const std::vector<SpeicherZeile> recht = tabelleBauen(QStringLiteral("_R"));
+    static const std::vector<SpeicherZeile> parallel = tabelleBauen(MessArt::Parallelitaet);
+    static const std::vector<SpeicherZeile> recht = tabelleBauen(MessArt::Rechtwinkligkeit);
     return aktMessArt == 3 ? recht : parallel;
 }
 
 std::vector<ProfilEintrag> pZusatzZeilen(const DialogWerte& w)
 {
-    const QString info = QStringLiteral("LunqarInfo");
-    return {{info, QStringLiteral("MessEbene"),
-             w.schalter.value(PName::EbeneX) ? QStringLiteral("X") : QStringLiteral("Y")},
-            {info, QStringLiteral("WinkelRichtung"),
-             w.schalter.value(PName::Ccw) ? QStringLiteral("CCW") : QStringLiteral("CW")}};
+    const auto zeile = [](const Einstellung& e, const QString& wert) {
+        return ProfilEintrag{e.sektionFuer(), QString::fromLatin1(e.schluessel), wert};
+    };
+    return {zeile(E::MessEbene, w.schalter.value(PName::EbeneX) ? QStringLiteral("X") : QStringLiteral("Y")),
+            zeile(E::WinkelRichtung, w.schalter.value(PName::Ccw) ? QStringLiteral("CCW") : QStringLiteral("CW"))};
 }
 
 std::vector<ProfilEintrag> pZeilen(const DialogWerte& w, int aktMessArt, bool fensterOffen, int massArt)
@@ -125,40 +119,36 @@ DialogWerte pLaden(int aktMessArt, int massArt)
 {
     using namespace PFeld;
     DialogWerte w;
-    const QString sx = aktMessArt == 3 ? QStringLiteral("_R") : QStringLiteral("_P");
+    const int art = aktMessArt == MessArt::Rechtwinkligkeit ? MessArt::Rechtwinkligkeit : MessArt::Parallelitaet;
     const bool zoll = massArt == 1;
     const double einheit = zoll ? 25.4 : 1.0;
-    const auto lies = [&sx](const char* stamm, const char* key, const char* vorgabe) {
-        return GetProfile(sektion(stamm, sx), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
-    };
-    const auto info = [](const char* key, const char* vorgabe) {
-        return einstellungLesen("LunqarInfo", key, vorgabe);
-    };
+    const auto lies = [art](const Einstellung& e) { return einstellungText(e, art); };
+    const auto info = [](const Einstellung& e) { return einstellungText(e); };
 
-    for (auto [feld, key, vorgabe] : {std::tuple{Firma, "FirmaName", ""}, {Pfad, "PfadMessFile", ""}}) {
-        const QString t = info(key, vorgabe);
+    for (auto [feld, e] : {std::pair{Firma, &E::FirmaName}, {Pfad, &E::PfadMessFile}}) {
+        const QString t = info(*e);
         w.laden(feld, t, t);
     }
-    for (auto [feld, key] : {std::pair{Bezeichnung, "Bezeichnung"}, {Bediener, "Bediener"}, {Kommentar, "Kommentar"}}) {
-        const QString t = lies("MessInfo", key, "?");
+    for (auto [feld, e] : {std::pair{Bezeichnung, &E::P::Bezeichnung}, {Bediener, &E::P::Bediener},
+                           {Kommentar, &E::P::Kommentar}}) {
+        const QString t = lies(*e);
         w.laden(feld, t, t);
     }
 
     // The pentaprism error: a number shown with two decimals, any other text
     // as it stands; an untouched box writes back what was stored.
-    const QString penta = info("PentaFehler", "0.00");
+    const QString penta = info(E::PentaFehler);
     double pv = 0;
     w.laden(Penta, StrToDblStreng(penta, pv) ? Format(pv, QStringLiteral("0.00")) : penta, penta);
-    w.schalter[PName::EbeneX] = info("MessEbene", "X") == QLatin1String("X");
+    w.schalter[PName::EbeneX] = info(E::MessEbene) == QLatin1String("X");
     w.schalter[PName::EbeneY] = !w.schalter[PName::EbeneX];
-    w.schalter[PName::Ccw] = info("WinkelRichtung", "CCW") == QLatin1String("CCW");
+    w.schalter[PName::Ccw] = info(E::WinkelRichtung) == QLatin1String("CCW");
     w.schalter[PName::Cw] = !w.schalter[PName::Ccw];
 
-    zaehlerLaden(w, BasisAnz, lies("Bezugslinie", "AnzMPs", "6"), 2, 250);
-    zaehlerLaden(w, MessAnz, lies("Messlinie", "AnzMPs", "5"), 2, 250);
-    for (auto [feld, stamm, vorgabe] :
-         {std::tuple{BasisDistanz, "Bezugslinie", "2500.0"}, {MessDistanz, "Messlinie", "2000.0"}}) {
-        const QString t = lies(stamm, "Distanz", vorgabe);
+    zaehlerLaden(w, BasisAnz, lies(E::P::BasisAnzMPs), 2, 250);
+    zaehlerLaden(w, MessAnz, lies(E::P::LinieAnzMPs), 2, 250);
+    for (auto [feld, e] : {std::pair{BasisDistanz, &E::P::BasisDistanz}, {MessDistanz, &E::P::LinieDistanz}}) {
+        const QString t = lies(*e);
         double d = StrToDbl(t);
         if (!(d >= 100.0))
             d = 100.0;
@@ -169,44 +159,47 @@ DialogWerte pLaden(int aktMessArt, int massArt)
 
     const QString fTol = zoll ? QStringLiteral("0.00") : QStringLiteral("0.000");
     const QString fPro = QStringLiteral("0.0");
-    const char* tolKeys[] = {"XGesamt", "XWertPro", "XProEinheit", "YGesamt", "YWertPro", "YProEinheit"};
-    for (auto [erstes, stamm] : {std::pair{TolBasis, "ToleranzBezugslinie"}, {TolMess, "ToleranzMesslinie"}}) {
+    using namespace E::P;
+    const Einstellung* basis[] = {&BasisXGesamt, &BasisXWertPro, &BasisXProEinheit,
+                                  &BasisYGesamt, &BasisYWertPro, &BasisYProEinheit};
+    const Einstellung* linie[] = {&LinieXGesamt, &LinieXWertPro, &LinieXProEinheit,
+                                  &LinieYGesamt, &LinieYWertPro, &LinieYProEinheit};
+    for (auto [erstes, satz] : {std::pair{TolBasis, basis}, {TolMess, linie}}) {
         for (int i = 0; i < 6; ++i) {
             const bool pro = i % 3 == 2;
-            toleranzLaden(w, erstes + i, lies(stamm, tolKeys[i], ""), pro ? fPro : fTol, massArt,
-                          pro ? 25.4 : 0.0254);
+            toleranzLaden(w, erstes + i, lies(*satz[i]), pro ? fPro : fTol, massArt, pro ? 25.4 : 0.0254);
         }
     }
-    toleranzLaden(w, ParallelX, lies("ToleranzParallel", "XGesamt", ""), fTol, massArt, 0.0254);
-    toleranzLaden(w, ParallelY, lies("ToleranzParallel", "YGesamt", ""), fTol, massArt, 0.0254);
+    toleranzLaden(w, ParallelX, lies(ParallelXGesamt), fTol, massArt, 0.0254);
+    toleranzLaden(w, ParallelY, lies(ParallelYGesamt), fTol, massArt, 0.0254);
     const QString fGenau = zoll ? QStringLiteral("0.000") : QStringLiteral("0.0000");
-    for (auto [feld, key] : {std::pair{XGenau, "X_Genauigkeit"}, {YGenau, "Y_Genauigkeit"}}) {
-        const QString t = lies("MessInfo", key, "0.01");
+    for (auto [feld, e] : {std::pair{XGenau, &X_Genauigkeit}, {YGenau, &Y_Genauigkeit}}) {
+        const QString t = lies(*e);
         const double v = StrToDbl(t);
         w.laden(feld, Format(zoll ? v / 0.0254 : v, fGenau), t);
     }
 
-    w.liste[PName::TolBezug] = listenCodeLesen(lies("Toleranz", "ToleranzBezug", "0"), 3);
-    zaehlerLaden(w, PortNr, info("PortNr", "1"), 1, 16);
-    w.liste[PName::BpS] = listenCodeLesen(info("BaudRate", "1"), 3);
-    w.liste[PName::Filter] = listenCodeLesen(lies("MessInfo", "Filter", "2"), 5);
-    w.liste[PName::Montage] = listenCodeLesen(lies("MessInfo", "Montage", "0"), 4);
-    w.liste[PName::AnzStellen] = listenCodeLesen(info("NKStellen", "1"), zoll ? 2 : 4);
-    w.liste[PName::Sfak] = listenCodeLesen(QString::number(StrToDbl(lies("MessInfo", "SFAK", "1")) - 1), 3) + 1;
-    w.schalter[PName::DiagrammX] = IstWahr(lies("DruckInfo", "CheckXDiagramm", "0"));
-    w.schalter[PName::DiagrammY] = IstWahr(lies("DruckInfo", "CheckYDiagramm", "0"));
-    w.schalter[PName::TabelleX] = IstWahr(lies("DruckInfo", "CheckXTabelle", "0"));
-    w.schalter[PName::TabelleY] = IstWahr(lies("DruckInfo", "CheckYTabelle", "0"));
-    w.schalter[PName::Ascii] = IstWahr(info("AsciiDatei", "0"));
-    w.schalter[PName::AdaptOn] = IstWahr(lies("MessInfo", "AutoAdapt", "0"));
-    w.schalter[PName::Prio95] = IstWahr(lies("MessInfo", "Beta5", "-1"));
-    w.schalter[PName::Prio99] = IstWahr(lies("MessInfo", "Beta1", "0"));
+    w.liste[PName::TolBezug] = listenCodeLesen(lies(E::P::ToleranzBezug), 3);
+    zaehlerLaden(w, PortNr, info(E::PortNr), 1, 16);
+    w.liste[PName::BpS] = listenCodeLesen(info(E::BaudRate), 3);
+    w.liste[PName::Filter] = listenCodeLesen(lies(E::P::Filter), 5);
+    w.liste[PName::Montage] = listenCodeLesen(lies(E::P::Montage), 4);
+    w.liste[PName::AnzStellen] = listenCodeLesen(info(E::NKStellen), zoll ? 2 : 4);
+    w.liste[PName::Sfak] = listenCodeLesen(QString::number(StrToDbl(lies(E::P::SFak)) - 1), 3) + 1;
+    w.schalter[PName::DiagrammX] = IstWahr(lies(E::P::CheckXDiagramm));
+    w.schalter[PName::DiagrammY] = IstWahr(lies(E::P::CheckYDiagramm));
+    w.schalter[PName::TabelleX] = IstWahr(lies(E::P::CheckXTabelle));
+    w.schalter[PName::TabelleY] = IstWahr(lies(E::P::CheckYTabelle));
+    w.schalter[PName::Ascii] = IstWahr(info(E::AsciiDatei));
+    w.schalter[PName::AdaptOn] = IstWahr(lies(E::P::AutoAdapt));
+    w.schalter[PName::Prio95] = IstWahr(lies(E::P::Beta5));
+    w.schalter[PName::Prio99] = IstWahr(lies(E::P::Beta1));
     // Two option buttons of one group: 99 % wins when both are stored on.
     if (w.schalter[PName::Prio99])
         w.schalter[PName::Prio95] = false;
-    zaehlerLaden(w, ZeitMax, lies("MessInfo", "MessZeitMax", "10"), 5, 99);
-    zaehlerLaden(w, ZeitMin, lies("MessInfo", "MessZeitMin", "8"), 5, 99);
-    w.schalter[PName::Bidir] = IstWahr(lies("MessInfo", "BiDi_Messen", "0"));
+    zaehlerLaden(w, ZeitMax, lies(E::P::MessZeitMax), 5, 99);
+    zaehlerLaden(w, ZeitMin, lies(E::P::MessZeitMin), 5, 99);
+    w.schalter[PName::Bidir] = IstWahr(lies(E::P::BiDi_Messen));
     return w;
 }
 

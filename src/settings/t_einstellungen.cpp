@@ -1,5 +1,6 @@
 #include "settings/t_einstellungen.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -13,10 +14,6 @@ namespace {
 
 using SF = SpeicherForm;
 
-QString lies(const char* sektion, const char* key, const char* vorgabe)
-{
-    return GetProfile(QString::fromLatin1(sektion), QString::fromLatin1(key), QString::fromLatin1(vorgabe));
-}
 
 } // namespace
 
@@ -24,17 +21,17 @@ const std::vector<SpeicherZeile>& tSpeicherTabelle()
 {
     using namespace TFeld;
     static const std::vector<SpeicherZeile> t = {
-        {"LunqarInfo", "PortNr", PortNr, nullptr, SF::Zahl, true},
-        {"LunqarInfo", "BaudRate", -1, TName::BpS, SF::Index, true},
-        {"LunqarInfo", "TCP_Port", TcpPort, nullptr, SF::Zahl, false},
-        {"LunqarInfo", "TCP_Adresse", TcpAdresse, nullptr, SF::Text, false},
-        {"LunqarInfo", "FirmaName", Firma, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bezeichnung", Bezeichnung, nullptr, SF::Text, false},
-        {"LunqarInfo", "PfadMessFile", Pfad, nullptr, SF::Text, false},
-        {"MessInfo_O", "Bediener", Bediener, nullptr, SF::Text, false},
-        {"MessInfo_O", "Kommentar", Kommentar, nullptr, SF::Text, false},
-        {"MessInfo_O", "Filter", -1, TName::Filter, SF::Index, false},
-        {"MessInfo_O", "Montage", -1, TName::Montage, SF::Index, false},
+        {E::PortNr.sektion, E::PortNr.schluessel, PortNr, nullptr, SF::Zahl, true},
+        {E::BaudRate.sektion, E::BaudRate.schluessel, -1, TName::BpS, SF::Index, true},
+        {E::TCP_Port.sektion, E::TCP_Port.schluessel, TcpPort, nullptr, SF::Zahl, false},
+        {E::TCP_Adresse.sektion, E::TCP_Adresse.schluessel, TcpAdresse, nullptr, SF::Text, false},
+        {E::FirmaName.sektion, E::FirmaName.schluessel, Firma, nullptr, SF::Text, false},
+        {E::O::Bezeichnung.sektion, E::O::Bezeichnung.schluessel, Bezeichnung, nullptr, SF::Text, false},
+        {E::PfadMessFile.sektion, E::PfadMessFile.schluessel, Pfad, nullptr, SF::Text, false},
+        {E::O::Bediener.sektion, E::O::Bediener.schluessel, Bediener, nullptr, SF::Text, false},
+        {E::O::Kommentar.sektion, E::O::Kommentar.schluessel, Kommentar, nullptr, SF::Text, false},
+        {E::O::Filter.sektion, E::O::Filter.schluessel, -1, TName::Filter, SF::Index, false},
+        {E::O::Montage.sektion, E::O::Montage.schluessel, -1, TName::Montage, SF::Index, false},
     };
     return t;
 }
@@ -43,19 +40,19 @@ DialogWerte tLaden()
 {
     using namespace TFeld;
     DialogWerte w;
-    for (auto [feld, sektion, key, vorgabe] :
-         {std::tuple{Firma, "LunqarInfo", "FirmaName", ""}, {Bezeichnung, "MessInfo_O", "Bezeichnung", "?"},
-          {Pfad, "LunqarInfo", "PfadMessFile", ""}, {Bediener, "MessInfo_O", "Bediener", "?"},
-          {Kommentar, "MessInfo_O", "Kommentar", "?"}, {TcpPort, "LunqarInfo", "TCP_Port", "9522"},
-          {TcpAdresse, "LunqarInfo", "TCP_Adresse", TcpVorgabe::Adresse}}) {
-        const QString t = lies(sektion, key, vorgabe);
+    for (auto [feld, e] :
+         {std::pair{Firma, &E::FirmaName}, {Bezeichnung, &E::O::Bezeichnung},
+          {Pfad, &E::PfadMessFile}, {Bediener, &E::O::Bediener},
+          {Kommentar, &E::O::Kommentar}, {TcpPort, &E::TCP_Port},
+          {TcpAdresse, &E::TCP_Adresse}}) {
+        const QString t = einstellungText(*e);
         w.laden(feld, t, t);
     }
-    const QString port = lies("LunqarInfo", "PortNr", "1");
+    const QString port = einstellungText(E::PortNr);
     w.laden(PortNr, Format(StrToDbl(port), QStringLiteral("0")), port);
-    w.liste[TName::BpS] = ganzzahlBegrenzt(StrToDbl(lies("LunqarInfo", "BaudRate", "1")), 0, 2);
-    w.liste[TName::Filter] = ganzzahlBegrenzt(StrToDbl(lies("MessInfo_O", "Filter", "2")), 0, 4);
-    w.liste[TName::Montage] = ganzzahlBegrenzt(StrToDbl(lies("MessInfo_O", "Montage", "0")), 0, 3);
+    w.liste[TName::BpS] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::BaudRate)), 0, 2);
+    w.liste[TName::Filter] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::O::Filter)), 0, 4);
+    w.liste[TName::Montage] = ganzzahlBegrenzt(StrToDbl(einstellungText(E::O::Montage)), 0, 3);
     return w;
 }
 

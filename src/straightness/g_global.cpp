@@ -1,5 +1,6 @@
 #include "straightness/g_global.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/profile.h"
 
@@ -35,7 +36,7 @@ void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double
 
 bool g_MessungInit()
 {
-    const QString refMeth = GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("1"));
+    const QString refMeth = einstellungText(E::G::REF_METH);
     return g_MessungInit(gerArbeit(), refMeth);
 }
 
@@ -47,7 +48,7 @@ void g_PosAusDistanz()
 
 bool g_DateiSpeichern(QString& pfad, const GSegmente* segmente)
 {
-    const bool text = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
+    const bool text = IstWahr(einstellungText(E::AsciiDatei));
     return g_DateiSpeichern(gerArbeit(), pfad, text, segmente);
 }
 

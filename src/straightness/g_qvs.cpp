@@ -1,5 +1,6 @@
 #include "straightness/g_qvs.h"
 
+#include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/profile.h"
@@ -20,12 +21,11 @@ std::uint32_t qvsFarbe(int k)
 
 QvsEinstellungen g_QVSEinstellungenLesen()
 {
-    const QString s = QStringLiteral("MessInfo_G");
     QvsEinstellungen e;
-    e.an = GetProfile(s, QStringLiteral("QVS_ON"), e.an);
-    e.segmente = GetProfile(s, QStringLiteral("AnzSegment"), e.segmente);
-    e.punkte = GetProfile(s, QStringLiteral("AnzMP_Segment"), e.punkte);
-    e.ueberlappung = GetProfile(s, QStringLiteral("AnzMP_Ueberlappung"), e.ueberlappung);
+    e.an = einstellungText(E::G::QVS_ON);
+    e.segmente = einstellungText(E::G::AnzSegment);
+    e.punkte = einstellungText(E::G::AnzMP_Segment);
+    e.ueberlappung = einstellungText(E::G::AnzMP_Ueberlappung);
     return e;
 }
 

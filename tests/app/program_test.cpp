@@ -23,8 +23,7 @@ struct Lauf {
 };
 
 Lauf starte(const QString& settings, const QString& antworten,
-            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString(),
-            const QString& programm = binPath("lunqar"))
+            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,9 +31,6 @@ Lauf starte(const QString& settings, const QString& antworten,
     env.insert("LUNQAR_SETTINGS", settings);
     env.insert("LUNQAR_DICTIONARY", dictionary);
     env.insert("LUNQAR_SCRIPT_ANSWERS", antworten);
-    // Every function of the layer module bound when it is loaded, not on its
-    // first call: a symbol it lacks fails the start here, not a command later.
-    env.insert("LD_BIND_NOW", "1");
     if (portKarte.isEmpty()) {
         env.insert("LUNQAR_QUIT_WHEN_SHOWN", "1");
     } else {
@@ -44,7 +40,7 @@ Lauf starte(const QString& settings, const QString& antworten,
         env.insert("LUNQAR_QUIT_WHEN_READY", "1");
     }
     p.setProcessEnvironment(env);
-    p.start(programm, {});
+    p.start(binPath("lunqar"), {});
     Lauf l;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -154,33 +150,9 @@ TEST(ProgramTest, FirstActivationAsksAboutAMissingReceiver)
     EXPECT_TRUE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // device warning, OK / Cancel
 }
 
-// The program takes its windows from the module beside it once the main
-// window is shown; without it, or with a damaged one, it says so and ends
-// instead of running with menus that do nothing.
-TEST(ProgramTest, MissingOrDamagedLayerModuleEndsWithAMessage)
-{
-    QTemporaryDir dir;
-    const QString ini = dir.filePath("lunqar.ini");
-    const QString karte = dir.filePath("ports.ini");
-    ASSERT_TRUE(writeAll(karte, "[SerialPorts]\nCOM1=" + dir.filePath("kein-geraet").toUtf8() + "\n"));
-    const QString programm = dir.filePath("lunqar");
-    ASSERT_TRUE(QFile::copy(binPath("lunqar"), programm));
-    ASSERT_TRUE(QFile::setPermissions(programm, QFile::permissions(binPath("lunqar"))));
-    for (const bool kaputt : {false, true}) {
-        if (kaputt) {
-            ASSERT_TRUE(writeAll(dir.filePath("liblunqar_schichten.so"), QByteArray(4096, 'x')));
-        }
-        const Lauf l = starte(ini, "6,1", binPath("lunqar.db"), karte, programm);
-        EXPECT_EQ(l.status, 2) << kaputt << qPrintable(l.boxen);
-        EXPECT_TRUE(l.boxen.contains("liblunqar_schichten.so")) << qPrintable(l.boxen);
-        EXPECT_FALSE(l.boxen.contains("\t49\n")) << qPrintable(l.boxen);   // no search without the layers
-    }
-}
-
-// The whole start of the program as a user has it, the layers from the
-// module: against the simulator every instrument is found and nothing is
+// The whole start of the program as a user has it: against the simulator every instrument is found and nothing is
 // asked but the default tree of the first start.
-TEST(ProgramTest, TheProgramFindsEverySimulatedInstrumentThroughItsModule)
+TEST(ProgramTest, TheProgramFindsEverySimulatedInstrument)
 {
     lunqar::test::Simulator sim;
     ASSERT_TRUE(sim.starten({"--x", "0.125", "--y", "-0.04", "--intensity", "86"}));

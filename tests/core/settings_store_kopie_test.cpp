@@ -1,6 +1,8 @@
-// The settings store keeps the parsed file between reads: every change made by
-// someone else (rewritten in place, replaced, removed, another path) is seen
-// at the next read, and nothing the program did not write survives in it.
+// The settings store reads the file at every read and reuses the parse of the
+// read before only for the same bytes: every change made by someone else
+// (rewritten in place, with its times put back, replaced, removed, another
+// path) is seen at the next read, and nothing the program did not write
+// survives in it.
 #include "common/einstellungs_datei.h"
 #include "common/test_support.h"
 #include "core/profile.h"
@@ -58,16 +60,6 @@ class SettingsKopieTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // Reads until stat alone answers: the file's times are then old enough
-    // that any later write changes them.
-    bool bisStatGenuegt()
-    {
-        return warten([] {
-            portNr();
-            return SettingsStore::letzteLesart() == SettingsStore::Lesart::GleicherStand;
-        });
-    }
-
     QTemporaryDir dir;
     QString file = dir.filePath("lunqar.ini");
     test::EinstellungsDatei einstellungen{file};
@@ -80,11 +72,9 @@ TEST_F(SettingsKopieTest, UnchangedFileIsParsedOnce)
     ASSERT_TRUE(writeAll(file, kAlt));
     EXPECT_EQ(portNr(), "4");
     EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::Geparst);
-    ASSERT_TRUE(bisStatGenuegt());
-    EXPECT_EQ(portNr(), "4");
     EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "1");
     EXPECT_TRUE(SettingsStore::sectionExists("LunqarInfo"));
-    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::GleicherStand);
+    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::GleicherInhalt);
     // The same bytes written again: read and compared, not parsed.
     ASSERT_TRUE(writeAll(file, kAlt));
     EXPECT_EQ(portNr(), "4");
@@ -126,8 +116,7 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
          "fehlt"},
         {"written by the program", [](const QString&) { PutProfile("LunqarInfo", "PortNr", "7"); }, "7"},
     };
-    // A file of its own for each case, all written now: one wait until their
-    // times are old enough for stat alone.
+    // A file of its own for each case.
     QStringList dateien;
     for (size_t i = 0; i < faelle.size(); ++i) {
         dateien << dir.filePath(QStringLiteral("fall%1.ini").arg(i));
@@ -138,7 +127,6 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
         SCOPED_TRACE(f.name);
         test::EinstellungsDatei::setzen(dateien[int(i)]);
         ASSERT_EQ(portNr(), "4");
-        ASSERT_TRUE(bisStatGenuegt());
         f.aendern(dateien[int(i)]);
         const bool da = QByteArray(f.erwartet) != "fehlt";
         EXPECT_EQ(portNr(), f.erwartet);
@@ -152,7 +140,7 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
 }
 
 // A rewrite right after a read can keep every time stat gives (the clock of
-// file times moves in ticks of milliseconds): the bytes must decide then.
+// file times moves in ticks of milliseconds): the bytes decide.
 TEST_F(SettingsKopieTest, RewriteWithinTheSameClockTickIsRead)
 {
     int gleicherStand = 0;
@@ -178,7 +166,6 @@ TEST_F(SettingsKopieTest, PathVariableChangedReadsTheOtherFile)
     ASSERT_TRUE(writeAll(andere, kNeu));
     aenderungszeitSetzen(andere, statVon(file).st_mtim);
     ASSERT_EQ(portNr(), "4");
-    ASSERT_TRUE(bisStatGenuegt());
     test::EinstellungsDatei::setzen(andere);
     EXPECT_EQ(portNr(), "7");
     test::EinstellungsDatei::setzen(dir.filePath("fehlt.ini"));
@@ -212,28 +199,29 @@ TEST_F(SettingsKopieTest, OnlyWhatWasWrittenIsRead)
     EXPECT_EQ(SettingsStore::load().keys("LunqarInfo"), (QStringList{"PortNr", "Sprache", "Blanks"}));
 }
 
-// When stat alone may vouch for the kept copy: only once the file's times are
-// older than the tick of the file system that wrote them and a second more.
-TEST(SettingsKopie, FileTimesVouchOnlyWhenClearlyOld)
+// What a user or another program may leave in the file: many keys in one
+// section, a key twice (the first counts), a key in another case (the same
+// setting), all read as written.
+TEST_F(SettingsKopieTest, ManyDuplicateAndOtherCaseKeysAreReadCorrectly)
 {
-    const qint64 ms = 1000000;
-    const qint64 jetzt = 1765000000LL * 1000 * ms + 123 * ms;
-    struct Fall {
-        qint64 zeit;
-        bool alt;
-    };
-    const Fall faelle[] = {
-        {jetzt, false},                          // written in the tick we looked
-        {jetzt - 10 * ms, false},                // within the coarse clock's tick
-        {jetzt - 1000 * ms, false},              // a write begun then may still be copying
-        {jetzt - 1009 * ms, false},
-        {jetzt - 1011 * ms, true},
-        {jetzt - 5000 * ms, true},
-        {jetzt + 5000 * ms, false},              // from the future (another machine's clock)
-        {jetzt - 123 * ms, false},               // whole seconds: a FAT file system's two-second tick
-        {jetzt - 123 * ms - 2000 * ms, false},
-        {jetzt - 123 * ms - 3000 * ms, true},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(SettingsStore::dateiZeitAlt(f.zeit, jetzt), f.alt) << (jetzt - f.zeit) / ms << " ms before";
+    QByteArray inhalt = "[LunqarInfo]\nPortNr=4\nportnr=9\nPORTNR=8\nSprache = 3 \n";
+    for (int i = 0; i < 500; ++i)
+        inhalt += "Schluessel" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    inhalt += "schluessel250=doppelt\n[lunqarinfo]\nNKSTELLEN=1\nSCHLUESSEL499=auch doppelt\n";
+    ASSERT_TRUE(writeAll(file, inhalt));
+    EXPECT_EQ(portNr(), "4");
+    EXPECT_EQ(GetProfile("LUNQARINFO", "sprache", ""), "3");
+    EXPECT_EQ(GetProfile("LunqarInfo", "SCHLUESSEL250", ""), "250");
+    EXPECT_EQ(GetProfile("LunqarInfo", "Schluessel499", ""), "499");
+    EXPECT_EQ(GetProfile("LunqarInfo", "NKStellen", ""), "1");
+    const QStringList schluessel = SettingsStore::load().keys("LunqarInfo");
+    EXPECT_EQ(schluessel.size(), 503);
+    // A write keeps the duplicates as the lines they were, changes only the
+    // first, and reads back the same.
+    ASSERT_TRUE(SettingsStore::writeValue("LunqarInfo", "PORTNR", "5"));
+    EXPECT_EQ(portNr(), "5");
+    const QByteArray geschrieben = readAll(file);
+    EXPECT_TRUE(geschrieben.contains("\nportnr=9\n"));
+    EXPECT_TRUE(geschrieben.contains("\nschluessel250=doppelt\n"));
+    EXPECT_EQ(GetProfile("LunqarInfo", "SCHLUESSEL250", ""), "250");
 }

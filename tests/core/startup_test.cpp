@@ -10,9 +10,14 @@
 #include "core/startup.h"
 #include "common/test_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lunqar;
 using lunqar::test::readAll;
@@ -117,7 +122,7 @@ TEST_F(StartupTest, OtherVersionIsReplacedOnlyOnYes)
         EXPECT_EQ(GetProfile("LunqarInfo", "Version", ""), f.version);
         EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), f.port);
         if (f.antwort == MsgAntwort::No) {
-            // Untouched: steps 5 and 6 wrote back the same language and unit.
+            // Untouched: nothing is written before the answer.
             EXPECT_EQ(readAll(file), vorher);
             EXPECT_EQ(GetProfile("Toleranz_G", "XGesamt", ""), "0.02");
         } else {
@@ -192,4 +197,106 @@ TEST_F(StartupTest, ScreenFactors)
     EXPECT_DOUBLE_EQ(app().ScaleX, 2.25);
     EXPECT_EQ(app().CrLf, "\r\n");
     EXPECT_EQ(app().Cr, "\r");
+}
+
+namespace {
+
+QByteArray sha256(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("(unreadable)");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
+
+// A file the program does not recognise is asked about before anything is
+// written to it, and No leaves it byte for byte: an older tree without the
+// language and unit, a language outside the menu, garbage and binary bytes, an
+// escape the store would write otherwise. The language read from it applies
+// to the running program all the same.
+TEST_F(StartupTest, NoLeavesTheFileByteForByte)
+{
+    QByteArray binaer;
+    for (int i = 0; i < 64 * 1024; ++i)
+        binaer += char((i * 7919) % 256);
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+        const char* spalte;
+    };
+    const Fall faelle[] = {
+        {"older version", "[LunqarInfo]\r\nVersion=v6200\r\nPortNr=7\r\n[Toleranz_G]\r\nXGesamt=0.02\r\n", "Englisch"},
+        {"language outside the menu", "[LunqarInfo]\nVersion=v6200\nSprache=9\nMassArt=5\n", "Deutsch"},
+        {"language of an older tree", "[LunqarInfo]\nVersion=v6200\nSprache=2\n", "Franzoesisch"},
+        {"escape", "[LunqarInfo]\nVersion=v1\nFirmaName=100%ZZ\n", "Englisch"},
+        {"garbage", "\xff\xfe garbage = [x\n=\n[[]]\n\0\0", "Englisch"},
+        {"binary", binaer, "Englisch"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(writeAll(file, f.inhalt));
+        const QByteArray vorher = sha256(file);
+        resetAppState();
+        StartGlobaleSetzen();
+        ScopedMessages m;
+        m.script.antworten = {MsgAntwort::No};
+        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Fehlgeschlagen);
+        ASSERT_FALSE(m.script.boxes.empty());
+        EXPECT_EQ(m.script.boxes.front().text, DicText(602));
+        EXPECT_EQ(app().SprachSpalte, f.spalte);
+        EXPECT_EQ(sha256(file), vorher);
+        EXPECT_EQ(readAll(file), f.inhalt);
+    }
+}
+
+// What cannot be read, or is no settings file, is named and left alone: no
+// question, no write, and a FIFO never blocks the start.
+TEST_F(StartupTest, UnreadableOrForeignFilesAreNamedAndLeftAlone)
+{
+    const QString gross = dir.filePath("gross.ini");
+    ASSERT_TRUE(writeAll(gross, "[LunqarInfo]\nVersion=v6301\n" + QByteArray(5 * 1024 * 1024, 'x')));
+    const QString ordner = dir.filePath("ordner.ini");
+    ASSERT_TRUE(QDir().mkdir(ordner));
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString schleife = dir.filePath("schleife.ini");
+    ASSERT_TRUE(QFile::link(schleife, schleife));   // a link to itself: opening fails
+    const QString gesperrt = dir.filePath("gesperrt.ini");
+    ASSERT_TRUE(writeAll(gesperrt, "[LunqarInfo]\nVersion=v6300\n"));
+    ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::Permissions()));
+    struct Fall {
+        QString pfad;
+        int text;
+    };
+    std::vector<Fall> faelle = {{gross, 632}, {ordner, 631}, {fifo, 631}, {schleife, 630}};
+    // Mode 000 keeps only other users out: the super-user reads it.
+    if (::geteuid() != 0)
+        faelle.push_back({gesperrt, 630});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(qPrintable(f.pfad));
+        test::EinstellungsDatei::setzen(f.pfad);
+        const QFileInfo vorher(f.pfad);
+        const QByteArray summe = vorher.isFile() ? sha256(f.pfad) : QByteArray();
+        resetAppState();
+        StartGlobaleSetzen();
+        ScopedMessages m;
+        m.script.antworten = {MsgAntwort::Yes, MsgAntwort::Yes, MsgAntwort::Yes};
+        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::DateiAbgelehnt);
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        EXPECT_EQ(m.script.boxes[0].text, DicText(f.text) + "\r\n" + f.pfad);
+        EXPECT_EQ(m.script.boxes[0].titel, DicText(600));
+        const QFileInfo nachher(f.pfad);
+        EXPECT_EQ(nachher.isFile(), vorher.isFile());
+        EXPECT_EQ(nachher.isDir(), vorher.isDir());
+        EXPECT_EQ(nachher.isSymLink(), vorher.isSymLink());
+        if (vorher.isFile()) {
+            EXPECT_EQ(sha256(f.pfad), summe);
+        }
+        // Every later write of the store refuses the path as well.
+        EXPECT_FALSE(SettingsStore::writeValue("LunqarInfo", "PortNr", "5"));
+        EXPECT_FALSE(RegStandardAnlegen());
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }

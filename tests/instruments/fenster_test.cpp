@@ -111,7 +111,8 @@ TEST_F(InfoFenster, OkSchreibtDieWerteWieGezeigt)
         const char* gespeichert; // nullptr: not stored
         const char* erwartet;
     };
-    for (const Fall& f : {Fall{nullptr, "0"}, Fall{"88", "88"}}) {
+    // Nothing stored shows the default tree's value.
+    for (const Fall& f : {Fall{nullptr, "88"}, Fall{"75", "75"}}) {
         if (f.gespeichert)
             setzen("NormInt_Laser", f.gespeichert);
         app().ErstStart = 0;

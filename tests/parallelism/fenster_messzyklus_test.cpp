@@ -3,6 +3,7 @@
 // intensity check and the power loop, adjustments, line commands and
 // adaptive points with their dialog.
 #include "messzyklus_fixture.h"
+#include "core/einstellungen.h"
 
 #include "common/eingabe.h"
 
@@ -626,7 +627,8 @@ TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
         w.limitY = fall.ly;
         w.zeitMax = fall.zeit;
         w.name = "FormAdaptFehlerP";
-        w.abschnitt = "MessInfo_R";
+        w.zeitMaxEinstellung = &E::P::MessZeitMax;
+        w.art = MessArt::Rechtwinkligkeit;
         w.vorschlagMin = 5;
         ui::FormAdaptFehlerG d(w);
         EXPECT_EQ(d.objectName(), "FormAdaptFehlerP");

@@ -57,6 +57,8 @@ QByteArray pad(const QByteArray& s, int n) { return s + QByteArray(n - s.size(),
 // line 4 current.
 void fixture(ParMessung& m)
 {
+    // The measurement and its lines alone: the text export has its own test.
+    PutProfile("LunqarInfo", "AsciiDatei", "0");
     m.neu(3, 1000.0);
     MessKopf_P& k = m.kopf;
     k.AnzeigeSchalter_P.Gitter = -1;

@@ -7,6 +7,7 @@
 // The run's clock is driven by the readings: every stored reading moves it on
 // by a fixed step, so a run takes a known number of readings however fast the
 // machine is (the receiver's replies stand for replies 0.5 s apart).
+#include "core/einstellungen.h"
 #include "umgebung_fixture.h"
 
 namespace lunqar::test {
@@ -34,7 +35,7 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     bool nurT = true;
     for (const QString& z : m_sim.zeilen())
         if (z.startsWith(QLatin1String("receiver cmd")))
-            nurT = nurT && z.mid(13, 5) == QLatin1String("01--T");
+            nurT = nurT && z.mid(13, 5) == QStringLiteral("0%1--T").arg(einstellungText(E::G::Filter));
     EXPECT_TRUE(nurT);
     EXPECT_FALSE(f->frmAdaptSet()->isVisible());
     EXPECT_EQ(text(f, "PanelxWertNormal"), "?.? ");

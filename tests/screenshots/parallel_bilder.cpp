@@ -2,6 +2,7 @@
 // (`make screenshot`); not a test.
 #include "bildordner.h"
 #include "parallelism/messzyklus_fixture.h"
+#include "core/einstellungen.h"
 
 #include <QDir>
 
@@ -47,7 +48,8 @@ TEST_F(ParallelMessen, Bildschirmfoto)
     w.limitY = 0.005;
     w.zeitMax = 10;
     w.name = "FormAdaptFehlerP";
-    w.abschnitt = "MessInfo_R";
+    w.zeitMaxEinstellung = &E::P::MessZeitMax;
+    w.art = MessArt::Rechtwinkligkeit;
     w.vorschlagMin = 5;
     ui::FormAdaptFehlerG d(w);
     d.show();

@@ -65,13 +65,15 @@ TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
     standardBaum();
     const auto vorher = ini();
     FormOptionsG d;
-    EXPECT_EQ(d.feld(AnzMPs)->text(), "6");
-    EXPECT_EQ(d.feld(Distanz)->text(), "2500.0");
+    // The defaults the straightness window starts a measurement with.
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "11");
+    EXPECT_EQ(d.feld(Distanz)->text(), "2000.0");
     EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
+    EXPECT_TRUE(d.schalter(GName::AdaptOn)->isChecked());
     for (int i = XGesamt; i <= YProEinheit; ++i)
         EXPECT_EQ(d.feld(i)->text(), "") << i;
     EXPECT_EQ(d.feld(XGenau)->text(), "0.0100");
-    EXPECT_EQ(d.feld(ZeitMax)->text(), "10");
+    EXPECT_EQ(d.feld(ZeitMax)->text(), "12");
     EXPECT_EQ(d.feld(ZeitMin)->text(), "6");
     EXPECT_EQ(d.liste(GName::RefMeth)->currentText(), "double");
     EXPECT_EQ(d.windowTitle(), DicText(2037) + ": " + DicText(501));
@@ -83,8 +85,8 @@ TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
     d.druecken(EinstellungsDialog::Ok);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const auto m = ini();
-    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "6");
-    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2500.0");
+    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "11");
+    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2000.0");
     EXPECT_EQ(m["MessInfo_G"]["Aeq_Distanz"], "500.0");
     EXPECT_EQ(m["MessInfo_G"]["Filter"], " 2");
     EXPECT_EQ(m["MessInfo_G"]["SFAK"], " 1");
@@ -118,12 +120,12 @@ TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
     EXPECT_GE(m_msgs.script.beeps, 1);
     EXPECT_EQ(QApplication::focusWidget(), d.feld(AnzMPs));
     EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
-    EXPECT_EQ(d.arbeitswerte().AktAnzMPs, 6);
+    EXPECT_EQ(d.arbeitswerte().AktAnzMPs, 11);
 
     tippen(d.feld(AnzMPs), "20");
     d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(d.feld(AeqDistanz)->text(), "131.6");
+    EXPECT_EQ(d.feld(AeqDistanz)->text(), "105.3");
     EXPECT_TRUE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
 
     // A repaint keeps what was typed.
@@ -182,13 +184,13 @@ TEST_F(GDialog, ZollUnberuehrtBleibtGetipptWirdUmgerechnet)
     app().MassArt = 1;
     {
         FormOptionsG d;
-        EXPECT_EQ(d.feld(Distanz)->text(), "98.4");
+        EXPECT_EQ(d.feld(Distanz)->text(), "78.7");
         EXPECT_EQ(d.findChild<QLabel*>("Label6(9)")->text(), "[in]");
         EXPECT_EQ(d.findChild<QLabel*>("Label6(1)")->text(), "[mil]");
         EXPECT_EQ(d.liste(GName::AnzStellen)->count(), 2);
         d.druecken(EinstellungsDialog::Ok);
     }
-    EXPECT_EQ(wert("MessInfo_G", "Distanz"), "2500.0");
+    EXPECT_EQ(wert("MessInfo_G", "Distanz"), "2000.0");
     {
         FormOptionsG d;
         d.feld(Distanz)->setText("100");
@@ -342,6 +344,8 @@ TEST_F(GDialog, VerknuepfteFelderFolgenJederAngenommenenEingabe)
         {{{AnzMPs, "300"}, {AnzMPs, "20"}}, "20", "2500.0", "131.6", 1},
     };
     standardBaum();
+    setzen("MessInfo_G", "AnzMPs", "6");
+    setzen("MessInfo_G", "Distanz", "2500.0");
     for (const Fall& fall : faelle) {
         std::string spur;
         for (const Eingabe& e : fall.eingaben)

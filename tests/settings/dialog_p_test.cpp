@@ -46,7 +46,7 @@ TEST_F(PDialog, FrischeDateiZeigtDieVorgaben)
     FormOptionsP d;
     const std::pair<int, const char*> erwartet[] = {{PFeld::BasisAnz, "6"}, {PFeld::BasisDistanz, "2500.0"},
                                                     {PFeld::MessAnz, "5"},  {PFeld::MessDistanz, "2000.0"},
-                                                    {PFeld::Penta, "0.00"}, {PFeld::ZeitMin, "8"},
+                                                    {PFeld::Penta, "0.00"}, {PFeld::ZeitMin, "5"},
                                                     {PFeld::ZeitMax, "10"}};
     for (auto [feld, text] : erwartet)
         EXPECT_EQ(d.feld(feld)->text(), text) << feld;
@@ -88,7 +88,7 @@ TEST_F(PDialog, RechtwinkligkeitSchreibtNurIhreZeilen)
     const auto nachher = ini();
     EXPECT_EQ(wert("Bezugslinie_R", "AnzMPs"), "6");
     EXPECT_EQ(wert("Bezugslinie_R", "Distanz"), "2500.0");
-    EXPECT_EQ(wert("Toleranz_R", "ToleranzBezug"), "0");
+    EXPECT_EQ(wert("Toleranz_R", "ToleranzBezug"), "1");
     EXPECT_EQ(wert("MessInfo_R", "SFAK"), " 1");
     EXPECT_EQ(wert("LunqarInfo", "MessEbene"), "Y");
     EXPECT_EQ(wert("LunqarInfo", "WinkelRichtung"), "CW");

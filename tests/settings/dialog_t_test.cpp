@@ -19,8 +19,8 @@ public:
 TEST_F(TDialog, DefaultsWithNothingStored)
 {
     FormOptionsT d;
-    EXPECT_EQ(d.feld(TFeld::PortNr)->text(), "1");
-    EXPECT_EQ(d.liste(TName::BpS)->currentIndex(), 1);
+    EXPECT_EQ(d.feld(TFeld::PortNr)->text(), "4");
+    EXPECT_EQ(d.liste(TName::BpS)->currentIndex(), 2);
     EXPECT_EQ(d.liste(TName::Filter)->currentIndex(), 2);
     EXPECT_EQ(d.liste(TName::Montage)->currentIndex(), 0);
     EXPECT_EQ(d.montageKey(), "ICON54");
@@ -50,8 +50,8 @@ TEST_F(TDialog, TcpPortRejectedOutsideOneToNineThousandNineHundredNinetyNine)
     EXPECT_EQ(d.feld(TFeld::TcpPort)->text(), "81");
     d.druecken(EinstellungsDialog::Ok);
     EXPECT_EQ(wert("LunqarInfo", "TCP_Port"), "81");
-    EXPECT_EQ(wert("LunqarInfo", "PortNr"), "1");
-    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), " 1");
+    EXPECT_EQ(wert("LunqarInfo", "PortNr"), "4");
+    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), " 2");
 }
 
 TEST_F(TDialog, AddressMustBeThisComputers)

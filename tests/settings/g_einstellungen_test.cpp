@@ -5,6 +5,8 @@
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "settings/g_einstellungen.h"
 #include "straightness/mp_positionen.h"
@@ -16,16 +18,20 @@ using namespace GFeld;
 
 class GEinstellungen : public EinstellungsTest {};
 
-TEST_F(GEinstellungen, LeererSpeicherZeigtDieEigenenVorgaben)
+// Fresh settings: the dialog shows the defaults the straightness window
+// starts a measurement with (the settings table's), adaptive measuring on.
+TEST_F(GEinstellungen, LeererSpeicherZeigtDieVorgabenDesFensters)
 {
     const GGeladen g = gLaden(0);
     const DialogWerte& w = g.werte;
-    EXPECT_EQ(w.text[AnzMPs], "6");
-    EXPECT_EQ(w.text[Distanz], "2500.0");
+    EXPECT_EQ(w.text[AnzMPs], "11");
+    EXPECT_EQ(w.text[Distanz], "2000.0");
     EXPECT_EQ(w.text[AeqDistanz], "500.0");
     EXPECT_EQ(w.text[XGesamt], "");
     EXPECT_EQ(w.text[XGenau], "0.0100");
-    EXPECT_EQ(w.text[ZeitMax], "10");
+    EXPECT_EQ(w.text[ZeitMax], "12");
+    EXPECT_TRUE(w.schalter[GName::AdaptOn]);
+    EXPECT_EQ(w.schalter[GName::AdaptOn], einstellungWahr(E::G::AutoAdapt));
     EXPECT_EQ(w.text[ZeitMin], "6");
     EXPECT_EQ(w.text[Bezeichnung], "?");
     EXPECT_EQ(w.liste[GName::RefMeth], 1);
@@ -34,11 +40,11 @@ TEST_F(GEinstellungen, LeererSpeicherZeigtDieEigenenVorgaben)
     EXPECT_EQ(w.liste[GName::Filter], 2);
     EXPECT_EQ(w.liste[GName::AnzStellen], 2);
     EXPECT_TRUE(w.schalter[GName::Prio95]);
-    EXPECT_EQ(g.arbeit.AktAnzMPs, 6);
-    EXPECT_DOUBLE_EQ(g.arbeit.AktDistanz, 2500.0);
+    EXPECT_EQ(g.arbeit.AktAnzMPs, 11);
+    EXPECT_DOUBLE_EQ(g.arbeit.AktDistanz, 2000.0);
 
     const GGeladen z = gLaden(1);
-    EXPECT_EQ(z.werte.text[Distanz], "98.4");
+    EXPECT_EQ(z.werte.text[Distanz], "78.7");
     EXPECT_EQ(z.werte.text[AeqDistanz], "19.7");
     EXPECT_EQ(z.werte.text[XGesamt], "0.00");
     EXPECT_EQ(z.werte.text[XProEinheit], "0.0");
@@ -96,8 +102,8 @@ TEST_F(GEinstellungen, GespeicherteFormen)
     QMap<QString, QString> m;
     for (const ProfilEintrag& e : z)
         m[e.schluessel] = e.wert;
-    EXPECT_EQ(m["AnzMPs"], "6");
-    EXPECT_EQ(m["Distanz"], "2500.0");
+    EXPECT_EQ(m["AnzMPs"], "11");
+    EXPECT_EQ(m["Distanz"], "2000.0");
     EXPECT_EQ(m["Aeq_Distanz"], "500.0");
     EXPECT_EQ(m["Filter"], " 2");
     EXPECT_EQ(m["SFAK"], " 1");
@@ -120,7 +126,7 @@ TEST_F(GEinstellungen, GespeicherteFormen)
     w = gLaden(1).werte;
     for (const ProfilEintrag& e : zeilenBilden(w, gSpeicherTabelle(), false, 1))
         m[e.schluessel] = e.wert;
-    EXPECT_EQ(m["Distanz"], "2500.0");
+    EXPECT_EQ(m["Distanz"], "2000.0");
     EXPECT_EQ(m["XGesamt"], "");
     EXPECT_EQ(m["X_Genauigkeit"], "0.01");
     w.text[Distanz] = "100.0";
@@ -140,8 +146,8 @@ TEST_F(GEinstellungen, SchreibenInEinemZugOhneAndereZeilen)
     const DialogWerte w = gLaden(0).werte;
     ASSERT_TRUE(ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), false, 0)));
     const auto m = ini();
-    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "6");
-    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2500.0");
+    EXPECT_EQ(m["MessInfo_G"]["AnzMPs"], "11");
+    EXPECT_EQ(m["MessInfo_G"]["Distanz"], "2000.0");
     EXPECT_EQ(m["MessInfo_G"]["Filter"], " 2");
     EXPECT_EQ(m["MessInfo_G"]["SFAK"], " 1");
     EXPECT_EQ(m["MessInfo_G"]["REF_METH"], " 1");
@@ -262,6 +268,37 @@ TEST_F(GEinstellungen, EingabePruefungenUndFolgen)
     }
     t = "0";
     EXPECT_FALSE(gFeldPruefen(AnzSegment, t, w, felder, 0).qvs);
+}
+
+// The measuring-object tab and the multi-segment tab name one measuring
+// object: fresh settings give both the window's defaults, and with the window
+// open both follow its measurement (the multi-segment tab once kept the
+// settings' count and length while the other showed the open measurement's).
+TEST_F(GEinstellungen, BeideReiterNennenDasselbeMessobjekt)
+{
+    standardBaum();
+    struct Fall {
+        bool fensterOffen;
+        const char* anzahl;
+        const char* distanz;
+    };
+    for (const Fall& f : {Fall{false, "11", "2000.0"}, Fall{true, "21", "3000.0"}}) {
+        SCOPED_TRACE(f.fensterOffen);
+        GGeladen g = gLaden(0);
+        if (f.fensterOffen) {
+            SharedRecords& r = app().records;
+            r.GerKopf.MPBlock.AnzMPs = 21;
+            r.GerKopf.MPBlock.Distanz = 3000.0;
+            r.GerKopf.MPBlock.MPAbstand = 150.0;
+            gs_MPPositionenSetzen(r.GerKopf);
+            gAusKopf(g, r.GerKopf, r.GerX, r.GerY, 0);
+        }
+        EXPECT_EQ(g.werte.text[AnzMPs], f.anzahl);
+        EXPECT_EQ(g.werte.text[Distanz], f.distanz);
+        EXPECT_EQ(QString::number(g.arbeit.AktAnzMPs), f.anzahl);
+        EXPECT_EQ(Format(g.arbeit.AktDistanz, QStringLiteral("0.0")), f.distanz);
+        EXPECT_EQ(Format(g.arbeit.AktAeq_Distanz, QStringLiteral("0.0")), g.werte.text[AeqDistanz]);
+    }
 }
 
 class GMessungOffen : public EinstellungsTest {

@@ -88,9 +88,10 @@ protected:
 
 TEST_F(GsDokumentTest, NeuerSatzAusDenEinstellungen)
 {
+    // Nothing stored: the straightness defaults, as the window starts with.
     const StatSatz& s = dok->satz();
-    EXPECT_EQ(s.Kopf.MPBlock.AnzMPs, 2);
-    EXPECT_EQ(s.Kopf.MPBlock.Distanz, 1000.0);
+    EXPECT_EQ(s.Kopf.MPBlock.AnzMPs, 11);
+    EXPECT_EQ(s.Kopf.MPBlock.Distanz, 2000.0);
     EXPECT_EQ(s.Kopf.Messart, 1);
     EXPECT_EQ(s.Kopf.AnzeigeSchalter_G.x, -1);
     EXPECT_EQ(s.Kopf.AnzeigeSchalter_G.t, 0);

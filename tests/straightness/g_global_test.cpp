@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/settings_store.h"
 #include "straightness/g_global.h"
 
 #include <QFileInfo>
@@ -36,9 +37,16 @@ TEST_F(GGlobal, NeueMessungSpeichernUndLaden)
     EXPECT_NEAR(d[3], 1.0, 1e-12);
 
     QString pfad = umgebung.pfad("G1.G");
+    // The text export follows AsciiDatei; nothing stored is the default
+    // tree's "-1".
+    PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
     EXPECT_TRUE(g_DateiSpeichern(pfad));
     EXPECT_FALSE(QFileInfo::exists(pfad + "$"));
     PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("-1"));
+    EXPECT_TRUE(g_DateiSpeichern(pfad));
+    EXPECT_TRUE(QFileInfo::exists(pfad + "$"));
+    ASSERT_TRUE(QFile::remove(pfad + "$"));
+    ASSERT_TRUE(SettingsStore::deleteTree());
     EXPECT_TRUE(g_DateiSpeichern(pfad));
     EXPECT_TRUE(QFileInfo::exists(pfad + "$"));
 

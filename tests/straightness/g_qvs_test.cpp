@@ -421,7 +421,7 @@ TEST(QvsEinstellungen, VorgabenUndGelesene)
     EXPECT_EQ(e.an, "0");
     EXPECT_EQ(e.segmente, "1");
     EXPECT_EQ(e.punkte, "1");
-    EXPECT_EQ(e.ueberlappung, "2");
+    EXPECT_EQ(e.ueberlappung, "1");   // the settings dialog's default too
     PutProfile("MessInfo_G", "AnzSegment", "3");
     PutProfile("MessInfo_G", "AnzMP_Segment", "5");
     PutProfile("MessInfo_G", "AnzMP_Ueberlappung", "2");

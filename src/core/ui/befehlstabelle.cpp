@@ -1,3 +1,4 @@
+#include "core/einstellungen.h"
 #include "core/ui/befehlstabelle.h"
 
 #include "core/app_state.h"
@@ -80,7 +81,7 @@ const EinstellEintrag kEinstellungen[] = {
 
 QString messOrdner()
 {
-    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
+    return MessDateiOrdner(einstellungText(E::PfadMessFile));
 }
 
 void unbekannteDateiArt()

@@ -1,3 +1,4 @@
+#include "core/einstellungen.h"
 #include "core/ui/dokument_befehle.h"
 
 #include "core/app_state.h"
@@ -24,7 +25,7 @@ QString DokumentBefehle::dateiTitelVon(const QString& pfad)
 
 QString DokumentBefehle::messOrdner()
 {
-    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
+    return MessDateiOrdner(einstellungText(E::PfadMessFile));
 }
 
 bool DokumentBefehle::umwandelnFragen(const QString& titel, const QString& text)

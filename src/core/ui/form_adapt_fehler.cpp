@@ -1,3 +1,4 @@
+#include "core/einstellungen.h"
 #include "core/ui/form_adapt_fehler.h"
 
 #include "core/adapt_messung.h"
@@ -118,8 +119,8 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     }
     connect(cmd_[0], &QPushButton::clicked, this, [this] {
         angenommen_ = true;
-        if (!w_.abschnitt.isEmpty())
-            PutProfile(w_.abschnitt, QStringLiteral("MessZeitMax"), QString::number(vorschlag_, 'f', 0));
+        if (w_.zeitMaxEinstellung)
+            einstellungSchreiben(*w_.zeitMaxEinstellung, QString::number(vorschlag_, 'f', 0), w_.art);
         accept();
     });
     connect(cmd_[1], &QPushButton::clicked, this, [this] {

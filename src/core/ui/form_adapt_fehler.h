@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace lunqar {
 class AdaptMessung;
+struct Einstellung;
 struct AdaptParameter;
 } // namespace lunqar
 
@@ -28,7 +29,8 @@ public:
         double zeitMax = 0;              // MessZeitMax, s
         bool metrisch = true;            // mm, else mil
         QString name;                    // object name, default FormAdaptFehlerG
-        QString abschnitt;               // settings section that gets "MessZeitMax" on accept; empty: none
+        const Einstellung* zeitMaxEinstellung = nullptr;   // gets the proposal on accept; null: none
+        int art = -1;                                      // its measurement kind
         double vorschlagMin = 0;         // no shorter proposal than this, s
 
         // The values of a point that missed its accuracy: reached (from the

@@ -433,17 +433,6 @@ void MainWindow::erstAktivierung()
         return;
     erstAufruf_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Runs before the commands are collected below: the layers attached here
-    // enable theirs, which then wait for the searches like every other.
-    if (erstVorher_) {
-        const std::function<bool()> vorher = std::move(erstVorher_);
-        erstVorher_ = nullptr;
-        if (!vorher()) {
-            QApplication::restoreOverrideCursor();
-            close();
-            return;
-        }
-    }
     // The port searches of the instrument links run here (setErstAktivierung).
     // Until they end no menu entry, shortcut or key starts anything: all are
     // disabled, the menu bar greyed. Their waits serve user input all the

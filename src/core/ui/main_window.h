@@ -16,10 +16,6 @@
 //     enabled, with every menu entry and shortcut disabled, and when it
 //     returns false the program ends. Closing the window meanwhile calls
 //     abbrechen and closes the window once the work has returned.
-//   - setVorErsterAktivierung(fn) registers what comes before that work: the
-//     program attaches its layers there, once the window is on screen (the
-//     libraries behind them cost a fifth of a start). When it returns false
-//     the window closes without the work.
 #include "core/startup.h"
 #include "core/ui/befehlstabelle.h"
 
@@ -53,7 +49,6 @@ public:
     void setzeBefehl(const QStringList& namen, std::function<void()> ausfuehren);
     // abbrechen ends the work early when the window is closed meanwhile.
     void setErstAktivierung(std::function<bool()> arbeit, std::function<void()> abbrechen = {});
-    void setVorErsterAktivierung(std::function<bool()> vorher) { erstVorher_ = std::move(vorher); }
     // The first activation's searches are running: every command disabled.
     bool sucheLaeuft() const { return sucheLaeuft_; }
 
@@ -103,7 +98,6 @@ private:
     QHash<QString, QAction*> befehle_;     // menu names and toolbar keys
     QHash<QString, QMenu*> menues_;
     Befehlstabelle* tabelle_ = nullptr;
-    std::function<bool()> erstVorher_;
     std::function<bool()> erstArbeit_;
     std::function<void()> erstAbbruch_;
     bool sucheLaeuft_ = false;

@@ -1,5 +1,6 @@
 #include "instruments/ui/info_box.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -21,7 +22,6 @@
 namespace lunqar::ui {
 
 namespace {
-const QString Info = QStringLiteral("LunqarInfo");
 
 QString zahlText(const QString& gespeichert)
 {
@@ -65,7 +65,7 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     for (int i = 0; i < 4; ++i) {
         m_text[i] = nullptr;
     }
-    m_text[0] = new QLineEdit(GetProfile(Info, QStringLiteral("FirmaName"), QString()), oben);
+    m_text[0] = new QLineEdit(einstellungText(E::FirmaName), oben);
     m_text[0]->setObjectName(QStringLiteral("TextEinstellung0"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), oben);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -85,9 +85,9 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     unten->setFrameShadow(QFrame::Sunken);
     auto* hinweis = new QLabel(QStringLiteral("Zorvek Systems AG — laser alignment instruments"), unten);
     hinweis->setAlignment(Qt::AlignCenter);
-    m_text[2] = new QLineEdit(zahlText(GetProfile(Info, QStringLiteral("LUNQAR_Serial"), QStringLiteral("MW_UNDEF"))), unten);
+    m_text[2] = new QLineEdit(zahlText(einstellungText(E::LUNQAR_Serial)), unten);
     m_text[2]->setObjectName(QStringLiteral("TextEinstellung2"));
-    m_text[3] = new QLineEdit(zahlText(GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("MP_UNDEF"))), unten);
+    m_text[3] = new QLineEdit(zahlText(einstellungText(E::NormInt_Laser)), unten);
     m_text[3]->setObjectName(QStringLiteral("TextEinstellung3"));
     // The transmitter values can be typed only right after the defaults were created.
     const bool frei = app().ErstStart == -1;
@@ -127,9 +127,9 @@ void InfoBox::ok()
         return;
     }
     app().ErstStart = 0;
-    PutProfile(Info, QStringLiteral("FirmaName"), m_text[0]->text());
-    PutProfile(Info, QStringLiteral("LUNQAR_Serial"), m_text[2]->text());
-    PutProfile(Info, QStringLiteral("NormInt_Laser"), QString::number(*g));
+    einstellungSchreiben(E::FirmaName, m_text[0]->text());
+    einstellungSchreiben(E::LUNQAR_Serial, m_text[2]->text());
+    einstellungSchreiben(E::NormInt_Laser, QString::number(*g));
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "instruments/ui/instrument_verbindung.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -31,7 +32,6 @@ namespace lunqar::ui {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
 const QString LevelEinstellungen = QStringLiteral("115200,N,8,1");
 
 // Str of a whole number: a blank before values that are not negative.
@@ -42,7 +42,7 @@ QString strZahl(qint64 v)
 
 bool leistungsRegelungAn()
 {
-    return IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")));
+    return IstWahr(einstellungText(E::LaserPowerControl));
 }
 
 } // namespace
@@ -115,7 +115,7 @@ QString InstrumentVerbindung::titel(int nr) const
 
 bool InstrumentVerbindung::levelOeffnen()
 {
-    const int port = RundeGerade(Val(GetProfile(Info, QStringLiteral("LevelPortNr"), QStringLiteral("0"))));
+    const int port = RundeGerade(Val(einstellungText(E::LevelPortNr)));
     return LevelOeffnen(level_, port, LevelEinstellungen, QStringLiteral("1"), instrumente().LevelKanal) != 0;
 }
 
@@ -422,8 +422,7 @@ void InstrumentVerbindung::infoToggleTick()
 InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen,
                                                                        bool regeln)
 {
-    const QString nennwert = QStringLiteral("NormInt_Laser");
-    const int soll = RundeGerade(StrToDbl(GetProfile(Info, nennwert, QStringLiteral("0"))));
+    const int soll = einstellungGanz(E::NormInt_Laser);
     int i = r.Intensitaet;
     const bool regelung = !an_.nurEmpfaenger && leistungsRegelungAn();
     if (regelung && regeln) {
@@ -443,7 +442,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     } else if (!regelung && i > soll && IntensitaetGueltig(i)) {
         // Only a usable reading raises the nominal: a refused 99 % would make
         // every later reading (and every simulated one) fall outside it.
-        PutProfile(Info, nennwert, QString::number(i));
+        einstellungSchreibenGanz(E::NormInt_Laser, i);
     }
     const bool sim = !istOnline();
     Pruefung p;

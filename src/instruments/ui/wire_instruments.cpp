@@ -1,4 +1,5 @@
 #include "instruments/ui/wire_instruments.h"
+#include "core/einstellungen.h"
 #include "core/utilities.h"
 
 #include "core/app_state.h"
@@ -18,7 +19,6 @@
 namespace lunqar::ui {
 
 namespace {
-const QString Info = QStringLiteral("LunqarInfo");
 
 // Device warning: exclamation, OK and Cancel. True for OK.
 bool geraeteWarnung(int text)
@@ -70,7 +70,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
         if (!gefunden && !geraeteWarnung(DicNr(603)))
             return false;
     }
-    if (IstWahr(GetProfile(Info, QStringLiteral("LaserPowerControl"), QStringLiteral("0")))) {
+    if (IstWahr(einstellungText(E::LaserPowerControl))) {
         ScanFenster f(ScanFenster::Leistung, owner);
         zeigen(f, bisMalen);
         anbinden(suche, f);
@@ -82,7 +82,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
         if (gefunden) {
             if (l.Param0 == instrumente().KameraKanal.SenderSerie) {
                 app().LaserFaktor =
-                    laserFaktorBerechnen(l.Param2, GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0")));
+                    laserFaktorBerechnen(l.Param2, einstellungText(E::NormInt_Laser));
             } else {
                 if (!geraeteWarnung(DicNr(615)))
                     return false;
@@ -92,7 +92,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
             return false;
         }
     }
-    if (IstWahr(GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")))) {
+    if (IstWahr(einstellungText(E::DistoON))) {
         ScanFenster f(ScanFenster::Entfernung, owner);
         zeigen(f, bisMalen);
         anbinden(suche, f);
@@ -101,7 +101,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
         if (suche.abgebrochen())
             return false;
         if (!gefunden) {
-            PutProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0"));
+            einstellungSchreiben(E::DistoON, QStringLiteral("0"));
             if (!geraeteWarnung(DicNr(607)))
                 return false;
         }

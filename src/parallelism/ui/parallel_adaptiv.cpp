@@ -6,6 +6,7 @@
 // point with that time.
 #include "parallelism/ui/parallel_zyklus.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -145,7 +146,8 @@ void PZyklus::adaptFehlerZeigen(bool& weiter)
     w.name = QStringLiteral("FormAdaptFehlerP");
     // The settings dialog allows no maximum time below 5 s.
     w.vorschlagMin = 5;
-    w.abschnitt = QStringLiteral("MessInfo") + ArtSuffix(f_.art_);
+    w.zeitMaxEinstellung = &E::P::MessZeitMax;
+    w.art = f_.art_;
     FormAdaptFehlerG dlg(w, &f_);
     dlg.exec();
     weiter = dlg.angenommen();

@@ -3,6 +3,7 @@
 // file taken over as the reference line.
 #include "parallelism/ui/parallel_zyklus.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
@@ -33,7 +34,7 @@ void PZyklus::linieLoeschen()
 void PZyklus::geradheitImportieren()
 {
     meldungen().beep();
-    const QString ordner = MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), {}));
+    const QString ordner = MessDateiOrdner(einstellungText(E::PfadMessFile));
     const QString pfad = DateiAuswahl(ordner, DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
     if (pfad.isEmpty())
         return;

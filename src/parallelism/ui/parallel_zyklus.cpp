@@ -3,6 +3,7 @@
 // the automatic line change and the line commands on the readings.
 #include "parallelism/ui/parallel_zyklus.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
@@ -37,7 +38,6 @@ namespace {
 
 using Uhr = MessFenster::Uhr;
 
-const QString Info = QStringLiteral("LunqarInfo");
 
 
 bool istMesscode(const QString& f)
@@ -103,7 +103,7 @@ void PZyklus::richtungsTasteSetzen()
     // The direction key: offered when both ways are measured, and forward
     // again. The setting lives in "MessInfo_P" for squareness too.
     richtungNeu(f_.knopf(QStringLiteral("AUTO_MESSRICHTUNG")),
-                IstWahr(GetProfile(QStringLiteral("MessInfo_P"), QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
+                einstellungWahr(E::P::BiDi_Messen, MessArt::Parallelitaet));
 }
 
 bool PZyklus::autoML() const

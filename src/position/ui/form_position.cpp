@@ -4,6 +4,7 @@
 // position_fenster_anzeige.cpp, the measuring cycle in position_fenster_zyklus.cpp.
 #include "position/ui/form_position.h"
 
+#include "core/einstellungen.h"
 #include "core/dokument_pfad.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
@@ -42,9 +43,6 @@ namespace {
 
 constexpr double KlientBreite = 12720.0;
 constexpr double KlientHoehe = 9520.0;
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessInfo = QStringLiteral("MessInfo_O");
-const QString DruckInfo = QStringLiteral("DruckInfo_O");
 
 struct Knopf {
     const char* key;
@@ -388,15 +386,15 @@ void FormPosition::neuesDokument()
 {
     MessKopf_O& k = kopf();
     o_KopfTexteLesen(k);
-    o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
-    k.DruckSchalter_O.XYDiagramm = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"))) ? -1 : 0;
-    k.DruckSchalter_O.XTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckXTabelle"), QStringLiteral("0"))) ? -1 : 0;
-    k.DruckSchalter_O.YTabelle = IstWahr(GetProfile(DruckInfo, QStringLiteral("CheckYTabelle"), QStringLiteral("0"))) ? -1 : 0;
-    k.SFak = Integer(zahl(MessInfo, "SFak", "1"));
-    k.KameraPort_O.Filter = GetProfile(MessInfo, QStringLiteral("Filter"), QStringLiteral("2"));
+    o_DokumentPfadSetzen(MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.O"));
+    k.DruckSchalter_O.XYDiagramm = IstWahr(einstellungText(E::O::CheckXYDiagramm)) ? -1 : 0;
+    k.DruckSchalter_O.XTabelle = IstWahr(einstellungText(E::O::CheckXTabelle)) ? -1 : 0;
+    k.DruckSchalter_O.YTabelle = IstWahr(einstellungText(E::O::CheckYTabelle)) ? -1 : 0;
+    k.SFak = Integer(einstellungGanz(E::O::SFak));
+    k.KameraPort_O.Filter = einstellungText(E::O::Filter);
     app().AktFilter = k.KameraPort_O.Filter.text();
-    k.KameraPort_O.Montage = Integer(zahl(MessInfo, "Montage", "0"));
-    k.NKStellen = Integer(zahl(Info, "NKStellen", "3"));
+    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
+    k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     // A setting out of range is no reason to show nothing.
     o_KopfBegrenzen(k);
     app().AktFilter = k.KameraPort_O.Filter.text();
@@ -440,15 +438,15 @@ void FormPosition::einstellungenUebernehmen()
     MessKopf_O& k = kopf();
     anzeigeBereit_ = false;
     empfaengerEinstellungen();
-    k.DistoPort.DistoON = GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
+    k.DistoPort.DistoON = einstellungText(E::DistoON) == QLatin1String("-1") ? -1 : 0;
     const bool disto = k.DistoPort.DistoON == -1;
     wertZ_->setEnabled(disto);
     wertZ_->setVisible(disto);
     if (disto) {
-        k.DistoPort.DistoPortNr = Integer(zahl(Info, "DistoPortNr", "1"));
-        k.DistoPort.DistoBaudRate = BaudText(zahl(Info, "DistoBaudRate", "0"));
+        k.DistoPort.DistoPortNr = Integer(einstellungGanz(E::DistoPortNr));
+        k.DistoPort.DistoBaudRate = BaudText(einstellungGanz(E::DistoBaudRate));
         // 0 or less: a distance with every reading.
-        distoIntervall_ = zahl(Info, "DistoIntervall", "10");
+        distoIntervall_ = einstellungGanz(E::DistoIntervall);
     }
     montageUndFilterZeigen();
     k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
@@ -567,7 +565,7 @@ bool FormPosition::eventFilter(QObject* o, QEvent* e)
 void FormPosition::montageUndFilterZeigen()
 {
     QLabel* montage = verbindung_->anzeigen().montage;
-    montage->setPixmap(iconPixmap(MontageIcon(zahl(MessInfo, "Montage", "0")), qMax(8, montage->height() - 4)));
+    montage->setPixmap(iconPixmap(MontageIcon(einstellungGanz(E::O::Montage)), qMax(8, montage->height() - 4)));
     // FilterText also sets the time-outs of the header's filter.
     verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
 }

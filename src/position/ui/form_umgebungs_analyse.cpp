@@ -4,6 +4,7 @@
 // umgebung_fenster_zyklus.cpp.
 #include "position/ui/form_umgebungs_analyse.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -41,15 +42,6 @@ namespace {
 
 constexpr double KlientBreite = 12735.0;
 constexpr double KlientHoehe = 9520.0;
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessInfoO = QStringLiteral("MessInfo_O");
-const QString MessInfoG = QStringLiteral("MessInfo_G");
-const QString DruckInfo = QStringLiteral("DruckInfo_O");
-
-bool wahr(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    return IstWahr(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
-}
 
 struct Knopf {
     const char* key;
@@ -371,22 +363,22 @@ void FormUmgebungsAnalyse::neuesDokument()
     MessKopf_O& k = kopf();
     AppState& a = app();
     o_KopfTexteLesen(k);
-    o_DokumentPfadSetzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.O"));
-    k.DruckSchalter_O.XYDiagramm = wahr(DruckInfo, "CheckXYDiagramm", "0") ? -1 : 0;
-    k.DruckSchalter_O.XTabelle = wahr(DruckInfo, "CheckXTabelle", "0") ? -1 : 0;
-    k.DruckSchalter_O.YTabelle = wahr(DruckInfo, "CheckYTabelle", "0") ? -1 : 0;
-    k.SFak = Integer(zahl(MessInfoO, "SFak", "1"));
+    o_DokumentPfadSetzen(MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.O"));
+    k.DruckSchalter_O.XYDiagramm = einstellungWahr(E::O::CheckXYDiagramm) ? -1 : 0;
+    k.DruckSchalter_O.XTabelle = einstellungWahr(E::O::CheckXTabelle) ? -1 : 0;
+    k.DruckSchalter_O.YTabelle = einstellungWahr(E::O::CheckYTabelle) ? -1 : 0;
+    k.SFak = Integer(einstellungGanz(E::O::SFak));
     // The filter and the level of the straightness settings, the texts,
     // factor and mounting of the position settings.
-    k.KameraPort_O.Filter = GetProfile(MessInfoG, QStringLiteral("Filter"), QStringLiteral("1"));
-    k.KameraPort_O.Montage = Integer(zahl(MessInfoO, "Montage", "0"));
+    k.KameraPort_O.Filter = einstellungText(E::G::Filter);
+    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     // A setting out of range is held to what the window can run.
     o_KopfBegrenzen(k);
     k.NKStellen = 4;
     a.AktFilter = k.KameraPort_O.Filter.text();
     // "0" chooses 99 %; missing or not a number keeps 95 %.
     double beta = -1;
-    const bool lesbar = StrToDblStreng(GetProfile(MessInfoG, QStringLiteral("Beta5"), QStringLiteral("-1")), beta);
+    const bool lesbar = StrToDblStreng(einstellungText(E::G::Beta5), beta);
     a.BetaProzent = !lesbar || beta != 0 ? 5 : 1;
     optPrio_[0]->setChecked(a.BetaProzent == 5);
     optPrio_[1]->setChecked(a.BetaProzent == 1);

@@ -1,5 +1,6 @@
 #include "position/ui/form_xyz_num.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
@@ -29,18 +30,11 @@ namespace lunqar::ui {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessO = QStringLiteral("MessInfo_O");
-const QString DruckO = QStringLiteral("DruckInfo_O");
 constexpr double KlientBreite = 12720;
 constexpr double KlientHoehe = 9600;
 constexpr quint32 Rot = 0xFF0000;
 constexpr quint32 Gelb = 0xFFFF00;
 
-int zahl(const QString& sektion, const QString& key, const QString& vorgabe, int ersatz)
-{
-    return int(instr::rundenInt16(StrToDbl(GetProfile(sektion, key, vorgabe))).value_or(ersatz));
-}
 
 } // namespace
 
@@ -285,17 +279,17 @@ void FormXyzNum::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
     o_KopfTexteLesen(k);
-    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
+    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(einstellungText(E::PfadMessFile))
                             + QStringLiteral("*.O"));
-    k.DruckSchalter_O.XYDiagramm = Integer(zahl(DruckO, QStringLiteral("CheckXYDiagramm"), QStringLiteral("0"), 0));
-    k.DruckSchalter_O.XTabelle = Integer(zahl(DruckO, QStringLiteral("CheckXTabelle"), QStringLiteral("0"), 0));
-    k.DruckSchalter_O.YTabelle = Integer(zahl(DruckO, QStringLiteral("CheckYTabelle"), QStringLiteral("0"), 0));
-    k.SFak = Integer(zahl(MessO, QStringLiteral("SFak"), QStringLiteral("1"), 1));
-    const QString filter = GetProfile(MessO, QStringLiteral("Filter"), QStringLiteral("2")).left(1);
+    k.DruckSchalter_O.XYDiagramm = Integer(einstellungGanz(E::O::CheckXYDiagramm));
+    k.DruckSchalter_O.XTabelle = Integer(einstellungGanz(E::O::CheckXTabelle));
+    k.DruckSchalter_O.YTabelle = Integer(einstellungGanz(E::O::CheckYTabelle));
+    k.SFak = Integer(einstellungGanz(E::O::SFak));
+    const QString filter = einstellungText(E::O::Filter).left(1);
     k.KameraPort_O.Filter.setzen(filter);
     app().AktFilter = filter;
-    k.KameraPort_O.Montage = Integer(zahl(MessO, QStringLiteral("Montage"), QStringLiteral("0"), 0));
-    k.NKStellen = Integer(zahl(Info, QStringLiteral("NKStellen"), QStringLiteral("3"), 3));
+    k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
+    k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     MessAblauf_O& a = k.MessAblauf_O;
     a.AnzPunkte = 0;
     a.Countdown = -1;
@@ -319,19 +313,19 @@ void FormXyzNum::einstellungenUebernehmen()
 {
     anzeigeBereit_ = false;
     MessKopf_O& k = rec().PosKopf;
-    kameraId_ = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    kameraPort_ = zahl(Info, QStringLiteral("PortNr"), QStringLiteral("1"), 1);
-    kameraBaud_ = BaudText(zahl(Info, QStringLiteral("BaudRate"), QStringLiteral("2"), 2));
+    kameraId_ = einstellungText(E::KameraID);
+    kameraPort_ = einstellungGanz(E::PortNr);
+    kameraBaud_ = BaudText(einstellungGanz(E::BaudRate));
     k.KameraPort_O.KameraID.setzen(kameraId_);
     k.KameraPort_O.PortNr = Integer(kameraPort_);
     k.KameraPort_O.BaudRate.setzen(kameraBaud_);
-    distoAn_ = GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1");
+    distoAn_ = einstellungText(E::DistoON) == QLatin1String("-1");
     k.DistoPort.DistoON = distoAn_ ? -1 : 0;
     if (distoAn_) {
-        distoPort_ = zahl(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1"), 1);
-        distoBaud_ = BaudText(zahl(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0"), 0));
+        distoPort_ = einstellungGanz(E::DistoPortNr);
+        distoBaud_ = BaudText(einstellungGanz(E::DistoBaudRate));
         // Garbage or a negative interval reads the distance with every reading.
-        distoIntervall_ = qMax(0, zahl(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10"), 10));
+        distoIntervall_ = qMax(0, einstellungGanz(E::DistoIntervall));
     }
     panels_[2]->setEnabled(distoAn_);
     montageUndFilterZeigen();
@@ -347,7 +341,7 @@ void FormXyzNum::einstellungenUebernehmen()
 
 void FormXyzNum::montageUndFilterZeigen()
 {
-    const int m = zahl(MessO, QStringLiteral("Montage"), QStringLiteral("0"), 0);
+    const int m = einstellungGanz(E::O::Montage);
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
     // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.

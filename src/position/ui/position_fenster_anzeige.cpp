@@ -3,6 +3,7 @@
 // data file written after every update.
 #include "position/ui/form_position.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
@@ -30,8 +31,6 @@ namespace lunqar::ui {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessInfo = QStringLiteral("MessInfo_O");
 
 } // namespace
 
@@ -89,9 +88,9 @@ void FormPosition::anzeigeAktualisieren()
     else
         lblOffset_->setPalette(QPalette());
 
-    if (IstWahr(GetProfile(MessInfo, QStringLiteral("DynamicDatei"), QStringLiteral("0")))) {
-        QString name = GetProfile(MessInfo, QStringLiteral("DynamicFileName"), QString());
-        dyna_.schreiben(name, MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())), a);
+    if (IstWahr(einstellungText(E::O::DynamicDatei))) {
+        QString name = einstellungText(E::O::DynamicFileName);
+        dyna_.schreiben(name, MessDateiOrdner(einstellungText(E::PfadMessFile)), a);
     }
 }
 

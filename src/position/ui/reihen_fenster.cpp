@@ -1,5 +1,6 @@
 #include "position/ui/reihen_fenster.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -23,7 +24,6 @@ namespace lunqar::ui {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
 
 } // namespace
 
@@ -36,12 +36,6 @@ ReihenFenster::ReihenFenster(OUhr uhr, QWidget* parent)
     : MessFenster(MessArt::Position, parent)
     , uhr_(std::move(uhr))
 {
-}
-
-int ReihenFenster::zahl(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    const double v = StrToDbl(GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe)));
-    return std::isfinite(v) ? int(std::clamp(std::nearbyint(v), -32768.0, 32767.0)) : 0;
 }
 
 void ReihenFenster::reiheVollMelden()
@@ -120,9 +114,9 @@ void ReihenFenster::menueTexte()
 void ReihenFenster::empfaengerEinstellungen()
 {
     MessKopf_O& k = kopf();
-    k.KameraPort_O.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort_O.PortNr = Integer(zahl(Info, "PortNr", "1"));
-    k.KameraPort_O.BaudRate = BaudText(zahl(Info, "BaudRate", "2"));
+    k.KameraPort_O.KameraID = einstellungText(E::KameraID);
+    k.KameraPort_O.PortNr = Integer(einstellungGanz(E::PortNr));
+    k.KameraPort_O.BaudRate = BaudText(einstellungGanz(E::BaudRate));
 }
 
 QLabel* ReihenFenster::panel(const QString& name) const

@@ -5,6 +5,7 @@
 // for is the window's), going online, the key latch, the close's first step,
 // the hand-over of the ports, the current point and a click into the scatter.
 // Both register as the open window of the position kind.
+#include "core/einstellungen.h"
 #include "core/ui/messfenster.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/position_zyklus.h"
@@ -97,8 +98,6 @@ protected:
     static constexpr quint32 Gelb = 0xFFFF00;
     static constexpr quint32 Weiss = 0xFFFFFF;
 
-    // A whole number of the settings, held to 16 bits; garbage reads 0.
-    static int zahl(const QString& sektion, const char* schluessel, const char* vorgabe);
     static void reiheVollMelden();
     static void zeigerZurueck();
 

@@ -5,6 +5,7 @@
 // code in position/umgebung_analyse.h.
 #include "position/ui/form_umgebungs_analyse.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -208,8 +209,7 @@ void FormUmgebungsAnalyse::laufAuswerten()
     }
     maxFx_->setText(QStringLiteral("MAX_Fx: ") + Format(kurven_.maxX, QStringLiteral("0.0000")));
     maxFy_->setText(QStringLiteral("MAX_Fy: ") + Format(kurven_.maxY, QStringLiteral("0.0000")));
-    const USlider s = u_SliderBereich(kurven_.n, StrToDbl(GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("MessZeitMin"),
-                                                                       QStringLiteral("5"))));
+    const USlider s = u_SliderBereich(kurven_.n, StrToDbl(einstellungText(E::G::MessZeitMin)));
     frmAdaptSet_->setVisible(true);
     frmAdaptSet_->raise();
     {

@@ -1,5 +1,6 @@
 #include "remote/ui/form_tcp_komm.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
@@ -32,8 +33,6 @@ namespace lunqar::ui {
 
 namespace {
 
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessO = QStringLiteral("MessInfo_O");
 constexpr double KlientBreite = 12730;
 constexpr double KlientHoehe = 9500;
 
@@ -187,10 +186,10 @@ void FormTcpKomm::ersteEinrichtung()
     const TcpFensterEinstellungen tcp = tcpEinstellungenLesen();
     QStringList meldungen = tcp.meldungen;
     int normInt = 0;
-    const QString normText = GetProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
+    const QString normText = einstellungText(E::NormInt_Laser);
     if (!normIntensitaetLesen(normText, normInt)) {
         meldungen << DicText(7805) + QStringLiteral(" (NormInt_Laser = \"") + normText + QStringLiteral("\")");
-        PutProfile(Info, QStringLiteral("NormInt_Laser"), QStringLiteral("0"));
+        einstellungSchreiben(E::NormInt_Laser, QStringLiteral("0"));
     }
     QString grund;
     if (!steuerung_.starten(tcp.adresse, tcp.port, &grund))
@@ -209,14 +208,14 @@ void FormTcpKomm::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
     o_KopfTexteLesen(k);
-    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()))
+    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(einstellungText(E::PfadMessFile))
                             + QStringLiteral("*.O"));
-    const QString filter = GetProfile(MessO, QStringLiteral("Filter"), QStringLiteral("2")).left(1);
+    const QString filter = einstellungText(E::O::Filter).left(1);
     k.KameraPort_O.Filter.setzen(filter);
     app().AktFilter = filter;
-    const auto montage = instr::runden(StrToDbl(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))), -32768, 32767);
+    const auto montage = instr::runden(StrToDbl(einstellungText(E::O::Montage)), -32768, 32767);
     k.KameraPort_O.Montage = Integer(montage.value_or(0));
-    const auto nk = instr::runden(StrToDbl(GetProfile(Info, QStringLiteral("NKStellen"), QStringLiteral("3"))), -32768, 32767);
+    const auto nk = instr::runden(StrToDbl(einstellungText(E::NKStellen)), -32768, 32767);
     k.NKStellen = Integer(nk.value_or(3));
     einstellungenUebernehmen();
 }
@@ -224,13 +223,13 @@ void FormTcpKomm::neuesDokument()
 void FormTcpKomm::einstellungenUebernehmen()
 {
     MessKopf_O& k = rec().PosKopf;
-    kameraId_ = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    const QString portText = GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1"));
+    kameraId_ = einstellungText(E::KameraID);
+    const QString portText = einstellungText(E::PortNr);
     // Outside 1..16 the port number stays out of range and the serial layer
     // refuses it (error 8002), which the fatal message then names.
     kameraPortNr_ = kameraPortLesen(portText);
     kameraPortText_ = Format(StrToDbl(portText), QStringLiteral("0"));
-    const auto baud = instr::runden(StrToDbl(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2"))), -32768, 32767);
+    const auto baud = instr::runden(StrToDbl(einstellungText(E::BaudRate)), -32768, 32767);
     kameraBaud_ = BaudText(int(baud.value_or(2)));
     k.KameraPort_O.KameraID.setzen(kameraId_);
     k.KameraPort_O.PortNr = Integer(kameraPortNr_);
@@ -244,7 +243,7 @@ void FormTcpKomm::einstellungenUebernehmen()
 
 void FormTcpKomm::montageZeigen()
 {
-    const int m = int(Val(GetProfile(MessO, QStringLiteral("Montage"), QStringLiteral("0"))));
+    const int m = int(Val(einstellungText(E::O::Montage)));
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
     montage->setProperty("icon", MontageIcon(m));

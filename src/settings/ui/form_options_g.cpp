@@ -187,11 +187,11 @@ void FormOptionsG::laden()
     using namespace GFeld;
     const int massArt = app().MassArt;
     GGeladen g = gLaden(massArt);
-    arbeit_ = g.arbeit;
     if (fensterOffen_) {
         const SharedRecords& r = app().records;
-        gAusKopf(g.werte, r.GerKopf, r.GerX, r.GerY, massArt);
+        gAusKopf(g, r.GerKopf, r.GerX, r.GerY, massArt);
     }
+    arbeit_ = g.arbeit;
     werteSetzen(g.werte);
 
     findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(DicNr(3097)));

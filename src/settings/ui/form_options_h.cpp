@@ -1,5 +1,6 @@
 #include "settings/ui/form_options_h.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -29,11 +30,11 @@ QString dp(int n)
 void distoSchalterGeklickt(bool an, qint16& kopfFlag)
 {
     if (an) {
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"), QStringLiteral("-1"));
+        einstellungSchreibenWahr(E::DistoON, true);
         meldungen().msgBox(QStringLiteral("To connect Disto-BT please restart WIN-LUNQAR Software"),
                            MsgStil::Exclamation | MsgStil::OkOnly, QStringLiteral("DISTO  -  ON"));
     } else {
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"), QStringLiteral("0"));
+        einstellungSchreibenWahr(E::DistoON, false);
         kopfFlag = 0;
     }
 }
@@ -51,10 +52,8 @@ FormOptionsH::FormOptionsH(QWidget* parent) : EinstellungsDialog(8000, 5750, par
     aufbauen();
     // The two instrument switches show what is stored; setting them here runs
     // no click action, so a stored "on" neither writes nor shows anything.
-    schalter(HName::Disto)->setChecked(IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"),
-                                                           QStringLiteral("0"))));
-    schalter(HName::V3)->setChecked(IstWahr(GetProfile(QStringLiteral("LunqarInfo"),
-                                                       QStringLiteral("LaserPowerControl"), QStringLiteral("0"))));
+    schalter(HName::Disto)->setChecked(einstellungWahr(E::DistoON));
+    schalter(HName::V3)->setChecked(einstellungWahr(E::LaserPowerControl));
     setCaptions();
     laden();
 }

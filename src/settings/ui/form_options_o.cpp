@@ -1,5 +1,6 @@
 #include "settings/ui/form_options_o.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -40,7 +41,7 @@ FormOptionsO::FormOptionsO(QWidget* parent) : EinstellungsDialog(8000, 5750, par
     aufbauen();
     // The distance-meter switch shows what is stored; setting it here runs no
     // click action.
-    schalter(OName::Disto)->setChecked(IstWahr(einstellungLesen("LunqarInfo", "DistoON", "0")));
+    schalter(OName::Disto)->setChecked(IstWahr(einstellungText(E::DistoON)));
     setCaptions();
     laden();
 }

@@ -1,5 +1,6 @@
 #include "statistics/ui/gs_dokument.h"
 
+#include "core/einstellungen.h"
 #include "core/app_state.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
@@ -18,16 +19,6 @@
 namespace lunqar::ui {
 
 namespace {
-
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessInfo = QStringLiteral("MessInfo_G");
-const QString Toleranz = QStringLiteral("Toleranz_G");
-const QString DruckInfo = QStringLiteral("DruckInfo_G");
-
-QString profil(const QString& sektion, const char* schluessel, const char* vorgabe)
-{
-    return GetProfile(sektion, QString::fromLatin1(schluessel), QString::fromLatin1(vorgabe));
-}
 
 // A stored whole number held to lo..hi; text that is no number reads as 0
 // and is held like any other value.
@@ -50,7 +41,7 @@ Integer wahr(const QString& text) { return IstWahr(text) ? Integer(-1) : Integer
 
 QString messOrdner()
 {
-    return MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString()));
+    return MessDateiOrdner(einstellungText(E::PfadMessFile));
 }
 
 // What a file is loaded into: the set's buffer and header (a conversion marks
@@ -85,42 +76,42 @@ QString GsDokument::titel() const
 void GsDokument::neuesDokument()
 {
     MessKopf_G& k = satz_.Kopf;
-    k.FirmaPfad.FirmaName = profil(Info, "FirmaName", "");
-    k.MessTexte.Bezeichnung = profil(MessInfo, "Bezeichnung", "?");
+    k.FirmaPfad.FirmaName = einstellungText(E::FirmaName);
+    k.MessTexte.Bezeichnung = einstellungText(E::G::Bezeichnung);
     k.FirmaPfad.Pfad = messOrdner() + QStringLiteral("*.G");
-    k.MessTexte.Bediener = profil(MessInfo, "Bediener", "?");
-    k.MessTexte.Kommentar = profil(MessInfo, "Kommentar", "?");
-    k.FirmaPfad.AsciiDatei = wahr(profil(Info, "AsciiDatei", "0"));
+    k.MessTexte.Bediener = einstellungText(E::G::Bediener);
+    k.MessTexte.Kommentar = einstellungText(E::G::Kommentar);
+    k.FirmaPfad.AsciiDatei = wahr(einstellungText(E::AsciiDatei));
     k.DateiStand.Datum = LeerZeitStempel();
     k.DateiStand.DateiStatus = 0;
-    k.DruckSchalter_G.XDiagramm = wahr(profil(DruckInfo, "CheckXDiagramm", "0"));
-    k.DruckSchalter_G.YDiagramm = wahr(profil(DruckInfo, "CheckYDiagramm", "0"));
-    k.DruckSchalter_G.XTabelle = wahr(profil(DruckInfo, "CheckXTabelle", "0"));
-    k.DruckSchalter_G.YTabelle = wahr(profil(DruckInfo, "CheckYTabelle", "0"));
+    k.DruckSchalter_G.XDiagramm = wahr(einstellungText(E::G::CheckXDiagramm));
+    k.DruckSchalter_G.YDiagramm = wahr(einstellungText(E::G::CheckYDiagramm));
+    k.DruckSchalter_G.XTabelle = wahr(einstellungText(E::G::CheckXTabelle));
+    k.DruckSchalter_G.YTabelle = wahr(einstellungText(E::G::CheckYTabelle));
 
     // Hand-edited settings never reach the arithmetic: the count is held to
     // 2..251 and a length not above 0 becomes 1000 mm (gs_StatReset).
-    k.MPBlock.AnzMPs = ganzzahl(profil(MessInfo, "AnzMPs", "2"), 0, 1000);
-    k.MPBlock.Distanz = StrToDbl(profil(MessInfo, "Distanz", "1000.0"));
+    k.MPBlock.AnzMPs = ganzzahl(einstellungText(E::G::AnzMPs), 0, 1000);
+    k.MPBlock.Distanz = StrToDbl(einstellungText(E::G::Distanz));
     if (!(k.MPBlock.Distanz < 1.0e6))
         k.MPBlock.Distanz = StatStandardDistanz;
     gs_StatReset(satz_);
 
-    k.SFak = ganzzahl(profil(MessInfo, "SFak", "1"), 1, 9);
-    Integer bezug = ganzzahl(profil(Toleranz, "ToleranzBezug", "1"), -1, 3);
+    k.SFak = ganzzahl(einstellungText(E::G::SFak), 1, 9);
+    Integer bezug = ganzzahl(einstellungText(E::G::ToleranzBezug), -1, 3);
     if (bezug < 0 || bezug > 2)
         bezug = 1;
+    using namespace E::G;
     for (const bool x : {true, false}) {
         StatBlock_G& t = (x ? satz_.aktX() : satz_.aktY()).StatBlock_G;
-        const QString p = x ? QStringLiteral("X") : QStringLiteral("Y");
-        t.Gesamt = toleranz(GetProfile(Toleranz, p + QStringLiteral("Gesamt"), QString()));
-        t.WertPro = toleranz(GetProfile(Toleranz, p + QStringLiteral("WertPro"), QString()));
-        t.ProEinheit = toleranz(GetProfile(Toleranz, p + QStringLiteral("ProEinheit"), QString()));
+        t.Gesamt = toleranz(einstellungText(x ? XGesamt : YGesamt));
+        t.WertPro = toleranz(einstellungText(x ? XWertPro : YWertPro));
+        t.ProEinheit = toleranz(einstellungText(x ? XProEinheit : YProEinheit));
         t.ToleranzBezug = bezug;
     }
-    k.KameraPort.Filter = profil(MessInfo, "Filter", "1").left(1);
-    k.KameraPort.Montage = ganzzahl(profil(MessInfo, "Montage", "1"), 0, 3);
-    k.NKStellen = ganzzahl(profil(Info, "NKStellen", "1"), 0, 4);
+    k.KameraPort.Filter = einstellungText(E::G::Filter).left(1);
+    k.KameraPort.Montage = ganzzahl(einstellungText(E::G::Montage), 0, 3);
+    k.NKStellen = ganzzahl(einstellungText(E::NKStellen), 0, 4);
 
     AnzeigeSchalter_G& s = k.AnzeigeSchalter_G;
     s.x = -1;
@@ -142,9 +133,9 @@ void GsDokument::statistikPruefen()
 {
     bereit_ = false;
     MessKopf_G& k = satz_.Kopf;
-    k.KameraPort.KameraID = profil(Info, "KameraID", "0").left(1);
-    k.KameraPort.PortNr = ganzzahl(profil(Info, "PortNr", "1"), 0, 255);
-    k.KameraPort.BaudRate = BaudText(ganzzahl(profil(Info, "BaudRate", "2"), 0, 2));
+    k.KameraPort.KameraID = einstellungText(E::KameraID).left(1);
+    k.KameraPort.PortNr = ganzzahl(einstellungText(E::PortNr), 0, 255);
+    k.KameraPort.BaudRate = BaudText(ganzzahl(einstellungText(E::BaudRate), 0, 2));
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5504);
     k.MPBlock.AktMP = 1;
     if (a_.anzeigeUebernehmen)
