@@ -100,12 +100,14 @@ TEST(LinienspeicherKind, LinienSpeichernUndPruefen)
         ASSERT_TRUE(p_PutML(m.a));
     };
     // In turns, so each writes while the other's lines are stored.
-    if (k == 2)
+    if (k == 2) {
         ASSERT_TRUE(dateiAbwarten(takt.filePath(QStringLiteral("1.geschrieben"))));
+    }
     schreiben();
     QFile(takt.filePath(QStringLiteral("%1.geschrieben").arg(k))).open(QIODevice::WriteOnly);
-    if (k == 1)
+    if (k == 1) {
         ASSERT_TRUE(dateiAbwarten(takt.filePath(QStringLiteral("2.geschrieben"))));
+    }
     EXPECT_EQ(p_LastMLNr(m.a), 5);
     for (int n = 1; n <= 5; ++n) {
         MLSatz_P satz;
