@@ -32,6 +32,7 @@
 #include "straightness/ui/datei_info.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -191,6 +192,15 @@ TEST_P(Beschriftung, Einstellungen)
 
 TEST_P(Beschriftung, KleineDialoge)
 {
+    // The head line of the main window's toolbar has its 4800 twips.
+    {
+        ui::MainWindow& h = verdrahtet();
+        h.setCaptions();
+        const auto* kopf = h.findChild<QLabel*>(QStringLiteral("Head_Text"));
+        ASSERT_NE(kopf, nullptr);
+        const int braucht = QFontMetrics(kopf->font()).horizontalAdvance(kopf->text());
+        EXPECT_LE(braucht, kopf->width()) << qPrintable(DicSpalte(GetParam()) + QStringLiteral(": ") + kopf->text());
+    }
     {
         ui::InfoBox d;
         dialogPruefen(&d, QStringLiteral("info box"));
@@ -229,9 +239,8 @@ TEST_P(Beschriftung, KleineDialoge)
     // the longest title.
     {
         QMessageBox b;
-        ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
-                                          QStringLiteral("LUNQAR ") + DicText(5502));
-        dialogPruefen(&b, QStringLiteral("question 2038"));
+        ui::WidgetMessages::boxEinrichten(b, DicText(8153), MsgStil::YesNo | MsgStil::Information | 256, DicText(8022));
+        dialogPruefen(&b, QStringLiteral("question 8153"));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }

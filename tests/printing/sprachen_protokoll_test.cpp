@@ -92,7 +92,7 @@ protected:
             EXPECT_TRUE(gelesen.contains(ohneLeer(DicText(n))))
                 << qPrintable(name) << ": text " << n << " \"" << qPrintable(DicText(n)) << "\" not read back from\n"
                 << qPrintable(text.left(1500));
-        EXPECT_TRUE(gelesen.contains(QStringLiteral("LUNQAR-") + ohneLeer(DicText(3057)))) << qPrintable(name);
+        EXPECT_TRUE(gelesen.contains(ohneLeer(DicFormat(8027, {QString()})))) << qPrintable(name);
         if (GetParam().cjk) {
             // The face that drew the glyphs is embedded in the file.
             const QString fonts = ausgabe(QStringLiteral("pdffonts"), {pdf});

@@ -110,14 +110,14 @@ TEST_F(GAscii, BezeichnungenInDerSpracheOderAufEnglisch)
     struct Fall { int sprache; int woerter; };
     for (const Fall f : {Fall{2, 2}, Fall{6, 1}, Fall{7, 1}, Fall{0, 0}}) {
         DicSprache(f.woerter);
-        const QString kopf = DicText(3019), firma = DicText(3005), art = DicText(3048), werte = DicText(3018);
+        const QString kopf = DicText(3019), firma = DicLabel(3005), art = DicLabel(3048), werte = DicLabel(3018);
         DicSprache(f.sprache);
         const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
         ASSERT_GT(z.size(), 14) << f.sprache;
         EXPECT_TRUE(z[0].endsWith("\t" + kopf)) << f.sprache << " " << qPrintable(z[0]);
-        EXPECT_TRUE(z[1].startsWith(firma + ":\t")) << f.sprache << " " << qPrintable(z[1]);
-        EXPECT_TRUE(z[2].startsWith(art + ":\t")) << f.sprache << " " << qPrintable(z[2]);
-        EXPECT_EQ(z[14], werte + ": ") << f.sprache;
+        EXPECT_TRUE(z[1].startsWith(firma + "\t")) << f.sprache << " " << qPrintable(z[1]);
+        EXPECT_TRUE(z[2].startsWith(art + "\t")) << f.sprache << " " << qPrintable(z[2]);
+        EXPECT_EQ(z[14], werte + " ") << f.sprache;
     }
     DicSprache(1);
 }

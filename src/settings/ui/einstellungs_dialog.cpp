@@ -98,7 +98,7 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
 
 void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    const auto dp = [](int n) { return DicLabel(n); };
     beschriften("FrmGeraet", DicText(2203));
     beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
     feld(f.portNr)->setToolTip(DicText(3039));
@@ -110,8 +110,8 @@ void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
     beschriften("CheckAdaptOn", {}, DicText(2211));
     beschriften("FrmMessen", DicText(2201));
     beschriften("LblMessGenau(0)", DicText(2212));
-    feld(f.xGenau)->setToolTip(QStringLiteral("X: ") + DicText(2212));
-    feld(f.yGenau)->setToolTip(QStringLiteral("Y: ") + DicText(2212));
+    feld(f.xGenau)->setToolTip(DicFormat(8001, {QStringLiteral("X"), DicText(2212)}));
+    feld(f.yGenau)->setToolTip(DicFormat(8001, {QStringLiteral("Y"), DicText(2212)}));
     beschriften("LblMessGenau(3)", DicText(2213), DicText(2214));
     feld(f.zeitMax)->setToolTip(DicText(2214));
     beschriften("LblMessGenau(5)", DicText(2216), DicText(2215));
@@ -145,7 +145,7 @@ void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
 
 void EinstellungsDialog::anzeigeSeiteBeschriften()
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    const auto dp = [](int n) { return DicLabel(n); };
     beschriften("FrmDisplay", DicText(2205));
     beschriften("lblNKStellen", dp(DicNr(3015)));
     beschriften("lblFak", dp(DicNr(3016)));
@@ -195,7 +195,7 @@ void EinstellungsDialog::beschriften(const char* name, const QString& text, cons
 
 void EinstellungsDialog::allgemeineTexteBeschriften()
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
+    const auto dp = [](int n) { return DicLabel(n); };
     beschriften("lblFirmaname", dp(DicNr(3005)));
     beschriften("lblBezeichnung", dp(DicNr(3044)));
     beschriften("lblPfad", dp(DicNr(3007)));

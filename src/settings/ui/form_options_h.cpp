@@ -21,7 +21,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicText(n) + QLatin1Char(':');
+    return DicLabel(n);
 }
 
 } // namespace
@@ -30,8 +30,7 @@ void distoSchalterGeklickt(bool an, qint16& kopfFlag)
 {
     if (an) {
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"), QStringLiteral("-1"));
-        meldungen().msgBox(QStringLiteral("To connect Disto-BT please restart WIN-LUNQAR Software"),
-                           MsgStil::Exclamation | MsgStil::OkOnly, QStringLiteral("DISTO  -  ON"));
+        meldungen().msgBox(DicText(8169), MsgStil::Exclamation | MsgStil::OkOnly, DicText(8170));
     } else {
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("DistoON"), QStringLiteral("0"));
         kopfFlag = 0;
@@ -82,14 +81,14 @@ void FormOptionsH::aufbauen()
     montageBildAnlegen(ger, 6450, 250, 650, 650);
 
     QGroupBox* v3 = rahmen(hardware, QStringLiteral("FrmLUNQAR_V3"), 240, 1320, 7210, 1335);
-    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, QStringLiteral("LaserAutoPower:"));
+    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, DicText(8171));
     pruefkastenAnlegen(HName::V3, v3, 2000, 360, 300);
-    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, QStringLiteral("PortNr:"));
+    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, DicLabel(3045));
     feldAnlegen(LevelPortNr, v3, 3100, 330, 500);
     listeAnlegen(HName::V3Bps, v3, 3750, 330, 1500, baudEintraege({HLevelBaudIndex}));
-    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, QStringLiteral("LUNQAR Serie-Nr."));
+    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, DicText(8173));
     feldAnlegen(Seriennummer, v3, 1700, 810, 1200);
-    beschriftung(v3, QStringLiteral("LblNomPower"), 3100, 840, 1400, 255, QStringLiteral("Nominal LaserP"));
+    beschriftung(v3, QStringLiteral("LblNomPower"), 3100, 840, 1400, 255, DicText(8174));
     feldAnlegen(NormInt, v3, 4550, 810, 600);
     beschriftung(v3, QStringLiteral("LblProz"), 5200, 840, 300, 255, QStringLiteral("%"));
 
@@ -107,7 +106,7 @@ void FormOptionsH::aufbauen()
 void FormOptionsH::setCaptions()
 {
     using namespace HFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    setWindowTitle(DicLabelWert(2037, DicText(505)));
     tabs()->setTabText(0, DicText(2220));
     tabs()->setTabText(1, DicText(2222));
     tabs()->setTabToolTip(0, DicText(2225));

@@ -22,7 +22,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicText(n) + QLatin1Char(':');
+    return DicLabel(n);
 }
 
 } // namespace
@@ -109,9 +109,9 @@ void FormOptionsO::aufbauen()
     allgemeineTexteAnlegen(allgemein, {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"}, {Pfad, "lblPfad"},
                                        {Bediener, "lblBediener"}, {Kommentar, "lblKommentar"}},
                            300, 480);
-    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, QStringLiteral("Dyn. Data File"));
+    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, DicText(8176));
     pruefkastenAnlegen(OName::DynDatei, allgemein, 2300, 3180, 300);
-    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, QStringLiteral("Filename:"));
+    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, DicText(8177));
     feldAnlegen(DynName, allgemein, 3750, 3150, 3550);
 
     QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);
@@ -132,7 +132,7 @@ void FormOptionsO::aufbauen()
 void FormOptionsO::setCaptions()
 {
     using namespace OFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    setWindowTitle(DicLabelWert(2037, DicText(505)));
     const std::tuple<const char*, int, int> tabTexte[] = {{"TabAllgemein", DicNr(2220), DicNr(2225)},
                                                           {"TabMessinstrument", DicNr(2222), DicNr(2227)},
                                                           {"TabDisplay", DicNr(2223), DicNr(2228)},
@@ -175,7 +175,7 @@ void FormOptionsO::setCaptions()
     beschriften("LblDistoOn", dp(DicNr(2233)));
     beschriften("lblDistoIntervall", dp(DicNr(3076)));
     beschriften("LblDistoPort", dp(DicNr(3045)), DicText(3039));
-    feld(DistoIntervall)->setToolTip(QStringLiteral("Disto-Messpause"));
+    feld(DistoIntervall)->setToolTip(DicText(8178));
     const std::pair<const char*, int> listTipps[] = {{OName::Filter, DicNr(3040)}, {OName::Montage, DicNr(3041)},
                                                      {OName::BpS, DicNr(3024)}, {OName::DistoBps, DicNr(3024)},
                                                      {OName::AnzStellen, DicNr(3042)}, {OName::Sfak, DicNr(3043)}};
