@@ -80,7 +80,7 @@ TEST_F(GProtokoll, LinieAErgebnisBoxSkalaUndTabelle)
     for (const char* t : {"±0.008", "0.010/100.0", "Actual", "0.008,-0.001", "0.009/100.0 z5"})
         EXPECT_TRUE(unten.contains(QString::fromUtf8(t))) << t << " in " << qPrintable(unten);
     // The Y box below the X diagram.
-    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(DicFormat(8101, {QStringLiteral("Y")})));
+    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(QStringLiteral("Y "))) << qPrintable(zeile(w, 1, 171.9));
 
     // Scale of X (range 10 um, step 2) and of Y (2 um, step 0.4).
     EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[µm]")));

@@ -239,7 +239,7 @@ void MainWindow::baueWerkzeugleiste()
     auto* platz = new QWidget(toolbar_);
     auto* zeile = new QHBoxLayout(platz);
     zeile->setContentsMargins(0, 0, 0, 0);
-    headText_ = new QLabel(platz);
+    headText_ = new QLabel(DicText(8002), platz);
     headText_->setObjectName("Head_Text");
     headText_->setAlignment(Qt::AlignCenter);
     // Read-only by nature; shown in the normal text colour.
@@ -372,7 +372,8 @@ int MainWindow::ladeSchritt()
 
 void MainWindow::setCaptions()
 {
-    headText_->setText(DicText(8002));
+    if (headText_)
+        headText_->setText(DicText(8002));
     for (const Knopf& k : kKnoepfe) {
         QAction* a = befehl(name(k.key));
         a->setIcon(icon(name(k.bild)));
