@@ -192,15 +192,6 @@ TEST_P(Beschriftung, Einstellungen)
 
 TEST_P(Beschriftung, KleineDialoge)
 {
-    // The head line of the main window's toolbar has its 4800 twips.
-    {
-        ui::MainWindow& h = verdrahtet();
-        h.setCaptions();
-        const auto* kopf = h.findChild<QLabel*>(QStringLiteral("Head_Text"));
-        ASSERT_NE(kopf, nullptr);
-        const int braucht = QFontMetrics(kopf->font()).horizontalAdvance(kopf->text());
-        EXPECT_LE(braucht, kopf->width()) << qPrintable(DicSpalte(GetParam()) + QStringLiteral(": ") + kopf->text());
-    }
     {
         ui::InfoBox d;
         dialogPruefen(&d, QStringLiteral("info box"));

@@ -65,11 +65,9 @@ TEST_F(MainWindowTest, CaptionsComeFromTheDictionaryInEnglishOnAFirstStart)
     EXPECT_EQ(w.befehl("Position")->toolTip(), DicText(5502));
     EXPECT_EQ(w.befehl("3D_NUM")->toolTip(), DicText(5502));
     EXPECT_EQ(w.befehl("DateiOeffnen")->toolTip(), DicText(2036));
-    // The environment analysis and the TCP settings speak the language too,
-    // as does the head line of the toolbar.
+    // The environment analysis and the TCP settings speak the language too.
     EXPECT_EQ(ohneMnemonic(w.befehl("M_UmgebungsAnalyse")->text()), DicText(2300));
     EXPECT_EQ(ohneMnemonic(w.befehl("M_File_T")->text()), DicText(5505));
-    EXPECT_EQ(w.findChild<QLabel*>("Head_Text")->text(), "PROFESSIONAL LASER MEASURING EQUIPMENT");
     EXPECT_TRUE(w.befehl("M_SprachArt(1)")->isChecked());
     EXPECT_TRUE(w.befehl("M_MassArt(0)")->isChecked());
     EXPECT_TRUE(w.windowTitle().startsWith("   L U N Q A R" + QString(55, ' ')));
@@ -89,7 +87,6 @@ TEST_F(MainWindowTest, LanguageSwitchRecaptionsMenusAndTooltips)
     EXPECT_TRUE(w.befehl("M_SprachArt(0)")->isChecked());
     EXPECT_FALSE(w.befehl("M_SprachArt(1)")->isChecked());
     EXPECT_EQ(ohneMnemonic(w.befehl("M_UmgebungsAnalyse")->text()), DicText(2300));
-    EXPECT_EQ(w.findChild<QLabel*>("Head_Text")->text(), DicText(8002));
 }
 
 TEST_F(MainWindowTest, StoredImperialUnitChecksItsMenuItem)

@@ -98,7 +98,7 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
 
 void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 {
-    const auto dp = [](int n) { return DicLabel(n); };
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
     beschriften("FrmGeraet", DicText(2203));
     beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
     feld(f.portNr)->setToolTip(DicText(3039));
@@ -145,7 +145,7 @@ void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
 
 void EinstellungsDialog::anzeigeSeiteBeschriften()
 {
-    const auto dp = [](int n) { return DicLabel(n); };
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
     beschriften("FrmDisplay", DicText(2205));
     beschriften("lblNKStellen", dp(DicNr(3015)));
     beschriften("lblFak", dp(DicNr(3016)));
@@ -195,7 +195,7 @@ void EinstellungsDialog::beschriften(const char* name, const QString& text, cons
 
 void EinstellungsDialog::allgemeineTexteBeschriften()
 {
-    const auto dp = [](int n) { return DicLabel(n); };
+    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
     beschriften("lblFirmaname", dp(DicNr(3005)));
     beschriften("lblBezeichnung", dp(DicNr(3044)));
     beschriften("lblPfad", dp(DicNr(3007)));

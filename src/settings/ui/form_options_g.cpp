@@ -24,7 +24,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicLabel(n);
+    return DicText(n) + QLatin1Char(':');
 }
 
 // Left of the text boxes and lists, the width of the labels before them.
@@ -78,7 +78,7 @@ void FormOptionsG::aufbauen()
 
     // Tolerances of X and Y: total, and a value per reference length.
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
-    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, DicText(8160));
+    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
     listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
     beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
     listeAnlegen(GName::TolBezug, tol, 5050, 300, 2150,

@@ -21,7 +21,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicLabel(n);
+    return DicText(n) + QLatin1Char(':');
 }
 
 } // namespace
@@ -81,14 +81,14 @@ void FormOptionsH::aufbauen()
     montageBildAnlegen(ger, 6450, 250, 650, 650);
 
     QGroupBox* v3 = rahmen(hardware, QStringLiteral("FrmLUNQAR_V3"), 240, 1320, 7210, 1335);
-    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, DicText(8171));
+    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, QStringLiteral("LaserAutoPower:"));
     pruefkastenAnlegen(HName::V3, v3, 2000, 360, 300);
-    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, DicLabel(3045));
+    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, QStringLiteral("PortNr:"));
     feldAnlegen(LevelPortNr, v3, 3100, 330, 500);
     listeAnlegen(HName::V3Bps, v3, 3750, 330, 1500, baudEintraege({HLevelBaudIndex}));
-    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, DicText(8173));
+    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, QStringLiteral("LUNQAR Serie-Nr."));
     feldAnlegen(Seriennummer, v3, 1700, 810, 1200);
-    beschriftung(v3, QStringLiteral("LblNomPower"), 3100, 840, 1400, 255, DicText(8174));
+    beschriftung(v3, QStringLiteral("LblNomPower"), 3100, 840, 1400, 255, QStringLiteral("Nominal LaserP"));
     feldAnlegen(NormInt, v3, 4550, 810, 600);
     beschriftung(v3, QStringLiteral("LblProz"), 5200, 840, 300, 255, QStringLiteral("%"));
 

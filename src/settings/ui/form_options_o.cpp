@@ -22,7 +22,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicLabel(n);
+    return DicText(n) + QLatin1Char(':');
 }
 
 } // namespace
@@ -109,9 +109,9 @@ void FormOptionsO::aufbauen()
     allgemeineTexteAnlegen(allgemein, {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"}, {Pfad, "lblPfad"},
                                        {Bediener, "lblBediener"}, {Kommentar, "lblKommentar"}},
                            300, 480);
-    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, DicText(8176));
+    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, QStringLiteral("Dyn. Data File"));
     pruefkastenAnlegen(OName::DynDatei, allgemein, 2300, 3180, 300);
-    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, DicText(8177));
+    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, QStringLiteral("Filename:"));
     feldAnlegen(DynName, allgemein, 3750, 3150, 3550);
 
     QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);

@@ -22,7 +22,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicLabel(n);
+    return DicText(n) + QLatin1Char(':');
 }
 
 constexpr InstrumentFelder kInstrument{

@@ -19,7 +19,7 @@ namespace {
 
 QString dp(int n)
 {
-    return DicLabel(n);
+    return DicText(n) + QLatin1Char(':');
 }
 
 } // namespace
