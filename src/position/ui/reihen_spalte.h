@@ -24,7 +24,7 @@ struct SpaltenPlatz {
     double yHoehe = 495;
     double messPktOben = 4560;
     double zeitOben = 5040;
-    int mpText = DicNr(3066);
+    int mpText = DicNr(8282);   // the short head of the MP panel
 };
 
 struct ReihenSpalte {

@@ -298,7 +298,7 @@ void FormGeradStatistik::baueUntereLeiste(QWidget* p)
     vordergrund(messPkt_, 0xFFFF00);
     schriftSetzen(messPkt_, 13.5);
     messPkt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* mp = panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, DicText(3066));
+    QLabel* mp = panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, DicText(8282));
     hintergrund(mp, 0x000000);
     vordergrund(mp, 0xFFFF00);
     schriftSetzen(mp, 12);
