@@ -85,7 +85,7 @@ private:
 // reached accuracy suggests, in whole seconds (ties to even); limits <= 0 or
 // not numbers give a proposal that is too large.
 double AdaptVorschlag(double genauX, double limitX, double genauY, double limitY, double zeitMax);
-// A proposal above this cannot be accepted ("> 100s !!!").
+// A proposal above this cannot be accepted (the box says the time is too long).
 inline constexpr double AdaptVorschlagGrenze = 99.0;
 inline bool AdaptVorschlagAnnehmbar(double p) { return p <= AdaptVorschlagGrenze; }
 

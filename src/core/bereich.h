@@ -17,7 +17,7 @@ constexpr int Hand = 1;
 constexpr int Tol = 2;
 } // namespace BereichModi
 
-// Rounds the half-range up to the next ladder step ("±1um" .. "±20mm",
+// Rounds the half-range up to the next ladder step ("±1µm" .. "±20mm",
 // imperial "±0.02mil" .. "±1in") and gives its label and grid step (one fifth,
 // in the unit of the label). NaN and values beyond the ladder give its top.
 void DiagrammBereich(double& bereich, double& gitter, QString& label);

@@ -250,6 +250,66 @@ QString DicTextAnsi(int n)
     return text;
 }
 
+namespace {
+
+// A label's colon follows its word, never the blanks a text kept for joining.
+QString ohneEndBlanks(const QString& t)
+{
+    qsizetype e = t.size();
+    while (e > 0 && t[e - 1] == QLatin1Char(' '))
+        --e;
+    return t.left(e);
+}
+
+// One pass over the pattern, so a value that itself holds "%2" stays as it is.
+QString fuellen(const QString& muster, const QStringList& werte, const QString& ohneMuster)
+{
+    if (!muster.contains(QLatin1String("%1")))
+        return ohneMuster;
+    QString t;
+    t.reserve(muster.size() + 16);
+    for (qsizetype i = 0; i < muster.size(); ++i) {
+        const QChar c = muster[i];
+        if (c == QLatin1Char('%') && i + 1 < muster.size() && muster[i + 1] >= QLatin1Char('1')
+            && muster[i + 1] <= QLatin1Char('9')) {
+            const int k = muster[i + 1].digitValue() - 1;
+            if (k < werte.size()) {
+                t += werte[k];
+                ++i;
+                continue;
+            }
+        }
+        t += c;
+    }
+    return t;
+}
+
+} // namespace
+
+QString DicLabel(int n)
+{
+    const QString t = ohneEndBlanks(DicText(n));
+    return fuellen(DicText(8000), {t}, t + QLatin1Char(':'));
+}
+
+QString DicLabelAnsi(int n)
+{
+    const QString t = ohneEndBlanks(DicTextAnsi(n));
+    return fuellen(DicTextAnsi(8000), {t}, t + QLatin1Char(':'));
+}
+
+QString DicLabelWert(int n, const QString& wert)
+{
+    const QString t = DicText(n);
+    return fuellen(DicText(8001), {t, wert}, t + QStringLiteral(": ") + wert);
+}
+
+QString DicFormat(int n, const QStringList& werte)
+{
+    const QString t = DicText(n);
+    return fuellen(t, werte, werte.isEmpty() ? t : t + QLatin1Char(' ') + werte.join(QLatin1Char(' ')));
+}
+
 QString BefestigungText(int montage)
 {
     switch (montage) {

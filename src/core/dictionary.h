@@ -2,6 +2,7 @@
 // Text dictionary: every text the user sees is looked up by number in the
 // current language (SQLite database lunqar.db beside the program, table DIC).
 #include <QString>
+#include <QStringList>
 
 namespace lunqar {
 
@@ -28,6 +29,20 @@ QString DicText(int n);
 // holds all of it, else the English wording (Chinese and Japanese), so a text
 // export names its values in words a reader can read instead of "?".
 QString DicTextAnsi(int n);
+
+// Text n as a label, with the colon its language writes: text 8000 is the
+// pattern ("%1:", French "%1 :" with a no-break space, Chinese and Japanese
+// "%1："), so no caption adds an ASCII colon of its own. A dictionary without
+// the pattern gives text n and ":". DicLabelAnsi is the same for a text file.
+QString DicLabel(int n);
+QString DicLabelAnsi(int n);
+// A label and its value on one line (text 8001: "%1: %2" as the language
+// writes it): "Receiver: medium", "Récepteur : moyen", "接收器：中".
+QString DicLabelWert(int n, const QString& wert);
+// Text n with its placeholders %1, %2 ... filled in order. A text without
+// them (a dictionary made before the number had them) gets the values
+// after a blank, so nothing the user should read goes missing.
+QString DicFormat(int n, const QStringList& werte);
 
 // Marks a text number kept in a table (menu tables, lists) so that the
 // dictionary completeness test finds it: write DicNr(1018), never a bare 1018.

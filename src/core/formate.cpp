@@ -418,11 +418,10 @@ bool PruefeReal(const QString& format, QString& eingabe, double min, double max,
     }
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Format(min, format) + QStringLiteral(" ..")
-                       + Format(max, format);
+        QString text = crlf() + DicLabelWert(6014, Format(min, format) + QStringLiteral(" ..") + Format(max, format));
         if (leerErlaubt)
             text += QLatin1Char(' ') + DicText(6015);
-        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        bereichsMeldung(DicLabel(6013), text);
         return false;
     }
     eingabe = Format(v, format);
@@ -439,10 +438,10 @@ bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt)
     const bool zahl = eingabe.trimmed().isEmpty() || StrToDblStreng(eingabe, v);
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Str(min) + QStringLiteral(" ..") + Str(max);
+        QString text = crlf() + DicLabelWert(6014, Str(min) + QStringLiteral(" ..") + Str(max));
         if (leerErlaubt)
             text += QLatin1Char(' ') + DicText(6015);
-        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        bereichsMeldung(DicLabel(6013), text);
         return false;
     }
     eingabe = Format(v, QStringLiteral("0"));
@@ -463,10 +462,10 @@ bool PruefeLaenge(QString& eingabe)
     if (!zahl || v < min || v > max) {
         meldungen().beep();
         const QString f = QStringLiteral("0.000");
-        const QString text = crlf() + DicText(6014) + QStringLiteral(": ") + Format(min, f) + QStringLiteral(" ..")
-                             + Format(max, f) + QLatin1Char(' ') + DicText(6015);
+        const QString text = crlf() + DicLabelWert(6014, Format(min, f) + QStringLiteral(" ..") + Format(max, f))
+                             + QLatin1Char(' ') + DicText(6015);
         meldungen().beep();
-        bereichsMeldung(DicText(6013) + QLatin1Char(':'), text);
+        bereichsMeldung(DicLabel(6013), text);
         return false;
     }
     eingabe = Format(v, zoll ? QStringLiteral("0.00") : QStringLiteral("0.000"));
@@ -494,7 +493,7 @@ bool PruefeZeit(QString& eingabe)
         meldungen().beep();
         const QString text = crlf() + DicText(6031) + QStringLiteral(": hh:mm:ss ") + DicText(6015) + crlf()
                              + DicText(6032) + QStringLiteral(": 14:56:02");
-        bereichsMeldung(DicText(6033) + QLatin1Char(':'), text);
+        bereichsMeldung(DicLabel(6033), text);
         return false;
     }
     eingabe = QTime(h, m, s).toString(QStringLiteral("HH:mm:ss"));
@@ -546,6 +545,33 @@ QString ArtTooltip(int art)
     case 3: return DicText(5503);
     case 4: return DicText(5505);
     default: return QStringLiteral("Undef.");
+    }
+}
+
+QString ArtLunqarTitel(int art)
+{
+    switch (art) {
+    case 0: return DicText(8020);
+    case 1: return DicText(8022);
+    case 2: return DicText(8021);
+    case 3: return DicText(8023);
+    case 4: return DicText(8028);
+    default: return QStringLiteral("LUNQAR");
+    }
+}
+
+QString LunqarTitel(int messung)
+{
+    switch (messung) {
+    case DicNr(5500): return DicText(8020);
+    case DicNr(5501): return DicText(8021);
+    case DicNr(5502): return DicText(8022);
+    case DicNr(5503): return DicText(8023);
+    case DicNr(5504): return DicText(8024);
+    case DicNr(3300): return DicText(8025);
+    case DicNr(2100): return DicText(8026);
+    case DicNr(5505): return DicText(8028);
+    default: return DicText(messung);
     }
 }
 

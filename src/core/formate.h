@@ -93,6 +93,14 @@ QString ArtSuffix(int art);    // "_G", "_O", "_P", "_R", "_T", else ""
 QString ArtMaske(int art);     // "*.G" ... , else "*.???"
 QString ArtName(int art);      // dictionary text, else "Undef."
 QString ArtTooltip(int art);   // dictionary text, else "Undef."
+// The measurement with the product name, as one text of the dictionary
+// ("LUNQAR-Geradheitsmessung", "Mesure de rectitude LUNQAR"): box titles and
+// the measurement type a file stores.
+QString ArtLunqarTitel(int art);
+// The same for the text number of a measurement (5500 straightness ... 5505
+// remote control, 3300 multi-segment, 2100 multi-point); another number gives
+// its own text.
+QString LunqarTitel(int messung);
 double ArtSollWinkel(int art); // 90 for squareness, else 0
 
 // Character helpers of the instrument protocols.

@@ -107,21 +107,20 @@ MehrpunktMitte Mehrpunkt::mitte(double messBereich) const
 
 QString Mehrpunkt::titel(int aktMP)
 {
-    return DicText(2100) + QStringLiteral("  /  MP: #") + QString::number(aktMP) + QLatin1Char(' ');
+    return DicFormat(8010, {QString::number(aktMP)});
 }
 
 QString Mehrpunkt::anzahlText() const
 {
     const QString winkel = QString::number(360 / anzahl_);
-    const QString trenner = art_ == MehrpunktArt::Geradheit ? QStringLiteral(" / ") : QStringLiteral(": ");
-    return QString::number(anzahl_) + DicText(2106) + trenner + winkel + QStringLiteral("°-") + DicText(2108);
+    return DicFormat(art_ == MehrpunktArt::Geradheit ? DicNr(8011) : DicNr(8012), {QString::number(anzahl_), winkel});
 }
 
 QString Mehrpunkt::fortschrittText() const
 {
     const int winkel = gemessen_ * 360 / anzahl_;
     const QString zahl = art_ == MehrpunktArt::Geradheit ? QString::number(winkel) : Str(winkel);
-    return DicText(2101) + QLatin1Char(' ') + zahl + QStringLiteral("° / 360° ") + DicText(2102);
+    return DicFormat(8013, {zahl});
 }
 
 QString Mehrpunkt::listenZeile(int k, double wertMm, bool imperial) const
@@ -151,12 +150,12 @@ QString Mehrpunkt::mitteLabelY(bool mittel) const
 
 QString Mehrpunkt::bereichTitel()
 {
-    return QStringLiteral("LUNQAR-") + DicText(2100);
+    return DicText(8026);
 }
 
 QString Mehrpunkt::bereichText()
 {
-    return DicText(2107) + QStringLiteral(" (Xc / Yc)");
+    return DicText(8014);
 }
 
 double MehrpunktRoh(double mm)

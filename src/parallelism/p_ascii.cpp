@@ -20,7 +20,7 @@ const QChar kTab = QLatin1Char('\t');
 QString label(int nr) { return OhneEndBlanks(DicTextAnsi(nr)); }
 
 // The header line "label:<TAB>value".
-QString zeile(int nr, const QString& wert) { return label(nr) + QStringLiteral(":") + kTab + wert + kCrLf; }
+QString zeile(int nr, const QString& wert) { return DicLabelAnsi(nr) + kTab + wert + kCrLf; }
 
 
 QString filterZeit(const QString& code)
@@ -63,11 +63,11 @@ void tabelle(ParArbeit& a, QString& text)
 {
     const MessKopf_P& kopf = *a.kopf;
     const bool metrisch = a.massArt == 0;
-    text += label(DicNr(3018)) + QStringLiteral(": ") + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
+    text += DicLabelAnsi(3018) + QLatin1Char(' ') + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
     if (metrisch)
-        text += QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]") + kCrLf;
+        text += label(DicNr(3066)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]") + kCrLf;
     else
-        text += QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]") + kCrLf;
+        text += label(DicNr(3066)) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]") + kCrLf;
 
     AbwFeld abwX{};
     AbwFeld abwY{};

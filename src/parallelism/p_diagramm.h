@@ -57,7 +57,7 @@ struct PPanelTexte {
 struct PDiagrammWerte : DiagrammLinien {
     double r = 0;          // rounded half-range (display units)
     double g = 0;          // step of the scale labels
-    QString label;         // "±5um"
+    QString label;         // "±5µm"
     bool neuerHintergrund = false;
 
     AbwFeld abw{};         // deviations shown, [0] = count, LeerWert unmeasured

@@ -126,7 +126,7 @@ void filterUndMontage(ParArbeit& a)
 void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString& beschreibung)
 {
     const QString nr = fehlerNr >= 0 ? QStringLiteral(" %1").arg(fehlerNr) : QString::number(fehlerNr);
-    const QString titel = DicText(1100) + QStringLiteral(" (") + routine + QStringLiteral("): ") + nr;
+    const QString titel = DicFormat(8040, {routine, nr});
     Warnung(titel, DicText(textNr) + kCrLf + beschreibung);
 }
 

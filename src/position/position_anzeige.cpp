@@ -2,6 +2,7 @@
 
 #include "core/bereich.h"
 #include "core/binary_io.h"
+#include "core/dictionary.h"
 #include "core/formate.h"
 #include "position/position_reihe.h"
 
@@ -129,12 +130,11 @@ OAblaufTexte o_AblaufTexte(const MessKopf_O& kopf)
 QString o_OffsetText(const PosArbeit& a, bool an)
 {
     if (!an)
-        return QStringLiteral(" MP / X: 0 / Y: 0 / Z: 0");
+        return DicText(8280);
     const MessKopf_O& k = *a.kopf;
-    return Format(k.AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")) + QStringLiteral(" / ") + QStringLiteral("  X:")
-           + Format(a.x->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Y:")
-           + Format(a.y->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Z:")
-           + Format(k.MPBlock.ZOffset, QStringLiteral("0"));
+    return DicFormat(8281, {Format(k.AnzeigeSchalter_O.OffsetPunkt, QStringLiteral("0")),
+                            Format(a.x->Referenz, QStringLiteral("0.000")), Format(a.y->Referenz, QStringLiteral("0.000")),
+                            Format(k.MPBlock.ZOffset, QStringLiteral("0"))});
 }
 
 int o_PunktPicken(const PosArbeit& a, double rx, double ry, double x, double y)

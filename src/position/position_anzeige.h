@@ -15,7 +15,7 @@ namespace lunqar {
 struct OAchsBereich {
     double halb = 0.002;   // half-range, a step of the range ladder
     double gitter = 0.4;   // grid value in the unit of the label
-    QString label;         // "±2um", "±1mm", "±0.5mil", ...
+    QString label;         // "±2µm", "±1mm", "±0.5mil", ...
 };
 
 // Ranges of both axes from the series: the manual half-range or the largest

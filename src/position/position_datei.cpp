@@ -36,7 +36,7 @@ QString ohneEndBlanks(const QString& s)
 void ladenAbgelehnt(const QString& pfad)
 {
     fehlerMelden(kLaden, 0, DicNr(1101),
-                 QStringLiteral("File: ") + o_PunktDateiName(pfad) + QStringLiteral("\r\n") + DicText(1107));
+                 DicLabelWert(3050, o_PunktDateiName(pfad)) + QStringLiteral("\r\n") + DicText(1107));
 }
 
 void ladeFehler(int nummer, const QString& beschreibung)
@@ -171,7 +171,7 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // The record. A missing file is reported, never created.
     const QFileInfo info(pfad);
     if (!info.exists() || !info.isFile()) {
-        ladeFehler(FehlerDateiFehlt, QStringLiteral("File not found: ") + pfad);
+        ladeFehler(FehlerDateiFehlt, DicFormat(8288, {pfad}));
         return LadeBefund::Abgelehnt;
     }
     QFile satzDatei(pfad);

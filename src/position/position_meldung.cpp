@@ -9,7 +9,7 @@ namespace lunqar::position_detail {
 
 QString fehlerTitel(const QString& prozedur, int nummer)
 {
-    return DicText(1100) + QStringLiteral(" (") + prozedur + QStringLiteral("): ") + Str(nummer);
+    return DicFormat(8040, {prozedur, Str(nummer)});
 }
 
 void fehlerMelden(const QString& prozedur, int nummer, int textNr, const QString& beschreibung)

@@ -207,22 +207,22 @@ QString o_AsciiText(const PosArbeit& arbeit)
     const DatumZeitFormat& format = zeitFormat;
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(DicNr(3019)));
-    zeile(t(DicNr(3005)) + QLatin1Char(':') + kTab + k.FirmaPfad.FirmaName.text());
-    zeile(t(DicNr(3048)) + QLatin1Char(':') + kTab + a.Messart.text());
-    zeile(t(DicNr(3044)) + QLatin1Char(':') + kTab + a.Bezeichnung.text());
-    zeile(t(DicNr(3049)) + QLatin1Char(':') + kTab + k.FirmaPfad.Pfad.text());
-    zeile(t(DicNr(3056)) + QLatin1Char(':') + kTab + stempelText(format, k.DateiStand.Datum.text()));
-    zeile(t(DicNr(3008)) + QLatin1Char(':') + kTab + a.Bediener.text());
-    zeile(t(DicNr(3009)) + QLatin1Char(':') + kTab + a.Kommentar.text());
+    zeile(DicLabelAnsi(3005) + kTab + k.FirmaPfad.FirmaName.text());
+    zeile(DicLabelAnsi(3048) + kTab + a.Messart.text());
+    zeile(DicLabelAnsi(3044) + kTab + a.Bezeichnung.text());
+    zeile(DicLabelAnsi(3049) + kTab + k.FirmaPfad.Pfad.text());
+    zeile(DicLabelAnsi(3056) + kTab + stempelText(format, k.DateiStand.Datum.text()));
+    zeile(DicLabelAnsi(3008) + kTab + a.Bediener.text());
+    zeile(DicLabelAnsi(3009) + kTab + a.Kommentar.text());
     const int n = std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte);
-    zeile(t(DicNr(3010)) + QLatin1Char(':') + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
+    zeile(DicLabelAnsi(3010) + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
     bool bekannt = false;
     const QString messzeit = messzeitText(k.KameraPort_O.Filter.text(), bekannt);
-    zeile(t(DicNr(3013)) + QLatin1Char(':') + kTab + messzeit);
+    zeile(DicLabelAnsi(3013) + kTab + messzeit);
     if (bekannt)
         zeile(QString());
-    zeile(t(DicNr(3018)) + QStringLiteral(": "));
-    zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
+    zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
+    zeile(t(DicNr(3066)) + kTab + t(DicNr(8111)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
     // Every row appended in place: a full series is 29,999 rows.
     const ZahlFormatierer vier(kVierStellen);
     const ZahlFormatierer ganz(kGanz);

@@ -1,5 +1,6 @@
 #include "printing/druck_diagramm.h"
 
+#include "core/dictionary.h"
 #include "core/bereich.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
@@ -20,7 +21,7 @@ QString DiagrammEinheit(const QString& label, int massArt)
 {
     if (massArt != 0)
         return QStringLiteral("mil");
-    return label.endsWith(QLatin1String("um")) ? QStringLiteral("um") : QStringLiteral("mm");
+    return label.endsWith(QStringLiteral("µm")) ? QStringLiteral("µm") : QStringLiteral("mm");
 }
 
 double DruckDiagrammRahmen::Z(int i) const
@@ -100,9 +101,10 @@ DruckDiagrammRahmen DruckDiagrammAufbauen(DruckSeite& s, double y0, const MPBloc
         s.setzeX(d.Z(k) - s.textBreite(t) / 2);
         s.drucke(t, false);
     }
-    s.setzeY(r + 2 * s.textHoehe(QStringLiteral(" [MP]")));
-    s.setzeX(d.Z(n) - s.textBreite(QStringLiteral("[ MP]")) / 2);
-    s.drucke(QStringLiteral("[MP]"), false);
+    const QString mpEinheit = DicText(8003);
+    s.setzeY(r + 2 * s.textHoehe(mpEinheit));
+    s.setzeX(d.Z(n) - s.textBreite(mpEinheit) / 2);
+    s.drucke(mpEinheit.trimmed(), false);
 
     for (const int i : {-4, -2, 0, 2, 4}) {
         const double wert = std::abs(i) * d.schritt;

@@ -17,7 +17,7 @@ struct DruckDiagrammRahmen {
     int n = 0;          // AnzMPs of the block
     double r = 0;       // half-range, raised to the label ladder
     double schritt = 0; // scale step in the unit of the label
-    QString label{};    // "±10um"
+    QString label{};    // "±10µm"
     double u = 0;       // x unit: Distanz / 50
     double v = 0;       // y unit: r / 50
 
@@ -87,7 +87,7 @@ bool DruckKurveAbgehen(const DruckDiagrammRahmen& d, const MPFeld& abw, int bis,
 void DruckAbweichungsKurve(DruckSeite& s, const DruckDiagrammRahmen& d, const MPFeld& abw, int bis,
                            int bereichModus);
 
-// "um", "mm" or "mil" of a ladder label; the scale numbers of the top
+// "µm", "mm" or "mil" of a ladder label; the scale numbers of the top
 // imperial rung ("±1in") are mil values, so that rung shows "mil" too.
 QString DiagrammEinheit(const QString& label, int massArt);
 

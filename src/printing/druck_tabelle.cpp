@@ -54,7 +54,7 @@ void DruckLegende(DruckSeite& s, const QString& text)
     SetzeDruckPos(s, 20, 268);
     s.setzeSchriftGroesse(7);
     s.setzeFett(true);
-    s.drucke(DicText(3064) + QStringLiteral(": "), false);
+    s.drucke(DicLabel(3064) + QLatin1Char(' '), false);
     s.setzeFett(false);
     s.drucke(text, true);
 }
@@ -82,8 +82,9 @@ void DruckWertZellen(DruckSeite& s, double y, bool beide, bool nurX, double x1, 
 
 QString LegendeToleranz()
 {
-    return QStringLiteral("?.?=") + DicText(3065) + QStringLiteral(" (") + DicText(3011) + QStringLiteral(": 0= ")
-        + DicText(3027) + QStringLiteral("; 1= ") + DicText(3028) + QStringLiteral("; 2= ") + DicText(3026)
+    return QStringLiteral("?.?=") + DicText(3065) + QStringLiteral(" (")
+        + DicLabelWert(3011, QStringLiteral("0= ") + DicText(3027) + QStringLiteral("; 1= ") + DicText(3028)
+                                 + QStringLiteral("; 2= ") + DicText(3026))
         + QStringLiteral(")");
 }
 

@@ -56,12 +56,12 @@ void DruckDiagrammSeite(DruckSeite& s)
     double platz = 150;
     const int massArt = lauf().massArt;
     if (an(d.XDiagramm)) {
-        g_DruckResultat(s, QStringLiteral("X-") + DicText(3017) + ':', 68.8, 12.4, p.x, p.kopf, massArt);
+        g_DruckResultat(s, DicFormat(8100, {QStringLiteral("X")}), 68.8, 12.4, p.x, p.kopf, massArt);
         g_DruckDiagramm(s, 78, p.kopf, p.x, massArt);
         platz = 252;
     }
     if (an(d.YDiagramm)) {
-        g_DruckResultat(s, QStringLiteral("Y-") + DicText(3017) + ':', platz + 10 - 91.2, 12.4, p.y, p.kopf, massArt);
+        g_DruckResultat(s, DicFormat(8100, {QStringLiteral("Y")}), platz + 10 - 91.2, 12.4, p.y, p.kopf, massArt);
         g_DruckDiagramm(s, platz + 10 - 82, p.kopf, p.y, massArt);
     }
     DruckSeitenFuss(s);
@@ -88,9 +88,9 @@ const TabellenSeite Seitenplan[7] = {
 QString methodenTitel(int messart)
 {
     switch (messart) {
-    case 0: return DicText(3018) + QStringLiteral(": ") + DicText(3058);
-    case 1: return DicText(3018) + QStringLiteral(": ") + DicText(3059) + QStringLiteral(" 1101");
-    case 2: return DicText(3018) + QStringLiteral(": ") + DicText(3060);
+    case 0: return DicFormat(8108, {DicText(3058)});
+    case 1: return DicFormat(8108, {DicText(3059) + QStringLiteral(" 1101")});
+    case 2: return DicFormat(8108, {DicText(3060)});
     default: return QString();
     }
 }
@@ -193,20 +193,20 @@ void g_DruckDateiInfo(DruckSeite& s, double y0)
     const GPrintSnapshot& p = gPrintSnapshot();
     const MessKopf_G& k = p.kopf;
     DruckInfoTitel(s, y0);
-    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', k.MessTexte.Bezeichnung.voll());
-    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', k.MessTexte.Messart.voll());
-    DruckInfoZeile(s, y0 + 12, DicText(3050) + ':', lauf().dateiTitel);
-    DruckInfoZeile(s, y0 + 16, DicText(3008) + ':', k.MessTexte.Bediener.voll());
-    DruckInfoZeile(s, y0 + 20, DicText(3050) + QStringLiteral(" (t):"),
-                   DruckDatum(k.DateiStand.Datum.voll(), QStringLiteral(" ")), DicText(3051) + QStringLiteral(" (t):"),
+    DruckInfoZeile(s, y0 + 4, DicLabel(3044), k.MessTexte.Bezeichnung.voll());
+    DruckInfoZeile(s, y0 + 8, DicLabel(3048), k.MessTexte.Messart.voll());
+    DruckInfoZeile(s, y0 + 12, DicLabel(3050), lauf().dateiTitel);
+    DruckInfoZeile(s, y0 + 16, DicLabel(3008), k.MessTexte.Bediener.voll());
+    DruckInfoZeile(s, y0 + 20, DicText(8105),
+                   DruckDatum(k.DateiStand.Datum.voll(), QStringLiteral(" ")), DicText(8106),
                    DruckDatum(ZeitStempel(), QString()));
     const QString laenge = lauf().massArt == 0
         ? DruckZahl(k.MPBlock.Distanz, QStringLiteral("0")) + QStringLiteral(" mm")
         : DruckZahl(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
-    DruckInfoZeile(s, y0 + 24, DicText(3010) + ':', QString::number(k.MPBlock.AnzMPs), DicText(3000) + ':', laenge);
-    DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort.Montage),
-                   DicText(3013) + ':', FilterText(k.KameraPort.Filter.text()));
-    DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
+    DruckInfoZeile(s, y0 + 24, DicLabel(3010), QString::number(k.MPBlock.AnzMPs), DicLabel(3000), laenge);
+    DruckInfoZeile(s, y0 + 28, DicText(8107), BefestigungText(k.KameraPort.Montage),
+                   DicLabel(3013), FilterText(k.KameraPort.Filter.text()));
+    DruckInfoZeile(s, y0 + 32, DicLabel(3009), k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);
 }
 
@@ -225,10 +225,10 @@ void g_DruckTabellenSeite(DruckSeite& s, int seite)
     if (seite == 1) {
         g_DruckDateiInfo(s, 25);
         if (an(d.XTabelle))
-            g_DruckResultat(s, QStringLiteral("X-") + DicText(3018) + QStringLiteral(": "), 64, 0, p.x, p.kopf,
+            g_DruckResultat(s, DicFormat(8101, {QStringLiteral("X")}) + QLatin1Char(' '), 64, 0, p.x, p.kopf,
                             lauf().massArt);
         if (an(d.YTabelle))
-            g_DruckResultat(s, QStringLiteral("Y-") + DicText(3018) + ':', 79, 0, p.y, p.kopf, lauf().massArt);
+            g_DruckResultat(s, DicFormat(8101, {QStringLiteral("Y")}), 79, 0, p.y, p.kopf, lauf().massArt);
     }
     TabellenKopf(s, plan.kopfY);
     for (int mp = plan.erster; mp <= plan.letzter; ++mp)

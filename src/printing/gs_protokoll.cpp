@@ -237,7 +237,7 @@ void DruckDiagrammSeite(DruckSeite& s)
     const int n = dateiAnz();
     auto achse = [&](const QString& name, std::vector<AchsDaten_G>& achsen, const std::vector<MPFeld>& werte,
                      double& bereich) {
-        DruckResultat(s, name + DicText(3017) + ':', platz + 10 - 91.2, 12.4, achsen[static_cast<std::size_t>(n)],
+        DruckResultat(s, DicFormat(8100, {name}), platz + 10 - 91.2, 12.4, achsen[static_cast<std::size_t>(n)],
                       werte);
         const double y = platz + 10 - 82;
         bereich = DruckDiagramm(s, y, achsen, werte);
@@ -245,11 +245,11 @@ void DruckDiagrammSeite(DruckSeite& s)
             DruckKurve(s, y, achsen[static_cast<std::size_t>(i)], bereich, i);
     };
     if (an(d.XDiagramm)) {
-        achse(QStringLiteral("X-"), satz.StatAchsX, satz.StatX, p.bereichX);
+        achse(QStringLiteral("X"), satz.StatAchsX, satz.StatX, p.bereichX);
         platz = 262;
     }
     if (an(d.YDiagramm))
-        achse(QStringLiteral("Y-"), satz.StatAchsY, satz.StatY, p.bereichY);
+        achse(QStringLiteral("Y"), satz.StatAchsY, satz.StatY, p.bereichY);
     DruckSeitenFuss(s);
 }
 
@@ -274,7 +274,7 @@ void TabellenKopf(DruckSeite& s, double y)
         spalten = {{125, xl, true}};
     else
         spalten = {{125, yl, true}};
-    DruckTabellenKopf(s, y, DicText(3018) + QStringLiteral(": ") + DicText(3059) + QStringLiteral(" Stat"), spalten,
+    DruckTabellenKopf(s, y, DicFormat(8108, {DicText(3059) + QStringLiteral(" Stat")}), spalten,
                       massArt(), 180);
     s.setzeFett(false);
 }
@@ -350,11 +350,11 @@ void gs_DruckDateiInfo(DruckSeite& s, double y0)
     if (p.dateien.size() < n)
         druckFehler(DruckFehlerNr::Index);
     DruckInfoTitel(s, y0);
-    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', k.MessTexte.Bezeichnung.voll());
-    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', k.MessTexte.Messart.voll());
+    DruckInfoZeile(s, y0 + 4, DicLabel(3044), k.MessTexte.Bezeichnung.voll());
+    DruckInfoZeile(s, y0 + 8, DicLabel(3048), k.MessTexte.Messart.voll());
     double dy = 12;
     SetzeDruckPos(s, 20, y0 + dy);
-    s.drucke(DicText(3050) + ':', true);
+    s.drucke(DicLabel(3050), true);
     SetzeDruckPos(s, 45, y0 + dy);
     double x = 45;
     auto eintrag = [&](int i) { return p.dateien[i] + QStringLiteral("  / "); };
@@ -373,20 +373,20 @@ void gs_DruckDateiInfo(DruckSeite& s, double y0)
         }
     }
     dy += 4;
-    DruckInfoZeile(s, y0 + dy, DicText(3008) + ':', k.MessTexte.Bediener.voll());
+    DruckInfoZeile(s, y0 + dy, DicLabel(3008), k.MessTexte.Bediener.voll());
     dy += 4;
-    DruckInfoZeile(s, y0 + dy, DicText(3050) + QStringLiteral(" (t):"),
-                   DruckDatum(k.DateiStand.Datum.voll(), QStringLiteral(" ")), DicText(3051) + QStringLiteral(" (t):"),
+    DruckInfoZeile(s, y0 + dy, DicText(8105),
+                   DruckDatum(k.DateiStand.Datum.voll(), QStringLiteral(" ")), DicText(8106),
                    DruckDatum(ZeitStempel(), QString()));
     dy += 4;
     const QString laenge = massArt() == 0
         ? DruckZahl(k.MPBlock.Distanz, QStringLiteral("0")) + QStringLiteral(" mm")
         : DruckZahl(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
-    DruckInfoZeile(s, y0 + dy, DicText(3010) + ':', QString::number(k.MPBlock.AnzMPs), DicText(3000) + ':', laenge);
+    DruckInfoZeile(s, y0 + dy, DicLabel(3010), QString::number(k.MPBlock.AnzMPs), DicLabel(3000), laenge);
     dy += 4;
-    DruckInfoZeile(s, y0 + dy, DicText(3035) + ':', QString::number(n));
+    DruckInfoZeile(s, y0 + dy, DicLabel(3035), QString::number(n));
     dy += 4;
-    DruckInfoZeile(s, y0 + dy, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
+    DruckInfoZeile(s, y0 + dy, DicLabel(3009), k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + dy + 4);
 }
 
@@ -406,10 +406,10 @@ void gs_DruckTabellenSeite(DruckSeite& s, int seite)
     if (seite == 1) {
         gs_DruckDateiInfo(s, 25);
         if (an(d.XTabelle))
-            DruckResultat(s, QStringLiteral("X-") + DicText(3018) + QStringLiteral(": "), 78.8, 0, satz.aktX(),
+            DruckResultat(s, DicFormat(8101, {QStringLiteral("X")}) + QLatin1Char(' '), 78.8, 0, satz.aktX(),
                           satz.StatX);
         if (an(d.YTabelle))
-            DruckResultat(s, QStringLiteral("Y-") + DicText(3018) + ':', 93.8, 0, satz.aktY(), satz.StatY);
+            DruckResultat(s, DicFormat(8101, {QStringLiteral("Y")}), 93.8, 0, satz.aktY(), satz.StatY);
     }
     TabellenKopf(s, plan.kopfY);
     const MPFeld mx = MittelKurve(satz.StatX, satz.Kopf);

@@ -61,19 +61,19 @@ void TabellenKopf(DruckSeite& s, double y)
     const DruckSchalter_O& d = p.kopf.DruckSchalter_O;
     const bool beide = an(d.XTabelle) && an(d.YTabelle);
     const bool nurX = an(d.XTabelle) && d.YTabelle == 0;
-    const QString zeit = DicText(3056) + QStringLiteral(" / ") + DicText(3055);
+    const QString zeit = DicText(8110);
     std::vector<TabellenSpalte> spalten;
     QString titel;
     if (mitZ()) {
-        titel = beide ? QStringLiteral("XYZ-Tab: ") : nurX ? QStringLiteral("X-Tab: ") : QStringLiteral("Y-Tab: ");
+        titel = DicFormat(8104, {beide ? QStringLiteral("XYZ") : nurX ? QStringLiteral("X") : QStringLiteral("Y")}) + QLatin1Char(' ');
         spalten = {{40, DicText(3066)}, {60, zeit}};
         for (const TabellenSpalte& w : WertSpalten(beide, nurX, 110, 140, p.massArt))
             spalten.push_back(w);
         if (beide)
             spalten.push_back({165, p.massArt == 0 ? QStringLiteral("Z[mm]") : QStringLiteral("Z[in]")});
     } else {
-        titel = (beide ? QStringLiteral("XY-") : nurX ? QStringLiteral("X-") : QStringLiteral("Y-")) + DicText(3018)
-            + QStringLiteral(": ");
+        titel = DicFormat(8101, {beide ? QStringLiteral("XY") : nurX ? QStringLiteral("X") : QStringLiteral("Y")})
+            + QLatin1Char(' ');
         spalten = {{55, DicText(3066)}, {75, zeit}};
         for (const TabellenSpalte& w : WertSpalten(beide, nurX, 125, 165, p.massArt))
             spalten.push_back(w);
@@ -127,13 +127,13 @@ void ErsteSeite(DruckSeite& s, int n)
     const int letzter = std::min(ErsteSeiteZeilen, n);
     DruckSeitenKopf(s, p.ersteSeite, p.kopf.FirmaPfad.FirmaName.voll());
     o_DruckDateiInfo(s, 25);
-    const QString titel = QStringLiteral("XY-") + DicText(3017);
+    const QString titel = DicFormat(8103, {QStringLiteral("XY")});
     if (an(d.XTabelle))
         o_DruckResultat(s, QStringLiteral("X"), titel, 65, 0, p.x);
     if (an(d.YTabelle))
         o_DruckResultat(s, QStringLiteral("Y"), titel, 70, 0, p.y);
     if (mitZ())
-        o_DruckResultatZ(s, QStringLiteral("Z"), QStringLiteral("XYZ-") + DicText(3017), 75, 0);
+        o_DruckResultatZ(s, QStringLiteral("Z"), DicFormat(8103, {QStringLiteral("XYZ")}), 75, 0);
     TabellenKopf(s, 85);
     for (int i = 1; i <= letzter; ++i)
         TabellenZeile(s, 88, 1, i);

@@ -26,7 +26,7 @@ void DruckDiagrammSeite(DruckSeite& s)
         return;
     DruckSeitenKopf(s, p.ersteSeite, p.kopf.FirmaPfad.FirmaName.voll());
     o_DruckDateiInfo(s, 25);
-    const QString titel = QStringLiteral("XY-") + DicText(3017);
+    const QString titel = DicFormat(8103, {QStringLiteral("XY")});
     o_DruckResultat(s, QStringLiteral("X"), titel, 71, 13, p.x);
     o_DruckResultat(s, QStringLiteral("Y"), titel, 78, 13, p.y);
     o_DruckStreuDiagramm(s, 80);
@@ -55,12 +55,12 @@ void o_DruckDateiInfo(DruckSeite& s, double y0)
     const MessKopf_O& k = p.kopf;
     const MessAblauf_O& a = k.MessAblauf_O;
     DruckInfoTitel(s, y0);
-    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', a.Bezeichnung.voll());
-    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', a.Messart.voll());
-    DruckInfoZeile(s, y0 + 12, DicText(3050) + ':', p.dateiTitel);
-    DruckInfoZeile(s, y0 + 16, DicText(3008) + ':', a.Bediener.voll());
-    DruckInfoZeile(s, y0 + 20, DicText(3050) + QStringLiteral(" (t):"), DruckDatum(k.DateiStand.Datum.voll(), QString()),
-                   DicText(3051) + QStringLiteral(" (t):"), DruckDatum(ZeitStempel(), QString()));
+    DruckInfoZeile(s, y0 + 4, DicLabel(3044), a.Bezeichnung.voll());
+    DruckInfoZeile(s, y0 + 8, DicLabel(3048), a.Messart.voll());
+    DruckInfoZeile(s, y0 + 12, DicLabel(3050), p.dateiTitel);
+    DruckInfoZeile(s, y0 + 16, DicLabel(3008), a.Bediener.voll());
+    DruckInfoZeile(s, y0 + 20, DicText(8105), DruckDatum(k.DateiStand.Datum.voll(), QString()),
+                   DicText(8106), DruckDatum(ZeitStempel(), QString()));
     QString spanne;
     const int n = a.AnzPunkte;
     if (n > 0 && n <= MaxPosPunkte && p.live) {
@@ -71,14 +71,14 @@ void o_DruckDateiInfo(DruckSeite& s, double y0)
         if (!von.isEmpty() && !bis.isEmpty())
             spanne = von + QStringLiteral(" - ") + bis;
     }
-    const QString label = DicText(3084) + ':';
-    DruckInfoZeile(s, y0 + 24, DicText(3010) + ':', QString::number(a.AnzPunkte), label, QString());
+    const QString label = DicLabel(3084);
+    DruckInfoZeile(s, y0 + 24, DicLabel(3010), QString::number(a.AnzPunkte), label, QString());
     // The span starts at 120, or after a label that reaches beyond it.
     SetzeDruckPos(s, std::max(120.0, 90 + s.textBreite(label) + 2), y0 + 24);
     s.drucke(spanne, true);
-    DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort_O.Montage),
-                   DicText(3013) + ':', FilterText(k.KameraPort_O.Filter.text()));
-    DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', a.Kommentar.voll());
+    DruckInfoZeile(s, y0 + 28, DicText(8107), BefestigungText(k.KameraPort_O.Montage),
+                   DicLabel(3013), FilterText(k.KameraPort_O.Filter.text()));
+    DruckInfoZeile(s, y0 + 32, DicLabel(3009), a.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);
 }
 

@@ -59,7 +59,7 @@ void TabellenKopf(DruckSeite& s, double y)
     const std::vector<TabellenSpalte> spalten =
         WertSpalten(an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, p.massArt);
     const QString art = auswertungsTitel(p.kopf.Auswertung);
-    const QString titel = art.isEmpty() ? QString() : buchstabe() + '-' + DicText(3018) + QStringLiteral(": ") + art;
+    const QString titel = art.isEmpty() ? QString() : DicFormat(8102, {buchstabe(), art});
     DruckTabellenKopf(s, y, titel, {55, QStringLiteral("ML    MP")}, spalten, p.massArt, 175);
     DruckLegende(s, LegendeToleranz());
 }
@@ -168,11 +168,10 @@ void p_DruckTabellenSeite(DruckSeite& s, int seite)
     const DruckSchalter_P& d = p.kopf.DruckSchalter_P;
     if (seite == 1) {
         p_DruckDateiInfo(s, 25);
-        const QString l = buchstabe() + '-' + DicText(3017) + ':';
         if (an(d.XTabelle))
-            p_DruckResultat(s, QStringLiteral("X") + l, 64, 0, p.x, QStringLiteral("X"));
+            p_DruckResultat(s, DicFormat(8100, {QStringLiteral("X") + buchstabe()}), 64, 0, p.x, QStringLiteral("X"));
         if (an(d.YTabelle))
-            p_DruckResultat(s, QStringLiteral("Y") + l, 79, 0, p.y, QStringLiteral("Y"));
+            p_DruckResultat(s, DicFormat(8100, {QStringLiteral("Y") + buchstabe()}), 79, 0, p.y, QStringLiteral("Y"));
     }
     TabellenKopf(s, plan.kopfY);
     for (int mp = plan.erster; mp <= plan.letzter; ++mp)

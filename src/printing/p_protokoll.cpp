@@ -34,7 +34,7 @@ bool keineMesswerte(const MPFeld& werte)
 QString achsTitel(const QString& achse)
 {
     const PPrintSnapshot& p = pPrintSnapshot();
-    return achse + IndexBuchstabe(p.kopf.LinienKopf_P.LinienNr) + '-' + DicText(3017) + ':';
+    return DicFormat(8100, {achse + IndexBuchstabe(p.kopf.LinienKopf_P.LinienNr)});
 }
 
 void DruckDiagrammSeite(DruckSeite& s)
@@ -149,19 +149,18 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     const PPrintSnapshot& p = pPrintSnapshot();
     const MessKopf_P& k = p.kopf;
     DruckInfoTitel(s, y0);
-    DruckInfoZeile(s, y0 + 4, DicText(3044) + ':', k.MessTexte.Bezeichnung.voll());
-    const QString art = p_EigeneStatistik(k) ? DicText(501) : ArtName(p.aktMessArt);
-    DruckInfoZeile(s, y0 + 8, DicText(3048) + ':', QStringLiteral("LUNQAR-") + art);
-    DruckInfoZeile(s, y0 + 12, DicText(3050) + ':', p.dateiTitel);
-    DruckInfoZeile(s, y0 + 16, DicText(3008) + ':', k.MessTexte.Bediener.voll());
-    DruckInfoZeile(s, y0 + 20, DicText(3050) + QStringLiteral(" (t):"), k.DateiStand.Datum.voll(),
-                   DicText(3051) + QStringLiteral(" (t):"), DruckDatum(ZeitStempel(), QString()));
+    DruckInfoZeile(s, y0 + 4, DicLabel(3044), k.MessTexte.Bezeichnung.voll());
+    DruckInfoZeile(s, y0 + 8, DicLabel(3048), ArtLunqarTitel(p_EigeneStatistik(k) ? 0 : p.aktMessArt));
+    DruckInfoZeile(s, y0 + 12, DicLabel(3050), p.dateiTitel);
+    DruckInfoZeile(s, y0 + 16, DicLabel(3008), k.MessTexte.Bediener.voll());
+    DruckInfoZeile(s, y0 + 20, DicText(8105), k.DateiStand.Datum.voll(),
+                   DicText(8106), DruckDatum(ZeitStempel(), QString()));
     const QString laenge = p.massArt == 0
         ? DruckZahl(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm")
         : DruckZahl(k.MPBlock.Distanz / 25.4, QStringLiteral("0.0")) + QStringLiteral(" in");
-    DruckInfoZeile(s, y0 + 24, DicText(3010) + ':', QString::number(k.MPBlock.AnzMPs), DicText(3000) + ':', laenge);
-    DruckInfoZeile(s, y0 + 28, DicText(3003) + QStringLiteral("°:"), BefestigungText(k.KameraPort.Montage),
-                   DicText(3013) + ':', FilterText(k.KameraPort.Filter.text()));
+    DruckInfoZeile(s, y0 + 24, DicLabel(3010), QString::number(k.MPBlock.AnzMPs), DicLabel(3000), laenge);
+    DruckInfoZeile(s, y0 + 28, DicText(8107), BefestigungText(k.KameraPort.Montage),
+                   DicLabel(3013), FilterText(k.KameraPort.Filter.text()));
     // The prism error the measurement was evaluated with (degrees in the
     // header), in arc seconds. Its value ends at the end of the header rule
     // instead of starting at 180 in line with the others: the label needs
@@ -170,7 +169,7 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     // A label longer than the room before the value prints a little smaller.
     const QString penta = DruckZahl(k.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.0")) + QStringLiteral(" ''");
     const double wertX = PentaFehlerWertRechts - s.textBreite(penta);
-    const QString label = DicText(3093) + ':';
+    const QString label = DicLabel(3093);
     const double punkte = s.schriftGroesse();
     while (s.textBreite(label) > wertX - 150 - 1.0 && s.schriftGroesse() > 6)
         s.setzeSchriftGroesse(s.schriftGroesse() - 0.5);
@@ -179,7 +178,7 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     s.setzeSchriftGroesse(punkte);
     SetzeDruckPos(s, wertX, y0 + 28);
     s.drucke(penta, true);
-    DruckInfoZeile(s, y0 + 32, DicText(3009) + ':', k.MessTexte.Kommentar.voll());
+    DruckInfoZeile(s, y0 + 32, DicLabel(3009), k.MessTexte.Kommentar.voll());
     SetzeDruckPos(s, 45, y0 + 36);
 }
 

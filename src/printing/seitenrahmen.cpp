@@ -30,7 +30,7 @@ void DruckSeitenKopf(DruckSeite& s, Integer& ersteSeite, const QString& firmaNam
     s.farbe(0xff000000);
     s.strichArt(StrichArt::Voll);
     SetzeDruckPos(s, 20, 10);
-    s.drucke(QStringLiteral("LUNQAR-") + DicText(3057) + QStringLiteral(":  ") + firmaName, true);
+    s.drucke(DicFormat(8027, {firmaName}), true);
     s.strichBreite(3);
     s.linie(20, 20, 190, 20, 0xff000000);
 }
@@ -42,7 +42,7 @@ void DruckSeitenFuss(DruckSeite& s)
     SetzeDruckPos(s, 20, 275);
     s.drucke(QStringLiteral("LUNQAR ") + DicText(3062), true);
     SetzeDruckPos(s, 180, 275);
-    s.drucke(DicText(3063) + QStringLiteral(": ") + QString::number(s.seite()).rightJustified(2, QLatin1Char('0')), true);
+    s.drucke(DicLabelWert(3063, QString::number(s.seite()).rightJustified(2, QLatin1Char('0'))), true);
 }
 
 void SetzeDruckPos(DruckSeite& s, double x, double y)

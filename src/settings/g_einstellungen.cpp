@@ -249,8 +249,8 @@ GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::functi
     GAnwendung ergebnis = GAnwendung::OhneFrage;
     bool geometrieNeu = false;
     if (!gMessungLeer(kopf, r.GerX, r.GerY)) {
-        app().MsgTitel = QStringLiteral("LUNQAR ") + DicText(5500);
-        app().MsgText = DicText(6016) + QStringLiteral(" ?");
+        app().MsgTitel = DicText(8020);
+        app().MsgText = DicText(8150);
         meldungen().beep();
         const int antwort = meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256,
                                                app().MsgTitel);

@@ -91,8 +91,8 @@ HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()
         bool anwenden = true;
         ergebnis = HAnwendung::OhneFrage;
         if (r.PosKopf.MessAblauf_O.AnzPunkte > 0) {
-            app().MsgTitel = QStringLiteral("LUNQAR ") + DicText(5502);
-            app().MsgText = DicText(2038) + QStringLiteral(" ?");
+            app().MsgTitel = DicText(8022);
+            app().MsgText = DicText(8153);
             meldungen().beep();
             anwenden = meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256, app().MsgTitel)
                        == MsgAntwort::Yes;

@@ -247,8 +247,8 @@ bool linieAequidistant(const ParArbeit& a, int n)
 
 PFrage fragen(int textNr)
 {
-    app().MsgTitel = QStringLiteral("LUNQAR ") + DicText(5501);
-    app().MsgText = DicText(textNr) + QStringLiteral(" ?");
+    app().MsgTitel = DicText(8021);
+    app().MsgText = DicText(textNr);
     meldungen().beep();
     return meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256, app().MsgTitel)
                    == MsgAntwort::Yes
@@ -373,7 +373,7 @@ PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
     PAnwendung r;
 
     if (pBasisHatMesswert(a)) {
-        r.basis = fragen(6028);
+        r.basis = fragen(DicNr(8151));
         r.basisNeu = r.basis == PFrage::Ja;
     } else {
         r.basisNeu = pBasisAequidistant(a);
@@ -391,7 +391,7 @@ PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
     }
 
     if (pMesslinienHabenMesswert(a)) {
-        r.messlinien = fragen(6029);
+        r.messlinien = fragen(DicNr(8152));
         r.messlinienNeu = r.messlinien == PFrage::Ja;
     } else {
         r.messlinienNeu = pMesslinienAequidistant(a);

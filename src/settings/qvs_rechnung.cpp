@@ -1,5 +1,6 @@
 #include "settings/qvs_rechnung.h"
 
+#include "core/dictionary.h"
 #include "core/formate.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ QvsVorschau qvsVorschau(int n, int S, int m, int u, bool mitSegmenten)
     v.n = std::clamp(n, 0, 250);
     v.schrumpf = S > 10 ? std::max(0.70, 1.0 - 0.05 * (S - 10)) : 1.0;
     constexpr std::uint32_t gruen = 0x00FF00;
-    v.zellen.push_back({0, 0, QStringLiteral("ML"), gruen});
+    v.zellen.push_back({0, 0, DicText(8403), gruen});
     for (int i = 1; i <= v.n; ++i)
         v.zellen.push_back({0, i, QLatin1Char(' ') + QString::number(i), gruen});
     if (!mitSegmenten || S < 1 || m < 1)

@@ -160,8 +160,7 @@ void mpStatistik(const SatzBlick& b, bool istX, GsDiagrammWerte& diagramm)
     auto& rahmen = diagramm.mpPanels;
     rahmen.setze(0, QStringLiteral("n: ") + Format(b.dateien, QStringLiteral("0")));
     diagramm.mpRahmenNeu = true;
-    diagramm.mpRahmenTitel = (istX ? QStringLiteral("X-MP(") : QStringLiteral("Y-MP(")) + Str(b.aktMP)
-                             + QStringLiteral(")") + DicText(2009);
+    diagramm.mpRahmenTitel = gs_MPRahmenTitel(istX, b.aktMP);
     diagramm.mpRahmenSichtbar = schalter.SigmaMP == -1;
     bool ok = false;
     const double punktMittel = MittelwertPunkt(b.satz, ok, b.dateien, b.aktMP);
@@ -201,6 +200,11 @@ void mpStatistik(const SatzBlick& b, bool istX, GsDiagrammWerte& diagramm)
 }
 
 } // namespace
+
+QString gs_MPRahmenTitel(bool istX, int aktMP)
+{
+    return DicFormat(8320, {istX ? QStringLiteral("X") : QStringLiteral("Y"), Str(aktMP)});
+}
 
 void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,
                         double& bereichMax, int massArt, bool istX, GsDiagrammWerte& diagramm)

@@ -49,7 +49,7 @@ struct GsTexte {
 struct GsDiagrammWerte : DiagrammLinien {
     double r = 0;       // rounded half-range (shown unit)
     double g = 0;       // grid step of the label (the label's unit)
-    QString label;      // "±5um"
+    QString label;      // "±5µm"
     int n = 0;          // AnzMPs held to 0..251
     double laenge = 0;  // Distanz (mm)
     int aktMP = 1;
@@ -62,7 +62,7 @@ struct GsDiagrammWerte : DiagrammLinien {
 
     // Per-MP frames (two files or more): caption and whether shown.
     bool mpRahmenNeu = false;
-    QString mpRahmenTitel;            // "X-MP( 2)" followed by text 2009
+    QString mpRahmenTitel;            // gs_MPRahmenTitel of the axis and the current MP
     bool mpRahmenSichtbar = false;
 
     GsTexte<GsPanel::Anzahl> panels;
@@ -73,7 +73,11 @@ struct GsDiagrammWerte : DiagrammLinien {
 // tolerance; HandBereich, Mittel, Sigma, Max, Min and the local straightness
 // are written into it), satz the deviation columns of files 1..dateien,
 // bereichMax the running AUTO maximum of this diagram (only grows). istX
-// names the frame "X-MP(" or "Y-MP(".
+// names the axis in the frame's title.
+// The title of the frame with the statistics of one MP over all files:
+// "X-MP( 2) Statistik", "Statistiques X PM( 2)".
+QString gs_MPRahmenTitel(bool istX, int aktMP);
+
 void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,
                         double& bereichMax, int massArt, bool istX, GsDiagrammWerte& diagramm);
 

@@ -16,11 +16,6 @@ const QString Tab = QStringLiteral("\t");
 const QString Zeilenende = QStringLiteral("\r\n");
 
 // Label of a header line: the dictionary text without trailing blanks and ":".
-QString marke(const QString& text)
-{
-    return OhneEndBlanks(text) + QStringLiteral(":") + Tab;
-}
-
 QString mittel(std::span<const MPFeld> satz, int dateien, int mp)
 {
     bool ok = false;
@@ -38,24 +33,25 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + OhneEndBlanks(DicTextAnsi(3019)));
-    zeile(marke(DicTextAnsi(3005)) + k.FirmaPfad.FirmaName.text());
-    zeile(marke(DicTextAnsi(3048)) + k.MessTexte.Messart.text());
-    zeile(marke(DicTextAnsi(3044)) + k.MessTexte.Bezeichnung.text());
-    zeile(marke(DicTextAnsi(3049)) + k.FirmaPfad.Pfad.text());
-    zeile(marke(DicTextAnsi(3056)) + k.DateiStand.Datum.text());
-    zeile(marke(DicTextAnsi(3008)) + k.MessTexte.Bediener.text());
-    zeile(marke(DicTextAnsi(3009)) + k.MessTexte.Kommentar.text());
-    zeile(marke(DicTextAnsi(3010)) + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
+    zeile(DicLabelAnsi(3005) + Tab + k.FirmaPfad.FirmaName.text());
+    zeile(DicLabelAnsi(3048) + Tab + k.MessTexte.Messart.text());
+    zeile(DicLabelAnsi(3044) + Tab + k.MessTexte.Bezeichnung.text());
+    zeile(DicLabelAnsi(3049) + Tab + k.FirmaPfad.Pfad.text());
+    zeile(DicLabelAnsi(3056) + Tab + k.DateiStand.Datum.text());
+    zeile(DicLabelAnsi(3008) + Tab + k.MessTexte.Bediener.text());
+    zeile(DicLabelAnsi(3009) + Tab + k.MessTexte.Kommentar.text());
+    zeile(DicLabelAnsi(3010) + Tab + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
     if (imperial)
-        zeile(marke(DicTextAnsi(3000)) + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     else
-        zeile(marke(DicTextAnsi(3000)) + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
+        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
     const QString zeit = MesszeitText(k.KameraPort.Filter.text());
-    zeile(marke(DicTextAnsi(3013)) + zeit);
+    zeile(DicLabelAnsi(3013) + Tab + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
-    zeile(OhneEndBlanks(DicTextAnsi(3018)) + QStringLiteral(": "));
-    zeile(imperial ? QStringLiteral("MP\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("MP\tX/ [mm]\tY/ [mm]\tZ[mm]"));
+    zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
+    zeile(OhneEndBlanks(DicTextAnsi(3066))
+          + (imperial ? QStringLiteral("\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("\tX/ [mm]\tY/ [mm]\tZ[mm]")));
 
     const int dateien = satz.dateiAnz();
     const int n = std::clamp<int>(k.MPBlock.AnzMPs, 0, MaxMPs);
@@ -76,7 +72,7 @@ bool schreiben(const QString& name, const StatSatz& satz, int massArt, SchreibFe
 {
     if (SicherSchreiben(name, gs_AsciiText(satz, massArt), &f))
         return true;
-    Warnung(DicText(1100) + QStringLiteral(" (gs_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
+    Warnung(DicFormat(8040, {QStringLiteral("gs_AsciiDateiSpeichern"), StrZahl(f.nummer)}),
             DicText(1102) + Zeilenende + f.meldung());
     return false;
 }
@@ -94,7 +90,7 @@ bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
     SchreibFehler f;
     if (schreiben(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
         return true;
-    Warnung(DicText(1100) + QStringLiteral(" (gs_DateiSpeichern): ") + StrZahl(f.nummer),
+    Warnung(DicFormat(8040, {QStringLiteral("gs_DateiSpeichern"), StrZahl(f.nummer)}),
             DicText(1102) + Zeilenende + f.meldung());
     return false;
 }

@@ -54,30 +54,30 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + T(3019));
-    zeile(T(3005) + QStringLiteral(":") + Tab + kopf.FirmaPfad.FirmaName.text());
-    zeile(T(3048) + QStringLiteral(":") + Tab + kopf.MessTexte.Messart.text());
-    zeile(T(3044) + QStringLiteral(":") + Tab + kopf.MessTexte.Bezeichnung.text());
-    zeile(T(3049) + QStringLiteral(":") + Tab + kopf.FirmaPfad.Pfad.text());
-    zeile(T(3056) + QStringLiteral(":") + Tab + kopf.DateiStand.Datum.text());
-    zeile(T(3008) + QStringLiteral(":") + Tab + kopf.MessTexte.Bediener.text());
-    zeile(T(3009) + QStringLiteral(":") + Tab + kopf.MessTexte.Kommentar.text());
-    zeile(T(3010) + QStringLiteral(":") + Tab + QStringLiteral("-") + AllgemeinFormat(kopf.MPBlock.AnzMPs) +
+    zeile(DicLabelAnsi(3005) + Tab + kopf.FirmaPfad.FirmaName.text());
+    zeile(DicLabelAnsi(3048) + Tab + kopf.MessTexte.Messart.text());
+    zeile(DicLabelAnsi(3044) + Tab + kopf.MessTexte.Bezeichnung.text());
+    zeile(DicLabelAnsi(3049) + Tab + kopf.FirmaPfad.Pfad.text());
+    zeile(DicLabelAnsi(3056) + Tab + kopf.DateiStand.Datum.text());
+    zeile(DicLabelAnsi(3008) + Tab + kopf.MessTexte.Bediener.text());
+    zeile(DicLabelAnsi(3009) + Tab + kopf.MessTexte.Kommentar.text());
+    zeile(DicLabelAnsi(3010) + Tab + QStringLiteral("-") + AllgemeinFormat(kopf.MPBlock.AnzMPs) +
           QStringLiteral("-"));
     if (imperial)
-        zeile(T(3000) + QStringLiteral(":") + Tab + AllgemeinFormat(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
+        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     else
-        zeile(T(3000) + QStringLiteral(":") + Tab + AllgemeinFormat(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
-    zeile(QStringLiteral("X-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(x.StatBlock_G, imperial));
-    zeile(QStringLiteral("Y-t") + T(5000) + QStringLiteral(":") + Tab + toleranzZeile(y.StatBlock_G, imperial));
+        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
+    zeile(QStringLiteral("X-t") + DicLabelAnsi(5000) + Tab + toleranzZeile(x.StatBlock_G, imperial));
+    zeile(QStringLiteral("Y-t") + DicLabelAnsi(5000) + Tab + toleranzZeile(y.StatBlock_G, imperial));
     const QString zeit = MesszeitText(kopf.KameraPort.Filter.text());
-    zeile(T(3013) + QStringLiteral(":") + Tab + zeit);
+    zeile(DicLabelAnsi(3013) + Tab + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
-    zeile(T(3018) + QStringLiteral(": "));
+    zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
     if (imperial)
-        zeile(QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]"));
+        zeile(T(3066) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]"));
     else
-        zeile(QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]"));
+        zeile(T(3066) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
 
     MPFeld dx, dy;
     dx.fill(LeerWert);
@@ -103,7 +103,7 @@ bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const G
 {
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
-        Warnung(DicText(1100) + QStringLiteral(" (g_AsciiDateiSpeichern): ") + StrZahl(f.nummer),
+        Warnung(DicFormat(8040, {QStringLiteral("g_AsciiDateiSpeichern"), StrZahl(f.nummer)}),
                 DicText(1102) + Zeilenende + f.meldung());
         return false;
     }

@@ -57,7 +57,7 @@ enum class GRefMarken { Keine, Ref1, Ref1Ref2 };
 // Everything one refresh of one axis puts on the diagram.
 struct GDiagrammWerte : DiagrammLinien {
     // Range: r the rounded half-range, d its scale step (in the unit of the
-    // label), the label as "±10um".
+    // label), the label as "±10µm".
     double r = 0;
     double d = 0;
     QString label;

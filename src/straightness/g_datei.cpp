@@ -103,12 +103,12 @@ bool setzeGrund(int* grundText, int nr)
 
 QString titelFehler(const char* prozedur, int nummer)
 {
-    return DicText(1100) + QStringLiteral(" (%1): ").arg(QLatin1String(prozedur)) + StrZahl(nummer);
+    return DicFormat(8040, {QLatin1String(prozedur), StrZahl(nummer)});
 }
 
 QString titelFenster()
 {
-    return QStringLiteral("LUNQAR-") + DicText(5500);
+    return DicText(8020);
 }
 
 // The MP count of a series as the file holds it: it must name an index of
@@ -133,11 +133,11 @@ GDateiVersion g_VersionAusLaenge(qint64 laenge)
 QString g_VersionsText(GDateiVersion v)
 {
     switch (v) {
-    case GDateiVersion::V501: return QStringLiteral("V5.01 : ");
-    case GDateiVersion::V502: return QStringLiteral("V5.02 : ");
-    case GDateiVersion::V550: return QStringLiteral("V5.50 : ");
-    case GDateiVersion::V602: return QStringLiteral("V6.02 : ");
-    case GDateiVersion::V613: return QStringLiteral("V6.13 : ");
+    case GDateiVersion::V501: return QStringLiteral("V5.01");
+    case GDateiVersion::V502: return QStringLiteral("V5.02");
+    case GDateiVersion::V550: return QStringLiteral("V5.50");
+    case GDateiVersion::V602: return QStringLiteral("V6.02");
+    case GDateiVersion::V613: return QStringLiteral("V6.13");
     default: return {};
     }
 }
@@ -311,7 +311,7 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
 
 QString g_UmwandelnFrage(const QString& pfad)
 {
-    return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
+    return DicFormat(8001, {g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())), DicText(6010)});
 }
 
 bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
@@ -320,7 +320,7 @@ bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
 {
     LadeBefund b = g_DateiLaden(arbeit, pfad, prozedur, AltesFormat::Melden);
     if (b == LadeBefund::Umwandeln) {
-        const bool ja = frage && frage(QStringLiteral("LUNQAR-") + DicText(5500), g_UmwandelnFrage(pfad));
+        const bool ja = frage && frage(DicText(8020), g_UmwandelnFrage(pfad));
         b = g_DateiLaden(arbeit, pfad, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
     }
     return b == LadeBefund::Geladen;
@@ -335,7 +335,7 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
         return LadeBefund::Abgelehnt;
     }
     const GDateiVersion version = g_VersionAusLaenge(info.size());
-    QString msgText = QStringLiteral("Unknown File-Version: V?.?\?! ");
+    QString msgText = DicText(8401);
 
     if (version == GDateiVersion::Unbekannt) {
         Warnung(titelFehler(prozedur, 0), msgText);
@@ -366,7 +366,7 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
             return LadeBefund::Umwandeln;
         if (altesFormat == AltesFormat::Ablehnen)
             return LadeBefund::Abgelehnt;
-        msgText = g_VersionsText(version) + DicText(6010);
+        msgText = DicFormat(8001, {g_VersionsText(version), DicText(6010)});
         if (!g_SatzKonvertieren(daten, neu, &grund, &korrigiert)) {
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
             return LadeBefund::Abgelehnt;

@@ -1,6 +1,7 @@
 #include "straightness/g_qvs.h"
 
 #include "core/einstellungen.h"
+#include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/profile.h"
@@ -161,7 +162,7 @@ QString g_QVSListenZeile(int mp, double x, double y, double z)
         return QStringLiteral("?.???");
     auto trenner = [](double v) { return v >= 0 ? QStringLiteral("  |   ") : QStringLiteral("  |  "); };
     const QString fmt = QStringLiteral("0.0000");
-    return QStringLiteral("MP:  ") + QLatin1Char(' ') + QString::number(mp) + trenner(x) + Format(x, fmt) + trenner(y)
+    return DicFormat(8402, {QString::number(mp)}) + trenner(x) + Format(x, fmt) + trenner(y)
            + Format(y, fmt) + QStringLiteral("  |  ") + Format(z, QStringLiteral("0"));
 }
 
@@ -220,7 +221,7 @@ void QvsFortschritt::aufbauen(int S, int n, int o, int N)
     N_ = std::clamp(N, 0, MaxMPs);
     kaesten_.assign(size_t(N_ + 1 + S_ * (n_ + 1)), QvsKasten{});
     using namespace QvsGitterFarbe;
-    kaesten_[0] = {0, 0, QStringLiteral("ML"), Gruen, true};
+    kaesten_[0] = {0, 0, DicText(8403), Gruen, true};
     for (int j = 1; j <= N_; ++j)
         kaesten_[size_t(j)] = {0, j, QLatin1Char(' ') + QString::number(j), Gruen, true};
     for (int r = 1; r <= S_; ++r) {

@@ -203,8 +203,8 @@ TEST_F(Befehlstabelle_, CaptionsAndShortcutsOfTheCommands)
     for (const auto& [n, k] : kurz)
         EXPECT_EQ(w->befehl(n)->shortcut(), QKeySequence(QString::fromLatin1(k))) << n;
     EXPECT_EQ(w->befehl("M_Parallelität")->text(), '&' + DicText(1019));
-    EXPECT_EQ(w->befehl("M_UmgebungsAnalyse")->text(), QStringLiteral("&UmgebungsAnalyse"));
-    EXPECT_EQ(w->befehl("M_File_T")->text(), QStringLiteral("&TCP-Komm"));
+    EXPECT_EQ(w->befehl("M_UmgebungsAnalyse")->text(), '&' + DicText(2300));
+    EXPECT_EQ(w->befehl("M_File_T")->text(), '&' + DicText(5505));
     EXPECT_EQ(w->befehl("StartTCP")->toolTip(), DicText(5505));
 }
 

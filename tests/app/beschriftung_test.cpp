@@ -35,6 +35,7 @@
 #include "straightness/ui/datei_info.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -234,9 +235,8 @@ TEST_P(Beschriftung, KleineDialoge)
     // the longest title.
     {
         QMessageBox b;
-        ui::WidgetMessages::boxEinrichten(b, DicText(2038) + QStringLiteral(" ?"), MsgStil::YesNo | MsgStil::Information | 256,
-                                          QStringLiteral("LUNQAR ") + DicText(5502));
-        dialogPruefen(&b, QStringLiteral("question 2038"));
+        ui::WidgetMessages::boxEinrichten(b, DicText(8153), MsgStil::YesNo | MsgStil::Information | 256, DicText(8022));
+        dialogPruefen(&b, QStringLiteral("question 8153"));
     }
     // Every set of buttons a box has, in the language's wording.
     for (const int knoepfe : {MsgStil::OkOnly, MsgStil::OkCancel, MsgStil::YesNoCancel}) {

@@ -70,9 +70,9 @@ TEST_F(MainWindowTest, CaptionsComeFromTheDictionaryInEnglishOnAFirstStart)
     EXPECT_EQ(w.befehl("Position")->toolTip(), DicText(5502));
     EXPECT_EQ(w.befehl("3D_NUM")->toolTip(), DicText(5502));
     EXPECT_EQ(w.befehl("DateiOeffnen")->toolTip(), DicText(2036));
-    // Two items keep their design captions.
-    EXPECT_EQ(w.befehl("M_UmgebungsAnalyse")->text(), "&UmgebungsAnalyse");
-    EXPECT_EQ(w.befehl("M_File_T")->text(), "&TCP-Komm");
+    // The environment analysis and the TCP settings speak the language too.
+    EXPECT_EQ(ohneMnemonic(w.befehl("M_UmgebungsAnalyse")->text()), DicText(2300));
+    EXPECT_EQ(ohneMnemonic(w.befehl("M_File_T")->text()), DicText(5505));
     EXPECT_TRUE(w.befehl("M_SprachArt(1)")->isChecked());
     EXPECT_TRUE(w.befehl("M_MassArt(0)")->isChecked());
     EXPECT_TRUE(w.windowTitle().startsWith("   L U N Q A R" + QString(55, ' ')));
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, LanguageSwitchRecaptionsMenusAndTooltips)
     EXPECT_EQ(w.befehl("Geradheit")->toolTip(), DicText(5500));
     EXPECT_TRUE(w.befehl("M_SprachArt(0)")->isChecked());
     EXPECT_FALSE(w.befehl("M_SprachArt(1)")->isChecked());
-    EXPECT_EQ(w.befehl("M_UmgebungsAnalyse")->text(), "&UmgebungsAnalyse");
+    EXPECT_EQ(ohneMnemonic(w.befehl("M_UmgebungsAnalyse")->text()), DicText(2300));
 }
 
 TEST_F(MainWindowTest, StoredImperialUnitChecksItsMenuItem)

@@ -1,6 +1,7 @@
 // Test entry point: a QApplication exists for every test (widgets, timers and
 // serial ports need one), on the offscreen platform unless one is set.
 #include "common/test_support.h"
+#include "core/dictionary.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("LUNQAR_REPLY_TIME_FACTOR"))
         qputenv("LUNQAR_REPLY_TIME_FACTOR", QByteArray::number(4 * lunqar::test::zeitFaktor()));
     QApplication app(argc, argv);
+    // Every caption is a text of the dictionary, joined texts and labels
+    // included: each test reads them in German unless it opens another
+    // dictionary or language itself.
+    if (lunqar::DicOeffnen(lunqar::test::binPath(QStringLiteral("lunqar.db"))))
+        lunqar::DicSprache(0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

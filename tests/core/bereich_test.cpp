@@ -12,8 +12,8 @@ using namespace lunqar;
 TEST(Bereich, DiagrammBereichLadder)
 {
     const struct { int massArt; double r; double neu; const char* label; double gitter; } faelle[] = {
-        {0, 0.0123, 0.02, "±20um", 4}, {0, 0.5, 0.5, "±500um", 100}, {0, 0.5000001, 1, "±1mm", 0.2},
-        {0, 37, 20, "±20mm", 4}, {0, 0, 0.001, "±1um", 0.2}, {0, -3, 0.001, "±1um", 0.2},
+        {0, 0.0123, 0.02, "±20µm", 4}, {0, 0.5, 0.5, "±500µm", 100}, {0, 0.5000001, 1, "±1mm", 0.2},
+        {0, 37, 20, "±20mm", 4}, {0, 0, 0.001, "±1µm", 0.2}, {0, -3, 0.001, "±1µm", 0.2},
         {0, 10, 10, "±10mm", 2}, {1, 750, 1000, "±1in", 200}, {1, 0.01, 0.02, "±0.02mil", 0.004},
         {1, 3, 5, "±5mil", 1}, {0, LeerWert, 20, "±20mm", 4}, {0, std::nan(""), 20, "±20mm", 4},
         {1, std::numeric_limits<double>::infinity(), 1000, "±1in", 200},

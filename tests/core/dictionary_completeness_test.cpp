@@ -2,7 +2,8 @@
 // eight languages, and each language keeps what the program and the user rely
 // on in a text: placeholders, escapes, numbers, units, accelerators and label
 // punctuation. Numbers are collected from the sources: DicText(<number>) and
-// DicNr(<number>) (see data/dictionary/README.md).
+// DicNr(<number>), and the first number of DicLabel, DicLabelAnsi, DicLabelWert
+// and DicFormat (see data/dictionary/README.md).
 #include "common/test_support.h"
 
 #include <QDirIterator>
@@ -24,7 +25,7 @@ namespace {
 // number -> first place it is used ("file:line")
 QMap<int, QString> gesammelteNummern()
 {
-    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr)\(\s*(-?\d+)\s*\))"));
+    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr|DicLabel|DicLabelAnsi|DicLabelWert|DicFormat)\(\s*(-?\d+)\s*[,)])"));
     QMap<int, QString> nummern;
     QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -106,7 +107,8 @@ QStringList abweichungen(const QString& de, const QString& t)
     };
     if (endetMit(de, ":", "") != endetMit(t, ":", QStringLiteral("\uff1a")))
         f << "trailing colon";
-    if (de.endsWith("...") != (t.endsWith("...") || t.endsWith(QStringLiteral("\u2026\u2026"))))
+    // Chinese and Japanese write the ellipsis as "……" (U+2026).
+    if (de.endsWith("...") != endetMit(t, "...", QString(QChar(0x2026))))
         f << "trailing ...";
     if (endetMit(de, "?", "") != endetMit(t, "?", QStringLiteral("\uff1f")))
         f << "trailing question mark";
@@ -162,6 +164,8 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"Y: Bereich", "Y: range", true},                     {"Y: Bereich", "range:", false},
         {"Bitte warten ...", "请稍候……", true},               {"&Ja", "是(&Y)", true},
         {"Y-Wert", "值(&Y)", false},
+        {"Bitte warten...", "请稍候……", true},          {"Bitte warten...", "请稍候", false},
+        {"Löschen?", "¿Borrar?", true},                         {"Löschen?", "削除しますか？", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;

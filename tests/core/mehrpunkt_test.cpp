@@ -179,16 +179,15 @@ protected:
 
 TEST_F(MehrpunktTexte, FrameTextsOfBothWindows)
 {
-    const QString punkte = DicText(2106), schritte = DicText(2108), pos = DicText(2101), jetzt = DicText(2102);
     Mehrpunkt g(MehrpunktArt::Geradheit);
-    EXPECT_EQ(g.anzahlText(), "3" + punkte + " / 120°-" + schritte);
+    EXPECT_EQ(g.anzahlText(), "3 Punkte / 120°-Schritte");
     g.waehleAnzahl(false);
-    EXPECT_EQ(g.anzahlText(), "18" + punkte + " / 20°-" + schritte);
+    EXPECT_EQ(g.anzahlText(), "18 Punkte / 20°-Schritte");
     g.start();
-    EXPECT_EQ(g.fortschrittText(), pos + " 0° / 360° " + jetzt);
+    EXPECT_EQ(g.fortschrittText(), "Position 0° / 360° Jetzt messen!");
     g.punkt(0, 0);
     g.punkt(0, 0);
-    EXPECT_EQ(g.fortschrittText(), pos + " 40° / 360° " + jetzt);
+    EXPECT_EQ(g.fortschrittText(), "Position 40° / 360° Jetzt messen!");
     EXPECT_EQ(g.listenZeile(0, 0.0254, false), QLocale().toString(0.0254, 'f', 4).prepend("1: "));
     EXPECT_EQ(g.listenZeile(0, 0.0254, true), QLocale().toString(1.0, 'f', 2).prepend("1: "));
     EXPECT_EQ(g.mitteLabelX(false), "Xm:");
@@ -197,20 +196,29 @@ TEST_F(MehrpunktTexte, FrameTextsOfBothWindows)
     EXPECT_EQ(g.mitteLabelY(true), "Y/:");
 
     Mehrpunkt p(MehrpunktArt::Parallel);
-    EXPECT_EQ(p.anzahlText(), "3" + punkte + ": 120°-" + schritte);
+    EXPECT_EQ(p.anzahlText(), "3 Punkte: 120°-Schritte");
     p.waehleAnzahl(false);
-    EXPECT_EQ(p.anzahlText(), "4" + punkte + ": 90°-" + schritte);
+    EXPECT_EQ(p.anzahlText(), "4 Punkte: 90°-Schritte");
     p.start();
     p.punkt(0, 0);
-    EXPECT_EQ(p.fortschrittText(), pos + "  90° / 360° " + jetzt);
+    EXPECT_EQ(p.fortschrittText(), "Position  90° / 360° Jetzt messen!");
     EXPECT_EQ(p.listenZeile(1, -0.5, false), " 2: " + QLocale().toString(-0.5, 'f', 4));
     EXPECT_EQ(p.mitteLabelX(false), "Xc:");
     EXPECT_EQ(p.mitteLabelY(true), "Y/:");
 
-    EXPECT_EQ(Mehrpunkt::titel(7), DicText(2100) + "  /  MP: #7 ");
-    EXPECT_EQ(Mehrpunkt::bereichTitel(), "LUNQAR-" + DicText(2100));
-    EXPECT_EQ(Mehrpunkt::bereichText(), DicText(2107) + " (Xc / Yc)");
+    EXPECT_EQ(Mehrpunkt::titel(7), "Mehrpunktmessung (Mittelpunkt)  /  MP: #7");
+    EXPECT_EQ(Mehrpunkt::bereichTitel(), "LUNQAR-Mehrpunktmessung (Mittelpunkt)");
+    EXPECT_EQ(Mehrpunkt::bereichText(), "Mittelpunkt außerhalb des Messbereichs (Xc / Yc)");
     EXPECT_EQ(Mehrpunkt::fertigText(), " --- ");
+
+    // Each language orders the words of the joined texts its own way.
+    DicSprache(2);
+    EXPECT_EQ(g.anzahlText(), "18 points / pas de 20°");
+    EXPECT_EQ(Mehrpunkt::titel(7), "Mesure multipoint (centre)  /  PM n°\u00a07");
+    EXPECT_EQ(Mehrpunkt::bereichTitel(), "Mesure multipoint LUNQAR (centre)");
+    DicSprache(5);
+    EXPECT_EQ(p.anzahlText(), "4 punkter: 90°-steg");
+    DicSprache(0);
 }
 
 } // namespace

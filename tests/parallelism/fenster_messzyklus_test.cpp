@@ -327,7 +327,7 @@ TEST_F(ParallelMessen, LinieLoeschenNurNachJa)
     m_msgs.script.antworten.push_back(MsgAntwort::No);
     f->menue("M_LöscheML")->trigger();
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6017) + " ?");
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8354));
     EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(6018));
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.1);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
@@ -583,7 +583,7 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
     EXPECT_EQ(name, "FormAdaptFehlerP");
     ASSERT_TRUE(annehmbar) << zeile5.toStdString();
     EXPECT_GE(vorschlag, 5);
-    EXPECT_TRUE(zeile5.endsWith(QStringLiteral(" %1 s ?").arg(vorschlag))) << zeile5.toStdString();
+    EXPECT_EQ(zeile5, DicFormat(8005, {QString::number(vorschlag)}));
     EXPECT_EQ(GetProfile("MessInfo_R", "MessZeitMax", ""), QString::number(vorschlag));
     EXPECT_EQ(GetProfile("MessInfo_P", "MessZeitMax", ""), "");
     EXPECT_EQ(rec().ParKopf.AdaptParameter.MessZeitMax, vorschlag);
@@ -607,16 +607,16 @@ TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
     ScopedMessages msgs;
     struct Fall {
         double gx, lx, gy, ly, zeit;
-        const char* text;   // end of the proposal line
+        const char* text;   // the proposal line
         bool annehmbar;
         const char* gespeichert;
     };
     const Fall faelle[] = {
-        {0.03, 0.01, 0.005, 0.01, 10, " 27 s ?", true, "27"},
-        {0.03, 0.01, 0.005, 0.01, 40, " > 100s !!!", false, ""},
-        {0.011, 0.01, 0.001, 0.01, 3, " 5 s ?", true, "5"},      // never below 5 s
-        {0.011, 0, 0.001, 0.01, 10, " > 100s !!!", false, ""},   // no accuracy to reach
-        {0.011, -0.01, 0.001, 0.01, 10, " > 100s !!!", false, ""},
+        {0.03, 0.01, 0.005, 0.01, 10, "Neue Messzeit: 27 s übernehmen?", true, "27"},
+        {0.03, 0.01, 0.005, 0.01, 40, "Messzeit zu lang: > 100 s", false, ""},
+        {0.011, 0.01, 0.001, 0.01, 3, "Neue Messzeit: 5 s übernehmen?", true, "5"},      // never below 5 s
+        {0.011, 0, 0.001, 0.01, 10, "Messzeit zu lang: > 100 s", false, ""},   // no accuracy to reach
+        {0.011, -0.01, 0.001, 0.01, 10, "Messzeit zu lang: > 100 s", false, ""},
     };
     for (const Fall& fall : faelle) {
         PutProfile("MessInfo_R", "MessZeitMax", "");
@@ -632,7 +632,7 @@ TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
         w.vorschlagMin = 5;
         ui::FormAdaptFehlerG d(w);
         EXPECT_EQ(d.objectName(), "FormAdaptFehlerP");
-        EXPECT_TRUE(d.meldung(5)->text().endsWith(QString::fromLatin1(fall.text))) << d.meldung(5)->text().toStdString();
+        EXPECT_EQ(d.meldung(5)->text(), QString::fromUtf8(fall.text));
         EXPECT_EQ(d.knopf(0)->isEnabled(), fall.annehmbar);
         QTimer::singleShot(0, &d, [&d, &fall] { d.knopf(fall.annehmbar ? 0 : 1)->click(); });
         d.exec();

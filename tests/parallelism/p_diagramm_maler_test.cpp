@@ -83,7 +83,7 @@ TEST(PDiagrammMaler, HintergrundBleibtBisBereichOderGroesseWechseln)
 
 TEST(PDiagrammMaler, SkalaSchlichtMitLeerzeichenNachDemVorzeichen)
 {
-    // ±5um: step 1, the values written plain after their sign.
+    // ±5µm: step 1, the values written plain after their sign.
     Linie l = linie({0.001, 0.003, -0.002, 0.002});
     PDiagramm d(true);
     d.zeichne(Groesse, schrift(), l.kopf, l.achse, 2, 0);

@@ -87,7 +87,7 @@ TEST(PDiagramm, ParallelitaetRelativ)
             EXPECT_NEAR(w.abw[3], 0.020, 1e-9);
             EXPECT_EQ(text(w, PPanel::Winkel), QStringLiteral("c 2.063\""));
             EXPECT_NEAR(w.winkelLinienEnde, 0.020, 1e-9);
-            // The range is ±20um: a line ending on the border is not drawn.
+            // The range is ±20µm: a line ending on the border is not drawn.
             EXPECT_DOUBLE_EQ(w.r, 0.02);
             EXPECT_FALSE(w.winkelLinie);
             if (istX) {
@@ -286,7 +286,7 @@ TEST(PDiagramm, HintergrundNurBeiNeuemBereich)
     m.kopf.AnzeigeSchalter_P.GerOderPar = -1;
     PDiagrammWerte w = m.zeichne(true);
     EXPECT_TRUE(w.neuerHintergrund);
-    EXPECT_EQ(text(w, PPanel::Bereich), QStringLiteral("[±50um]"));
+    EXPECT_EQ(text(w, PPanel::Bereich), QStringLiteral("[±50µm]"));
     EXPECT_DOUBLE_EQ(m.x.Bereich.HandBereich, 0.05);
     w = m.zeichne(true);
     EXPECT_FALSE(w.neuerHintergrund);

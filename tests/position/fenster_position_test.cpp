@@ -285,7 +285,7 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
     // still lets the port go.
     m_sim.senden("vanish receiver");
     ASSERT_TRUE(warten([&] { return !m_msgs.script.boxes.empty(); }));
-    EXPECT_TRUE(m_msgs.script.boxes.front().text.startsWith(DicText(6040) + "  Err:"))
+    EXPECT_TRUE(m_msgs.script.boxes.front().text.startsWith(DicText(6040) + "  " + DicFormat(8041, {QString()}).trimmed()))
         << m_msgs.script.boxes.front().text.toStdString();
     EXPECT_EQ(punkte(), 3);
     app().records.PosKopf.DateiStand.Geaendert = 0;

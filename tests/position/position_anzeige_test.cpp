@@ -1,6 +1,7 @@
 // The numbers of the position display: ranges, scale texts, panel texts and
 // picking, without painting.
 #include "position/position_anzeige.h"
+#include "core/dictionary.h"
 
 #include "position/position_reihe.h"
 #include "position/position_test_support.h"
@@ -41,7 +42,7 @@ TEST_F(PositionAnzeige, EmptySeriesShowsPlaceholders)
     EXPECT_EQ(t.statX[2], "R ?.?");
     EXPECT_EQ(r->PosX.Mittel, LeerWert);
     const OBereiche b = o_Bereiche(posArbeit(*r, 0));
-    EXPECT_EQ(b.x.label, "±2um");
+    EXPECT_EQ(b.x.label, "±2µm");
     EXPECT_DOUBLE_EQ(b.x.halb, 0.002);
     EXPECT_EQ(o_Bereiche(posArbeit(*r, 1)).y.label, "±0.02mil");
     QStringList labels;
@@ -107,19 +108,19 @@ TEST_F(PositionAnzeige, RangesFollowTheDataAndTheManualMode)
 {
     punkt(0.03, -0.3);
     OBereiche b = o_Bereiche(posArbeit(*r, 0));
-    EXPECT_EQ(b.x.label, "±50um");
-    EXPECT_EQ(b.y.label, "±500um");
+    EXPECT_EQ(b.x.label, "±50µm");
+    EXPECT_EQ(b.y.label, "±500µm");
     r->PosX.HandModus = 1;
     r->PosY.HandModus = 1;
     r->PosX.Bereich = 0.002;
     r->PosY.Bereich = 20;
     b = o_Bereiche(posArbeit(*r, 0));
-    EXPECT_EQ(b.x.label, "±2um");
+    EXPECT_EQ(b.x.label, "±2µm");
     EXPECT_EQ(b.y.label, "±20mm");
     // The zero point moves the range with it.
     r->PosX.HandModus = 0;
     r->PosX.Referenz = 0.03;
-    EXPECT_EQ(o_Bereiche(posArbeit(*r, 0)).x.label, "±2um");
+    EXPECT_EQ(o_Bereiche(posArbeit(*r, 0)).x.label, "±2µm");
     const OKoordinaten k = o_Koordinaten(1.0, 2.0);
     EXPECT_DOUBLE_EQ(k.links, -1.24);
     EXPECT_DOUBLE_EQ(k.rechts, 1.1);
@@ -169,6 +170,12 @@ TEST_F(PositionAnzeige, RunControlAndOffsetTexts)
     r->PosY.Referenz = -0.5;
     k.MPBlock.ZOffset = 1200.4;
     EXPECT_EQ(o_OffsetText(posArbeit(*r), true), "4 /   X:0.123  Y:-0.500  Z:1200");
+    // French says PM and puts a no-break space before each colon.
+    DicSprache(2);
+    EXPECT_EQ(o_OffsetText(posArbeit(*r), true), QStringLiteral("4 /   X\u00a0:\u00a00.123  Y\u00a0:\u00a0-0.500  Z\u00a0:\u00a01200"));
+    k.AnzeigeSchalter_O.OffsetPunkt = 0;
+    EXPECT_EQ(o_OffsetText(posArbeit(*r), false), QStringLiteral(" PM / X\u00a0: 0 / Y\u00a0: 0 / Z\u00a0: 0"));
+    DicSprache(0);
 }
 
 } // namespace

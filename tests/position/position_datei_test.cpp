@@ -454,7 +454,8 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden):  %1").arg(f.erwarteteFehlerNr));
         EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
         if (f.erwarteteFehlerNr == 0) {
-            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\nFile: ") + p + QStringLiteral("1\r\n") + DicText(1107));
+            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicLabelWert(3050, p + QStringLiteral("1"))
+                                    + QStringLiteral("\r\n") + DicText(1107));
         }
         EXPECT_EQ(m.script.beeps, 1);
         // Nothing is created by a failed load.

@@ -59,7 +59,7 @@ TEST_F(GProtokoll, LinieAZweiSeitenMitKopfFussUndDateiZeile)
     if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
         QFile::copy(pdf(), qEnvironmentVariable("LUNQAR_DOCS_DIR") + QStringLiteral("/protokoll-geradheit.pdf"));
     const auto w = pdfWoerter(pdf());
-    EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("LUNQAR-") + DicText(3057).split(' ').first(), 20, 10.5));
+    EXPECT_TRUE(findeWortBei(w, 1, DicFormat(8027, {QString()}).split(' ').first(), 20, 10.5));
     EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("01"), 180 + 8, 275.3, 8)) << qPrintable(zeile(w, 1, 275.3));
     EXPECT_TRUE(findeWortBei(w, 2, QStringLiteral("02"), 180 + 8, 275.3, 8)) << qPrintable(zeile(w, 2, 275.3));
     EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("LINE-A.G"), 45, 37.3)) << qPrintable(zeile(w, 1, 37.3));
@@ -80,10 +80,10 @@ TEST_F(GProtokoll, LinieAErgebnisBoxSkalaUndTabelle)
     for (const char* t : {"±0.008", "0.010/100.0", "Actual", "0.008,-0.001", "0.009/100.0 z5"})
         EXPECT_TRUE(unten.contains(QString::fromUtf8(t))) << t << " in " << qPrintable(unten);
     // The Y box below the X diagram.
-    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(QStringLiteral("Y-")));
+    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(QStringLiteral("Y "))) << qPrintable(zeile(w, 1, 171.9));
 
     // Scale of X (range 10 um, step 2) and of Y (2 um, step 0.4).
-    EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[um]")));
+    EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[µm]")));
     const PdfWort* plus8 = findeWort(w, 1, QStringLiteral("8"));
     ASSERT_TRUE(plus8);
     EXPECT_NEAR(plus8->y, 78 + 85 * (0.0102 - 0.008) / 0.0232, 2.0);

@@ -48,11 +48,11 @@ TEST_F(GSeiten, NurYDiagrammNimmtDenOberenPlatz)
     app().records.GerKopf.DruckSchalter_G = {0, -1, 0, 0};
     ASSERT_TRUE(drucke());
     EXPECT_EQ(a.seiten, 1);
-    const auto* y = text(1, QStringLiteral("Y-") + DicText(3017));
+    const auto* y = text(1, DicFormat(8103, {QStringLiteral("Y")}));
     ASSERT_TRUE(y);
     EXPECT_NEAR(y->a.y(), 68.8 + 1, 1e-4);
     EXPECT_NEAR(y->a.x(), 12.4 + 27, 1e-4);
-    EXPECT_FALSE(text(1, QStringLiteral("X-")));
+    EXPECT_FALSE(text(1, DicFormat(8103, {QStringLiteral("X")})));
 }
 
 TEST_F(GSeiten, NurTabellenOhneDiagrammseite)
@@ -60,7 +60,7 @@ TEST_F(GSeiten, NurTabellenOhneDiagrammseite)
     app().records.GerKopf.DruckSchalter_G = {0, 0, 0, -1};
     ASSERT_TRUE(drucke());
     EXPECT_EQ(a.seiten, 1);
-    const auto* y = text(1, QStringLiteral("Y-") + DicText(3018) + QStringLiteral(":  "));
+    const auto* y = text(1, DicFormat(8101, {QStringLiteral("Y")}) + QStringLiteral("  "));
     ASSERT_TRUE(y);
     EXPECT_NEAR(y->a.y(), 79 + 1, 1e-4);
     EXPECT_TRUE(text(1, QStringLiteral("Y[mm]")));

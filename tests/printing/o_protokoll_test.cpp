@@ -63,12 +63,12 @@ TEST_F(OProtokoll, NeunundzwanzigPunkte)
     const QString zeit = zeile(w, 1, 49.3);
     EXPECT_TRUE(zeit.contains(QStringLiteral("03.07.26 09:05:08 - 03.07.26 09:05:36"))) << qPrintable(zeit);
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
-    EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY-Diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
+    EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
     // First table page: 28 rows; point 29 alone on the next page at y 42.
     EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 / 09,05,35"))) << qPrintable(zeile(w, 2, 256.1));
     EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 / 09,05,36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
     EXPECT_TRUE(zeile(w, 3, 48.1).isEmpty());
-    EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY-Readings:"))) << qPrintable(zeile(w, 3, 33.1));
+    EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY readings:"))) << qPrintable(zeile(w, 3, 33.1));
 }
 
 TEST_F(OProtokoll, NeunundzwanzigtausendPunkte)
@@ -124,7 +124,7 @@ TEST_F(OProtokoll, DistanzmesserZollUndFehlendeWerte)
     r().PosZeit[6] = 1e12;
     ASSERT_TRUE(drucke(pdf(), 1));
     const auto w = pdfWoerter(pdf());
-    EXPECT_TRUE(zeile(w, 2, 76.1).startsWith(QStringLiteral("Z XYZ-Diagram ") + DicText(3082) + QStringLiteral(" 0.4 / 3")))
+    EXPECT_TRUE(zeile(w, 2, 76.1).startsWith(QStringLiteral("Z XYZ diagram ") + DicText(3082) + QStringLiteral(" 0.4 / 3")))
         << qPrintable(zeile(w, 2, 76.1));
     EXPECT_TRUE(zeile(w, 2, 85.1).contains(QStringLiteral("Z[in]"))) << qPrintable(zeile(w, 2, 85.1));
     EXPECT_TRUE(zeile(w, 2, 85.1).contains(QStringLiteral("X[mil]")));
@@ -146,7 +146,7 @@ TEST_F(OProtokoll, StreuungMitHandbereichZehnMikrometer)
     r().PosKopf.MessAblauf_O.AktPunkt = 1;
     ASSERT_TRUE(drucke(pdf()));
     const auto w = pdfWoerter(pdf());
-    EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[um]")));
+    EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[µm]")));
 
     DruckAufzeichnung a;
     ASSERT_TRUE(o_ProtokollDrucken(a, r(), 0, QString()));
@@ -168,7 +168,7 @@ TEST_F(OProtokoll, StreuungMitHandbereichZehnMikrometer)
         if (std::fabs(t->a.y() - (80 + 177.0 * 2.09 / 2.2)) < 3 && t->a.x() > 30)
             x << t->text;
     EXPECT_EQ(x, (QStringList{QStringLiteral("+ 8 "), QStringLiteral("+ 4 "), QStringLiteral("+ 0 "),
-                              QStringLiteral("- 4 "), QStringLiteral("- 8 "), QStringLiteral("X [um]")}));
+                              QStringLiteral("- 4 "), QStringLiteral("- 8 "), QStringLiteral("X [µm]")}));
 }
 
 TEST_F(OProtokoll, SchlechteEingaben)

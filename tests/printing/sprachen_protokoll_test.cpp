@@ -97,7 +97,7 @@ protected:
             EXPECT_TRUE(gelesen.contains(ohneLeer(DicText(n))))
                 << qPrintable(name) << ": text " << n << " \"" << qPrintable(DicText(n)) << "\" not read back from\n"
                 << qPrintable(text.left(1500));
-        EXPECT_TRUE(gelesen.contains(QStringLiteral("LUNQAR-") + ohneLeer(DicText(3057)))) << qPrintable(name);
+        EXPECT_TRUE(gelesen.contains(ohneLeer(DicFormat(8027, {QString()})))) << qPrintable(name);
         for (const QString& t : getippt)
             EXPECT_TRUE(gelesen.contains(ohneLeer(t))) << qPrintable(name) << ": \"" << qPrintable(t) << "\" not read back";
         if (GetParam().cjk) {

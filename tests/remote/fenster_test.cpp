@@ -199,7 +199,7 @@ TEST_F(TcpFensterTest, ReceiverThatCannotBeOpenedFatalMessageThenClosed)
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
     const QString text = m_msgs.script.boxes[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("LUNQAR-Hardware spricht nicht an!\r\nCom: 70000")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Err:8002")));
+    EXPECT_TRUE(text.contains(DicFormat(8041, {QStringLiteral("8002")})));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Programm wird beendet!")));
     // Nothing listens any more.
     TcpClient c;

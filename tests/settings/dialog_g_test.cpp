@@ -300,8 +300,8 @@ TEST_F(GDialog, OffeneMessungFragtVorDemVerwerfen)
     m_msgs.script.antworten = {MsgAntwort::No};
     d.druecken(EinstellungsDialog::Uebernehmen);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR " + DicText(5500));
-    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6016) + " ?");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8020));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8150));
     EXPECT_EQ(r.GerX.Werte[1], 0.001);
     EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
     EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "6");

@@ -165,7 +165,7 @@ TEST_F(ODialog, OffeneMessungFiltertUndMontageAusDemKopf)
         m_msgs.script.antworten = {MsgAntwort::No};
         d.druecken(EinstellungsDialog::Ok);
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-        EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR Position measurement");
+        EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR position measurement");
         EXPECT_EQ(kopf.MessAblauf_O.AnzPunkte, 5);
         EXPECT_EQ(kopf.KameraPort_O.Montage, 1);
         EXPECT_EQ(wert("MessInfo_O", "Montage"), " 2");

@@ -218,7 +218,7 @@ TEST_F(PDialog, OffeneMessungSchreibtDenPortNicht)
         d.druecken(EinstellungsDialog::Uebernehmen);
         // One question (the base line), No keeps it; the settings are stored anyway.
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-        EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR Parallelism measurement");
+        EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR parallelism measurement");
         EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 7);
         EXPECT_EQ(m.x.Werte[1], 0.01);
         EXPECT_EQ(wert("LunqarInfo", "PortNr"), "4");

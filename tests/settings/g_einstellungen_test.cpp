@@ -336,8 +336,8 @@ TEST_F(GMessungOffen, FrageVorDemVerwerfenNeinBehaeltDieMessung)
     m_msgs.script.antworten = {MsgAntwort::No};
     EXPECT_EQ(gMessungAnwenden(w, 0, {}), GAnwendung::Nein);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR " + DicText(5500));
-    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6016) + " ?");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8020));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8150));
     EXPECT_EQ(m_msgs.script.boxes[0].stil, 324);
     EXPECT_EQ(m_msgs.script.beeps, 1);
     EXPECT_EQ(r.GerX.Werte[2], 0.01);

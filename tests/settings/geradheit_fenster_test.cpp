@@ -94,8 +94,8 @@ TEST_F(GeradheitEinrichten, FrageNeinBehaeltDenPunktJaBeginntNeu)
     m_msgs.script.antworten = {MsgAntwort::No};
     einrichten(f, "7");
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR " + DicText(5500));
-    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(6016) + " ?");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8020));
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8150));
     EXPECT_EQ(m_msgs.script.boxes[0].stil, 324);
     EXPECT_EQ(r.GerX.Werte[1], 0.012);
     EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);

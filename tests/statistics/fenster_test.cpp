@@ -18,7 +18,7 @@ TEST_F(StatFenster, DreiDateienWieDerTechnikerSieLiest)
     EXPECT_EQ(x(0), "x 0.0000");
     EXPECT_EQ(x(1), "±1s 0.0016");
     EXPECT_EQ(x(2), "R 0.0060");
-    EXPECT_EQ(x(12), "[±5um]");
+    EXPECT_EQ(x(12), "[±5µm]");
     EXPECT_EQ(x(4), "±0.005");
     EXPECT_EQ(x(5), "0.005/200.0");
     EXPECT_EQ(x(7), "0.0030 , -0.0030");
@@ -75,7 +75,7 @@ TEST_F(StatFenster, BereichsleistenUndHandbereich)
     lx->taste("HAND")->trigger();
     EXPECT_TRUE(lx->taste("PLUS")->isEnabled());
     lx->taste("MINUS")->trigger();
-    EXPECT_EQ(x(12), "[±2um]");
+    EXPECT_EQ(x(12), "[±2µm]");
     EXPECT_EQ(f->dokument().satz().aktX().Bereich.BereichModus, 1);
     f->knopf("XYAMPL")->trigger();
     EXPECT_FALSE(lx->isVisible());

@@ -46,7 +46,7 @@ TEST_F(GsDiagramm, PanelsDesBeispiels)
     EXPECT_EQ(p(w, GsPanel::Mittel), "x 0.0000");
     EXPECT_EQ(p(w, GsPanel::Sigma), "±1s 0.0016");
     EXPECT_EQ(p(w, GsPanel::Spanne), "R 0.0060");
-    EXPECT_EQ(p(w, GsPanel::Bereich), "[±5um]");
+    EXPECT_EQ(p(w, GsPanel::Bereich), "[±5µm]");
     EXPECT_EQ(p(w, GsPanel::Extreme), "0.0030 , -0.0030");
     EXPECT_EQ(p(w, GsPanel::Lokal), "0.0060/200.0 z3");
     EXPECT_EQ(p(w, GsPanel::MPMittel), "x 0.0000");
@@ -66,11 +66,11 @@ TEST_F(GsDiagramm, PanelsDesBeispiels)
 
 TEST_F(GsDiagramm, SkalaSchlichtWieImProtokoll)
 {
-    // ±5um: step 1; each value plain after its sign, as the protocol prints it.
+    // ±5µm: step 1; each value plain after its sign, as the protocol prints it.
     ui::GsMaler maler;
     maler.zeichne(QSize(833, 260), QFont(QStringLiteral("Arial"), 7), set.Kopf, set.aktX(), set.StatX,
                   set.StatDateiAnz, xMax, 0, true);
-    ASSERT_EQ(p(maler.werte(), GsPanel::Bereich), "[±5um]");
+    ASSERT_EQ(p(maler.werte(), GsPanel::Bereich), "[±5µm]");
     EXPECT_EQ(maler.rahmen().skalenTexte(), QStringList({"+ 4 ", "+ 2 ", "+ 0 ", "- 2 ", "- 4 "}));
 }
 

@@ -58,8 +58,8 @@ TEST_F(BereichTest, BackgroundIsRedrawnOnlyWhenTheRoundedRangeChanges)
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_TRUE(w.neuerHintergrund);
     EXPECT_DOUBLE_EQ(w.r, 0.005);
-    EXPECT_EQ(w.label, QStringLiteral("±5um"));
-    EXPECT_EQ(w.panels.text[GPanel::Bereich], QStringLiteral("[±5um]"));
+    EXPECT_EQ(w.label, QStringLiteral("±5µm"));
+    EXPECT_EQ(w.panels.text[GPanel::Bereich], QStringLiteral("[±5µm]"));
     EXPECT_DOUBLE_EQ(l.achse.Bereich.LetzterBereich, 0.005);
     EXPECT_DOUBLE_EQ(l.achse.Bereich.HandBereich, 0.005);
 
@@ -81,7 +81,7 @@ TEST_F(BereichTest, BackgroundIsRedrawnOnlyWhenTheRoundedRangeChanges)
     l.achse.Werte[3] = -0.012;
     g_DiagrammRechnen(l.kopf, l.achse, 0, w);
     EXPECT_TRUE(w.neuerHintergrund);
-    EXPECT_EQ(w.label, QStringLiteral("±20um"));
+    EXPECT_EQ(w.label, QStringLiteral("±20µm"));
 }
 
 TEST_F(BereichTest, StatisticsPanelsAndLines)

@@ -4,6 +4,7 @@
 // adaptation-error dialog when time runs out.
 #include "common/fenster_sim.h"
 
+#include "core/dictionary.h"
 #include "core/app_state.h"
 #include "core/profile.h"
 #include "core/studentt.h"
@@ -187,7 +188,7 @@ TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)
                                               ? app().AdaptGenauX / 0.002 / 1.1 * 2
                                               : 2 * (app().AdaptGenauY / 0.002 / 1.1)),
                 0.0);
-    EXPECT_TRUE(zeile5.contains(QString::number(vorschlag) + " s ?")) << zeile5.toStdString();
+    EXPECT_EQ(zeile5, DicFormat(8005, {QString::number(vorschlag)}));
     EXPECT_EQ(GetProfile("MessInfo_G", "MessZeitMax", "").toDouble(), vorschlag);
     EXPECT_EQ(rec().GerKopf.AdaptParameter.MessZeitMax, vorschlag);
     EXPECT_EQ(rec().GerX.Werte[1], LeerWert);

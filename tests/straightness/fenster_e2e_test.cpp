@@ -153,7 +153,7 @@ TEST_F(GeradheitFenster, OhneEmpfaengerMisstDieSimulation)
     EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
     EXPECT_TRUE(f->menue("M_ZQKSimulation")->isChecked());
     EXPECT_EQ(f->ledFarbe(), LedRot);
-    EXPECT_EQ(f->kameraText(), "Simulation only");
+    EXPECT_EQ(f->kameraText(), DicText(8203));
     EXPECT_EQ(app().MessBereich, 2.1);
 
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
@@ -207,7 +207,7 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     // device and says so (the number as Str writes it, a blank before it).
     m_sim.senden("vanish receiver");
     ASSERT_TRUE(warten([&] { return !texte().isEmpty(); })) << m_sim.zeilen().join('|').toStdString();
-    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  Err:  " + QString::number(Fehler::KeinGeraet)))
+    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  " + DicFormat(8041, {" " + QString::number(Fehler::KeinGeraet)})))
         << texte().at(0).toStdString();
     EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
     EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);

@@ -113,15 +113,15 @@ TEST_F(GAscii, BezeichnungenInDerSprache)
     struct Fall { int sprache; int woerter; const char* bezeichnung; };
     for (const Fall f : {Fall{2, 2, "Glissière"}, Fall{6, 6, "导轨X1"}, Fall{7, 7, "案内面X1"}, Fall{0, 0, "Führung"}}) {
         DicSprache(f.woerter);
-        const QString kopf = DicText(3019), firma = DicText(3005), art = DicText(3048), werte = DicText(3018);
+        const QString kopf = DicText(3019), firma = DicLabel(3005), art = DicLabel(3048), werte = DicLabel(3018);
         DicSprache(f.sprache);
         m.kopf.MessTexte.Bezeichnung = QString::fromUtf8(f.bezeichnung);
         const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
         ASSERT_GT(z.size(), 14) << f.sprache;
         EXPECT_TRUE(z[0].endsWith("\t" + kopf)) << f.sprache << " " << qPrintable(z[0]);
-        EXPECT_TRUE(z[1].startsWith(firma + ":\t")) << f.sprache << " " << qPrintable(z[1]);
-        EXPECT_TRUE(z[2].startsWith(art + ":\t")) << f.sprache << " " << qPrintable(z[2]);
-        EXPECT_EQ(z[14], werte + ": ") << f.sprache;
+        EXPECT_TRUE(z[1].startsWith(firma + "\t")) << f.sprache << " " << qPrintable(z[1]);
+        EXPECT_TRUE(z[2].startsWith(art + "\t")) << f.sprache << " " << qPrintable(z[2]);
+        EXPECT_EQ(z[14], werte + " ") << f.sprache;
         EXPECT_TRUE(z.join('\n').contains("\t" + QString::fromUtf8(f.bezeichnung))) << f.sprache;
     }
     DicSprache(1);

@@ -5,6 +5,7 @@
 #include "common/test_support.h"
 
 #include "core/leerwert.h"
+#include "core/dictionary.h"
 #include "core/message_service.h"
 #include "straightness/g_datei.h"
 #include "straightness/ui/g_datei_oeffnen.h"
@@ -210,6 +211,12 @@ Messung musterMessung(int n)
 
 class GDatei : public ::testing::Test {
 protected:
+    // Messages and titles are read from the dictionary, in German.
+    void SetUp() override
+    {
+        ASSERT_TRUE(DicOeffnen(test::binPath(QStringLiteral("lunqar.db"))));
+        DicSprache(0);
+    }
     QTemporaryDir dir;
     ScopedMessages msg;
     QString pfad(const QString& name) const { return dir.filePath(name); }
@@ -293,7 +300,7 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     msg.script.antworten = {MsgAntwort::Yes};
     ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_EQ(msg.script.boxes[0].text.left(8), QString::fromLatin1(l.name) + " : ");
+    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(QString::fromLatin1(l.name) + ": "));
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith("LUNQAR-"));
 
@@ -372,7 +379,7 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     EXPECT_EQ(datei, direkt);
     EXPECT_TRUE(msg.script.boxes.empty());
     // The window's question names the version.
-    EXPECT_EQ(g_UmwandelnFrage(p).left(8), QString::fromLatin1(l.name) + " : ");
+    EXPECT_TRUE(g_UmwandelnFrage(p).startsWith(QString::fromLatin1(l.name) + ": ")) << g_UmwandelnFrage(p).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
@@ -415,7 +422,7 @@ TEST_F(GDatei, UnbekannteLaengen)
         MessKopf_G live;
         EXPECT_FALSE(geladen(p, datei, live)) << laenge;
         ASSERT_EQ(msg.script.boxes.size(), 1u) << laenge;
-        EXPECT_EQ(msg.script.boxes[0].text, QStringLiteral("Unknown File-Version: V?.?\?! "));
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(8401));
         EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden):  0")) << msg.script.boxes[0].titel.toStdString();
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
         EXPECT_EQ(datei, vorher);

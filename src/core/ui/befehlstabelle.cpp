@@ -87,9 +87,8 @@ QString messOrdner()
 void unbekannteDateiArt()
 {
     meldungen().beep();
-    app().MsgTitel = DicText(6000) + ':';
-    app().MsgText = DicText(6001) + '!' + QStringLiteral("\r\n") + DicText(6002)
-                    + QStringLiteral(": *.G, *.P, *.R, *.O ");
+    app().MsgTitel = DicLabel(6000);
+    app().MsgText = DicText(6001) + '!' + QStringLiteral("\r\n") + DicLabelWert(6002, QStringLiteral("*.G, *.P, *.R, *.O "));
     meldungen().msgBox(app().MsgText, MsgStil::Question | MsgStil::OkOnly, app().MsgTitel);
 }
 
@@ -284,7 +283,7 @@ void Befehlstabelle::befehleFreigeben()
 
 void Befehlstabelle::geradheitBeschaeftigt()
 {
-    Warnung(QStringLiteral("LUNQAR-") + DicText(5500), DicText(6090));
+    Warnung(DicText(8020), DicText(6090));
     if (OffenesFenster* g = offenesFenster(MessArt::Geradheit))
         g->nachVorn();
 }

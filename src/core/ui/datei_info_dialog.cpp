@@ -21,7 +21,7 @@ DateiInfoDialog::DateiInfoDialog(const QString& objektName, const QString& artTe
     , dateiTitel_(dateiTitel)
 {
     setObjectName(objektName);
-    setWindowTitle(DicText(3067) + QStringLiteral(": ") + artText);
+    setWindowTitle(DicLabelWert(3067, artText));
     setModal(true);
 
     auto* rahmen = new QGroupBox(DicText(3001), this);

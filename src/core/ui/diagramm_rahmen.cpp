@@ -1,5 +1,6 @@
 #include "core/ui/diagramm_rahmen.h"
 
+#include "core/dictionary.h"
 #include "core/ui/diagramm_stift.h"
 
 #include <QVarLengthArray>
@@ -56,7 +57,7 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     }
     const QString tn = QString::number(n);
     text(s.textPunktMittig(zn, nummernOben, tn), tn);
-    const QString einheit = QStringLiteral(" [MP]");
+    const QString einheit = DicText(8003);
     text(s.textPunktMittig(zn, -r, einheit, 2 * s.textHoehe()), einheit);
 
     if (gitter_.isNull() || !(neu == gitterSchicht_)) {

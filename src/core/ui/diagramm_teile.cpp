@@ -100,8 +100,8 @@ void BereichLeiste::setCaptions()
     const char* keys[3] = {"AUTO", "HAND", "TOL"};
     for (int i = 0; i < 3; ++i)
         tasten_.value(QString::fromLatin1(keys[i]))->setToolTip(DicText(texte[i]));
-    tasten_.value(QStringLiteral("PLUS"))->setToolTip(DicText(3061) + QStringLiteral(" +"));
-    tasten_.value(QStringLiteral("MINUS"))->setToolTip(DicText(3061) + QStringLiteral(" -"));
+    tasten_.value(QStringLiteral("PLUS"))->setToolTip(DicText(8015));
+    tasten_.value(QStringLiteral("MINUS"))->setToolTip(DicText(8016));
 }
 
 void BereichLeiste::verbinden(Bereich* bereich, std::function<void()> nachKlick)

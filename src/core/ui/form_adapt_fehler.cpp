@@ -72,15 +72,15 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         cmd_[i] = b;
     }
     lbl_[0]->setText(DicText(2241));
-    lbl_[1]->setText(QStringLiteral("X-") + DicText(1100));
-    lbl_[3]->setText(QStringLiteral("Y-") + DicText(1100));
+    lbl_[1]->setText(DicText(8006));
+    lbl_[3]->setText(DicText(8007));
     lbl_[6]->setText(DicText(2240));
     // The column heads are narrow: two lines, in a smaller type. The
     // buttons are wider than the first design had them, so that "Übernehmen"
     // keeps its full type; the loop below only guards a dictionary of
     // someone else's.
-    lbl_[9]->setText(DicText(5001) + QStringLiteral(" - ") + DicText(5005));
-    lbl_[10]->setText(DicText(5000) + QStringLiteral(" - ") + DicText(5005));
+    lbl_[9]->setText(DicText(8008));
+    lbl_[10]->setText(DicText(8009));
     for (QLabel* l : {lbl_[9], lbl_[10]}) {
         l->setWordWrap(true);
         schriftSetzen(l, 8.25);
@@ -111,10 +111,10 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     lbl_[7]->setText(genauText(w.limitX, w.metrisch));
     lbl_[8]->setText(genauText(w.limitY, w.metrisch));
     if (!erreichbar || !AdaptVorschlagAnnehmbar(vorschlag_)) {
-        lbl_[5]->setText(DicText(2219) + QStringLiteral(" > 100s !!!"));
+        lbl_[5]->setText(DicText(8004));
         cmd_[0]->setEnabled(false);
     } else {
-        lbl_[5]->setText(DicText(2218) + QStringLiteral(" ") + Format(vorschlag_, QStringLiteral("0")) + QStringLiteral(" s ?"));
+        lbl_[5]->setText(DicFormat(8005, {Format(vorschlag_, QStringLiteral("0"))}));
         cmd_[0]->setEnabled(true);
     }
     connect(cmd_[0], &QPushButton::clicked, this, [this] {

@@ -33,7 +33,6 @@ namespace {
 
 // Window title: the program name spaced out, the maker after 55 blanks.
 const QString kTitel = QStringLiteral("   L U N Q A R") + QString(55, ' ') + "Zorvek Systems AG";
-const char* const kKopfText = "PROFESSIONAL LASER MEASURING EQUIPMENT";
 
 struct MenuEintrag {
     const char* name;
@@ -52,7 +51,7 @@ const MenuEintrag kMenues[] = {
     {"M_Parallelität", "M_Neu", "&Parallelität", "F3", DicNr(1019), false},
     {"M_Rechtwinkligkeit", "M_Neu", "&Rechtwinkligkeit", "F5", DicNr(1021), false},
     {"M_Position", "M_Neu", "P&osition", "F6", DicNr(1022), false},
-    {"M_UmgebungsAnalyse", "M_Neu", "&UmgebungsAnalyse", "F7", 0, false},
+    {"M_UmgebungsAnalyse", "M_Neu", "&UmgebungsAnalyse", "F7", DicNr(2300), false},
     {"M_Oeffnen", "M_Messung", "&Oeffnen...", "", DicNr(1002), true},
     {"M_DateiOeffnen(0)", "M_Oeffnen", "&Geradheit", "Shift+F2", DicNr(1018), false},
     {"M_DateiOeffnen(1)", "M_Oeffnen", "&Parallelität", "Shift+F3", DicNr(1019), false},
@@ -67,7 +66,7 @@ const MenuEintrag kMenues[] = {
     {"M_File_P", "M_IniFile", "&Parallelität", "", DicNr(1019), false},
     {"M_File_R", "M_IniFile", "&Rechtwinkligkeit", "", DicNr(1021), false},
     {"M_File_O", "M_IniFile", "P&osition", "", DicNr(1022), false},
-    {"M_File_T", "M_IniFile", "&TCP-Komm", "", 0, false},
+    {"M_File_T", "M_IniFile", "&TCP-Komm", "", DicNr(5505), false},
     {"M_Dialogsprache", "M_Extras", "&Dialogsprache...", "", DicNr(1025), true},
     {"M_SprachArt(0)", "M_Dialogsprache", "&Deutsch", "", DicNr(1026), false},
     {"M_SprachArt(1)", "M_Dialogsprache", "&Englisch", "", DicNr(1027), false},
@@ -234,7 +233,7 @@ void MainWindow::baueWerkzeugleiste()
     auto* platz = new QWidget(toolbar_);
     auto* zeile = new QHBoxLayout(platz);
     zeile->setContentsMargins(0, 0, 0, 0);
-    headText_ = new QLabel(kKopfText, platz);
+    headText_ = new QLabel(DicText(8002), platz);
     headText_->setObjectName("Head_Text");
     headText_->setAlignment(Qt::AlignCenter);
     // Read-only by nature; shown in the normal text colour.
@@ -364,6 +363,8 @@ int MainWindow::ladeSchritt()
 void MainWindow::setCaptions()
 {
     SchriftenFestlegen();
+    if (headText_)
+        headText_->setText(DicText(8002));
     for (const Knopf& k : kKnoepfe) {
         QAction* a = befehl(name(k.key));
         a->setIcon(icon(name(k.bild)));

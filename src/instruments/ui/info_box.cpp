@@ -57,7 +57,7 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
         version = QStringLiteral("6.3.1");
-    auto* versionPanel = new QLabel(QStringLiteral("Version ") + version, oben);
+    auto* versionPanel = new QLabel(DicFormat(8204, {version}), oben);
     versionPanel->setObjectName(QStringLiteral("Panelversion"));
     versionPanel->setFrameShape(QFrame::Panel);
     versionPanel->setFrameShadow(QFrame::Sunken);
@@ -75,7 +75,7 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     obenLay->addWidget(titel);
     obenLay->addWidget(versionPanel);
     auto* firmaZeile = new QFormLayout;
-    firmaZeile->addRow(DicText(3005) + QStringLiteral(":"), m_text[0]);
+    firmaZeile->addRow(DicLabel(3005), m_text[0]);
     obenLay->addLayout(firmaZeile);
     obenLay->addWidget(ok, 0, Qt::AlignRight);
 
@@ -83,7 +83,7 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     unten->setObjectName(QStringLiteral("PanelFirma"));
     unten->setFrameShape(QFrame::Panel);
     unten->setFrameShadow(QFrame::Sunken);
-    auto* hinweis = new QLabel(QStringLiteral("Zorvek Systems AG — laser alignment instruments"), unten);
+    auto* hinweis = new QLabel(DicText(8205), unten);
     hinweis->setAlignment(Qt::AlignCenter);
     m_text[2] = new QLineEdit(zahlText(einstellungText(E::LUNQAR_Serial)), unten);
     m_text[2]->setObjectName(QStringLiteral("TextEinstellung2"));
@@ -105,8 +105,8 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     connect(link, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     auto* untenLay = new QFormLayout(unten);
     untenLay->addRow(hinweis);
-    untenLay->addRow(DicText(620) + QStringLiteral(":"), m_text[2]);
-    untenLay->addRow(DicText(621) + QStringLiteral(":"), intensZeile);
+    untenLay->addRow(DicLabel(620), m_text[2]);
+    untenLay->addRow(DicLabel(621), intensZeile);
     untenLay->addRow(link);
 
     auto* lay = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ void InfoBox::ok()
     const auto z = instr::alsZahl(m_text[3]->text());
     const auto g = z ? instr::rundenInt16(*z) : std::nullopt;
     if (!g) {
-        Warnung(QStringLiteral("LUNQAR-Info"), DicText(622));
+        Warnung(DicText(8206), DicText(622));
         m_text[3]->setFocus();
         return;
     }
@@ -136,7 +136,7 @@ void InfoBox::ok()
 RohwertFenster::RohwertFenster(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("LUNQARRohDataInput"));
-    setWindowTitle(QStringLiteral("Manuelle Messwerteingabe"));
+    setWindowTitle(DicText(8207));
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(11.25);
     f.setBold(true);
@@ -146,15 +146,15 @@ RohwertFenster::RohwertFenster(QWidget* owner) : QDialog(owner)
     m_y = new QLineEdit(this);
     m_y->setObjectName(QStringLiteral("Text2"));
     m_y->setFont(f);
-    auto* weiter = new QPushButton(QStringLiteral("Werte OK, weiter"), this);
+    auto* weiter = new QPushButton(DicText(8208), this);
     weiter->setObjectName(QStringLiteral("Command1"));
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    auto* abbrechen = new QPushButton(DicText(3053), this);
     abbrechen->setObjectName(QStringLiteral("Command2"));
     connect(weiter, &QPushButton::clicked, this, &RohwertFenster::uebernehmen);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("X_WERT"), m_x);
-    form->addRow(QStringLiteral("Y_WERT"), m_y);
+    form->addRow(DicText(8209), m_x);
+    form->addRow(DicText(8210), m_y);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(weiter);
     knoepfe->addWidget(abbrechen);

@@ -54,7 +54,7 @@ struct InstrumentVerbindung::Erholung {
     std::function<void()> schliessen;
     std::function<bool()> oeffnen;
     std::function<qint32()> ersterFehler;
-    int text1 = 0;              // "... Err: n", blank line, text2
+    int text1 = 0;              // "... Error code: n", blank line, text2
     int text2 = 0;
     int titelNr = 0;
     bool zweiterVersuch = false;  // open once more after the message, the LED tells how it went
@@ -107,7 +107,7 @@ InstrumentVerbindung::~InstrumentVerbindung()
 
 QString InstrumentVerbindung::titel(int nr) const
 {
-    return QStringLiteral("LUNQAR-") + DicText(nr);
+    return LunqarTitel(nr);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,7 +137,7 @@ bool InstrumentVerbindung::onlineGehen()
             text += QStringLiteral(";  ") + DicText(6024);
         else
             text += QStringLiteral(" - ") + DicText(6026) + app().CrLf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
-        text += app().CrLf + QStringLiteral("Err:") + strZahl(fehler) + app().CrLf + app().CrLf + DicText(6012);
+        text += app().CrLf + DicFormat(8041, {strZahl(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
         app().MsgTitel = titel(an_.titelNr);
         app().MsgText = text;
         meldungen().beep();
@@ -197,7 +197,7 @@ void InstrumentVerbindung::simulationGehen()
     kanal().MessBereich = 2.1;
     app().MessBereich = 2.1; // see kamera()
     if (anz_.kamera) {
-        textEinpassen(anz_.kamera, QStringLiteral("Simulation only"));
+        textEinpassen(anz_.kamera, DicText(8203));
         hintergrund(anz_.kamera, 0xFF0000);
     }
 }
@@ -294,7 +294,7 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         e.stattMeldung();
     } else {
         app().MsgTitel = titel(e.titelNr);
-        app().MsgText = DicText(e.text1) + QStringLiteral("  Err: ") + strZahl(e.ersterFehler()) + app().CrLf + app().CrLf
+        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {strZahl(e.ersterFehler())}) + app().CrLf + app().CrLf
                         + DicText(e.text2);
         Warnung(app().MsgTitel, app().MsgText);
         if (e.zweiterVersuch)
@@ -450,7 +450,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
         setInfoIcon(QStringLiteral("ICONINTE"));
     if (anz_.status) {
-        anz_.status->setText(DicText(3081) + QStringLiteral(": ") + strZahl(i) + QStringLiteral(" % "));
+        anz_.status->setText(DicLabelWert(3081, strZahl(i) + QStringLiteral(" % ")));
         hintergrund(anz_.status, IntensitaetFarbe(i, sim));
     }
     p.gueltig = IntensitaetGueltig(i);
@@ -506,14 +506,14 @@ InstrumentVerbindung::Anzeigen InstrumentVerbindung::statusLeisteAnlegen(QWidget
     a.led = panel(rahmen, QStringLiteral("lblLedKomm"), 120, 180, 255, 390);
     a.led->setFrameStyle(QFrame::Box | QFrame::Plain);
     hintergrund(a.led, LedGrau);
-    a.led->setToolTip(QStringLiteral("Comm.-Status"));
+    a.led->setToolTip(DicText(8200));
     a.info = panel(rahmen, QStringLiteral("imgInfo"), 560, 180, 405, 405);
-    a.info->setToolTip(QStringLiteral("Hardware-Status"));
+    a.info->setToolTip(DicText(8201));
     a.info->setVisible(false);
     a.montage = panel(rahmen, QStringLiteral("ImgMontage"), 1100, 180, 255, 390);
     // The measuring-time caption is the longest: the intensity line leaves it room.
-    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 2300, 390, QStringLiteral("Receiver"));
-    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3835, 180, 4645, 390, QStringLiteral("Intens."));
+    a.kamera = panel(rahmen, QStringLiteral("lblKamera"), 1520, 180, 2300, 390, DicText(3003));
+    a.status = panel(rahmen, QStringLiteral("lblStatus"), 3835, 180, 4645, 390, DicText(8202));
     hintergrund(a.status, 0xFF0000);
     // The measuring-time caption is the longest: a smaller type keeps it whole.
     schriftSetzen(a.kamera, 8.25);

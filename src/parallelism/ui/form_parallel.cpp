@@ -87,10 +87,10 @@ const KnopfZeile Knoepfe[] = {
     {"t", 1, "ICON27", DicNr(2013), "", "", true, true},
     {"w", 1, "ICON60", DicNr(2014), "", "", true, true},
     {"", 3, "", 0, "", "", false, false},
-    {"XNZOOM", 0, "ICON21", DicNr(2039), "X-", "", false, true},
-    {"YNZOOM", 0, "ICON22", DicNr(2039), "Y-", "", false, true},
+    {"XNZOOM", 0, "ICON21", DicNr(1016), "", "", false, true},
+    {"YNZOOM", 0, "ICON22", DicNr(1015), "", "", false, true},
     {"", 3, "", 0, "", "", false, false},
-    {"XYAMPL", 1, "ICON6", DicNr(3061), "XY-", "", false, true},
+    {"XYAMPL", 1, "ICON6", DicNr(8017), "", "", false, true},
     {"", 3, "", 0, "", "", false, false},
     {"ZMMOD", 1, "ICON8", DicNr(2017), "", "", false, false},
     {"", 3, "", 0, "", "", false, false},
@@ -131,7 +131,7 @@ const MenueZeile Menues[] = {
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, false},
     {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_Import", "M_Datei", DicNr(1032), DicNr(3086), "", false, true},
+    {"M_Import", "M_Datei", DicNr(8356), 0, "", false, true},
     {"-", "M_Datei", 0, 0, "", false, false},
     {"M_Beenden", "M_Datei", DicNr(1006), 0, "", false, false},
     {"M_Extras", "", DicNr(1007), 0, "", false, false},
@@ -322,26 +322,26 @@ void FormParallel::baueStatusleiste()
     platz(form, 0, 8400, 12740, 740);
     lblLedKomm_ = new QLabel(form);
     lblLedKomm_->setObjectName(QStringLiteral("lblLedKomm"));
-    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
+    lblLedKomm_->setToolTip(DicText(8200));
     lblLedKomm_->setAutoFillBackground(true);
     hintergrund(lblLedKomm_, 0xC0C0C0);
     platz(lblLedKomm_, 120, 180, 250, 380);
     imgInfo_ = new QLabel(form);
     imgInfo_->setObjectName(QStringLiteral("imgInfo"));
-    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
+    imgInfo_->setToolTip(DicText(8201));
     imgInfo_->setFrameStyle(QFrame::Box);
     imgInfo_->hide();
     platz(imgInfo_, 560, 180, 400, 400);
     imgMontage_ = new QLabel(form);
     imgMontage_->setObjectName(QStringLiteral("ImgMontage"));
     platz(imgMontage_, 1120, 180, 255, 380);
-    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 2800, 380, QStringLiteral("Receiver"));
+    lblKamera_ = panel(form, QStringLiteral("lblKamera"), 1520, 180, 2800, 380, DicText(3003));
     // The receiver's measuring time ("Receiver: very short (0.5 s)") needs
     // more room than the intensity line, which gives it.
-    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, QStringLiteral("Intens."));
+    lblStatus_ = panel(form, QStringLiteral("lblStatus"), 4335, 180, 2385, 380, DicText(8202));
     lblStatus_->setAutoFillBackground(true);
     hintergrund(lblStatus_, 0xFF0000);
-    lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, QStringLiteral("Distanz"));
+    lblDistanzLbl_ = panel(form, QStringLiteral("lblDistanzLbl"), 6850, 180, 1520, 380, DicText(3000));
     txtDistanz_ = new QLineEdit(form);
     txtDistanz_->setObjectName(QStringLiteral("txtDistanz"));
     txtDistanz_->setAlignment(Qt::AlignCenter);
@@ -356,7 +356,7 @@ void FormParallel::baueStatusleiste()
     textML_->setObjectName(QStringLiteral("TextML"));
     textML_->setAlignment(Qt::AlignCenter);
     textML_->setMaxLength(40);
-    textML_->setText(QStringLiteral("Bezugslinie"));
+    textML_->setText(DicText(3086));
     platz(textML_, 11000, 400, 1700, 288);
     schriftSetzen(textML_, 7.5);
     for (QLabel* l : {lblKamera_, lblStatus_, lblDistanzLbl_, lblDistanzMax_, pnlMLMP_})
@@ -461,7 +461,7 @@ void FormParallel::einstellungenUebernehmen()
     // A loaded file keeps its angle data when they are sound.
     p_GeraeteUebernehmen(a, k.DateiStand.DateiStatus != 0);
     montageAnzeigen();
-    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(art_);
+    k.MessTexte.Messart = ArtLunqarTitel(art_);
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
     anzeige_->einrichten();
@@ -486,7 +486,7 @@ void FormParallel::montageAnzeigen()
 {
     const MessKopf_P& k = rec().ParKopf;
     imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
-    lblKamera_->setText(DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    lblKamera_->setText(DicLabelWert(3003, FilterText(k.KameraPort.Filter.text())));
 }
 
 void FormParallel::baueLinienUndPositionen()

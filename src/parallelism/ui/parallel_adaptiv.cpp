@@ -154,7 +154,7 @@ void PZyklus::adaptFehlerZeigen(bool& weiter)
     if (!weiter)
         return;
     ap.MessZeitMax = Integer(dlg.vorschlag());
-    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    textEinpassen(f_.lblKamera_, DicLabelWert(3003, FilterText(k.KameraPort.Filter.text())));
     // The point starts again from scratch with the longer time.
     adapt_->start(AdaptVorgaben::aus(ap));
     app().AdaptAnz = 0;

@@ -51,7 +51,7 @@ bool p_DateiLadenMitFrage(ParArbeit& a, const QString& pfad)
         // The question is asked as ever, though a file of a foreign length
         // is refused whatever the answer.
         const bool ja = DokumentBefehle::umwandelnFragen(
-            QStringLiteral("LUNQAR-") + (a.aktMessArt == MessArt::Rechtwinkligkeit ? DicText(5503) : DicText(5501)),
+            a.aktMessArt == MessArt::Rechtwinkligkeit ? DicText(8023) : DicText(8021),
             DicText(6010));
         b = p_DateiLaden(a, pfad, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
     }

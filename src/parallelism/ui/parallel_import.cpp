@@ -20,7 +20,7 @@ namespace lunqar::ui {
 void PZyklus::linieLoeschen()
 {
     meldungen().beep();
-    const int antwort = meldungen().msgBox(DicText(6017) + QStringLiteral(" ?"), MsgStil::Question | MsgStil::YesNo,
+    const int antwort = meldungen().msgBox(DicText(8354), MsgStil::Question | MsgStil::YesNo,
                                            DicText(6018));
     if (antwort != MsgAntwort::Yes)
         return;

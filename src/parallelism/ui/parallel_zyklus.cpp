@@ -75,7 +75,7 @@ PZyklus::PZyklus(FormParallel& f) : QObject(&f), f_(f)
     QWidget* client = f_.findChild<QWidget*>(QStringLiteral("client"));
     adaptProgress_ = new QProgressBar(client ? client : &f_);
     adaptProgress_->setObjectName(QStringLiteral("AdaptProgress"));
-    adaptProgress_->setToolTip(QStringLiteral("Fortschritt bei Adapt-Messungen"));
+    adaptProgress_->setToolTip(DicText(8357));
     adaptProgress_->setTextVisible(false);
     platz(adaptProgress_, 11000, 120, 1695, 210);
     adaptProgress_->hide();
@@ -262,7 +262,7 @@ void PZyklus::montageUndFilterZeigen()
         return;
     const MessKopf_P& k = rec().ParKopf;
     f_.imgMontage_->setPixmap(iconPixmap(MontageIcon(k.KameraPort.Montage), PixelY(330)));
-    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort.Filter.text()));
+    textEinpassen(f_.lblKamera_, DicLabelWert(3003, FilterText(k.KameraPort.Filter.text())));
 }
 
 void PZyklus::praezisionStarten()

@@ -97,7 +97,7 @@ int ODateiBefehle::dateiInfoZeigen(const QString& dateiTitel)
 
 QString ODateiBefehle::boxTitel() const
 {
-    return QStringLiteral("LUNQAR-") + DicText(5502);
+    return DicText(8022);
 }
 
 QString ODateiBefehle::artName() const
@@ -110,7 +110,7 @@ bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit)
     LadeBefund b = o_DateiLaden(pfad, arbeit);
     if (b == LadeBefund::Umwandeln) {
         AppState& a = app();
-        a.MsgTitel = QStringLiteral("LUNQAR-") + DicText(5502);
+        a.MsgTitel = DicText(8022);
         a.MsgText = DicText(6010);
         const bool ja = DokumentBefehle::umwandelnFragen(a.MsgTitel, a.MsgText);
         b = o_DateiLaden(pfad, arbeit, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);

@@ -194,7 +194,7 @@ void FormPosition::baueWerkzeugleisten()
         knoepfe_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { tasteGedrueckt(key); });
     }
-    knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
+    knopf(QStringLiteral("XYAMPL"))->setToolTip(DicText(8017));
     for (const char* k : {"x", "s", "R"})
         knopf(QString::fromLatin1(k))->setVisible(false);
     // The settings key does what M_EinrichtInfo does.
@@ -220,8 +220,7 @@ void FormPosition::baueWerkzeugleisten()
         if (k.check)
             gruppe->addAction(a);
         a->setToolTip(k.tip ? DicText(k.tip)
-                            : key.left(1) + QStringLiteral("-") + DicText(3061)
-                                  + (key.contains(QLatin1String("PLUS")) ? QStringLiteral(" +") : QStringLiteral(" -")));
+                            : DicFormat(key.contains(QLatin1String("PLUS")) ? DicNr(8018) : DicNr(8019), {key.left(1)}));
         bereichKnoepfe_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { bereichTaste(key); });
     }
@@ -449,7 +448,7 @@ void FormPosition::einstellungenUebernehmen()
         distoIntervall_ = einstellungGanz(E::DistoIntervall);
     }
     montageUndFilterZeigen();
-    k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
+    k.MessAblauf_O.Messart = DicText(8022);
     setStatistikModus();
     if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
         numZoomUmschalten();
@@ -567,7 +566,7 @@ void FormPosition::montageUndFilterZeigen()
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(einstellungGanz(E::O::Montage)), qMax(8, montage->height() - 4)));
     // FilterText also sets the time-outs of the header's filter.
-    verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(kopf().KameraPort_O.Filter.text()));
+    verbindung_->anzeigen().kamera->setText(DicLabelWert(3003, FilterText(kopf().KameraPort_O.Filter.text())));
 }
 
 void FormPosition::einstellungenNachDialog()

@@ -186,7 +186,7 @@ void FormUmgebungsAnalyse::baueWerkzeugleiste(QWidget* client)
         knoepfe_.insert(key, a);
         connect(a, &QAction::triggered, this, [this, key] { tasteGedrueckt(key); });
     }
-    knopf(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
+    knopf(QStringLiteral("XYAMPL"))->setToolTip(DicText(8017));
 }
 
 void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
@@ -200,8 +200,7 @@ void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
     ort.yHoehe = 500;
     ort.messPktOben = 3720;
     ort.zeitOben = 4200;
-    ort.mpText = "Mp";
-    spalte_ = reihenSpalteAnlegen(pnlXY_, ort);
+        spalte_ = reihenSpalteAnlegen(pnlXY_, ort);
     statistik_ = spalte_.flaeche;
     // The largest reachable uncertainties: written, never shown.
     maxFx_ = lunqar::ui::panel(statistik_, QStringLiteral("PanelXStatistik(5)"), 720, 1560, 1800, 264, QStringLiteral("MAXFx:  0.0000"));
@@ -210,7 +209,7 @@ void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
     maxFy_->setVisible(false);
     mpTotal_ = zeilenPanel(statistik_, QStringLiteral("PanelMPTotal"), 550, 4440, 260, Qt::AlignRight | Qt::AlignVCenter,
                            QStringLiteral("1000 "));
-    auto* lblTotal = new QLabel(QStringLiteral("MPs total"), mpTotal_);
+    auto* lblTotal = new QLabel(DicText(3080), mpTotal_);
     lblTotal->setObjectName(QStringLiteral("lblMPsTotal"));
     platz(lblTotal, 120, 0, 735, 255);
     schriftSetzen(lblTotal, 7.5, true);
@@ -218,7 +217,7 @@ void FormUmgebungsAnalyse::baueDiagramm(QWidget* client)
 
     adaptProgress_ = new QProgressBar(statistik_);
     adaptProgress_->setObjectName(QStringLiteral("AdaptProgress"));
-    adaptProgress_->setToolTip(QStringLiteral("Fortschritt bei Analyse"));
+    adaptProgress_->setToolTip(DicText(8283));
     adaptProgress_->setRange(0, ULaufSekunden);
     adaptProgress_->setTextVisible(false);
     platz(adaptProgress_, 120, 5040, 2904, 252);
@@ -430,11 +429,11 @@ void FormUmgebungsAnalyse::einstellungenUebernehmen()
     anzeigeBereit_ = false;
     empfaengerEinstellungen();
     QLabel* kamera = verbindung_->anzeigen().kamera;
-    textEinpassen(kamera, DicText(3003) + QStringLiteral(": ") + FilterText(k.KameraPort_O.Filter.text()));
+    textEinpassen(kamera, DicLabelWert(3003, FilterText(k.KameraPort_O.Filter.text())));
     kamera->setPalette(QPalette());
     adaptProgress_->setVisible(false);
     app().LaserLeistung = instrumente().LevelKanal.Param2;
-    k.MessAblauf_O.Messart = QStringLiteral("LUNQAR-") + DicText(5502);
+    k.MessAblauf_O.Messart = DicText(8022);
     statistikStandard();
     knopf(QStringLiteral("ALLE"))->setChecked(k.AnzeigeSchalter_O.AlleZeigen == 0);
     knopf(QStringLiteral("OFFSET"))->setChecked(k.AnzeigeSchalter_O.OffsetAn == -1);

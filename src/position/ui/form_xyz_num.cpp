@@ -46,7 +46,7 @@ FormXyzNum* FormXyzNum::offen()
 FormXyzNum::FormXyzNum(QWidget* parent) : MessFenster(MessArt::Position, parent)
 {
     setObjectName(QStringLiteral("FormXYZ_Num"));
-    setWindowTitle(QStringLiteral("3D-Messung Numerisch"));
+    setWindowTitle(DicText(5502));
     setFont(SkalierteSchrift(9));
     timer(Uhr::InfoWechsel)->setInterval(2000);
     rahmenAnlegen(KlientBreite, KlientHoehe, menuBar_, 640, 480);
@@ -146,7 +146,7 @@ void FormXyzNum::baueFlaechen()
     bereich->setObjectName(QStringLiteral("PanelDiagrammXundY"));
     bereich->setFrameStyle(QFrame::Panel | QFrame::Raised);
     platz(bereich, 0, 480, 12730, 7930);
-    lblWait_ = panel(bereich, QStringLiteral("LblWait"), 3960, 3240, 4695, 855, QStringLiteral("Please Wait!"));
+    lblWait_ = panel(bereich, QStringLiteral("LblWait"), 3960, 3240, 4695, 855, DicText(8287));
     hintergrund(lblWait_, Gelb);
     vordergrund(lblWait_, 0x0000FF);
     lblWait_->setAlignment(Qt::AlignCenter);
@@ -329,7 +329,7 @@ void FormXyzNum::einstellungenUebernehmen()
     }
     panels_[2]->setEnabled(distoAn_);
     montageUndFilterZeigen();
-    k.MessAblauf_O.Messart.setzen(QStringLiteral("LUNQAR-") + DicText(5502));
+    k.MessAblauf_O.Messart.setzen(DicText(8022));
     setWindowTitle(DicText(5502) + QStringLiteral(" [") + k.FirmaPfad.Pfad.voll().trimmed() + QStringLiteral("]"));
     anzeigeBereit_ = true;
     rec().PosX.LetzterBereich = 0;
@@ -345,8 +345,8 @@ void FormXyzNum::montageUndFilterZeigen()
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
     // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.
-    verbindung_->anzeigen().kamera->setText(DicText(3003) + QStringLiteral(": ")
-                                            + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    verbindung_->anzeigen().kamera->setText(
+        DicLabelWert(3003, FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1))));
 }
 
 void FormXyzNum::onlineGehen()

@@ -199,7 +199,7 @@ bool FormPosition::schliessenBestaetigt()
     if (kopf().DateiStand.Geaendert != -1)
         return true;
     AppState& a = app();
-    a.MsgTitel = QStringLiteral("LUNQAR-") + DicText(5502);
+    a.MsgTitel = DicText(8022);
     a.MsgText = DicText(6009);
     const int antwort = meldungen().msgBox(a.MsgText, MsgStil::Question | MsgStil::YesNoCancel, a.MsgTitel);
     if (antwort == MsgAntwort::Cancel)

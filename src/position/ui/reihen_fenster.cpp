@@ -41,9 +41,8 @@ ReihenFenster::ReihenFenster(OUhr uhr, QWidget* parent)
 void ReihenFenster::reiheVollMelden()
 {
     meldungen().beep();
-    meldungen().msgBox(DicText(6019) + QStringLiteral(" (") + QString::number(MaxPosPunkte) + QStringLiteral(") ")
-                           + DicText(6020),
-                       MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5502));
+    meldungen().msgBox(DicFormat(8289, {QString::number(MaxPosPunkte), DicText(6020)}),
+                       MsgStil::Exclamation, DicText(8022));
 }
 
 void ReihenFenster::zeigerZurueck()

@@ -1,5 +1,6 @@
 #include "position/ui/reihen_spalte.h"
 
+#include "core/dictionary.h"
 #include "core/ui/twips.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ ReihenSpalte reihenSpalteAnlegen(QWidget* eltern, const SpaltenPlatz& p)
     }
     s.messPkt = panel(s.flaeche, QStringLiteral("PanelMessPkt"), p.links, p.messPktOben, 1800, 495, QStringLiteral("0 "));
     schwarz(s.messPkt, 18);
-    QLabel* mpLbl = panel(s.messPkt, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, QString::fromLatin1(p.mpText));
+    QLabel* mpLbl = panel(s.messPkt, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, DicText(p.mpText));
     schwarz(mpLbl, 9);
     mpLbl->setAlignment(Qt::AlignCenter);
     s.zeit = zeilenPanel(s.flaeche, QStringLiteral("PanelXStatistik(3)"), p.links, p.zeitOben, 255, Qt::AlignCenter,

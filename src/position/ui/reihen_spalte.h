@@ -3,6 +3,7 @@
 // position window and the environment analysis show it: the values of X and
 // Y of the current point (black, yellow type, the axis letter in front), the
 // statistics of both axes (mean, ±k·s, range), the point's number and time.
+#include "core/dictionary.h"
 #include "position/position_anzeige.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct SpaltenPlatz {
     double yHoehe = 495;
     double messPktOben = 4560;
     double zeitOben = 5040;
-    const char* mpText = "MP";
+    int mpText = DicNr(8282);   // the short head of the MP panel
 };
 
 struct ReihenSpalte {

@@ -24,7 +24,7 @@ namespace lunqar::ui {
 struct StreuAnsicht {
     double rx = 0.002, ry = 0.002;   // half-ranges in the unit of the values
     double gx = 0.4, gy = 0.4;       // grid values, in the unit of the labels
-    QString labelX, labelY;          // range labels ("±2um")
+    QString labelX, labelY;          // range labels ("±2µm")
     bool gitter = true;              // grid lines
     bool operator==(const StreuAnsicht&) const = default;
 };

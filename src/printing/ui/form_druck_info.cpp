@@ -73,7 +73,7 @@ void FormDruckInfo::bauen(const QString& titel)
     static const char* const namen[] = {"FormDruckInfoG", "FormDruckInfoGS", "FormDruckInfoP", "FormDruckInfoO"};
     setObjectName(QString::fromLatin1(namen[static_cast<int>(art_)]));
     setModal(true);
-    setWindowTitle(DicText(3068) + QStringLiteral(": ") + titel);
+    setWindowTitle(DicLabelWert(3068, titel));
     QFont dialogSchrift(QStringLiteral("Arial"));
     dialogSchrift.setPointSizeF(9);
     setFont(dialogSchrift);
@@ -108,16 +108,16 @@ void FormDruckInfo::bauen(const QString& titel)
         l->setGeometry(twRect(x, y, w, 255));
         return l;
     };
-    label("lblBezeichnung", DicText(3044) + ':', 180, 360, 1500);
-    label("lblMessart", DicText(3048) + ':', 180, 720, 1500);
-    label("lblPfad", DicText(3050) + ':', 180, 1080, 1500);
-    label("lblDatei", DicText(3055) + ':', 180, 1440, 1500);
-    label("lblPrint", DicText(3051) + ':', 3600, 1440, 1220)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label("lblBediener", DicText(3008) + ':', 180, 1800, 1500);
-    label("lblKommentar", DicText(3009) + ':', 180, 2160, 1500);
-    label("lblDiagramm", DicText(3017) + ':', 180, 2520, 1500)
+    label("lblBezeichnung", DicLabel(3044), 180, 360, 1500);
+    label("lblMessart", DicLabel(3048), 180, 720, 1500);
+    label("lblPfad", DicLabel(3050), 180, 1080, 1500);
+    label("lblDatei", DicLabel(3055), 180, 1440, 1500);
+    label("lblPrint", DicLabel(3051), 3600, 1440, 1220)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label("lblBediener", DicLabel(3008), 180, 1800, 1500);
+    label("lblKommentar", DicLabel(3009), 180, 2160, 1500);
+    label("lblDiagramm", DicLabel(3017), 180, 2520, 1590)
         ->setToolTip(DicText(3034) + ' ' + DicText(3017));
-    label("lblTabelle", DicText(3018) + ':', 180, 2880, 1500)
+    label("lblTabelle", DicLabel(3018), 180, 2880, 1590)
         ->setToolTip(DicText(3034) + ' ' + DicText(3018));
 
     const int textY[3] = {320, 1760, 2120};
@@ -154,7 +154,7 @@ void FormDruckInfo::bauen(const QString& titel)
     if (p) {
         // Text 6034 of the other dialogs' numbering names a date message in
         // this dictionary; the row takes the words for measuring lines.
-        label("lblMesslinien", DicText(3087) + ':', 180, 3240, 1590)
+        label("lblMesslinien", DicLabel(3087), 180, 3240, 1590)
             ->setToolTip(DicText(3034) + ' ' + DicText(3087) + QStringLiteral(", ") + DicText(3140));
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));

@@ -38,7 +38,7 @@ constexpr double KlientHoehe = 9500;
 
 QString titel()
 {
-    return QStringLiteral("LUNQAR-") + DicText(5502);
+    return DicText(8022);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ FormTcpKomm* FormTcpKomm::offen()
 FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
 {
     setObjectName(QStringLiteral("FormTCP_Komm"));
-    setWindowTitle(QStringLiteral("TCP / IP Kommunikation"));
+    setWindowTitle(DicText(8250));
     setFont(SkalierteSchrift(9));
     timer(Uhr::InfoWechsel)->setInterval(2000);
 
@@ -101,7 +101,7 @@ void FormTcpKomm::baueFlaechen()
     platz(lstCommands_, 1200, 360, 6135, 7035);
     schriftSetzen(lstCommands_, 9);
 
-    cmdEnd_ = new QPushButton(QStringLiteral("Prog. End"), client);
+    cmdEnd_ = new QPushButton(DicText(8251), client);
     cmdEnd_->setObjectName(QStringLiteral("Cmd_End"));
     cmdEnd_->setEnabled(false);
     platz(cmdEnd_, 5760, 7680, 1575, 375);
@@ -236,7 +236,7 @@ void FormTcpKomm::einstellungenUebernehmen()
     k.KameraPort_O.BaudRate.setzen(kameraBaud_);
     montageZeigen();
     filterZeigen();
-    k.MessAblauf_O.Messart.setzen(QStringLiteral("LUNQAR-") + DicText(5502));
+    k.MessAblauf_O.Messart.setzen(DicText(8022));
     verbindung_->kameraSchliessen();
     empfaengerOeffnen();
 }
@@ -253,9 +253,9 @@ void FormTcpKomm::filterZeigen()
 {
     // FilterText also sets the measurement's time-out FilterZeitM.
     QLabel* kamera = verbindung_->anzeigen().kamera;
-    kamera->setText(DicText(3003) + QStringLiteral(": ") + FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1)));
+    kamera->setText(DicLabelWert(3003, FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1))));
     hintergrund(kamera, LedGrau);
-    kamera->setToolTip(DicText(3084) + QStringLiteral(": ") + kamera->text());
+    kamera->setToolTip(DicLabelWert(3084, kamera->text()));
 }
 
 void FormTcpKomm::empfaengerOeffnen()
@@ -277,7 +277,7 @@ void FormTcpKomm::schwererFehler(int fehler)
     // The receiver cannot be opened: the fixed lines of the fatal message,
     // then the window closes in two steps; the program goes on.
     const QString crlf = app().CrLf;
-    QString text = QStringLiteral("LUNQAR-Hardware spricht nicht an!") + crlf + QStringLiteral("Com: ")
+    QString text = DicText(8252) + crlf + QStringLiteral("Com: ")
                    + kameraPortText_;
     if (fehler == Fehler::KeinGeraet)
         text += QStringLiteral(";  ") + DicText(6025);
@@ -285,9 +285,9 @@ void FormTcpKomm::schwererFehler(int fehler)
         text += QStringLiteral(";  ") + DicText(6024);
     else
         text += QStringLiteral(" - ") + DicText(6026) + crlf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
-    text += crlf + crlf + QStringLiteral("Err:") + QString::number(fehler);
-    text += crlf + crlf + QStringLiteral("Achtung: LUNQAR einschalten, danach Neustart des Programms vornehmen!");
-    text += crlf + crlf + QStringLiteral("Programm wird beendet!");
+    text += crlf + crlf + DicFormat(8041, {QString::number(fehler)});
+    text += crlf + crlf + DicText(8253);
+    text += crlf + crlf + DicText(8254);
     app().MsgTitel = titel();
     app().MsgText = text;
     Warnung(app().MsgTitel, app().MsgText);

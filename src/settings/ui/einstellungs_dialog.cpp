@@ -110,8 +110,8 @@ void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
     beschriften("CheckAdaptOn", {}, DicText(2211));
     beschriften("FrmMessen", DicText(2201));
     beschriften("LblMessGenau(0)", DicText(2212));
-    feld(f.xGenau)->setToolTip(QStringLiteral("X: ") + DicText(2212));
-    feld(f.yGenau)->setToolTip(QStringLiteral("Y: ") + DicText(2212));
+    feld(f.xGenau)->setToolTip(DicFormat(8001, {QStringLiteral("X"), DicText(2212)}));
+    feld(f.yGenau)->setToolTip(DicFormat(8001, {QStringLiteral("Y"), DicText(2212)}));
     beschriften("LblMessGenau(3)", DicText(2213), DicText(2214));
     feld(f.zeitMax)->setToolTip(DicText(2214));
     beschriften("LblMessGenau(5)", DicText(2216), DicText(2215));

@@ -80,7 +80,7 @@ void FormOptionsG::aufbauen()
     // Tolerances of X and Y: total, and a value per reference length.
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
     beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
-    listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{QStringLiteral("single"), 0}, {QStringLiteral("double"), 1}});
+    listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
     beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
     listeAnlegen(GName::TolBezug, tol, 5050, 300, 2250,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
@@ -127,11 +127,11 @@ void FormOptionsG::aufbauen()
 void FormOptionsG::setCaptions()
 {
     using namespace GFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(501));
+    setWindowTitle(DicLabelWert(2037, DicText(501)));
     const std::tuple<const char*, int, QString> tabTexte[] = {
         {"TabMessobjekt", DicNr(2221), DicText(2226)},
         {"TabMessinstrument", DicNr(2222), DicText(2227)},
-        {"TabDisplay", DicNr(2223), QStringLiteral("Einstellungen für Bildschirmdarstellung und Druck")},
+        {"TabDisplay", DicNr(2223), DicText(8165)},
         {"TabAllgemein", DicNr(2220), DicText(2225)},
         {"TabQVS", DicNr(3313), DicText(3313)}};
     for (const auto& [key, text, tipp] : tabTexte) {
@@ -162,7 +162,7 @@ void FormOptionsG::setCaptions()
                                                      {GName::AnzStellen, DicNr(3042)}, {GName::Sfak, DicNr(3043)}};
     for (auto [name, n] : listTipps)
         liste(QString::fromLatin1(name))->setToolTip(DicText(n));
-    liste(GName::RefMeth)->setToolTip(QStringLiteral(" Choose Reference-Method"));
+    liste(GName::RefMeth)->setToolTip(DicText(8164));
 
     // With a measurement open the port belongs to it, and the multi-segment
     // switch cannot change under it.
@@ -205,7 +205,7 @@ void FormOptionsG::laden()
     if (fensterOffen_) {
         auto* lbl = findChild<QLabel*>(QStringLiteral("lblzAequidist"));
         QAbstractButton* aeq = schalter(QStringLiteral("CheckzAquidistant"));
-        lbl->setText(QStringLiteral(" Z-") + DicText(3046));
+        lbl->setText(DicText(8166));
         aeq->setToolTip(DicText(3047));
         lbl->show();
         aeq->show();
@@ -233,9 +233,8 @@ void FormOptionsG::laden()
 
 void FormOptionsG::infoSchreiben()
 {
-    lblInfoMessObj_->setText(DicText(3080) + QStringLiteral(": ") + Format(arbeit_.AktAnzMPs, QStringLiteral("0"))
-                             + QStringLiteral("  /  ") + DicText(3000) + QStringLiteral(": ")
-                             + Format(arbeit_.AktDistanz, QStringLiteral("0.0")));
+    lblInfoMessObj_->setText(DicLabelWert(3080, Format(arbeit_.AktAnzMPs, QStringLiteral("0"))) + QStringLiteral("  /  ")
+                             + DicLabelWert(3000, Format(arbeit_.AktDistanz, QStringLiteral("0.0"))));
 }
 
 void FormOptionsG::qvsParameterBerechnen()
@@ -280,8 +279,8 @@ void FormOptionsG::qvsVorschau(bool mitSegmenten)
                                       arbeit_.AktAnzMP_Ueberlappung, mitSegmenten);
     vorschau_->setVorschau(v);
     if (v.warnung) {
-        app().MsgTitel = QStringLiteral("LUNQAR-") + DicText(3300);
-        app().MsgText = QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!");
+        app().MsgTitel = DicText(8025);
+        app().MsgText = DicText(8168);
         Warnung(app().MsgTitel, app().MsgText);
     }
 }

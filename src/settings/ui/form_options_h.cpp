@@ -31,8 +31,7 @@ void distoSchalterGeklickt(bool an, qint16& kopfFlag)
 {
     if (an) {
         einstellungSchreibenWahr(E::DistoON, true);
-        meldungen().msgBox(QStringLiteral("To connect Disto-BT please restart WIN-LUNQAR Software"),
-                           MsgStil::Exclamation | MsgStil::OkOnly, QStringLiteral("DISTO  -  ON"));
+        meldungen().msgBox(DicText(8169), MsgStil::Exclamation | MsgStil::OkOnly, DicText(8170));
     } else {
         einstellungSchreibenWahr(E::DistoON, false);
         kopfFlag = 0;
@@ -106,7 +105,7 @@ void FormOptionsH::aufbauen()
 void FormOptionsH::setCaptions()
 {
     using namespace HFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    setWindowTitle(DicLabelWert(2037, DicText(505)));
     tabs()->setTabText(0, DicText(2220));
     tabs()->setTabText(1, DicText(2222));
     tabs()->setTabToolTip(0, DicText(2225));

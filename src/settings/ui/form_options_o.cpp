@@ -133,7 +133,7 @@ void FormOptionsO::aufbauen()
 void FormOptionsO::setCaptions()
 {
     using namespace OFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    setWindowTitle(DicLabelWert(2037, DicText(505)));
     const std::tuple<const char*, int, int> tabTexte[] = {{"TabAllgemein", DicNr(2220), DicNr(2225)},
                                                           {"TabMessinstrument", DicNr(2222), DicNr(2227)},
                                                           {"TabDisplay", DicNr(2223), DicNr(2228)},
@@ -176,7 +176,7 @@ void FormOptionsO::setCaptions()
     beschriften("LblDistoOn", dp(DicNr(2233)));
     beschriften("lblDistoIntervall", dp(DicNr(3076)));
     beschriften("LblDistoPort", dp(DicNr(3045)), DicText(3039));
-    feld(DistoIntervall)->setToolTip(QStringLiteral("Disto-Messpause"));
+    feld(DistoIntervall)->setToolTip(DicText(8178));
     const std::pair<const char*, int> listTipps[] = {{OName::Filter, DicNr(3040)}, {OName::Montage, DicNr(3041)},
                                                      {OName::BpS, DicNr(3024)}, {OName::DistoBps, DicNr(3024)},
                                                      {OName::AnzStellen, DicNr(3042)}, {OName::Sfak, DicNr(3043)}};

@@ -140,7 +140,7 @@ void FormOptionsP::aufbauen()
 void FormOptionsP::setCaptions()
 {
     using namespace PFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + ArtName(art_));
+    setWindowTitle(DicLabelWert(2037, ArtName(art_)));
     const std::tuple<const char*, int, int> tabTexte[] = {
         {"TabAllgemein", DicNr(2220), DicNr(2225)}, {"TabMessobjekt", DicNr(2221), DicNr(2226)},
         {"TabMessinstrument", DicNr(2222), DicNr(2227)}, {"TabPenta", DicNr(2235), DicNr(2236)},
@@ -209,7 +209,7 @@ void FormOptionsP::laden()
     if (fensterOffen_) {
         auto* lbl = findChild<QLabel*>(QStringLiteral("lblzAequidist"));
         QAbstractButton* aeq = schalter(QStringLiteral("CheckzAquidistant"));
-        lbl->setText(QStringLiteral(" Z-") + DicText(3046));
+        lbl->setText(DicText(8166));
         aeq->setToolTip(DicText(3047));
         lbl->show();
         aeq->show();

@@ -54,7 +54,7 @@ void FormOptionsT::aufbauen()
     listeAnlegen(TName::Filter, ger, 2520, 720, 2150, filterEintraege());
 
     QGroupBox* tcp = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1680, 7210, 1335);
-    beschriftung(tcp, QStringLiteral("lblTCP_Port"), 120, 390, 1750, 255, QStringLiteral("PortNr:"));
+    beschriftung(tcp, QStringLiteral("lblTCP_Port"), 120, 390, 1750, 255, DicLabel(3045));
     feldAnlegen(TcpPort, tcp, 1920, 360, 1035);
     feld(TcpPort)->setAlignment(Qt::AlignCenter);
     beschriftung(tcp, QStringLiteral("lblTCP_Adresse"), 120, 810, 1750, 255);
@@ -72,7 +72,7 @@ void FormOptionsT::aufbauen()
 void FormOptionsT::setCaptions()
 {
     using namespace TFeld;
-    setWindowTitle(DicText(2037) + QStringLiteral(": ") + DicText(505));
+    setWindowTitle(DicLabelWert(2037, DicText(505)));
     tabs()->setTabText(0, DicText(2222));
     tabs()->setTabText(1, DicText(2220));
     beschriften("FrmGeraet", DicText(2203));

@@ -264,7 +264,7 @@ void FormGeradStatistik::baueDiagramme(QWidget* pnlXY)
         platz(buchstabe, 0, 0, 255, 375);
         stat[GsPanel::Wert] = wert;
 
-        auto* rahmen = new QGroupBox(a + QStringLiteral("-MP Statistik"), flaeche);
+        auto* rahmen = new QGroupBox(gs_MPRahmenTitel(x, 1), flaeche);
         rahmen->setObjectName(QStringLiteral("%1MP_Statistik").arg(a));
         schriftSetzen(rahmen, 9, true);
         platz(rahmen, 3720, 720, 1660, 2350);
@@ -299,7 +299,7 @@ void FormGeradStatistik::baueUntereLeiste(QWidget* p)
     vordergrund(messPkt_, 0xFFFF00);
     schriftSetzen(messPkt_, 13.5);
     messPkt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* mp = panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, QStringLiteral("Mp"));
+    QLabel* mp = panel(messPkt_, QStringLiteral("PanelLabelMP"), 0, 0, 495, 375, DicText(8282));
     hintergrund(mp, 0x000000);
     vordergrund(mp, 0xFFFF00);
     schriftSetzen(mp, 12);
@@ -342,7 +342,7 @@ void FormGeradStatistik::setCaptions()
                 {"SigmaMP", DicNr(2008)}, {"ZR", DicNr(2020)},  {"ZL", DicNr(2019)}};
     for (const auto& t : tips)
         knoepfe_.value(QString::fromLatin1(t.key))->setToolTip(DicText(t.text).trimmed());
-    knoepfe_.value(QStringLiteral("XYAMPL"))->setToolTip(QStringLiteral("XY-") + DicText(3061));
+    knoepfe_.value(QStringLiteral("XYAMPL"))->setToolTip(DicText(8017));
     knoepfe_.value(QStringLiteral("ZR"))->setEnabled(false);
     knoepfe_.value(QStringLiteral("ZL"))->setEnabled(false);
     // Printing belongs to the protocol; until it is there the command shows
@@ -494,7 +494,7 @@ void FormGeradStatistik::mpRahmenSetzen(const GsDiagrammWerte& w)
         QGroupBox* r = x ? rahmenX_ : rahmenY_;
         const DiagrammAbbildung& abb = (x ? malerX_ : malerY_).abbildung();
         r->hide();
-        r->setTitle((x ? QStringLiteral("X") : QStringLiteral("Y")) + w.mpRahmenTitel.mid(1));
+        r->setTitle(gs_MPRahmenTitel(x, k.MPBlock.AktMP));
         // The frame's width in mm along the line.
         const double breite = r->width() / abb.breite * (abb.rechts() - abb.links());
         const double links = zn > zm + breite ? zm + breite / 10 : zm - 1.1 * breite;
@@ -580,8 +580,7 @@ void FormGeradStatistik::sigmaMP()
     for (const bool x : {true, false}) {
         QGroupBox* r = x ? rahmenX_ : rahmenY_;
         r->hide();
-        r->setTitle((x ? QStringLiteral("X-MP( ") : QStringLiteral("Y-MP( ")) + QString::number(s.Kopf.MPBlock.AktMP) +
-                    QStringLiteral(")") + DicText(2009));
+        r->setTitle(gs_MPRahmenTitel(x, s.Kopf.MPBlock.AktMP));
         r->move(0, 0);
         for (QLabel* p : x ? mpX_ : mpY_)
             p->setVisible(an);

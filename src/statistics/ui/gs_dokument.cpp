@@ -136,7 +136,7 @@ void GsDokument::statistikPruefen()
     k.KameraPort.KameraID = einstellungText(E::KameraID).left(1);
     k.KameraPort.PortNr = ganzzahl(einstellungText(E::PortNr), 0, 255);
     k.KameraPort.BaudRate = BaudText(ganzzahl(einstellungText(E::BaudRate), 0, 2));
-    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5504);
+    k.MessTexte.Messart = DicText(8024);
     k.MPBlock.AktMP = 1;
     if (a_.anzeigeUebernehmen)
         a_.anzeigeUebernehmen();
@@ -303,7 +303,7 @@ bool GsDokument::schliessenFragen()
 {
     if (satz_.Kopf.DateiStand.Geaendert != -1)
         return true;
-    const int antwort = Frage(QStringLiteral("LUNQAR-") + DicText(5500), DicText(6009),
+    const int antwort = Frage(DicText(8020), DicText(6009),
                               MsgStil::YesNoCancel | MsgStil::Question);
     if (antwort == MsgAntwort::Yes)
         return speichern();

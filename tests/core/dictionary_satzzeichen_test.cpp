@@ -1,0 +1,178 @@
+// Punctuation as each language writes it, and no caption glued together in
+// the code: a label's colon, a question's mark and a phrase joined to a
+// product name or an axis letter are part of one dictionary text, so French
+// gets its no-break space, Chinese and Japanese their full-width marks,
+// Spanish its opening mark and every language its own word order.
+#include "common/test_support.h"
+#include "core/dictionary.h"
+
+#include <algorithm>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+using lunqar::test::binPath;
+using lunqar::test::sourcePath;
+using namespace lunqar;
+
+namespace {
+
+enum Sprache { De, En, Fr, It, Es, Sv, Zh, Ja };
+
+bool keinUmbruchLeer(QChar c)
+{
+    return c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool cjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// What breaks the punctuation rules of a language in text t.
+QStringList satzzeichenFehler(int sprache, const QString& t)
+{
+    QStringList f;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const QChar c = t[i], vor = t[i - 1];
+        const bool satzEnde = i + 1 == t.size() || t[i + 1].isSpace();
+        const bool nachZeichen = vor == QLatin1Char('?') || vor == QLatin1Char('.');
+        if (sprache == Fr && (c == QLatin1Char(':') || c == QLatin1Char('?') || c == QLatin1Char('!')) && satzEnde
+            && !nachZeichen && !keinUmbruchLeer(vor))
+            f << QStringLiteral("French \"%1\" without a no-break space before it").arg(c);
+        if ((sprache == Zh || sprache == Ja) && (c == QLatin1Char(':') || c == QLatin1Char('?'))) {
+            qsizetype k = i - 1;
+            while (k > 0 && t[k] == QLatin1Char(' '))
+                --k;
+            if (cjk(t[k]))
+                f << QStringLiteral("ASCII \"%1\" after Chinese or Japanese").arg(c);
+        }
+    }
+    if (sprache == Es) {
+        static const QRegularExpression frage(QStringLiteral("[\\p{L})]\\?(\\s|$)"));
+        static const QRegularExpression ausruf(QStringLiteral("[\\p{L})]!(\\s|$)"));
+        if (t.contains(frage) && !t.contains(QChar(0x00BF)))
+            f << QStringLiteral("Spanish question without \"\u00bf\"");
+        if (t.contains(ausruf) && !t.contains(QChar(0x00A1)))
+            f << QStringLiteral("Spanish exclamation without \"\u00a1\"");
+    }
+    return f;
+}
+
+} // namespace
+
+TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
+{
+    struct Fall { int sprache; const char* text; bool gut; };
+    const Fall faelle[] = {
+        {Fr, "Récepteur\u00a0: moyen", true},     {Fr, "Récepteur: moyen", false},
+        {Fr, "Effacer\u00a0?", true},             {Fr, "Effacer ?", false},
+        {Fr, "X\u00a0:\u00a00 / Y\u00a0: 0", true}, {Fr, "Version V?.??", true},
+        {Zh, "接收器：中", true},                   {Zh, "接收器: 中", false},
+        {Ja, "開始しますか？", true},                {Ja, "開始 ?", false},
+        {Ja, "開始?", false},                       {Zh, "未知的文件版本：V?.??", true},
+        {Es, "¿Borrar los valores?", true},         {Es, "Borrar los valores?", false},
+        {Es, "¡Medir ahora!", true},                {Es, "Medir ahora!", false},
+        {Es, "Versión: V?.??", true},               {De, "Empfänger: mittel", true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(satzzeichenFehler(f.sprache, QString::fromUtf8(f.text)).isEmpty(), f.gut) << f.text;
+}
+
+// French and Spanish hold to their rules in every text; Chinese and Japanese
+// in the texts the program joins for itself (8000..8499), the older ones
+// being written over where their wording is revised.
+TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
+{
+    const QStringList spalten = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
+                                 "Spanisch", "Schwedisch", "Chinese", "Japanese"};
+    QStringList befunde;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "satzzeichen");
+        db.setDatabaseName(binPath("lunqar.db"));
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select IDNr, " + spalten.join(", ") + " from DIC order by IDNr"));
+        int neue = 0;
+        while (q.next()) {
+            const int nr = q.value(0).toInt();
+            const bool neu = nr >= 8000 && nr <= 8499;
+            neue += neu;
+            for (int s : {Fr, Es, Zh, Ja}) {
+                if ((s == Zh || s == Ja) && !neu)
+                    continue;
+                for (const QString& b : satzzeichenFehler(s, q.value(s + 1).toString()))
+                    befunde << QStringLiteral("%1 %2: %3").arg(nr).arg(spalten[s], b);
+            }
+        }
+        EXPECT_GT(neue, 50);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("satzzeichen");
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join("\n"));
+}
+
+// A label, a label with its value and a text with placeholders take their
+// punctuation from the language; a dictionary without the patterns (one made
+// before them) still shows every part.
+TEST(DictionarySatzzeichen, LabelsAndPlaceholdersFollowTheLanguage)
+{
+    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+    DicSprache(De);
+    EXPECT_EQ(DicLabel(3003), DicText(3003) + ':');
+    EXPECT_EQ(DicLabelWert(3063, QStringLiteral("01")), DicText(3063) + QStringLiteral(": 01"));
+    DicSprache(Fr);
+    EXPECT_EQ(DicLabel(3003), QStringLiteral("Récepteur\u00a0:"));
+    EXPECT_EQ(DicLabelWert(3063, QStringLiteral("01")), QStringLiteral("Page\u00a0: 01"));
+    EXPECT_EQ(DicFormat(8011, {QStringLiteral("3"), QStringLiteral("120")}), QStringLiteral("3 points / pas de 120°"));
+    DicSprache(Zh);
+    EXPECT_EQ(DicLabelWert(3003, QStringLiteral("中")), DicText(3003) + QStringLiteral("：中"));
+    // A value that itself holds a placeholder is not filled again.
+    EXPECT_EQ(DicFormat(8001, {QStringLiteral("%2"), QStringLiteral("x")}), QStringLiteral("%2：x"));
+    DicSprache(De);
+
+    // Without the dictionary the parts stay readable.
+    DicSchliessen();
+    EXPECT_EQ(DicLabel(3003), QStringLiteral("[#3003]:"));
+    EXPECT_EQ(DicFormat(8040, {QStringLiteral("p_GetML"), QStringLiteral("5")}), QStringLiteral("[#8040] p_GetML 5"));
+    ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
+    DicSprache(De);
+}
+
+// The joins that used to build captions in the code do not come back: a
+// product name glued before a dictionary text, a colon or question mark glued
+// after one, "Err:" and "!!!". The straightness window's own files are
+// rebuilt meanwhile and listed here until they follow.
+TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
+{
+    static const QRegularExpression muster(QStringLiteral(
+        R"re(QStringLiteral\("LUNQAR-"\)\s*\+|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText\(5|)re"
+        R"re((DicText|DicTextAnsi)\(\d+\)\s*\+\s*(':'|QLatin1Char\(':'\)|QStringLiteral\("(: ?| \?|:  )"\))|)re"
+        R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!")re"));
+    const QStringList ausgenommen = {QStringLiteral("src/straightness/ui/")};
+    QStringList funde;
+    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QString rel = pfad.mid(sourcePath("").size());
+        if (std::any_of(ausgenommen.begin(), ausgenommen.end(), [&](const QString& a) { return rel.contains(a); }))
+            continue;
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = muster.globalMatch(text); m.hasNext();) {
+            const auto t = m.next();
+            const int zeile = int(text.left(t.capturedStart()).count('\n')) + 1;
+            funde << QStringLiteral("%1:%2: %3").arg(rel).arg(zeile).arg(t.captured());
+        }
+    }
+    EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
+}
