@@ -41,7 +41,6 @@ struct AppState {
     QString MsgText;
 
     // --- instruments ---------------------------------------------------------
-    double MessBereich = 0;         // receiver half range in mm: 2.1 or 7.1
     double LaserFaktor = 0;         // factor of the laser power loop (LeerWert: serials differ)
     double LaserLeistung = 0;       // power value last accepted by the transmitter
 

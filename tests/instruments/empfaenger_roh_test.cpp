@@ -214,9 +214,8 @@ TEST_F(EmpfaengerRoh, DetektorBestimmtDenMessbereich)
         const char* text;
         double bereich;
     };
-    // The range goes into the channel record; the program's state is not
-    // the protocol's to write.
-    app().MessBereich = 0;
+    // The range goes into the channel record the exchange is given, not
+    // into the shared one.
     for (const Fall& f : {Fall{"10K0T", 2.1}, Fall{"20K0T", 7.1}, Fall{"X0K0T", 7.1}}) {
         const QByteArray antwort = rahmen(f.text);
         term.nachBefehlSenden("\x1B", antwort);
@@ -225,7 +224,6 @@ TEST_F(EmpfaengerRoh, DetektorBestimmtDenMessbereich)
         EXPECT_DOUBLE_EQ(instrumente().KameraKanal.MessBereich, 0) << f.text;
         term.empfangen();
     }
-    EXPECT_DOUBLE_EQ(app().MessBereich, 0);
 }
 
 TEST_F(EmpfaengerRoh, AbgerissenesGeraetEndetMitFehler)

@@ -154,7 +154,7 @@ TEST_F(GeradheitFenster, OhneEmpfaengerMisstDieSimulation)
     EXPECT_TRUE(f->menue("M_ZQKSimulation")->isChecked());
     EXPECT_EQ(f->ledFarbe(), LedRot);
     EXPECT_EQ(f->kameraText(), DicText(8203));
-    EXPECT_EQ(app().MessBereich, 2.1);
+    EXPECT_EQ(instrumente().KameraKanal.MessBereich, 2.1);
 
     QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
     f->menue("M_SingleMeas")->trigger();

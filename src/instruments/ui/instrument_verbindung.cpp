@@ -195,7 +195,6 @@ void InstrumentVerbindung::simulationGehen()
     emit modusGeaendert(false);
     fenster_.timer(MessFenster::Uhr::Polling)->start();
     kanal().MessBereich = 2.1;
-    app().MessBereich = 2.1; // see kamera()
     if (anz_.kamera) {
         textEinpassen(anz_.kamera, DicText(8203));
         hintergrund(anz_.kamera, 0xFF0000);
@@ -249,11 +248,7 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
 {
     const auto t = fenster_.transaktion();
     ++transaktionen_;
-    const bool ok = KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
-    // The straightness window still reads the range from the application
-    // state; it goes once that window reads it from the channel record.
-    app().MessBereich = kanal().MessBereich;
-    return ok;
+    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
 }
 
 EmpfaengerAntwort& InstrumentVerbindung::kanal() const

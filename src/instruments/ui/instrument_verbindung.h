@@ -84,22 +84,9 @@ public:
         return g;
     }
 
-    // Left for the straightness window, which still names it until it
-    // builds its command where it sends it; nothing reads it.
-    struct BefehlsFelder {
-        const FestText<1>* id = nullptr;
-        const FestText<1>* filter = nullptr;
-    };
-    template <typename Port>
-    static BefehlsFelder befehlsFelder(const Port& kamera)
-    {
-        return {&kamera.KameraID, &kamera.Filter};
-    }
-
     struct Anschluss {
         std::function<Geraete()> geraete;
         std::function<QString()> filter;         // filter code of a command (two characters)
-        BefehlsFelder befehlsFelder;             // unused, see BefehlsFelder
         std::function<void()> messungBeenden;    // before a device is reconnected
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it

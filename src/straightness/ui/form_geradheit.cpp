@@ -7,9 +7,9 @@
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/message_service.h"
-#include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "core/ui/richtungs_taste.h"
@@ -45,10 +45,17 @@ namespace {
 constexpr double KlientBreite = 12810.0;
 constexpr double KlientHoehe = 9500.0;
 
-const QString Info = QStringLiteral("LunqarInfo");
-const QString MessInfo = QStringLiteral("MessInfo_G");
-const QString Toleranz = QStringLiteral("Toleranz_G");
-const QString DruckInfo = QStringLiteral("DruckInfo_G");
+Integer wahr(const Einstellung& e)
+{
+    return einstellungWahr(e) ? -1 : 0;
+}
+
+// The window takes a stored whole number as it is (rounded half to even),
+// held only to the record's field: its own checks name what is out of range.
+Integer ganz(const Einstellung& e)
+{
+    return Integer(std::clamp(RundeGerade(einstellungZahl(e)), -32768, 32767));
+}
 
 SharedRecords& rec()
 {
@@ -112,8 +119,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
 
     tbr_->setEnabled(false);
     tbr_->setVisible(false);
-    rec().GerKopf.DistoPort.DistoON =
-        GetProfile(Info, QStringLiteral("DistoON"), QStringLiteral("0")) == QLatin1String("-1") ? -1 : 0;
+    rec().GerKopf.DistoPort.DistoON = einstellungText(E::DistoON) == QLatin1String("-1") ? -1 : 0;
 }
 
 FormGeradheit::~FormGeradheit() = default;
@@ -212,7 +218,7 @@ void FormGeradheit::setCaptions()
     const bool adaptiv = rec().GerKopf.AdaptParameter.AutoAdapt == -1;
     knopf(GTaste::XYMP1)->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
     knopf(GTaste::XYMPKMP)->setVisible(true);
-    const bool qvs = IstWahr(GetProfile(MessInfo, QStringLiteral("QVS_ON"), QStringLiteral("0")));
+    const bool qvs = einstellungWahr(E::G::QVS_ON);
     knopf(GTaste::MultiSegm)->setVisible(qvs);
     knopf(GTaste::MultiSegm)->setEnabled(qvs);
 }
@@ -450,59 +456,48 @@ void FormGeradheit::neuesDokument()
     MessKopf_G& k = rec().GerKopf;
     AchsDaten_G& x = rec().GerX;
     AchsDaten_G& y = rec().GerY;
-    k.FirmaPfad.FirmaName = GetProfile(Info, QStringLiteral("FirmaName"), QString());
-    k.MessTexte.Bezeichnung = GetProfile(MessInfo, QStringLiteral("Bezeichnung"), QStringLiteral("?"));
-    k.FirmaPfad.Pfad = MessDateiOrdner(GetProfile(Info, QStringLiteral("PfadMessFile"), QString())) + QStringLiteral("*.G");
-    k.MessTexte.Bediener = GetProfile(MessInfo, QStringLiteral("Bediener"), QStringLiteral("?"));
-    k.MessTexte.Kommentar = GetProfile(MessInfo, QStringLiteral("Kommentar"), QStringLiteral("?"));
-    k.FirmaPfad.AsciiDatei = IstWahr(GetProfile(Info, QStringLiteral("AsciiDatei"), QStringLiteral("0"))) ? -1 : 0;
+    k.FirmaPfad.FirmaName = einstellungText(E::FirmaName);
+    k.MessTexte.Bezeichnung = einstellungText(E::G::Bezeichnung);
+    k.FirmaPfad.Pfad = MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.G");
+    k.MessTexte.Bediener = einstellungText(E::G::Bediener);
+    k.MessTexte.Kommentar = einstellungText(E::G::Kommentar);
+    k.FirmaPfad.AsciiDatei = wahr(E::AsciiDatei);
     k.DateiStand.Datum = LeerZeitStempel();
     k.DateiStand.DateiStatus = 0;
-    auto wahr = [](const QString& s, const QString& key, const char* vorgabe) -> Integer {
-        return IstWahr(GetProfile(s, key, QString::fromLatin1(vorgabe))) ? -1 : 0;
-    };
-    k.DruckSchalter_G.XDiagramm = wahr(DruckInfo, QStringLiteral("CheckXDiagramm"), "0");
-    k.DruckSchalter_G.YDiagramm = wahr(DruckInfo, QStringLiteral("CheckYDiagramm"), "0");
-    k.DruckSchalter_G.XTabelle = wahr(DruckInfo, QStringLiteral("CheckXTabelle"), "0");
-    k.DruckSchalter_G.YTabelle = wahr(DruckInfo, QStringLiteral("CheckYTabelle"), "0");
+    k.DruckSchalter_G.XDiagramm = wahr(E::G::CheckXDiagramm);
+    k.DruckSchalter_G.YDiagramm = wahr(E::G::CheckYDiagramm);
+    k.DruckSchalter_G.XTabelle = wahr(E::G::CheckXTabelle);
+    k.DruckSchalter_G.YTabelle = wahr(E::G::CheckYTabelle);
     // A stored count outside 2..251 would divide by zero or run past the
     // arrays: it is held to that range.
-    k.MPBlock.AnzMPs = Integer(g_MPAnzahlAusText(GetProfile(MessInfo, QStringLiteral("AnzMPs"), QStringLiteral("11"))));
-    const double distanz = StrToDbl(GetProfile(MessInfo, QStringLiteral("Distanz"), QStringLiteral("2000.0")));
-    k.MPBlock.Distanz = (std::isfinite(distanz) && distanz > 0) ? distanz : 2000.0;
-    const QString refMeth = GetProfile(MessInfo, QStringLiteral("REF_METH"), QStringLiteral("1"));
+    k.MPBlock.AnzMPs = Integer(g_MPAnzahlAusText(einstellungText(E::G::AnzMPs)));
+    const double distanz = einstellungZahl(E::G::Distanz);
+    k.MPBlock.Distanz = distanz > 0 ? distanz : vorgabeZahl(E::G::Distanz);
+    const QString refMeth = einstellungText(E::G::REF_METH);
     g_MessungInit(gerArbeit(), refMeth);
     positionen_->zOffsetAusblenden();
 
-    auto zahl = [](const QString& s, const QString& key, const char* vorgabe) {
-        const double v = StrToDbl(GetProfile(s, key, QString::fromLatin1(vorgabe)));
-        return std::isfinite(v) ? v : 0.0;
-    };
-    auto ganz = [&](const QString& s, const QString& key, const char* vorgabe) {
-        return Integer(std::clamp(RundeGerade(zahl(s, key, vorgabe)), -32768, 32767));
-    };
-    k.SFak = ganz(MessInfo, QStringLiteral("SFak"), "1");
-    x.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("XGesamt"), "");
-    x.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("XWertPro"), "");
-    x.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("XProEinheit"), "");
-    x.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
-    y.StatBlock_G.Gesamt = zahl(Toleranz, QStringLiteral("YGesamt"), "");
-    y.StatBlock_G.WertPro = zahl(Toleranz, QStringLiteral("YWertPro"), "");
-    y.StatBlock_G.ProEinheit = zahl(Toleranz, QStringLiteral("YProEinheit"), "");
-    y.StatBlock_G.ToleranzBezug = ganz(Toleranz, QStringLiteral("ToleranzBezug"), "1");
-    const QString filter = GetProfile(MessInfo, QStringLiteral("Filter"), QStringLiteral("2"));
-    k.KameraPort.Filter = filter;
+    k.SFak = ganz(E::G::SFak);
+    x.StatBlock_G.Gesamt = einstellungZahl(E::G::XGesamt);
+    x.StatBlock_G.WertPro = einstellungZahl(E::G::XWertPro);
+    x.StatBlock_G.ProEinheit = einstellungZahl(E::G::XProEinheit);
+    x.StatBlock_G.ToleranzBezug = ganz(E::G::ToleranzBezug);
+    y.StatBlock_G.Gesamt = einstellungZahl(E::G::YGesamt);
+    y.StatBlock_G.WertPro = einstellungZahl(E::G::YWertPro);
+    y.StatBlock_G.ProEinheit = einstellungZahl(E::G::YProEinheit);
+    y.StatBlock_G.ToleranzBezug = x.StatBlock_G.ToleranzBezug;
+    k.KameraPort.Filter = einstellungText(E::G::Filter);
     app().AktFilter = k.KameraPort.Filter.text();
-    k.KameraPort.Montage = ganz(MessInfo, QStringLiteral("Montage"), "0");
-    k.NKStellen = ganz(Info, QStringLiteral("NKStellen"), "3");
+    k.KameraPort.Montage = ganz(E::G::Montage);
+    k.NKStellen = ganz(E::NKStellen);
     AdaptParameter& ap = k.AdaptParameter;
-    ap.AutoAdapt = wahr(MessInfo, QStringLiteral("AutoAdapt"), "-1");
-    ap.Beta5 = wahr(MessInfo, QStringLiteral("Beta5"), "-1");
-    ap.Beta1 = wahr(MessInfo, QStringLiteral("Beta1"), "0");
-    ap.MessZeitMax = ganz(MessInfo, QStringLiteral("MessZeitMax"), "12");
-    ap.MessZeitMin = ganz(MessInfo, QStringLiteral("MessZeitMin"), "6");
-    ap.X_Genauigkeit = zahl(MessInfo, QStringLiteral("X_Genauigkeit"), "0.01");
-    ap.Y_Genauigkeit = zahl(MessInfo, QStringLiteral("Y_Genauigkeit"), "0.01");
+    ap.AutoAdapt = wahr(E::G::AutoAdapt);
+    ap.Beta5 = wahr(E::G::Beta5);
+    ap.Beta1 = wahr(E::G::Beta1);
+    ap.MessZeitMax = ganz(E::G::MessZeitMax);
+    ap.MessZeitMin = ganz(E::G::MessZeitMin);
+    ap.X_Genauigkeit = einstellungZahl(E::G::X_Genauigkeit);
+    ap.Y_Genauigkeit = einstellungZahl(E::G::Y_Genauigkeit);
     const QString bild = ap.AutoAdapt == -1 ? QStringLiteral("ICON85") : QStringLiteral("ICON81");
     knopf(GTaste::XYMP1)->setIcon(icon(bild));
 
@@ -548,7 +543,7 @@ void FormGeradheit::dateiUebernehmen()
 
 void FormGeradheit::montageUndFilterZeigen()
 {
-    const int montage = RundeGerade(Val(GetProfile(MessInfo, QStringLiteral("Montage"), QStringLiteral("0"))));
+    const int montage = ganz(E::G::Montage);
     imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
     textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
 }
@@ -557,23 +552,21 @@ void FormGeradheit::bidiKnopfSetzen()
 {
     // Every application of the settings measures forward again.
     richtungNeu(knopf(GTaste::AutoMessrichtung),
-                IstWahr(GetProfile(MessInfo, QStringLiteral("BiDi_Messen"), QStringLiteral("0"))));
+                einstellungWahr(E::G::BiDi_Messen));
 }
 
 void FormGeradheit::einstellungenUebernehmen()
 {
     MessKopf_G& k = rec().GerKopf;
     anzeigeBereit_ = false;
-    k.KameraPort.KameraID = GetProfile(Info, QStringLiteral("KameraID"), QStringLiteral("0"));
-    k.KameraPort.PortNr = Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("PortNr"), QStringLiteral("1")))), -32768, 32767));
-    k.KameraPort.BaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("BaudRate"), QStringLiteral("2")))));
+    k.KameraPort.KameraID = einstellungText(E::KameraID);
+    k.KameraPort.PortNr = ganz(E::PortNr);
+    k.KameraPort.BaudRate = BaudText(ganz(E::BaudRate));
     app().LaserLeistung = instrumente().LevelKanal.Param2;
     if (k.DistoPort.DistoON != 0) {
-        k.DistoPort.DistoPortNr =
-            Integer(std::clamp(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoPortNr"), QStringLiteral("1")))), -32768, 32767));
-        k.DistoPort.DistoBaudRate = BaudText(RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoBaudRate"), QStringLiteral("0")))));
-        zyklus_->setDistoIntervall(
-            std::max(1, RundeGerade(Val(GetProfile(Info, QStringLiteral("DistoIntervall"), QStringLiteral("10"))))));
+        k.DistoPort.DistoPortNr = ganz(E::DistoPortNr);
+        k.DistoPort.DistoBaudRate = BaudText(ganz(E::DistoBaudRate));
+        zyklus_->setDistoIntervall(std::max(1, int(ganz(E::DistoIntervall))));
     }
     montageUndFilterZeigen();
     k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);

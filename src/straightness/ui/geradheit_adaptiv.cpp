@@ -5,8 +5,8 @@
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/formate.h"
-#include "core/profile.h"
 #include "core/ui/form_adapt_fehler.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -171,7 +171,7 @@ void GAdaptiv::fehlerZeigen()
         return;
     // The longer time holds for the points measured after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
-    PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("MessZeitMax"), Str(int(ap.MessZeitMax)));
+    einstellungSchreiben(E::G::MessZeitMax, Str(int(ap.MessZeitMax)));
     textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ")
                                      + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
 }

@@ -5,8 +5,8 @@
 #include "core/app_state.h"
 #include "core/dokument_pfad.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/message_service.h"
-#include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "straightness/g_auswertung.h"
@@ -381,7 +381,7 @@ void FormGeradheit::refTaste(GTaste)
 {
     MessKopf_G& k = app().records.GerKopf;
     knopf(GTaste::Ref)->setChecked(true);
-    const QString m = GetProfile(QStringLiteral("MessInfo_G"), QStringLiteral("REF_METH"), QStringLiteral("1"));
+    const QString m = einstellungText(E::G::REF_METH);
     if (m == QLatin1String("0")) {
         k.Messart = GMessart::Ref1;
         knopf(GTaste::Ref1)->setVisible(true);

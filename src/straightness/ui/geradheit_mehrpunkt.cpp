@@ -195,7 +195,7 @@ void GMehrpunkt::mitte()
 {
     if (!mpm_->kern().voll())
         return;
-    const MehrpunktMitte m = mpm_->kern().mitte(app().MessBereich);
+    const MehrpunktMitte m = mpm_->kern().mitte(instrumente().KameraKanal.MessBereich);
     mitte_ = m;
     mpm_->mitteZeigen(m, imperial());
     if (!m.brauchbar()) {

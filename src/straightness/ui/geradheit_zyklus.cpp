@@ -6,9 +6,9 @@
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/message_service.h"
-#include "core/profile.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
@@ -281,7 +281,7 @@ void GZyklus::distanzSichern()
     g_PosAusDistanz(k, rec.GerDisto);
     if (k.MPBlock.AktMP == k.MPBlock.AnzMPs) {
         k.MPBlock.Distanz = k.MPBlock.Z[std::clamp<int>(k.MPBlock.AnzMPs, 1, MaxMPs)];
-        PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Distanz"), Str(k.MPBlock.Distanz));
+        einstellungSchreiben(E::G::Distanz, Str(k.MPBlock.Distanz));
     }
     rec.GerX.Bereich.LetzterBereich = 0;
     rec.GerY.Bereich.LetzterBereich = 0;

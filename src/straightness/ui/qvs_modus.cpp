@@ -7,10 +7,10 @@
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
-#include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -64,7 +64,7 @@ const QvsKnopfZeile QvsKnoepfe[] = {
 
 QString messOrdner()
 {
-    return MessDateiOrdner(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QString()));
+    return MessDateiOrdner(einstellungText(E::PfadMessFile));
 }
 
 QString dateiTitelVon(const QString& pfad)
@@ -581,7 +581,7 @@ bool QvsModus::segmentDateiSpeichern(int k)
     const int info = dateiInfo() ? dateiInfo()(dateiTitelVon(name)) : FormDateiInfoG::zeigen(dateiTitelVon(name), &f_);
     if (info != 0)
         return false;
-    const bool text = IstWahr(GetProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0")));
+    const bool text = einstellungWahr(E::AsciiDatei);
     if (!g_QVS_DateiSpeichern(name, d_, app().records.GerX, app().records.GerY, kopf, app().records.GerDatei, text, app().MassArt)) {
         // A name that cannot be written to is asked for again next time.
         basis_.clear();
