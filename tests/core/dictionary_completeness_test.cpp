@@ -126,7 +126,7 @@ QStringList abweichungen(const QString& de, const QString& t)
     // Units, instrument and interface names and key names, written alike in
     // every language.
     static const QStringList namen = {"%", "°", "COM", "TCP", "ISO", "ASCII", "Fx", "CCW", "CW", "mm", "inch",
-                                      "mil", "LUNQAR", "Enter", "Disto", "XY", "xyNumZoom", "(t)"};
+                                      "mil", "LUNQAR", "Enter", "Disto", "XY", "(t)"};
     for (const QString& n : namen) {
         const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
         if (de.contains(wort) != t.contains(wort))

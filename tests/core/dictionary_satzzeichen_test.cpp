@@ -35,32 +35,49 @@ bool cjk(QChar c)
     return (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
-// What breaks the punctuation rules of a language in text t.
-QStringList satzzeichenFehler(int sprache, const QString& t)
+// The few places where an ASCII mark belongs to what it stands in, not to
+// the sentence: a clock time or ratio (12:30, 1:2), an address (http:), a
+// file pattern (*.G?) and a version whose digits are not known (V?.??).
+QString ohneAusnahmen(QString t)
 {
-    QStringList f;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        const QChar c = t[i], vor = t[i - 1];
-        const bool satzEnde = i + 1 == t.size() || t[i + 1].isSpace();
-        const bool nachZeichen = vor == QLatin1Char('?') || vor == QLatin1Char('.');
-        if (sprache == Fr && (c == QLatin1Char(':') || c == QLatin1Char('?') || c == QLatin1Char('!')) && satzEnde
-            && !nachZeichen && !keinUmbruchLeer(vor))
-            f << QStringLiteral("French \"%1\" without a no-break space before it").arg(c);
-        if ((sprache == Zh || sprache == Ja) && (c == QLatin1Char(':') || c == QLatin1Char('?'))) {
-            qsizetype k = i - 1;
-            while (k > 0 && t[k] == QLatin1Char(' '))
-                --k;
-            if (cjk(t[k]))
-                f << QStringLiteral("ASCII \"%1\" after Chinese or Japanese").arg(c);
-        }
+    static const QRegularExpression ausnahmen(
+        QStringLiteral(R"(\d:\d|https?:|\*\.[\w*?]+|V\?\.\?\?)"));
+    for (auto m = ausnahmen.globalMatch(t); m.hasNext();) {
+        const auto a = m.next();
+        t.replace(a.capturedStart(), a.capturedLength(), QString(a.capturedLength(), QLatin1Char('_')));
     }
-    if (sprache == Es) {
-        static const QRegularExpression frage(QStringLiteral("[\\p{L})]\\?(\\s|$)"));
-        static const QRegularExpression ausruf(QStringLiteral("[\\p{L})]!(\\s|$)"));
-        if (t.contains(frage) && !t.contains(QChar(0x00BF)))
-            f << QStringLiteral("Spanish question without \"\u00bf\"");
-        if (t.contains(ausruf) && !t.contains(QChar(0x00A1)))
-            f << QStringLiteral("Spanish exclamation without \"\u00a1\"");
+    return t;
+}
+
+// What breaks the punctuation rules of a language in text t.
+QStringList satzzeichenFehler(int sprache, const QString& original)
+{
+    const QString t = ohneAusnahmen(original);
+    QStringList f;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (sprache == Fr && QStringLiteral(":?!;").contains(c) && (i == 0 || !keinUmbruchLeer(t[i - 1])))
+            f << QStringLiteral("French \"%1\" without a no-break space before it").arg(c);
+        if ((sprache == Zh || sprache == Ja) && QStringLiteral(":?!;").contains(c)) {
+            // The mark's neighbours, blanks skipped: "接收器: 中", "OK: 受光器".
+            qsizetype vor = i - 1, nach = i + 1;
+            while (vor >= 0 && t[vor] == QLatin1Char(' '))
+                --vor;
+            while (nach < t.size() && t[nach] == QLatin1Char(' '))
+                ++nach;
+            if ((vor >= 0 && cjk(t[vor])) || (nach < t.size() && cjk(t[nach])))
+                f << QStringLiteral("ASCII \"%1\" beside Chinese or Japanese").arg(c);
+        }
+        // A Spanish question or exclamation opens with its mark within the
+        // same sentence.
+        if (sprache == Es && (c == QLatin1Char('?') || c == QLatin1Char('!'))) {
+            const QChar oeffnend = c == QLatin1Char('?') ? QChar(0x00BF) : QChar(0x00A1);
+            qsizetype k = i - 1;
+            while (k >= 0 && t[k] != oeffnend && !QStringLiteral(".?!\n").contains(t[k]))
+                --k;
+            if (k < 0 || t[k] != oeffnend)
+                f << QStringLiteral("Spanish \"%1\" without \"%2\"").arg(c).arg(oeffnend);
+        }
     }
     return f;
 }
@@ -80,14 +97,25 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         {Es, "¿Borrar los valores?", true},         {Es, "Borrar los valores?", false},
         {Es, "¡Medir ahora!", true},                {Es, "Medir ahora!", false},
         {Es, "Versión: V?.??", true},               {De, "Empfänger: mittel", true},
+        // Inside a text as well as at its end.
+        {Fr, "Il reste inchangé ; fin", false},     {Fr, "Il reste inchangé\u00a0; fin", true},
+        {Fr, "Y: plage", false},                    {Zh, "Y: 自动范围", false},
+        {Ja, "OK: 受光器なしで続行", false},         {Ja, "OK：受光器なしで続行", true},
+        {Ja, "（例: 88）", false},                   {Zh, "精度!", false},
+        {Zh, "精度！", true},                       {Zh, "极差 (max - min)", true},
+        {Es, "Versión antigua. ¿Convertir?", true}, {Es, "¿Seguro? Convertir?", false},
+        {Es, "Posición 90° ¡Medir ahora!", true},
+        // What the marks stand in rather than end: times, addresses,
+        // file patterns, an unknown version.
+        {Fr, "Départ à 12:30", true},               {Zh, "开始 12:30", true},
+        {Fr, "Voir http://lunqar.example", true},   {Fr, "Fichiers *.G?", true},
+        {Ja, "不明なファイルバージョン：V?.??", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(satzzeichenFehler(f.sprache, QString::fromUtf8(f.text)).isEmpty(), f.gut) << f.text;
 }
 
-// French and Spanish hold to their rules in every text; Chinese and Japanese
-// in the texts the program joins for itself (8000..8499), the older ones
-// being written over where their wording is revised.
+// Every text of every language holds to its rules.
 TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
 {
     const QStringList spalten = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
@@ -100,19 +128,16 @@ TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("select IDNr, " + spalten.join(", ") + " from DIC order by IDNr"));
-        int neue = 0;
+        int zeilen = 0;
         while (q.next()) {
             const int nr = q.value(0).toInt();
-            const bool neu = nr >= 8000 && nr <= 8499;
-            neue += neu;
+            ++zeilen;
             for (int s : {Fr, Es, Zh, Ja}) {
-                if ((s == Zh || s == Ja) && !neu)
-                    continue;
                 for (const QString& b : satzzeichenFehler(s, q.value(s + 1).toString()))
                     befunde << QStringLiteral("%1 %2: %3").arg(nr).arg(spalten[s], b);
             }
         }
-        EXPECT_GT(neue, 50);
+        EXPECT_GT(zeilen, 400);
         db.close();
     }
     QSqlDatabase::removeDatabase("satzzeichen");
