@@ -8,7 +8,7 @@
 namespace lunqar::ui {
 
 QvsGitterRahmen::QvsGitterRahmen(QWidget* parent)
-    : QGroupBox(QStringLiteral("QVS - ProgressDisplay"), parent)
+    : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("FrmQVS_Graf"));
     setAutoFillBackground(true);
