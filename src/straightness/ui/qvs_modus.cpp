@@ -138,14 +138,17 @@ void QvsModus::baueRahmen()
     knopf(QvsTaste::Laden)->setVisible(false);
     knopf(QvsTaste::Laden)->setEnabled(false);
 
-    lblSegmente_ = beschriftung(frm_, "LblSegmente", 120, 765, 2400, 255, QString());
-    lblAnzSegmente_ = zaehler(frm_, "LblAnzSegmente", 2595, 765, 750, 300, QStringLiteral("1 / 5"));
-    lblAnzMPperSeg_ = beschriftung(frm_, "LblAnzMPperSeg", 120, 1155, 2400, 255, QString());
-    lblAktAnzMPs_ = zaehler(frm_, "LblAktAnzMPs", 2595, 1125, 750, 300, QStringLiteral("1 / 7"));
-    lblAnzUeberlap_ = beschriftung(frm_, "LblAnzUeberlap", 120, 1560, 2400, 255, QString());
-    lblUeberlappung_ = zaehler(frm_, "Lbl_Ueberlappung", 2595, 1560, 750, 300, QStringLiteral("3"));
-    imgQvs1_ = panel(frm_, QStringLiteral("Image_QVS1"), 3400, 765, 300, 300);
-    imgQvs2_ = panel(frm_, QStringLiteral("Image_QVS2"), 3400, 1155, 300, 300);
+    // The labels take the room up to the counters, which stand with their
+    // check marks at the frame's right: "Points per segment" runs long in
+    // several languages.
+    lblSegmente_ = beschriftung(frm_, "LblSegmente", 120, 765, 2850, 255, QString());
+    lblAnzSegmente_ = zaehler(frm_, "LblAnzSegmente", 3045, 765, 750, 300, QStringLiteral("1 / 5"));
+    lblAnzMPperSeg_ = beschriftung(frm_, "LblAnzMPperSeg", 120, 1155, 2850, 255, QString());
+    lblAktAnzMPs_ = zaehler(frm_, "LblAktAnzMPs", 3045, 1125, 750, 300, QStringLiteral("1 / 7"));
+    lblAnzUeberlap_ = beschriftung(frm_, "LblAnzUeberlap", 120, 1560, 2850, 255, QString());
+    lblUeberlappung_ = zaehler(frm_, "Lbl_Ueberlappung", 3045, 1560, 750, 300, QStringLiteral("3"));
+    imgQvs1_ = panel(frm_, QStringLiteral("Image_QVS1"), 3850, 765, 300, 300);
+    imgQvs2_ = panel(frm_, QStringLiteral("Image_QVS2"), 3850, 1155, 300, 300);
     for (QLabel* b : {imgQvs1_, imgQvs2_}) {
         b->setFrameStyle(QFrame::NoFrame);
         b->setPixmap(iconPixmap(QStringLiteral("ICON_OK"), PixelY(280)));
