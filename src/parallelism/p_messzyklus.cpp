@@ -49,13 +49,6 @@ int p_Schrittweite(int messRichtung)
     return messRichtung == -1 ? 1 : -1;
 }
 
-QString p_DiagnoseZeile2(int anzahl, double laufzeit, double genauY)
-{
-    return QStringLiteral("Nmess:") + Format(anzahl, QStringLiteral("   0")) + QStringLiteral("  ¦  MA-Zeit:")
-           + Format(laufzeit, QStringLiteral("   0.0")) + QStringLiteral(" s") + QStringLiteral("  ¦  Y_ERR:")
-           + Format(genauY, QStringLiteral("   0.0000"));
-}
-
 void p_LinieLoeschen(ParArbeit& a)
 {
     p_ResetML(a);

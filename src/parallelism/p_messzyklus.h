@@ -42,10 +42,6 @@ bool p_AmLetztenMP(const MessKopf_P& k);
 // The step after a stored reading: +1 forward (messRichtung -1), else -1.
 int p_Schrittweite(int messRichtung);
 
-// The second diagnostic line: readings of the adaptive point, its running
-// time and the reached Y accuracy.
-QString p_DiagnoseZeile2(int anzahl, double laufzeit, double genauY);
-
 // Deletes the readings of the current line: every MP empty, equidistant
 // positions, REF points 1 and AnzMPs, MP 1; on the reference line both of
 // its fits become invalid. The line counts as valid again (1).

@@ -16,6 +16,8 @@
 #include "straightness/ui/form_geradheit.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -192,11 +194,14 @@ TEST_F(Sprachwechsel, ErreichtOffenesFenster)
     });
     ui::FormGeradheit* f = geradheitOeffnen();
     ASSERT_TRUE(f);
+    // The title keeps the file it names.
+    const QString datei = f->windowTitle().mid(DicText(5500).size());
+    ASSERT_TRUE(datei.startsWith(QStringLiteral(" ["))) << qPrintable(f->windowTitle());
     const QStringList namen = {"&Deutsch", "&English", "&Français", "&Italiano", "E&spañol", "S&venska", "中文(&C)", "日本語(&J)"};
     for (const int sprache : {2, 7, 5, 0}) {
         h.befehl(QStringLiteral("M_SprachArt(%1)").arg(sprache))->trigger();
         EXPECT_EQ(app().Sprache, sprache);
-        EXPECT_EQ(f->windowTitle(), DicText(5500)) << sprache;
+        EXPECT_EQ(f->windowTitle(), DicText(5500) + datei) << sprache;
         QAction* datei = f->findChild<QMenuBar*>()->actions().value(0);
         ASSERT_TRUE(datei);
         EXPECT_TRUE(datei->text().remove(QLatin1Char('&')).startsWith(DicText(1000))) << qPrintable(datei->text());
@@ -207,6 +212,44 @@ TEST_F(Sprachwechsel, ErreichtOffenesFenster)
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(h.befehl(QStringLiteral("M_SprachArt(%1)").arg(i))->text(), namen[i]) << sprache;
     }
+}
+
+// A change of language while MPs are moved by hand (ZMMOD pressed) changes
+// the texts only: the typed position stays shown with its value, the mode
+// stays on, the panels take the new words.
+TEST_F(Sprachwechsel, LaesstDenPositionsmodusStehen)
+{
+    ASSERT_TRUE(simStarten({}));
+    ui::MainWindow& h = hauptfenster();
+    const int vorher = app().Sprache;
+    const auto zurueck = qScopeGuard([&] {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(vorher))->trigger();
+    });
+    ui::FormGeradheit* f = geradheitOeffnen();
+    ASSERT_TRUE(f);
+    auto* feld = f->findChild<QLineEdit*>(QStringLiteral("txtDistanz"));
+    auto* anzeige = f->findChild<QLabel*>(QStringLiteral("lblDistanzAct"));
+    ASSERT_TRUE(feld && anzeige);
+    f->knopf("ZMMOD")->trigger();
+    f->knopf("ZR")->trigger();
+    ASSERT_TRUE(feld->isVisibleTo(f));
+    feld->setText(QStringLiteral("123"));
+    for (const int sprache : {2, 6, 0}) {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(sprache))->trigger();
+        EXPECT_TRUE(f->knopf("ZMMOD")->isChecked()) << sprache;
+        EXPECT_TRUE(feld->isVisibleTo(f)) << sprache;
+        EXPECT_TRUE(feld->isEnabled()) << sprache;
+        EXPECT_FALSE(anzeige->isVisibleTo(f)) << sprache;
+        EXPECT_EQ(feld->text(), QStringLiteral("123")) << sprache;
+        EXPECT_EQ(feld->toolTip(), DicText(3092)) << sprache;
+        EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(8412)) << sprache;
+        EXPECT_TRUE(f->kameraText().startsWith(DicText(3003)) || f->kameraText() == DicText(8203))
+            << qPrintable(f->kameraText());
+    }
+    // Released, the position shows again in place of the typed one.
+    f->knopf("ZMMOD")->trigger();
+    EXPECT_FALSE(feld->isVisibleTo(f));
+    EXPECT_TRUE(anzeige->isVisibleTo(f));
 }
 
 } // namespace

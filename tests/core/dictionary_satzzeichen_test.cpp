@@ -6,7 +6,6 @@
 #include "common/test_support.h"
 #include "core/dictionary.h"
 
-#include <algorithm>
 
 #include <QDirIterator>
 #include <QFile>
@@ -173,22 +172,18 @@ TEST(DictionarySatzzeichen, LabelsAndPlaceholdersFollowTheLanguage)
 
 // The joins that used to build captions in the code do not come back: a
 // product name glued before a dictionary text, a colon or question mark glued
-// after one, "Err:" and "!!!". The straightness window's own files are
-// rebuilt meanwhile and listed here until they follow.
+// after one, "Err:" and "!!!".
 TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
 {
     static const QRegularExpression muster(QStringLiteral(
         R"re(QStringLiteral\("LUNQAR-"\)\s*\+|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText\(5|)re"
         R"re((DicText|DicTextAnsi)\(\d+\)\s*\+\s*(':'|QLatin1Char\(':'\)|QStringLiteral\("(: ?| \?|:  )"\))|)re"
         R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!")re"));
-    const QStringList ausgenommen = {QStringLiteral("src/straightness/ui/")};
     QStringList funde;
     QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString pfad = it.next();
         const QString rel = pfad.mid(sourcePath("").size());
-        if (std::any_of(ausgenommen.begin(), ausgenommen.end(), [&](const QString& a) { return rel.contains(a); }))
-            continue;
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly))
             continue;

@@ -61,12 +61,6 @@ TEST(PMesszyklus, AutoMLNurNachDemLetztenGemessenenMP)
     }
 }
 
-TEST(PMesszyklus, ZweiteDiagnosezeile)
-{
-    EXPECT_EQ(p_DiagnoseZeile2(12, 3.25, 0.00123),
-              QStringLiteral("Nmess:   12  ¦  MA-Zeit:   3.3 s  ¦  Y_ERR:   0.0012"));
-}
-
 TEST(PMesszyklus, LinieLoeschenMachtDieBezugsgeradenUngueltig)
 {
     for (const int linie : {1, 2}) {

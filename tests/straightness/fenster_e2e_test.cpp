@@ -148,7 +148,7 @@ TEST_F(GeradheitFenster, OhneEmpfaengerMisstDieSimulation)
     const QString text = m_msgs.script.boxes[0].text;
     EXPECT_TRUE(text.startsWith(DicText(6011) + "\r\n\r\nCom: 9")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(DicText(6012))) << text.toStdString();
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8020));
     EXPECT_FALSE(f->istOnline());
     EXPECT_FALSE(f->menue("M_ZQKOnline")->isEnabled());
     EXPECT_TRUE(f->menue("M_ZQKSimulation")->isChecked());
@@ -361,8 +361,8 @@ TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
     // The meter reports the same distance at MP 2: refused, the MP emptied.
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return !texte().isEmpty(); }));
-    EXPECT_EQ(texte().at(0), DicText(6042) + "  Err:  99\r\n" + DicText(6044) + "\r\nMP( 2) > MP( 1) etc. !!!");
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
+    EXPECT_EQ(texte().at(0), DicFormat(8417, {"99", "2", "1"}));
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8020));
     ASSERT_TRUE(warten([&] { return f->tastenstatus() == "K" && f->timer("tmrPolling")->isActive(); }));
     EXPECT_EQ(gemessen.count(), 1);
     EXPECT_EQ(rec().GerX.Werte[2], L);
@@ -622,8 +622,8 @@ TEST_F(GeradheitFenster, BefehleOhneFensterSichtbarAberGesperrt)
                           "M_ProtokollDrucken"})
         EXPECT_TRUE(f->menue(m)->isEnabled()) << m;
     EXPECT_EQ(f->menue("M_SingleMeas")->text().remove(QLatin1Char('&')), DicText(2021));
-    EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(2007) + " 1");
-    EXPECT_EQ(f->knopf("XNZOOM")->toolTip(), "X-" + DicText(2039));
+    EXPECT_EQ(f->knopf("REF1")->toolTip(), DicText(8412));
+    EXPECT_EQ(f->knopf("XNZOOM")->toolTip(), DicText(1016));
     // Every caption and tooltip has its wording, in German and in English.
     for (int sprache : {0, 1}) {
         DicSprache(sprache);

@@ -112,8 +112,8 @@ TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
     QPointer<FormGeradheit> f = imModus({"--noise", "0"});
     ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
     ASSERT_TRUE(f->qvsAktiv()) << texte().join('|').toStdString();
-    EXPECT_EQ(texte().last(), DicText(3308) + " @ Segment #1");
-    EXPECT_EQ(m_msgs.script.boxes.back().titel, "LUNQAR-" + DicText(3300));
+    EXPECT_EQ(texte().last(), DicFormat(8421, {"1"}));
+    EXPECT_EQ(m_msgs.script.boxes.back().titel, DicText(8025));
     ui::QvsModus& q = f->qvs();
     EXPECT_TRUE(q.rahmen()->isVisible());
     EXPECT_TRUE(q.gitter()->isVisible());
@@ -183,7 +183,7 @@ TEST_F(QvsFenster, StartMitUnpassenderLinieAendertNichts)
         setzen("MessInfo_G", "AnzSegment", s);
         m_msgs.script.boxes.clear();
         ASSERT_TRUE(modusStarten(f)) << s;
-        EXPECT_EQ(texte(), QStringList{"Fehler in der (Start-)Initialisierung der QVS!!"}) << s;
+        EXPECT_EQ(texte(), QStringList{DicText(8420)}) << s;
         EXPECT_FALSE(f->qvsAktiv());
         EXPECT_FALSE(f->qvs().rahmen()->isVisible());
         EXPECT_TRUE(f->findChild<QToolBar*>("tbrGeradheit")->isVisible());
@@ -219,7 +219,7 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
         knopf(f, QvsTaste::Speichern);
         ASSERT_GT(m_msgs.script.boxes.size(), boxen);
         if (s < 3) {
-            EXPECT_EQ(texte().last(), DicText(3308) + " @ Segment #  " + QString::number(s + 1));
+            EXPECT_EQ(texte().last(), DicFormat(8421, {QString::number(s + 1)}));
             EXPECT_FALSE(q.gespeichert());
             EXPECT_EQ(q.anzSegmente()->text(), QString(" %1 /  3").arg(s + 1));
         } else {
@@ -412,7 +412,7 @@ TEST_F(QvsFenster, DistanzmesserGibtDemSegmentSeinePositionen)
     m_sim.senden(QStringLiteral("beam 0.1 0"));
     m_sim.senden(QStringLiteral("key M"));
     ASSERT_TRUE(warten([&] { return !texte().isEmpty() && f->timer("tmrPolling")->isActive(); }));
-    EXPECT_EQ(texte().at(0), DicText(6042) + "  Err:  99\r\n" + DicText(6044) + "\r\nMP( 4) > MP( 3) etc. !!!");
+    EXPECT_EQ(texte().at(0), DicFormat(8417, {"99", "4", "3"}));
     EXPECT_EQ(q.daten().SegX.Werte[4], L);
     EXPECT_EQ(q.daten().SegDisto[4], L);
     EXPECT_EQ(q.daten().SegKopf.MPBlock.AktMP, 4);
@@ -498,7 +498,7 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     EXPECT_EQ(ui::g_DokumentPfad(), se1);
     EXPECT_TRUE(f->qvsAktiv());
     EXPECT_EQ(q.segment(), 1);
-    EXPECT_EQ(texte().last(), DicText(3308) + " @ Segment #1");
+    EXPECT_EQ(texte().last(), DicFormat(8421, {"1"}));
     EXPECT_EQ(q.fortschritt().kaesten()[13].farbe, QvsGitterFarbe::Rot);
     EXPECT_EQ(q.fortschritt().kaesten()[14].farbe, QvsGitterFarbe::Fenster);
     EXPECT_EQ(q.daten().SegX.Werte[1], L);
@@ -566,15 +566,15 @@ TEST_F(QvsFenster, GitterHaeltJedeZeileUndListeStehtUnterDenKoepfen)
         EXPECT_NEAR(schrift.pointSizeF(), q.rahmen()->findChild<QLabel*>("Label2(0)")->font().pointSizeF(), 0.01);
         auto* zeichner = qobject_cast<ui::QvsListenZeichner*>(q.liste()->itemDelegate());
         ASSERT_NE(zeichner, nullptr);
-        const char* koepfe[] = {"MP:", "Xn:", "Yn:", "Zn:"};
+        const QString koepfe[] = {DicText(8282), "Xn", "Yn", "Zn"};
         for (int i = 0; i < 4; ++i) {
             QLabel* kopf = nullptr;
             for (QLabel* l : q.rahmen()->findChildren<QLabel*>())
-                if (l->text() == QLatin1String(koepfe[i]))
+                if (l->text() == koepfe[i])
                     kopf = l;
-            ASSERT_NE(kopf, nullptr) << koepfe[i];
+            ASSERT_NE(kopf, nullptr) << qPrintable(koepfe[i]);
             const int x = q.liste()->viewport()->mapFrom(q.rahmen(), kopf->geometry().topLeft()).x();
-            EXPECT_EQ(zeichner->spalte(i), x) << koepfe[i];
+            EXPECT_EQ(zeichner->spalte(i), x) << qPrintable(koepfe[i]);
         }
         if (g.S() == 1) {
             ASSERT_TRUE(messen(f, 0.0123, -0.0456));

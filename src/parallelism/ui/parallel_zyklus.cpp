@@ -16,6 +16,7 @@
 #include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
+#include "instruments/adapt_zeile.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "parallelism/p_diagramm.h"
 #include "parallelism/p_messzyklus.h"
@@ -450,7 +451,7 @@ void PZyklus::mpUebernehmen(EmpfaengerAntwort& r)
 QString PZyklus::diagnoseZeile2() const
 {
     const double laufzeit = adapt_ && adaptProgress_->isVisible() ? adapt_->dauer() : 0.0;
-    return p_DiagnoseZeile2(app().AdaptAnz, laufzeit, app().AdaptGenauY);
+    return AdaptDiagnoseZeile(app().AdaptAnz, laufzeit, app().AdaptGenauY);
 }
 
 } // namespace lunqar::ui

@@ -140,7 +140,7 @@ int GDateiBefehle::dateiInfoZeigen(const QString& dateiTitel)
 
 QString GDateiBefehle::boxTitel() const
 {
-    return QStringLiteral("LUNQAR-") + DicText(5500);
+    return DicText(8020);
 }
 
 QString GDateiBefehle::artName() const

@@ -15,6 +15,7 @@
 #include "core/ui/richtungs_taste.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
+#include "instruments/adapt_zeile.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_global.h"
 #include "straightness/g_messzyklus.h"
@@ -73,7 +74,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     : MessFenster(MessArt::Geradheit, parent)
 {
     setObjectName(QStringLiteral("FormGeradheit"));
-    setWindowTitle(QStringLiteral("Geradheitsmessung"));
+    setWindowTitle(DicText(5500));
     setFont(SkalierteSchrift(9));
     tmrPolling_ = timer(Uhr::Polling);
     tmrJ_ = timer(Uhr::Justage);
@@ -114,6 +115,7 @@ FormGeradheit::FormGeradheit(QWidget* parent)
     baueVerbindung();
     mehrpunkt_ = std::make_unique<GMehrpunkt>(*this, anzeige_->flaeche(true));
     setCaptions();
+    anfangszustand();
 
     tastenstatus_ = Anfrage::Keine;
 
@@ -146,9 +148,7 @@ void FormGeradheit::baueVerbindung()
         if (rec().GerKopf.AdaptParameter.AutoAdapt != -1)
             return QString();
         const double sekunden = app().AdaptZeit > 0 ? MonotonSekunden() - app().AdaptZeit : 0.0;
-        return QStringLiteral("Nmess:   ") + Format(app().AdaptAnz, QStringLiteral("0")) + QStringLiteral("  ¦  MA-Zeit:   ")
-               + Format(sekunden, QStringLiteral("0.0")) + QStringLiteral(" s  ¦  Y_ERR:   ")
-               + Format(app().AdaptGenauY, QStringLiteral("0.0000"));
+        return AdaptDiagnoseZeile(app().AdaptAnz, sekunden, app().AdaptGenauY);
     };
     an.titelNr = DicNr(5500);
     verbindung_ = new InstrumentVerbindung(*this, anz, std::move(an));
@@ -165,28 +165,26 @@ void FormGeradheit::baueStatusleiste()
     lblLedKomm_ = panel(panelForm_, QStringLiteral("lblLedKomm"), 120, 170, 250, 400);
     lblLedKomm_->setFrameStyle(QFrame::Box | QFrame::Plain);
     hintergrund(lblLedKomm_, 0xE0E0E0);
-    lblLedKomm_->setToolTip(QStringLiteral("Comm.-Status"));
     auto* adaptProgress = new QProgressBar(panelForm_);
     adaptProgress->setObjectName(QStringLiteral("AdaptProgress"));
     platz(adaptProgress, 405, 180, 3375, 405);
-    adaptProgress->setToolTip(QStringLiteral("Fortschritt bei Adapt-Messungen"));
     adaptProgress->setVisible(false);
+    adaptProgress_ = adaptProgress;
     adaptiv_ = std::make_unique<GAdaptiv>(*this, adaptProgress);
     imgInfo_ = panel(panelForm_, QStringLiteral("imgInfo"), 560, 170, 405, 400);
-    imgInfo_->setToolTip(QStringLiteral("Hardware-Status"));
     imgInfo_->setVisible(false);
     imgMontage_ = panel(panelForm_, QStringLiteral("ImgMontage"), 1100, 170, 255, 400);
-    lblKamera_ = panel(panelForm_, QStringLiteral("lblKamera"), 1520, 170, 2150, 400, QStringLiteral("Receiver"));
-    lblStatus_ = panel(panelForm_, QStringLiteral("lblStatus"), 3690, 170, 3045, 400, QStringLiteral("Intens."));
+    lblKamera_ = panel(panelForm_, QStringLiteral("lblKamera"), 1520, 170, 2150, 400);
+    lblStatus_ = panel(panelForm_, QStringLiteral("lblStatus"), 3690, 170, 3045, 400);
     lblDistanzLbl_ = panel(panelForm_, QStringLiteral("lblDistanzLbl"), 6840, 170, 1515, 400);
     GPositionen::Felder p;
-    p.txtDistanz = new QLineEdit(QStringLiteral("Act. Pos."), panelForm_);
+    p.txtDistanz = new QLineEdit(panelForm_);
     p.txtDistanz->setObjectName(QStringLiteral("txtDistanz"));
     p.txtDistanz->setAlignment(Qt::AlignCenter);
     platz(p.txtDistanz, 8400, 170, 1185, 375);
-    p.lblDistanzAct = panel(panelForm_, QStringLiteral("lblDistanzAct"), 8400, 170, 1185, 405, QStringLiteral("Act. Pos."));
-    p.lblDistanzMax = panel(panelForm_, QStringLiteral("lblDistanzMax"), 9600, 170, 1380, 400, QStringLiteral("Total Länge"));
-    p.lblZOffset = panel(panelForm_, QStringLiteral("LblZ_Offset"), 11450, 170, 1185, 400, QStringLiteral("z-Offset"));
+    p.lblDistanzAct = panel(panelForm_, QStringLiteral("lblDistanzAct"), 8400, 170, 1185, 405);
+    p.lblDistanzMax = panel(panelForm_, QStringLiteral("lblDistanzMax"), 9600, 170, 1380, 400);
+    p.lblZOffset = panel(panelForm_, QStringLiteral("LblZ_Offset"), 11450, 170, 1185, 400);
     for (QWidget* w : std::initializer_list<QWidget*>{lblLedKomm_, lblStatus_, p.txtDistanz, p.lblDistanzAct,
                                                       p.lblDistanzMax, p.lblZOffset})
         schriftSetzen(w, 11.25);
@@ -206,15 +204,55 @@ void FormGeradheit::baueStatusleiste()
 
 void FormGeradheit::setCaptions()
 {
-    setWindowTitle(DicText(5500));
+    // Texts only: a change of language while the window measures or edits
+    // positions leaves every field, key and mode as it is. The title keeps
+    // the file it names.
+    const QString titel = windowTitle();
+    const qsizetype datei = titel.indexOf(QStringLiteral(" ["));
+    setWindowTitle(DicText(5500) + (datei >= 0 ? titel.mid(datei) : QString()));
     befehlsTexte();
+    lblLedKomm_->setToolTip(DicText(8200));
+    imgInfo_->setToolTip(DicText(8201));
+    adaptProgress_->setToolTip(DicText(8414));
     imgMontage_->setToolTip(DicText(3041));
     lblKamera_->setToolTip(DicText(3084));
     lblDistanzLbl_->setText(DicText(3000));
     lblDistanzLbl_->setToolTip(DicText(3085));
+    // A panel still showing a text of the old language takes the new one;
+    // a reading or a state the instruments wrote stays until the next.
+    const Beschriftet alt = beschriftet_;
+    beschriftet_.intensitaet = DicText(8202);
+    beschriftet_.simulation = DicText(8203);
+    beschriftet_.empfaenger = DicText(3003);
+    if (lblStatus_->text() == alt.intensitaet)
+        lblStatus_->setText(beschriftet_.intensitaet);
+    const QString kamera = lblKamera_->text();
+    if (kamera.isEmpty() || kamera == alt.empfaenger)
+        textEinpassen(lblKamera_, beschriftet_.empfaenger);
+    else if (kamera == alt.simulation)
+        textEinpassen(lblKamera_, beschriftet_.simulation);
+    else if (!alt.filter.isNull() && kamera == alt.kamera) {
+        // The words change; the measuring times of the code shown stay.
+        const std::pair zeiten{app().FilterZeitM, app().FilterZeitJ};
+        beschriftet_.kamera = DicLabelWert(3003, FilterText(alt.filter));
+        std::tie(app().FilterZeitM, app().FilterZeitJ) = zeiten;
+        textEinpassen(lblKamera_, beschriftet_.kamera);
+    }
     anzeige_->setCaptions();
     positionen_->setCaptions();
+    qvs_->setCaptions();
+}
 
+void FormGeradheit::kameraZeigen()
+{
+    beschriftet_.filter = rec().GerKopf.KameraPort.Filter.text();
+    // Naming the filter sets the measuring times of its code.
+    beschriftet_.kamera = DicLabelWert(3003, FilterText(beschriftet_.filter));
+    textEinpassen(lblKamera_, beschriftet_.kamera);
+}
+
+void FormGeradheit::anfangszustand()
+{
     const bool adaptiv = rec().GerKopf.AdaptParameter.AutoAdapt == -1;
     knopf(GTaste::XYMP1)->setIcon(icon(adaptiv ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));
     knopf(GTaste::XYMPKMP)->setVisible(true);
@@ -412,7 +450,7 @@ bool FormGeradheit::schliessenBestaetigt()
     if (rec().GerKopf.DateiStand.Geaendert != -1)
         return true;
     const int knopf = meldungen().msgBox(DicText(6009), MsgStil::Question | MsgStil::YesNoCancel,
-                                         QStringLiteral("LUNQAR-") + DicText(5500));
+                                         DicText(8020));
     if (knopf == MsgAntwort::Cancel)
         return false;
     if (knopf == MsgAntwort::Yes)
@@ -545,7 +583,7 @@ void FormGeradheit::montageUndFilterZeigen()
 {
     const int montage = ganz(E::G::Montage);
     imgMontage_->setPixmap(iconPixmap(MontageIcon(montage), qMax(8, imgMontage_->width() - 4)));
-    textEinpassen(lblKamera_, DicText(3003) + QStringLiteral(": ") + FilterText(rec().GerKopf.KameraPort.Filter.text()));
+    kameraZeigen();
 }
 
 void FormGeradheit::bidiKnopfSetzen()
@@ -569,7 +607,7 @@ void FormGeradheit::einstellungenUebernehmen()
         zyklus_->setDistoIntervall(std::max(1, int(ganz(E::DistoIntervall))));
     }
     montageUndFilterZeigen();
-    k.MessTexte.Messart = QStringLiteral("LUNQAR-") + DicText(5500);
+    k.MessTexte.Messart = DicText(8020);
 
     // The numeric zoom shows the state stored with the measurement. It is
     // switched before the statistics keys make the display ready, so taking
@@ -599,7 +637,7 @@ void FormGeradheit::einstellungenUebernehmen()
     mehrpunkt_->zuruecksetzen();
     bidiKnopfSetzen();
     setAktuellerMP(0);
-    setWindowTitle(DicText(5500) + QStringLiteral(" [") + k.FirmaPfad.Pfad.text() + QStringLiteral("]"));
+    setWindowTitle(GDateiBefehle::titel(k.FirmaPfad.Pfad.text()));
     rec().GerX.Bereich.LetzterBereich = 0;
     rec().GerY.Bereich.LetzterBereich = 0;
     anzeigeBereit_ = true;

@@ -202,8 +202,13 @@ private:
     // The mounting picture of the stored mounting and the measuring time of
     // the header; the bidirectional key as the settings say, forward again.
     void montageUndFilterZeigen();
+    // The receiver panel: its name and the measuring time of the header's filter.
+    void kameraZeigen();
     void bidiKnopfSetzen();
-    void setCaptions();
+    // The texts in the current language (at the start and at every change of
+    // language); anfangszustand() the keys of a new window.
+    void setCaptions() override;
+    void anfangszustand();
     void baueMenues();
     void baueWerkzeugleiste();
     void befehlsTexte();
@@ -257,7 +262,14 @@ private:
     QLabel* lblKamera_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     QLabel* lblDistanzLbl_ = nullptr;
+    QWidget* adaptProgress_ = nullptr;
     std::array<QLabel*, 2> lblMSCommInput_{};
+    // What the status panels were given in the language of the last
+    // captions, so a change of language finds the texts that are its own.
+    struct Beschriftet {
+        QString intensitaet, simulation, empfaenger, kamera;
+        QString filter;   // the code the receiver panel names; null before the settings
+    } beschriftet_;
 
     // timers (owned by the base)
     QTimer* tmrPolling_ = nullptr;

@@ -172,8 +172,7 @@ void GAdaptiv::fehlerZeigen()
     // The longer time holds for the points measured after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
     einstellungSchreiben(E::G::MessZeitMax, Str(int(ap.MessZeitMax)));
-    textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ")
-                                     + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
+    f_.kameraZeigen();
 }
 
 } // namespace lunqar::ui

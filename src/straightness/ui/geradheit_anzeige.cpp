@@ -177,6 +177,7 @@ void GAnzeige::setCaptions()
     statY_[3]->setText(QStringLiteral("-- ") + DicText(5000));
     statX_[6]->setText(QStringLiteral("-- ") + DicText(5001));
     statY_[6]->setText(QStringLiteral("-- ") + DicText(5001));
+    offsetBeschriften();
 }
 
 void GAnzeige::zeichnen()
@@ -296,8 +297,17 @@ void GAnzeige::offsetPanels(bool sichtbar)
 
 void GAnzeige::offsetTexte(const QString& x, const QString& y)
 {
-    statX_[10]->setText(x);
-    statY_[10]->setText(y);
+    offsetX_ = x;
+    offsetY_ = y;
+    offsetBeschriften();
+}
+
+void GAnzeige::offsetBeschriften()
+{
+    if (offsetX_.isNull())
+        return;
+    statX_[10]->setText(DicFormat(8415, {offsetX_}));
+    statY_[10]->setText(DicFormat(8416, {offsetY_}));
 }
 
 void GAnzeige::setWertFarbe(quint32 farbe)

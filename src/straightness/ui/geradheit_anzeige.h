@@ -51,6 +51,8 @@ public:
     // The offset panels (statistics 10) of the reference kind with offsets:
     // shown or hidden, and their texts.
     void offsetPanels(bool sichtbar);
+    // Their values as shown ("????" while the offset point is measured);
+    // the captions follow the language.
     void offsetTexte(const QString& x, const QString& y);
     // Colour of the values (value, MP and position panels of both axes).
     void setWertFarbe(quint32 farbe);
@@ -68,6 +70,7 @@ private:
     void baueFlaechen(QWidget* flaeche);
     void baueTeile(QWidget* flaeche);
     void achseZeichnen(bool istX);
+    void offsetBeschriften();
 
     FormGeradheit& f_;
     QWidget* diagX_ = nullptr;
@@ -90,6 +93,8 @@ private:
     NumZoomPanel* zoomY_ = nullptr;
     BereichLeiste* leisteX_ = nullptr;
     BereichLeiste* leisteY_ = nullptr;
+    QString offsetX_;   // null until an offset is shown
+    QString offsetY_;
 };
 
 } // namespace lunqar::ui

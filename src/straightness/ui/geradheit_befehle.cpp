@@ -41,36 +41,36 @@ const std::array<GKnopfZeile, GTasten>& FormGeradheit::knopfTabelle()
     constexpr auto N = GAblauf::NachTransaktion;
     // clang-format off
     static const std::array<GKnopfZeile, GTasten> t = {{
-        {T::Neu, "NEU", "ICON1", DicNr(2000), "", "", false, true, false, &F::dateiTaste, N},
+        {T::Neu, "NEU", "ICON1", DicNr(2000), false, true, false, &F::dateiTaste, N},
         // The settings key is usable once the settings dialog is attached.
-        {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), "", "", false, true, false, &F::einrichtenTaste, N},
-        {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), "", "", false, true, true, &F::dateiTaste, S},
-        {T::Laden, "LADEN", "ICON3", DicNr(2002), "", "", false, true, false, &F::dateiTaste, N},
-        {T::Drucken, "DRUCKEN", "ICON4", DicNr(2003), "", "", false, true, false, &F::druckTaste, S},
-        {T::Iso, "ISO", "ICON15", DicNr(2004), "", "", true, true, true, &F::messartTaste, S},
-        {T::Roh, "ROH", "ICON16", DicNr(2005), "", "", true, true, false, &F::messartTaste, S},
-        {T::Ref, "REF", "ICON17", DicNr(2006), "", "", true, true, false, &F::refTaste, S},
-        {T::Ref1, "REF1", "ICON19", DicNr(2007), "", " 1", false, false, false, &F::refPunktTaste, S},
-        {T::Ref2, "REF2", "ICON18", DicNr(2007), "", " 2", false, false, false, &F::refPunktTaste, S},
-        {T::Offset, "OFFSET", "ICON47", DicNr(2041), "", "", true, false, false, &F::offsetTaste, S},
-        {T::Statistik, "STATISTIK", "ICON5", DicNr(2009), "", "", true, true, true, &F::statistikTaste, S},
-        {T::StatX, "x", "ICON24", DicNr(2010), "", "", true, false, false, &F::statistikSchalterTaste, S},
-        {T::StatS, "s", "ICON25", DicNr(2011), "", "", true, false, false, &F::statistikSchalterTaste, S},
-        {T::StatR, "R", "ICON26", DicNr(2012), "", "", true, false, false, &F::statistikSchalterTaste, S},
-        {T::StatT, "t", "ICON27", DicNr(2013), "", "", true, false, false, &F::statistikSchalterTaste, S},
+        {T::Einrichten, "EINRICHTEN", "ICON46", DicNr(2037), false, true, false, &F::einrichtenTaste, N},
+        {T::Speichern, "SPEICHERN", "ICON2", DicNr(2001), false, true, true, &F::dateiTaste, S},
+        {T::Laden, "LADEN", "ICON3", DicNr(2002), false, true, false, &F::dateiTaste, N},
+        {T::Drucken, "DRUCKEN", "ICON4", DicNr(2003), false, true, false, &F::druckTaste, S},
+        {T::Iso, "ISO", "ICON15", DicNr(2004), true, true, true, &F::messartTaste, S},
+        {T::Roh, "ROH", "ICON16", DicNr(2005), true, true, false, &F::messartTaste, S},
+        {T::Ref, "REF", "ICON17", DicNr(2006), true, true, false, &F::refTaste, S},
+        {T::Ref1, "REF1", "ICON19", DicNr(8412), false, false, false, &F::refPunktTaste, S},
+        {T::Ref2, "REF2", "ICON18", DicNr(8413), false, false, false, &F::refPunktTaste, S},
+        {T::Offset, "OFFSET", "ICON47", DicNr(2041), true, false, false, &F::offsetTaste, S},
+        {T::Statistik, "STATISTIK", "ICON5", DicNr(2009), true, true, true, &F::statistikTaste, S},
+        {T::StatX, "x", "ICON24", DicNr(2010), true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatS, "s", "ICON25", DicNr(2011), true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatR, "R", "ICON26", DicNr(2012), true, false, false, &F::statistikSchalterTaste, S},
+        {T::StatT, "t", "ICON27", DicNr(2013), true, false, false, &F::statistikSchalterTaste, S},
         // The zoom keys show their state pressed.
-        {T::XNZoom, "XNZOOM", "ICON21", DicNr(2039), "X-", "", true, true, true, &F::zoomTaste, S},
-        {T::YNZoom, "YNZOOM", "ICON22", DicNr(2039), "Y-", "", true, true, false, &F::zoomTaste, S},
-        {T::XYAmpl, "XYAMPL", "ICON6", DicNr(3061), "XY-", "", true, true, true, &F::bereichsLeistenTaste, S},
-        {T::ZMMod, "ZMMOD", "ICON8", DicNr(2017), "", "", true, true, true, &F::zMausModusTaste, S},
-        {T::ZL, "ZL", "ICON10", DicNr(2019), "", "", false, true, true, &F::mpSchrittTaste, O},
-        {T::ZR, "ZR", "ICON9", DicNr(2020), "", "", false, true, false, &F::mpSchrittTaste, O},
-        {T::AutoMessrichtung, "AUTO_MESSRICHTUNG", "ICON91", DicNr(2047), "", "", true, false, true, &F::messRichtungTaste, S},
-        {T::XYMP1, "XYMP1", "ICON81", DicNr(2021), "", "", true, true, false, &F::anfrageTaste, S},
-        {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), "", "", true, true, false, &F::anfrageTaste, S},
-        {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), "", "", true, true, false, &F::anfrageTaste, S},
-        {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), "", "", false, true, true, &F::mehrpunktTaste, N},
-        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(3300), "Start ", "", false, false, true, &F::multiSegmTaste, N},
+        {T::XNZoom, "XNZOOM", "ICON21", DicNr(1016), true, true, true, &F::zoomTaste, S},
+        {T::YNZoom, "YNZOOM", "ICON22", DicNr(1015), true, true, false, &F::zoomTaste, S},
+        {T::XYAmpl, "XYAMPL", "ICON6", DicNr(8410), true, true, true, &F::bereichsLeistenTaste, S},
+        {T::ZMMod, "ZMMOD", "ICON8", DicNr(2017), true, true, true, &F::zMausModusTaste, S},
+        {T::ZL, "ZL", "ICON10", DicNr(2019), false, true, true, &F::mpSchrittTaste, O},
+        {T::ZR, "ZR", "ICON9", DicNr(2020), false, true, false, &F::mpSchrittTaste, O},
+        {T::AutoMessrichtung, "AUTO_MESSRICHTUNG", "ICON91", DicNr(2047), true, false, true, &F::messRichtungTaste, S},
+        {T::XYMP1, "XYMP1", "ICON81", DicNr(2021), true, true, false, &F::anfrageTaste, S},
+        {T::XYMPN, "XYMPN", "ICON82", DicNr(2022), true, true, false, &F::anfrageTaste, S},
+        {T::XYMPNN, "XYMPNN", "ICON83", DicNr(2027), true, true, false, &F::anfrageTaste, S},
+        {T::XYMPKMP, "XYMPKMP", "ICON68", DicNr(2100), false, true, true, &F::mehrpunktTaste, N},
+        {T::MultiSegm, "MULTI_SEGM", "ICON96", DicNr(8411), false, false, true, &F::multiSegmTaste, N},
     }};
     // clang-format on
     return t;
@@ -208,7 +208,7 @@ void FormGeradheit::befehlsTexte()
         menue(z.menue)->setText(DicText(z.text));
     for (const GKnopfZeile& z : knopfTabelle()) {
         QAction* a = knopf(z.taste);
-        a->setToolTip(QString::fromLatin1(z.vor) + DicText(z.tooltip) + QString::fromLatin1(z.nach));
+        a->setToolTip(DicText(z.tooltip));
         a->setText(a->toolTip());
     }
 }

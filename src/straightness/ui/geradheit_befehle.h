@@ -44,8 +44,6 @@ struct GKnopfZeile {
     const char* key;        // object name and the toolbar's text key
     const char* bild;       // pictogram
     int tooltip;            // dictionary text
-    const char* vor;        // fixed text before the dictionary text
-    const char* nach;       // fixed text after it
     bool check;
     bool sichtbar;
     bool trennerDavor;

@@ -18,7 +18,15 @@
 
 namespace lunqar::ui {
 
-GPositionen::GPositionen(FormGeradheit& f, Felder felder) : fenster_(f), f_(felder) {}
+GPositionen::GPositionen(FormGeradheit& f, Felder felder) : fenster_(f), f_(felder)
+{
+    // A new window shows the position; the typed one and the z offset are hidden.
+    f_.lblZOffset->setVisible(false);
+    f_.lblDistanzAct->setEnabled(true);
+    f_.lblDistanzAct->setVisible(true);
+    f_.txtDistanz->setEnabled(false);
+    f_.txtDistanz->setVisible(false);
+}
 
 void GPositionen::anzeigen()
 {
@@ -101,12 +109,7 @@ void GPositionen::ordnungsFehler()
 
 void GPositionen::setCaptions()
 {
-    f_.txtDistanz->setToolTip(QString());
-    f_.lblZOffset->setVisible(false);
-    f_.lblDistanzAct->setEnabled(true);
-    f_.lblDistanzAct->setVisible(true);
-    f_.txtDistanz->setEnabled(false);
-    f_.txtDistanz->setVisible(false);
+    f_.txtDistanz->setToolTip(editieren() ? DicText(3092) : QString());
 }
 
 void GPositionen::zOffsetAusblenden()

@@ -40,7 +40,8 @@ public:
     // fields red after a distance that breaks the order.
     void gespeichert();
     void ordnungsFehler();
-    // Captions of a new window (the typed position hidden, the z offset too).
+    // The tooltip of the typed position in the current language; the
+    // fields stay as they are (a language change while ZMMOD is pressed).
     void setCaptions();
     void zOffsetAusblenden();
 

@@ -128,8 +128,7 @@ void GZyklus::praezisionStarten()
     f_.tmrKeyPressed_->setInterval(1400);
     f_.anzeige_->setWertFarbe(0xFFFFFF);
     if (f_.menue(GMenue::ZQKOnline)->isEnabled())
-        textEinpassen(f_.lblKamera_, DicText(3003) + QStringLiteral(": ")
-                                         + FilterText(app().records.GerKopf.KameraPort.Filter.text()));
+        f_.kameraZeigen();
     distoZaehler_ = distoIntervall_;
     f_.tmrPolling_->stop();
     f_.tmrJ_->start();
@@ -243,8 +242,7 @@ bool GZyklus::mpSpeichern(EmpfaengerAntwort& r)
         if (e.offsetGemessen) {
             const QString fmt = ZahlFormat(k.NKStellen);
             f_.anzeige_->offsetPanels(true);
-            f_.anzeige_->offsetTexte(QStringLiteral("X_Offs: ") + Format(rec.GerX.Offset, fmt),
-                                     QStringLiteral("Y_Offs: ") + Format(rec.GerY.Offset, fmt));
+            f_.anzeige_->offsetTexte(Format(rec.GerX.Offset, fmt), Format(rec.GerY.Offset, fmt));
         }
         if (e.zurueckAufRef2) {
             f_.setAktuellerMP(-1);
@@ -264,10 +262,8 @@ void GZyklus::distanzOrdnungMelden(int a)
     distoZaehler_ = distoIntervall_;
     f_.setInfoIcon(QStringLiteral("ICONDISTO"));
     Warten(FormGeradheit::pausen().fehler, true);
-    const QString text = DicText(6042) + QStringLiteral("  Err: ") + Str(99) + app().CrLf + DicText(6044) + app().CrLf
-                         + QStringLiteral("MP(") + Str(a) + QStringLiteral(")") + QStringLiteral(" > MP(") + Str(a - 1)
-                         + QStringLiteral(") etc. !!!");
-    meldungen().msgBox(text, MsgStil::Exclamation, QStringLiteral("LUNQAR-") + DicText(5500));
+    const QString text = DicFormat(8417, {QStringLiteral("99"), QString::number(a), QString::number(a - 1)});
+    meldungen().msgBox(text, MsgStil::Exclamation, DicText(8020));
     meldungen().beep();
     Warten(FormGeradheit::pausen().fehler, true);
 }
@@ -382,7 +378,7 @@ bool GZyklus::offsetStarten()
         return false;
     }
     k.OffsetMP = Integer(m);
-    f_.anzeige_->offsetTexte(QStringLiteral("X_Offs:  ????"), QStringLiteral("Y_Offs:  ????"));
+    f_.anzeige_->offsetTexte(QStringLiteral("????"), QStringLiteral("????"));
     offsetAktiv_ = -1;
     f_.tastenstatus_ = Anfrage::Einzel;
     f_.tmrKeyPressed_->stop();   // the request stays until the next polling tick

@@ -2,13 +2,14 @@
 
 #include "core/ui/twips.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace lunqar::ui {
 
 QvsGitterRahmen::QvsGitterRahmen(QWidget* parent)
-    : QGroupBox(QStringLiteral("QVS - ProgressDisplay"), parent)
+    : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("FrmQVS_Graf"));
     setAutoFillBackground(true);
@@ -86,7 +87,19 @@ void QvsGitterRahmen::paintEvent(QPaintEvent* e)
         p.setPen(Qt::black);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(text);
-        p.drawText(r, Qt::AlignCenter, k.text.trimmed());
+        // A head wider than its box (ML as two Chinese or Japanese
+        // characters) takes a smaller type, so it stays inside.
+        const QString t = k.text.trimmed();
+        const double breite = QFontMetricsF(schrift).horizontalAdvance(t);
+        if (breite > r.width() - 2) {
+            QFont klein = schrift;
+            klein.setPixelSize(std::max(6, int(schrift.pixelSize() * (r.width() - 2) / breite)));
+            p.setFont(klein);
+            p.drawText(r, Qt::AlignCenter, t);
+            p.setFont(schrift);
+        } else {
+            p.drawText(r, Qt::AlignCenter, t);
+        }
     }
 }
 

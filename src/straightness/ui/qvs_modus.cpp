@@ -108,7 +108,7 @@ QvsModus::~QvsModus() = default;
 
 void QvsModus::baueRahmen()
 {
-    frm_ = new QGroupBox(QStringLiteral("Multi-Segment-Messung"), f_.diagrammFlaeche(false));
+    frm_ = new QGroupBox(f_.diagrammFlaeche(false));
     frm_->setObjectName(QStringLiteral("FRM_QVS"));
     frm_->setAutoFillBackground(true);
     QPalette pal = frm_->palette();
@@ -138,30 +138,32 @@ void QvsModus::baueRahmen()
     knopf(QvsTaste::Laden)->setVisible(false);
     knopf(QvsTaste::Laden)->setEnabled(false);
 
-    lblSegmente_ = beschriftung(frm_, "LblSegmente", 120, 765, 2400, 255, QStringLiteral("# Segment:"));
-    lblAnzSegmente_ = zaehler(frm_, "LblAnzSegmente", 2595, 765, 750, 300, QStringLiteral("1 / 5"));
-    lblAnzMPperSeg_ = beschriftung(frm_, "LblAnzMPperSeg", 120, 1155, 2400, 255, QStringLiteral("# Messpunkte:"));
-    lblAktAnzMPs_ = zaehler(frm_, "LblAktAnzMPs", 2595, 1125, 750, 300, QStringLiteral("1 / 7"));
-    lblAnzUeberlap_ =
-        beschriftung(frm_, "LblAnzUeberlap", 120, 1560, 2400, 255, QStringLiteral("# Ueberlappungspunkte:"));
-    lblUeberlappung_ = zaehler(frm_, "Lbl_Ueberlappung", 2595, 1560, 750, 300, QStringLiteral("3"));
-    imgQvs1_ = panel(frm_, QStringLiteral("Image_QVS1"), 3400, 765, 300, 300);
-    imgQvs2_ = panel(frm_, QStringLiteral("Image_QVS2"), 3400, 1155, 300, 300);
+    // The labels take the room up to the counters, which stand with their
+    // check marks at the frame's right: "Points per segment" runs long in
+    // several languages.
+    lblSegmente_ = beschriftung(frm_, "LblSegmente", 120, 765, 2850, 255, QString());
+    lblAnzSegmente_ = zaehler(frm_, "LblAnzSegmente", 3045, 765, 750, 300, QStringLiteral("1 / 5"));
+    lblAnzMPperSeg_ = beschriftung(frm_, "LblAnzMPperSeg", 120, 1155, 2850, 255, QString());
+    lblAktAnzMPs_ = zaehler(frm_, "LblAktAnzMPs", 3045, 1125, 750, 300, QStringLiteral("1 / 7"));
+    lblAnzUeberlap_ = beschriftung(frm_, "LblAnzUeberlap", 120, 1560, 2850, 255, QString());
+    lblUeberlappung_ = zaehler(frm_, "Lbl_Ueberlappung", 3045, 1560, 750, 300, QStringLiteral("3"));
+    imgQvs1_ = panel(frm_, QStringLiteral("Image_QVS1"), 3850, 765, 300, 300);
+    imgQvs2_ = panel(frm_, QStringLiteral("Image_QVS2"), 3850, 1155, 300, 300);
     for (QLabel* b : {imgQvs1_, imgQvs2_}) {
         b->setFrameStyle(QFrame::NoFrame);
         b->setPixmap(iconPixmap(QStringLiteral("ICON_OK"), PixelY(280)));
         b->setVisible(false);
     }
+    // The heads Xn, Yn, Zn and MP (its caption comes with the language).
     const std::pair<const char*, std::array<double, 4>> kopf[] = {
-        {"Xn:", {960, 1920, 300, 255}}, {"Yn:", {1920, 1920, 300, 255}},
-        {"Zn:", {2760, 1920, 300, 255}}, {"MP:", {240, 1920, 420, 255}}};
-    std::array<QLabel*, 4> koepfe{};
+        {"Xn", {960, 1920, 300, 255}}, {"Yn", {1920, 1920, 300, 255}},
+        {"Zn", {2760, 1920, 300, 255}}, {"", {240, 1920, 420, 255}}};
     int i = 0;
     for (const auto& [text, g] : kopf) {
         QLabel* l = beschriftung(frm_, "", g[0], g[1], g[2], g[3], QString::fromLatin1(text));
         l->setObjectName(QStringLiteral("Label2(%1)").arg(i));
         schriftSetzen(l, 9.75, true);
-        koepfe[size_t((i + 1) % 4)] = l;   // MP, Xn, Yn, Zn
+        koepfe_[size_t((i + 1) % 4)] = l;   // MP, Xn, Yn, Zn
         ++i;
     }
     liste_ = new QListWidget(frm_);
@@ -169,8 +171,7 @@ void QvsModus::baueRahmen()
     platz(liste_, 120, 2160, 4155, 1500);
     schriftSetzen(liste_, 9.75, false);
     // Each line's fields stand under their heads.
-    liste_->setItemDelegate(new QvsListenZeichner(liste_, koepfe));
-    liste_->setToolTip(QStringLiteral("Aktuelle Messwerte"));
+    liste_->setItemDelegate(new QvsListenZeichner(liste_, koepfe_));
     connect(liste_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* it) { listeDoppelklick(liste_->row(it)); });
 
@@ -182,12 +183,12 @@ void QvsModus::baueRahmen()
 
 QString QvsModus::titel() const
 {
-    return QStringLiteral("LUNQAR-") + DicText(3300);
+    return DicText(8025);
 }
 
 void QvsModus::fehlerBox()
 {
-    Warnung(titel(), QStringLiteral("Fehler in der (Start-)Initialisierung der QVS!!"));
+    Warnung(titel(), DicText(8420));
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +240,7 @@ bool QvsModus::starten()
     rahmenFertig_ = true;
     modus_ = -1;
     positionZeigen();
-    Warnung(titel(), DicText(3308) + QStringLiteral(" @ Segment #1"));
+    Warnung(titel(), DicFormat(8421, {QStringLiteral("1")}));
     return true;
 }
 
@@ -267,7 +268,6 @@ void QvsModus::gitterRahmenBemessen()
 
 void QvsModus::layoutEin()
 {
-    frm_->setTitle(DicText(3300));
     frm_->setVisible(true);
     frm_->raise();
     f_.tbr_->setEnabled(false);
@@ -276,12 +276,8 @@ void QvsModus::layoutEin()
         f_.menue(m)->setEnabled(false);
     tbr_->setEnabled(true);
     tbr_->setVisible(true);
-    for (const QvsKnopfZeile& z : QvsKnoepfe) {
-        QAction* a = knopf(z.taste);
-        a->setToolTip(DicText(z.tooltip));
-        a->setText(a->toolTip());
-        a->setIcon(icon(QString::fromLatin1(z.bild)));
-    }
+    for (const QvsKnopfZeile& z : QvsKnoepfe)
+        knopf(z.taste)->setIcon(icon(QString::fromLatin1(z.bild)));
     knopf(QvsTaste::XYMP1)->setIcon(icon(app().records.GerKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON85")
                                                                                        : QStringLiteral("ICON81")));
     for (const QvsTaste t : {QvsTaste::Speichern, QvsTaste::Kalk}) {
@@ -292,9 +288,23 @@ void QvsModus::layoutEin()
     knopf(QvsTaste::Laden)->setEnabled(true);
     imgQvs1_->setVisible(false);
     imgQvs2_->setVisible(false);
-    textEinpassen(lblSegmente_, DicText(3303));
-    textEinpassen(lblAnzMPperSeg_, DicText(3304));
-    textEinpassen(lblAnzUeberlap_, DicText(3305));
+}
+
+void QvsModus::setCaptions()
+{
+    frm_->setTitle(DicText(3300));
+    gitter_->setTitle(DicText(8418));
+    for (const QvsKnopfZeile& z : QvsKnoepfe) {
+        QAction* a = knopf(z.taste);
+        a->setToolTip(DicText(z.tooltip));
+        a->setText(a->toolTip());
+    }
+    textEinpassen(lblSegmente_, DicLabel(3303));
+    textEinpassen(lblAnzMPperSeg_, DicLabel(3304));
+    textEinpassen(lblAnzUeberlap_, DicLabel(3305));
+    // Column heads, not labels: no colon. The axis heads keep their letters
+    // in every language.
+    koepfe_[0]->setText(DicText(8282));
     liste_->setToolTip(DicText(3312));
 }
 
@@ -456,7 +466,7 @@ void QvsModus::segmentListe()
     const bool gezeigt = fortschritt_.markieren(segment_, seg.AktMP);
     gitter_->markierteAktualisieren();
     if (!gezeigt)
-        Warnung(titel(), QStringLiteral("Mehr Segmente oder MP als hier grafisch dargestellt werden kann!"));
+        Warnung(titel(), DicText(8168));
 }
 
 void QvsModus::listeDoppelklick(int zeile)
@@ -560,7 +570,7 @@ bool QvsModus::segmentSpeichern(int& k)
     knopf(QvsTaste::Speichern)->setEnabled(false);
     hintergrund(lblAktAnzMPs_, HellRot);
     positionZeigen();
-    Warnung(titel(), DicText(3308) + QStringLiteral(" @ Segment # ") + QLatin1Char(' ') + QString::number(k));
+    Warnung(titel(), DicFormat(8421, {QString::number(k)}));
     return false;
 }
 

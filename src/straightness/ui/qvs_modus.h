@@ -51,6 +51,8 @@ public:
     void taste(QvsTaste t);
     // A measurement runs: TbrQVS disabled and its single key pressed.
     void messend(bool an);
+    // The captions of the frame, its keys and the grid in the current language.
+    void setCaptions();
 
     // --- state, for the window and the tests -------------------------------
     QvsDaten& daten() { return d_; }
@@ -117,6 +119,7 @@ private:
     QLabel* lblUeberlappung_ = nullptr;
     QLabel* imgQvs1_ = nullptr;
     QLabel* imgQvs2_ = nullptr;
+    std::array<QLabel*, 4> koepfe_{};   // the list's heads MP, Xn, Yn, Zn
     QvsGitterRahmen* gitter_ = nullptr;
 };
 
