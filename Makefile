@@ -75,7 +75,7 @@ SPRACHEN = de:0 en:1 fr:2 it:3 es:4 sv:5 zh:6 ja:7
 # A fresh settings file in $$tmp, in the dialogue language of $$l (code:index).
 NEUE_EINSTELLUNGEN = LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 LUNQAR_QUIT_WHEN_SHOWN=1 \
 	    QT_QPA_PLATFORM=offscreen $(BUILD)/bin/lunqar >/dev/null 2>&1; \
-	  sed -i "s/^Sprache=.*/Sprache=$${l#*:}/" $$tmp/lunqar.ini
+	  sed -i "s/^Sprache=.*/Sprache=$${l\#*:}/" $$tmp/lunqar.ini
 screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  $(XVFB) $(BILD) main-window $(CURDIR)/docs/main-window.png; rm -rf $$tmp
