@@ -8,7 +8,7 @@ BUILD_ASAN  ?= build-asan
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench fuzz screenshot clean
+.PHONY: all deps configure build run test test-asan bench fuzz screenshot screenshot-languages clean
 
 all: build
 
@@ -64,21 +64,24 @@ fuzz:
 # The pictures of the documentation, on a virtual 1280 x 1024 screen, all
 # taken by the two picture tools of tests/screenshots: lunqar_programmbilder
 # starts the program's own main window (in a fresh settings file; also in
-# French and Japanese, and the straightness window measuring against the
-# simulator through scripts/run.sh) and takes a picture once it is ready;
+# each language into docs/lang/<code>/, and the straightness window measuring
+# against the simulator through scripts/run.sh) and takes a picture once it is ready;
 # lunqar_screenshots takes every other window with the set-ups of the window
 # tests.
 XVFB = QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x1024x24'
 BILD = $(abspath $(BUILD))/bin/lunqar_programmbilder
+# The eight languages: folder code and the settings' language index.
+SPRACHEN = de:0 en:1 fr:2 it:3 es:4 sv:5 zh:6 ja:7
+# A fresh settings file in $$tmp, in the dialogue language of $$l (code:index).
+NEUE_EINSTELLUNGEN = LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 LUNQAR_QUIT_WHEN_SHOWN=1 \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/bin/lunqar >/dev/null 2>&1; \
+	  sed -i "s/^Sprache=.*/Sprache=$${l\#*:}/" $$tmp/lunqar.ini
 screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  $(XVFB) $(BILD) main-window $(CURDIR)/docs/main-window.png; rm -rf $$tmp
-	@for l in fr:2 ja:7; do tmp=$$(mktemp -d); \
-	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 LUNQAR_QUIT_WHEN_SHOWN=1 \
-	    QT_QPA_PLATFORM=offscreen $(BUILD)/bin/lunqar >/dev/null 2>&1; \
-	  sed -i "s/^Sprache=.*/Sprache=$${l#*:}/" $$tmp/lunqar.ini; \
+	@for l in $(SPRACHEN); do tmp=$$(mktemp -d); $(NEUE_EINSTELLUNGEN); \
 	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
-	    $(XVFB) $(BILD) main-window $(CURDIR)/docs/main-window-$${l%%:*}.png; rm -rf $$tmp; done
+	    $(XVFB) $(BILD) main-window $(CURDIR)/docs/lang/$${l%%:*}/main-window.png; rm -rf $$tmp; done
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  LUNQAR_PROGRAM="$(BILD) straightness $(CURDIR)/docs/straightness-window.png" \
 	  $(XVFB) ./scripts/run.sh $(BUILD); rm -rf $$tmp
@@ -88,7 +91,22 @@ screenshot: build
 	@tmp=$$(mktemp -d); LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 \
 	  $(XVFB) $(BILD) settings $(CURDIR)/docs; rm -rf $$tmp
 	LUNQAR_SCREENSHOT_DIR=$(CURDIR)/docs $(XVFB) $(BUILD)/bin/lunqar_screenshots
-	@echo "docs/*.png written"
+	@echo "docs/*.png and docs/lang/*/*.png written"
+
+# Every picture of `screenshot` once per language, to look at (not for docs/):
+# $(SHOTS)/<code>/, the main window, the settings dialogs, the position window and every window,
+# dialog and protocol page the picture tools take, in that language.
+SHOTS ?= /tmp/lunqar-shots
+screenshot-languages: build
+	@for l in $(SPRACHEN); do d=$(SHOTS)/$${l%%:*}; mkdir -p $$d; tmp=$$(mktemp -d); $(NEUE_EINSTELLUNGEN); \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 $(XVFB) $(BILD) main-window $$d/main-window.png; \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 $(XVFB) $(BILD) settings $$d; \
+	  QT_QPA_PLATFORM=offscreen $(BILD) position-series $$tmp/SPINDEL_X.O && \
+	  LUNQAR_SETTINGS=$$tmp/lunqar.ini LUNQAR_SCRIPT_ANSWERS=6 $(XVFB) $(BILD) position \
+	    $$d/position-window.png $$d/position-file-info.png $$tmp/SPINDEL_X.O; rm -rf $$tmp; \
+	  LUNQAR_SCREENSHOT_LANGUAGE=$${l#*:} LUNQAR_SCREENSHOT_DIR=$$d $(XVFB) $(BUILD)/bin/lunqar_screenshots \
+	    --gtest_filter=-Sprachen/*:Piktogramme.*; done
+	@echo "$(SHOTS)/<code>/*.png written"
 
 clean:
 	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -6,6 +6,7 @@
 #include "core/message_service.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -72,22 +73,35 @@ void DruckInfoTitel(DruckSeite& s, double y0)
     s.setzeFett(false);
 }
 
+namespace {
+
+// A label and its value: the value in its column, or, where the language's
+// label is wider than the column leaves room for, a little after the label,
+// so that the two never read as one word.
+void infoPaar(DruckSeite& s, double y, double labelX, double wertX, const QString& label, const QString& wert)
+{
+    SetzeDruckPos(s, labelX, y);
+    s.drucke(label, true);
+    QString sichtbar = label;
+    while (!sichtbar.isEmpty() && sichtbar.back().isSpace())
+        sichtbar.chop(1);
+    const double labelEnde = labelX + s.textBreite(sichtbar);
+    SetzeDruckPos(s, std::max(wertX, labelEnde + InfoLabelAbstand), y);
+    s.drucke(wert, true);
+}
+
+} // namespace
+
 void DruckInfoZeile(DruckSeite& s, double y, const QString& label, const QString& wert)
 {
-    SetzeDruckPos(s, 20, y);
-    s.drucke(label, true);
-    SetzeDruckPos(s, 45, y);
-    s.drucke(wert, true);
+    infoPaar(s, y, 20, 45, label, wert);
 }
 
 void DruckInfoZeile(DruckSeite& s, double y, const QString& label, const QString& wert, const QString& label2,
                     const QString& wert2)
 {
     DruckInfoZeile(s, y, label, wert);
-    SetzeDruckPos(s, 90, y);
-    s.drucke(label2, true);
-    SetzeDruckPos(s, 120, y);
-    s.drucke(wert2, true);
+    infoPaar(s, y, 90, 120, label2, wert2);
 }
 
 QString DruckZahl(double wert, const QString& muster)

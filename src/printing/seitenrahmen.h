@@ -30,7 +30,10 @@ void DruckScale(DruckSeite& s, double links, double oben, double breite, double 
 
 // Info block: the bold title at (20, y0), 9 pt; the rows follow 4 mm apart.
 void DruckInfoTitel(DruckSeite& s, double y0);
-// One row: label at 20, value at 45; the second pair at 90 / 120.
+// One row: label at 20, value at 45; the second pair at 90 / 120. A label
+// that comes closer to its value than InfoLabelAbstand (mm) pushes the value
+// to that distance after its end.
+inline constexpr double InfoLabelAbstand = 1.5;
 void DruckInfoZeile(DruckSeite& s, double y, const QString& label, const QString& wert);
 void DruckInfoZeile(DruckSeite& s, double y, const QString& label, const QString& wert, const QString& label2,
                     const QString& wert2);

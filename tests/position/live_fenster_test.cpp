@@ -9,12 +9,14 @@
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
+#include "core/ui/sprache.h"
 #include "instruments/kanaele.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/ui/form_xyz_num.h"
 #include "position/ui/wire_live.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
@@ -77,6 +79,24 @@ protected:
     test::Simulator m_sim;
     std::unique_ptr<ui::MainWindow> m_haupt;
 };
+
+// The caption beside the zero point speaks the dialogue language from the
+// start and takes a new one at once.
+TEST_F(LiveFensterTest, OffsetBeschriftungInDerSprache)
+{
+    ASSERT_TRUE(simStarten());
+    app().Sprache = 2;
+    DicSprache(2);
+    FormXyzNum* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    auto* l = f->findChild<QLabel*>(QStringLiteral("lblOffsetLbl"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text(), DicText(3082));
+    m_haupt->spracheWaehlen(6);
+    EXPECT_EQ(l->text(), DicText(3082));
+    EXPECT_NE(l->text(), QStringLiteral("Offset"));
+    ui::QtTexteLaden(1);   // Qt's own texts back to English for the next test
+}
 
 TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
 {

@@ -1,6 +1,7 @@
 // The pictures of the documentation (`make screenshot`; not a test):
 // the print dialogs as they show on the screen, and page 1 of each protocol
-// as pdftoppm renders the PDF.
+// as pdftoppm renders the PDF; page 1 of the straightness protocol in each of
+// the eight languages (docs/lang/<code>/).
 #include "bildordner.h"
 #include "common/test_support.h"
 #include "printing/pdf_lesen.h"
@@ -16,6 +17,7 @@
 #include "printing/p_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
 #include "printing/ui/form_druck_info.h"
+#include "core/ui/schriftwahl.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +37,10 @@ QString ordner()
     return lunqar::test::bildOrdner();
 }
 
-void seiteEins(const QString& pdf, const QString& png)
+void seiteEins(const QString& pdf, const QString& png, int dpi = 80)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, png.chopped(4)});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -56,6 +58,7 @@ protected:
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(1);
         ASSERT_TRUE(QDir().mkpath(ordner()));
+        bildSpracheAnwenden();
     }
 };
 
@@ -137,5 +140,36 @@ TEST_F(DruckBilder, BildschirmfotoParallelPosition)
     }
     seiteEins(o, ordner() + QStringLiteral("/protocol-position.png"));
 }
+
+// The straightness protocol in each language, as the program prints it after
+// a language change: the faces of the language, the dictionary's wording.
+class DruckSprachBilder : public DruckBilder, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        app().Sprache = 1;
+        DicSprache(1);
+        ui::SchriftenFestlegen();
+    }
+};
+
+TEST_P(DruckSprachBilder, Geradheitsprotokoll)
+{
+    app().Sprache = GetParam();
+    DicSprache(GetParam());
+    ui::SchriftenFestlegen();
+    linieA(app().records);
+    const QString lang = ordner() + QStringLiteral("/lang/") + sprachKuerzel(GetParam());
+    ASSERT_TRUE(QDir().mkpath(lang));
+    const QString g = dir.filePath(QStringLiteral("g.pdf"));
+    {
+        ui::DruckAusgabe a(nullptr, g);
+        ASSERT_TRUE(g_ProtokollDrucken(a, QStringLiteral("LINE-A.G")));
+    }
+    seiteEins(g, lang + QStringLiteral("/protocol-straightness.png"), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, DruckSprachBilder, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) { return sprachKuerzel(i.param).toStdString(); });
 
 } // namespace

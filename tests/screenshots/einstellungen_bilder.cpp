@@ -11,6 +11,7 @@ namespace {
 // The picture of the documentation (make screenshot): the instrument tab.
 TEST_F(TDialog, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     FormOptionsT d;
     zeigen(d);
     QTest::qWait(300);

@@ -13,6 +13,7 @@ namespace {
 // The picture of the documentation (make screenshot): the window with a log.
 TEST_F(TcpFensterTest, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     ASSERT_TRUE(simStarten({"--x", "0.4213", "--y", "-0.1377", "--noise", "0.0004", "--intensity", "72"}));
     FormTcpKomm* f = oeffnen();
     ASSERT_NE(f, nullptr);

@@ -12,6 +12,7 @@ namespace {
 // centre, an adaptive point under way, the adaptation-error dialog.
 TEST_F(Mehrpunkt, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     const QString ordner = lunqar::test::bildOrdner();
     setzen("MessInfo_G", "AnzMPs", "11");
     ASSERT_TRUE(starten({"--noise", "0"}));

@@ -85,6 +85,7 @@ protected:
 
 TEST_F(ParallelBilder, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     const QString ordner = lunqar::test::bildOrdner();
     ASSERT_FALSE(ordner.isEmpty());
     ASSERT_TRUE(simStarten({}));

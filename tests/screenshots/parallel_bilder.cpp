@@ -13,6 +13,7 @@ namespace {
 // and the adaptation-error dialog of a squareness measurement.
 TEST_F(ParallelMessen, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     adaptiv("MessInfo_P", "0.0001", "0.0001", "2", "30");
     setzen("LunqarInfo", "NKStellen", "3");
     ASSERT_TRUE(simStarten({"--x", "0.0123", "--y", "-0.0071", "--noise", "0.002", "--intensity", "82"}));

@@ -14,6 +14,7 @@ namespace {
 TEST_F(PBefehle, Bildschirmfoto)
 {
     DicSprache(1);
+    lunqar::test::bildSpracheAnwenden();
     rec().ParKopf.MessTexte.Bediener = QStringLiteral("M. Keller");
     rec().ParKopf.MessTexte.Kommentar = QStringLiteral("Führungsbahnen nach dem Nachschaben");
     rec().ParKopf.MessTexte.Messart = QStringLiteral("LUNQAR-") + ArtTooltip(MessArt::Rechtwinkligkeit);

@@ -12,6 +12,7 @@ namespace {
 // make screenshot): the frame with the centre of four points.
 TEST_F(ParallelMehrpunkt, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     ASSERT_TRUE(starten({"--noise", "0.0003", "--seed", "2", "--intensity", "84"}));
     m_haupt->showMaximized();
     m_haupt->resize(1280, 1000);

@@ -2,7 +2,7 @@
 // set-ups of the window tests, on a virtual screen: here the straightness
 // window with a measured line in metric and imperial units and with a
 // tolerance band, the multi-segment mode, the straightness window and its
-// settings dialog in French and in Japanese, and a sheet of every toolbar and
+// settings dialog in each of the eight languages, and a sheet of every toolbar and
 // status picture at 48, 24 and 16 pixels; the other windows in the
 // *_bilder.cpp beside this file. Not a test: it is built with the tests so it
 // stays in step with them, but ctest never runs it. The pictures of the
@@ -42,6 +42,7 @@ class Bilder : public FensterTest {};
 
 TEST_F(Bilder, Geradheitsfenster)
 {
+    lunqar::test::bildSpracheAnwenden();
     SharedRecords& rec = app().records;
     setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
     setzen("LunqarInfo", "NKStellen", "2");
@@ -87,6 +88,7 @@ TEST_F(Bilder, Geradheitsfenster)
 // over the X diagram, the segment's frame with its list over the Y diagram.
 TEST_F(Bilder, Mehrsegment)
 {
+    lunqar::test::bildSpracheAnwenden();
     setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
     mehrsegmentEinstellen();
     ui::FormGeradheit* f = geradheitOeffnen();
@@ -121,61 +123,62 @@ TEST_F(Bilder, Mehrsegment)
     ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-multisegment.png")));
 }
 
-// The straightness window with a measured line and its settings dialog
-// (measuring object, instrument and general tabs) in one language, chosen as
-// a user does, from the main window's language menu. The main window itself
-// is taken from the program (make screenshot).
-class SprachBilder : public FensterTest {
-protected:
-    void aufnehmen(int sprache, const QString& k)
-    {
-        SharedRecords& rec = app().records;
-        setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
-        setzen("LunqarInfo", "NKStellen", "2");
-        setzen("MessInfo_G", "AnzMPs", "21");
-        setzen("MessInfo_G", "Distanz", "2000");
-        ui::MainWindow& h = hauptfenster();
-        h.showMaximized();
-        h.resize(1280, 1000);
-        h.spracheWaehlen(sprache);
-        ASSERT_TRUE(QDir().mkpath(ordner()));
+// The straightness window with a measured line and its settings dialog in
+// each of the eight languages, chosen as a user does, from the main window's
+// language menu: docs/lang/<code>/. The main window itself is taken from the
+// program (make screenshot). In French and Japanese also every tab of the
+// dialog, beside the other pictures.
+class SprachBilder : public FensterTest, public ::testing::WithParamInterface<int> {};
 
-        ui::FormGeradheit* f = geradheitOeffnen();
-        ASSERT_NE(f, nullptr);
-        m_msgs.script.boxes.clear();
-        for (int i = 1; i <= 21; ++i) {
-            rec.GerX.Werte[size_t(i)] = 0.012 * std::sin(i / 3.5) + 0.0006 * i;
-            rec.GerY.Werte[size_t(i)] = 0.006 * std::cos(i / 4.0) - 0.0004 * i;
-        }
-        rec.GerKopf.MPBlock.AktMP = 14;
-        f->knopf("ISO")->trigger();
-        f->knopf("STATISTIK")->trigger();
-        for (const char* t : {"x", "s", "R"})
-            f->knopf(t)->trigger();
-        QTest::qWait(200);
-        ASSERT_TRUE(f->window()->grab().save(ordner() + QStringLiteral("/straightness-window-%1.png").arg(k)));
+TEST_P(SprachBilder, GeradheitUndEinstellungen)
+{
+    const int sprache = GetParam();
+    const QString k = sprachKuerzel(sprache);
+    const QString lang = ordner() + QStringLiteral("/lang/") + k;
+    SharedRecords& rec = app().records;
+    setzen("LunqarInfo", "PortNr", "9");   // no receiver: simulation
+    setzen("LunqarInfo", "NKStellen", "2");
+    setzen("MessInfo_G", "AnzMPs", "21");
+    setzen("MessInfo_G", "Distanz", "2000");
+    ui::MainWindow& h = hauptfenster();
+    h.showMaximized();
+    h.resize(1280, 1000);
+    h.spracheWaehlen(sprache);
+    ASSERT_TRUE(QDir().mkpath(lang));
 
-        ui::FormOptionsG d;
-        d.show();
-        const std::pair<int, const char*> seiten[] = {{0, "object"}, {1, "instrument"}, {3, "general"}};
-        for (const auto& [tab, name] : seiten) {
-            d.tabs()->setCurrentIndex(tab);
-            QTest::qWait(200);
-            ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/settings-straightness-%1-%2.png")
-                                                     .arg(QLatin1String(name), k)));
-        }
+    ui::FormGeradheit* f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    m_msgs.script.boxes.clear();
+    for (int i = 1; i <= 21; ++i) {
+        rec.GerX.Werte[size_t(i)] = 0.012 * std::sin(i / 3.5) + 0.0006 * i;
+        rec.GerY.Werte[size_t(i)] = 0.006 * std::cos(i / 4.0) - 0.0004 * i;
     }
-};
+    rec.GerKopf.MPBlock.AktMP = 14;
+    f->knopf("ISO")->trigger();
+    f->knopf("STATISTIK")->trigger();
+    for (const char* t : {"x", "s", "R"})
+        f->knopf(t)->trigger();
+    QTest::qWait(200);
+    ASSERT_TRUE(f->window()->grab().save(lang + QStringLiteral("/straightness-window.png")));
 
-TEST_F(SprachBilder, Franzoesisch)
-{
-    aufnehmen(2, QStringLiteral("fr"));
+    ui::FormOptionsG d;
+    d.show();
+    d.tabs()->setCurrentIndex(0);
+    QTest::qWait(200);
+    ASSERT_TRUE(d.grab().save(lang + QStringLiteral("/settings-straightness.png")));
+    if (k != QLatin1String("fr") && k != QLatin1String("ja"))
+        return;
+    const std::pair<int, const char*> seiten[] = {{0, "object"}, {1, "instrument"}, {3, "general"}};
+    for (const auto& [tab, name] : seiten) {
+        d.tabs()->setCurrentIndex(tab);
+        QTest::qWait(200);
+        ASSERT_TRUE(d.grab().save(ordner() + QStringLiteral("/settings-straightness-%1-%2.png")
+                                                 .arg(QLatin1String(name), k)));
+    }
 }
 
-TEST_F(SprachBilder, Japanisch)
-{
-    aufnehmen(7, QStringLiteral("ja"));
-}
+INSTANTIATE_TEST_SUITE_P(Sprachen, SprachBilder, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) { return sprachKuerzel(i.param).toStdString(); });
 
 TEST(Piktogramme, Blatt)
 {

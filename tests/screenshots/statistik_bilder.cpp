@@ -14,6 +14,7 @@ namespace {
 // with the per-MP statistics and the tolerance shown, on a 1280 x 1024 screen.
 TEST_F(StatFenster, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     const QString ordner = lunqar::test::bildOrdner();
     f->showMaximized();
     for (const QString& p : pfade)

@@ -12,6 +12,7 @@ namespace {
 // evaluated run with a noisy beam, and the live display with a reading.
 TEST_F(UmgebungFenster, Bildschirmfoto)
 {
+    lunqar::test::bildSpracheAnwenden();
     const QString ordner = lunqar::test::bildOrdner();
     ASSERT_TRUE(m_sim.starten({"--devices", "receiver,disto", "--control", "--noise", "0.0008", "-x", "0.012", "-y",
                                "-0.004", "--seed", "7", "--distance", "1500"}));

@@ -206,8 +206,8 @@ void FormXyzNum::baueVerbindung(QWidget* client)
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, &FormXyzNum::modusZeigen);
     connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { latchen(QStringLiteral("S")); });
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
-    panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 850, 390, QStringLiteral("Offset"));
-    lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9450, 180, 3200, 390, QStringLiteral("--  -- / -- --"));
+    lblOffsetLbl_ = panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 1000, 390, DicText(3082));
+    lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9600, 180, 3050, 390, QStringLiteral("--  -- / -- --"));
     anz.diagnose[1]->installEventFilter(this);
 }
 
@@ -227,6 +227,7 @@ void FormXyzNum::setCaptions()
     tasten_.value(QStringLiteral("XYMPN"))->setToolTip(DicText(2022));
     tasten_.value(QStringLiteral("XYMPNN"))->setToolTip(DicText(2027));
     tasten_.value(QStringLiteral("OFFSET"))->setToolTip(DicText(2041));
+    lblOffsetLbl_->setText(DicText(3082));
     verbindung_->anzeigen().montage->setToolTip(DicText(3041));
     verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
 }

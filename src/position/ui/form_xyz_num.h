@@ -86,6 +86,7 @@ private:
     std::array<QLabel*, 3> werte_{};
     std::array<QLabel*, 3> einheiten_{};
     QLabel* lblWait_ = nullptr;
+    QLabel* lblOffsetLbl_ = nullptr;
     QLabel* lblOffset_ = nullptr;
     InstrumentVerbindung* verbindung_ = nullptr;
 

@@ -137,18 +137,22 @@ void FormDruckInfo::bauen(const QString& titel)
         info_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         info_[i]->setGeometry(infoRect[i]);
     }
+    // The check boxes stand a little right of the text fields' column: the
+    // longest labels ("Valeurs mesurées :") reach it.
+    constexpr int kBoxX = 1845;
     for (int i = 0; i < 2; ++i) {
         const QString name = i == 0 ? QStringLiteral("X") : QStringLiteral("Y");
         if (!o || i == 0) {
             diagramm_[i] = new QCheckBox(o ? QStringLiteral("X/Y") : name, rahmen);
             diagramm_[i]->setObjectName(o ? QStringLiteral("CheckDiagramm") : QStringLiteral("CheckDiagramm(%1)").arg(i));
             // The one XY box is wide enough for its caption in this style.
-            diagramm_[i]->setGeometry(o ? twRect(1700, 2520, 900, 260) : twRect(i == 0 ? 1700 : 2180, 2520, 495, 255));
+            diagramm_[i]->setGeometry(o ? twRect(kBoxX, 2520, 900, 260)
+                                        : twRect(i == 0 ? kBoxX : kBoxX + 480, 2520, 495, 255));
             connect(diagramm_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
         }
         tabelle_[i] = new QCheckBox(name, rahmen);
         tabelle_[i]->setObjectName(QStringLiteral("CheckTabelle(%1)").arg(i));
-        tabelle_[i]->setGeometry(twRect(i == 0 ? 1700 : 2180, 2880, 495, 255));
+        tabelle_[i]->setGeometry(twRect(i == 0 ? kBoxX : kBoxX + 480, 2880, 495, 255));
         connect(tabelle_[i], &QCheckBox::clicked, this, [this] { geaendert_ = true; });
     }
     if (p) {
