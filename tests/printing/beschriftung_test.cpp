@@ -59,6 +59,7 @@ constexpr double kInfoLabels[] = {20, 90, 150};
 // footer (at 275 mm) ends inside the rule, which frames the page's blocks.
 constexpr double InfoRechts = InfoBlockRechts;
 constexpr double FussOben = 275.0;
+constexpr double BlockLinksBis = 180.0;
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
 // A text must keep this far from what it must not touch.
@@ -89,8 +90,10 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
             const bool imInfoBlock = e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten;
             // Every text block of every protocol, from the header rule to the
-            // footer, keeps inside the rule's width.
-            if (e->a.y() > InfoOben - 5 && e->a.y() < FussOben && r.right() > InfoRechts)
+            // footer, keeps inside the rule's width; the marks a diagram sets
+            // in the margin beside its frame (axis numbers and unit, the
+            // letters of its statistics lines) start beyond the blocks.
+            if (e->a.y() > InfoOben - 5 && e->a.y() < FussOben && e->a.x() < BlockLinksBis && r.right() > InfoRechts)
                 melden(*e, QStringLiteral("ends %1 mm past the header rule").arg(r.right() - InfoRechts, 0, 'f', 1));
             // A label of the info block against the value beside it: the
             // nearest text to its right on its line.
