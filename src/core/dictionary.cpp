@@ -310,6 +310,12 @@ QString DicFormat(int n, const QStringList& werte)
     return fuellen(t, werte, werte.isEmpty() ? t : t + QLatin1Char(' ') + werte.join(QLatin1Char(' ')));
 }
 
+QString DicFormatAnsi(int n, const QStringList& werte)
+{
+    const QString t = DicTextAnsi(n);
+    return fuellen(t, werte, werte.isEmpty() ? t : t + QLatin1Char(' ') + werte.join(QLatin1Char(' ')));
+}
+
 QString BefestigungText(int montage)
 {
     switch (montage) {

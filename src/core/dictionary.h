@@ -43,6 +43,8 @@ QString DicLabelWert(int n, const QString& wert);
 // them (a dictionary made before the number had them) gets the values
 // after a blank, so nothing the user should read goes missing.
 QString DicFormat(int n, const QStringList& werte);
+// The same for a text file, from DicTextAnsi(n).
+QString DicFormatAnsi(int n, const QStringList& werte);
 
 // Marks a text number kept in a table (menu tables, lists) so that the
 // dictionary completeness test finds it: write DicNr(1018), never a bare 1018.

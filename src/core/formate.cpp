@@ -418,9 +418,10 @@ bool PruefeReal(const QString& format, QString& eingabe, double min, double max,
     }
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = crlf() + DicLabelWert(6014, Format(min, format) + QStringLiteral(" ..") + Format(max, format));
+        QString text = DicLabelWert(6014, Format(min, format) + QStringLiteral(" ..") + Format(max, format));
         if (leerErlaubt)
-            text += QLatin1Char(' ') + DicText(6015);
+            text = DicFormat(8046, {text});
+        text = crlf() + text;
         bereichsMeldung(DicLabel(6013), text);
         return false;
     }
@@ -438,9 +439,10 @@ bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt)
     const bool zahl = eingabe.trimmed().isEmpty() || StrToDblStreng(eingabe, v);
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = crlf() + DicLabelWert(6014, Str(min) + QStringLiteral(" ..") + Str(max));
+        QString text = DicLabelWert(6014, Str(min) + QStringLiteral(" ..") + Str(max));
         if (leerErlaubt)
-            text += QLatin1Char(' ') + DicText(6015);
+            text = DicFormat(8046, {text});
+        text = crlf() + text;
         bereichsMeldung(DicLabel(6013), text);
         return false;
     }
@@ -462,8 +464,8 @@ bool PruefeLaenge(QString& eingabe)
     if (!zahl || v < min || v > max) {
         meldungen().beep();
         const QString f = QStringLiteral("0.000");
-        const QString text = crlf() + DicLabelWert(6014, Format(min, f) + QStringLiteral(" ..") + Format(max, f))
-                             + QLatin1Char(' ') + DicText(6015);
+        const QString text =
+            crlf() + DicFormat(8046, {DicLabelWert(6014, Format(min, f) + QStringLiteral(" ..") + Format(max, f))});
         meldungen().beep();
         bereichsMeldung(DicLabel(6013), text);
         return false;
@@ -491,8 +493,8 @@ bool PruefeZeit(QString& eingabe)
     }
     if (!ok) {
         meldungen().beep();
-        const QString text = crlf() + DicText(6031) + QStringLiteral(": hh:mm:ss ") + DicText(6015) + crlf()
-                             + DicText(6032) + QStringLiteral(": 14:56:02");
+        const QString text = crlf() + DicFormat(8046, {DicLabelWert(6031, QStringLiteral("hh:mm:ss"))}) + crlf()
+                             + DicLabelWert(6032, QStringLiteral("14:56:02"));
         bereichsMeldung(DicLabel(6033), text);
         return false;
     }

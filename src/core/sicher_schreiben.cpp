@@ -195,7 +195,7 @@ QString SchreibFehler::meldung() const
             n << QDir::toNativeSeparators(p);
         return n.join(QStringLiteral("\r\n"));
     };
-    QString m = pfad.isEmpty() ? beschreibung : QDir::toNativeSeparators(pfad) + QStringLiteral(": ") + beschreibung;
+    QString m = pfad.isEmpty() ? beschreibung : DicFormat(8001, {QDir::toNativeSeparators(pfad), beschreibung});
     for (qsizetype i = 0; i < nichtZurueck.size(); ++i) {
         m += zeile + DicText(1186) + QLatin1Char(' ') + QDir::toNativeSeparators(nichtZurueck[i]);
         const QString kopie = i < behalten.size() ? behalten[i] : QString();
@@ -230,10 +230,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     };
     for (const SchreibZiel& z : ziele) {
         if (z.pfad.isEmpty())
-            return melde(z.pfad, FehlerPfadNichtGefunden, QStringLiteral("No file name given"), QFileDevice::OpenError);
+            return melde(z.pfad, FehlerPfadNichtGefunden, DicText(8047), QFileDevice::OpenError);
         if (QFileInfo(z.pfad).isDir())
             return melde(z.pfad, FehlerPfadZugriff,
-                         QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(z.pfad)), QFileDevice::OpenError);
+                         DicFormat(8048, {QDir::toNativeSeparators(z.pfad)}), QFileDevice::OpenError);
     }
 
     std::vector<Ziel> arbeit;
@@ -324,7 +324,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             w.temp.clear();
             aufraeumen(false);
             if (kurz)
-                return melde(s.pfad, FehlerDiskVoll, QStringLiteral("Disk full"), QFileDevice::WriteError);
+                return melde(s.pfad, FehlerDiskVoll, DicText(8049), QFileDevice::WriteError);
             if (e == ENOSPC || e == EDQUOT || e == EIO)
                 return melde(s.pfad, FehlerDiskVoll, systemText(e), QFileDevice::WriteError);
             return melde(s.pfad, nummerBeimOeffnen(w.pfad), systemText(e), QFileDevice::OpenError);
@@ -354,8 +354,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (!gleicherOrdner(QFileInfo(z.pfad).absolutePath(), z.ordner)) {
             aufraeumen(true);
             return melde(z.pfad, FehlerPfadNichtGefunden,
-                         QStringLiteral("The folder of %1 was moved or removed while saving")
-                             .arg(QDir::toNativeSeparators(z.pfad)),
+                         DicFormat(8050, {QDir::toNativeSeparators(z.pfad)}),
                          QFileDevice::RenameError);
         }
     }

@@ -113,9 +113,9 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     text += zeile(DicNr(3093), Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
     text += zeile(DicNr(3000), metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
                                  : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
-    text += QStringLiteral("X-t") + label(DicNr(5000)) + QStringLiteral(":") + kTab
+    text += DicFormatAnsi(8042, {QStringLiteral("X")}) + kTab
         + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
-    text += QStringLiteral("Y-t") + label(DicNr(5000)) + QStringLiteral(":") + kTab
+    text += DicFormatAnsi(8042, {QStringLiteral("Y")}) + kTab
         + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
     const QString zeit = filterZeit(kopf.KameraPort.Filter.voll());
     text += zeile(DicNr(3013), zeit);

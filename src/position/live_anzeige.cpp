@@ -1,5 +1,7 @@
 #include "position/live_anzeige.h"
 
+#include "core/dictionary.h"
+
 #include "core/formate.h"
 #include "position/position_reihe.h"
 
@@ -35,10 +37,9 @@ QString xyz_OffsetText(const PosArbeit& a)
 {
     const MessKopf_O& k = *a.kopf;
     if (k.AnzeigeSchalter_O.OffsetAn == 0)
-        return QStringLiteral(" X: 0 / Y: 0 / Z: 0 ");
-    return QStringLiteral("X:") + Format(a.x->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Y:")
-           + Format(a.y->Referenz, QStringLiteral("0.000")) + QStringLiteral("  Z:")
-           + Format(k.MPBlock.ZOffset, QStringLiteral("0"));
+        return DicText(8290);
+    return DicFormat(8291, {Format(a.x->Referenz, QStringLiteral("0.000")), Format(a.y->Referenz, QStringLiteral("0.000")),
+                            Format(k.MPBlock.ZOffset, QStringLiteral("0"))});
 }
 
 void xyz_SetOffset(const PosArbeit& a, bool an)

@@ -82,10 +82,7 @@ void DruckWertZellen(DruckSeite& s, double y, bool beide, bool nurX, double x1, 
 
 QString LegendeToleranz()
 {
-    return QStringLiteral("?.?=") + DicText(3065) + QStringLiteral(" (")
-        + DicLabelWert(3011, QStringLiteral("0= ") + DicText(3027) + QStringLiteral("; 1= ") + DicText(3028)
-                                 + QStringLiteral("; 2= ") + DicText(3026))
-        + QStringLiteral(")");
+    return DicFormat(8117, {DicText(3065), DicText(3011), DicText(3027), DicText(3028), DicText(3026)});
 }
 
 double TabellenZeileY(const TabellenSeite& seite, int mp)

@@ -69,7 +69,7 @@ void DruckResultat(DruckSeite& s, const QString& titel, double y, double x, cons
     const StatBlock_G& b = achse.StatBlock_G;
     const QString m = ZahlFormat(kopf.NKStellen);
     ResultatTexte t;
-    t.titel = titel + QStringLiteral("  ") + DicText(3059) + QStringLiteral(" Stat");
+    t.titel = titel + QStringLiteral("  ") + DicText(8116);
     t.mittel = b.Mittel != LeerWert ? QStringLiteral("x ") + DruckZahl(b.Mittel, QStringLiteral("0.0000"))
                                     : QStringLiteral("x  ?.?");
     const MPFeld kurve = MittelKurve(satz, kopf);
@@ -274,7 +274,7 @@ void TabellenKopf(DruckSeite& s, double y)
         spalten = {{125, xl, true}};
     else
         spalten = {{125, yl, true}};
-    DruckTabellenKopf(s, y, DicFormat(8108, {DicText(3059) + QStringLiteral(" Stat")}), spalten,
+    DruckTabellenKopf(s, y, DicFormat(8108, {DicText(8116)}), spalten,
                       massArt(), 180);
     s.setzeFett(false);
 }

@@ -73,9 +73,19 @@ void o_DruckDateiInfo(DruckSeite& s, double y0)
     }
     const QString label = DicLabel(3084);
     DruckInfoZeile(s, y0 + 24, DicLabel(3010), QString::number(a.AnzPunkte), label, QString());
-    // The span starts at 120, or after a label that reaches beyond it.
-    SetzeDruckPos(s, std::max(120.0, 90 + s.textBreite(label) + 2), y0 + 24);
+    // The span starts at 120, or after a label that reaches beyond it. Where
+    // a long label (French, Spanish) leaves less room than the span needs
+    // before the header rule's end, the span is set a little smaller: both
+    // times stay whole on their line.
+    const double start = std::max(120.0, 90 + s.textBreite(label) + 2);
+    const double platz = InfoBlockRechts - start;
+    const double punkte = s.schriftGroesse();
+    const double breite = s.textBreite(spanne);
+    if (breite > platz && breite > 0)
+        s.setzeSchriftGroesse(std::floor(punkte * platz / breite * 4) / 4);
+    SetzeDruckPos(s, start, y0 + 24);
     s.drucke(spanne, true);
+    s.setzeSchriftGroesse(punkte);
     DruckInfoZeile(s, y0 + 28, DicText(8107), BefestigungText(k.KameraPort_O.Montage),
                    DicLabel(3013), FilterText(k.KameraPort_O.Filter.text()));
     DruckInfoZeile(s, y0 + 32, DicLabel(3009), a.Kommentar.voll());

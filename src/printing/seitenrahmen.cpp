@@ -33,7 +33,7 @@ void DruckSeitenKopf(DruckSeite& s, Integer& ersteSeite, const QString& firmaNam
     SetzeDruckPos(s, 20, 10);
     s.drucke(DicFormat(8027, {firmaName}), true);
     s.strichBreite(3);
-    s.linie(20, 20, 190, 20, 0xff000000);
+    s.linie(20, 20, InfoBlockRechts, 20, 0xff000000);
 }
 
 void DruckSeitenFuss(DruckSeite& s)
@@ -41,7 +41,7 @@ void DruckSeitenFuss(DruckSeite& s)
     s.seitenSkala();
     s.setzeSchriftGroesse(7);
     SetzeDruckPos(s, 20, 275);
-    s.drucke(QStringLiteral("LUNQAR ") + DicText(3062), true);
+    s.drucke(DicText(8115), true);
     SetzeDruckPos(s, 180, 275);
     s.drucke(DicLabelWert(3063, QString::number(s.seite()).rightJustified(2, QLatin1Char('0'))), true);
 }

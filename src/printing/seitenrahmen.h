@@ -28,6 +28,10 @@ void SetzeDruckPos(DruckSeite& s, double x, double y);
 void DruckScale(DruckSeite& s, double links, double oben, double breite, double hoehe, double xLinks,
                 double yOben, double xRechts, double yUnten);
 
+// The right end of the header rule (from 20 mm), the frame every text block
+// of a protocol keeps inside.
+inline constexpr double InfoBlockRechts = 190.0;
+
 // Info block: the bold title at (20, y0), 9 pt; the rows follow 4 mm apart.
 void DruckInfoTitel(DruckSeite& s, double y0);
 // One row: label at 20, value at 45; the second pair at 90 / 120. A label

@@ -78,12 +78,12 @@ TcpFensterEinstellungen tcpEinstellungenLesen()
     const QString portText = einstellungText(E::TCP_Port);
     if (!tcpPortLesen(portText, e.port)) {
         e.port = TcpVorgabe::Port;
-        e.meldungen << DicText(7801) + QStringLiteral(" (TCP_Port = \"") + portText + QStringLiteral("\")");
+        e.meldungen << DicFormat(8256, {DicText(7801), QStringLiteral("TCP_Port"), portText});
     }
     const QString adrText = einstellungText(E::TCP_Adresse);
     if (!tcpAdresseLesen(adrText, e.adresse)) {
         e.adresse = QHostAddress(QString::fromLatin1(TcpVorgabe::Adresse));
-        e.meldungen << DicText(7802) + QStringLiteral(" (TCP_Adresse = \"") + adrText + QStringLiteral("\")");
+        e.meldungen << DicFormat(8256, {DicText(7802), QStringLiteral("TCP_Adresse"), adrText});
     }
     return e;
 }

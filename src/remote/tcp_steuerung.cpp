@@ -1,13 +1,10 @@
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
+#include "core/dictionary.h"
 #include "instruments/kanaele.h"
 
 namespace lunqar {
-
-namespace {
-const QString Ueberschrift = QStringLiteral("TCP/IP Communcation Control Screen");
-}
 
 TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
 {
@@ -34,7 +31,7 @@ bool TcpSteuerung::starten(const QHostAddress& adresse, quint16 port, QString* f
 {
     logLeeren();
     m_farbe = TcpFarbe::Blau;
-    eintragen(Ueberschrift, true);
+    eintragen(DicText(8257), true);
     QString grund;
     const bool ok = m_server.lauschen(adresse, port, &grund);
     eintragen(QStringLiteral("listen>") + adresse.toString() + QLatin1Char(':')

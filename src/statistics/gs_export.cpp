@@ -7,6 +7,7 @@
 #include "core/message_service.h"
 #include "core/sicher_schreiben.h"
 #include "core/statistik.h"
+#include "straightness/g_ascii.h"
 
 namespace lunqar {
 
@@ -15,7 +16,6 @@ namespace {
 const QString Tab = QStringLiteral("\t");
 const QString Zeilenende = QStringLiteral("\r\n");
 
-// Label of a header line: the dictionary text without trailing blanks and ":".
 QString mittel(std::span<const MPFeld> satz, int dateien, int mp)
 {
     bool ok = false;
@@ -32,24 +32,7 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     QString t;
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
-    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + OhneEndBlanks(DicTextAnsi(3019)));
-    zeile(DicLabelAnsi(3005) + Tab + k.FirmaPfad.FirmaName.text());
-    zeile(DicLabelAnsi(3048) + Tab + k.MessTexte.Messart.text());
-    zeile(DicLabelAnsi(3044) + Tab + k.MessTexte.Bezeichnung.text());
-    zeile(DicLabelAnsi(3049) + Tab + k.FirmaPfad.Pfad.text());
-    zeile(DicLabelAnsi(3056) + Tab + k.DateiStand.Datum.text());
-    zeile(DicLabelAnsi(3008) + Tab + k.MessTexte.Bediener.text());
-    zeile(DicLabelAnsi(3009) + Tab + k.MessTexte.Kommentar.text());
-    zeile(DicLabelAnsi(3010) + Tab + QStringLiteral("-") + AllgemeinFormat(k.MPBlock.AnzMPs) + QStringLiteral("-"));
-    if (imperial)
-        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(k.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
-    else
-        zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(k.MPBlock.Distanz) + QStringLiteral(" mm"));
-    const QString zeit = MesszeitText(k.KameraPort.Filter.text());
-    zeile(DicLabelAnsi(3013) + Tab + zeit);
-    if (!zeit.isEmpty())
-        zeile(QString());
-    zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
+    t += g_AsciiDateiInfo(k, imperial);
     zeile(OhneEndBlanks(DicTextAnsi(3066))
           + (imperial ? QStringLiteral("\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("\tX/ [mm]\tY/ [mm]\tZ[mm]")));
 

@@ -46,10 +46,8 @@ QString abweichung(double roh, double d)
 
 } // namespace
 
-QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf, int massArt,
-                       const GSegmente* segmente)
+QString g_AsciiDateiInfo(const MessKopf_G& kopf, bool imperial, const QString& toleranzen)
 {
-    const bool imperial = massArt != 0;
     QString t;
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
@@ -67,13 +65,25 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
         zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     else
         zeile(DicLabelAnsi(3000) + Tab + AllgemeinFormat(kopf.MPBlock.Distanz) + QStringLiteral(" mm"));
-    zeile(QStringLiteral("X-t") + DicLabelAnsi(5000) + Tab + toleranzZeile(x.StatBlock_G, imperial));
-    zeile(QStringLiteral("Y-t") + DicLabelAnsi(5000) + Tab + toleranzZeile(y.StatBlock_G, imperial));
+    t += toleranzen;
     const QString zeit = MesszeitText(kopf.KameraPort.Filter.text());
     zeile(DicLabelAnsi(3013) + Tab + zeit);
     if (!zeit.isEmpty())
         zeile(QString());
     zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
+    return t;
+}
+
+QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf, int massArt,
+                       const GSegmente* segmente)
+{
+    const bool imperial = massArt != 0;
+    const QString toleranzen =
+        DicFormatAnsi(8042, {QStringLiteral("X")}) + Tab + toleranzZeile(x.StatBlock_G, imperial) + Zeilenende
+        + DicFormatAnsi(8042, {QStringLiteral("Y")}) + Tab + toleranzZeile(y.StatBlock_G, imperial) + Zeilenende;
+    QString t = g_AsciiDateiInfo(kopf, imperial, toleranzen);
+    auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
+
     if (imperial)
         zeile(T(3066) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]"));
     else

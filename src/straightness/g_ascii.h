@@ -19,6 +19,12 @@ struct GSegmente {
     const MessKopf_G& kopf;
 };
 
+// The opening block of a straightness export, up to the line that heads the
+// readings: version, file info, number of MPs, length, measuring time.
+// `toleranzen` (lines ended by CR LF) follows the length line; the
+// statistics export, which writes the same block, has none.
+QString g_AsciiDateiInfo(const MessKopf_G& kopf, bool imperial, const QString& toleranzen = {});
+
 // The whole text as written (in Windows-1252), the final empty line included.
 QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf, int massArt,
                        const GSegmente* segmente = nullptr);

@@ -25,7 +25,7 @@ namespace {
 // number -> first place it is used ("file:line")
 QMap<int, QString> gesammelteNummern()
 {
-    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr|DicLabel|DicLabelAnsi|DicLabelWert|DicFormat)\(\s*(-?\d+)\s*[,)])"));
+    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr|DicLabel|DicLabelAnsi|DicLabelWert|DicFormat|DicFormatAnsi)\(\s*(-?\d+)\s*[,)])"));
     QMap<int, QString> nummern;
     QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

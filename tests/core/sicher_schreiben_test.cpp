@@ -133,6 +133,26 @@ TEST_F(ZusammenSchreiben, JedeMeldungNenntDieDatei)
     EXPECT_TRUE(g.meldung().startsWith(QDir::toNativeSeparators(wurzel.filePath(QStringLiteral("fehlt/x.G"))) + QStringLiteral(": ")));
 }
 
+// The program's own reasons read in the dialogue language, the file and its
+// reason joined as that language writes a label and its value.
+TEST_F(ZusammenSchreiben, DieMeldungSprichtDieSpracheDesDialogs)
+{
+    ASSERT_TRUE(DicOeffnen(test::binPath(QStringLiteral("lunqar.db"))));
+    const QString o = QDir::toNativeSeparators(ordner);
+    const struct { int sprache; QString meldung; } faelle[] = {
+        {0, o + QStringLiteral(": ") + o + QStringLiteral(" ist ein Ordner")},
+        {2, o + QStringLiteral("\u00a0: ") + o + QStringLiteral(" est un dossier")},
+        {6, o + QStringLiteral("\uff1a") + o + QStringLiteral(" \u662f\u4e00\u4e2a\u6587\u4ef6\u5939")},
+    };
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        SchreibFehler g;
+        ASSERT_FALSE(SicherSchreiben(ordner, QByteArray("x"), &g));
+        EXPECT_EQ(g.meldung(), f.meldung) << f.sprache;
+    }
+    DicSprache(0);
+}
+
 TEST_F(ZusammenSchreiben, OrdnerVerschwindetZwischenDenUmbenennungen)
 {
     const QString woanders = wurzel.filePath(QStringLiteral("verschoben"));

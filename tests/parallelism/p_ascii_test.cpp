@@ -123,6 +123,27 @@ TEST(ParAscii, ThreePointFixtureImperial)
     EXPECT_TRUE(text.contains("3\t-0.0656\t?.?\t39.4\r\n"));
 }
 
+// The tolerance lines take the straightness export's wording in every
+// language: German and English as before, the other languages their own order.
+TEST(ParAscii, ToleranceLinesInEveryLanguage)
+{
+    CLocale c;
+    ParMessung m;
+    fixture(m);
+    ASSERT_TRUE(p_PutML(m.a));
+    const struct { int sprache; const char* x; } faelle[] = {
+        {0, "X-tToleranz:"}, {1, "X-tTolerance:"}, {2, "Tol\u00e9rance X\u00a0:"}, {5, "X-tolerans:"},
+        {6, "X \u516c\u5dee\uff1a"}, {7, "X \u516c\u5dee\uff1a"},
+    };
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        QString text;
+        ASSERT_TRUE(p_AsciiText(m.a, text));
+        EXPECT_TRUE(text.contains("\r\n" + QString::fromUtf8(f.x) + "\t0.020  0.005/500.0\r\n")) << f.sprache;
+    }
+    DicSprache(0);
+}
+
 TEST(ParAscii, OnlyTheReferenceLineAndAnUnknownFilterCode)
 {
     CLocale c;

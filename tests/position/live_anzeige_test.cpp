@@ -3,6 +3,8 @@
 // continuous measurement.
 #include "position/live_anzeige.h"
 
+#include "core/dictionary.h"
+
 #include "position/position_test_support.h"
 
 namespace lunqar {
@@ -51,6 +53,12 @@ TEST_F(LiveAnzeige, OffsetAufAllenDreiAchsen)
     lesen(262000, 250000, 1500);
     xyz_SetOffset(posArbeit(*r), true);
     EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), "X:1.200  Y:0.000  Z:1500");
+    // The axes' colons as the language writes them.
+    DicSprache(2);
+    EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), QStringLiteral("X\u00a0: 1.200  Y\u00a0: 0.000  Z\u00a0: 1500"));
+    DicSprache(7);
+    EXPECT_EQ(xyz_OffsetText(posArbeit(*r)), QStringLiteral("X\uff1a1.200  Y\uff1a0.000  Z\uff1a1500"));
+    DicSprache(0);
     lesen(263000, 250000, 1510);
     XyzTexte t = xyz_PanelTexte(posArbeit(*r, 0));
     EXPECT_EQ(t.x, "0.1000  ");

@@ -19,6 +19,7 @@
 #include "printing/gs_protokoll.h"
 #include "printing/o_protokoll.h"
 #include "printing/p_protokoll.h"
+#include "printing/seitenrahmen.h"
 #include "core/ui/schriftwahl.h"
 #include "printing/ui/form_druck_info.h"
 
@@ -54,9 +55,11 @@ QRectF textFlaeche(const Element& e)
 // The label columns of the info block: a label ends before the value beside
 // it (at 45 and 120, the pentaprism value ending at the header rule).
 constexpr double kInfoLabels[] = {20, 90, 150};
-// Every text of the parallelism and squareness info block ends inside the
-// header rule (20 to 190 mm), which is the frame of the block.
-constexpr double InfoRechts = PentaFehlerWertRechts;
+// Every text below the header rule (20 to 190 mm at 20 mm) and above the
+// footer (at 275 mm) ends inside the rule, which frames the page's blocks.
+constexpr double InfoRechts = InfoBlockRechts;
+constexpr double FussOben = 275.0;
+constexpr double BlockLinksBis = 180.0;
 constexpr double InfoOben = 25.0;
 constexpr double InfoUnten = 25.0 + 4 * 12;
 // A text must keep this far from what it must not touch.
@@ -86,8 +89,11 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             if (r.right() > SeitenBreite - 5)
                 melden(*e, QStringLiteral("ends %1 mm from the page's edge").arg(SeitenBreite - r.right(), 0, 'f', 1));
             const bool imInfoBlock = e->a.y() >= InfoOben + 1 && e->a.y() <= InfoUnten;
-            const bool parallel = protokoll == QLatin1String("parallelism") || protokoll == QLatin1String("squareness");
-            if (parallel && imInfoBlock && r.right() > InfoRechts)
+            // Every text block of every protocol, from the header rule to the
+            // footer, keeps inside the rule's width; the marks a diagram sets
+            // in the margin beside its frame (axis numbers and unit, the
+            // letters of its statistics lines) start beyond the blocks.
+            if (e->a.y() > InfoOben - 5 && e->a.y() < FussOben && e->a.x() < BlockLinksBis && r.right() > InfoRechts)
                 melden(*e, QStringLiteral("ends %1 mm past the header rule").arg(r.right() - InfoRechts, 0, 'f', 1));
             // A label of the info block against the value beside it: the
             // nearest text to its right on its line.

@@ -385,7 +385,7 @@ TEST_F(TcpFensterTest, LogViewFollowsInBatchesWithRowsOfOneHeight)
     ASSERT_NE(f, nullptr);
     const QStringList anfang = logTexte(f);
     ASSERT_GE(anfang.size(), 2);
-    EXPECT_EQ(anfang[0], QStringLiteral("TCP/IP Communcation Control Screen"));
+    EXPECT_EQ(anfang[0], DicText(8257));
     QListView* v = f->log();
     QAbstractItemModel* m = v->model();
     // Every row has the height of the list's font, the heading's too: a new

@@ -2,6 +2,7 @@
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
+#include "core/dictionary.h"
 #include "instruments/kanaele.h"
 #include "rahmen_zeuge.h"
 #include "tcp_client.h"
@@ -70,7 +71,7 @@ TEST_F(TcpServerTest, ListensOnLoopbackOnlyWithHeading)
     EXPECT_TRUE(m_st.server().lauscht());
     EXPECT_EQ(m_st.server().adresse(), QHostAddress(QHostAddress::LocalHost));
     ASSERT_GE(m_st.log().size(), 2u);
-    EXPECT_EQ(m_st.log()[0].text, QStringLiteral("TCP/IP Communcation Control Screen"));
+    EXPECT_EQ(m_st.log()[0].text, DicText(8257));
     EXPECT_EQ(m_st.log()[1].text, QStringLiteral("listen>127.0.0.1:%1").arg(m_port));
 }
 

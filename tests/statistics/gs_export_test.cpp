@@ -2,16 +2,21 @@
 // for byte, the cases of the header lines, and saving beside the target.
 #include "stat_testdaten.h"
 
+#include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/sicher_schreiben.h"
 #include "statistics/gs_export.h"
+#include "straightness/g_ascii.h"
 
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace lunqar;
 
@@ -59,6 +64,44 @@ TEST_F(GsExport, GanzerTextDesBeispiels)
     QByteArray cp = erwartet.toLatin1();
     cp[erwartet.indexOf(QChar(0x20AC))] = '\x80';
     EXPECT_EQ(gs_AsciiText(s, 0), cp);
+}
+
+// The statistics export opens with the block of the straightness export of
+// the same header, its two tolerance lines left out, byte for byte in every
+// language and code page; a designation and an operator typed in Chinese or
+// Japanese come back whole from the bytes.
+TEST_F(GsExport, KopfWieImGeradheitsExport)
+{
+    const struct { int sprache; const char* bezeichnung; const char* bediener; } faelle[] = {
+        {0, "Bett X", "Eva"}, {2, "Banc \u00e9", "Zo\u00e9"}, {5, "B\u00e4dd", "\u00c5sa"},
+        {6, "\u5bfc\u8f68X1", "\u5f20\u5de5"}, {7, "\u6848\u5185\u9762X1", "\u5c71\u7530"},
+    };
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        for (int massArt : {0, 1}) {
+            StatSatz s = stattest::dreierSatz(massArt);
+            s.Kopf.MessTexte.Bezeichnung = QString::fromUtf8(f.bezeichnung);
+            s.Kopf.MessTexte.Bediener = QString::fromUtf8(f.bediener);
+            AchsDaten_G x{}, y{};
+            x.Werte.fill(LeerWert);
+            y.Werte.fill(LeerWert);
+            x.StatBlock_G.Gesamt = 0.02;
+            // Lines as bytes: CR LF is never a trail byte of GBK or Shift-JIS.
+            QList<QByteArray> g = g_AsciiText(x, y, s.Kopf, massArt).split('\n');
+            g.remove(10, 2);
+            const QList<QByteArray> gs = gs_AsciiText(s, massArt).split('\n');
+            const auto tabelle = std::find_if(g.begin(), g.end(), [](const QByteArray& z) { return z.contains("\tX["); });
+            ASSERT_NE(tabelle, g.end());
+            const qsizetype n = tabelle - g.begin();
+            ASSERT_GT(gs.size(), n);
+            EXPECT_EQ(gs.mid(0, n), g.mid(0, n)) << f.sprache << " " << massArt;
+            EXPECT_TRUE(gs[n].contains("\tX/ [")) << f.sprache;
+            const QStringList z = ausAnsi(gs_AsciiText(s, massArt)).split(QStringLiteral("\r\n"));
+            EXPECT_TRUE(z[3].endsWith(QLatin1Char('\t') + QString::fromUtf8(f.bezeichnung))) << f.sprache;
+            EXPECT_TRUE(z[6].endsWith(QLatin1Char('\t') + QString::fromUtf8(f.bediener))) << f.sprache;
+        }
+    }
+    DicSprache(0);
 }
 
 TEST_F(GsExport, ZeilenFaelle)

@@ -164,6 +164,30 @@ TEST_F(GAscii, Imperial)
     EXPECT_EQ(z[10], "X-t" + T(5000) + ":\t0.79  0.20/9.8");
 }
 
+// The tolerance lines name the axis as each language writes it; German and
+// English keep the bytes a spreadsheet may look for ("X-tToleranz:").
+TEST_F(GAscii, ToleranzZeilenJeSprache)
+{
+    const struct { int sprache; const char* x; const char* y; } faelle[] = {
+        {0, "X-tToleranz:", "Y-tToleranz:"},
+        {1, "X-tTolerance:", "Y-tTolerance:"},
+        {2, "Tol\u00e9rance X\u00a0:", "Tol\u00e9rance Y\u00a0:"},
+        {3, "Tolleranza X:", "Tolleranza Y:"},
+        {4, "Tolerancia X:", "Tolerancia Y:"},
+        {5, "X-tolerans:", "Y-tolerans:"},
+        {6, "X \u516c\u5dee\uff1a", "Y \u516c\u5dee\uff1a"},
+        {7, "X \u516c\u5dee\uff1a", "Y \u516c\u5dee\uff1a"},
+    };
+    const Messung m = dreiMPs();
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
+        EXPECT_EQ(z[10], QString::fromUtf8(f.x) + "\t0.020  0.005/250.0") << f.sprache;
+        EXPECT_EQ(z[11], QString::fromUtf8(f.y) + "\t?.?  ?.? / ?") << f.sprache;
+    }
+    DicSprache(0);
+}
+
 TEST_F(GAscii, ToleranzNullUndUnbekannterFilter)
 {
     Messung m = dreiMPs();

@@ -46,7 +46,7 @@ struct MenuEintrag {
 // Menus in display order. Indices of M_DateiOeffnen are 0, 1, 3 and 4.
 const MenuEintrag kMenues[] = {
     {"M_Messung", nullptr, "&Messung", "", DicNr(1017), true},
-    {"M_Neu", "M_Messung", "&Neu...", "", DicNr(1001), true},
+    {"M_Neu", "M_Messung", "&Neu...", "", DicNr(8044), true},
     {"M_Geradheit", "M_Neu", "&Geradheit", "F2", DicNr(1018), false},
     {"M_Parallelität", "M_Neu", "&Parallelität", "F3", DicNr(1019), false},
     {"M_Rechtwinkligkeit", "M_Neu", "&Rechtwinkligkeit", "F5", DicNr(1021), false},
@@ -374,9 +374,7 @@ void MainWindow::setCaptions()
     for (const MenuEintrag& m : kMenues) {
         if (m.text == 0)
             continue;
-        QString t = DicText(m.text);
-        if (QString(m.name) == "M_Neu")
-            t += "...";
+        const QString t = DicText(m.text);
         if (m.untermenue)
             menues_.value(name(m.name))->setTitle(t);
         else

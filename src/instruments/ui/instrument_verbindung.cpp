@@ -130,13 +130,8 @@ bool InstrumentVerbindung::onlineGehen()
             return false;
         }
         const int fehler = kanal().ErsterFehler;
-        QString text = DicText(6011) + app().CrLf + app().CrLf + QStringLiteral("Com: ") + Format(g.kameraPort, QStringLiteral("0"));
-        if (fehler == Fehler::KeinGeraet)
-            text += QStringLiteral(";  ") + DicText(6025);
-        else if (fehler == Fehler::Belegt)
-            text += QStringLiteral(";  ") + DicText(6024);
-        else
-            text += QStringLiteral(" - ") + DicText(6026) + app().CrLf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
+        QString text = DicText(6011) + app().CrLf + app().CrLf
+                       + PortFehlerZeilen(Format(g.kameraPort, QStringLiteral("0")), fehler, app().CrLf);
         text += app().CrLf + DicFormat(8041, {strZahl(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
         app().MsgTitel = titel(an_.titelNr);
         app().MsgText = text;
@@ -574,6 +569,15 @@ void InstrumentVerbindung::statusAbfrageJetzt()
         if (u != weiter && fenster_.timer(u)->isActive())
             return;
     fenster_.timer(weiter)->start();
+}
+
+QString PortFehlerZeilen(const QString& port, int fehler, const QString& crlf)
+{
+    if (fehler == Fehler::KeinGeraet)
+        return DicFormat(8220, {port, DicText(6025)});
+    if (fehler == Fehler::Belegt)
+        return DicFormat(8220, {port, DicText(6024)});
+    return DicFormat(8221, {port, DicText(6026)}) + crlf + DicFormat(8222, {DicText(6027)});
 }
 
 } // namespace lunqar::ui

@@ -235,4 +235,9 @@ private:
     double ledZuletzt_ = -1.0;
 };
 
+// The lines of the message when a receiver port cannot be opened: the port
+// and why (a port that does not exist, one in use, any other error with the
+// advice to check its settings), lines joined with crlf.
+QString PortFehlerZeilen(const QString& port, int fehler, const QString& crlf);
+
 } // namespace lunqar::ui

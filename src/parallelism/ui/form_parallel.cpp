@@ -58,8 +58,7 @@ struct KnopfZeile {
     int stil;
     const char* bild;
     int tip;             // dictionary number, 0 none
-    const char* vor;     // text before the dictionary text
-    const char* nach;    // text after it
+    const char* wert;    // what fills the text's placeholder, "" none
     bool versteckt;
     bool gesperrt;       // stays disabled in this version of the window
 };
@@ -67,90 +66,89 @@ struct KnopfZeile {
 // Settings and print belong to their own dialogs, the measuring keys to the
 // measuring cycle; they are shown and disabled until those are attached.
 const KnopfZeile Knoepfe[] = {
-    {"NEU", 0, "ICON1", DicNr(2000), "", "", false, false},
-    {"EINRICHTEN", 0, "ICON46", DicNr(2037), "", "", false, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"SPEICHERN", 0, "ICON2", DicNr(2001), "", "", false, false},
-    {"LADEN", 0, "ICON3", DicNr(2002), "", "", false, false},
-    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", "", false, false},
-    {"", 3, "", 0, "", "", false, false},
-    {"ISO", 2, "ICON15", DicNr(2004), "", "", false, true},
-    {"ROH", 2, "ICON16", DicNr(2005), "", "", false, true},
-    {"REF", 2, "ICON17", DicNr(2006), "", "", false, true},
-    {"REF1", 2, "ICON18", DicNr(2007), "", " 1", true, true},
-    {"REF2", 2, "ICON19", DicNr(2007), "", " 2", true, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"STATISTIK", 1, "ICON23", DicNr(2009), "", "", false, true},
-    {"x", 1, "ICON24", DicNr(2010), "", "", true, true},
-    {"s", 1, "ICON25", DicNr(2011), "", "", true, true},
-    {"R", 1, "ICON26", DicNr(2012), "", "", true, true},
-    {"t", 1, "ICON27", DicNr(2013), "", "", true, true},
-    {"w", 1, "ICON60", DicNr(2014), "", "", true, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"XNZOOM", 0, "ICON21", DicNr(1016), "", "", false, true},
-    {"YNZOOM", 0, "ICON22", DicNr(1015), "", "", false, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"XYAMPL", 1, "ICON6", DicNr(8017), "", "", false, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"ZMMOD", 1, "ICON8", DicNr(2017), "", "", false, false},
-    {"", 3, "", 0, "", "", false, false},
-    {"ZL", 0, "ICON10", DicNr(2019), "", "", false, false},
-    {"ZR", 0, "ICON9", DicNr(2020), "", "", false, false},
-    {"", 3, "", 0, "", "", false, false},
-    {"AUTO_MESSRICHTUNG", 0, "ICON91", DicNr(2047), "", "", true, true},
-    {"XYMP1", 0, "ICON81", DicNr(2021), "", "", false, true},
-    {"XYMPN", 0, "ICON82", DicNr(2022), "", "", false, true},
-    {"XYMPNN", 0, "ICON83", DicNr(2027), "", "", false, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"XYMPKMP", 0, "ICON68", DicNr(2100), "", "", false, true},
-    {"", 3, "", 0, "", "", false, false},
-    {"MLL", 0, "ICON64", DicNr(2015), "", "", false, false},
-    {"MLR", 0, "ICON65", DicNr(2016), "", "", false, false},
-    {"BEZUG", 1, "ICON66", DicNr(2026), "", "", false, false},
-    {"", 3, "", 0, "", "", true, true},
-    {"HILFE", 0, "ICON67", DicNr(2046), "", "", true, true},
+    {"NEU", 0, "ICON1", DicNr(2000), "", false, false},
+    {"EINRICHTEN", 0, "ICON46", DicNr(2037), "", false, true},
+    {"", 3, "", 0, "", false, false},
+    {"SPEICHERN", 0, "ICON2", DicNr(2001), "", false, false},
+    {"LADEN", 0, "ICON3", DicNr(2002), "", false, false},
+    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", false, false},
+    {"", 3, "", 0, "", false, false},
+    {"ISO", 2, "ICON15", DicNr(2004), "", false, true},
+    {"ROH", 2, "ICON16", DicNr(2005), "", false, true},
+    {"REF", 2, "ICON17", DicNr(2006), "", false, true},
+    {"REF1", 2, "ICON18", DicNr(8358), "1", true, true},
+    {"REF2", 2, "ICON19", DicNr(8358), "2", true, true},
+    {"", 3, "", 0, "", false, false},
+    {"STATISTIK", 1, "ICON23", DicNr(2009), "", false, true},
+    {"x", 1, "ICON24", DicNr(2010), "", true, true},
+    {"s", 1, "ICON25", DicNr(2011), "", true, true},
+    {"R", 1, "ICON26", DicNr(2012), "", true, true},
+    {"t", 1, "ICON27", DicNr(2013), "", true, true},
+    {"w", 1, "ICON60", DicNr(2014), "", true, true},
+    {"", 3, "", 0, "", false, false},
+    {"XNZOOM", 0, "ICON21", DicNr(1016), "", false, true},
+    {"YNZOOM", 0, "ICON22", DicNr(1015), "", false, true},
+    {"", 3, "", 0, "", false, false},
+    {"XYAMPL", 1, "ICON6", DicNr(8017), "", false, true},
+    {"", 3, "", 0, "", false, false},
+    {"ZMMOD", 1, "ICON8", DicNr(2017), "", false, false},
+    {"", 3, "", 0, "", false, false},
+    {"ZL", 0, "ICON10", DicNr(2019), "", false, false},
+    {"ZR", 0, "ICON9", DicNr(2020), "", false, false},
+    {"", 3, "", 0, "", false, false},
+    {"AUTO_MESSRICHTUNG", 0, "ICON91", DicNr(2047), "", true, true},
+    {"XYMP1", 0, "ICON81", DicNr(2021), "", false, true},
+    {"XYMPN", 0, "ICON82", DicNr(2022), "", false, true},
+    {"XYMPNN", 0, "ICON83", DicNr(2027), "", false, true},
+    {"", 3, "", 0, "", false, false},
+    {"XYMPKMP", 0, "ICON68", DicNr(2100), "", false, true},
+    {"", 3, "", 0, "", false, false},
+    {"MLL", 0, "ICON64", DicNr(2015), "", false, false},
+    {"MLR", 0, "ICON65", DicNr(2016), "", false, false},
+    {"BEZUG", 1, "ICON66", DicNr(2026), "", false, false},
+    {"", 3, "", 0, "", true, true},
+    {"HILFE", 0, "ICON67", DicNr(2046), "", true, true},
 };
 
-// One menu item: name, parent ("" top level), dictionary number(s), shortcut, checkable, disabled.
+// One menu item: name, parent ("" top level), dictionary number, shortcut, checkable, disabled.
 struct MenueZeile {
     const char* name;
     const char* eltern;
     int text;
-    int text2;           // appended after a blank, 0 none
     const char* taste;
     bool haken;
     bool gesperrt;
 };
 
 const MenueZeile Menues[] = {
-    {"M_Datei", "", DicNr(1000), 0, "", false, false},
-    {"M_Neu", "M_Datei", DicNr(1001), 0, "", false, false},
-    {"M_Oeffnen", "M_Datei", DicNr(1002), 0, "", false, false},
-    {"M_Speichern", "M_Datei", DicNr(1003), 0, "F3", false, false},
-    {"M_SpeichernUnter", "M_Datei", DicNr(1004), 0, "", false, false},
-    {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), 0, "", false, false},
-    {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_Import", "M_Datei", DicNr(8356), 0, "", false, true},
-    {"-", "M_Datei", 0, 0, "", false, false},
-    {"M_Beenden", "M_Datei", DicNr(1006), 0, "", false, false},
-    {"M_Extras", "", DicNr(1007), 0, "", false, false},
-    {"M_EinrichtInfo", "M_Extras", DicNr(1024), 0, "", false, true},
-    {"-", "M_Extras", 0, 0, "", false, false},
-    {"M_LöscheML", "M_Extras", DicNr(1033), 0, "", false, true},
-    {"m_AutoML", "M_Extras", DicNr(1034), 0, "", false, true},
-    {"-", "M_Extras", 0, 0, "", false, false},
-    {"M_ZQKSimulation", "M_Extras", DicNr(1011), 0, "", true, false},
-    {"M_ZQKOnline", "M_Extras", DicNr(1012), 0, "", true, false},
-    {"M_Panel", "", DicNr(1013), 0, "", false, false},
-    {"M_SingleMeas", "M_Panel", DicNr(2021), 0, "Ctrl+M", false, true},
-    {"M_PJustage", "M_Panel", DicNr(2022), 0, "Ctrl+J", false, true},
-    {"M_QJustage", "M_Panel", DicNr(2027), 0, "Ctrl+Q", false, true},
-    {"-", "M_Panel", 0, 0, "", false, false},
-    {"M_Gitter", "M_Panel", DicNr(1014), 0, "", true, true},
-    {"-", "M_Panel", 0, 0, "", false, false},
-    {"M_xNumZoom", "M_Panel", DicNr(1016), 0, "", true, true},
-    {"M_yNumZoom", "M_Panel", DicNr(1015), 0, "", true, true},
+    {"M_Datei", "", DicNr(1000), "", false, false},
+    {"M_Neu", "M_Datei", DicNr(1001), "", false, false},
+    {"M_Oeffnen", "M_Datei", DicNr(1002), "", false, false},
+    {"M_Speichern", "M_Datei", DicNr(1003), "F3", false, false},
+    {"M_SpeichernUnter", "M_Datei", DicNr(1004), "", false, false},
+    {"-", "M_Datei", 0, "", false, false},
+    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), "", false, false},
+    {"-", "M_Datei", 0, "", false, false},
+    {"M_Import", "M_Datei", DicNr(8356), "", false, true},
+    {"-", "M_Datei", 0, "", false, false},
+    {"M_Beenden", "M_Datei", DicNr(1006), "", false, false},
+    {"M_Extras", "", DicNr(1007), "", false, false},
+    {"M_EinrichtInfo", "M_Extras", DicNr(1024), "", false, true},
+    {"-", "M_Extras", 0, "", false, false},
+    {"M_LöscheML", "M_Extras", DicNr(1033), "", false, true},
+    {"m_AutoML", "M_Extras", DicNr(1034), "", false, true},
+    {"-", "M_Extras", 0, "", false, false},
+    {"M_ZQKSimulation", "M_Extras", DicNr(1011), "", true, false},
+    {"M_ZQKOnline", "M_Extras", DicNr(1012), "", true, false},
+    {"M_Panel", "", DicNr(1013), "", false, false},
+    {"M_SingleMeas", "M_Panel", DicNr(2021), "Ctrl+M", false, true},
+    {"M_PJustage", "M_Panel", DicNr(2022), "Ctrl+J", false, true},
+    {"M_QJustage", "M_Panel", DicNr(2027), "Ctrl+Q", false, true},
+    {"-", "M_Panel", 0, "", false, false},
+    {"M_Gitter", "M_Panel", DicNr(1014), "", true, true},
+    {"-", "M_Panel", 0, "", false, false},
+    {"M_xNumZoom", "M_Panel", DicNr(1016), "", true, true},
+    {"M_yNumZoom", "M_Panel", DicNr(1015), "", true, true},
 };
 
 } // namespace
@@ -400,11 +398,8 @@ void FormParallel::setCaptions()
     for (const MenueZeile& z : Menues) {
         if (!z.text)
             continue;
-        QString t = DicText(z.text);
-        if (z.text2)
-            t += QLatin1Char(' ') + DicText(z.text2);
         if (QAction* a = menues_.value(QString::fromUtf8(z.name)))
-            a->setText(t);
+            a->setText(DicText(z.text));
     }
     anzeige_->setCaptions();
     imgMontage_->setToolTip(DicText(3041));
@@ -418,7 +413,7 @@ void FormParallel::setCaptions()
             continue;
         QAction* a = knoepfe_.value(QString::fromLatin1(z.key));
         a->setIcon(icon(QString::fromLatin1(z.bild)));
-        a->setToolTip(QString::fromUtf8(z.vor) + DicText(z.tip) + QString::fromUtf8(z.nach));
+        a->setToolTip(*z.wert ? DicFormat(z.tip, {QString::fromUtf8(z.wert)}) : DicText(z.tip));
     }
     knopf(QStringLiteral("XYMP1"))->setIcon(
         icon(rec().ParKopf.AdaptParameter.AutoAdapt == -1 ? QStringLiteral("ICON84") : QStringLiteral("ICON81")));

@@ -163,7 +163,7 @@ void FormUmgebungsAnalyse::baueWerkzeugleiste(QWidget* client)
         {"s", "ICON25", DicNr(2011), true, false},        {"R", "ICON26", DicNr(2012), true, false},
         {"Fx", "ICON260", DicNr(2031), true, false},      {nullptr, nullptr, 0, false, false},
         {nullptr, nullptr, 0, false, true},               {"NZOOM", "ICON23", DicNr(2039), true, false},
-        {"XYAMPL", "ICON6", 0, true, false},              {nullptr, nullptr, 0, false, true},
+        {"XYAMPL", "ICON6", DicNr(8017), true, false},              {nullptr, nullptr, 0, false, true},
         {"MPL", "ICON10", DicNr(2019), false, true},      {"MPR", "ICON9", DicNr(2020), false, true},
         {nullptr, nullptr, 0, false, true},               {"ALLE", "ICON45", DicNr(2040), true, true},
         {"OFFSET", "ICON47", DicNr(2041), true, true},    {"XYMP1", "ICON81", DicNr(2021), false, false},

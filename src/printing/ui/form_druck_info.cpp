@@ -116,9 +116,9 @@ void FormDruckInfo::bauen(const QString& titel)
     label("lblBediener", DicLabel(3008), 180, 1800, 1500);
     label("lblKommentar", DicLabel(3009), 180, 2160, 1500);
     label("lblDiagramm", DicLabel(3017), 180, 2520, 1590)
-        ->setToolTip(DicText(3034) + ' ' + DicText(3017));
+        ->setToolTip(DicText(8112));
     label("lblTabelle", DicLabel(3018), 180, 2880, 1590)
-        ->setToolTip(DicText(3034) + ' ' + DicText(3018));
+        ->setToolTip(DicText(8113));
 
     const int textY[3] = {320, 1760, 2120};
     for (int i = 0; i < 3; ++i) {
@@ -159,7 +159,7 @@ void FormDruckInfo::bauen(const QString& titel)
         // Text 6034 of the other dialogs' numbering names a date message in
         // this dictionary; the row takes the words for measuring lines.
         label("lblMesslinien", DicLabel(3087), 180, 3240, 1590)
-            ->setToolTip(DicText(3034) + ' ' + DicText(3087) + QStringLiteral(", ") + DicText(3140));
+            ->setToolTip(DicText(8114));
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
         // Wide enough for its caption, short of the buttons.

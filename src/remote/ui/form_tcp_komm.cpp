@@ -144,7 +144,7 @@ void FormTcpKomm::setCaptions()
     menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
     menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
     menues_.value(QStringLiteral("M_Extras"))->setText(DicText(1007));
-    menues_.value(QStringLiteral("M_EinrichtInfo"))->setText(DicText(1024) + QStringLiteral("..."));
+    menues_.value(QStringLiteral("M_EinrichtInfo"))->setText(DicText(8045));
 }
 
 QString FormTcpKomm::kameraText() const
@@ -188,14 +188,13 @@ void FormTcpKomm::ersteEinrichtung()
     int normInt = 0;
     const QString normText = einstellungText(E::NormInt_Laser);
     if (!normIntensitaetLesen(normText, normInt)) {
-        meldungen << DicText(7805) + QStringLiteral(" (NormInt_Laser = \"") + normText + QStringLiteral("\")");
+        meldungen << DicFormat(8256, {DicText(7805), QStringLiteral("NormInt_Laser"), normText});
         einstellungSchreiben(E::NormInt_Laser, QStringLiteral("0"));
     }
     QString grund;
     if (!steuerung_.starten(tcp.adresse, tcp.port, &grund))
-        meldungen << DicText(7803) + QLatin1Char(' ') + tcp.adresse.toString() + QLatin1Char(':')
-                         + QString::number(tcp.port) + QStringLiteral(" (") + grund + QStringLiteral(")") + app().CrLf
-                         + DicText(7804);
+        meldungen << DicFormat(8255, {tcp.adresse.toString() + QLatin1Char(':') + QString::number(tcp.port), grund})
+                         + app().CrLf + DicText(7804);
     if (!meldungen.isEmpty())
         Warnung(titel(), meldungen.join(app().CrLf + app().CrLf));
     neuesDokument();
@@ -277,14 +276,7 @@ void FormTcpKomm::schwererFehler(int fehler)
     // The receiver cannot be opened: the fixed lines of the fatal message,
     // then the window closes in two steps; the program goes on.
     const QString crlf = app().CrLf;
-    QString text = DicText(8252) + crlf + QStringLiteral("Com: ")
-                   + kameraPortText_;
-    if (fehler == Fehler::KeinGeraet)
-        text += QStringLiteral(";  ") + DicText(6025);
-    else if (fehler == Fehler::Belegt)
-        text += QStringLiteral(";  ") + DicText(6024);
-    else
-        text += QStringLiteral(" - ") + DicText(6026) + crlf + QStringLiteral("(") + DicText(6027) + QStringLiteral(")");
+    QString text = DicText(8252) + crlf + PortFehlerZeilen(kameraPortText_, fehler, crlf);
     text += crlf + crlf + DicFormat(8041, {QString::number(fehler)});
     text += crlf + crlf + DicText(8253);
     text += crlf + crlf + DicText(8254);

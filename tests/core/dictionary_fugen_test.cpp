@@ -1,0 +1,73 @@
+// The joins of this kind that used to build texts in the code do not come
+// back: a "!", "?" or "..." glued after a dictionary text, two dictionary
+// texts glued by a blank (a print tooltip "Print:" + "Diagram"), the axis
+// prefix of the exports' tolerance lines ("X-t" + "Tolerance"), the port
+// prefix of the port messages ("Com: " + number) and the product name before
+// a dictionary text. Each is one text with placeholders, so that every
+// language orders its words and sets its punctuation itself.
+#include "common/test_support.h"
+
+#include <algorithm>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using lunqar::test::sourcePath;
+
+namespace {
+
+const QRegularExpression& fuge()
+{
+    static const QRegularExpression muster(QStringLiteral(
+        R"re(DicText\(\d+\)\s*\+\s*('[!?]'|QLatin1Char\('[!?]'\)|QStringLiteral\("(\.\.\.|!|\?)"\))|)re"
+        R"re(DicText\(\d+\)\s*\+\s*(' '|QLatin1Char\(' '\))\s*\+\s*DicText|)re"
+        R"re(QStringLiteral\("[XY]-t"\)\s*\+|QStringLiteral\("Com: "\)|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText)re"));
+    return muster;
+}
+
+} // namespace
+
+TEST(DictionaryFugen, DasMusterFindetJedeFuge)
+{
+    const struct { const char* code; bool fuge; } faelle[] = {
+        {"DicText(6001) + '!'", true},
+        {"DicText(1024) + QStringLiteral(\"...\")", true},
+        {"DicText(3034) + ' ' + DicText(3017)", true},
+        {"DicText(3034) + QLatin1Char(' ') + DicText(3018)", true},
+        {"QStringLiteral(\"X-t\") + DicLabelAnsi(5000)", true},
+        {"QStringLiteral(\"Com: \") + port", true},
+        {"QStringLiteral(\"LUNQAR \") + DicText(3062)", true},
+        {"DicFormat(8112, {DicText(3017)})", false},
+        {"DicText(8043) + QStringLiteral(\"\\r\\n\")", false},
+        {"text += QLatin1Char(' ') + wert", false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(QString::fromLatin1(f.code).contains(fuge()), f.fuge) << f.code;
+}
+
+// The straightness window's and the settings dialogs' files are rebuilt in
+// their own work and follow there.
+TEST(DictionaryFugen, KeineFugeImCode)
+{
+    const QStringList ausgenommen = {QStringLiteral("src/straightness/ui/"), QStringLiteral("src/settings/ui/")};
+    QStringList funde;
+    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QString rel = pfad.mid(sourcePath("").size());
+        if (std::any_of(ausgenommen.begin(), ausgenommen.end(), [&](const QString& a) { return rel.contains(a); }))
+            continue;
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = fuge().globalMatch(text); m.hasNext();) {
+            const auto t = m.next();
+            const int zeile = int(text.left(t.capturedStart()).count('\n')) + 1;
+            funde << QStringLiteral("%1:%2: %3").arg(rel).arg(zeile).arg(t.captured());
+        }
+    }
+    EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
+}
