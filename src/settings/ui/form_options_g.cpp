@@ -23,11 +23,6 @@ namespace lunqar::ui {
 
 namespace {
 
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
 // Left of the text boxes and lists, the width of the labels before them.
 constexpr double kSpalte = 2300;
 
@@ -79,9 +74,11 @@ void FormOptionsG::aufbauen()
 
     // Tolerances of X and Y: total, and a value per reference length.
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
-    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
-    listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
-    beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
+    // The reference method's list holds one short word: its label takes the
+    // room.
+    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 2100, 255);
+    listeAnlegen(GName::RefMeth, tol, 2300, 300, 1000, {{DicText(8161), 0}, {DicText(8162), 1}});
+    beschriftung(tol, QStringLiteral("lblBezug"), 3400, 330, 1600, 255);
     listeAnlegen(GName::TolBezug, tol, 5050, 300, 2250,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
                   {QStringLiteral("2 - ") + DicText(3026), 2}});
@@ -90,7 +87,7 @@ void FormOptionsG::aufbauen()
     for (int a = 0; a < 2; ++a) {
         const double t = 850 + a * 450;
         const auto l6 = [&](int i) { return QStringLiteral("Label6(%1)").arg(label6[a][i]); };
-        beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));
+        beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? achsLabel(QStringLiteral("X")) : achsLabel(QStringLiteral("Y")));
         feldAnlegen(tolFeld[a][0], tol, 600, t - 30, 1000);
         beschriftung(tol, l6(1), 1650, t, 600, 255, QStringLiteral("[mm]"));
         feldAnlegen(tolFeld[a][1], tol, 2700, t - 30, 1000);
@@ -140,11 +137,12 @@ void FormOptionsG::setCaptions()
         tabs()->setTabToolTip(i, tipp);
     }
     beschriften("FrmObjData", DicText(2206));
-    beschriften("lblAnzMPs", dp(DicNr(3010)));
-    beschriften("lblDistanz", dp(DicNr(3000)));
-    beschriften("LblAeqiDistanz", dp(DicNr(3046)));
+    beschriften("lblAnzMPs", DicLabel(3010));
+    beschriften("lblDistanz", DicLabel(3000));
+    beschriften("LblAeqiDistanz", DicLabel(3046));
     beschriften("FrmObjTol", DicText(2202));
     beschriften("lblBezug", DicText(3011));
+    beschriften("lblRefMeths", DicLabel(8180));
     instrumentSeiteBeschriften(kInstrument);
     anzeigeSeiteBeschriften();
     allgemeineTexteBeschriften();
@@ -194,11 +192,11 @@ void FormOptionsG::laden()
     arbeit_ = g.arbeit;
     werteSetzen(g.werte);
 
-    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(DicNr(3097)));
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(DicLabel(3097));
     schalter(GName::Bidir)->setToolTip(DicText(3098));
     findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->show();
     schalter(GName::Bidir)->show();
-    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(dp(DicNr(3301)));
+    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(DicLabel(3301));
     schalter(GName::QvsOn)->setToolTip(DicText(3302));
     infoSchreiben();
 
