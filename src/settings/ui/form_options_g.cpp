@@ -74,18 +74,19 @@ void FormOptionsG::aufbauen()
 
     // Tolerances of X and Y: total, and a value per reference length.
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
-    // The reference method's list holds one short word: its label takes the
-    // room.
-    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 2100, 255);
-    listeAnlegen(GName::RefMeth, tol, 2300, 300, 1000, {{DicText(8161), 0}, {DicText(8162), 1}});
-    beschriftung(tol, QStringLiteral("lblBezug"), 3400, 330, 1600, 255);
-    listeAnlegen(GName::TolBezug, tol, 5050, 300, 2250,
+    // The reference method and the tolerance reference one under the other:
+    // side by side their captions and lists do not fit the frame in every
+    // language.
+    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 2400, 255);
+    listeAnlegen(GName::RefMeth, tol, 2600, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
+    beschriftung(tol, QStringLiteral("lblBezug"), 150, 720, 2400, 255);
+    listeAnlegen(GName::TolBezug, tol, 2600, 690, 2600,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
                   {QStringLiteral("2 - ") + DicText(3026), 2}});
     const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};
     const int tolFeld[2][3] = {{XGesamt, XWertPro, XProEinheit}, {YGesamt, YWertPro, YProEinheit}};
     for (int a = 0; a < 2; ++a) {
-        const double t = 850 + a * 450;
+        const double t = 1110 + a * 390;
         const auto l6 = [&](int i) { return QStringLiteral("Label6(%1)").arg(label6[a][i]); };
         beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? achsLabel(QStringLiteral("X")) : achsLabel(QStringLiteral("Y")));
         feldAnlegen(tolFeld[a][0], tol, 600, t - 30, 1000);
@@ -141,7 +142,7 @@ void FormOptionsG::setCaptions()
     beschriften("lblDistanz", DicLabel(3000));
     beschriften("LblAeqiDistanz", DicLabel(3046));
     beschriften("FrmObjTol", DicText(2202));
-    beschriften("lblBezug", DicText(3011));
+    beschriften("lblBezug", DicLabel(3011));
     beschriften("lblRefMeths", DicLabel(8180));
     instrumentSeiteBeschriften(kInstrument);
     anzeigeSeiteBeschriften();
