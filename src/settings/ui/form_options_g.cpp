@@ -88,7 +88,7 @@ void FormOptionsG::aufbauen()
     for (int a = 0; a < 2; ++a) {
         const double t = 1110 + a * 390;
         const auto l6 = [&](int i) { return QStringLiteral("Label6(%1)").arg(label6[a][i]); };
-        beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? achsLabel(QStringLiteral("X")) : achsLabel(QStringLiteral("Y")));
+        beschriftung(tol, l6(0), 150, t, 400, 255, achsLabel(a == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
         feldAnlegen(tolFeld[a][0], tol, 600, t - 30, 1000);
         beschriftung(tol, l6(1), 1650, t, 600, 255, QStringLiteral("[mm]"));
         feldAnlegen(tolFeld[a][1], tol, 2700, t - 30, 1000);

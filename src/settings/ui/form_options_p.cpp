@@ -91,7 +91,7 @@ void FormOptionsP::aufbauen()
         beschriftung(tol, QString::fromLatin1(name), 150, t, 1640, 255);
         for (int a = 0; a < 2; ++a) {
             beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1800, t, 400, 255,
-                         a == 0 ? achsLabel(QStringLiteral("X")) : achsLabel(QStringLiteral("Y")));
+                         achsLabel(a == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
             feldAnlegen(erstes + 3 * a, tol, 2300, t - 30, 1200);
             feldAnlegen(erstes + 3 * a + 1, tol, 3900, t - 30, 1200);
             beschriftung(tol, QStringLiteral("lblTolPro%1_%2").arg(erstes).arg(a), 5250, t, 300, 255,
