@@ -73,11 +73,11 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
     beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
-    listeAnlegen(QStringLiteral("cmbFilter"), just, 1860, 330, 2040, filterEintraege());
-    beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1950, 330, 2040, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAdaptiv"), 4100, 360, 2400, 255);
     pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
     QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
-    beschriftung(messen, QStringLiteral("LblMessGenau(0)"), 150, 330, 2400, 255);
+    beschriftung(messen, QStringLiteral("LblMessGenau(0)"), 150, 330, 2300, 255);
     beschriftung(messen, QStringLiteral("LblMessGenau(1)"), 150, 690, 300, 255, achsLabel(QStringLiteral("X")));
     feldAnlegen(f.xGenau, messen, 500, 660, 1000);
     beschriftung(messen, QString::fromLatin1(f.einheitX), 1550, 690, 600, 255, QStringLiteral("[mm]"));

@@ -65,7 +65,7 @@ void FormOptionsH::aufbauen()
     feldAnlegen(PortNr, ger, 1050, 300, 500);
     listeAnlegen(HName::BpS, ger, 1860, 300, 1400, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 1700, 255);
-    listeAnlegen(HName::Filter, ger, 1860, 720, 2150, filterEintraege());
+    listeAnlegen(HName::Filter, ger, 1950, 720, 2150, filterEintraege());
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 330, 1100, 255);
     listeAnlegen(HName::Montage, ger, 4500, 300, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 250, 650, 650);

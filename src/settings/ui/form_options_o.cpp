@@ -56,8 +56,8 @@ void FormOptionsO::aufbauen()
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
     beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
-    listeAnlegen(OName::Filter, just, 1860, 330, 2040, filterEintraege());
-    beschriftung(just, QStringLiteral("lblAutoOn"), 4000, 360, 2500, 255);
+    listeAnlegen(OName::Filter, just, 1950, 330, 2040, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAutoOn"), 4100, 360, 2400, 255);
     pruefkastenAnlegen(OName::AutoOn, just, 6600, 360, 300);
 
     // Automatic measuring: points per start and interval; start, stop and
