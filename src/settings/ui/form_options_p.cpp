@@ -64,8 +64,10 @@ void FormOptionsP::aufbauen()
                                                                 {"lblMesslinie", MessAnz, MessDistanz, 720}};
     int k = 0;
     for (auto [name, anz, dist, t] : linien) {
-        beschriftung(daten, QString::fromLatin1(name), 150, t, 1640, 255);
-        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1800, t, 1700, 255);
+        // A line's name and its point count read as two captions: a gap
+        // between them in every language.
+        beschriftung(daten, QString::fromLatin1(name), 150, t, 1700, 255);
+        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1950, t, 1550, 255);
         feldAnlegen(anz, daten, 3500, t - 30, 600);
         beschriftung(daten, QStringLiteral("lblDistanz(%1)").arg(k), 4250, t, 1150, 255);
         feldAnlegen(dist, daten, 5450, t - 30, 900);
@@ -88,9 +90,9 @@ void FormOptionsP::aufbauen()
     beschriftung(tol, QStringLiteral("Label6(11)"), 5600, 560, 1000, 255, QStringLiteral("[mm]"));
     double t = 820;
     for (auto [name, erstes] : {std::pair{"lblTolBezugslinie", TolBasis}, {"lblTolMesslinie", TolMess}}) {
-        beschriftung(tol, QString::fromLatin1(name), 150, t, 1640, 255);
+        beschriftung(tol, QString::fromLatin1(name), 150, t, 1700, 255);
         for (int a = 0; a < 2; ++a) {
-            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1800, t, 400, 255,
+            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1950, t, 350, 255,
                          achsLabel(a == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
             feldAnlegen(erstes + 3 * a, tol, 2300, t - 30, 1200);
             feldAnlegen(erstes + 3 * a + 1, tol, 3900, t - 30, 1200);
@@ -102,9 +104,9 @@ void FormOptionsP::aufbauen()
     }
     beschriftung(tol, QStringLiteral("lblTolParallel"), 150, t, 3400, 255);
     t += 300;
-    beschriftung(tol, QStringLiteral("lblTolParX"), 1800, t, 400, 255, achsLabel(QStringLiteral("X")));
+    beschriftung(tol, QStringLiteral("lblTolParX"), 1950, t, 350, 255, achsLabel(QStringLiteral("X")));
     feldAnlegen(ParallelX, tol, 2300, t - 30, 1200);
-    beschriftung(tol, QStringLiteral("lblTolParY"), 3500, t, 400, 255, achsLabel(QStringLiteral("Y")));
+    beschriftung(tol, QStringLiteral("lblTolParY"), 3600, t, 300, 255, achsLabel(QStringLiteral("Y")));
     feldAnlegen(ParallelY, tol, 3900, t - 30, 1200);
 
     frmMessen_ = instrumentSeiteAnlegen(geraet, kInstrument);
