@@ -190,6 +190,10 @@ TEST_P(Beschriftung, Einstellungen)
             d = std::make_unique<ui::FormOptionsT>();
         else
             d = std::make_unique<ui::FormOptionsP>();
+        // The frames a switch shows (adaptive measuring, the automatic
+        // position measurement, the multi-segment set-up) are measured too.
+        for (QGroupBox* g : d->findChildren<QGroupBox*>())
+            g->show();
         dialogPruefen(d.get(), QString::fromLatin1(name));
     }
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));

@@ -7,8 +7,6 @@
 // language orders its words and sets its punctuation itself.
 #include "common/test_support.h"
 
-#include <algorithm>
-
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -47,18 +45,13 @@ TEST(DictionaryFugen, DasMusterFindetJedeFuge)
         EXPECT_EQ(QString::fromLatin1(f.code).contains(fuge()), f.fuge) << f.code;
 }
 
-// The straightness window's and the settings dialogs' files are rebuilt in
-// their own work and follow there.
 TEST(DictionaryFugen, KeineFugeImCode)
 {
-    const QStringList ausgenommen = {QStringLiteral("src/straightness/ui/"), QStringLiteral("src/settings/ui/")};
     QStringList funde;
     QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString pfad = it.next();
         const QString rel = pfad.mid(sourcePath("").size());
-        if (std::any_of(ausgenommen.begin(), ausgenommen.end(), [&](const QString& a) { return rel.contains(a); }))
-            continue;
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly))
             continue;

@@ -36,11 +36,12 @@ bool cjk(QChar c)
 
 // The few places where an ASCII mark belongs to what it stands in, not to
 // the sentence: a clock time or ratio (12:30, 1:2), an address (http:), a
-// file pattern (*.G?) and a version whose digits are not known (V?.??).
+// file pattern (*.G?), a version whose digits are not known (V?.??) and
+// the local-straightness notation the protocols print as it is (?.?=).
 QString ohneAusnahmen(QString t)
 {
     static const QRegularExpression ausnahmen(
-        QStringLiteral(R"(\d:\d|https?:|\*\.[\w*?]+|V\?\.\?\?)"));
+        QStringLiteral(R"(\d:\d|https?:|\*\.[\w*?]+|V\?\.\?\?|\?\.\?=)"));
     for (auto m = ausnahmen.globalMatch(t); m.hasNext();) {
         const auto a = m.next();
         t.replace(a.capturedStart(), a.capturedLength(), QString(a.capturedLength(), QLatin1Char('_')));
@@ -108,6 +109,7 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         // file patterns, an unknown version.
         {Fr, "Départ à 12:30", true},               {Zh, "开始 12:30", true},
         {Fr, "Voir http://lunqar.example", true},   {Fr, "Fichiers *.G?", true},
+        {Es, "?.?=0,02 (modo: 0= mín.)", true},
         {Ja, "不明なファイルバージョン：V?.??", true},
     };
     for (const Fall& f : faelle)

@@ -73,15 +73,15 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
     beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
-    listeAnlegen(QStringLiteral("cmbFilter"), just, 1860, 330, 2040, filterEintraege());
-    beschriftung(just, QStringLiteral("lblAdaptiv"), 4000, 360, 2500, 255);
+    listeAnlegen(QStringLiteral("cmbFilter"), just, 1950, 330, 2040, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAdaptiv"), 4100, 360, 2400, 255);
     pruefkastenAnlegen(QStringLiteral("CheckAdaptOn"), just, 6600, 360, 300);
     QGroupBox* messen = rahmen(geraet, QStringLiteral("FrmMessen"), 240, 1830, 7210, 1650);
-    beschriftung(messen, QStringLiteral("LblMessGenau(0)"), 150, 330, 2400, 255);
-    beschriftung(messen, QStringLiteral("LblMessGenau(1)"), 150, 690, 300, 255, QStringLiteral("X:"));
+    beschriftung(messen, QStringLiteral("LblMessGenau(0)"), 150, 330, 2300, 255);
+    beschriftung(messen, QStringLiteral("LblMessGenau(1)"), 150, 690, 300, 255, achsLabel(QStringLiteral("X")));
     feldAnlegen(f.xGenau, messen, 500, 660, 1000);
     beschriftung(messen, QString::fromLatin1(f.einheitX), 1550, 690, 600, 255, QStringLiteral("[mm]"));
-    beschriftung(messen, QStringLiteral("LblMessGenau(2)"), 150, 1080, 300, 255, QStringLiteral("Y:"));
+    beschriftung(messen, QStringLiteral("LblMessGenau(2)"), 150, 1080, 300, 255, achsLabel(QStringLiteral("Y")));
     feldAnlegen(f.yGenau, messen, 500, 1050, 1000);
     beschriftung(messen, QString::fromLatin1(f.einheitY), 1550, 1080, 600, 255, QStringLiteral("[mm]"));
     beschriftung(messen, QStringLiteral("LblMessGenau(3)"), 2500, 330, 2200, 255);
@@ -98,15 +98,14 @@ QGroupBox* EinstellungsDialog::instrumentSeiteAnlegen(QWidget* geraet, const Ins
 
 void EinstellungsDialog::instrumentSeiteBeschriften(const InstrumentFelder& f)
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
     beschriften("FrmGeraet", DicText(2203));
-    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
+    beschriften("lblPortNr", DicLabel(3045), DicText(3039));
     feld(f.portNr)->setToolTip(DicText(3039));
-    beschriften("lblMontage", dp(DicNr(3014)));
+    beschriften("lblMontage", DicLabel(3014));
     beschriften("ImgMontage", {}, DicText(3041));
     beschriften("FrmJustage", DicText(2207));
-    beschriften("lblFilter", dp(DicNr(3013)));
-    beschriften("lblAdaptiv", dp(DicNr(2210)));
+    beschriften("lblFilter", DicLabel(3013));
+    beschriften("lblAdaptiv", DicLabel(2210));
     beschriften("CheckAdaptOn", {}, DicText(2211));
     beschriften("FrmMessen", DicText(2201));
     beschriften("LblMessGenau(0)", DicText(2212));
@@ -135,23 +134,22 @@ void EinstellungsDialog::anzeigeSeiteAnlegen(QWidget* anzeige)
     listeAnlegen(QStringLiteral("cmbSfak"), disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
-    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
-    pruefkastenAnlegen(QStringLiteral("CheckDiagramm0"), druck, 1750, 420, 600, 255, QStringLiteral("X"));
-    pruefkastenAnlegen(QStringLiteral("CheckDiagramm1"), druck, 2400, 420, 600, 255, QStringLiteral("Y"));
-    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1500, 255);
-    pruefkastenAnlegen(QStringLiteral("CheckTabelle0"), druck, 1750, 900, 600, 255, QStringLiteral("X"));
-    pruefkastenAnlegen(QStringLiteral("CheckTabelle1"), druck, 2400, 900, 600, 255, QStringLiteral("Y"));
+    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1650, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckDiagramm0"), druck, 1850, 420, 550, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(QStringLiteral("CheckDiagramm1"), druck, 2450, 420, 550, 255, QStringLiteral("Y"));
+    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1650, 255);
+    pruefkastenAnlegen(QStringLiteral("CheckTabelle0"), druck, 1850, 900, 550, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(QStringLiteral("CheckTabelle1"), druck, 2450, 900, 550, 255, QStringLiteral("Y"));
 }
 
 void EinstellungsDialog::anzeigeSeiteBeschriften()
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
     beschriften("FrmDisplay", DicText(2205));
-    beschriften("lblNKStellen", dp(DicNr(3015)));
-    beschriften("lblFak", dp(DicNr(3016)));
+    beschriften("lblNKStellen", DicLabel(3015));
+    beschriften("lblFak", DicLabel(3016));
     beschriften("FrmDruck", DicText(2204));
-    beschriften("lblDiagramm", dp(DicNr(3017)), DicText(3034) + QLatin1Char(' ') + DicText(3017));
-    beschriften("lblTabelle", dp(DicNr(3018)), DicText(3034) + QLatin1Char(' ') + DicText(3018));
+    beschriften("lblDiagramm", DicLabel(3017), DicText(8189));
+    beschriften("lblTabelle", DicLabel(3018), DicText(8190));
 }
 
 std::vector<std::pair<QString, int>> EinstellungsDialog::filterEintraege()
@@ -178,6 +176,11 @@ std::vector<std::pair<QString, int>> EinstellungsDialog::baudEintraege(const std
     return e;
 }
 
+QString EinstellungsDialog::achsLabel(const QString& name)
+{
+    return DicFormat(DicNr(8000), {name});
+}
+
 void EinstellungsDialog::beschriften(const char* name, const QString& text, const QString& tipp)
 {
     QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
@@ -195,12 +198,11 @@ void EinstellungsDialog::beschriften(const char* name, const QString& text, cons
 
 void EinstellungsDialog::allgemeineTexteBeschriften()
 {
-    const auto dp = [](int n) { return DicText(n) + QLatin1Char(':'); };
-    beschriften("lblFirmaname", dp(DicNr(3005)));
-    beschriften("lblBezeichnung", dp(DicNr(3044)));
-    beschriften("lblPfad", dp(DicNr(3007)));
-    beschriften("lblBediener", dp(DicNr(3008)));
-    beschriften("lblKommentar", dp(DicNr(3009)));
+    beschriften("lblFirmaname", DicLabel(3005));
+    beschriften("lblBezeichnung", DicLabel(3044));
+    beschriften("lblPfad", DicLabel(3007));
+    beschriften("lblBediener", DicLabel(3008));
+    beschriften("lblKommentar", DicLabel(3009));
     beschriften("LblCheckAscii", DicText(3019), DicText(3036));
     beschriften("CheckAsciiDatei", {}, DicText(3036));
 }

@@ -116,6 +116,9 @@ protected:
     static std::vector<std::pair<QString, int>> baudEintraege(const std::vector<int>& indizes);
 
     // --- captions --------------------------------------------------------------
+    // An axis or instrument letter as a label, with the colon its language
+    // writes ("X:", French "X :", Chinese and Japanese "X：").
+    static QString achsLabel(const QString& name);
     // Caption (label text, frame title, button text when not empty) and
     // tooltip of the control of that name.
     void beschriften(const char* name, const QString& text, const QString& tipp = {});

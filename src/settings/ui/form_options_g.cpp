@@ -23,11 +23,6 @@ namespace lunqar::ui {
 
 namespace {
 
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
 // Left of the text boxes and lists, the width of the labels before them.
 constexpr double kSpalte = 2300;
 
@@ -79,18 +74,21 @@ void FormOptionsG::aufbauen()
 
     // Tolerances of X and Y: total, and a value per reference length.
     QGroupBox* tol = rahmen(objekt, QStringLiteral("FrmObjTol"), 120, 1680, 7350, 1800);
-    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 1500, 255, QStringLiteral("Referenzmethode:"));
-    listeAnlegen(GName::RefMeth, tol, 1700, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
-    beschriftung(tol, QStringLiteral("lblBezug"), 3200, 330, 1800, 255);
-    listeAnlegen(GName::TolBezug, tol, 5050, 300, 2250,
+    // The reference method and the tolerance reference one under the other:
+    // side by side their captions and lists do not fit the frame in every
+    // language.
+    beschriftung(tol, QStringLiteral("lblRefMeths"), 150, 330, 2400, 255);
+    listeAnlegen(GName::RefMeth, tol, 2600, 300, 1300, {{DicText(8161), 0}, {DicText(8162), 1}});
+    beschriftung(tol, QStringLiteral("lblBezug"), 150, 720, 2400, 255);
+    listeAnlegen(GName::TolBezug, tol, 2600, 690, 2600,
                  {{QStringLiteral("0 - ") + DicText(3027), 0}, {QStringLiteral("1 - ") + DicText(3028), 1},
                   {QStringLiteral("2 - ") + DicText(3026), 2}});
     const int label6[2][5] = {{0, 1, 2, 11, 7}, {12, 3, 4, 14, 8}};
     const int tolFeld[2][3] = {{XGesamt, XWertPro, XProEinheit}, {YGesamt, YWertPro, YProEinheit}};
     for (int a = 0; a < 2; ++a) {
-        const double t = 850 + a * 450;
+        const double t = 1110 + a * 390;
         const auto l6 = [&](int i) { return QStringLiteral("Label6(%1)").arg(label6[a][i]); };
-        beschriftung(tol, l6(0), 150, t, 400, 255, a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));
+        beschriftung(tol, l6(0), 150, t, 400, 255, achsLabel(a == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
         feldAnlegen(tolFeld[a][0], tol, 600, t - 30, 1000);
         beschriftung(tol, l6(1), 1650, t, 600, 255, QStringLiteral("[mm]"));
         feldAnlegen(tolFeld[a][1], tol, 2700, t - 30, 1000);
@@ -140,11 +138,12 @@ void FormOptionsG::setCaptions()
         tabs()->setTabToolTip(i, tipp);
     }
     beschriften("FrmObjData", DicText(2206));
-    beschriften("lblAnzMPs", dp(DicNr(3010)));
-    beschriften("lblDistanz", dp(DicNr(3000)));
-    beschriften("LblAeqiDistanz", dp(DicNr(3046)));
+    beschriften("lblAnzMPs", DicLabel(3010));
+    beschriften("lblDistanz", DicLabel(3000));
+    beschriften("LblAeqiDistanz", DicLabel(3046));
     beschriften("FrmObjTol", DicText(2202));
-    beschriften("lblBezug", DicText(3011));
+    beschriften("lblBezug", DicLabel(3011));
+    beschriften("lblRefMeths", DicLabel(8180));
     instrumentSeiteBeschriften(kInstrument);
     anzeigeSeiteBeschriften();
     allgemeineTexteBeschriften();
@@ -194,11 +193,11 @@ void FormOptionsG::laden()
     arbeit_ = g.arbeit;
     werteSetzen(g.werte);
 
-    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(DicNr(3097)));
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(DicLabel(3097));
     schalter(GName::Bidir)->setToolTip(DicText(3098));
     findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->show();
     schalter(GName::Bidir)->show();
-    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(dp(DicNr(3301)));
+    findChild<QLabel*>(QStringLiteral("LblQVS_Ein"))->setText(DicLabel(3301));
     schalter(GName::QvsOn)->setToolTip(DicText(3302));
     infoSchreiben();
 

@@ -18,15 +18,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
-} // namespace
-
 void distoSchalterGeklickt(bool an, qint16& kopfFlag)
 {
     if (an) {
@@ -74,22 +65,24 @@ void FormOptionsH::aufbauen()
     feldAnlegen(PortNr, ger, 1050, 300, 500);
     listeAnlegen(HName::BpS, ger, 1860, 300, 1400, baudEintraege({0, 1, 2}));
     beschriftung(ger, QStringLiteral("lblFilter"), 150, 750, 1700, 255);
-    listeAnlegen(HName::Filter, ger, 1860, 720, 2150, filterEintraege());
+    listeAnlegen(HName::Filter, ger, 1950, 720, 2150, filterEintraege());
     beschriftung(ger, QStringLiteral("lblMontage"), 3400, 330, 1100, 255);
     listeAnlegen(HName::Montage, ger, 4500, 300, 1800, montageEintraege());
     montageBildAnlegen(ger, 6450, 250, 650, 650);
 
     QGroupBox* v3 = rahmen(hardware, QStringLiteral("FrmLUNQAR_V3"), 240, 1320, 7210, 1335);
-    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 1800, 255, QStringLiteral("LaserAutoPower:"));
-    pruefkastenAnlegen(HName::V3, v3, 2000, 360, 300);
-    beschriftung(v3, QStringLiteral("LblV3PortNr"), 2400, 360, 700, 255, QStringLiteral("PortNr:"));
-    feldAnlegen(LevelPortNr, v3, 3100, 330, 500);
-    listeAnlegen(HName::V3Bps, v3, 3750, 330, 1500, baudEintraege({HLevelBaudIndex}));
-    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 1500, 255, QStringLiteral("LUNQAR Serie-Nr."));
-    feldAnlegen(Seriennummer, v3, 1700, 810, 1200);
-    beschriftung(v3, QStringLiteral("LblNomPower"), 3100, 840, 1400, 255, QStringLiteral("Nominal LaserP"));
-    feldAnlegen(NormInt, v3, 4550, 810, 600);
-    beschriftung(v3, QStringLiteral("LblProz"), 5200, 840, 300, 255, QStringLiteral("%"));
+    // The switch's caption is the longest of the frame in most languages: it
+    // has the room of the serial number's label and box below it.
+    beschriftung(v3, QStringLiteral("LbLV3On"), 150, 360, 3100, 255);
+    pruefkastenAnlegen(HName::V3, v3, 3300, 360, 300);
+    beschriftung(v3, QStringLiteral("LblV3PortNr"), 3650, 360, 1000, 255);
+    feldAnlegen(LevelPortNr, v3, 4700, 330, 500);
+    listeAnlegen(HName::V3Bps, v3, 5300, 330, 1500, baudEintraege({HLevelBaudIndex}));
+    beschriftung(v3, QStringLiteral("LblSerialNr"), 150, 840, 2300, 255);
+    feldAnlegen(Seriennummer, v3, 2500, 810, 1200);
+    beschriftung(v3, QStringLiteral("LblNomPower"), 3800, 840, 1850, 255);
+    feldAnlegen(NormInt, v3, 5700, 810, 600);
+    beschriftung(v3, QStringLiteral("LblProz"), 6350, 840, 300, 255, QStringLiteral("%"));
 
     QGroupBox* disto = rahmen(hardware, QStringLiteral("FrmDisto"), 240, 2760, 7210, 1335);
     beschriftung(disto, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
@@ -99,7 +92,7 @@ void FormOptionsH::aufbauen()
     listeAnlegen(HName::DistoBps, disto, 3750, 330, 1500, baudEintraege({HDistoBaudIndex}));
     beschriftung(disto, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, disto, 3100, 810, 500);
-    beschriftung(disto, QStringLiteral("LblDistoTim"), 3650, 840, 400, 255, QStringLiteral("ea."));
+    beschriftung(disto, QStringLiteral("LblDistoTim"), 3650, 840, 1500, 255);
 }
 
 void FormOptionsH::setCaptions()
@@ -114,12 +107,17 @@ void FormOptionsH::setCaptions()
     beschriften("FrmGeraet", DicText(2203));
     beschriften("FrmDisto", DicText(2239));
     allgemeineTexteBeschriften();
-    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
-    beschriften("LblDistoOn", dp(DicNr(2233)));
-    beschriften("LblDistoPort", dp(DicNr(3045)), DicText(3039));
-    beschriften("lblFilter", dp(DicNr(3013)));
-    beschriften("lblMontage", dp(DicNr(3014)));
-    beschriften("lblDistoIntervall", dp(DicNr(3076)));
+    beschriften("lblPortNr", DicLabel(3045), DicText(3039));
+    beschriften("LblDistoOn", DicLabel(2233));
+    beschriften("LblDistoPort", DicLabel(3045), DicText(3039));
+    beschriften("lblFilter", DicLabel(3013));
+    beschriften("lblMontage", DicLabel(3014));
+    beschriften("lblDistoIntervall", DicLabel(3076));
+    beschriften("LblDistoTim", DicText(8186));
+    beschriften("LbLV3On", DicLabel(8183));
+    beschriften("LblV3PortNr", DicLabel(3045), DicText(3039));
+    beschriften("LblSerialNr", DicLabel(8184));
+    beschriften("LblNomPower", DicLabel(8185));
     feld(PortNr)->setToolTip(DicText(3039));
     feld(Seriennummer)->setToolTip(DicText(3110));
     feld(LevelPortNr)->setToolTip(DicText(3039));

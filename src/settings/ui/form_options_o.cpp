@@ -19,15 +19,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
-} // namespace
-
 std::function<void()>& FormOptionsO::offsetLoesen()
 {
     static std::function<void()> f;
@@ -65,8 +56,8 @@ void FormOptionsO::aufbauen()
     montageBildAnlegen(ger, 6450, 210, 600, 600);
     QGroupBox* just = rahmen(geraet, QStringLiteral("FrmJustage"), 240, 1020, 7210, 750);
     beschriftung(just, QStringLiteral("lblFilter"), 150, 360, 1700, 255);
-    listeAnlegen(OName::Filter, just, 1860, 330, 2040, filterEintraege());
-    beschriftung(just, QStringLiteral("lblAutoOn"), 4000, 360, 2500, 255);
+    listeAnlegen(OName::Filter, just, 1950, 330, 2040, filterEintraege());
+    beschriftung(just, QStringLiteral("lblAutoOn"), 4100, 360, 2400, 255);
     pruefkastenAnlegen(OName::AutoOn, just, 6600, 360, 300);
 
     // Automatic measuring: points per start and interval; start, stop and
@@ -101,19 +92,19 @@ void FormOptionsO::aufbauen()
     listeAnlegen(OName::Sfak, disp, 1770, 870, 1180,
                  {{QStringLiteral("1"), 1}, {QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}});
     QGroupBox* druck = rahmen(anzeige, QStringLiteral("FrmDruck"), 3720, 400, 3130, 1450);
-    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1500, 255);
-    pruefkastenAnlegen(OName::Diagramm, druck, 1750, 420, 600, 255, QStringLiteral("XY"));
-    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1500, 255);
-    pruefkastenAnlegen(OName::TabelleX, druck, 1750, 900, 600, 255, QStringLiteral("X"));
-    pruefkastenAnlegen(OName::TabelleY, druck, 2400, 900, 600, 255, QStringLiteral("Y"));
+    beschriftung(druck, QStringLiteral("lblDiagramm"), 150, 420, 1650, 255);
+    pruefkastenAnlegen(OName::Diagramm, druck, 1850, 420, 600, 255, QStringLiteral("XY"));
+    beschriftung(druck, QStringLiteral("lblTabelle"), 150, 900, 1650, 255);
+    pruefkastenAnlegen(OName::TabelleX, druck, 1850, 900, 550, 255, QStringLiteral("X"));
+    pruefkastenAnlegen(OName::TabelleY, druck, 2450, 900, 550, 255, QStringLiteral("Y"));
 
     allgemeineTexteAnlegen(allgemein, {{Firma, "lblFirmaname"}, {Bezeichnung, "lblBezeichnung"}, {Pfad, "lblPfad"},
                                        {Bediener, "lblBediener"}, {Kommentar, "lblKommentar"}},
                            300, 480);
-    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255, QStringLiteral("Dyn. Data File"));
+    beschriftung(allgemein, QStringLiteral("LblDynFile"), 240, 3180, 1900, 255);
     pruefkastenAnlegen(OName::DynDatei, allgemein, 2300, 3180, 300);
-    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2800, 3180, 900, 255, QStringLiteral("Filename:"));
-    feldAnlegen(DynName, allgemein, 3750, 3150, 3550);
+    beschriftung(allgemein, QStringLiteral("LblDynFileName"), 2650, 3180, 1900, 255);
+    feldAnlegen(DynName, allgemein, 4600, 3150, 2700);
 
     QGroupBox* fd = rahmen(disto, QStringLiteral("FrmDisto"), 240, 120, 7210, 1335);
     beschriftung(fd, QStringLiteral("LblDistoOn"), 150, 360, 1800, 255);
@@ -123,7 +114,7 @@ void FormOptionsO::aufbauen()
     listeAnlegen(OName::DistoBps, fd, 3750, 330, 1500, baudEintraege({0}));
     beschriftung(fd, QStringLiteral("lblDistoIntervall"), 150, 840, 2700, 255);
     feldAnlegen(DistoIntervall, fd, 3100, 810, 500);
-    beschriftung(fd, QStringLiteral("LblDistoTim"), 3650, 840, 400, 255, QStringLiteral("ea."));
+    beschriftung(fd, QStringLiteral("LblDistoTim"), 3650, 840, 1500, 255);
 
     uhr_ = new QTimer(this);
     uhr_->setInterval(1000);
@@ -149,33 +140,36 @@ void FormOptionsO::setCaptions()
     beschriften("FrmDisplay", DicText(2205));
     beschriften("FrmJustage", DicText(2207));
     beschriften("FrmDisto", DicText(2203));
-    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
+    beschriften("lblPortNr", DicLabel(3045), DicText(3039));
     feld(PortNr)->setToolTip(DicText(3039));
-    beschriften("lblMontage", dp(DicNr(3014)));
-    beschriften("lblFilter", dp(DicNr(3013)));
-    beschriften("lblAutoOn", dp(DicNr(2230)));
+    beschriften("lblMontage", DicLabel(3014));
+    beschriften("lblFilter", DicLabel(3013));
+    beschriften("lblAutoOn", DicLabel(2230));
     beschriften(OName::AutoOn, {}, DicText(2231));
-    beschriften("lblMPsStart", QStringLiteral("# ") + dp(DicNr(3075)));
+    beschriften("lblMPsStart", DicLabel(8188));
     feld(Punkte)->setToolTip(DicText(3071));
-    beschriften("lblIntervall", dp(DicNr(3076)));
+    beschriften("lblIntervall", DicLabel(3076));
     feld(Intervall)->setToolTip(DicText(3072));
-    beschriften("lblStart", dp(DicNr(3077)));
-    beschriften("lblStop", dp(DicNr(3078)));
-    beschriften("lblAktuell", dp(DicNr(3079)));
-    beschriften("lblDatum", dp(DicNr(3056)));
-    beschriften("lblZeit", dp(DicNr(3055)));
+    beschriften("lblStart", DicLabel(3077));
+    beschriften("lblStop", DicLabel(3078));
+    beschriften("lblAktuell", DicLabel(3079));
+    beschriften("lblDatum", DicLabel(3056));
+    beschriften("lblZeit", DicLabel(3055));
     feld(StartDatum)->setToolTip(DicText(3073));
     feld(StartZeit)->setToolTip(DicText(3073));
     feld(StopDatum)->setToolTip(DicText(3074));
     feld(StopZeit)->setToolTip(DicText(3074));
-    beschriften("lblNKStellen", dp(DicNr(3015)));
-    beschriften("lblFak", dp(DicNr(3016)));
-    beschriften("lblDiagramm", dp(DicNr(3017)), DicText(3034) + QLatin1Char(' ') + DicText(3017));
-    beschriften("lblTabelle", dp(DicNr(3018)), DicText(3034) + QLatin1Char(' ') + DicText(3018));
+    beschriften("lblNKStellen", DicLabel(3015));
+    beschriften("lblFak", DicLabel(3016));
+    beschriften("lblDiagramm", DicLabel(3017), DicText(8189));
+    beschriften("lblTabelle", DicLabel(3018), DicText(8190));
     allgemeineTexteBeschriften();
-    beschriften("LblDistoOn", dp(DicNr(2233)));
-    beschriften("lblDistoIntervall", dp(DicNr(3076)));
-    beschriften("LblDistoPort", dp(DicNr(3045)), DicText(3039));
+    beschriften("LblDistoOn", DicLabel(2233));
+    beschriften("lblDistoIntervall", DicLabel(3076));
+    beschriften("LblDistoTim", DicText(8186));
+    beschriften("LblDynFile", DicText(8181));
+    beschriften("LblDynFileName", DicLabel(8182));
+    beschriften("LblDistoPort", DicLabel(3045), DicText(3039));
     feld(DistoIntervall)->setToolTip(DicText(8178));
     const std::pair<const char*, int> listTipps[] = {{OName::Filter, DicNr(3040)}, {OName::Montage, DicNr(3041)},
                                                      {OName::BpS, DicNr(3024)}, {OName::DistoBps, DicNr(3024)},

@@ -20,11 +20,6 @@ namespace lunqar::ui {
 
 namespace {
 
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
 constexpr InstrumentFelder kInstrument{
     PFeld::PortNr, PFeld::XGenau, PFeld::YGenau, PFeld::ZeitMax, PFeld::ZeitMin, "Label6(14)", "Label6(15)"};
 
@@ -69,8 +64,10 @@ void FormOptionsP::aufbauen()
                                                                 {"lblMesslinie", MessAnz, MessDistanz, 720}};
     int k = 0;
     for (auto [name, anz, dist, t] : linien) {
-        beschriftung(daten, QString::fromLatin1(name), 150, t, 1640, 255);
-        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1800, t, 1700, 255);
+        // A line's name and its point count read as two captions: a gap
+        // between them in every language.
+        beschriftung(daten, QString::fromLatin1(name), 150, t, 1700, 255);
+        beschriftung(daten, QStringLiteral("lblAnzMPs(%1)").arg(k), 1950, t, 1550, 255);
         feldAnlegen(anz, daten, 3500, t - 30, 600);
         beschriftung(daten, QStringLiteral("lblDistanz(%1)").arg(k), 4250, t, 1150, 255);
         feldAnlegen(dist, daten, 5450, t - 30, 900);
@@ -93,10 +90,10 @@ void FormOptionsP::aufbauen()
     beschriftung(tol, QStringLiteral("Label6(11)"), 5600, 560, 1000, 255, QStringLiteral("[mm]"));
     double t = 820;
     for (auto [name, erstes] : {std::pair{"lblTolBezugslinie", TolBasis}, {"lblTolMesslinie", TolMess}}) {
-        beschriftung(tol, QString::fromLatin1(name), 150, t, 1640, 255);
+        beschriftung(tol, QString::fromLatin1(name), 150, t, 1700, 255);
         for (int a = 0; a < 2; ++a) {
-            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1800, t, 400, 255,
-                         a == 0 ? QStringLiteral("X:") : QStringLiteral("Y:"));
+            beschriftung(tol, QStringLiteral("lblTolAchse%1_%2").arg(erstes).arg(a), 1950, t, 350, 255,
+                         achsLabel(a == 0 ? QStringLiteral("X") : QStringLiteral("Y")));
             feldAnlegen(erstes + 3 * a, tol, 2300, t - 30, 1200);
             feldAnlegen(erstes + 3 * a + 1, tol, 3900, t - 30, 1200);
             beschriftung(tol, QStringLiteral("lblTolPro%1_%2").arg(erstes).arg(a), 5250, t, 300, 255,
@@ -107,9 +104,9 @@ void FormOptionsP::aufbauen()
     }
     beschriftung(tol, QStringLiteral("lblTolParallel"), 150, t, 3400, 255);
     t += 300;
-    beschriftung(tol, QStringLiteral("lblTolParX"), 1800, t, 400, 255, QStringLiteral("X:"));
+    beschriftung(tol, QStringLiteral("lblTolParX"), 1950, t, 350, 255, achsLabel(QStringLiteral("X")));
     feldAnlegen(ParallelX, tol, 2300, t - 30, 1200);
-    beschriftung(tol, QStringLiteral("lblTolParY"), 3500, t, 400, 255, QStringLiteral("Y:"));
+    beschriftung(tol, QStringLiteral("lblTolParY"), 3600, t, 300, 255, achsLabel(QStringLiteral("Y")));
     feldAnlegen(ParallelY, tol, 3900, t - 30, 1200);
 
     frmMessen_ = instrumentSeiteAnlegen(geraet, kInstrument);
@@ -151,24 +148,24 @@ void FormOptionsP::setCaptions()
         tabs()->setTabToolTip(i, DicText(tipp));
     }
     beschriften("FrmObjData", DicText(2206));
-    beschriften("lblBezugsLinie", dp(DicNr(3086)));
-    beschriften("lblMesslinie", dp(DicNr(3087)));
+    beschriften("lblBezugsLinie", DicLabel(3086));
+    beschriften("lblMesslinie", DicLabel(3087));
     for (int i = 0; i < 2; ++i) {
-        beschriften(QStringLiteral("lblAnzMPs(%1)").arg(i).toLatin1().constData(), dp(DicNr(3010)));
-        beschriften(QStringLiteral("lblDistanz(%1)").arg(i).toLatin1().constData(), dp(DicNr(3000)));
+        beschriften(QStringLiteral("lblAnzMPs(%1)").arg(i).toLatin1().constData(), DicLabel(3010));
+        beschriften(QStringLiteral("lblDistanz(%1)").arg(i).toLatin1().constData(), DicLabel(3000));
     }
     beschriften("FrmObjTol", DicText(2202));
-    beschriften("lblTolBezugslinie", dp(DicNr(3086)));
-    beschriften("lblTolMesslinie", dp(DicNr(3087)));
-    beschriften("lblTolParallel", art_ == MessArt::Parallelitaet ? dp(DicNr(3088)) : dp(DicNr(3091)));
-    beschriften("lblBezug", dp(DicNr(3011)));
+    beschriften("lblTolBezugslinie", DicLabel(3086));
+    beschriften("lblTolMesslinie", DicLabel(3087));
+    beschriften("lblTolParallel", art_ == MessArt::Parallelitaet ? DicLabel(3088) : DicLabel(3091));
+    beschriften("lblBezug", DicLabel(3011));
     instrumentSeiteBeschriften(kInstrument);
     beschriften("FrmPenta", DicText(2200));
     beschriften("FrmAufbau", DicText(3105));
-    beschriften("lblPrisma(0)", dp(DicNr(3093)));
-    beschriften("lblPrisma(1)", dp(DicNr(3104)), dp(DicNr(3106)));
-    beschriften("lblPrisma(4)", dp(DicNr(3105)), dp(DicNr(3107)));
-    beschriften("lblPrisma(5)", dp(DicNr(3108)), dp(DicNr(3107)));
+    beschriften("lblPrisma(0)", DicLabel(3093));
+    beschriften("lblPrisma(1)", DicLabel(3104), DicLabel(3106));
+    beschriften("lblPrisma(4)", DicLabel(3105), DicLabel(3107));
+    beschriften("lblPrisma(5)", DicLabel(3108), DicLabel(3107));
     anzeigeSeiteBeschriften();
     allgemeineTexteBeschriften();
 
@@ -202,7 +199,7 @@ void FormOptionsP::laden()
         pAusKopf(w, a, app().MassArt);
     }
     werteSetzen(w);
-    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(dp(DicNr(3097)));
+    findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->setText(DicLabel(3097));
     schalter(PName::Bidir)->setToolTip(DicText(3098));
     findChild<QLabel*>(QStringLiteral("lblBiDirMP"))->show();
     schalter(PName::Bidir)->show();

@@ -15,15 +15,6 @@
 
 namespace lunqar::ui {
 
-namespace {
-
-QString dp(int n)
-{
-    return DicText(n) + QLatin1Char(':');
-}
-
-} // namespace
-
 FormOptionsT::FormOptionsT(QWidget* parent) : EinstellungsDialog(8000, 5750, parent)
 {
     setObjectName(QStringLiteral("FormOptionsTCP"));
@@ -76,12 +67,12 @@ void FormOptionsT::setCaptions()
     tabs()->setTabText(0, DicText(2222));
     tabs()->setTabText(1, DicText(2220));
     beschriften("FrmGeraet", DicText(2203));
-    beschriften("FrmJustage", QStringLiteral("TCP - Einstellungen"));
+    beschriften("FrmJustage", DicText(8187));
     allgemeineTexteBeschriften();
-    beschriften("lblPortNr", dp(DicNr(3045)), DicText(3039));
-    beschriften("lblFilter", dp(DicNr(3013)));
-    beschriften("lblMontage", dp(DicNr(3014)));
-    beschriften("lblTCP_Adresse", dp(DicNr(7806)), DicText(7807));
+    beschriften("lblPortNr", DicLabel(3045), DicText(3039));
+    beschriften("lblFilter", DicLabel(3013));
+    beschriften("lblMontage", DicLabel(3014));
+    beschriften("lblTCP_Adresse", DicLabel(7806), DicText(7807));
     feld(PortNr)->setToolTip(DicText(3039));
     feld(TcpAdresse)->setToolTip(DicText(7807));
     liste(TName::Filter)->setToolTip(DicText(3040));

@@ -1,0 +1,135 @@
+// Every settings dialog in the user's language: every caption comes from the
+// dictionary, and every label's colon is the one its language writes
+// (French with a no-break space before it, Chinese and Japanese the
+// full-width "：").
+#include "einstellungs_fixture.h"
+
+#include "core/app_state.h"
+#include "common/test_support.h"
+#include "core/dictionary.h"
+#include "settings/ui/form_options_g.h"
+#include "settings/ui/form_options_h.h"
+#include "settings/ui/form_options_o.h"
+#include "settings/ui/form_options_p.h"
+#include "settings/ui/form_options_t.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lunqar::test {
+namespace {
+
+enum Sprache { Fr = 2, Zh = 6, Ja = 7 };
+
+// Every caption and tooltip of the dialog by the control that shows it.
+QMap<QString, QString> texte(ui::EinstellungsDialog& d)
+{
+    QMap<QString, QString> t;
+    const auto eintragen = [&t](const QString& schluessel, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            t.insert(schluessel, text);
+    };
+    eintragen(QStringLiteral("title"), d.windowTitle());
+    for (int i = 0; i < d.tabs()->count(); ++i) {
+        eintragen(QStringLiteral("tab %1").arg(i), d.tabs()->tabText(i));
+        eintragen(QStringLiteral("tab %1 tooltip").arg(i), d.tabs()->tabToolTip(i));
+    }
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            eintragen(n, l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            eintragen(n, g->title());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            eintragen(n, b->text());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                eintragen(QStringLiteral("%1[%2]").arg(n).arg(i), c->itemText(i));
+        eintragen(n + QStringLiteral(" tooltip"), w->toolTip());
+    }
+    return t;
+}
+
+struct Dialog {
+    const char* name;
+    int art;
+    std::function<std::unique_ptr<ui::EinstellungsDialog>()> bauen;
+};
+
+class EinstellungenSprachen : public EinstellungsTest {
+protected:
+    void TearDown() override
+    {
+        if (!DicOffen())
+            DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+        EinstellungsTest::TearDown();
+    }
+    const std::vector<Dialog> dialoge_ = {
+        {"device", MessArt::Geradheit, [] { return std::make_unique<ui::FormOptionsH>(); }},
+        {"straightness", MessArt::Geradheit, [] { return std::make_unique<ui::FormOptionsG>(); }},
+        {"parallelism", MessArt::Parallelitaet, [] { return std::make_unique<ui::FormOptionsP>(); }},
+        {"squareness", MessArt::Rechtwinkligkeit, [] { return std::make_unique<ui::FormOptionsP>(); }},
+        {"position", MessArt::Position, [] { return std::make_unique<ui::FormOptionsO>(); }},
+        {"remote control", MessArt::Tcp, [] { return std::make_unique<ui::FormOptionsT>(); }},
+    };
+};
+
+// Without the dictionary every text it gives reads "[#n]": a caption or
+// tooltip with a word but without that mark was typed into the code.
+TEST_F(EinstellungenSprachen, KeinTextAusserhalbDesWoerterbuchs)
+{
+    standardBaum();
+    DicSchliessen();
+    // Units and letters that read alike in every language.
+    const QStringList gleichUeberall = {QStringLiteral("[mm]"), QStringLiteral("XY"), QStringLiteral("CW"),
+                                        QStringLiteral("CCW")};
+    static const QRegularExpression wort(QStringLiteral("\\p{L}{2}"));
+    QStringList befunde;
+    for (const Dialog& d : dialoge_) {
+        app().AktMessArt = d.art;
+        const auto dialog = d.bauen();
+        const QMap<QString, QString> t = texte(*dialog);
+        for (auto it = t.begin(); it != t.end(); ++it)
+            if (it.value().contains(wort) && !it.value().contains(QStringLiteral("[#"))
+                && !gleichUeberall.contains(it.value()))
+                befunde << QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(d.name), it.key(), it.value());
+    }
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
+}
+
+TEST_F(EinstellungenSprachen, JederDoppelpunktWieInDerSprache)
+{
+    standardBaum();
+    QStringList befunde;
+    for (const int sprache : {Fr, Zh, Ja}) {
+        DicSprache(sprache);
+        for (const Dialog& d : dialoge_) {
+            app().AktMessArt = d.art;
+            const auto dialog = d.bauen();
+            const QMap<QString, QString> t = texte(*dialog);
+            for (auto it = t.begin(); it != t.end(); ++it) {
+                const QString s = it.value().trimmed();
+                if (!s.endsWith(QLatin1Char(':')))
+                    continue;
+                const QString wo = QStringLiteral("%1 %2 %3 \"%4\"").arg(DicSpalte(sprache), QString::fromLatin1(d.name),
+                                                                        it.key(), it.value());
+                if (sprache == Fr && !s.endsWith(QStringLiteral("\u00a0:")))
+                    befunde << wo + QStringLiteral(": without the no-break space before its colon");
+                if (sprache != Fr)
+                    befunde << wo + QStringLiteral(": ASCII colon");
+            }
+        }
+    }
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
+}
+
+} // namespace
+} // namespace lunqar::test
