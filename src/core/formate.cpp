@@ -534,7 +534,7 @@ QString ArtName(int art)
     case 2: return DicText(502);
     case 3: return DicText(503);
     case 4: return DicText(507);
-    default: return QStringLiteral("Undef.");
+    default: return DicText(8051);
     }
 }
 
@@ -546,7 +546,7 @@ QString ArtTooltip(int art)
     case 2: return DicText(5501);
     case 3: return DicText(5503);
     case 4: return DicText(5505);
-    default: return QStringLiteral("Undef.");
+    default: return DicText(8051);
     }
 }
 

@@ -126,7 +126,7 @@ QString Mehrpunkt::fortschrittText() const
 QString Mehrpunkt::listenZeile(int k, double wertMm, bool imperial) const
 {
     const QString nr = art_ == MehrpunktArt::Geradheit ? QString::number(k + 1) : Str(k + 1);
-    return nr + QStringLiteral(": ") + wertText(wertMm, imperial);
+    return DicFormat(8001, {nr, wertText(wertMm, imperial)});
 }
 
 QString Mehrpunkt::wertText(double mm, bool imperial)

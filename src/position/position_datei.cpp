@@ -176,13 +176,13 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     }
     QFile satzDatei(pfad);
     if (!satzDatei.open(QIODevice::ReadOnly)) {
-        ladeFehler(FehlerZugriff, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        ladeFehler(FehlerZugriff, DicFormat(8001, {pfad, satzDatei.errorString()}));
         return LadeBefund::Abgelehnt;
     }
     // One byte more than a record is enough to know the length is foreign.
     const QByteArray satzBytes = satzDatei.read(PosSatzLaenge + 1);
     if (satzDatei.error() != QFileDevice::NoError) {
-        ladeFehler(FehlerEA, pfad + QStringLiteral(": ") + satzDatei.errorString());
+        ladeFehler(FehlerEA, DicFormat(8001, {pfad, satzDatei.errorString()}));
         return LadeBefund::Abgelehnt;
     }
     satzDatei.close();
@@ -195,12 +195,12 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     if (punkteDa) {
         QFile punktDatei(punktPfad);
         if (!punktDatei.open(QIODevice::ReadOnly)) {
-            ladeFehler(FehlerZugriff, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+            ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punktDatei.errorString()}));
             return LadeBefund::Abgelehnt;
         }
         punktBytes = punktDatei.read(static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
         if (punktDatei.error() != QFileDevice::NoError) {
-            ladeFehler(FehlerEA, punktPfad + QStringLiteral(": ") + punktDatei.errorString());
+            ladeFehler(FehlerEA, DicFormat(8001, {punktPfad, punktDatei.errorString()}));
             return LadeBefund::Abgelehnt;
         }
     }

@@ -1,5 +1,6 @@
 #include "printing/druck_seite.h"
 
+#include "core/dictionary.h"
 #include "core/schriften.h"
 
 #include <QFont>
@@ -24,13 +25,13 @@ constexpr double Rand = 1000.0;
 QString standardBeschreibung(int nummer)
 {
     switch (nummer) {
-    case DruckFehlerNr::Ueberlauf: return QStringLiteral("Overflow");
-    case DruckFehlerNr::Index: return QStringLiteral("Subscript out of range");
-    case DruckFehlerNr::DivisionDurchNull: return QStringLiteral("Division by zero");
-    case DruckFehlerNr::Dateizugriff: return QStringLiteral("Path/File access error");
-    case DruckFehlerNr::PfadFehlt: return QStringLiteral("Path not found");
-    case DruckFehlerNr::Drucker: return QStringLiteral("Printer error");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    case DruckFehlerNr::Ueberlauf: return DicText(8118);
+    case DruckFehlerNr::Index: return DicText(8119);
+    case DruckFehlerNr::DivisionDurchNull: return DicText(8120);
+    case DruckFehlerNr::Dateizugriff: return DicText(8121);
+    case DruckFehlerNr::PfadFehlt: return DicText(8122);
+    case DruckFehlerNr::Drucker: return DicText(8123);
+    default: return DicText(8124);
     }
 }
 

@@ -18,12 +18,12 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
         verbindungsEintrag(QStringLiteral("disconnect>"), n);
     });
     connect(&m_server, &TcpServer::clientAbgewiesen, this,
-            [this](const QString& n) { verbindungsEintrag(QStringLiteral("refused>"), n + QStringLiteral(" (busy)")); });
+            [this](const QString& n) { verbindungsEintrag(QStringLiteral("refused>"), DicFormat(8258, {n})); });
     connect(&m_server, &TcpServer::clientFehler, this, [this](const QString& n, const QString& text) {
         verbindungsEintrag(QStringLiteral("error>"), n + QStringLiteral(" ") + text);
     });
     connect(&m_server, &TcpServer::clientUeberlastet, this, [this](const QString& n) {
-        verbindungsEintrag(QStringLiteral("error>"), n + QStringLiteral(" replies not read"));
+        verbindungsEintrag(QStringLiteral("error>"), DicFormat(8259, {n}));
     });
 }
 
@@ -105,7 +105,7 @@ void TcpSteuerung::senden(const QByteArray& text, quint64 clientNummer)
         return;
     const QString name = m_server.clientName();
     if (!m_server.senden(text) && m_server.hatClient())
-        verbindungsEintrag(QStringLiteral("error>"), name + QStringLiteral(" send failed"));
+        verbindungsEintrag(QStringLiteral("error>"), DicFormat(8260, {name}));
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)

@@ -149,8 +149,8 @@ TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)
     EXPECT_TRUE(d.tabelle(1)->isChecked());
     ASSERT_TRUE(d.messlinien());
     EXPECT_FALSE(d.messlinien()->isChecked());
-    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMesslinien"))->text(), DicText(3087) + ':');
-    EXPECT_EQ(d.befehl(0)->geometry(), QRect(248, 208, 105, 25));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMesslinien"))->text(), DicLabel(3087));
+    EXPECT_EQ(d.befehl(0)->geometry(), QRect(253, 208, 101, 25));
     d.messlinien()->click();
     d.close();
 

@@ -1,6 +1,7 @@
 // A burst of requests in one write, from a client that reads its replies in
 // a process of its own (here: threads with blocking sockets, so the client
 // reads whatever the server's event loop does) and from one that never reads.
+#include "core/dictionary.h"
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
@@ -149,7 +150,7 @@ TEST_F(TcpSchwallTest, ClientThatNeverReadsIsCutOffWithBoundedMemory)
     EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
     int nichtGelesen = 0;
     for (const TcpLogEintrag& e : m_st.log())
-        nichtGelesen += e.text.contains(QStringLiteral("replies not read"));
+        nichtGelesen += e.text.contains(DicFormat(8259, {QString()}));
     EXPECT_EQ(nichtGelesen, 1);
     // The next client is served.
     test::TcpClient neu;

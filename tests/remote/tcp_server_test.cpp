@@ -296,7 +296,7 @@ TEST_F(TcpServerTest, ClientThatNeverReadsIsDisconnected)
         warteBis([&] { return getrennt || c.socket().bytesToWrite() == 0; }, 5000);
     }
     ASSERT_TRUE(getrennt);
-    EXPECT_TRUE(logTexte().filter(QStringLiteral("replies not read")).size() == 1);
+    EXPECT_TRUE(logTexte().filter(DicFormat(8259, {QString()})).size() == 1);
     // And the next client is served.
     auto neu = verbinden();
     neu->schreiben("zorvek_stop\r\n");

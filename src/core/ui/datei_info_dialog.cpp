@@ -28,7 +28,7 @@ DateiInfoDialog::DateiInfoDialog(const QString& objektName, const QString& artTe
     rahmen->setObjectName(QStringLiteral("fraObjekt"));
     auto* raster = new QGridLayout(rahmen);
     auto beschriftung = [&](const char* name, int text, int zeile) {
-        auto* l = new QLabel(DicText(text) + ':', rahmen);
+        auto* l = new QLabel(DicLabel(text), rahmen);
         l->setObjectName(QString::fromLatin1(name));
         raster->addWidget(l, zeile, 0);
     };

@@ -251,7 +251,7 @@ DruckGeraet& DruckAusgabe::ziel()
         o->maler = std::make_unique<MalerGeraet>(*o->drucker);
     } else {
         if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir())
-            druckFehler(DruckFehlerNr::PfadFehlt, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(pfad));
+            druckFehler(DruckFehlerNr::PfadFehlt, DicLabelWert(8122, QDir::toNativeSeparators(pfad)));
         // The PDF is made in memory and written by the safe writer only
         // after a complete run, so a failed run leaves no file.
         o->pdfPfad = pfad;

@@ -162,16 +162,16 @@ void FormDruckInfo::bauen(const QString& titel)
             ->setToolTip(DicText(8114));
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
-        // Wide enough for its caption, short of the buttons.
-        // Its label is the longest of the dialog: the box stands a little further right.
-        messlinien_->setGeometry(twRect(1780, 3240, 1935, 250));
+        // In the boxes' column, clear of the Spanish "Líneas de medición :",
+        // and short of the buttons.
+        messlinien_->setGeometry(twRect(kBoxX, 3240, 3790 - kBoxX, 250));
     }
     const int knopfText[2] = {DicNr(3052), DicNr(3053)};
     for (int i = 0; i < 2; ++i) {
         knopf_[i] = new QPushButton(DicText(knopfText[i]), rahmen);
         knopf_[i]->setObjectName(QStringLiteral("CommandDruckAbbrechen(%1)").arg(i));
         if (p)
-            knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 3120, 1580, 380));
+            knopf_[i]->setGeometry(twRect(i == 0 ? 3800 : 5420, 3120, 1520, 380));
         else
             knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 2760, 1575, 375));
         connect(knopf_[i], &QPushButton::clicked, this, [this, i] { knopfGedrueckt(i); });

@@ -148,8 +148,8 @@ void EinstellungsDialog::anzeigeSeiteBeschriften()
     beschriften("lblNKStellen", DicLabel(3015));
     beschriften("lblFak", DicLabel(3016));
     beschriften("FrmDruck", DicText(2204));
-    beschriften("lblDiagramm", DicLabel(3017), DicText(8189));
-    beschriften("lblTabelle", DicLabel(3018), DicText(8190));
+    beschriften("lblDiagramm", DicLabel(3017), DicText(8112));
+    beschriften("lblTabelle", DicLabel(3018), DicText(8113));
 }
 
 std::vector<std::pair<QString, int>> EinstellungsDialog::filterEintraege()

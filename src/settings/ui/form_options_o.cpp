@@ -161,8 +161,8 @@ void FormOptionsO::setCaptions()
     feld(StopZeit)->setToolTip(DicText(3074));
     beschriften("lblNKStellen", DicLabel(3015));
     beschriften("lblFak", DicLabel(3016));
-    beschriften("lblDiagramm", DicLabel(3017), DicText(8189));
-    beschriften("lblTabelle", DicLabel(3018), DicText(8190));
+    beschriften("lblDiagramm", DicLabel(3017), DicText(8112));
+    beschriften("lblTabelle", DicLabel(3018), DicText(8113));
     allgemeineTexteBeschriften();
     beschriften("LblDistoOn", DicLabel(2233));
     beschriften("lblDistoIntervall", DicLabel(3076));
