@@ -53,6 +53,9 @@ ui::MainWindow& FensterTest::hauptfenster()
     if (!m_haupt) {
         m_haupt = std::make_unique<ui::MainWindow>();
         ui::wireStraightness(*m_haupt);
+        // The program captions its main window at start, in the language of
+        // the moment; a test may have changed it before.
+        m_haupt->setCaptions();
         m_haupt->resize(1300, 1000);
         m_haupt->show();
     }
