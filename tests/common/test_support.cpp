@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -135,6 +136,27 @@ int dunkelsterGrauwert(QWidget* w, int rand)
         for (int x = rand; x < bild.width() - rand; ++x)
             dunkel = std::min(dunkel, qGray(bild.pixel(x, y)));
     return dunkel;
+}
+
+QStringList quelltextFunde(const QRegularExpression& muster)
+{
+    QStringList funde;
+    QDirIterator it(sourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QString rel = pfad.mid(sourcePath(QString()).size());
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = muster.globalMatch(text); m.hasNext();) {
+            const auto t = m.next();
+            const int zeile = int(text.left(t.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            funde << QStringLiteral("%1:%2: %3").arg(rel).arg(zeile).arg(t.captured());
+        }
+    }
+    return funde;
 }
 
 } // namespace lunqar::test

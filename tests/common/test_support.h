@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test folder.
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,5 +54,9 @@ bool menuesFrei(const QMenuBar* leiste);
 // on a light or coloured ground, the ground's own grey where the text is as
 // pale as the ground.
 int dunkelsterGrauwert(QWidget* w, int rand = 4);
+
+// Every match of a pattern in the program's sources (src, *.cpp and *.h), as
+// "path:line: match", for the tests that keep a way of writing out of the code.
+QStringList quelltextFunde(const QRegularExpression& muster);
 
 } // namespace lunqar::test

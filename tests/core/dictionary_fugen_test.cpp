@@ -7,12 +7,8 @@
 // language orders its words and sets its punctuation itself.
 #include "common/test_support.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-using lunqar::test::sourcePath;
 
 namespace {
 
@@ -47,20 +43,6 @@ TEST(DictionaryFugen, DasMusterFindetJedeFuge)
 
 TEST(DictionaryFugen, KeineFugeImCode)
 {
-    QStringList funde;
-    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        const QString rel = pfad.mid(sourcePath("").size());
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = fuge().globalMatch(text); m.hasNext();) {
-            const auto t = m.next();
-            const int zeile = int(text.left(t.capturedStart()).count('\n')) + 1;
-            funde << QStringLiteral("%1:%2: %3").arg(rel).arg(zeile).arg(t.captured());
-        }
-    }
+    const QStringList funde = lunqar::test::quelltextFunde(fuge());
     EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
 }

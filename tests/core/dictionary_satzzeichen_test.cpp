@@ -7,8 +7,6 @@
 #include "core/dictionary.h"
 
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using lunqar::test::binPath;
-using lunqar::test::sourcePath;
 using namespace lunqar;
 
 namespace {
@@ -181,20 +178,6 @@ TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
         R"re(QStringLiteral\("LUNQAR-"\)\s*\+|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText\(5|)re"
         R"re((DicText|DicTextAnsi)\(\d+\)\s*\+\s*(':'|QLatin1Char\(':'\)|QStringLiteral\("(: ?| \?|:  )"\))|)re"
         R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!")re"));
-    QStringList funde;
-    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        const QString rel = pfad.mid(sourcePath("").size());
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = muster.globalMatch(text); m.hasNext();) {
-            const auto t = m.next();
-            const int zeile = int(text.left(t.capturedStart()).count('\n')) + 1;
-            funde << QStringLiteral("%1:%2: %3").arg(rel).arg(zeile).arg(t.captured());
-        }
-    }
+    const QStringList funde = lunqar::test::quelltextFunde(muster);
     EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
 }
