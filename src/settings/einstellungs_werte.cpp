@@ -64,14 +64,14 @@ QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massA
 }
 
 std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
-                                        bool fensterOffen, int massArt)
+                                        bool fensterOffen, int massArt, int messArt)
 {
     std::vector<ProfilEintrag> zeilen;
     zeilen.reserve(tabelle.size());
     for (const SpeicherZeile& z : tabelle) {
         if (z.nurOhneFenster && fensterOffen)
             continue;
-        zeilen.push_back({QString::fromLatin1(z.sektion), QString::fromLatin1(z.schluessel),
+        zeilen.push_back({z.e->sektionFuer(messArt), QString::fromLatin1(z.e->schluessel),
                           gespeicherteForm(w, z, massArt)});
     }
     return zeilen;

@@ -4,6 +4,8 @@
 // together with what each box was loaded from. The table of stored keys turns
 // these into the texts the settings store keeps, and all of them are written
 // in one rewrite of the settings file.
+#include "core/einstellungen.h"
+
 #include <QMap>
 #include <QString>
 #include <vector>
@@ -46,8 +48,7 @@ enum class SpeicherForm {
 // One row of a dialog's table of stored keys. Exactly one of feld (a box
 // index, >= 0) and name (a list or a switch) addresses the control.
 struct SpeicherZeile {
-    const char* sektion;
-    const char* schluessel;
+    const Einstellung* e;
     int feld;
     const char* name;
     SpeicherForm form;
@@ -82,9 +83,10 @@ struct ProfilEintrag {
 // loaded from, so showing a value in another unit or format never changes it.
 QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massArt);
 // Every row of the table in its order; rows marked nurOhneFenster only when
-// fensterOffen is false.
+// fensterOffen is false. messArt names the section of the rows kept per
+// measurement kind.
 std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
-                                        bool fensterOffen, int massArt);
+                                        bool fensterOffen, int massArt, int messArt = -1);
 // Writes the rows in one rewrite of the settings file, in their order. False
 // when the file could not be written; the old file is then kept.
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen);

@@ -11,28 +11,14 @@
 #include "parallelism/p_linienspeicher.h"
 #include "settings/g_einstellungen.h"
 
-#include <array>
-#include <deque>
-#include <string>
-
 namespace lunqar {
-
-namespace {
 
 using SF = SpeicherForm;
 
-struct Zeile {
-    const Einstellung* e;
-    int feld;
-    const char* name;
-    SF form;
-    bool nurOhneFenster;
-};
-
-std::vector<SpeicherZeile> tabelleBauen(int art)
+const std::vector<SpeicherZeile>& pSpeicherTabelle()
 {
     using namespace PFeld;
-    static const Zeile zeilen[] = {
+    static const std::vector<SpeicherZeile> t = {
         {&E::FirmaName, Firma, nullptr, SF::Text, false},
         {&E::P::Bezeichnung, Bezeichnung, nullptr, SF::Text, false},
         {&E::PfadMessFile, Pfad, nullptr, SF::Text, false},
@@ -78,24 +64,7 @@ std::vector<SpeicherZeile> tabelleBauen(int art)
         {&E::AsciiDatei, -1, PName::Ascii, SF::Wahr, false},
         {&E::PentaFehler, Penta, nullptr, SF::Text, false},
     };
-    // The section names live as long as the program: the table is built once
-    // per kind.
-    static std::deque<std::string> namen;
-    std::vector<SpeicherZeile> t;
-    for (const Zeile& z : zeilen) {
-        namen.push_back(z.e->sektionFuer(art).toStdString());
-        t.push_back({namen.back().c_str(), z.e->schluessel, z.feld, z.name, z.form, z.nurOhneFenster});
-    }
     return t;
-}
-
-} // namespace
-
-const std::vector<SpeicherZeile>& pSpeicherTabelle(int aktMessArt)
-{
-    static const std::vector<SpeicherZeile> parallel = tabelleBauen(MessArt::Parallelitaet);
-    static const std::vector<SpeicherZeile> recht = tabelleBauen(MessArt::Rechtwinkligkeit);
-    return aktMessArt == 3 ? recht : parallel;
 }
 
 std::vector<ProfilEintrag> pZusatzZeilen(const DialogWerte& w)
@@ -109,7 +78,7 @@ std::vector<ProfilEintrag> pZusatzZeilen(const DialogWerte& w)
 
 std::vector<ProfilEintrag> pZeilen(const DialogWerte& w, int aktMessArt, bool fensterOffen, int massArt)
 {
-    std::vector<ProfilEintrag> z = zeilenBilden(w, pSpeicherTabelle(aktMessArt), fensterOffen, massArt);
+    std::vector<ProfilEintrag> z = zeilenBilden(w, pSpeicherTabelle(), fensterOffen, massArt, aktMessArt);
     for (ProfilEintrag& e : pZusatzZeilen(w))
         z.push_back(std::move(e));
     return z;

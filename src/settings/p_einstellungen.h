@@ -30,11 +30,12 @@ inline constexpr const char* Ccw = "OptCW0";              // direction CCW (else
 inline constexpr const char* Cw = "OptCW1";
 } // namespace PName
 
-// The rows of the kind (2 parallelism, 3 squareness) in the order they are
-// written: the 44 rows of boxes, lists and switches; port and baud rate only
-// while no parallelism or squareness measurement is open (the open file's
-// port is not the device's). Plane and direction follow as pZusatzZeilen.
-const std::vector<SpeicherZeile>& pSpeicherTabelle(int aktMessArt);
+// The rows in the order they are written: the 44 rows of boxes, lists and
+// switches, in the section of the kind (2 parallelism, 3 squareness) where a
+// row is kept per kind; port and baud rate only while no parallelism or
+// squareness measurement is open (the open file's port is not the device's).
+// Plane and direction follow as pZusatzZeilen.
+const std::vector<SpeicherZeile>& pSpeicherTabelle();
 // The measuring plane ("X"/"Y") and the direction ("CCW"/"CW") rows.
 std::vector<ProfilEintrag> pZusatzZeilen(const DialogWerte& w);
 // Every row of one apply, in the order they are written.

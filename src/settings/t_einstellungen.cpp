@@ -21,17 +21,17 @@ const std::vector<SpeicherZeile>& tSpeicherTabelle()
 {
     using namespace TFeld;
     static const std::vector<SpeicherZeile> t = {
-        {E::PortNr.sektion, E::PortNr.schluessel, PortNr, nullptr, SF::Zahl, true},
-        {E::BaudRate.sektion, E::BaudRate.schluessel, -1, TName::BpS, SF::Index, true},
-        {E::TCP_Port.sektion, E::TCP_Port.schluessel, TcpPort, nullptr, SF::Zahl, false},
-        {E::TCP_Adresse.sektion, E::TCP_Adresse.schluessel, TcpAdresse, nullptr, SF::Text, false},
-        {E::FirmaName.sektion, E::FirmaName.schluessel, Firma, nullptr, SF::Text, false},
-        {E::O::Bezeichnung.sektion, E::O::Bezeichnung.schluessel, Bezeichnung, nullptr, SF::Text, false},
-        {E::PfadMessFile.sektion, E::PfadMessFile.schluessel, Pfad, nullptr, SF::Text, false},
-        {E::O::Bediener.sektion, E::O::Bediener.schluessel, Bediener, nullptr, SF::Text, false},
-        {E::O::Kommentar.sektion, E::O::Kommentar.schluessel, Kommentar, nullptr, SF::Text, false},
-        {E::O::Filter.sektion, E::O::Filter.schluessel, -1, TName::Filter, SF::Index, false},
-        {E::O::Montage.sektion, E::O::Montage.schluessel, -1, TName::Montage, SF::Index, false},
+        {&E::PortNr, PortNr, nullptr, SF::Zahl, true},
+        {&E::BaudRate, -1, TName::BpS, SF::Index, true},
+        {&E::TCP_Port, TcpPort, nullptr, SF::Zahl, false},
+        {&E::TCP_Adresse, TcpAdresse, nullptr, SF::Text, false},
+        {&E::FirmaName, Firma, nullptr, SF::Text, false},
+        {&E::O::Bezeichnung, Bezeichnung, nullptr, SF::Text, false},
+        {&E::PfadMessFile, Pfad, nullptr, SF::Text, false},
+        {&E::O::Bediener, Bediener, nullptr, SF::Text, false},
+        {&E::O::Kommentar, Kommentar, nullptr, SF::Text, false},
+        {&E::O::Filter, -1, TName::Filter, SF::Index, false},
+        {&E::O::Montage, -1, TName::Montage, SF::Index, false},
     };
     return t;
 }
