@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const MessKopf_G& kopf = satz.MessKopf_G;
+    // An accepted record is its MP count: no reading past it is counted.
+    const int n = kopf.MPBlock.AnzMPs;
+    if (satz.X.Werte[0] != n || satz.Y.Werte[0] != n)
+        __builtin_trap();
+    for (int i = n + 1; i <= MaxMPs; ++i)
+        if (satz.X.Werte[static_cast<std::size_t>(i)] != LeerWert || satz.Y.Werte[static_cast<std::size_t>(i)] != LeerWert)
+            __builtin_trap();
     AchsDaten_G x, y;
     satz.X.nach(x);
     satz.Y.nach(y);
