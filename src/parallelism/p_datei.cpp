@@ -86,8 +86,9 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz
     QByteArray gerichtet = linien;
     QList<LinienPruefung> angeglichen;
     for (qsizetype k = 0; k < anzahl; ++k) {
+        const QByteArray satzBytes = linien.mid(k * MLSatzGroesse, MLSatzGroesse);
         MLSatz_P ml;
-        if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
+        if (!ml.lesen(satzBytes))
             return P_Pruefung::LinieUngueltig;
         const LinienPruefung p = p_LinieRichten(ml, static_cast<int>(k + 1));
         if (p.befund != LinienBefund::Gut) {
@@ -95,10 +96,10 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz
                 *befunde = {p};
             return P_Pruefung::LinieUngueltig;
         }
-        if (p.angeglichen()) {
-            gerichtet.replace(k * MLSatzGroesse, MLSatzGroesse, ml.schreiben());
+        if (const QByteArray richtig = ml.schreiben(); richtig != satzBytes)
+            gerichtet.replace(k * MLSatzGroesse, MLSatzGroesse, richtig);
+        if (p.angeglichen())
             angeglichen << p;
-        }
     }
     linien = gerichtet;
     if (befunde)

@@ -319,14 +319,14 @@ LinienPruefung p_LinieRichten(MLSatz_P& satz, int n)
         return p;
 
     // The line is its MP count: readings past it are shown and counted
-    // nowhere, so they are not kept either.
+    // nowhere, and are not kept either, so no later step (a line that grows)
+    // takes one up. Only counts that change which readings count are news
+    // for the user.
     const double n0 = p.anzMPs;
-    if (p.xAnzahl != n0 || p.yAnzahl != n0) {
-        for (MPFeld* werte : {&satz.X, &satz.Y}) {
-            (*werte)[0] = n0;
-            std::fill(werte->begin() + 1 + p.anzMPs, werte->end(), LeerWert);
-        }
-        p.zaehlerAngeglichen = true;
+    p.zaehlerAngeglichen = p.xAnzahl != n0 || p.yAnzahl != n0;
+    for (MPFeld* werte : {&satz.X, &satz.Y}) {
+        (*werte)[0] = n0;
+        std::fill(werte->begin() + 1 + p.anzMPs, werte->end(), LeerWert);
     }
     if (p.nummer != n) {
         satz.LinienKopf_P.LinienNr = static_cast<Integer>(n);

@@ -113,7 +113,7 @@ void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
 // no line), the counts of its X and Y readings (element 0, 0..251) and its
 // line number (1..26). Where the counts of the readings or the line number
 // disagree with the line, the record is set to its line: the counts become
-// the MP count, readings past it are not measured, and the number is n.
+// the MP count and the number n. Readings past the MP count are never kept.
 enum class LinienBefund { Gut, MPAnzahl, WerteAnzahl, Nummer };
 struct LinienPruefung {
     LinienBefund befund = LinienBefund::Gut;

@@ -165,13 +165,13 @@ SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur)
     kor.xAnzahl = satz.X.Werte[0];
     kor.yAnzahl = satz.Y.Werte[0];
     // Readings past the line's MP count are drawn nowhere; counted, they
-    // would set the range, the statistics and the export.
-    if (kor.xAnzahl != n || kor.yAnzahl != n) {
-        for (MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
-            (*werte)[0] = n;
-            std::fill(werte->begin() + 1 + n, werte->end(), LeerWert);
-        }
-        kor.zaehler = true;
+    // would set the range, the statistics and the export, and a line that
+    // grows would take them up. Only counts that change which readings count
+    // are news for the user.
+    kor.zaehler = kor.xAnzahl != n || kor.yAnzahl != n;
+    for (MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
+        (*werte)[0] = n;
+        std::fill(werte->begin() + 1 + n, werte->end(), LeerWert);
     }
 
     bool korrigiert = false;

@@ -47,7 +47,7 @@ struct SatzKorrektur {
 // Checks a record read from a file: the MP counts (Werte(0) of both axes within
 // 0..251, AnzMPs within 2..251) must fit the arrays, else Unbrauchbar. The
 // line is its MP count AnzMPs: counts of the readings that differ from it are
-// set to it and the readings past it are not measured, so they take part in
+// set to it, and readings past it are never kept, so they take part in
 // nothing shown or computed. Reference MPs, the current MP and the offset
 // point outside the line are reset (REF1 1, REF2 AnzMPs, AktMP 1, OffsetMP
 // -1). Korrigiert when anything was set right (what, in korrektur).

@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -590,5 +591,76 @@ TEST(LinienspeicherOrt, OnlyAFolderOfTheUsersOwnNeverTheProgramsFolder)
         for (const QString& o : {w.filePath(QStringLiteral("lz")), w.filePath(QStringLiteral("tmp"))})
             if (QFileInfo::exists(o))
                 ::chmod(QFile::encodeName(o).constData(), 0700);
+    }
+}
+
+// The same as an ordinary user, in a program of its own: the test runs as
+// root (as in CI) and starts the program as the user "nobody". A runtime
+// folder and a cache folder that are root's cannot be written; a
+// "lunqar-<uid>" of root's, open to all, is not used.
+TEST(LinienspeicherOrt, AsAnOrdinaryUserTheStoreGoesWhereTheUserAloneMayWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another user needs root; the folder table covers an ordinary user";
+    const uid_t benutzer = 65534; // nobody
+    QTemporaryDir wurzel, takt;
+    const QDir w(wurzel.path());
+    modus(w.path(), 0755);
+    for (const char* o : {"lz", "home", "t", "t2", "t/lunqar-65534"})
+        ASSERT_TRUE(w.mkpath(QString::fromLatin1(o)));
+    besitzer(w.filePath(QStringLiteral("home")), benutzer);
+    modus(w.filePath(QStringLiteral("home")), 0700);
+    modus(w.filePath(QStringLiteral("t")), 01777);
+    modus(w.filePath(QStringLiteral("t2")), 01777);
+    modus(w.filePath(QStringLiteral("t/lunqar-65534")), 0777);
+
+    struct Fall {
+        const char* name;
+        QString cache, temp;
+        QString erwartet; // the store's folder; empty: none
+    };
+    const Fall faelle[] = {
+        {"runtime folder root's", w.filePath(QStringLiteral("home/.cache")), w.filePath(QStringLiteral("t")),
+         w.filePath(QStringLiteral("home/.cache"))},
+        {"cache folder root's too, lunqar-<uid> root's", w.filePath(QStringLiteral("lz/cache")),
+         w.filePath(QStringLiteral("t")), QString()},
+        {"a temporary folder of its own", w.filePath(QStringLiteral("lz/cache")), w.filePath(QStringLiteral("t2")),
+         w.filePath(QStringLiteral("t2/lunqar-65534"))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* weg : {"LUNQAR_LINE_STORE", "LUNQAR_SETTINGS"})
+            env.remove(QString::fromLatin1(weg));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("lz")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), f.cache);
+        env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("TMPDIR"), f.temp);
+        env.insert(QStringLiteral("LUNQAR_TEST_ROLLE"), QStringLiteral("hinweis"));
+        env.insert(QStringLiteral("LUNQAR_TEST_TAKT"), takt.path());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setChildProcessModifier([benutzer] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(benutzer) != 0 || ::setuid(benutzer) != 0)
+                ::_exit(97);
+        });
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LinienspeicherKind.*")});
+        QString ausgabe;
+        ASSERT_TRUE(kindEnde(p, ausgabe)) << qPrintable(ausgabe);
+        const QString speicher = speicherAus(ausgabe);
+        const QString hinweis = hinweisAus(ausgabe);
+        if (f.erwartet.isEmpty()) {
+            EXPECT_EQ(speicher, QString()) << qPrintable(ausgabe);
+            EXPECT_TRUE(hinweis.startsWith(DicText(8640))) << qPrintable(hinweis);
+            EXPECT_EQ(modusVon(w.filePath(QStringLiteral("t/lunqar-65534"))), 0777u);
+            EXPECT_EQ(QDir(w.filePath(QStringLiteral("t/lunqar-65534"))).entryList(QDir::Files), QStringList());
+            continue;
+        }
+        EXPECT_TRUE(speicher.startsWith(f.erwartet + QLatin1Char('/'))) << qPrintable(ausgabe);
+        EXPECT_TRUE(hinweis.startsWith(DicText(1185) + QStringLiteral(" | ") + f.erwartet)) << qPrintable(hinweis);
+        const QString ordner = QFileInfo(speicher).absolutePath();
+        EXPECT_EQ(QFileInfo(ordner).ownerId(), benutzer);
+        EXPECT_EQ(modusVon(ordner), 0700u);
     }
 }
