@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int n = kopf.MPBlock.AnzMPs;
     if (satz.X.Werte[0] != n || satz.Y.Werte[0] != n)
         __builtin_trap();
-    for (int i = n + 1; i <= MaxMPs; ++i)
-        if (satz.X.Werte[static_cast<std::size_t>(i)] != LeerWert || satz.Y.Werte[static_cast<std::size_t>(i)] != LeerWert)
+    for (std::size_t i = static_cast<std::size_t>(n) + 1; i <= static_cast<std::size_t>(MaxMPs); ++i)
+        if (satz.X.Werte[i] != LeerWert || satz.Y.Werte[i] != LeerWert)
             __builtin_trap();
     AchsDaten_G x, y;
     satz.X.nach(x);

@@ -304,9 +304,11 @@ QString p_SpeicherHinweis()
     };
     if (s.ort.ordner.isEmpty())
         return DicText(8640) + kCrLf + ordner(s.ort.versucht) + kCrLf + kCrLf + DicText(8641);
-    if (s.sperre < 0)
-        return DicText(8642) + kCrLf + QDir::toNativeSeparators(QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())))
-               + kCrLf + s.sperrFehler + kCrLf + kCrLf + DicText(8641);
+    if (s.sperre < 0) {
+        const QString sperre = QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid()));
+        return DicText(8642) + kCrLf + QDir::toNativeSeparators(sperre) + kCrLf + s.sperrFehler + kCrLf + kCrLf
+               + DicText(8641);
+    }
     return s.ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(s.ort.ordner) : QString();
 }
 

@@ -381,9 +381,10 @@ TEST(LinienspeicherOrt, WhereNothingCanBeHadTheUserIsToldLinesCannotBeKept)
     ASSERT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
     EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
     const QString hinweis = hinweisAus(ausgabe);
-    EXPECT_TRUE(hinweis.startsWith(DicText(8640) + QStringLiteral(" | ") + w.filePath(QStringLiteral("datei/lunqar"))))
-        << qPrintable(hinweis);
-    EXPECT_TRUE(hinweis.contains(w.filePath(QStringLiteral("offen/lunqar-%1")).arg(::geteuid()))) << qPrintable(hinweis);
+    const QString versucht = w.filePath(QStringLiteral("datei/lunqar"));
+    EXPECT_TRUE(hinweis.startsWith(DicText(8640) + QStringLiteral(" | ") + versucht)) << qPrintable(hinweis);
+    const QString eigenerTemp = w.filePath(QStringLiteral("offen/lunqar-%1")).arg(::geteuid());
+    EXPECT_TRUE(hinweis.contains(eigenerTemp)) << qPrintable(hinweis);
     EXPECT_TRUE(hinweis.endsWith(DicText(8641))) << qPrintable(hinweis);
     EXPECT_EQ(QDir(w.filePath(QStringLiteral("offen"))).entryList({QStringLiteral("lunqar*")}, QDir::AllEntries),
               QStringList());
@@ -391,8 +392,14 @@ TEST(LinienspeicherOrt, WhereNothingCanBeHadTheUserIsToldLinesCannotBeKept)
 
 namespace {
 
-void modus(const QString& pfad, mode_t m) { ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), m), 0) << qPrintable(pfad); }
-void besitzer(const QString& pfad, uid_t u) { ASSERT_EQ(::lchown(QFile::encodeName(pfad).constData(), u, u), 0) << qPrintable(pfad); }
+void modus(const QString& pfad, mode_t m)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), m), 0) << qPrintable(pfad);
+}
+void besitzer(const QString& pfad, uid_t u)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(pfad).constData(), u, u), 0) << qPrintable(pfad);
+}
 mode_t modusVon(const QString& pfad)
 {
     struct stat s {};
