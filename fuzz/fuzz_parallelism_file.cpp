@@ -9,6 +9,7 @@
 // file (so wrong lengths are reached too). Bits 1 to 3 all set: an accepted
 // input is also taken over into a line store. (Reading the two files is a
 // thin wrapper around these steps; the tests cover it.)
+#include "core/leerwert.h"
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = 3;
     }
     const QByteArray datei = alles.mid(start, teil);
-    const QByteArray linien = alles.mid(start + datei.size());
+    QByteArray linien = alles.mid(start + datei.size());
 
     DateiSatz_P satz;
     if (p_DateiPruefen(datei, linien, satz) != P_Pruefung::Ok)
@@ -76,6 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MLSatz_P ml;
         if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
             __builtin_trap(); // the check accepted it
+        // An accepted line is its MP count and its place, nothing past them.
+        const int n = ml.MPBlock.AnzMPs;
+        if (n < 2 || n > MaxMPs || ml.X[0] != n || ml.Y[0] != n || ml.LinienKopf_P.LinienNr != k + 1)
+            __builtin_trap();
+        for (int i = n + 1; i <= MaxMPs; ++i)
+            if (ml.X[static_cast<std::size_t>(i)] != LeerWert || ml.Y[static_cast<std::size_t>(i)] != LeerWert)
+                __builtin_trap();
         MessKopf_P kopf = satz.MessKopf_P;
         kopf.MPBlock = ml.MPBlock;
         kopf.LinienKopf_P = ml.LinienKopf_P;

@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const MessKopf_G& kopf = satz.MessKopf_G;
+    // An accepted record is its MP count: no reading past it is counted.
+    const int n = kopf.MPBlock.AnzMPs;
+    if (satz.X.Werte[0] != n || satz.Y.Werte[0] != n)
+        __builtin_trap();
+    for (std::size_t i = static_cast<std::size_t>(n) + 1; i <= static_cast<std::size_t>(MaxMPs); ++i)
+        if (satz.X.Werte[i] != LeerWert || satz.Y.Werte[i] != LeerWert)
+            __builtin_trap();
     AchsDaten_G x, y;
     satz.X.nach(x);
     satz.Y.nach(y);

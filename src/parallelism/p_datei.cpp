@@ -23,14 +23,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int TextMPAnzahl = DicNr(1196);   // an MP count or line number out of range
 constexpr int TextZuVieleLinien = DicNr(1197); // more than 26 lines
 
-bool zaehlOk(double element0)
-{
-    if (!std::isfinite(element0))
-        return false;
-    const double r = std::nearbyint(element0);
-    return r >= 0.0 && r <= MaxMPs;
-}
-
 bool mpBlockOk(const MPBlock& b) { return b.AnzMPs >= 0 && b.AnzMPs <= MaxMPs; }
 
 QString ohneBlanks(QString s)
@@ -68,7 +60,8 @@ bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehle
 
 } // namespace
 
-P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, DateiSatz_P& satz)
+P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz_P& satz,
+                          QList<LinienPruefung>* befunde)
 {
     if (datei.size() != DateiSatzGroesse)
         return P_Pruefung::FalscheLaenge;
@@ -90,15 +83,27 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, Dat
     const qsizetype anzahl = linien.size() / MLSatzGroesse;
     if (anzahl > MaxLinien)
         return P_Pruefung::ZuVieleLinien;
+    QByteArray gerichtet = linien;
+    QList<LinienPruefung> angeglichen;
     for (qsizetype k = 0; k < anzahl; ++k) {
+        const QByteArray satzBytes = linien.mid(k * MLSatzGroesse, MLSatzGroesse);
         MLSatz_P ml;
-        if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
+        if (!ml.lesen(satzBytes))
             return P_Pruefung::LinieUngueltig;
-        if (!zaehlOk(ml.X[0]) || !zaehlOk(ml.Y[0]) || !mpBlockOk(ml.MPBlock))
+        const LinienPruefung p = p_LinieRichten(ml, static_cast<int>(k + 1));
+        if (p.befund != LinienBefund::Gut) {
+            if (befunde)
+                *befunde = {p};
             return P_Pruefung::LinieUngueltig;
-        if (ml.LinienKopf_P.LinienNr < 1 || ml.LinienKopf_P.LinienNr > MaxLinien)
-            return P_Pruefung::LinieUngueltig;
+        }
+        if (const QByteArray richtig = ml.schreiben(); richtig != satzBytes)
+            gerichtet.replace(k * MLSatzGroesse, MLSatzGroesse, richtig);
+        if (p.angeglichen())
+            angeglichen << p;
     }
+    linien = gerichtet;
+    if (befunde)
+        *befunde = angeglichen;
     satz = std::move(neu);
     return P_Pruefung::Ok;
 }
@@ -109,6 +114,11 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     pfad = ohneBlanks(pfad);
     const QString linienPfad = pfad + QLatin1Char('1');
 
+    // Without a store no line is kept, and a measurement is its lines.
+    if (a.speicherPfad.isEmpty()) {
+        p_FehlerBox(routine, 0, DicNr(1102), DicText(8641));
+        return false;
+    }
     // The current line goes into the store first. A failure has shown its
     // box: the lines in the store are then not the measurement's, and the old
     // pair stays as it was.
@@ -138,11 +148,14 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
         return false;
     }
     DateiSatz_P probe;
-    const P_Pruefung befund = p_DateiPruefen(datei, linien, probe);
+    QList<LinienPruefung> linienBefund;
+    const P_Pruefung befund = p_DateiPruefen(datei, linien, probe, &linienBefund);
     if (befund != P_Pruefung::Ok) {
         QString t = a.speicherPfad + kCrLf + DicText(DicNr(1107));
         if (befund == P_Pruefung::ZuVieleLinien)
             t += kCrLf + DicText(TextZuVieleLinien);
+        else if (befund == P_Pruefung::LinieUngueltig && !linienBefund.isEmpty())
+            t = a.speicherPfad + kCrLf + p_LinienText(linienBefund.front());
         else if (befund == P_Pruefung::LinieUngueltig || befund == P_Pruefung::KopfUngueltig)
             t += kCrLf + DicText(TextMPAnzahl);
         p_FehlerBox(routine, 0, DicNr(1102), t);
@@ -204,7 +217,8 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     }
 
     DateiSatz_P satz;
-    switch (p_DateiPruefen(datei, linien, satz)) {
+    QList<LinienPruefung> linienBefund;
+    switch (p_DateiPruefen(datei, linien, satz, &linienBefund)) {
     case P_Pruefung::Ok:
         break;
     case P_Pruefung::FalscheLaenge:
@@ -219,6 +233,11 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     case P_Pruefung::ZuVieleLinien:
         return linienBox(DicNr(1107), QString(), TextZuVieleLinien);
     case P_Pruefung::LinieUngueltig:
+        // What is wrong, and with which line.
+        if (!linienBefund.isEmpty()) {
+            p_FehlerBox(routine, 0, DicNr(1101), linienPfad + kCrLf + p_LinienText(linienBefund.front()));
+            return LadeBefund::Abgelehnt;
+        }
         return linienBox(DicNr(1107), QString(), TextMPAnzahl);
     }
 
@@ -226,12 +245,26 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
         p_FehlerBox(routine, nr, DicNr(1101), text);
         return LadeBefund::Abgelehnt;
     }
+    // Lines set to their MP count or place are loaded so; the user hears it.
+    if (!linienBefund.isEmpty()) {
+        QStringList texte{linienPfad};
+        for (const LinienPruefung& p : linienBefund)
+            texte << p_LinienText(p);
+        Warnung(ArtLunqarTitel(a.aktMessArt), texte.join(kCrLf));
+    }
     return LadeBefund::Geladen;
 }
 
 bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& linien, int* fehlerNr,
                            QString* fehlerText)
 {
+    if (a.speicherPfad.isEmpty()) {
+        if (fehlerNr)
+            *fehlerNr = 0;
+        if (fehlerText)
+            *fehlerText = DicText(8641);
+        return false;
+    }
     // Replace the store in one step, then the records.
     SchreibFehler f;
     if (!SicherSchreiben(a.speicherPfad, linien, &f)) {

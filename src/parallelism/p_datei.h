@@ -13,6 +13,7 @@
 #include "parallelism/p_linienspeicher.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace lunqar {
@@ -42,9 +43,14 @@ enum class P_Pruefung {
     KeineLinien,        // line file missing, empty or shorter than half a record
     LinienUnvollstaendig, // line file not a whole number of records
     ZuVieleLinien,      // more than 26 lines
-    LinieUngueltig,     // a line record with an MP count or line number out of range
+    LinieUngueltig,     // a line record that is no line (p_LinieRichten)
 };
-P_Pruefung p_DateiPruefen(const QByteArray& datei, const QByteArray& linien, DateiSatz_P& satz);
+// On Ok the line records are set to their lines in linien (p_LinieRichten:
+// counts of the readings or a line number that disagree with the line), and
+// befunde, when given, lists the lines set right; on LinieUngueltig it holds
+// the line refused. linien is left as it was on any other result.
+P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz_P& satz,
+                          QList<LinienPruefung>* befunde = nullptr);
 // What loading does once p_DateiPruefen accepted the bytes: the working line
 // store replaced by the lines in one step, then the file record and the range
 // and statistics blocks taken over. False, with nothing taken over, when the

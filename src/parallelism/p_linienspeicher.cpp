@@ -5,18 +5,11 @@
 #include "core/message_service.h"
 #include "parallelism/p_auswertung.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
-#include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace lunqar {
 
@@ -50,6 +43,9 @@ bool oeffnen(const ParArbeit& a, QFile& f, SpeicherFehler& fehler)
 
 bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
 {
+    anzahl = 0;
+    if (a.speicherPfad.isEmpty())
+        return true; // no store: no line stored
     QFile f;
     if (!oeffnen(a, f, fehler))
         return false;
@@ -60,6 +56,9 @@ bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
 bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFehler& fehler)
 {
     gelesen = false;
+    anzahl = 0;
+    if (a.speicherPfad.isEmpty())
+        return true;
     QFile f;
     if (!oeffnen(a, f, fehler))
         return false;
@@ -78,6 +77,12 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     MLSatz_P satz;
     if (!satz.lesen(daten)) {
         fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
+        return false;
+    }
+    // Zeros where a record should be (a store cut short, or written past its
+    // end) or a damaged record are no line.
+    if (p_LinieRichten(satz, n).befund != LinienBefund::Gut) {
+        fehler = {static_cast<int>(QFileDevice::ReadError), DicFormat(8643, {QString::number(n)})};
         return false;
     }
     *a.ml = satz;
@@ -128,145 +133,6 @@ void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString
     const QString nr = fehlerNr >= 0 ? QStringLiteral(" %1").arg(fehlerNr) : QString::number(fehlerNr);
     const QString titel = DicFormat(8040, {routine, nr});
     Warnung(titel, DicText(textNr) + kCrLf + beschreibung);
-}
-
-namespace {
-
-QString speicherName(qint64 pid) { return QStringLiteral("LUNQAR.%1.TMP").arg(pid); }
-QString sperrName(qint64 pid) { return QStringLiteral("LUNQAR.%1.lock").arg(pid); }
-
-// A lock file held with flock: the system lets it go when its program ends,
-// killed or not, so a lock that can be taken has no running program. -1
-// when it is held (or cannot be opened); else the open handle, locked.
-int sperreNehmen(const QString& pfad)
-{
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The store of this program, its lock held until the program ends.
-struct EigenerSpeicher {
-    SpeicherOrt ort;
-    QString pfad;
-    int sperre = -1;
-
-    EigenerSpeicher()
-    {
-        ort = p_SpeicherOrt();
-        const qint64 pid = QCoreApplication::applicationPid();
-        p_VerwaisteSpeicherEntfernen(ort.ordner);
-        sperre = sperreNehmen(QDir(ort.ordner).filePath(sperrName(pid)));
-        pfad = QDir(ort.ordner).filePath(speicherName(pid));
-        // Nothing of a killed program that had this process id before is
-        // taken for lines.
-        QFile::remove(pfad);
-    }
-    ~EigenerSpeicher()
-    {
-        QFile::remove(pfad);
-        if (sperre >= 0) {
-            QFile::remove(QDir(ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())));
-            ::close(sperre);
-        }
-    }
-};
-
-EigenerSpeicher& eigenerSpeicher()
-{
-    static EigenerSpeicher s;
-    return s;
-}
-
-// A folder of the user's that can take the stores: made when missing.
-bool brauchbar(const QString& ordner, const QString& programm)
-{
-    if (ordner.isEmpty() || !QDir().mkpath(ordner))
-        return false;
-    const QFileInfo info(ordner);
-    if (!info.isDir() || !info.isWritable())
-        return false;
-    return programm.isEmpty() || info.canonicalFilePath() != QFileInfo(programm).canonicalFilePath();
-}
-
-} // namespace
-
-SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
-                                 const QString& programm)
-{
-    // The runtime folder itself is the session's (made at log-in): never
-    // made here, only the program's folder in it.
-    const QFileInfo lz(laufzeit);
-    if (!laufzeit.isEmpty() && lz.isDir() && lz.isWritable()) {
-        const QString ordner = QDir(laufzeit).filePath(QStringLiteral("lunqar"));
-        if (brauchbar(ordner, programm))
-            return {ordner, false};
-    }
-    if (brauchbar(cache, programm))
-        return {cache, true};
-    const QString eigen = QDir(temp).filePath(QStringLiteral("lunqar-%1").arg(::getuid()));
-    if (brauchbar(eigen, programm)) {
-        QFile::setPermissions(eigen, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return {eigen, true};
-    }
-    return {temp, true};
-}
-
-SpeicherOrt p_SpeicherOrt()
-{
-    return p_SpeicherOrtWaehlen(qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                                QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
-                                QCoreApplication::applicationDirPath());
-}
-
-int p_VerwaisteSpeicherEntfernen(const QString& ordner)
-{
-    const QDir dir(ordner);
-    QSet<qint64> pids;
-    static const QRegularExpression name(QStringLiteral("^LUNQAR\\.(\\d+)\\.(TMP|lock)$"));
-    for (const QString& datei : dir.entryList({QStringLiteral("LUNQAR.*")}, QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch m = name.match(datei);
-        if (m.hasMatch())
-            pids.insert(m.captured(1).toLongLong());
-    }
-    int entfernt = 0;
-    const qint64 eigene = QCoreApplication::applicationPid();
-    for (const qint64 pid : pids) {
-        if (pid == eigene)
-            continue;
-        const QString sperrPfad = dir.filePath(sperrName(pid));
-        const int sperre = sperreNehmen(sperrPfad);
-        if (sperre < 0)
-            continue;   // its program runs
-        if (QFile::remove(dir.filePath(speicherName(pid))))
-            ++entfernt;
-        QFile::remove(sperrPfad);
-        ::close(sperre);
-    }
-    return entfernt;
-}
-
-QString p_StandardSpeicherPfad()
-{
-    // A store of its own for a process that names one (the test processes
-    // run side by side).
-    const QString eigener = qEnvironmentVariable("LUNQAR_LINE_STORE");
-    if (!eigener.isEmpty())
-        return eigener;
-    return eigenerSpeicher().pfad;
-}
-
-QString p_SpeicherHinweis()
-{
-    if (!qEnvironmentVariable("LUNQAR_LINE_STORE").isEmpty())
-        return QString();
-    const SpeicherOrt& ort = eigenerSpeicher().ort;
-    return ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(ort.ordner) : QString();
 }
 
 int p_SatzAnzahl(qint64 laenge)
@@ -327,6 +193,8 @@ bool p_PutML(ParArbeit& a)
     a.ml->Y = a.y->Werte;
     a.ml->LinienKopf_P = kopf.LinienKopf_P;
     a.ml->MPBlock = kopf.MPBlock;
+    if (a.speicherPfad.isEmpty())
+        return false;
     SpeicherFehler fehler;
     if (!satzSchreiben(a, kopf.LinienKopf_P.LinienNr, fehler)) {
         p_FehlerBox(QStringLiteral("p_PutML"), fehler.nr, DicNr(1102), fehler.text);
@@ -339,7 +207,9 @@ bool p_SetML(ParArbeit& a, int n)
 {
     bool ergebnis = false;
     if (n >= 1 && n <= MaxLinien) {
-        if (MLDateiPosOK(a, n) && p_PutML(a))
+        if (a.speicherPfad.isEmpty())
+            ergebnis = n == a.kopf->LinienKopf_P.LinienNr; // no store: the current line stays
+        else if (MLDateiPosOK(a, n) && p_PutML(a))
             ergebnis = p_GetML(a, n);
     }
     filterUndMontage(a);
@@ -394,34 +264,100 @@ void p_MesslinienGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge)
 {
     MessKopf_P& kopf = *a.kopf;
     const int k = kopf.LinienKopf_P.LinienNr;
-    for (int i = 1; i <= k - 1; ++i)
-        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+    while (kopf.LinienKopf_P.LinienNr > 1 && p_SetML(a, kopf.LinienKopf_P.LinienNr - 1)) {
+    }
+    // A step that fails (no store, a store error shown) ends the walk: the
+    // line it stays on is not a measuring line to reset.
     for (int linie = 2; linie <= MaxLinien; ++linie) {
-        p_SetML(a, kopf.LinienKopf_P.LinienNr + 1);
+        if (kopf.LinienKopf_P.LinienNr != linie - 1 || !p_SetML(a, linie))
+            break;
         kopf.MPBlock.Distanz = laenge;
         kopf.MPBlock.AnzMPs = static_cast<Integer>(anzMPs);
         p_ResetML(a);
         kopf.LinienKopf_P.LinienName = QString();
         kopf.LinienKopf_P.Gueltig = 1;
     }
-    for (int i = 1; i <= MaxLinien - k; ++i)
-        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+    while (kopf.LinienKopf_P.LinienNr > k && p_SetML(a, kopf.LinienKopf_P.LinienNr - 1)) {
+    }
 }
 
 void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge)
 {
     MessKopf_P& kopf = *a.kopf;
     const int k = kopf.LinienKopf_P.LinienNr;
-    for (int i = 1; i <= k - 1; ++i)
-        p_SetML(a, kopf.LinienKopf_P.LinienNr - 1);
+    while (kopf.LinienKopf_P.LinienNr > 1 && p_SetML(a, kopf.LinienKopf_P.LinienNr - 1)) {
+    }
+    if (kopf.LinienKopf_P.LinienNr != 1)
+        return; // the reference line could not be reached: no other line is reset
     kopf.MPBlock.Distanz = laenge;
     kopf.MPBlock.AnzMPs = static_cast<Integer>(anzMPs);
     p_ResetML(a);
     a.datei->X.Regression_P.Gueltig = 0;
     a.datei->Y.Regression_P.Gueltig = 0;
     kopf.LinienKopf_P.Gueltig = 1;
-    for (int i = 1; i <= k - 1; ++i)
-        p_SetML(a, kopf.LinienKopf_P.LinienNr + 1);
+    while (kopf.LinienKopf_P.LinienNr < k && p_SetML(a, kopf.LinienKopf_P.LinienNr + 1)) {
+    }
+}
+
+LinienPruefung p_LinieRichten(MLSatz_P& satz, int n)
+{
+    LinienPruefung p;
+    p.linie = n;
+    p.anzMPs = satz.MPBlock.AnzMPs;
+    p.xAnzahl = satz.X[0];
+    p.yAnzahl = satz.Y[0];
+    p.nummer = satz.LinienKopf_P.LinienNr;
+    // A count must name an element of the arrays (NaN fails both tests).
+    const auto zaehlOk = [](double w0) { return w0 >= 0.0 && w0 <= MaxMPs; };
+    if (p.anzMPs < 2 || p.anzMPs > MaxMPs)
+        p.befund = LinienBefund::MPAnzahl;
+    else if (!zaehlOk(p.xAnzahl) || !zaehlOk(p.yAnzahl))
+        p.befund = LinienBefund::WerteAnzahl;
+    else if (p.nummer < 1 || p.nummer > MaxLinien)
+        p.befund = LinienBefund::Nummer;
+    if (p.befund != LinienBefund::Gut)
+        return p;
+
+    // The line is its MP count: readings past it are shown and counted
+    // nowhere, and are not kept either, so no later step (a line that grows)
+    // takes one up. Only counts that change which readings count are news
+    // for the user.
+    const double n0 = p.anzMPs;
+    p.zaehlerAngeglichen = p.xAnzahl != n0 || p.yAnzahl != n0;
+    for (MPFeld* werte : {&satz.X, &satz.Y}) {
+        (*werte)[0] = n0;
+        std::fill(werte->begin() + 1 + p.anzMPs, werte->end(), LeerWert);
+    }
+    if (p.nummer != n) {
+        satz.LinienKopf_P.LinienNr = static_cast<Integer>(n);
+        p.nummerAngeglichen = true;
+    }
+    return p;
+}
+
+QString p_LinienText(const LinienPruefung& p)
+{
+    const QString linie = QString::number(p.linie);
+    switch (p.befund) {
+    case LinienBefund::MPAnzahl:
+        return DicFormat(8644, {linie, QString::number(p.anzMPs)});
+    case LinienBefund::WerteAnzahl: {
+        const bool x = !(p.xAnzahl >= 0.0 && p.xAnzahl <= MaxMPs);
+        return DicFormat(8645, {linie, x ? QStringLiteral("X") : QStringLiteral("Y"),
+                                QString::number(x ? p.xAnzahl : p.yAnzahl)});
+    }
+    case LinienBefund::Nummer:
+        return DicFormat(8646, {linie, QString::number(p.nummer)});
+    case LinienBefund::Gut:
+        break;
+    }
+    QStringList texte;
+    if (p.zaehlerAngeglichen)
+        texte << DicFormat(8648, {linie, QString::number(p.anzMPs), QString::number(p.xAnzahl),
+                                  QString::number(p.yAnzahl)});
+    if (p.nummerAngeglichen)
+        texte << DicFormat(8647, {linie, QString::number(p.nummer)});
+    return texte.join(kCrLf);
 }
 
 bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz)

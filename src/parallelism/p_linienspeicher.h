@@ -14,6 +14,7 @@
 #include "core/records_p.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lunqar {
 
@@ -36,19 +37,28 @@ struct ParArbeit {
 // started from one folder never share one. The program holds a lock file
 // beside it ("LUNQAR.<process id>.lock") for its whole run; a store whose
 // lock no running program holds was left by a program that was killed and
-// is removed when the next program sets up its own. Set up at the first call
-// (the program calls it when it attaches its windows). LUNQAR_LINE_STORE
+// is removed when the next program sets up its own. A lock counts only while
+// its file is still the one at the path: a start whose lock file another
+// start removed in between takes a new one. Set up at the first call (the
+// program calls it when it attaches its windows). Empty when there is no
+// store: no folder of the user's own could be had, or the lock could not be
+// taken (p_SpeicherHinweis says which); then no line is kept. LUNQAR_LINE_STORE
 // names a store of its own instead (test and benchmark processes).
 QString p_StandardSpeicherPfad();
 
 // Where the stores lie: a folder of the program's own in the user's runtime
-// folder (laufzeit, $XDG_RUNTIME_DIR); when that is missing or cannot be
-// written, the user's cache folder (cache), else a folder of the user's own
-// in the temporary folder (temp). Never the program's own folder (programm).
-// ausweich: not the runtime folder, which the user is told once.
+// folder (laufzeit, $XDG_RUNTIME_DIR); when that cannot be had, the user's
+// cache folder (cache), else a folder of the user's own in the temporary
+// folder (temp). A folder is taken only when this program made it, or when
+// it is the user's and no one else's (mode 0700, not a link), in a folder
+// that no one else can change (the user's or the system's, writable by others
+// only with the sticky bit), and it lies neither in nor at the program's own
+// folder (programm). ordner is empty when none can be had; versucht names the
+// folders tried. ausweich: not the runtime folder, which the user is told once.
 struct SpeicherOrt {
     QString ordner;
     bool ausweich = false;
+    QStringList versucht;
 };
 SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
                                  const QString& programm);
@@ -58,8 +68,8 @@ SpeicherOrt p_SpeicherOrt();
 // runs; the stores of running programs stay. The number of stores removed.
 int p_VerwaisteSpeicherEntfernen(const QString& ordner);
 
-// The message for the user when the stores do not lie in the runtime folder
-// (empty otherwise, and with LUNQAR_LINE_STORE).
+// The message for the user when the stores do not lie in the runtime folder,
+// and when no line can be kept (empty otherwise, and with LUNQAR_LINE_STORE).
 QString p_SpeicherHinweis();
 
 // The shared records with the store path, kind and unit system of the
@@ -70,14 +80,22 @@ ParArbeit parArbeit();
 // rounded to the nearest integer, halves to even.
 int p_SatzAnzahl(qint64 laenge);
 
+// A context without a store path (p_StandardSpeicherPfad() empty) keeps no
+// line: the store reads as empty, storing is refused without a box (the
+// user was told when the window opened), and p_SetML stays on the current
+// line.
+
 // Line n made current from the store (the header's template when the store
-// holds no line n yet); false after the error box.
+// holds no line n yet); false after the error box, also for a stored record
+// that is empty or damaged (p_LinieRichten), which is no line: line n is
+// then new.
 bool p_GetML(ParArbeit& a, int n);
-// The current line written into the store; false after the error box.
+// The current line written into the store; false after the error box, or
+// without one when there is no store.
 bool p_PutML(ParArbeit& a);
 // The current line stored, then line n (1..26) made current; false when n is
 // out of range, lies more than one past the last stored line, or a store
-// error was shown.
+// error was shown. Without a store only the current line may be asked for.
 bool p_SetML(ParArbeit& a, int n);
 // Whether line n may become current: at most one past the last stored line
 // (the count of records + 2). False also after the error box.
@@ -85,8 +103,34 @@ bool MLDateiPosOK(ParArbeit& a, int n);
 int p_LastMLNr(ParArbeit& a);
 void p_ResetML(ParArbeit& a);
 void p_ResetZoom(ParArbeit& a);
+// Both walk the lines with p_SetML; where a step fails they stop, and no
+// line but the one asked for is reset.
 void p_MesslinienGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
 void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
+
+// What a line record of the store or of a line file holds, checked before it
+// is taken for line n (its place): its MP count (2..251; a record of zeros is
+// no line), the counts of its X and Y readings (element 0, 0..251) and its
+// line number (1..26). Where the counts of the readings or the line number
+// disagree with the line, the record is set to its line: the counts become
+// the MP count and the number n. Readings past the MP count are never kept.
+enum class LinienBefund { Gut, MPAnzahl, WerteAnzahl, Nummer };
+struct LinienPruefung {
+    LinienBefund befund = LinienBefund::Gut;
+    int linie = 0;                  // n
+    // As the record held them.
+    int anzMPs = 0;
+    double xAnzahl = 0.0;
+    double yAnzahl = 0.0;
+    int nummer = 0;
+    bool zaehlerAngeglichen = false; // counts set to the MP count
+    bool nummerAngeglichen = false;  // line number set to n
+    bool angeglichen() const { return zaehlerAngeglichen || nummerAngeglichen; }
+};
+LinienPruefung p_LinieRichten(MLSatz_P& satz, int n);
+// For the user: what is wrong with line n of a line file, or what was set
+// right (empty for a good line).
+QString p_LinienText(const LinienPruefung& p);
 
 // Reads the stored record of line n into satz without making it current and
 // without adding a record: false when the store holds no line n or cannot be

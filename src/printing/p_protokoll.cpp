@@ -191,10 +191,11 @@ bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiT
         p.massArt = a.massArt;
         p.dateiTitel = dateiTitel;
         // The current line into the store first; a failure has shown its own
-        // box and the line is printed from memory all the same.
+        // box and the line is printed from memory all the same. Without a
+        // store the current line is all there is.
         p_PutML(a);
         p.ersteSeite = -1;
-        if (p.kopf.DruckSchalter_P.Messlinien == 0) {
+        if (p.kopf.DruckSchalter_P.Messlinien == 0 || a.speicherPfad.isEmpty()) {
             DruckMesslinie(s);
             return;
         }

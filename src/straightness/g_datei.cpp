@@ -142,13 +142,37 @@ QString g_VersionsText(GDateiVersion v)
     }
 }
 
-SatzBefund g_SatzPruefen(DateiSatz_G& satz)
+QString SatzKorrektur::text(int anzMPs) const
+{
+    QStringList texte;
+    if (zaehler)
+        texte << DicFormat(GDateiText::ZaehlerAngeglichen,
+                           {QString::number(anzMPs), QString::number(xAnzahl), QString::number(yAnzahl)});
+    if (indexe)
+        texte << DicText(GDateiText::IndexKorrigiert);
+    return texte.join(QStringLiteral("\r\n"));
+}
+
+SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur)
 {
     MessKopf_G& k = satz.MessKopf_G;
     const int n = k.MPBlock.AnzMPs;
     if (!zaehlerGueltig(satz.X.Werte[0], MaxMPs) || !zaehlerGueltig(satz.Y.Werte[0], MaxMPs) || n < 2 ||
         n > MaxMPs)
         return SatzBefund::Unbrauchbar;
+
+    SatzKorrektur kor;
+    kor.xAnzahl = satz.X.Werte[0];
+    kor.yAnzahl = satz.Y.Werte[0];
+    // Readings past the line's MP count are drawn nowhere; counted, they
+    // would set the range, the statistics and the export, and a line that
+    // grows would take them up. Only counts that change which readings count
+    // are news for the user.
+    kor.zaehler = kor.xAnzahl != n || kor.yAnzahl != n;
+    for (MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
+        (*werte)[0] = n;
+        std::fill(werte->begin() + 1 + n, werte->end(), LeerWert);
+    }
 
     bool korrigiert = false;
     auto aufLinie = [n](int mp) { return mp >= 1 && mp <= n; };
@@ -165,24 +189,24 @@ SatzBefund g_SatzPruefen(DateiSatz_G& satz)
         k.OffsetMP = -1;
         korrigiert = true;
     }
-    return korrigiert ? SatzBefund::Korrigiert : SatzBefund::Gut;
+    kor.indexe = korrigiert;
+    if (korrektur)
+        *korrektur = kor;
+    return korrigiert || kor.zaehler ? SatzBefund::Korrigiert : SatzBefund::Gut;
 }
 
-bool g_SatzAusBytes(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, bool* korrigiert)
+bool g_SatzAusBytes(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, SatzKorrektur* korrektur)
 {
     DateiSatz_G neu;
     if (!neu.lesen(daten))
         return setzeGrund(grundText, 0);
-    const SatzBefund befund = g_SatzPruefen(neu);
-    if (befund == SatzBefund::Unbrauchbar)
+    if (g_SatzPruefen(neu, korrektur) == SatzBefund::Unbrauchbar)
         return setzeGrund(grundText, GDateiText::MPAnzahlUngueltig);
-    if (korrigiert)
-        *korrigiert = befund == SatzBefund::Korrigiert;
     ziel = std::move(neu);
     return true;
 }
 
-bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, bool* korrigiert)
+bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundText, SatzKorrektur* korrektur)
 {
     const AlteLage* l = lageFuer(g_VersionAusLaenge(daten.size()));
     if (!l)
@@ -255,11 +279,8 @@ bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundTe
         k.MPBlock.ZOffset = leseF64(daten, l->zOffset);
     leseBlock(daten, l->adapt, k.AdaptParameter);
 
-    const SatzBefund befund = g_SatzPruefen(neu);
-    if (befund == SatzBefund::Unbrauchbar)
+    if (g_SatzPruefen(neu, korrektur) == SatzBefund::Unbrauchbar)
         return setzeGrund(grundText, GDateiText::MPAnzahlUngueltig);
-    if (korrigiert)
-        *korrigiert = befund == SatzBefund::Korrigiert;
     // A converted measurement differs from its file: it is marked modified
     // in the record the caller takes over, so closing it asks to save.
     k.DateiStand.Geaendert = -1;
@@ -351,10 +372,10 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
     f.close();
 
     int grund = 0;
-    bool korrigiert = false;
+    SatzKorrektur korrektur;
     DateiSatz_G neu;
     if (version == GDateiVersion::Aktuell) {
-        if (!g_SatzAusBytes(daten, neu, &grund, &korrigiert)) {
+        if (!g_SatzAusBytes(daten, neu, &grund, &korrektur)) {
             Warnung(titelFehler(prozedur, 0),
                     grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + msgText);
             return LadeBefund::Abgelehnt;
@@ -367,16 +388,16 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
         if (altesFormat == AltesFormat::Ablehnen)
             return LadeBefund::Abgelehnt;
         msgText = DicFormat(8001, {g_VersionsText(version), DicText(6010)});
-        if (!g_SatzKonvertieren(daten, neu, &grund, &korrigiert)) {
+        if (!g_SatzKonvertieren(daten, neu, &grund, &korrektur)) {
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
             return LadeBefund::Abgelehnt;
         }
         arbeit.kopf->DateiStand.Geaendert = -1;
     }
 
-    // Index fields outside the line are reset, and the user is told so.
-    if (korrigiert)
-        Warnung(titelFenster(), DicText(GDateiText::IndexKorrigiert));
+    // Counts and index fields set to the line: the user is told so.
+    if (const QString text = korrektur.text(neu.MessKopf_G.MPBlock.AnzMPs); !text.isEmpty())
+        Warnung(titelFenster(), text);
     *arbeit.datei = std::move(neu);
     return LadeBefund::Geladen;
 }

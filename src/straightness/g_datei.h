@@ -5,7 +5,8 @@
 // The functions fill the transfer record given (the context's file record,
 // GerDatei in the program); the caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
-// whose reference MPs lie outside the line is loaded with them reset.
+// whose reference MPs lie outside the line is loaded with them reset, one
+// whose counts of readings disagree with its MP count is loaded as its line.
 #include "core/lade_befund.h"
 #include "core/records_g.h"
 #include "straightness/g_ascii.h"
@@ -28,25 +29,39 @@ constexpr int MPAnzahlUngueltig = 3271;   // counts out of range: refused
 constexpr int IndexKorrigiert = 3272;     // REF1/REF2/AktMP/OffsetMP reset
 constexpr int DateiFehlt = 3273;          // no such file
 constexpr int MPAnzahlZuGross = 3274;     // count beyond what the old layout holds
+constexpr int ZaehlerAngeglichen = 8649;  // counts of the readings set to the line's
 } // namespace GDateiText
 
 enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };
 
+// What g_SatzPruefen set right in a record it did not refuse.
+struct SatzKorrektur {
+    bool indexe = false;    // REF1/REF2/AktMP/OffsetMP reset
+    bool zaehler = false;   // the counts of the readings set to the MP count
+    double xAnzahl = 0.0;   // the counts as the file held them
+    double yAnzahl = 0.0;
+    // The message for the user (empty when nothing was set right).
+    QString text(int anzMPs) const;
+};
+
 // Checks a record read from a file: the MP counts (Werte(0) of both axes within
-// 0..251, AnzMPs within 2..251) must fit the arrays, else Unbrauchbar. Reference
-// MPs, the current MP and the offset point outside the line are reset (REF1 1,
-// REF2 AnzMPs, AktMP 1, OffsetMP -1): Korrigiert.
-SatzBefund g_SatzPruefen(DateiSatz_G& satz);
+// 0..251, AnzMPs within 2..251) must fit the arrays, else Unbrauchbar. The
+// line is its MP count AnzMPs: counts of the readings that differ from it are
+// set to it, and readings past it are never kept, so they take part in
+// nothing shown or computed. Reference MPs, the current MP and the offset
+// point outside the line are reset (REF1 1, REF2 AnzMPs, AktMP 1, OffsetMP
+// -1). Korrigiert when anything was set right (what, in korrektur).
+SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur = nullptr);
 
 // Byte level, without messages (the fuzz target and the tests use them).
 // A record of the current version; ziel is changed only on success.
 bool g_SatzAusBytes(const QByteArray& daten, DateiSatz_G& ziel, int* grundText = nullptr,
-                    bool* korrigiert = nullptr);
+                    SatzKorrektur* korrektur = nullptr);
 // A record of an older version mapped into a fresh current record (fields the
 // old layout lacks get their defaults: no distance meter, ZOffset LeerWert,
 // OffsetMP -1). ziel is changed only on success.
 bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundText = nullptr,
-                        bool* korrigiert = nullptr);
+                        SatzKorrektur* korrektur = nullptr);
 
 // The record as written: the live axes and header, Version "v6301".
 DateiSatz_G g_SatzAusMessung(const AchsDaten_G& x, const AchsDaten_G& y, const MessKopf_G& kopf);

@@ -19,7 +19,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lunqar;
 using lunqar::test::ParMessung;
@@ -39,8 +45,10 @@ bool dateiAbwarten(const QString& pfad)
     return true;
 }
 
-// This test executable again, as a program of its own with the given role.
-std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufzeit, const QString& takt)
+// This test executable again, as a program of its own with the given role;
+// extra sets further variables (an empty value removes one).
+std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufzeit, const QString& takt,
+                                      const QList<QPair<QString, QString>>& extra = {})
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,10 +57,22 @@ std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufz
     env.insert(QStringLiteral("LUNQAR_TEST_ROLLE"), rolle);
     env.insert(QStringLiteral("LUNQAR_TEST_TAKT"), takt);
     env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(takt).filePath(QStringLiteral("cache")));
+    for (const auto& [name, wert] : extra) {
+        if (wert.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, wert);
+    }
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LinienspeicherKind.*")});
     return p;
+}
+
+// The file a program of the role "halten" makes once its line is stored.
+QString bereitDatei(const QString& takt, const QProcess& p)
+{
+    return QDir(takt).filePath(QStringLiteral("halten.%1.bereit").arg(p.processId()));
 }
 
 bool kindEnde(QProcess& p, QString& ausgabe)
@@ -80,9 +100,15 @@ TEST(LinienspeicherKind, LinienSpeichernUndPruefen)
     if (rolle == QLatin1String("hinweis"))
         return;
     if (rolle == QLatin1String("halten")) {
-        // A program that keeps its store until it is killed.
-        QFile(pfad).open(QIODevice::WriteOnly);
-        QFile(takt.filePath(QStringLiteral("halten.bereit"))).open(QIODevice::WriteOnly);
+        // A program that keeps its store, with one line of its own, until it
+        // is killed.
+        ParMessung m;
+        m.a.speicherPfad = pfad;
+        m.neu(4, 300.0);
+        m.x.Werte[1] = static_cast<double>(QCoreApplication::applicationPid());
+        ASSERT_TRUE(p_PutML(m.a));
+        QFile(takt.filePath(QStringLiteral("halten.%1.bereit").arg(QCoreApplication::applicationPid())))
+            .open(QIODevice::WriteOnly);
         for (;;)
             QThread::sleep(1);
     }
@@ -174,16 +200,15 @@ TEST(LinienspeicherOrt, StoreOfAKilledProgramGoesAtTheNextStartARunningOnesStays
     const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
     // A program killed with its store open, and one still running.
     auto tot = kindStarten(QStringLiteral("halten"), laufzeit.path(), takt.path());
-    ASSERT_TRUE(dateiAbwarten(QDir(takt.path()).filePath(QStringLiteral("halten.bereit"))));
+    ASSERT_TRUE(dateiAbwarten(bereitDatei(takt.path(), *tot)));
     const qint64 totPid = tot->processId();
     const QString toterSpeicher = ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(totPid));
     ASSERT_TRUE(QFile::exists(toterSpeicher));
     tot->kill();
     ASSERT_TRUE(tot->waitForFinished(int(10000 * test::zeitFaktor())));
     EXPECT_TRUE(QFile::exists(toterSpeicher));
-    QFile::remove(QDir(takt.path()).filePath(QStringLiteral("halten.bereit")));
     auto lebt = kindStarten(QStringLiteral("halten"), laufzeit.path(), takt.path());
-    ASSERT_TRUE(dateiAbwarten(QDir(takt.path()).filePath(QStringLiteral("halten.bereit"))));
+    ASSERT_TRUE(dateiAbwarten(bereitDatei(takt.path(), *lebt)));
     const QString lebenderSpeicher = ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(lebt->processId()));
     // Its start removed the killed program's store and lock.
     EXPECT_FALSE(QFile::exists(toterSpeicher));
@@ -232,4 +257,417 @@ TEST(LinienspeicherOrt, RuntimeFolderMissingOrNotWritableFallsBackNeverToTheProg
     // The folder in the temporary folder is the user's alone.
     EXPECT_EQ(QFileInfo(eigenerTemp).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::WriteGroup),
               QFileDevice::Permissions());
+}
+
+namespace {
+
+QString speicherAus(const QString& ausgabe)
+{
+    return QRegularExpression(QStringLiteral("store (\\S*)")).match(ausgabe).captured(1);
+}
+
+QString hinweisAus(const QString& ausgabe)
+{
+    return QRegularExpression(QStringLiteral("hint ([^\n]*)")).match(ausgabe).captured(1);
+}
+
+// Whether a lock file is free: no running program holds it.
+bool sperreFrei(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return frei;
+}
+
+} // namespace
+
+// A start's clean-up that meets a starting program between making its lock
+// file and locking it takes the free lock and removes the file. The program
+// then locked a file that was gone, and the next start removed its store
+// while it ran. The gap is held open on purpose: the starting program waits
+// in it until the test lets it go.
+TEST(LinienspeicherOrt, StartsRacingARunningProgramNeverRemoveItsStore)
+{
+    QTemporaryDir laufzeit, takt;
+    const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
+    const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
+    auto a = kindStarten(QStringLiteral("halten"), laufzeit.path(), takt.path(),
+                         {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
+    ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
+    const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
+    const QString speicherA = ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()));
+    ASSERT_TRUE(dateiAbwarten(sperreA));
+
+    // Another program starts while the first waits in its gap, and ends.
+    {
+        auto b = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path());
+        QString ausgabe;
+        ASSERT_TRUE(kindEnde(*b, ausgabe)) << qPrintable(ausgabe);
+    }
+    QFile(tor).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(dateiAbwarten(bereitDatei(takt.path(), *a)));
+    ASSERT_TRUE(QFile::exists(speicherA));
+    const QByteArray inhalt = test::readAll(speicherA);
+    ASSERT_EQ(inhalt.size(), 6126);
+
+    // Several programs start at once beside the running one.
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 6; ++i)
+        starts.push_back(kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path()));
+    for (auto& p : starts) {
+        QString ausgabe;
+        EXPECT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
+        EXPECT_TRUE(hinweisAus(ausgabe).isEmpty()) << qPrintable(ausgabe);
+    }
+    // The running program's store and line are there, its lock held on the
+    // file at the path.
+    EXPECT_TRUE(QFile::exists(speicherA));
+    EXPECT_EQ(test::readAll(speicherA), inhalt);
+    EXPECT_TRUE(QFile::exists(sperreA));
+    EXPECT_FALSE(sperreFrei(sperreA));
+
+    a->kill();
+    ASSERT_TRUE(a->waitForFinished(int(10000 * test::zeitFaktor())));
+    EXPECT_EQ(p_VerwaisteSpeicherEntfernen(ordner.path()), 1);
+    EXPECT_EQ(ordner.entryList(QDir::Files), QStringList());
+}
+
+// A program that cannot lock its store keeps no line (any start could remove
+// an unlocked store) and says so. The test holds the program's lock file while
+// the program waits in its gap.
+TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysSo)
+{
+    QTemporaryDir laufzeit, takt;
+    const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
+    const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
+    auto a = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(),
+                         {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
+    ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
+    const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
+    ASSERT_TRUE(dateiAbwarten(sperreA));
+    const int fd = ::open(QFile::encodeName(sperreA).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    QFile(tor).open(QIODevice::WriteOnly);
+    QString ausgabe;
+    const bool ok = kindEnde(*a, ausgabe);
+    ::close(fd);
+    ASSERT_TRUE(ok) << qPrintable(ausgabe);
+    EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
+    const QString hinweis = hinweisAus(ausgabe);
+    EXPECT_TRUE(hinweis.startsWith(DicText(8642) + QStringLiteral(" | ") + sperreA)) << qPrintable(hinweis);
+    EXPECT_TRUE(hinweis.endsWith(DicText(8641))) << qPrintable(hinweis);
+    EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()))));
+}
+
+// Where no folder of the user's own can be had, the user is told that the
+// lines cannot be kept (not the name of a folder that cannot be written), and
+// no store is used.
+TEST(LinienspeicherOrt, WhereNothingCanBeHadTheUserIsToldLinesCannotBeKept)
+{
+    QTemporaryDir laufzeit, takt, wurzel;
+    const QDir w(wurzel.path());
+    QFile(w.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly);
+    // A temporary folder everyone may change (no sticky bit).
+    ASSERT_TRUE(w.mkpath(QStringLiteral("offen")));
+    ASSERT_EQ(::chmod(QFile::encodeName(w.filePath(QStringLiteral("offen"))).constData(), 0777), 0);
+    auto p = kindStarten(QStringLiteral("hinweis"), w.filePath(QStringLiteral("datei")), takt.path(),
+                         {{QStringLiteral("XDG_CACHE_HOME"), w.filePath(QStringLiteral("datei/cache"))},
+                          {QStringLiteral("TMPDIR"), w.filePath(QStringLiteral("offen"))}});
+    QString ausgabe;
+    ASSERT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
+    EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
+    const QString hinweis = hinweisAus(ausgabe);
+    const QString versucht = w.filePath(QStringLiteral("datei/lunqar"));
+    EXPECT_TRUE(hinweis.startsWith(DicText(8640) + QStringLiteral(" | ") + versucht)) << qPrintable(hinweis);
+    const QString eigenerTemp = w.filePath(QStringLiteral("offen/lunqar-%1")).arg(::geteuid());
+    EXPECT_TRUE(hinweis.contains(eigenerTemp)) << qPrintable(hinweis);
+    EXPECT_TRUE(hinweis.endsWith(DicText(8641))) << qPrintable(hinweis);
+    EXPECT_EQ(QDir(w.filePath(QStringLiteral("offen"))).entryList({QStringLiteral("lunqar*")}, QDir::AllEntries),
+              QStringList());
+}
+
+namespace {
+
+void modus(const QString& pfad, mode_t m)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), m), 0) << qPrintable(pfad);
+}
+void besitzer(const QString& pfad, uid_t u)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(pfad).constData(), u, u), 0) << qPrintable(pfad);
+}
+mode_t modusVon(const QString& pfad)
+{
+    struct stat s {};
+    ::lstat(QFile::encodeName(pfad).constData(), &s);
+    return s.st_mode & 07777;
+}
+
+} // namespace
+
+// The folder of the stores under every fallback: only one this program made,
+// or one that is the user's alone, in a folder no one else can change; never
+// in the program's folder. Folders of another user are made by changing
+// their owner, which only root may: those rows run as root (as in CI), the
+// rows of a read-only folder only as an ordinary user (root writes anyway).
+TEST(LinienspeicherOrt, OnlyAFolderOfTheUsersOwnNeverTheProgramsFolder)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t fremd = 65534; // nobody
+    struct Fall {
+        const char* name;
+        bool nurRoot, nurBenutzer;
+        // Builds the folders under w and names runtime, cache, temp and the
+        // program's folder; erwartet is the folder expected (empty: none).
+        std::function<void(const QDir& w, QString& lz, QString& cache, QString& temp, QString& programm,
+                           QString& erwartet)>
+            machen;
+    };
+    const QString eigen = QStringLiteral("lunqar-%1").arg(::geteuid());
+    // Runtime, cache and temp that cannot be had, for the rows about the last fallback.
+    auto keinLzKeinCache = [](const QDir& w, QString& lz, QString& cache) {
+        QFile(w.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly);
+        lz = w.filePath(QStringLiteral("datei"));
+        cache = w.filePath(QStringLiteral("datei/cache"));
+    };
+    const Fall faelle[] = {
+        {"runtime folder world-writable", false, false,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz"));
+             modus(w.filePath(QStringLiteral("lz")), 0777);
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"runtime folder of another user", true, false,
+         [fremd](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz"));
+             modus(w.filePath(QStringLiteral("lz")), 0777 | S_ISVTX);
+             besitzer(w.filePath(QStringLiteral("lz")), fremd);
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"runtime folder read-only", false, true,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz"));
+             modus(w.filePath(QStringLiteral("lz")), 0500);
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"the program's folder in the runtime folder, owned by another user, open to all", true, false,
+         [fremd](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz/lunqar"));
+             modus(w.filePath(QStringLiteral("lz/lunqar")), 0777);
+             besitzer(w.filePath(QStringLiteral("lz/lunqar")), fremd);
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"the program's folder in the runtime folder the user's but open to all", false, false,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz/lunqar"));
+             modus(w.filePath(QStringLiteral("lz/lunqar")), 0777);
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"the program's folder in the runtime folder a link", false, false,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz"));
+             w.mkpath(QStringLiteral("anderswo"));
+             modus(w.filePath(QStringLiteral("anderswo")), 0700);
+             QFile::link(w.filePath(QStringLiteral("anderswo")), w.filePath(QStringLiteral("lz/lunqar")));
+             lz = w.filePath(QStringLiteral("lz"));
+             cache = erwartet = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"the program's folder in the runtime folder the user's, readable by others", false, false,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString& erwartet) {
+             w.mkpath(QStringLiteral("lz/lunqar"));
+             modus(w.filePath(QStringLiteral("lz/lunqar")), 0755);
+             lz = w.filePath(QStringLiteral("lz"));
+             erwartet = w.filePath(QStringLiteral("lz/lunqar"));
+             cache = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             temp = w.path();
+         }},
+        {"cache folder world-writable", false, false,
+         [&eigen, keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&,
+                                   QString& erwartet) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("home/.cache"));
+             modus(w.filePath(QStringLiteral("home/.cache")), 0777);
+             cache = w.filePath(QStringLiteral("home/.cache/lunqar"));
+             w.mkpath(QStringLiteral("tmp"));
+             temp = w.filePath(QStringLiteral("tmp"));
+             erwartet = QDir(temp).filePath(eigen);
+         }},
+        {"temp folder sticky and open to all", false, false,
+         [&eigen, keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&,
+                                   QString& erwartet) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("tmp"));
+             modus(w.filePath(QStringLiteral("tmp")), 0777 | S_ISVTX);
+             temp = w.filePath(QStringLiteral("tmp"));
+             erwartet = QDir(temp).filePath(eigen);
+         }},
+        {"temp folder open to all without the sticky bit", false, false,
+         [keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString&) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("tmp"));
+             modus(w.filePath(QStringLiteral("tmp")), 0777);
+             temp = w.filePath(QStringLiteral("tmp"));
+         }},
+        {"lunqar-<uid> of another user, open to all", true, false,
+         [&eigen, fremd, keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&,
+                                          QString&) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("tmp/") + eigen);
+             modus(w.filePath(QStringLiteral("tmp")), 0777 | S_ISVTX);
+             modus(w.filePath(QStringLiteral("tmp/") + eigen), 0777);
+             besitzer(w.filePath(QStringLiteral("tmp/") + eigen), fremd);
+             temp = w.filePath(QStringLiteral("tmp"));
+         }},
+        {"lunqar-<uid> the user's but open to all", false, false,
+         [&eigen, keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&,
+                                   QString&) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("tmp/") + eigen);
+             modus(w.filePath(QStringLiteral("tmp/") + eigen), 0777);
+             temp = w.filePath(QStringLiteral("tmp"));
+         }},
+        {"temp folder read-only", false, true,
+         [keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString&) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("tmp"));
+             modus(w.filePath(QStringLiteral("tmp")), 0500);
+             temp = w.filePath(QStringLiteral("tmp"));
+         }},
+        {"temp folder missing", false, false,
+         [keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString&, QString&) {
+             keinLzKeinCache(w, lz, cache);
+             temp = w.filePath(QStringLiteral("fehlt"));
+         }},
+        {"temp folder at the program's folder", false, false,
+         [keinLzKeinCache](const QDir& w, QString& lz, QString& cache, QString& temp, QString& programm,
+                           QString&) {
+             keinLzKeinCache(w, lz, cache);
+             w.mkpath(QStringLiteral("programm"));
+             temp = programm = w.filePath(QStringLiteral("programm"));
+         }},
+        {"cache folder in the program's folder", false, false,
+         [](const QDir& w, QString& lz, QString& cache, QString& temp, QString& programm, QString&) {
+             w.mkpath(QStringLiteral("programm"));
+             lz = temp = programm = w.filePath(QStringLiteral("programm"));
+             cache = w.filePath(QStringLiteral("programm/cache"));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if ((f.nurRoot && !root) || (f.nurBenutzer && root))
+            continue;
+        QTemporaryDir wurzel;
+        const QDir w(wurzel.path());
+        QString lz, cache, temp, programm = w.filePath(QStringLiteral("bin")), erwartet;
+        w.mkpath(QStringLiteral("bin"));
+        f.machen(w, lz, cache, temp, programm, erwartet);
+        const SpeicherOrt ort = p_SpeicherOrtWaehlen(lz, cache, temp, programm);
+        EXPECT_EQ(ort.ordner, erwartet);
+        EXPECT_EQ(ort.ausweich, erwartet != QDir(lz).filePath(QStringLiteral("lunqar")));
+        EXPECT_FALSE(QFileInfo(programm).canonicalFilePath().isEmpty());
+        for (const QString& o : ort.versucht) {
+            EXPECT_FALSE(QFileInfo(o).canonicalFilePath().startsWith(QFileInfo(programm).canonicalFilePath()))
+                << qPrintable(o);
+        }
+        if (!erwartet.isEmpty()) {
+            EXPECT_EQ(modusVon(erwartet), 0700u);
+            EXPECT_EQ(QFileInfo(erwartet).ownerId(), ::geteuid());
+        }
+        // Folders of another user are left as they were.
+        for (const QString& o : ort.versucht) {
+            if (QFileInfo(o).exists() && QFileInfo(o).ownerId() != ::geteuid()) {
+                EXPECT_EQ(modusVon(o), 0777u) << qPrintable(o);
+            }
+        }
+        // Let the temporary folder go again.
+        for (const QString& o : {w.filePath(QStringLiteral("lz")), w.filePath(QStringLiteral("tmp"))})
+            if (QFileInfo::exists(o))
+                ::chmod(QFile::encodeName(o).constData(), 0700);
+    }
+}
+
+// The same as an ordinary user, in a program of its own: the test runs as
+// root (as in CI) and starts the program as the user "nobody". A runtime
+// folder and a cache folder that are root's cannot be written; a
+// "lunqar-<uid>" of root's, open to all, is not used.
+TEST(LinienspeicherOrt, AsAnOrdinaryUserTheStoreGoesWhereTheUserAloneMayWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another user needs root; the folder table covers an ordinary user";
+    const uid_t benutzer = 65534; // nobody
+    QTemporaryDir wurzel, takt;
+    const QDir w(wurzel.path());
+    modus(w.path(), 0755);
+    for (const char* o : {"lz", "home", "t", "t2", "t/lunqar-65534"})
+        ASSERT_TRUE(w.mkpath(QString::fromLatin1(o)));
+    besitzer(w.filePath(QStringLiteral("home")), benutzer);
+    modus(w.filePath(QStringLiteral("home")), 0700);
+    modus(w.filePath(QStringLiteral("t")), 01777);
+    modus(w.filePath(QStringLiteral("t2")), 01777);
+    modus(w.filePath(QStringLiteral("t/lunqar-65534")), 0777);
+
+    struct Fall {
+        const char* name;
+        QString cache, temp;
+        QString erwartet; // the store's folder; empty: none
+    };
+    const Fall faelle[] = {
+        {"runtime folder root's", w.filePath(QStringLiteral("home/.cache")), w.filePath(QStringLiteral("t")),
+         w.filePath(QStringLiteral("home/.cache"))},
+        {"cache folder root's too, lunqar-<uid> root's", w.filePath(QStringLiteral("lz/cache")),
+         w.filePath(QStringLiteral("t")), QString()},
+        {"a temporary folder of its own", w.filePath(QStringLiteral("lz/cache")), w.filePath(QStringLiteral("t2")),
+         w.filePath(QStringLiteral("t2/lunqar-65534"))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* weg : {"LUNQAR_LINE_STORE", "LUNQAR_SETTINGS"})
+            env.remove(QString::fromLatin1(weg));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("lz")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), f.cache);
+        env.insert(QStringLiteral("HOME"), w.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("TMPDIR"), f.temp);
+        env.insert(QStringLiteral("LUNQAR_TEST_ROLLE"), QStringLiteral("hinweis"));
+        env.insert(QStringLiteral("LUNQAR_TEST_TAKT"), takt.path());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setChildProcessModifier([benutzer] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(benutzer) != 0 || ::setuid(benutzer) != 0)
+                ::_exit(97);
+        });
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LinienspeicherKind.*")});
+        QString ausgabe;
+        ASSERT_TRUE(kindEnde(p, ausgabe)) << qPrintable(ausgabe);
+        const QString speicher = speicherAus(ausgabe);
+        const QString hinweis = hinweisAus(ausgabe);
+        if (f.erwartet.isEmpty()) {
+            EXPECT_EQ(speicher, QString()) << qPrintable(ausgabe);
+            EXPECT_TRUE(hinweis.startsWith(DicText(8640))) << qPrintable(hinweis);
+            EXPECT_EQ(modusVon(w.filePath(QStringLiteral("t/lunqar-65534"))), 0777u);
+            EXPECT_EQ(QDir(w.filePath(QStringLiteral("t/lunqar-65534"))).entryList(QDir::Files), QStringList());
+            continue;
+        }
+        EXPECT_TRUE(speicher.startsWith(f.erwartet + QLatin1Char('/'))) << qPrintable(ausgabe);
+        EXPECT_TRUE(hinweis.startsWith(DicText(1185) + QStringLiteral(" | ") + f.erwartet)) << qPrintable(hinweis);
+        const QString ordner = QFileInfo(speicher).absolutePath();
+        EXPECT_EQ(QFileInfo(ordner).ownerId(), benutzer);
+        EXPECT_EQ(modusVon(ordner), 0700u);
+    }
 }

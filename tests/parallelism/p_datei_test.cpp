@@ -8,6 +8,7 @@
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "core/sicher_schreiben.h"
+#include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/ui/parallel_befehle.h"
 
@@ -432,39 +433,40 @@ TEST(ParDatei, TextExportFollowsTheSetting)
 struct Schaden {
     const char* name;
     std::function<void(QByteArray& datei, QByteArray& linien, bool& linienDa)> machen;
-    int text;          // the text the box must hold
+    QString text;      // what the box must hold
     bool frage;        // the wrong-length question comes first
 };
 
 TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 {
     const std::vector<Schaden> faelle = {
-        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, 1106, true},
-        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, 1106, true},
-        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, 1106, true},
-        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, 1106, false},
-        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, 1106, false},
+        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, DicText(1106), true},
+        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicText(1106), true},
+        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicText(1106), true},
+        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, DicText(1106), false},
+        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicText(1106), false},
         // Counted to the nearest whole record, halves to even: below one half
         // no line at all, above it an incomplete one.
-        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, 1106, false},
-        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, 1106, false},
-        {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, 1107, false},
-        {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, 1107, false},
+        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, DicText(1106), false},
+        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, DicText(1106), false},
+        {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, DicText(1107), false},
+        {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, DicText(1107), false},
         {"27 lines", [](QByteArray&, QByteArray& l, bool&) {
              const QByteArray r = l.left(6126);
              l.clear();
              for (int i = 0; i < 27; ++i) l.append(r);
-         }, 1107, false},
-        {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, 1196, false},
-        {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, 1196, false},
-        {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, 1196, false},
-        {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, 1196, false},
-        {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, 1196, false},
-        {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, 1107, false},
-        {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, 1107, false},
-        {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, 1107, false},
-        {"line number 0", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6084, 0); }, 1107, false},
-        {"line number 27", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6126 + 6084, 27); }, 1107, false},
+         }, DicText(1107), false},
+        {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, DicText(1196), false},
+        {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, DicText(1196), false},
+        {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, DicText(1196), false},
+        {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, DicText(1196), false},
+        {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, DicText(1196), false},
+        {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, DicFormat(8645, {"2", "X", "252"}), false},
+        {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, DicFormat(8645, {"1", "Y", "1e+09"}), false},
+        {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, DicFormat(8644, {"1", "400"}), false},
+        {"line number 0", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6084, 0); }, DicFormat(8646, {"1", "0"}), false},
+        {"line number 27", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6126 + 6084, 27); }, DicFormat(8646, {"2", "27"}), false},
+        {"line of zeros", [](QByteArray&, QByteArray& l, bool&) { l.replace(2 * 6126, 6126, QByteArray(6126, '\0')); }, DicFormat(8644, {"3", "0"}), false},
     };
 
     // A good file to damage.
@@ -523,13 +525,76 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             const auto& box = msg.script.boxes.back();
             EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden):  0");
             EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
-            EXPECT_TRUE(box.text.contains(DicText(s.text))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(s.text)) << box.text.toStdString();
+            // A line that is wrong is named, not the whole line file called
+            // missing, empty or not matching.
+            if (s.text != DicText(1107) && !s.text.startsWith(DicText(1106))) {
+                EXPECT_FALSE(box.text.contains(DicText(1107))) << box.text.toStdString();
+            }
             if (s.frage) {
                 EXPECT_TRUE(box.text.endsWith(DicText(1106) + "*.R"));
             }
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
     }
+}
+
+// A line whose counts of readings disagree with its MP count, or whose number
+// is not its place, loads as its line: the readings past its MP count take
+// part in nothing shown or computed, and the user is told what was set right.
+TEST(ParDatei, ALineFileWhoseCountsDisagreeLoadsAsItsLines)
+{
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    QByteArray l = readAll(gut + "1");
+    ASSERT_EQ(l.size(), 4 * 6126);
+    // Line 2: 200 X readings of a line of 3 MPs, the ones past it large.
+    putF64(l, 6126, 200.0);
+    for (int i = 4; i <= 200; ++i)
+        putF64(l, 6126 + 8 * i, 5.0);
+    // Line 3 bears number 1.
+    putI16(l, 2 * 6126 + 6084, 1);
+    ParMessung m{3};
+    const QString pfad = m.pfad("gleich.R");
+    ASSERT_TRUE(writeAll(pfad, readAll(gut)));
+    ASSERT_TRUE(writeAll(pfad + "1", l));
+
+    ScopedMessages msg;
+    ASSERT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Geladen);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(8023));
+    EXPECT_EQ(msg.script.boxes[0].text, pfad + "1\r\n" + DicFormat(8648, {"2", "3", "200", "3"}) + "\r\n"
+                                             + DicFormat(8647, {"3", "1"}));
+    // The file on disk stays as it was.
+    EXPECT_EQ(readAll(pfad + "1"), l);
+
+    m.kopf = m.datei.MessKopf_P;
+    ASSERT_TRUE(p_GetML(m.a, 2));
+    EXPECT_EQ(m.x.Werte[0], 3.0);
+    EXPECT_EQ(m.y.Werte[0], 3.0);
+    for (int i = 4; i <= 251; ++i)
+        EXPECT_EQ(m.x.Werte[static_cast<std::size_t>(i)], LeerWert) << i;
+    EXPECT_EQ(m.x.Werte[1], 0.002);
+    EXPECT_EQ(m.x.Werte[3], 0.022);
+    // Its automatic range is that of its three MPs.
+    m.kopf.AnzeigeSchalter_P.GerOderPar = -1;
+    m.kopf.Auswertung = 0;
+    m.x.Bereich.BereichModus = 0;
+    double r = 0.0;
+    p_BereichBerechnen(m.kopf, m.x, r, QStringLiteral("X"), 3, 0);
+    EXPECT_LT(r, 1.0);
+    // Line 3 is line 3: storing it does not overwrite line 1.
+    ASSERT_TRUE(p_SetML(m.a, 3));
+    EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 3);
+    MLSatz_P eins;
+    ASSERT_TRUE(p_LinieLesen(m.a, 1, eins));
+    ASSERT_TRUE(p_SetML(m.a, 1));
+    MLSatz_P einsDanach;
+    ASSERT_TRUE(p_LinieLesen(m.a, 1, einsDanach));
+    EXPECT_EQ(einsDanach.X, eins.X);
+    EXPECT_EQ(einsDanach.LinienKopf_P.LinienNr, 1);
 }
 
 // The loader itself never asks: a file of a foreign length is reported

@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace lunqar;
 using lunqar::test::ParMessung;
@@ -17,6 +20,13 @@ using lunqar::test::ParMessung;
 namespace {
 
 qint64 groesse(const QString& pfad) { return QFileInfo(pfad).size(); }
+
+void putF64(QByteArray& b, int off, double v)
+{
+    quint64 u;
+    std::memcpy(&u, &v, 8);
+    qToLittleEndian<quint64>(u, b.data() + off);
+}
 
 // Lines 1..k measured and stored, line k + 1 current and not stored.
 void linienAnlegen(ParMessung& m, int k)
@@ -225,6 +235,90 @@ TEST(Linienspeicher, UnwritableStoreReportsAndFails)
     EXPECT_TRUE(msg.script.boxes[2].text.startsWith(DicText(1103)));
     EXPECT_EQ(msg.script.boxes[0].stil & MsgStil::Exclamation, MsgStil::Exclamation);
     EXPECT_GE(msg.script.beeps, 3);
+}
+
+// A record of zeros where a line should be (a store cut short or written past
+// its end, as when another program removed it meanwhile) is no line: read
+// back, it would be a line of 0 MPs with no reference line.
+TEST(Linienspeicher, AnEmptyOrDamagedRecordIsNoLine)
+{
+    ParMessung m;
+    m.neu(5, 400.0);
+    linienAnlegen(m, 2);
+    QByteArray speicher = [&] { QFile f(m.a.speicherPfad); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_EQ(speicher.size(), 2 * 6126);
+    const QByteArray linie2 = speicher.mid(6126);
+    struct Fall { const char* name; QByteArray satz1; };
+    QByteArray zuVieleMPs = speicher.left(6126);
+    qToLittleEndian<qint16>(300, zuVieleMPs.data() + 4042);
+    const Fall faelle[] = {{"zeros", QByteArray(6126, '\0')}, {"MP count 300", zuVieleMPs}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        {
+            QFile d(m.a.speicherPfad);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            d.write(f.satz1 + linie2);
+        }
+        ScopedMessages msg;
+        EXPECT_FALSE(p_GetML(m.a, 1));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].titel.contains(" (p_GetML): "));
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8643, {"1"}));
+        // Line 1 comes up new, with its template: never a line of 0 MPs.
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 1);
+        EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 5);
+        EXPECT_EQ(m.x.Werte[0], 5.0);
+        // The good line beside it still reads.
+        ASSERT_TRUE(p_GetML(m.a, 2));
+        EXPECT_EQ(m.x.Werte[1], 0.002);
+        EXPECT_EQ(msg.script.boxes.size(), 1u);
+    }
+
+    // A record whose counts of readings disagree with its MP count is read as
+    // its line: nothing past MP 5 is counted.
+    QByteArray abweichend = linie2;
+    putF64(abweichend, 0, 200.0);
+    putF64(abweichend, 2016, 3.0);
+    putF64(abweichend, 8 * 150, 5.0);
+    {
+        QFile d(m.a.speicherPfad);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(speicher.left(6126) + abweichend);
+    }
+    ASSERT_TRUE(p_GetML(m.a, 2));
+    EXPECT_EQ(m.x.Werte[0], 5.0);
+    EXPECT_EQ(m.y.Werte[0], 5.0);
+    EXPECT_EQ(m.x.Werte[1], 0.002);
+    EXPECT_EQ(m.x.Werte[150], LeerWert);
+}
+
+// Without a store (no folder of the user's own could be had) no line is
+// kept, and nothing fails at every step: the current line stays as it is,
+// another is refused without a box, a save says once why it cannot be.
+TEST(Linienspeicher, WithoutAStoreTheCurrentLineStaysAndNothingFailsAtEveryStep)
+{
+    ParMessung m;
+    m.a.speicherPfad.clear();
+    ScopedMessages msg;
+    m.neu(5, 400.0);
+    m.werte(m.x, {0.001, 0.002, 0.003});
+    m.kopf.LinienKopf_P.LinienName = "Bezug";
+    const MessKopf_P kopf = m.kopf;
+    const AchsDaten_P x = m.x;
+
+    EXPECT_EQ(p_LastMLNr(m.a), 0);
+    EXPECT_TRUE(MLDateiPosOK(m.a, 1));
+    EXPECT_TRUE(p_SetML(m.a, 1)); // the current line, stored and read back: as it is
+    EXPECT_FALSE(p_PutML(m.a));
+    EXPECT_FALSE(p_SetML(m.a, 2));
+    // New geometry for the measuring lines: there are none, line 1 stays.
+    p_MesslinienGeometrieSetzen(m.a, 9, 800.0);
+    EXPECT_EQ(m.kopf, kopf);
+    EXPECT_EQ(m.x.Werte, x.Werte);
+    MLSatz_P satz;
+    EXPECT_FALSE(p_LinieLesen(m.a, 1, satz));
+    EXPECT_TRUE(msg.script.boxes.empty());
+    EXPECT_EQ(msg.script.beeps, 0);
 }
 
 } // namespace

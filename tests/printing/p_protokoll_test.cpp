@@ -266,6 +266,24 @@ TEST_F(PProtokoll, NichtLesbarerSpeicherUndLeereLinienGebenKeinePdf)
     EXPECT_TRUE(box.contains(QStringLiteral("R ?.?"))) << qPrintable(box);
 }
 
+// Where no line can be kept (no store), "all lines" prints the current line,
+// the only one there is, without a box.
+TEST_F(PProtokoll, OhneSpeicherDruecktAlleLinienDieAktuelle)
+{
+    messung(2, QStringLiteral("CCW"));
+    m->a.speicherPfad.clear();
+    m->kopf.DruckSchalter_P.Messlinien = 0;
+    msg.script.boxes.clear();
+    DruckAufzeichnung eine;
+    ASSERT_TRUE(p_ProtokollDrucken(eine, m->a, QString()));
+    m->kopf.DruckSchalter_P.Messlinien = -1;
+    DruckAufzeichnung alle;
+    ASSERT_TRUE(p_ProtokollDrucken(alle, m->a, QString()));
+    EXPECT_GT(alle.seiten, 0);
+    EXPECT_EQ(alle.seiten, eine.seiten);
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
+
 TEST_F(PProtokoll, SechsundzwanzigLinienMit251MPs)
 {
     messung(3, QStringLiteral("CW"), 251);

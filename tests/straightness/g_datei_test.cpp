@@ -7,6 +7,7 @@
 #include "core/leerwert.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
 #include "straightness/ui/g_datei_oeffnen.h"
 #include "core/sicher_schreiben.h"
@@ -512,7 +513,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
 
 namespace {
 
-enum class Erwartung { Geladen, Korrigiert, Abgelehnt };
+enum class Erwartung { Geladen, Korrigiert, Angeglichen, Abgelehnt };
 
 struct SchlechteDatei {
     const char* name;
@@ -525,7 +526,28 @@ struct SchlechteDatei {
 const SchlechteDatei SchlechteDateien[] = {
     {"unveraendert", &roh::V630, [](roh::Satz&) {}, nullptr, Erwartung::Geladen},
     {"Werte(0) X 252", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 252; }, nullptr, Erwartung::Abgelehnt},
-    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Geladen},
+    // Counts of the readings that disagree with the MP count (12): the line
+    // is its MP count.
+    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Angeglichen},
+    {"Werte(0) X 200, Werte dahinter", &roh::V630,
+     [](roh::Satz& s) {
+         s.x.werte[0] = 200;
+         for (int i = 13; i <= 200; ++i)
+             s.x.werte[i] = 5.0;
+     },
+     nullptr, Erwartung::Angeglichen},
+    {"Werte(0) Y 5", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 5; }, nullptr, Erwartung::Angeglichen},
+    {"Werte(0) X 11.5", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 11.5; }, nullptr, Erwartung::Angeglichen},
+    {"V6.13 Werte(0) 200, Werte dahinter", &roh::V613,
+     [](roh::Satz& s) {
+         s.x.werte[0] = 200;
+         for (int i = 13; i <= 200; ++i)
+             s.x.werte[i] = s.y.werte[i] = 5.0;
+     },
+     nullptr, Erwartung::Angeglichen},
+    {"V5.01 Werte(0) 101", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 101; }, nullptr, Erwartung::Angeglichen},
+    {"AnzMPs 11, Werte(0) 12", &roh::V630, [](roh::Satz& s) { s.anzMPs = 11; s.aktMP = 11; }, nullptr,
+     Erwartung::Angeglichen},
     {"Werte(0) Y 1e300", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 1e300; }, nullptr, Erwartung::Abgelehnt},
     {"Werte(0) X -1", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = -1; }, nullptr, Erwartung::Abgelehnt},
     {"Werte(0) X NaN", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = std::nan(""); }, nullptr,
@@ -604,6 +626,25 @@ TEST_F(GDatei, SchlechteDateienTabelle)
             vergleicheAchse(s.x, datei.X, 12, "X");
             break;
         }
+        case Erwartung::Angeglichen: {
+            // Loaded as its line, and the user told so.
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(msg.script.boxes.size(), fragen + 1);
+            const int n = datei.MessKopf_G.MPBlock.AnzMPs;
+            EXPECT_EQ(msg.script.boxes.back().text,
+                      DicFormat(8649, {QString::number(n), QString::number(s.x.werte[0]),
+                                       QString::number(s.y.werte[0])}));
+            EXPECT_EQ(msg.script.boxes.back().titel, DicText(8020));
+            for (const AchsDatei_G* a : {&datei.X, &datei.Y}) {
+                EXPECT_EQ(a->Werte[0], n);
+                for (int i = n + 1; i <= 251; ++i)
+                    EXPECT_EQ(a->Werte[static_cast<std::size_t>(i)], LeerWert) << i;
+            }
+            // The readings of the line are all still there.
+            for (int i = 1; i <= std::min(n, static_cast<int>(s.x.werte[0])); ++i)
+                EXPECT_EQ(datei.X.Werte[static_cast<std::size_t>(i)], s.x.werte[static_cast<std::size_t>(i)]) << i;
+            break;
+        }
         case Erwartung::Abgelehnt:
             EXPECT_FALSE(ok);
             EXPECT_EQ(datei, vorher);
@@ -617,9 +658,52 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         // that would index past the arrays.
         DateiSatz_G roh2;
         if (g_SatzAusBytes(b, roh2) || g_SatzKonvertieren(b, roh2)) {
-            EXPECT_TRUE(roh2.X.Werte[0] >= 0 && roh2.X.Werte[0] <= 251);
+            EXPECT_EQ(roh2.X.Werte[0], roh2.MessKopf_G.MPBlock.AnzMPs);
+            EXPECT_EQ(roh2.Y.Werte[0], roh2.MessKopf_G.MPBlock.AnzMPs);
             EXPECT_TRUE(roh2.MessKopf_G.MPBlock.AnzMPs >= 2 && roh2.MessKopf_G.MPBlock.AnzMPs <= 251);
         }
+    }
+}
+
+// A file whose X count (200) exceeds its MP count (11): the readings past the
+// line are drawn nowhere and set no range either, in the current version and
+// in an older one after the question.
+TEST_F(GDatei, WertePastDerLinieSetzenKeinenBereich)
+{
+    for (const roh::Layout* l : {&roh::V630, &roh::V613}) {
+        SCOPED_TRACE(l->name);
+        roh::Satz s = roh::musterSatz(*l, 11, 2);
+        s.x.werte[0] = 200;
+        for (int i = 12; i <= 200; ++i)
+            s.x.werte[static_cast<std::size_t>(i)] = 5.0;
+        const QString p = pfad("ZAEHLER.G");
+        ASSERT_TRUE(writeAll(p, roh::schreibe(*l, s)));
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::Yes};
+        DateiSatz_G datei;
+        MessKopf_G live;
+        ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
+        ASSERT_FALSE(msg.script.boxes.empty());
+        EXPECT_EQ(msg.script.boxes.back().text, DicFormat(8649, {"11", "200", "11"}));
+
+        AchsDaten_G x;
+        datei.X.nach(x);
+        MessKopf_G kopf = datei.MessKopf_G;
+        kopf.Messart = 0;
+        x.Bereich.BereichModus = 0;
+        double r = 0.0;
+        g_BereichBerechnen(kopf, x, r, 0);
+        double groesster = 0.0;
+        for (int i = 1; i <= 11; ++i)
+            if (s.x.werte[static_cast<std::size_t>(i)] != LeerWert)
+                groesster = std::max(groesster, std::fabs(s.x.werte[static_cast<std::size_t>(i)]));
+        EXPECT_LT(r, 1.0);
+        EXPECT_GE(r, groesster);
+        // And the evaluation counts eleven points.
+        MPFeld d;
+        d.fill(LeerWert);
+        g_AbweichungBerechnen(0, x, d, kopf, 0);
+        EXPECT_EQ(d[0], 11.0);
     }
 }
 
