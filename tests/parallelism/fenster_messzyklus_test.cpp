@@ -52,35 +52,6 @@ TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
 }
 
-TEST_F(ParallelMessen, DreiDrueckeInFolgeGebenDreiPunkte)
-{
-    // Ctrl+M three times 40 ms apart while a reading takes 300 ms: each press
-    // is one point, none merged with the one before.
-    ASSERT_TRUE(simStarten({"--measure-delay", "300", "--x", "1.0", "--y", "0", "--noise", "0"}));
-    QPointer<FormParallel> f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    ui::MainWindow& haupt = hauptfenster();
-    haupt.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    const MessKopf_P& k = rec().ParKopf;
-    const int vorher = messungen();
-    int gedrueckt = 0;
-    QTimer druck;
-    druck.setInterval(40);
-    QObject::connect(&druck, &QTimer::timeout, [&] {
-        tasteEinreihen(&haupt, Qt::Key_M, Qt::ControlModifier);
-        if (++gedrueckt == 3)
-            druck.stop();
-    });
-    druck.start();
-    ASSERT_TRUE(warten([&] { return k.MPBlock.AktMP == 4; })) << k.MPBlock.AktMP << " " << messungen() - vorher;
-    ASSERT_TRUE(ruhig(f));
-    EXPECT_EQ(f->wartendeMessTasten(), 0);
-    EXPECT_EQ(messungen(), vorher + 3);
-    for (int mp = 1; mp <= 3; ++mp)
-        EXPECT_DOUBLE_EQ(rec().ParX.Werte[size_t(mp)], 1.0) << mp;
-}
-
 TEST_F(ParallelMessen, MontageDrehtUndDiePauseGehtDemSchrittVoraus)
 {
     setzen("MessInfo_P", "Montage", "2");

@@ -124,9 +124,9 @@ bool PZyklus::knopf(const QString& key)
 {
     if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
         // The cycle presses and releases these keys itself, when it starts
-        // and ends what they ask for. The key of the run in progress ends it
-        // at once, as the receiver's key does; any other waits for the
-        // measurement and its request.
+        // and ends what they ask for. The adjustment keys end a running
+        // adjustment, as the receiver's key J does; any other press while
+        // the window measures is not taken.
         const Anfrage a = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
                           : key == QLatin1String("XYMPN") ? Anfrage::Praezision
                                                           : Anfrage::Schnell;
@@ -134,7 +134,9 @@ bool PZyklus::knopf(const QString& key)
             f_.tastenstatus_ = a;
             latchNeu();
         };
-        if ((lauf_ == Lauf::Justage && a != Anfrage::Einzel) || (lauf_ == Lauf::Adaptiv && a == Anfrage::Einzel))
+        if (mpAktiv_)
+            meldungen().beep();   // the multi-point frame's own keys measure now
+        else if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
             setzen();
         else
             f_.messTaste(setzen);
@@ -192,7 +194,7 @@ void PZyklus::pollingTick()
         v.kameraFehler();
         return;
     }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mpAktiv_, f_.tastenstatus_);
+    const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, mpAktiv_, f_.tastenstatus_);
     if (!e.icon.isEmpty())
         v.setInfoIcon(e.icon);
     if (e.latchNeu)
@@ -231,6 +233,7 @@ void PZyklus::einzelMessung()
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
     for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
         f_.knopf(QString::fromLatin1(key))->setEnabled(false);
+    messTastenSperren(true);
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!v.kamera(QStringLiteral("M"), app().FilterZeitM)) {
         QApplication::restoreOverrideCursor();
@@ -243,11 +246,24 @@ void PZyklus::einzelMessung()
     } else {
         v.setInfoIcon(QStringLiteral("ICONFRG"));
     }
+    // What was pressed meanwhile finds the keys as they were.
+    f_.messungEndet();
+    messTastenSperren(false);
     QApplication::restoreOverrideCursor();
     setWertFarbe(0xFFFF00);
     f_.tastenstatus_ = Anfrage::Keine;
     messKnoepfeFrei();
     f_.timer(Uhr::Polling)->start();
+}
+
+void PZyklus::messTastenSperren(bool an)
+{
+    // The keys show it; the menu commands and their shortcuts too, so a
+    // press that reaches the window beeps.
+    if (an)
+        f_.messungBeginnt();
+    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage"})
+        f_.menue(QString::fromLatin1(m))->setEnabled(!an);
 }
 
 void PZyklus::messKnoepfeFrei()
@@ -340,6 +356,8 @@ void PZyklus::justageWert(EmpfaengerAntwort& r)
 
 void PZyklus::messungBeenden()
 {
+    f_.messungEndet();
+    messTastenSperren(false);
     lauf_ = Lauf::Keiner;
     setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
@@ -362,8 +380,11 @@ void PZyklus::messungBeenden()
 
 void PZyklus::tasteLeitung()
 {
-    f_.tastenstatus_ = Anfrage::Leitung;
-    latchNeu();
+    // The key line is a measuring key like any other.
+    f_.messTaste([this] {
+        f_.tastenstatus_ = Anfrage::Leitung;
+        latchNeu();
+    });
 }
 
 bool PZyklus::misst() const

@@ -62,8 +62,9 @@ public:
     void messungBeenden();
     bool untaetig() const;
     // A measurement runs (an adjustment, an adaptive point) or a request
-    // waits: the measuring keys pressed meanwhile are kept
-    // (MessFenster::messTaste); the key of the run in progress ends it.
+    // waits: the measuring keys pressed meanwhile are not taken
+    // (MessFenster::messTaste); only the adjustment keys act during an
+    // adjustment, and end it.
     bool misst() const;
 
     // What the tests and the multi-point frame look at.
@@ -128,6 +129,10 @@ private:
     QList<QLabel*> wertPanels() const;
     void montageUndFilterZeigen();
     void messKnoepfeFrei();
+    // A single or adaptive measurement begins (true): its keys take nothing
+    // and its menu commands are disabled until it has ended; false gives the
+    // menu commands back (messungBeenden() does both).
+    void messTastenSperren(bool an);
     void latchNeu();
 
     FormParallel& f_;
