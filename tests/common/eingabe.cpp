@@ -69,8 +69,7 @@ void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, 
     if (!f)
         return;
     auto taste1 = [taste, mod](QWindow* fenster, QEvent::Type typ, bool wiederholt) {
-        QWindowSystemInterface::handleExtendedKeyEvent<Async>(fenster, typ, taste, mod, 0, 0, 0, QString(),
-                                                              wiederholt);
+        QWindowSystemInterface::handleKeyEvent<Async>(fenster, typ, taste, mod, QString(), wiederholt);
     };
     taste1(f, QEvent::KeyPress, false);
     auto* takt = new QTimer(w->window());

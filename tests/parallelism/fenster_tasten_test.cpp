@@ -49,7 +49,7 @@ protected:
         if (!QTest::qWaitForWindowActive(&haupt))
             return nullptr;
         if (fall.modus == Modus::Mehrpunkt) {
-            f_->tasteKlicken(QStringLiteral("XYMPKMP"));
+            f_->tasteKlicken(ui::PTaste::XYMPKMP);
             if (!warten([this] { return f_->zyklus()->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
                 return nullptr;
             rahmenKnopf()->setFocus();

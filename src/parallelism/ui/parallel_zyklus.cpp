@@ -120,59 +120,28 @@ void PZyklus::latchNeu()
     t->start();
 }
 
-bool PZyklus::knopf(const QString& key)
+void PZyklus::messTaste(Anfrage a)
 {
-    if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
-        // The cycle presses and releases these keys itself, when it starts
-        // and ends what they ask for. The adjustment keys end a running
-        // adjustment, as the receiver's key J does; any other press while
-        // the window measures is not taken.
-        const Anfrage a = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
-                          : key == QLatin1String("XYMPN") ? Anfrage::Praezision
-                                                          : Anfrage::Schnell;
-        auto setzen = [this, a] {
-            f_.tastenstatus_ = a;
-            latchNeu();
-        };
-        if (mpAktiv_)
-            meldungen().beep();   // the multi-point frame's own keys measure now
-        else if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
-            setzen();
-        else
-            f_.messTaste(setzen);
-        return true;
-    }
-    if (key == QLatin1String("XYMPKMP")) {
-        mehrpunktStart();
-        return true;
-    }
-    if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
-        richtungUmschalten(f_.knopf(key));
-        f_.aktualisieren(-1);
-        return true;
-    }
-    return false;
+    // The cycle presses and releases these keys itself, when it starts and
+    // ends what they ask for. The adjustment keys end a running adjustment,
+    // as the receiver's key J does; any other press while the window
+    // measures is not taken.
+    auto setzen = [this, a] {
+        f_.tastenstatus_ = a;
+        latchNeu();
+    };
+    if (mpAktiv_)
+        meldungen().beep();   // the multi-point frame's own keys measure now
+    else if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
+        setzen();
+    else
+        f_.messTaste(setzen);
 }
 
-bool PZyklus::menue(const QString& name)
+void PZyklus::richtungsTasteGedrueckt()
 {
-    if (name == QLatin1String("M_SingleMeas"))
-        return knopf(QStringLiteral("XYMP1"));
-    if (name == QLatin1String("M_PJustage"))
-        return knopf(QStringLiteral("XYMPN"));
-    if (name == QLatin1String("M_QJustage"))
-        return knopf(QStringLiteral("XYMPNN"));
-    if (name == QLatin1String("m_AutoML"))
-        return true;   // the check mark is the switch
-    if (name == QStringLiteral("M_LöscheML")) {
-        linieLoeschen();
-        return true;
-    }
-    if (name == QLatin1String("M_Import")) {
-        geradheitImportieren();
-        return true;
-    }
-    return false;
+    richtungUmschalten(f_.knopf(PTaste::AutoMessrichtung));
+    f_.aktualisieren(-1);
 }
 
 // ---------------------------------------------------------------------------
@@ -200,7 +169,7 @@ void PZyklus::pollingTick()
     if (e.latchNeu)
         latchNeu();
     if (e.schritt != 0)
-        f_.knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+        f_.knopfKlick(e.schritt < 0 ? PTaste::ZL : PTaste::ZR);
     // With the frame open only its own adaptive points are taken; a key it
     // ignored leaves the poll running.
     if (mehrpunktPollFiltern()) {
@@ -454,7 +423,7 @@ void PZyklus::mpUebernehmen(EmpfaengerAntwort& r)
     MessKopf_P& k = rec().ParKopf;
     if (p_UebernahmeArt(k, autoML(), letzterMPGemessen_) == PUebernahme::LinieWechseln) {
         // The press after a line's last MP moves on to the next line.
-        f_.knopfKlick(QStringLiteral("MLR"));
+        f_.knopfKlick(PTaste::MLR);
         letzterMPGemessen_ = false;
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/mehrpunkt.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
+#include "instruments/mess_anfrage.h"
 
 #include <QList>
 #include <QObject>
@@ -50,9 +51,13 @@ public:
     // forward direction it shows.
     void richtungsTasteSetzen();
 
-    // Toolbar keys and menus of the cycle; false when the key is not one of them.
-    bool knopf(const QString& key);
-    bool menue(const QString& name);
+    // The measuring keys XYMP1, XYMPN and XYMPNN (their menus and shortcuts):
+    // the request they leave.
+    void messTaste(Anfrage a);
+    // XYMPKMP: the multi-point frame opens.
+    void mehrpunktTaste() { mehrpunktStart(); }
+    // AUTO_MESSRICHTUNG: forward and backward measuring.
+    void richtungsTasteGedrueckt();
 
     // Ticks forwarded by the window.
     void pollingTick();
