@@ -186,15 +186,4 @@ void EreignisseOhneEingaben()
     Warten(0, true);
 }
 
-void EingabenAusliefern()
-{
-    if (!QCoreApplication::instance())
-        return;
-    // Woken first: input that a wait kept out is looked at again only by a
-    // loop that has been woken (see EingabenWecken).
-    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
-        d->wakeUp();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 } // namespace lunqar

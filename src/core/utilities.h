@@ -49,11 +49,6 @@ public:
 // The pending events but user input, once (what a bare processEvents() would
 // be inside an exchange).
 void EreignisseOhneEingaben();
-// The user input the window system holds, delivered now, once: for the end of
-// a measurement (MessFenster::messungEndet), so the presses made while its
-// exchanges waited find the window as it was while it measured. Only there,
-// and never inside an exchange.
-void EingabenAusliefern();
 
 // Seconds on the monotonic clock since an arbitrary start: for deadlines of
 // waits and measuring times (never seconds since midnight).

@@ -5,8 +5,8 @@
 #include "core/ui/beschleuniger.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
-#include "core/utilities.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +21,18 @@
 namespace lunqar::ui {
 
 namespace {
+// The user input the window system holds, delivered now, once: the one pass
+// that takes input outside the event loop's own, at the end of a measurement
+// (messungEndet), so the presses made while its exchanges waited find the
+// window as it was while it measured. Woken first: input that a wait kept out
+// is looked at again only by a loop that has been woken (see Warten).
+void eingabenAusliefern()
+{
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 struct UhrDef {
     const char* name;
     int ms;
@@ -198,7 +210,7 @@ void MessFenster::messungEndet()
         // exchange.
         const Transaktion t = transaktion();
         entleeren_ = true;
-        EingabenAusliefern();
+        eingabenAusliefern();
     }
     if (!selbst)
         return;
