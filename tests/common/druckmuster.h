@@ -65,12 +65,23 @@ inline bool drueckeNachMuster(Druckmuster m, const Druecken& d)
         // Let go after Dauer; the release comes with the next repeat after it.
         return warten([&] { return uhr.elapsed() > Dauer + 200; }, frist(Dauer) + 30000);
     }
-    case Druckmuster::WaehrendLesung:
+    case Druckmuster::WaehrendLesung: {
+        // The second press from a timer: it fires in the event loop the
+        // reading's exchange waits in, as a hand presses during the reading.
+        bool zweiter = false;
+        QTimer blick;
+        blick.setInterval(20);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            if (!d.liestGerade())
+                return;
+            blick.stop();
+            d.einmal();
+            zweiter = true;
+        });
         d.einmal();
-        if (!warten(d.liestGerade))
-            return false;
-        d.einmal();
-        return true;
+        blick.start();
+        return warten([&] { return zweiter; });
+    }
     }
     return false;
 }

@@ -68,23 +68,22 @@ void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, 
     QWindow* f = w ? w->window()->windowHandle() : nullptr;
     if (!f)
         return;
-    auto taste1 = [taste, mod](QWindow* fenster, QEvent::Type typ, bool wiederholt) {
-        QWindowSystemInterface::handleKeyEvent<Async>(fenster, typ, taste, mod, QString(), wiederholt);
+    auto taste1 = [taste, mod](QWindow* fenster, QEvent::Type typ) {
+        QWindowSystemInterface::handleKeyEvent<Async>(fenster, typ, taste, mod);
     };
-    taste1(f, QEvent::KeyPress, false);
+    taste1(f, QEvent::KeyPress);
     auto* takt = new QTimer(w->window());
     auto uhr = std::make_shared<QElapsedTimer>();
     uhr->start();
     QObject::connect(takt, &QTimer::timeout, [takt, uhr, ms, taste1, fenster = QPointer<QWindow>(f)] {
         if (!fenster || uhr->elapsed() >= ms) {
             if (fenster)
-                taste1(fenster, QEvent::KeyRelease, false);
+                taste1(fenster, QEvent::KeyRelease);
             takt->stop();
             takt->deleteLater();
             return;
         }
-        taste1(fenster, QEvent::KeyRelease, true);
-        taste1(fenster, QEvent::KeyPress, true);
+        taste1(fenster, QEvent::KeyPress);
     });
     takt->start(40);
 }

@@ -272,6 +272,7 @@ TEST_F(ParallelMessen, AutoMLWechseltNachDemLetztenMPDieLinie)
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[size_t(n)], 0.1);
 
     // The press after the last MP: the next line, nothing stored anywhere.
+    ASSERT_TRUE(wiederBereit(f));
     m_sim.senden("beam 0.2 0");
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return messungen() == n + 1 && k.LinienKopf_P.LinienNr == 2; }));
@@ -280,6 +281,7 @@ TEST_F(ParallelMessen, AutoMLWechseltNachDemLetztenMPDieLinie)
     for (int i = 1; i <= k.MPBlock.AnzMPs; ++i)
         EXPECT_EQ(rec().ParX.Werte[size_t(i)], L) << i;
     // The press after it stores MP 1 of line B.
+    ASSERT_TRUE(wiederBereit(f));
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return rec().ParX.Werte[1] == 0.2 && k.MPBlock.AktMP == 2; }));
     ASSERT_TRUE(ruhig(f));

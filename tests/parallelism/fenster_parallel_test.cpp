@@ -122,8 +122,9 @@ TEST_F(ParallelFenster, JedeTasteUndJederMenuepunktHatSeinenBefehl)
     }
     EXPECT_EQ(tasten, int(ui::PTasten));
     int menues = 0;
-    for (QMenu* m : f->findChildren<QMenu*>()) {
-        for (QAction* a : m->actions()) {
+    for (QAction* leiste : f->findChild<QMenuBar*>()->actions()) {
+        ASSERT_TRUE(ui::pMenueNamens(leiste->menu()->objectName()).has_value()) << leiste->menu()->objectName().toStdString();
+        for (QAction* a : leiste->menu()->actions()) {
             if (a->isSeparator())
                 continue;
             const auto n = ui::pMenueNamens(a->objectName());

@@ -78,7 +78,7 @@ protected:
         auto& d = f->qvs().daten();
         const int mp = d.SegKopf.MPBlock.AktMP;
         d.SegX.Werte[mp] = L;
-        if (!warten([f] { return f->timer("tmrPolling")->isActive(); }))
+        if (!wiederBereit(f))
             return false;
         m_sim.senden(QStringLiteral("beam %1 %2").arg(x).arg(y));
         m_sim.senden(QStringLiteral("key M"));

@@ -221,17 +221,22 @@ void MessFenster::messungEndet()
 
 QString MessFenster::empfaengerTaste(const QString& taste)
 {
-    const bool nachMessung = std::exchange(nachMessung_, false);
-    if ((nachMessung || messungLaeuft_) && (taste == QLatin1String("M") || taste == QLatin1String("J"))) {
+    const bool messend = taste == QLatin1String("M") || taste == QLatin1String("J");
+    if (messend && (nachMessung_ || messungLaeuft_)) {
         meldungen().beep();
         return QStringLiteral("K");
     }
+    // A reply without a measuring key: whatever the receiver kept from the
+    // measurement has been told.
+    nachMessung_ = false;
     return taste;
 }
 
 MessFenster::Ausfall::Ausfall(MessFenster& f) : f_(&f)
 {
     ++f.ausfaelle_;
+    // A receiver that comes back has forgotten what was pressed before.
+    f.nachMessung_ = false;
     if (f.latchUeberfaellig_ && f.timer(Uhr::TasteGehalten)->isActive()) {
         f.latchUeberfaellig_ = false;
         f.tasteLoslassen();

@@ -149,9 +149,10 @@ public:
     void messungEndet();
     bool messungLaeuft() const { return messungLaeuft_; }
     // The receiver's key in a reply, as the window is to act on it. A
-    // receiver keeps its last key until it is asked: a measuring key (M, J)
-    // in a reply during a measurement, or in the first status reply after
-    // it, was pressed while it ran and is not taken (a beep; "K" comes back).
+    // receiver keeps its keys until it is asked: a measuring key (M, J) in a
+    // reply during a measurement, or in the status replies after it until
+    // one without a measuring key, was pressed while it ran and is not taken
+    // (a beep; "K" comes back).
     QString empfaengerTaste(const QString& taste);
 
     // --- OffenesFenster --------------------------------------------------------
@@ -238,7 +239,7 @@ private:
     int verschluckteTaste_ = 0;
     bool messungLaeuft_ = false;
     bool entleeren_ = false;     // the input held during a measurement is being delivered
-    bool nachMessung_ = false;   // no status reply since the last measurement
+    bool nachMessung_ = false;   // the receiver may still tell keys pressed during the last measurement
     bool frageOffen_ = false;   // the close question is open
     QString beschriftetIn_;   // dictionary column of the captions shown
 };
