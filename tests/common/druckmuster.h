@@ -4,10 +4,13 @@
 // the keyboard's repeats, and a second press while the first reading runs.
 // Each press is injected as the window system delivers it (common/eingabe.h),
 // so a press during an exchange waits in the queue as a real one does.
+#include "common/eingabe.h"
+#include "common/simulator.h"
 #include "common/test_support.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 namespace lunqar::test {
@@ -37,6 +40,33 @@ struct Druecken {
     std::function<void(int ms)> halten;      // the key held down for ms
     std::function<bool()> liestGerade;       // the reading of the first press runs
 };
+
+// Ctrl+M in w's window, once or held.
+inline Druecken strgM(QWidget* w)
+{
+    Druecken d;
+    d.einmal = [w] { tasteEinreihen(w, Qt::Key_M, Qt::ControlModifier); };
+    d.halten = [w](int ms) { tasteHaltenEinreihen(w, Qt::Key_M, Qt::ControlModifier, ms); };
+    return d;
+}
+
+// A click on the widget knopf() gives (a toolbar key, a button), once; a
+// button with the focus also held down with the space bar.
+inline Druecken klick(std::function<QWidget*()> knopf)
+{
+    Druecken d;
+    d.einmal = [knopf] { klickEinreihen(knopf()); };
+    d.halten = [knopf](int ms) { tasteHaltenEinreihen(knopf(), Qt::Key_Space, Qt::NoModifier, ms); };
+    return d;
+}
+
+// The receiver's key M, once.
+inline Druecken empfaengerM(Simulator& sim)
+{
+    Druecken d;
+    d.einmal = [&sim] { sim.senden(QStringLiteral("key M")); };
+    return d;
+}
 
 // Presses by the pattern; true once every press has been delivered to the
 // queue (for a held key: once it has been let go).

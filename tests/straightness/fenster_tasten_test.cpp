@@ -107,27 +107,24 @@ protected:
 
     Druecken druecken(const Fall& fall)
     {
-        ui::MainWindow& haupt = hauptfenster();
         Druecken d;
         switch (fall.quelle) {
         case Quelle::StrgM:
-            d.einmal = [&haupt] { tasteEinreihen(&haupt, Qt::Key_M, Qt::ControlModifier); };
-            d.halten = [&haupt](int ms) { tasteHaltenEinreihen(&haupt, Qt::Key_M, Qt::ControlModifier, ms); };
+            d = strgM(&hauptfenster());
             break;
         case Quelle::Werkzeugleiste:
-            d.einmal = [this] {
-                klickEinreihen(f_->findChild<QToolBar*>("tbrGeradheit")->widgetForAction(f_->knopf(GTaste::XYMP1)));
-            };
+            d = klick([this] {
+                return f_->findChild<QToolBar*>("tbrGeradheit")->widgetForAction(f_->knopf(GTaste::XYMP1));
+            });
             break;
         case Quelle::Empfaenger:
-            d.einmal = [this] { m_sim.senden(QStringLiteral("key M")); };
+            d = empfaengerM(m_sim);
             break;
         case Quelle::Rahmenknopf:
-            d.einmal = [this] { klickEinreihen(rahmenKnopf()); };
-            d.halten = [this](int ms) { tasteHaltenEinreihen(rahmenKnopf(), Qt::Key_Space, Qt::NoModifier, ms); };
+            d = klick([this] { return rahmenKnopf(); });
             break;
         case Quelle::QvsLeiste:
-            d.einmal = [this] { klickEinreihen(f_->qvs().leiste()->widgetForAction(f_->qvs().knopf(QvsTaste::XYMP1))); };
+            d = klick([this] { return f_->qvs().leiste()->widgetForAction(f_->qvs().knopf(QvsTaste::XYMP1)); });
             break;
         }
         if (fall.modus == Modus::Adaptiv)
