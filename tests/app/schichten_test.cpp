@@ -44,5 +44,15 @@ TEST(Schichten, ReinerCodeOhneFensterUndWidgets)
     EXPECT_TRUE(treffer.isEmpty()) << qPrintable(treffer.join(QLatin1Char('\n')));
 }
 
+TEST(Schichten, EinZugangZuDenGemeinsamenSaetzen)
+{
+    // rec() is defined once, beside the records; a second one in a unit
+    // would be a copy that could go its own way.
+    static const QRegularExpression definition(QStringLiteral(R"re(SharedRecords\s*&\s*rec\s*\(\s*\)\s*\{)re"));
+    const QStringList funde = quelltextFunde(definition);
+    ASSERT_EQ(funde.size(), 1) << qPrintable(funde.join(QLatin1Char('\n')));
+    EXPECT_TRUE(funde.first().contains(QLatin1String("src/core/app_state.h"))) << qPrintable(funde.first());
+}
+
 } // namespace
 } // namespace lunqar::test

@@ -36,6 +36,7 @@ TEST_F(FensterZeilen, StatisticsLeaveTheOpenStraightnessMeasurementAsItWas)
     ASSERT_NE(g, nullptr);
     QSignalSpy gespeichert(g.data(), &ui::FormGeradheit::punktGespeichert);
     for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(wiederBereit(g));
         m_sim.senden("key M");
         ASSERT_TRUE(warten([&] { return gespeichert.count() == i; }));
     }

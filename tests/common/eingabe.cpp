@@ -1,7 +1,11 @@
 #include "common/eingabe.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace lunqar::test {
@@ -57,6 +61,31 @@ void tasteEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod)
         return;
     QWindowSystemInterface::handleKeyEvent<Async>(f, QEvent::KeyPress, taste, mod);
     QWindowSystemInterface::handleKeyEvent<Async>(f, QEvent::KeyRelease, taste, mod);
+}
+
+void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms)
+{
+    QWindow* f = w ? w->window()->windowHandle() : nullptr;
+    if (!f)
+        return;
+    auto taste1 = [taste, mod](QWindow* fenster, QEvent::Type typ) {
+        QWindowSystemInterface::handleKeyEvent<Async>(fenster, typ, taste, mod);
+    };
+    taste1(f, QEvent::KeyPress);
+    auto* takt = new QTimer(w->window());
+    auto uhr = std::make_shared<QElapsedTimer>();
+    uhr->start();
+    QObject::connect(takt, &QTimer::timeout, [takt, uhr, ms, taste1, fenster = QPointer<QWindow>(f)] {
+        if (!fenster || uhr->elapsed() >= ms) {
+            if (fenster)
+                taste1(fenster, QEvent::KeyRelease);
+            takt->stop();
+            takt->deleteLater();
+            return;
+        }
+        taste1(fenster, QEvent::KeyPress);
+    });
+    takt->start(40);
 }
 
 void schliessenEinreihen(QWidget* w)

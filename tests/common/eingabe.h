@@ -17,6 +17,12 @@ void klickEinreihen(QWidget* w, QPoint pos = {});
 void doppelKlickEinreihen(QWidget* w, QPoint pos = {});
 // Press and release of a key in w's window (shortcuts included).
 void tasteEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier);
+// A key held down for ms milliseconds, as the window system delivers the
+// keyboard's repeats where it detects them itself (X with detectable
+// auto-repeat): a press every 40 ms with no release between and no repeat
+// flag, then the one release. Returns at once; the events follow from the
+// event loop (none once w's window is gone).
+void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms);
 // The close box of w's window.
 void schliessenEinreihen(QWidget* w);
 // Events the window system has queued and the program not yet taken.

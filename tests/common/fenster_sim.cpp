@@ -2,11 +2,13 @@
 
 #include "common/test_support.h"
 #include "core/ui/main_window.h"
+#include "core/ui/messfenster.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/wire_straightness.h"
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
 namespace lunqar::test {
 
@@ -72,6 +74,17 @@ ui::FormGeradheit* FensterTest::geradheitOeffnen()
     if (!f || !warten([f] { return f->eingerichtet(); }))
         return nullptr;
     return f;
+}
+
+bool FensterTest::wiederBereit(ui::MessFenster* f)
+{
+    auto ruhig = [f] {
+        return f && !f->messungLaeuft() && f->timer(ui::MessFenster::Uhr::Polling)->isActive();
+    };
+    if (!warten(ruhig))
+        return false;
+    const int polls = m_sim.befehle('T').size();
+    return warten([&] { return m_sim.befehle('T').size() > polls && ruhig(); });
 }
 
 QStringList FensterTest::texte() const

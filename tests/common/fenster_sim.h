@@ -15,6 +15,7 @@
 
 namespace lunqar::ui {
 class MainWindow;
+class MessFenster;
 class FormGeradheit;
 } // namespace lunqar::ui
 
@@ -36,6 +37,10 @@ protected:
     ui::MainWindow& hauptfenster();
     // F2 in the main window; waits for the window's set-up.
     ui::FormGeradheit* geradheitOeffnen();
+    // Waits until the window has ended its measurement and asked the
+    // receiver once more, as a hand needs longer to press again: a press
+    // made before is refused (it may have been made during the reading).
+    bool wiederBereit(ui::MessFenster* f);
     QStringList texte() const;
 
     TestUmgebung m_umgebung;

@@ -52,35 +52,6 @@ TEST_F(ParallelMessen, JedeQuelleSpeichertEinenPunktUndSchaltetWeiter)
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
 }
 
-TEST_F(ParallelMessen, DreiDrueckeInFolgeGebenDreiPunkte)
-{
-    // Ctrl+M three times 40 ms apart while a reading takes 300 ms: each press
-    // is one point, none merged with the one before.
-    ASSERT_TRUE(simStarten({"--measure-delay", "300", "--x", "1.0", "--y", "0", "--noise", "0"}));
-    QPointer<FormParallel> f = oeffnen();
-    ASSERT_NE(f, nullptr);
-    ui::MainWindow& haupt = hauptfenster();
-    haupt.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    const MessKopf_P& k = rec().ParKopf;
-    const int vorher = messungen();
-    int gedrueckt = 0;
-    QTimer druck;
-    druck.setInterval(40);
-    QObject::connect(&druck, &QTimer::timeout, [&] {
-        tasteEinreihen(&haupt, Qt::Key_M, Qt::ControlModifier);
-        if (++gedrueckt == 3)
-            druck.stop();
-    });
-    druck.start();
-    ASSERT_TRUE(warten([&] { return k.MPBlock.AktMP == 4; })) << k.MPBlock.AktMP << " " << messungen() - vorher;
-    ASSERT_TRUE(ruhig(f));
-    EXPECT_EQ(f->wartendeMessTasten(), 0);
-    EXPECT_EQ(messungen(), vorher + 3);
-    for (int mp = 1; mp <= 3; ++mp)
-        EXPECT_DOUBLE_EQ(rec().ParX.Werte[size_t(mp)], 1.0) << mp;
-}
-
 TEST_F(ParallelMessen, MontageDrehtUndDiePauseGehtDemSchrittVoraus)
 {
     setzen("MessInfo_P", "Montage", "2");
@@ -301,6 +272,7 @@ TEST_F(ParallelMessen, AutoMLWechseltNachDemLetztenMPDieLinie)
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[size_t(n)], 0.1);
 
     // The press after the last MP: the next line, nothing stored anywhere.
+    ASSERT_TRUE(wiederBereit(f));
     m_sim.senden("beam 0.2 0");
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return messungen() == n + 1 && k.LinienKopf_P.LinienNr == 2; }));
@@ -309,6 +281,7 @@ TEST_F(ParallelMessen, AutoMLWechseltNachDemLetztenMPDieLinie)
     for (int i = 1; i <= k.MPBlock.AnzMPs; ++i)
         EXPECT_EQ(rec().ParX.Werte[size_t(i)], L) << i;
     // The press after it stores MP 1 of line B.
+    ASSERT_TRUE(wiederBereit(f));
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return rec().ParX.Werte[1] == 0.2 && k.MPBlock.AktMP == 2; }));
     ASSERT_TRUE(ruhig(f));

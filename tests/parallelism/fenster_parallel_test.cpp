@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QPointer>
 #include <QApplication>
 #include <QTest>
@@ -97,6 +99,44 @@ TEST_F(ParallelFenster, F3OeffnetNeueMessungGehtOnlinePolltUndSchliesstInZweiSch
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
     EXPECT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
     EXPECT_EQ(FormParallel::offen(), nullptr);
+}
+
+TEST_F(ParallelFenster, JedeTasteUndJederMenuepunktHatSeinenBefehl)
+{
+    // The window runs its commands by enumerator (a switch without default,
+    // so the compiler names a command left without its handler); here every
+    // action of the toolbar and the menus is one of them, by its name, and a
+    // name the window does not have is refused aloud, never run as nothing.
+    ASSERT_TRUE(simStarten({"--noise", "0"}));
+    QPointer<FormParallel> f = oeffnen("M_Parallelität");
+    ASSERT_NE(f, nullptr);
+    int tasten = 0;
+    for (QAction* a : f->findChild<QToolBar*>("tbrParallel")->actions()) {
+        if (a->isSeparator())
+            continue;
+        const auto t = ui::pTasteNamens(a->objectName());
+        ASSERT_TRUE(t.has_value()) << a->objectName().toStdString();
+        EXPECT_EQ(f->knopf(*t), a);
+        EXPECT_EQ(ui::pTastenName(*t), a->objectName());
+        ++tasten;
+    }
+    EXPECT_EQ(tasten, int(ui::PTasten));
+    int menues = 0;
+    for (QAction* leiste : f->findChild<QMenuBar*>()->actions()) {
+        ASSERT_TRUE(ui::pMenueNamens(leiste->menu()->objectName()).has_value()) << leiste->menu()->objectName().toStdString();
+        for (QAction* a : leiste->menu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            const auto n = ui::pMenueNamens(a->objectName());
+            ASSERT_TRUE(n.has_value()) << a->objectName().toStdString();
+            EXPECT_EQ(f->menue(*n), a);
+            ++menues;
+        }
+    }
+    EXPECT_EQ(menues + 3, int(ui::PMenues));   // and the three menus of the bar
+    EXPECT_FALSE(f->tasteKlicken(QStringLiteral("XYMP2")));
+    EXPECT_TRUE(f->tasteKlicken(QStringLiteral("ZR")));
+    EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
 }
 
 TEST_F(ParallelFenster, F5ZeigtRechtwinkligkeitMitMarken)

@@ -219,8 +219,8 @@ TEST_F(ParallelRichtung, JedeTasteBleibtBei1280x1024Erreichbar)
     ASSERT_TRUE(warten([&] { return balken->isVisible() && app().AdaptAnz >= 5; }));
     EXPECT_EQ(alleErreichbar(), 30);
     bild("parallelism-toolbar-adaptive.png");
-    f->knopf(QStringLiteral("XYMP1"))->trigger();   // pressed again: the point ends
-    ASSERT_TRUE(ruhig(f));
+    // The point ends by itself: its key takes nothing meanwhile.
+    EXPECT_FALSE(f->knopf(QStringLiteral("XYMP1"))->isEnabled());
 }
 
 } // namespace

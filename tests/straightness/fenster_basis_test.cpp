@@ -209,54 +209,5 @@ TEST_F(FensterBasis, KurzbefehleWirkenWoAuchImmerDerFokusIst)
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }));
 }
 
-// Three presses of a measuring key 40 ms apart, while the receiver takes
-// 300 ms a reading: each press is one point, none merged with the one
-// before, none dropped by the latch.
-struct Reihe {
-    const char* name;
-    bool kurzbefehl;   // Ctrl+M, else the toolbar's key
-};
-
-class TastenInReihe : public FensterBasis, public ::testing::WithParamInterface<Reihe> {};
-
-TEST_P(TastenInReihe, DreiDrueckeGebenDreiPunkte)
-{
-    ASSERT_TRUE(simStarten({"--measure-delay", "300", "--x", "0.25", "--noise", "0"}));
-    QPointer<FormGeradheit> f = geradheitOeffnen();
-    ASSERT_NE(f, nullptr);
-    ui::MainWindow& haupt = hauptfenster();
-    haupt.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
-    QSignalSpy gespeichert(f, &FormGeradheit::punktGespeichert);
-    QWidget* knopf = f->findChild<QToolBar*>("tbrGeradheit")->widgetForAction(f->knopf("XYMP1"));
-    ASSERT_NE(knopf, nullptr);
-    // Pressed from a timer, as a hand does: the presses after the first
-    // fall into the measurement's exchange and wait for its end.
-    int gedrueckt = 0;
-    QTimer druck;
-    druck.setInterval(40);
-    QObject::connect(&druck, &QTimer::timeout, [&] {
-        if (GetParam().kurzbefehl)
-            tasteEinreihen(&haupt, Qt::Key_M, Qt::ControlModifier);
-        else
-            klickEinreihen(knopf);
-        if (++gedrueckt == 3)
-            druck.stop();
-    });
-    druck.start();
-    ASSERT_TRUE(warten([&] { return gespeichert.count() == 3; }))
-        << gespeichert.count() << " points, " << m_sim.befehle('M').size() << " readings";
-    ASSERT_TRUE(warten([&] { return f->wartendeMessTasten() == 0 && f->tastenstatus() == "K"; }));
-    EXPECT_EQ(m_sim.befehle('M').size(), 3);
-    EXPECT_EQ(app().records.GerKopf.MPBlock.AktMP, 4);
-    for (int mp = 1; mp <= 3; ++mp)
-        EXPECT_EQ(app().records.GerX.Werte[mp], 0.25) << mp;
-}
-
-INSTANTIATE_TEST_SUITE_P(Geradheit, TastenInReihe,
-                         ::testing::Values(Reihe{"StrgM", true}, Reihe{"Werkzeugleiste", false}),
-                         [](const ::testing::TestParamInfo<Reihe>& i) { return std::string(i.param.name); });
-
 } // namespace
 } // namespace lunqar::test

@@ -78,7 +78,7 @@ protected:
         auto& d = f->qvs().daten();
         const int mp = d.SegKopf.MPBlock.AktMP;
         d.SegX.Werte[mp] = L;
-        if (!warten([f] { return f->timer("tmrPolling")->isActive(); }))
+        if (!wiederBereit(f))
             return false;
         m_sim.senden(QStringLiteral("beam %1 %2").arg(x).arg(y));
         m_sim.senden(QStringLiteral("key M"));
@@ -408,6 +408,7 @@ TEST_F(QvsFenster, DistanzmesserGibtDemSegmentSeinePositionen)
     EXPECT_EQ(rec().GerDisto[1], L);
     // 1050 at MP 4 is not beyond MP 3: the box, MP 4 empty, the MP stays.
     m_msgs.script.boxes.clear();
+    ASSERT_TRUE(wiederBereit(f));
     m_sim.senden(QStringLiteral("distance 1050"));
     m_sim.senden(QStringLiteral("beam 0.1 0"));
     m_sim.senden(QStringLiteral("key M"));

@@ -6,6 +6,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,18 @@
 namespace lunqar::ui {
 
 namespace {
+// The user input the window system holds, delivered now, once: the one pass
+// that takes input outside the event loop's own, at the end of a measurement
+// (messungEndet), so the presses made while its exchanges waited find the
+// window as it was while it measured. Woken first: input that a wait kept out
+// is looked at again only by a loop that has been woken (see Warten).
+void eingabenAusliefern()
+{
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 struct UhrDef {
     const char* name;
     int ms;
@@ -140,12 +153,11 @@ bool MessFenster::messTickAktiv() const
 
 void MessFenster::messTick(void (MessFenster::*tick)())
 {
-    if (transaktionLaeuft())
+    // Nor while the close question is open: nothing is measured or stored
+    // behind it; the tick comes again one period later.
+    if (transaktionLaeuft() || frageOffen_)
         return;
     QPointer<MessFenster> selbst(this);
-    // A key kept while the window measured: its request now, for this tick.
-    if (!messTasten_.isEmpty() && !misst() && !schliessenAngefordert_)
-        messTasten_.takeFirst()();
     (this->*tick)();
     // The tick has had its chance at a request whose latch ran out.
     if (selbst)
@@ -173,17 +185,58 @@ void MessFenster::latchAbgelaufen()
 
 void MessFenster::messTaste(std::function<void()> anfrage)
 {
-    if (messTasten_.isEmpty() && !misst()) {
-        anfrage();
+    // A press while the window measures, or before it has taken up the one
+    // before, is not the user's next point: the receiver has not moved.
+    if (messungLaeuft_ || misst()) {
+        meldungen().beep();
         return;
     }
-    messTasten_.append(std::move(anfrage));
+    anfrage();
+}
+
+void MessFenster::messungBeginnt()
+{
+    messungLaeuft_ = true;
+}
+
+void MessFenster::messungEndet()
+{
+    if (!messungLaeuft_ || entleeren_)
+        return;
+    QPointer<MessFenster> selbst(this);
+    {
+        // Commands that reach the ports or replace the document wait for
+        // the end of this delivery (zurueckgestellt), as they wait for an
+        // exchange.
+        const Transaktion t = transaktion();
+        entleeren_ = true;
+        eingabenAusliefern();
+    }
+    if (!selbst)
+        return;
+    entleeren_ = false;
+    messungLaeuft_ = false;
+    nachMessung_ = true;
+}
+
+QString MessFenster::empfaengerTaste(const QString& taste)
+{
+    const bool messend = taste == QLatin1String("M") || taste == QLatin1String("J");
+    if (messend && (nachMessung_ || messungLaeuft_)) {
+        meldungen().beep();
+        return QStringLiteral("K");
+    }
+    // A reply without a measuring key: whatever the receiver kept from the
+    // measurement has been told.
+    nachMessung_ = false;
+    return taste;
 }
 
 MessFenster::Ausfall::Ausfall(MessFenster& f) : f_(&f)
 {
     ++f.ausfaelle_;
-    f.messTasten_.clear();
+    // A receiver that comes back has forgotten what was pressed before.
+    f.nachMessung_ = false;
     if (f.latchUeberfaellig_ && f.timer(Uhr::TasteGehalten)->isActive()) {
         f.latchUeberfaellig_ = false;
         f.tasteLoslassen();
@@ -325,9 +378,25 @@ void MessFenster::closeEvent(QCloseEvent* e)
         zurueckgestellt([this] { close(); });
         return;
     }
-    if (schliessenAngefordert_ || !schliessenBestaetigt()) {
+    bool bestaetigt = schliessenAngefordert_;
+    if (!bestaetigt) {
+        // The question (and a save it may lead to) holds the measuring
+        // ticks: an adaptive point or a request does not go on storing
+        // behind it.
+        QPointer<MessFenster> selbst(this);
+        frageOffen_ = true;
+        bestaetigt = schliessenBestaetigt();
+        if (!selbst)
+            return;
+        frageOffen_ = false;
+        if (!bestaetigt) {
+            nachSchliessAnfrage();
+            emit schliessenBeantwortet(false);
+            return;
+        }
+    } else {
         nachSchliessAnfrage();
-        emit schliessenBeantwortet(schliessenAngefordert_);
+        emit schliessenBeantwortet(true);
         return;
     }
     schliessenAnfordern();
@@ -361,7 +430,7 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
     const QEvent::Type typ = e->type();
     if (typ == QEvent::ShortcutOverride && !kurzbefehle_.isEmpty()) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->isAutoRepeat() || !istAktiv())
+        if (!istAktiv())
             return QWidget::eventFilter(o, e);
         const QKeySequence gedrueckt(k->keyCombination());
         for (const auto& [a, folge] : std::as_const(kurzbefehle_)) {
@@ -369,15 +438,26 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
                 continue;
             // Taken here: the key press that follows goes to no control.
             k->accept();
+            // A key held down repeats (flagged as repeats, or pressed again
+            // without being let go): one press, one command.
+            const bool wiederholt = k->isAutoRepeat() || verschluckteTaste_ == k->key();
             verschluckteTaste_ = k->key();
+            if (wiederholt)
+                return true;
             if (a->isEnabled())
                 a->trigger();
+            else
+                meldungen().beep();   // the command is not open now: the press is not taken
             return true;
         }
+    } else if (typ == QEvent::ApplicationDeactivate) {
+        // Let go elsewhere: the release never comes here.
+        verschluckteTaste_ = 0;
     } else if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && verschluckteTaste_ != 0) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == verschluckteTaste_) {
-            if (typ == QEvent::KeyRelease)
+            // Only letting go ends the press; the repeats' releases do not.
+            if (typ == QEvent::KeyRelease && !k->isAutoRepeat())
                 verschluckteTaste_ = 0;
             return true;
         }

@@ -18,6 +18,8 @@
 //   - Closing in two steps: a close request (after schliessenBestaetigt()) is
 //     only marked; the next measuring tick that calls schliessenFaellig()
 //     closes the window, its timers and every port (instrumenteFreigeben()).
+//     While the question about unsaved changes is open no measuring tick
+//     runs: nothing is measured or stored behind it.
 //     A window destroyed any other way closes its ports in its destructor.
 //   - One instrument transaction at a time: a Transaktion held while the
 //     window talks to a device or waits between two exchanges. Commands that
@@ -29,7 +31,9 @@
 //   - Registration as the open window of its kind (offenesFenster()), shown
 //     in the main window's work area by imHauptfensterZeigen().
 //   - Shortcuts that work whenever the window is the active one, wherever
-//     the focus is (kurzbefehl()).
+//     the focus is (kurzbefehl()). A key held down is one press (the
+//     keyboard's repeats take nothing); a shortcut whose command is disabled
+//     beeps.
 #include "core/offene_fenster.h"
 
 #include <QKeySequence>
@@ -130,13 +134,26 @@ public:
     // --- measuring keys ----------------------------------------------------------
     // A measuring key pressed (a toolbar key, its menu command or shortcut):
     // anfrage leaves the request the next measuring tick carries out. While
-    // the window measures or a request still waits (misst()), the press is
-    // kept and its request left once the measurement has ended, one per
-    // press and in order: three quick presses give three measurements. A
-    // device that fails drops the kept presses with the request (Ausfall).
+    // a measurement runs or a request waits for its tick (misst()), the
+    // press is not taken: a beep, and nothing is kept for later. Three quick
+    // presses give one measurement.
     void messTaste(std::function<void()> anfrage);
-    // Presses kept for after the running measurement.
-    int wartendeMessTasten() const { return int(messTasten_.size()); }
+    // A single or adaptive measurement (or a point of the multi-point frame)
+    // begins: its measuring keys take nothing until it has ended.
+    void messungBeginnt();
+    // The measurement has ended. The input the window system held while its
+    // exchanges waited is delivered first, while the keys are as they were
+    // during the measurement (disabled, a beep for a measuring key that
+    // reaches the window): a press made while it ran is not taken; the
+    // caller gives the keys back afterwards. Nothing when none began.
+    void messungEndet();
+    bool messungLaeuft() const { return messungLaeuft_; }
+    // The receiver's key in a reply, as the window is to act on it. A
+    // receiver keeps its keys until it is asked: a measuring key (M, J) in a
+    // reply during a measurement, or in the status replies after it until
+    // one without a measuring key, was pressed while it ran and is not taken
+    // (a beep; "K" comes back).
+    QString empfaengerTaste(const QString& taste);
 
     // --- OffenesFenster --------------------------------------------------------
     void nachVorn() override;
@@ -171,7 +188,7 @@ protected:
     bool einstellungenZeigen(std::function<void()> danach);
 
     // A measurement runs or a request waits for its tick: measuring keys
-    // pressed meanwhile wait (messTaste()).
+    // pressed meanwhile are not taken (messTaste()).
     virtual bool misst() const { return false; }
 
     // The first step's question (unsaved changes): false keeps the window open.
@@ -218,9 +235,12 @@ private:
     int ausfaelle_ = 0;
     bool latchUeberfaellig_ = false;
     QList<std::function<void()>> warteschlange_;
-    QList<std::function<void()>> messTasten_;
     QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
     int verschluckteTaste_ = 0;
+    bool messungLaeuft_ = false;
+    bool entleeren_ = false;     // the input held during a measurement is being delivered
+    bool nachMessung_ = false;   // the receiver may still tell keys pressed during the last measurement
+    bool frageOffen_ = false;   // the close question is open
     QString beschriftetIn_;   // dictionary column of the captions shown
 };
 

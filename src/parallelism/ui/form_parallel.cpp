@@ -25,6 +25,7 @@
 #include "parallelism/ui/parallel_befehle.h"
 #include "parallelism/ui/parallel_linien.h"
 #include "parallelism/ui/parallel_positionen.h"
+#include "parallelism/ui/parallel_tasten.h"
 #include "parallelism/ui/parallel_zyklus.h"
 #include "parallelism/p_toleranzen.h"
 #include "straightness/g_messzyklus.h"
@@ -54,6 +55,7 @@ constexpr double KlientHoehe = 9500.0;
 
 // One row of the main toolbar. style: 0 plain, 1 check, 2 group, 3 separator.
 struct KnopfZeile {
+    PTaste taste;        // Anzahl for a separator
     const char* key;
     int stil;
     const char* bild;
@@ -66,52 +68,54 @@ struct KnopfZeile {
 // Settings and print belong to their own dialogs, the measuring keys to the
 // measuring cycle; they are shown and disabled until those are attached.
 const KnopfZeile Knoepfe[] = {
-    {"NEU", 0, "ICON1", DicNr(2000), "", false, false},
-    {"EINRICHTEN", 0, "ICON46", DicNr(2037), "", false, true},
-    {"", 3, "", 0, "", false, false},
-    {"SPEICHERN", 0, "ICON2", DicNr(2001), "", false, false},
-    {"LADEN", 0, "ICON3", DicNr(2002), "", false, false},
-    {"DRUCKEN", 0, "ICON4", DicNr(2003), "", false, false},
-    {"", 3, "", 0, "", false, false},
-    {"ISO", 2, "ICON15", DicNr(2004), "", false, true},
-    {"ROH", 2, "ICON16", DicNr(2005), "", false, true},
-    {"REF", 2, "ICON17", DicNr(2006), "", false, true},
-    {"REF1", 2, "ICON18", DicNr(8358), "1", true, true},
-    {"REF2", 2, "ICON19", DicNr(8358), "2", true, true},
-    {"", 3, "", 0, "", false, false},
-    {"STATISTIK", 1, "ICON23", DicNr(2009), "", false, true},
-    {"x", 1, "ICON24", DicNr(2010), "", true, true},
-    {"s", 1, "ICON25", DicNr(2011), "", true, true},
-    {"R", 1, "ICON26", DicNr(2012), "", true, true},
-    {"t", 1, "ICON27", DicNr(2013), "", true, true},
-    {"w", 1, "ICON60", DicNr(2014), "", true, true},
-    {"", 3, "", 0, "", false, false},
-    {"XNZOOM", 0, "ICON21", DicNr(1016), "", false, true},
-    {"YNZOOM", 0, "ICON22", DicNr(1015), "", false, true},
-    {"", 3, "", 0, "", false, false},
-    {"XYAMPL", 1, "ICON6", DicNr(8017), "", false, true},
-    {"", 3, "", 0, "", false, false},
-    {"ZMMOD", 1, "ICON8", DicNr(2017), "", false, false},
-    {"", 3, "", 0, "", false, false},
-    {"ZL", 0, "ICON10", DicNr(2019), "", false, false},
-    {"ZR", 0, "ICON9", DicNr(2020), "", false, false},
-    {"", 3, "", 0, "", false, false},
-    {"AUTO_MESSRICHTUNG", 0, "ICON91", DicNr(2047), "", true, true},
-    {"XYMP1", 0, "ICON81", DicNr(2021), "", false, true},
-    {"XYMPN", 0, "ICON82", DicNr(2022), "", false, true},
-    {"XYMPNN", 0, "ICON83", DicNr(2027), "", false, true},
-    {"", 3, "", 0, "", false, false},
-    {"XYMPKMP", 0, "ICON68", DicNr(2100), "", false, true},
-    {"", 3, "", 0, "", false, false},
-    {"MLL", 0, "ICON64", DicNr(2015), "", false, false},
-    {"MLR", 0, "ICON65", DicNr(2016), "", false, false},
-    {"BEZUG", 1, "ICON66", DicNr(2026), "", false, false},
-    {"", 3, "", 0, "", true, true},
-    {"HILFE", 0, "ICON67", DicNr(2046), "", true, true},
+    {PTaste::Neu, "NEU", 0, "ICON1", DicNr(2000), "", false, false},
+    {PTaste::Einrichten, "EINRICHTEN", 0, "ICON46", DicNr(2037), "", false, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::Speichern, "SPEICHERN", 0, "ICON2", DicNr(2001), "", false, false},
+    {PTaste::Laden, "LADEN", 0, "ICON3", DicNr(2002), "", false, false},
+    {PTaste::Drucken, "DRUCKEN", 0, "ICON4", DicNr(2003), "", false, false},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::Iso, "ISO", 2, "ICON15", DicNr(2004), "", false, true},
+    {PTaste::Roh, "ROH", 2, "ICON16", DicNr(2005), "", false, true},
+    {PTaste::Ref, "REF", 2, "ICON17", DicNr(2006), "", false, true},
+    {PTaste::Ref1, "REF1", 2, "ICON18", DicNr(8358), "1", true, true},
+    {PTaste::Ref2, "REF2", 2, "ICON19", DicNr(8358), "2", true, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::Statistik, "STATISTIK", 1, "ICON23", DicNr(2009), "", false, true},
+    {PTaste::StatX, "x", 1, "ICON24", DicNr(2010), "", true, true},
+    {PTaste::StatS, "s", 1, "ICON25", DicNr(2011), "", true, true},
+    {PTaste::StatR, "R", 1, "ICON26", DicNr(2012), "", true, true},
+    {PTaste::StatT, "t", 1, "ICON27", DicNr(2013), "", true, true},
+    {PTaste::StatW, "w", 1, "ICON60", DicNr(2014), "", true, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::XNZoom, "XNZOOM", 0, "ICON21", DicNr(1016), "", false, true},
+    {PTaste::YNZoom, "YNZOOM", 0, "ICON22", DicNr(1015), "", false, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::XYAmpl, "XYAMPL", 1, "ICON6", DicNr(8017), "", false, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::ZMMod, "ZMMOD", 1, "ICON8", DicNr(2017), "", false, false},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::ZL, "ZL", 0, "ICON10", DicNr(2019), "", false, false},
+    {PTaste::ZR, "ZR", 0, "ICON9", DicNr(2020), "", false, false},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::AutoMessrichtung, "AUTO_MESSRICHTUNG", 0, "ICON91", DicNr(2047), "", true, true},
+    {PTaste::XYMP1, "XYMP1", 0, "ICON81", DicNr(2021), "", false, true},
+    {PTaste::XYMPN, "XYMPN", 0, "ICON82", DicNr(2022), "", false, true},
+    {PTaste::XYMPNN, "XYMPNN", 0, "ICON83", DicNr(2027), "", false, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::XYMPKMP, "XYMPKMP", 0, "ICON68", DicNr(2100), "", false, true},
+    {PTaste::Anzahl, "", 3, "", 0, "", false, false},
+    {PTaste::MLL, "MLL", 0, "ICON64", DicNr(2015), "", false, false},
+    {PTaste::MLR, "MLR", 0, "ICON65", DicNr(2016), "", false, false},
+    {PTaste::Bezug, "BEZUG", 1, "ICON66", DicNr(2026), "", false, false},
+    {PTaste::Anzahl, "", 3, "", 0, "", true, true},
+    {PTaste::Hilfe, "HILFE", 0, "ICON67", DicNr(2046), "", true, true},
 };
 
-// One menu item: name, parent ("" top level), dictionary number, shortcut, checkable, disabled.
+// One menu item: its command, name, parent ("" top level), dictionary number,
+// shortcut, checkable, disabled.
 struct MenueZeile {
+    PMenue menue;        // Anzahl for a separator
     const char* name;
     const char* eltern;
     int text;
@@ -121,37 +125,69 @@ struct MenueZeile {
 };
 
 const MenueZeile Menues[] = {
-    {"M_Datei", "", DicNr(1000), "", false, false},
-    {"M_Neu", "M_Datei", DicNr(1001), "", false, false},
-    {"M_Oeffnen", "M_Datei", DicNr(1002), "", false, false},
-    {"M_Speichern", "M_Datei", DicNr(1003), "F3", false, false},
-    {"M_SpeichernUnter", "M_Datei", DicNr(1004), "", false, false},
-    {"-", "M_Datei", 0, "", false, false},
-    {"M_ProtokollDrucken", "M_Datei", DicNr(1005), "", false, false},
-    {"-", "M_Datei", 0, "", false, false},
-    {"M_Import", "M_Datei", DicNr(8356), "", false, true},
-    {"-", "M_Datei", 0, "", false, false},
-    {"M_Beenden", "M_Datei", DicNr(1006), "", false, false},
-    {"M_Extras", "", DicNr(1007), "", false, false},
-    {"M_EinrichtInfo", "M_Extras", DicNr(1024), "", false, true},
-    {"-", "M_Extras", 0, "", false, false},
-    {"M_LöscheML", "M_Extras", DicNr(1033), "", false, true},
-    {"m_AutoML", "M_Extras", DicNr(1034), "", false, true},
-    {"-", "M_Extras", 0, "", false, false},
-    {"M_ZQKSimulation", "M_Extras", DicNr(1011), "", true, false},
-    {"M_ZQKOnline", "M_Extras", DicNr(1012), "", true, false},
-    {"M_Panel", "", DicNr(1013), "", false, false},
-    {"M_SingleMeas", "M_Panel", DicNr(2021), "Ctrl+M", false, true},
-    {"M_PJustage", "M_Panel", DicNr(2022), "Ctrl+J", false, true},
-    {"M_QJustage", "M_Panel", DicNr(2027), "Ctrl+Q", false, true},
-    {"-", "M_Panel", 0, "", false, false},
-    {"M_Gitter", "M_Panel", DicNr(1014), "", true, true},
-    {"-", "M_Panel", 0, "", false, false},
-    {"M_xNumZoom", "M_Panel", DicNr(1016), "", true, true},
-    {"M_yNumZoom", "M_Panel", DicNr(1015), "", true, true},
+    {PMenue::Datei, "M_Datei", "", DicNr(1000), "", false, false},
+    {PMenue::Neu, "M_Neu", "M_Datei", DicNr(1001), "", false, false},
+    {PMenue::Oeffnen, "M_Oeffnen", "M_Datei", DicNr(1002), "", false, false},
+    {PMenue::Speichern, "M_Speichern", "M_Datei", DicNr(1003), "F3", false, false},
+    {PMenue::SpeichernUnter, "M_SpeichernUnter", "M_Datei", DicNr(1004), "", false, false},
+    {PMenue::Anzahl, "-", "M_Datei", 0, "", false, false},
+    {PMenue::ProtokollDrucken, "M_ProtokollDrucken", "M_Datei", DicNr(1005), "", false, false},
+    {PMenue::Anzahl, "-", "M_Datei", 0, "", false, false},
+    {PMenue::Import, "M_Import", "M_Datei", DicNr(8356), "", false, true},
+    {PMenue::Anzahl, "-", "M_Datei", 0, "", false, false},
+    {PMenue::Beenden, "M_Beenden", "M_Datei", DicNr(1006), "", false, false},
+    {PMenue::Extras, "M_Extras", "", DicNr(1007), "", false, false},
+    {PMenue::EinrichtInfo, "M_EinrichtInfo", "M_Extras", DicNr(1024), "", false, true},
+    {PMenue::Anzahl, "-", "M_Extras", 0, "", false, false},
+    {PMenue::LoescheML, "M_LöscheML", "M_Extras", DicNr(1033), "", false, true},
+    {PMenue::AutoML, "m_AutoML", "M_Extras", DicNr(1034), "", false, true},
+    {PMenue::Anzahl, "-", "M_Extras", 0, "", false, false},
+    {PMenue::ZQKSimulation, "M_ZQKSimulation", "M_Extras", DicNr(1011), "", true, false},
+    {PMenue::ZQKOnline, "M_ZQKOnline", "M_Extras", DicNr(1012), "", true, false},
+    {PMenue::Panel, "M_Panel", "", DicNr(1013), "", false, false},
+    {PMenue::SingleMeas, "M_SingleMeas", "M_Panel", DicNr(2021), "Ctrl+M", false, true},
+    {PMenue::PJustage, "M_PJustage", "M_Panel", DicNr(2022), "Ctrl+J", false, true},
+    {PMenue::QJustage, "M_QJustage", "M_Panel", DicNr(2027), "Ctrl+Q", false, true},
+    {PMenue::Anzahl, "-", "M_Panel", 0, "", false, false},
+    {PMenue::Gitter, "M_Gitter", "M_Panel", DicNr(1014), "", true, true},
+    {PMenue::Anzahl, "-", "M_Panel", 0, "", false, false},
+    {PMenue::XNumZoom, "M_xNumZoom", "M_Panel", DicNr(1016), "", true, true},
+    {PMenue::YNumZoom, "M_yNumZoom", "M_Panel", DicNr(1015), "", true, true},
 };
 
 } // namespace
+
+QString pTastenName(PTaste t)
+{
+    for (const KnopfZeile& z : Knoepfe)
+        if (z.taste == t && z.stil != 3)
+            return QString::fromLatin1(z.key);
+    return {};
+}
+
+QString pMenueName(PMenue m)
+{
+    for (const MenueZeile& z : Menues)
+        if (z.menue == m && m != PMenue::Anzahl)
+            return QString::fromUtf8(z.name);
+    return {};
+}
+
+std::optional<PTaste> pTasteNamens(const QString& name)
+{
+    for (const KnopfZeile& z : Knoepfe)
+        if (z.stil != 3 && name == QLatin1String(z.key))
+            return z.taste;
+    return std::nullopt;
+}
+
+std::optional<PMenue> pMenueNamens(const QString& name)
+{
+    for (const MenueZeile& z : Menues)
+        if (z.menue != PMenue::Anzahl && name == QString::fromUtf8(z.name))
+            return z.menue;
+    return std::nullopt;
+}
 
 FormParallel* FormParallel::offen()
 {
@@ -261,7 +297,7 @@ void FormParallel::baueMenues()
         a->setEnabled(!z.gesperrt);
         if (*z.taste)
             kurzbefehl(a, QKeySequence(QString::fromLatin1(z.taste)));
-        connect(a, &QAction::triggered, this, [this, name] { menueKlick(name); });
+        connect(a, &QAction::triggered, this, [this, m = z.menue] { menueKlick(m); });
         menues_.insert(name, a);
     }
 }
@@ -283,7 +319,7 @@ void FormParallel::baueWerkzeugleiste()
             gruppe->addAction(a);
         a->setVisible(!z.versteckt);
         a->setEnabled(!z.gesperrt);
-        connect(a, &QAction::triggered, this, [this, key] { knopfKlick(key); });
+        connect(a, &QAction::triggered, this, [this, t = z.taste] { knopfKlick(t); });
         knoepfe_.insert(key, a);
     }
 }
@@ -488,7 +524,7 @@ void FormParallel::baueLinienUndPositionen()
 {
     PLinienAnschluss l;
     l.knopf = [this](const QString& key) { return knopf(key); };
-    l.klick = [this](const QString& key) { knopfKlick(key); };
+    l.klick = [this](const QString& key) { tasteKlicken(key); };
     l.menue = [this](const QString& name) { return menue(name); };
     l.toleranzPanels = [this](bool t, int modus) { anzeige_->toleranzPanels(t, modus); };
     l.online = [this] { return verbindung_->istOnline(); };
@@ -625,73 +661,171 @@ void FormParallel::nachSchliessAnfrage()
     aktualisieren(0);
 }
 
-void FormParallel::knopfKlick(const QString& key)
+bool FormParallel::tasteKlicken(const QString& key)
 {
-    if (zyklus_->knopf(key))
-        return;
+    const std::optional<PTaste> t = pTasteNamens(key);
+    if (!t) {
+        // A name the toolbar does not have: a mistake in the code that
+        // asked, never a command that does nothing.
+        qCritical("FormParallel: no toolbar key named %s", qPrintable(key));
+        return false;
+    }
+    knopfKlick(*t);
+    return true;
+}
+
+void FormParallel::knopfKlick(PTaste t)
+{
+    // Every key has its case and there is no default: a key added to the
+    // toolbar without a handler does not compile.
+    switch (t) {
+    case PTaste::XYMP1:
+        zyklus_->messTaste(Anfrage::Einzel);
+        break;
+    case PTaste::XYMPN:
+        zyklus_->messTaste(Anfrage::Praezision);
+        break;
+    case PTaste::XYMPNN:
+        zyklus_->messTaste(Anfrage::Schnell);
+        break;
+    case PTaste::XYMPKMP:
+        zyklus_->mehrpunktTaste();
+        break;
+    case PTaste::AutoMessrichtung:
+        zyklus_->richtungsTasteGedrueckt();
+        break;
     // New and open reconfigure the ports at the end of their set-up: after a
     // transaction in progress.
-    if (key == QLatin1String("NEU")) {
+    case PTaste::Neu:
         zurueckgestellt([this] { datei_->neu(); });
-    } else if (key == QLatin1String("LADEN")) {
+        break;
+    case PTaste::Laden:
         zurueckgestellt([this] { datei_->oeffnen(); });
-    } else if (key == QLatin1String("SPEICHERN")) {
+        break;
+    case PTaste::Speichern:
         datei_->speichern();
-    } else if (key == QLatin1String("DRUCKEN")) {
+        break;
+    case PTaste::Drucken:
         if (const DruckDialog d = druckDialog(art_))
             d(this, DruckDateiTitel(rec().ParKopf.DateiStand, p_DokumentPfad()));
         aktualisieren(0);
-    } else if (key == QLatin1String("EINRICHTEN")) {
+        break;
+    case PTaste::Einrichten:
         einstellungenZeigen([this] { einstellungenNachDialog(); });
-    } else if (key == QLatin1String("ZL") || key == QLatin1String("ZR")) {
-        setAktuellerMP(key == QLatin1String("ZL") ? -1 : 1);
-    } else if (key == QLatin1String("MLL") || key == QLatin1String("MLR")) {
+        break;
+    case PTaste::ZL:
+    case PTaste::ZR:
+        setAktuellerMP(t == PTaste::ZL ? -1 : 1);
+        break;
+    case PTaste::MLL:
+    case PTaste::MLR: {
         // One redraw for the whole change: every key the line sets on the
         // way would draw both diagrams again.
         const bool bereit = std::exchange(anzeigeBereit_, false);
-        linien_->updateML(key == QLatin1String("MLL") ? -1 : 1);
+        linien_->updateML(t == PTaste::MLL ? -1 : 1);
         anzeigeBereit_ = bereit;
         aktualisieren(-1);
-    } else if (key == QLatin1String("BEZUG")) {
+        break;
+    }
+    case PTaste::Bezug: {
         const bool bereit = std::exchange(anzeigeBereit_, false);
-        linien_->setGerOrPar(knopf(key)->isChecked() ? 0 : -1);
+        linien_->setGerOrPar(knopf(t)->isChecked() ? 0 : -1);
         anzeigeBereit_ = bereit;
         aktualisieren(-1);
-    } else if (key == QLatin1String("ZMMOD")) {
-        positionen_->modusGeaendert(knopf(key)->isChecked());
+        break;
+    }
+    case PTaste::ZMMod:
+        positionen_->modusGeaendert(knopf(t)->isChecked());
         aktualisieren(-1);
-    } else {
-        anzeige_->taste(key);
+        break;
+    case PTaste::Iso:
+    case PTaste::Roh:
+    case PTaste::Ref:
+    case PTaste::Ref1:
+    case PTaste::Ref2:
+    case PTaste::Statistik:
+    case PTaste::StatX:
+    case PTaste::StatS:
+    case PTaste::StatR:
+    case PTaste::StatT:
+    case PTaste::StatW:
+    case PTaste::XNZoom:
+    case PTaste::YNZoom:
+    case PTaste::XYAmpl:
+        anzeige_->taste(t);
+        break;
+    case PTaste::Hilfe:
+        // Hidden and disabled: this version has no help file to open.
+    case PTaste::Anzahl:
+        break;
     }
 }
 
-void FormParallel::menueKlick(const QString& name)
+void FormParallel::menueKlick(PMenue m)
 {
-    if (zyklus_->menue(name))
-        return;
-    if (name == QLatin1String("M_Neu"))
-        knopfKlick(QStringLiteral("NEU"));
-    else if (name == QLatin1String("M_Oeffnen"))
-        knopfKlick(QStringLiteral("LADEN"));
-    else if (name == QLatin1String("M_Speichern"))
-        knopfKlick(QStringLiteral("SPEICHERN"));
-    else if (name == QLatin1String("M_SpeichernUnter"))
+    // As the keys: every item has its case, and there is no default.
+    switch (m) {
+    case PMenue::Neu:
+        knopfKlick(PTaste::Neu);
+        break;
+    case PMenue::Oeffnen:
+        knopfKlick(PTaste::Laden);
+        break;
+    case PMenue::Speichern:
+        knopfKlick(PTaste::Speichern);
+        break;
+    case PMenue::SpeichernUnter:
         datei_->speichernUnter();
-    else if (name == QLatin1String("M_ProtokollDrucken"))
-        knopfKlick(QStringLiteral("DRUCKEN"));
-    else if (name == QLatin1String("M_Beenden"))
+        break;
+    case PMenue::ProtokollDrucken:
+        knopfKlick(PTaste::Drucken);
+        break;
+    case PMenue::Import:
+        zyklus_->geradheitImportieren();
+        break;
+    case PMenue::Beenden:
         close();
-    else if (anzeige_->menue(name))
-        return;
-    else if (name == QLatin1String("M_EinrichtInfo"))
-        knopfKlick(QStringLiteral("EINRICHTEN"));
-    else if (name == QLatin1String("M_ZQKOnline"))
-        zurueckgestellt([this] { onlineGehen(); });
-    else if (name == QLatin1String("M_ZQKSimulation"))
+        break;
+    case PMenue::EinrichtInfo:
+        knopfKlick(PTaste::Einrichten);
+        break;
+    case PMenue::LoescheML:
+        zyklus_->linieLoeschen();
+        break;
+    case PMenue::AutoML:
+        break;   // the check mark is the switch
+    case PMenue::ZQKSimulation:
         zurueckgestellt([this] {
             timer(Uhr::Polling)->stop();
             simulationGehen();
         });
+        break;
+    case PMenue::ZQKOnline:
+        zurueckgestellt([this] { onlineGehen(); });
+        break;
+    case PMenue::SingleMeas:
+        knopfKlick(PTaste::XYMP1);
+        break;
+    case PMenue::PJustage:
+        knopfKlick(PTaste::XYMPN);
+        break;
+    case PMenue::QJustage:
+        knopfKlick(PTaste::XYMPNN);
+        break;
+    case PMenue::Gitter:
+        anzeige_->gitterUmschalten();
+        break;
+    case PMenue::XNumZoom:
+    case PMenue::YNumZoom:
+        anzeige_->numZoomMenue(m == PMenue::XNumZoom);
+        break;
+    case PMenue::Datei:
+    case PMenue::Extras:
+    case PMenue::Panel:
+        // Menus of the menu bar: they open, they run nothing.
+    case PMenue::Anzahl:
+        break;
+    }
 }
 
 void FormParallel::einstellungenNachDialog()

@@ -7,6 +7,7 @@
 #include "core/ui/messfenster.h"
 #include "instruments/mess_anfrage.h"
 #include "instruments/ui/instrument_verbindung.h"
+#include "parallelism/ui/parallel_tasten.h"
 
 #include <QHash>
 #include <QPointer>
@@ -55,6 +56,8 @@ public:
     QString tastenstatus() const { return QString(anfrageBuchstabe(tastenstatus_)); }
     QAction* knopf(const QString& key) const { return knoepfe_.value(key); }
     QAction* menue(const QString& name) const { return menues_.value(name); }
+    QAction* knopf(PTaste t) const { return knoepfe_.value(pTastenName(t)); }
+    QAction* menue(PMenue m) const { return menues_.value(pMenueName(m)); }
     QWidget* diagramm(bool istX) const { return istX ? diagX_ : diagY_; }
     // The diagrams, their panels and the keys that change only what is shown.
     class ParallelAnzeige& anzeige() { return *anzeige_; }
@@ -70,7 +73,10 @@ public:
     // diagrams redrawn marking the measurement modified.
     void setAktuellerMP(int schritt);
     // The toolbar's handler for a key, as a click on it runs it.
-    void tasteKlicken(const QString& key) { knopfKlick(key); }
+    void tasteKlicken(PTaste t) { knopfKlick(t); }
+    // The same by the key's name; false (and a message on the program's
+    // error output) for a name the toolbar does not have.
+    bool tasteKlicken(const QString& key);
     PZyklus* zyklus() const { return zyklus_; }
     using MessFenster::timer;
 
@@ -95,8 +101,8 @@ private:
     void baueStatusleiste();
     void baueVerbindung();
     void setCaptions();
-    void knopfKlick(const QString& key);
-    void menueKlick(const QString& name);
+    void knopfKlick(PTaste t);
+    void menueKlick(PMenue m);
     void mlmpZeigen();
     void messungBeenden();
     void montageAnzeigen();

@@ -36,12 +36,14 @@ using Uhr = MessFenster::Uhr;
 void PZyklus::adaptStarten()
 {
     lauf_ = Lauf::Adaptiv;
+    messTastenSperren(true);
     MessKopf_P& k = rec().ParKopf;
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
-    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN"})
+    // The point ends by itself: its own key too shows that it takes nothing.
+    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
         f_.knopf(QString::fromLatin1(key))->setEnabled(false);
     f_.tastenstatus_ = Anfrage::Keine;
     f_.timer(Uhr::TasteGehalten)->setInterval(1400);
@@ -77,12 +79,14 @@ void PZyklus::adaptTick()
         else
             f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
         f_.verbindung().zustandZeigen(r);
+        f_.empfaengerTaste(r.Taste);   // a key pressed during the point takes nothing
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (adaptProgress_->isHidden())
         return;
-    // A new single request (the key pressed again) stops the point.
-    if (f_.tastenstatus_ != Anfrage::Einzel && !ende) {
+    // The point ends by itself: a measuring key pressed meanwhile took
+    // nothing, it neither ends this point nor starts the next.
+    if (!ende) {
         f_.timer(Uhr::Adapt)->start();
         return;
     }

@@ -43,21 +43,24 @@ constexpr Platz PlaetzeY[14] = {{0, 100, 860, 260},    {840, 100, 975, 255},  {1
                                 {5665, 100, 700, 255},  {6350, 100, 1695, 255}};
 
 // The statistics keys and the switch each stands for.
-Integer& schalter(const QString& key)
+Integer& schalter(PTaste t)
 {
     AnzeigeSchalter_P& s = rec().ParKopf.AnzeigeSchalter_P;
-    if (key == QLatin1String("x"))
+    switch (t) {
+    case PTaste::StatX:
         return s.x;
-    if (key == QLatin1String("s"))
+    case PTaste::StatS:
         return s.s;
-    if (key == QLatin1String("R"))
+    case PTaste::StatR:
         return s.R;
-    if (key == QLatin1String("w"))
+    case PTaste::StatW:
         return s.w;
-    return s.t;
+    default:
+        return s.t;
+    }
 }
 
-const char* const StatistikTasten[5] = {"x", "s", "R", "t", "w"};
+constexpr PTaste StatistikTasten[5] = {PTaste::StatX, PTaste::StatS, PTaste::StatR, PTaste::StatT, PTaste::StatW};
 
 } // namespace
 
@@ -168,16 +171,16 @@ void ParallelAnzeige::setCaptions()
     leisteY_->setCaptions();
 }
 
-bool ParallelAnzeige::gedrueckt(const QString& key) const
+bool ParallelAnzeige::gedrueckt(PTaste t) const
 {
-    QAction* t = a_.knopf(key);
-    return t && t->isChecked();
+    QAction* k = a_.knopf(pTastenName(t));
+    return k && k->isChecked();
 }
 
-void ParallelAnzeige::druecken(const QString& key, bool an)
+void ParallelAnzeige::druecken(PTaste t, bool an)
 {
-    if (QAction* t = a_.knopf(key))
-        t->setChecked(an);
+    if (QAction* k = a_.knopf(pTastenName(t)))
+        k->setChecked(an);
 }
 
 void ParallelAnzeige::neuAnordnen()
@@ -191,7 +194,7 @@ void ParallelAnzeige::einrichten()
     MessKopf_P& k = rec().ParKopf;
     // The key "BEZUG" shows the kind of evaluation stored with the
     // measurement before the tolerance key reads it back into the header.
-    druecken(QStringLiteral("BEZUG"), k.AnzeigeSchalter_P.GerOderPar != -1);
+    druecken(PTaste::Bezug, k.AnzeigeSchalter_P.GerOderPar != -1);
     statistikTastenSetzen();
     // The numeric zoom follows the state stored with the measurement.
     for (const bool x : {true, false}) {
@@ -201,9 +204,9 @@ void ParallelAnzeige::einrichten()
     }
     zoomLage();
     switch (k.Auswertung) {
-    case 0: druecken(QStringLiteral("ROH"), true); taste(QStringLiteral("ROH")); break;
-    case 2: druecken(QStringLiteral("REF"), true); taste(QStringLiteral("REF")); break;
-    default: druecken(QStringLiteral("ISO"), true); taste(QStringLiteral("ISO")); break;
+    case 0: druecken(PTaste::Roh, true); taste(PTaste::Roh); break;
+    case 2: druecken(PTaste::Ref, true); taste(PTaste::Ref); break;
+    default: druecken(PTaste::Iso, true); taste(PTaste::Iso); break;
     }
     zeigeToleranz();
 }
@@ -241,8 +244,8 @@ void ParallelAnzeige::zeichnen()
 
 void ParallelAnzeige::zeigeToleranz()
 {
-    const bool t = gedrueckt(QStringLiteral("t"));
-    const bool fuerSich = !gedrueckt(QStringLiteral("BEZUG"));
+    const bool t = gedrueckt(PTaste::StatT);
+    const bool fuerSich = !gedrueckt(PTaste::Bezug);
     zeigeToleranz(true, t, fuerSich);
     zeigeToleranz(false, t, fuerSich);
 }
@@ -268,25 +271,24 @@ void ParallelAnzeige::zeigeToleranz(bool istX, bool toleranz, bool fuerSich)
 
 void ParallelAnzeige::statistikTastenSetzen()
 {
-    for (const char* k : StatistikTasten) {
-        const QString key = QString::fromLatin1(k);
-        druecken(key, schalter(key) == -1);
-        statistikTaste(key);
+    for (const PTaste t : StatistikTasten) {
+        druecken(t, schalter(t) == -1);
+        statistikTaste(t);
     }
 }
 
-void ParallelAnzeige::statistikTaste(const QString& key)
+void ParallelAnzeige::statistikTaste(PTaste t)
 {
-    const bool an = gedrueckt(key);
-    if (key == QLatin1String("t")) {
+    const bool an = gedrueckt(t);
+    if (t == PTaste::StatT) {
         zeigeToleranz();
         return;
     }
-    schalter(key) = an ? -1 : 0;
-    const int k = key == QLatin1String("x") ? PPanel::Mittel
-                  : key == QLatin1String("s") ? PPanel::Sigma
-                  : key == QLatin1String("R") ? PPanel::Spanne
-                                              : PPanel::Winkel;
+    schalter(t) = an ? -1 : 0;
+    const int k = t == PTaste::StatX   ? PPanel::Mittel
+                  : t == PTaste::StatS ? PPanel::Sigma
+                  : t == PTaste::StatR ? PPanel::Spanne
+                                       : PPanel::Winkel;
     panel(true, k)->setVisible(an);
     panel(false, k)->setVisible(an);
 }
@@ -299,7 +301,7 @@ void ParallelAnzeige::numZoom(bool istX, bool menueSchonUmgeschaltet)
     const bool an = m->isChecked();
     Bereich& b = achse(istX).Bereich;
     (istX ? b.NumZoomX : b.NumZoomY) = an ? -1 : 0;
-    druecken(istX ? QStringLiteral("XNZOOM") : QStringLiteral("YNZOOM"), an);
+    druecken(istX ? PTaste::XNZoom : PTaste::YNZoom, an);
     NumZoomPanel* zoom = istX ? zoomX_ : zoomY_;
     if (an && app().MassArt != 0)
         zoom->einheit()->setText(QStringLiteral("[mil]"));
@@ -327,45 +329,61 @@ void ParallelAnzeige::zoomLage()
     neuAnordnen();
 }
 
-bool ParallelAnzeige::taste(const QString& key)
+void ParallelAnzeige::taste(PTaste t)
 {
     MessKopf_P& k = rec().ParKopf;
     auto refSichtbar = [this](bool an) {
-        for (const char* r : {"REF1", "REF2"})
-            if (QAction* t = a_.knopf(QString::fromLatin1(r)))
-                t->setVisible(an);
+        for (const PTaste r : {PTaste::Ref1, PTaste::Ref2})
+            if (QAction* a = a_.knopf(pTastenName(r)))
+                a->setVisible(an);
     };
-    if (key == QLatin1String("REF")) {
+    // The window hands this unit its own keys only; every key has its case
+    // and there is no default, so none is left without its handler.
+    switch (t) {
+    case PTaste::Ref:
         k.Auswertung = 2;
         refSichtbar(true);
-    } else if (key == QLatin1String("REF1")) {
+        break;
+    case PTaste::Ref1:
         if (k.MPBlock.AktMP < k.LinienKopf_P.LetzterMP)
             k.LinienKopf_P.ErsterMP = k.MPBlock.AktMP;
         else
             meldungen().beep();
-    } else if (key == QLatin1String("REF2")) {
+        break;
+    case PTaste::Ref2:
         if (k.LinienKopf_P.ErsterMP < k.MPBlock.AktMP)
             k.LinienKopf_P.LetzterMP = k.MPBlock.AktMP;
         else
             meldungen().beep();
-    } else if (key == QLatin1String("ISO")) {
+        break;
+    case PTaste::Iso:
         k.Auswertung = 1;
         refSichtbar(false);
-    } else if (key == QLatin1String("ROH")) {
+        break;
+    case PTaste::Roh:
         k.Auswertung = 0;
         refSichtbar(false);
-    } else if (key == QLatin1String("STATISTIK")) {
-        const bool an = gedrueckt(key);
-        for (const char* s : StatistikTasten)
-            if (QAction* t = a_.knopf(QString::fromLatin1(s)))
-                t->setVisible(an);
-    } else if (key == QLatin1String("x") || key == QLatin1String("s") || key == QLatin1String("R")
-               || key == QLatin1String("w") || key == QLatin1String("t")) {
-        statistikTaste(key);
-    } else if (key == QLatin1String("XNZOOM") || key == QLatin1String("YNZOOM")) {
-        numZoom(key == QLatin1String("XNZOOM"), false);
-    } else if (key == QLatin1String("XYAMPL")) {
-        const bool an = gedrueckt(key);
+        break;
+    case PTaste::Statistik: {
+        const bool an = gedrueckt(t);
+        for (const PTaste s : StatistikTasten)
+            if (QAction* a = a_.knopf(pTastenName(s)))
+                a->setVisible(an);
+        break;
+    }
+    case PTaste::StatX:
+    case PTaste::StatS:
+    case PTaste::StatR:
+    case PTaste::StatT:
+    case PTaste::StatW:
+        statistikTaste(t);
+        break;
+    case PTaste::XNZoom:
+    case PTaste::YNZoom:
+        numZoom(t == PTaste::XNZoom, false);
+        break;
+    case PTaste::XYAmpl: {
+        const bool an = gedrueckt(t);
         leisteX_->setVisible(an);
         leisteY_->setVisible(an);
         if (an) {
@@ -375,27 +393,45 @@ bool ParallelAnzeige::taste(const QString& key)
             leisteX_->modusZeigen();
             leisteY_->modusZeigen();
         }
-    } else {
-        return false;
+        break;
+    }
+    case PTaste::Neu:
+    case PTaste::Einrichten:
+    case PTaste::Speichern:
+    case PTaste::Laden:
+    case PTaste::Drucken:
+    case PTaste::ZMMod:
+    case PTaste::ZL:
+    case PTaste::ZR:
+    case PTaste::AutoMessrichtung:
+    case PTaste::XYMP1:
+    case PTaste::XYMPN:
+    case PTaste::XYMPNN:
+    case PTaste::XYMPKMP:
+    case PTaste::MLL:
+    case PTaste::MLR:
+    case PTaste::Bezug:
+    case PTaste::Hilfe:
+    case PTaste::Anzahl:
+        // The window's own: it never hands them here.
+        return;
     }
     a_.aktualisieren(-1);
-    return true;
 }
 
-bool ParallelAnzeige::menue(const QString& name)
+void ParallelAnzeige::gitterUmschalten()
 {
-    if (name == QLatin1String("M_Gitter")) {
-        ParArbeit pa = parArbeit();
-        p_ResetZoom(pa);
-        QAction* m = a_.menue(name);
-        rec().ParKopf.AnzeigeSchalter_P.Gitter = m && m->isChecked() ? -1 : 0;
-    } else if (name == QLatin1String("M_xNumZoom") || name == QLatin1String("M_yNumZoom")) {
-        numZoom(name == QLatin1String("M_xNumZoom"), true);
-    } else {
-        return false;
-    }
+    ParArbeit pa = parArbeit();
+    p_ResetZoom(pa);
+    QAction* m = a_.menue(pMenueName(PMenue::Gitter));
+    rec().ParKopf.AnzeigeSchalter_P.Gitter = m && m->isChecked() ? -1 : 0;
     a_.aktualisieren(-1);
-    return true;
+}
+
+void ParallelAnzeige::numZoomMenue(bool istX)
+{
+    numZoom(istX, true);
+    a_.aktualisieren(-1);
 }
 
 } // namespace lunqar::ui

@@ -8,6 +8,7 @@
 // The window builds it beside its own controls, passes it the keys and menus
 // it does not handle itself, and calls zeichnen() from its one refresh.
 #include "parallelism/p_diagramm.h"
+#include "parallelism/ui/parallel_tasten.h"
 
 #include <QObject>
 #include <QString>
@@ -50,11 +51,12 @@ public:
     // MPBeschriftung and both diagrams with their panels.
     void zeichnen();
 
-    // A key of the main toolbar; false when it is none of this unit's (the
-    // window then handles it). True keys have already redrawn.
-    bool taste(const QString& key);
-    // A menu item; false when it is none of this unit's.
-    bool menue(const QString& name);
+    // A key of the main toolbar that this unit serves (evaluation, reference
+    // points, statistics, numeric zoom, range toolbars); it redraws.
+    void taste(PTaste t);
+    // The menu items M_Gitter and M_xNumZoom / M_yNumZoom; they redraw.
+    void gitterUmschalten();
+    void numZoomMenue(bool istX);
 
     // ZeigeToleranz for both axes with the state of the keys "t" and "BEZUG".
     void zeigeToleranz();
@@ -69,9 +71,9 @@ private:
     void zeigeToleranz(bool istX, bool toleranz, bool fuerSich);
     void numZoom(bool istX, bool menueSchonUmgeschaltet);
     void zoomLage();
-    void statistikTaste(const QString& key);
-    bool gedrueckt(const QString& key) const;
-    void druecken(const QString& key, bool an);
+    void statistikTaste(PTaste t);
+    bool gedrueckt(PTaste t) const;
+    void druecken(PTaste t, bool an);
     void neuAnordnen();
 
     Anschluss a_;

@@ -45,7 +45,10 @@ void PZyklus::mehrpunktAnlegen()
     mpm_ = new MehrpunktRahmen(MehrpunktArt::Parallel, f_.diagX_);
     mpm_->captionsSetzen();
     connect(mpm_, &MehrpunktRahmen::geklickt, this, [this](int i) {
-        // A click during an exchange waits for its end.
+        // The key is gone at once, so a second click cannot follow this one
+        // while it waits; a click during an exchange waits for its end.
+        if (i == 0)
+            mpm_->punktLaeuft();
         f_.zurueckgestellt([this, i] { mehrpunktKlick(i); });
     });
     // A click in a diagram would select another MP: not while the frame is open.
@@ -97,8 +100,12 @@ void PZyklus::mehrpunktKlick(int index)
         return;
     for (Uhr u : {Uhr::TasteGehalten, Uhr::Polling, Uhr::Justage, Uhr::Adapt})
         f_.timer(u)->stop();
-    if (index == 0)
+    if (index == 0) {
         mpm_->punktLaeuft();   // no second click while this one waits
+        // A point is one measurement: what is pressed until it has ended is
+        // not taken.
+        messTastenSperren(true);
+    }
     Warten(KlickPause, true);
     if (!mpAktiv_)
         return;
@@ -113,10 +120,15 @@ void PZyklus::mehrpunktKlick(int index)
     if (mpm_->kern().voll())
         mehrpunktMitte();
     else if (rec().ParKopf.AdaptParameter.AutoAdapt == -1)
-        // The next poll starts an adaptive point; its mean comes back as the next point.
+        // The next poll starts an adaptive point; its mean comes back as the
+        // next point, and its end gives the keys back.
         mpAngefordert_ = true;
     else
         mehrpunktPunktMessen();
+    if (!mpAngefordert_) {
+        f_.messungEndet();
+        messTastenSperren(false);
+    }
     if (mpAktiv_)
         f_.timer(Uhr::Polling)->start();
 }
@@ -133,6 +145,8 @@ void PZyklus::mehrpunktPunktMessen()
         ok = v.kamera(QStringLiteral("M"), app().FilterZeitM);
     }
     QApplication::restoreOverrideCursor();
+    // The clicks made while the receiver measured find the key still gone.
+    f_.messungEndet();
     if (!ok) {
         v.setInfoIcon(QStringLiteral("ICONFUNK"));
         Warten(0.11, true);
@@ -228,6 +242,9 @@ void PZyklus::mehrpunktUebernehmen()
 
 void PZyklus::mehrpunktRahmenZu()
 {
+    // A point asked for and not begun takes nothing any more.
+    f_.messungEndet();
+    messTastenSperren(false);
     mpm_->setVisible(false);
     f_.tbr_->setVisible(true);
     f_.tbr_->setEnabled(true);

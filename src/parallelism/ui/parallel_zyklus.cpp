@@ -120,57 +120,28 @@ void PZyklus::latchNeu()
     t->start();
 }
 
-bool PZyklus::knopf(const QString& key)
+void PZyklus::messTaste(Anfrage a)
 {
-    if (key == QLatin1String("XYMP1") || key == QLatin1String("XYMPN") || key == QLatin1String("XYMPNN")) {
-        // The cycle presses and releases these keys itself, when it starts
-        // and ends what they ask for. The key of the run in progress ends it
-        // at once, as the receiver's key does; any other waits for the
-        // measurement and its request.
-        const Anfrage a = key == QLatin1String("XYMP1")   ? Anfrage::Einzel
-                          : key == QLatin1String("XYMPN") ? Anfrage::Praezision
-                                                          : Anfrage::Schnell;
-        auto setzen = [this, a] {
-            f_.tastenstatus_ = a;
-            latchNeu();
-        };
-        if ((lauf_ == Lauf::Justage && a != Anfrage::Einzel) || (lauf_ == Lauf::Adaptiv && a == Anfrage::Einzel))
-            setzen();
-        else
-            f_.messTaste(setzen);
-        return true;
-    }
-    if (key == QLatin1String("XYMPKMP")) {
-        mehrpunktStart();
-        return true;
-    }
-    if (key == QLatin1String("AUTO_MESSRICHTUNG")) {
-        richtungUmschalten(f_.knopf(key));
-        f_.aktualisieren(-1);
-        return true;
-    }
-    return false;
+    // The cycle presses and releases these keys itself, when it starts and
+    // ends what they ask for. The adjustment keys end a running adjustment,
+    // as the receiver's key J does; any other press while the window
+    // measures is not taken.
+    auto setzen = [this, a] {
+        f_.tastenstatus_ = a;
+        latchNeu();
+    };
+    if (mpAktiv_)
+        meldungen().beep();   // the multi-point frame's own keys measure now
+    else if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
+        setzen();
+    else
+        f_.messTaste(setzen);
 }
 
-bool PZyklus::menue(const QString& name)
+void PZyklus::richtungsTasteGedrueckt()
 {
-    if (name == QLatin1String("M_SingleMeas"))
-        return knopf(QStringLiteral("XYMP1"));
-    if (name == QLatin1String("M_PJustage"))
-        return knopf(QStringLiteral("XYMPN"));
-    if (name == QLatin1String("M_QJustage"))
-        return knopf(QStringLiteral("XYMPNN"));
-    if (name == QLatin1String("m_AutoML"))
-        return true;   // the check mark is the switch
-    if (name == QStringLiteral("M_LöscheML")) {
-        linieLoeschen();
-        return true;
-    }
-    if (name == QLatin1String("M_Import")) {
-        geradheitImportieren();
-        return true;
-    }
-    return false;
+    richtungUmschalten(f_.knopf(PTaste::AutoMessrichtung));
+    f_.aktualisieren(-1);
 }
 
 // ---------------------------------------------------------------------------
@@ -192,13 +163,13 @@ void PZyklus::pollingTick()
         v.kameraFehler();
         return;
     }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, mpAktiv_, f_.tastenstatus_);
+    const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, mpAktiv_, f_.tastenstatus_);
     if (!e.icon.isEmpty())
         v.setInfoIcon(e.icon);
     if (e.latchNeu)
         latchNeu();
     if (e.schritt != 0)
-        f_.knopfKlick(e.schritt < 0 ? QStringLiteral("ZL") : QStringLiteral("ZR"));
+        f_.knopfKlick(e.schritt < 0 ? PTaste::ZL : PTaste::ZR);
     // With the frame open only its own adaptive points are taken; a key it
     // ignored leaves the poll running.
     if (mehrpunktPollFiltern()) {
@@ -231,6 +202,7 @@ void PZyklus::einzelMessung()
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
     for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
         f_.knopf(QString::fromLatin1(key))->setEnabled(false);
+    messTastenSperren(true);
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!v.kamera(QStringLiteral("M"), app().FilterZeitM)) {
         QApplication::restoreOverrideCursor();
@@ -243,11 +215,24 @@ void PZyklus::einzelMessung()
     } else {
         v.setInfoIcon(QStringLiteral("ICONFRG"));
     }
+    // What was pressed meanwhile finds the keys as they were.
+    f_.messungEndet();
+    messTastenSperren(false);
     QApplication::restoreOverrideCursor();
     setWertFarbe(0xFFFF00);
     f_.tastenstatus_ = Anfrage::Keine;
     messKnoepfeFrei();
     f_.timer(Uhr::Polling)->start();
+}
+
+void PZyklus::messTastenSperren(bool an)
+{
+    // The keys show it; the menu commands and their shortcuts too, so a
+    // press that reaches the window beeps.
+    if (an)
+        f_.messungBeginnt();
+    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage"})
+        f_.menue(QString::fromLatin1(m))->setEnabled(!an);
 }
 
 void PZyklus::messKnoepfeFrei()
@@ -340,6 +325,8 @@ void PZyklus::justageWert(EmpfaengerAntwort& r)
 
 void PZyklus::messungBeenden()
 {
+    f_.messungEndet();
+    messTastenSperren(false);
     lauf_ = Lauf::Keiner;
     setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
@@ -362,8 +349,11 @@ void PZyklus::messungBeenden()
 
 void PZyklus::tasteLeitung()
 {
-    f_.tastenstatus_ = Anfrage::Leitung;
-    latchNeu();
+    // The key line is a measuring key like any other.
+    f_.messTaste([this] {
+        f_.tastenstatus_ = Anfrage::Leitung;
+        latchNeu();
+    });
 }
 
 bool PZyklus::misst() const
@@ -433,7 +423,7 @@ void PZyklus::mpUebernehmen(EmpfaengerAntwort& r)
     MessKopf_P& k = rec().ParKopf;
     if (p_UebernahmeArt(k, autoML(), letzterMPGemessen_) == PUebernahme::LinieWechseln) {
         // The press after a line's last MP moves on to the next line.
-        f_.knopfKlick(QStringLiteral("MLR"));
+        f_.knopfKlick(PTaste::MLR);
         letzterMPGemessen_ = false;
         return;
     }

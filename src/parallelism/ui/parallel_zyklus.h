@@ -12,6 +12,7 @@
 #include "core/mehrpunkt.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
+#include "instruments/mess_anfrage.h"
 
 #include <QList>
 #include <QObject>
@@ -50,9 +51,13 @@ public:
     // forward direction it shows.
     void richtungsTasteSetzen();
 
-    // Toolbar keys and menus of the cycle; false when the key is not one of them.
-    bool knopf(const QString& key);
-    bool menue(const QString& name);
+    // The measuring keys XYMP1, XYMPN and XYMPNN (their menus and shortcuts):
+    // the request they leave.
+    void messTaste(Anfrage a);
+    // XYMPKMP: the multi-point frame opens.
+    void mehrpunktTaste() { mehrpunktStart(); }
+    // AUTO_MESSRICHTUNG: forward and backward measuring.
+    void richtungsTasteGedrueckt();
 
     // Ticks forwarded by the window.
     void pollingTick();
@@ -62,8 +67,9 @@ public:
     void messungBeenden();
     bool untaetig() const;
     // A measurement runs (an adjustment, an adaptive point) or a request
-    // waits: the measuring keys pressed meanwhile are kept
-    // (MessFenster::messTaste); the key of the run in progress ends it.
+    // waits: the measuring keys pressed meanwhile are not taken
+    // (MessFenster::messTaste); only the adjustment keys act during an
+    // adjustment, and end it.
     bool misst() const;
 
     // What the tests and the multi-point frame look at.
@@ -128,6 +134,10 @@ private:
     QList<QLabel*> wertPanels() const;
     void montageUndFilterZeigen();
     void messKnoepfeFrei();
+    // A single or adaptive measurement begins (true): its keys take nothing
+    // and its menu commands are disabled until it has ended; false gives the
+    // menu commands back (messungBeenden() does both).
+    void messTastenSperren(bool an);
     void latchNeu();
 
     FormParallel& f_;

@@ -419,8 +419,8 @@ void FormXyzNum::tasteGedrueckt(const QString& key)
                                : key == QLatin1String("XYMPN") ? QStringLiteral("J")
                                                                : QStringLiteral("Q");
         // J or Q of a run in progress ends it at once, as the receiver's key
-        // does; any other key waits for the measurement and the request
-        // before it.
+        // does; any other key is not taken while the window measures or the
+        // request before it waits.
         if (timer(Uhr::Justage)->isActive() && status != QLatin1String("M"))
             latchen(status);
         else

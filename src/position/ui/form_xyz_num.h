@@ -54,7 +54,7 @@ protected:
     void justageTick() override;
     void tasteLoslassen() override;
     // A request waits or a continuous run is under way: measuring keys
-    // pressed meanwhile wait (MessFenster::messTaste).
+    // pressed meanwhile are not taken (MessFenster::messTaste).
     bool misst() const override;
     void nachSchliessAnfrage() override;
     void ersteEinrichtung() override;

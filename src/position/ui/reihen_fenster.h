@@ -60,7 +60,7 @@ protected:
     void pollingTick() override;
     void tasteLoslassen() override;
     // A request waits or a continuous run is under way: measuring keys
-    // pressed meanwhile wait (MessFenster::messTaste).
+    // pressed meanwhile are not taken (MessFenster::messTaste).
     bool misst() const override;
     void nachSchliessAnfrage() override;
     void instrumenteWiederOnline() override;
@@ -86,8 +86,8 @@ protected:
     // The request of a key (OAnfrage), latched for the key-press time.
     void anfrage(const QString& status);
     // A measuring key's request: J or Q of a run in progress ends it at once,
-    // as the receiver's key does; any other key waits for the measurement
-    // and the request before it.
+    // as the receiver's key does; any other key is not taken while the window
+    // measures or the request before it waits.
     void messAnfrage(const QString& status);
     void setInfoIcon(const QString& key) { verbindung_->setInfoIcon(key); }
 

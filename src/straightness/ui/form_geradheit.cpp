@@ -58,11 +58,6 @@ Integer ganz(const Einstellung& e)
     return Integer(std::clamp(RundeGerade(einstellungZahl(e)), -32768, 32767));
 }
 
-SharedRecords& rec()
-{
-    return app().records;
-}
-
 } // namespace
 
 FormGeradheit* FormGeradheit::offen()

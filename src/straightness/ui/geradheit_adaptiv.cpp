@@ -49,6 +49,7 @@ void GAdaptiv::starten()
 {
     MessKopf_G& k = app().records.GerKopf;
     f_.zyklus_->adaptivBegonnen();
+    f_.zyklus_->messTastenSperren(true);
     f_.tmrPolling_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
@@ -96,12 +97,14 @@ void GAdaptiv::tick()
         else
             f_.setInfoIcon(QStringLiteral("ICONFRG"));
         f_.verbindung_->zustandZeigen(r);
+        f_.empfaengerTaste(r.Taste);   // a key pressed during the point takes nothing
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (fortschritt_->isHidden())
         return;
-    // A new single request during the point stops it.
-    if (f_.tastenstatus_ != Anfrage::Einzel && !ende)
+    // The point ends by itself: a measuring key pressed meanwhile took
+    // nothing, it neither ends this point nor starts the next.
+    if (!ende)
         f_.tmrMj_->start();
     else {
         f_.zyklus_->messungBeenden();

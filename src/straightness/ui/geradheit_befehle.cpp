@@ -231,8 +231,10 @@ void FormGeradheit::menueAusfuehren(GMenue m)
 void FormGeradheit::taste(GTaste t)
 {
     const GKnopfZeile& z = knopfZeile(t);
-    if (mehrpunkt_->sperrt(t))
+    if (mehrpunkt_->sperrt(t)) {
+        meldungen().beep();   // the multi-point frame's own keys measure now
         return;
+    }
     anzeigeBereit_ = true;
     if (z.handler) {
         if (z.ablauf == GAblauf::NachTransaktion)

@@ -39,7 +39,10 @@ GMehrpunkt::GMehrpunkt(FormGeradheit& f, QWidget* flaeche) : f_(f)
     mpm_ = new MehrpunktRahmen(MehrpunktArt::Geradheit, flaeche);
     mpm_->captionsSetzen();
     QObject::connect(mpm_, &MehrpunktRahmen::geklickt, &f_, [this](int i) {
-        // A click during an exchange waits for its end.
+        // The key is gone at once, so a second click cannot follow this one
+        // while it waits; a click during an exchange waits for its end.
+        if (i == 0)
+            mpm_->punktLaeuft();
         f_.zurueckgestellt([this, i] { klick(i); });
     });
 }
@@ -103,8 +106,12 @@ void GMehrpunkt::klick(int index)
         return;
     for (QTimer* t : {f_.tmrKeyPressed_, f_.tmrPolling_, f_.tmrJ_, f_.tmrMj_})
         t->stop();
-    if (index == 0)
+    if (index == 0) {
         mpm_->punktLaeuft();   // no second click while this one waits
+        // A point is one measurement: what is pressed until it has ended is
+        // not taken.
+        f_.zyklus_->messTastenSperren(true);
+    }
     Warten(KlickPause, true);
     if (!aktiv_)
         return;
@@ -114,10 +121,14 @@ void GMehrpunkt::klick(int index)
             mitte();
         else if (app().records.GerKopf.AdaptParameter.AutoAdapt == -1)
             // The next poll starts an adaptive point; its mean comes back
-            // through adaptPunkt.
+            // through adaptPunkt, and its end gives the keys back.
             angefordert_ = true;
         else
             punktMessen();
+        if (!angefordert_) {
+            f_.messungEndet();
+            f_.zyklus_->messTastenSperren(false);
+        }
         if (aktiv_)
             f_.tmrPolling_->start();
         break;
@@ -141,6 +152,8 @@ void GMehrpunkt::punktMessen()
         ok = f_.verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
     }
     QApplication::restoreOverrideCursor();
+    // The clicks made while the receiver measured find the key still gone.
+    f_.messungEndet();
     if (!ok) {
         f_.setInfoIcon(QStringLiteral("ICONFUNK"));
         Warten(KlickPause, true);
@@ -238,6 +251,9 @@ void GMehrpunkt::uebernehmen()
 
 void GMehrpunkt::rahmenZu()
 {
+    // A point asked for and not begun takes nothing any more.
+    f_.messungEndet();
+    f_.zyklus_->messTastenSperren(false);
     mpm_->setVisible(false);
     f_.tbr_->setVisible(true);
     f_.tbr_->setEnabled(true);

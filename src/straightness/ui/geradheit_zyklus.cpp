@@ -46,7 +46,7 @@ void GZyklus::pollingTick()
         f_.verbindung_->kameraFehler();
         return;
     }
-    const GPollErgebnis e = g_PollTaste(r.Taste, r.Zustand, f_.mehrpunktOffen(), f_.tastenstatus_);
+    const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, f_.mehrpunktOffen(), f_.tastenstatus_);
     if (!e.icon.isEmpty())
         f_.setInfoIcon(e.icon);
     if (e.latchNeu) {
@@ -82,7 +82,11 @@ void GZyklus::einzelMessung()
     f_.knopf(GTaste::XYMP1)->setChecked(true);
     f_.tbr_->setEnabled(false);
     f_.qvs().messend(true);
+    messTastenSperren(true);
     auto ende = [this] {
+        // What was pressed meanwhile finds the keys as they were.
+        f_.messungEndet();
+        messTastenSperren(false);
         QApplication::restoreOverrideCursor();
         f_.anzeige_->setWertFarbe(0xFFFF00);
         f_.tastenstatus_ = Anfrage::Keine;
@@ -284,8 +288,20 @@ void GZyklus::distanzSichern()
     f_.aktualisieren(0);
 }
 
+void GZyklus::messTastenSperren(bool an)
+{
+    // The toolbar shows it; the menu commands and their shortcuts too, so a
+    // press that reaches the window beeps.
+    if (an)
+        f_.messungBeginnt();
+    for (const GMenue m : {GMenue::SingleMeas, GMenue::PJustage, GMenue::QJustage})
+        f_.menue(m)->setEnabled(!an);
+}
+
 void GZyklus::messungBeenden()
 {
+    f_.messungEndet();
+    messTastenSperren(false);
     lauf_ = Lauf::Keiner;
     f_.anzeige_->setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
@@ -336,9 +352,8 @@ void GZyklus::onlineGehen()
 
 void GZyklus::tasteLeitung()
 {
-    f_.tastenstatus_ = Anfrage::Leitung;
-    f_.tmrKeyPressed_->stop();
-    f_.tmrKeyPressed_->start();
+    // The key line is a measuring key like any other.
+    f_.messTaste([this] { anfrageSetzen(Anfrage::Leitung); });
 }
 
 bool GZyklus::misst() const
@@ -349,11 +364,9 @@ bool GZyklus::misst() const
 void GZyklus::anfrageTaste(GTaste t)
 {
     const Anfrage a = t == GTaste::XYMP1 ? Anfrage::Einzel : t == GTaste::XYMPN ? Anfrage::Praezision : Anfrage::Schnell;
-    // The key of the run in progress ends it at once, as the receiver's key
-    // does; any other waits for the measurement and its request.
-    const bool endetLauf = (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
-                           || (lauf_ == Lauf::Adaptiv && a == Anfrage::Einzel);
-    if (endetLauf)
+    // The adjustment keys end a running adjustment, as the receiver's key J
+    // does; any other press while the window measures is not taken.
+    if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
         anfrageSetzen(a);
     else
         f_.messTaste([this, a] { anfrageSetzen(a); });

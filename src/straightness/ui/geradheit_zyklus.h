@@ -10,10 +10,10 @@
 // store through it.
 //
 // Measuring keys: a key pressed while the window measures or a request
-// waits is kept and measured after it (MessFenster::messTaste), one
-// measurement per press; only the key of the run in progress acts at once
-// and ends it (XYMPN or XYMPNN an adjustment, XYMP1 an adaptive point), as
-// the receiver's key does.
+// waits is not taken (MessFenster::messTaste: a beep); a single or adaptive
+// measurement disables them meanwhile. Only the adjustment keys act during
+// an adjustment, and end it, as the receiver's key J does. An adaptive point
+// ends by itself (or with the window).
 #include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "instruments/mess_anfrage.h"
@@ -48,6 +48,10 @@ public:
 
     // A measurement runs (an adjustment, an adaptive point) or a request waits.
     bool misst() const;
+    // A single or adaptive measurement begins (true): its keys take nothing
+    // and its menu commands are disabled until it has ended; false gives the
+    // menu commands back (messungBeenden() does both).
+    void messTastenSperren(bool an);
     // An adjustment or adaptive point runs.
     enum class Lauf { Keiner, Justage, Adaptiv };
     Lauf lauf() const { return lauf_; }

@@ -1,0 +1,141 @@
+// Impatient presses in the parallelism window against the simulator, in
+// every mode: three quick presses, a key held down and a press while the
+// reading runs store one point. A press the window does not take is not kept
+// for later either: after the point the window polls on and measures nothing
+// more.
+#include "common/druckmuster.h"
+#include "common/eingabe.h"
+#include "core/ui/mehrpunkt_rahmen.h"
+#include "messzyklus_fixture.h"
+
+#include <QToolBar>
+
+namespace lunqar::test {
+namespace {
+
+enum class Modus { Einzel, Adaptiv, Mehrpunkt };
+enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf };
+
+struct Fall {
+    const char* name;
+    Modus modus;
+    Druckmuster muster;
+    Quelle quelle;
+};
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
+class ParallelUngeduldig : public ParallelMessen, public ::testing::WithParamInterface<Fall> {
+protected:
+    FormParallel* bereit(const Fall& fall)
+    {
+        if (fall.modus == Modus::Adaptiv)
+            // Loose accuracies: the point ends at its first look, after the
+            // minimum time (the reading's length).
+            adaptiv("MessInfo_P", "0.5", "0.5", fall.muster == Druckmuster::WaehrendLesung ? "10" : "1", "30");
+        // A 10 s reading needs the measuring time whose time-out is longer.
+        if (fall.muster == Druckmuster::WaehrendLesung)
+            setzen("MessInfo_P", "Filter", "4");
+        QStringList optionen{"--x", "1.0", "--y", "0", "--noise", "0"};
+        if (fall.modus != Modus::Adaptiv)
+            optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "10000" : "300");
+        if (!simStarten(optionen))
+            return nullptr;
+        f_ = oeffnen();
+        if (!f_)
+            return nullptr;
+        ui::MainWindow& haupt = hauptfenster();
+        haupt.activateWindow();
+        if (!QTest::qWaitForWindowActive(&haupt))
+            return nullptr;
+        if (fall.modus == Modus::Mehrpunkt) {
+            f_->tasteKlicken(ui::PTaste::XYMPKMP);
+            if (!warten([this] { return f_->zyklus()->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
+                return nullptr;
+            rahmenKnopf()->setFocus();
+        }
+        return f_;
+    }
+
+    QPushButton* rahmenKnopf() const { return f_->zyklus()->mehrpunktRahmen()->knopf(0); }
+
+    // The points stored on the line, or taken by the multi-point frame.
+    int punkte(Modus m) const
+    {
+        if (m == Modus::Mehrpunkt)
+            return f_->zyklus()->mehrpunktRahmen()->kern().gemessen();
+        int n = 0;
+        for (int mp = 1; mp <= rec().ParKopf.MPBlock.AnzMPs; ++mp)
+            n += rec().ParX.Werte[size_t(mp)] != L;
+        return n;
+    }
+
+    Druecken druecken(const Fall& fall)
+    {
+        Druecken d;
+        switch (fall.quelle) {
+        case Quelle::StrgM:
+            d = strgM(&hauptfenster());
+            break;
+        case Quelle::Werkzeugleiste:
+            d = klick([this] { return f_->findChild<QToolBar*>("tbrParallel")->widgetForAction(f_->knopf("XYMP1")); });
+            break;
+        case Quelle::Empfaenger:
+            d = empfaengerM(m_sim);
+            break;
+        case Quelle::Rahmenknopf:
+            d = klick([this] { return rahmenKnopf(); });
+            break;
+        }
+        if (fall.modus == Modus::Adaptiv)
+            d.liestGerade = [] { return app().AdaptAnz >= 1; };
+        else
+            d.liestGerade = [this] { return messungen() >= 1; };
+        return d;
+    }
+
+    bool stillUndBereit(Modus m) const
+    {
+        return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
+               && !f_->timer("tmrMj")->isActive() && (m != Modus::Mehrpunkt || rahmenKnopf()->isEnabled());
+    }
+
+    QPointer<FormParallel> f_;
+};
+
+TEST_P(ParallelUngeduldig, EinPunkt)
+{
+    const Fall fall = GetParam();
+    ASSERT_NE(bereit(fall), nullptr);
+    ASSERT_TRUE(drueckeNachMuster(fall.muster, druecken(fall)));
+    ASSERT_TRUE(warten([&] { return punkte(fall.modus) >= 1 && stillUndBereit(fall.modus); }, 60000))
+        << punkte(fall.modus) << " points, request " << f_->tastenstatus().toStdString();
+    // A press kept for later would start at the next poll: several polls
+    // later nothing more has been measured.
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    ASSERT_TRUE(stillUndBereit(fall.modus));
+    EXPECT_EQ(punkte(fall.modus), 1);
+    EXPECT_EQ(messungen(), fall.modus == Modus::Adaptiv ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parallel, ParallelUngeduldig,
+    ::testing::Values(
+        Fall{"EinzelDreiStrgM", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::StrgM},
+        Fall{"EinzelDreiWerkzeugleiste", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::Werkzeugleiste},
+        Fall{"EinzelDreiEmpfaenger", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::Empfaenger},
+        Fall{"EinzelGehalten", Modus::Einzel, Druckmuster::Gehalten, Quelle::StrgM},
+        Fall{"EinzelWaehrendLesungStrgM", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::StrgM},
+        Fall{"EinzelWaehrendLesungEmpfaenger", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::Empfaenger},
+        Fall{"AdaptivDreiStrgM", Modus::Adaptiv, Druckmuster::DreiSchnell, Quelle::StrgM},
+        Fall{"AdaptivDreiWerkzeugleiste", Modus::Adaptiv, Druckmuster::DreiSchnell, Quelle::Werkzeugleiste},
+        Fall{"AdaptivGehalten", Modus::Adaptiv, Druckmuster::Gehalten, Quelle::StrgM},
+        Fall{"AdaptivWaehrendLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Werkzeugleiste},
+        Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
+        Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
+        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf}),
+    [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace lunqar::test

@@ -1,0 +1,235 @@
+// Impatient presses in the straightness window against the simulator, in
+// every mode: three quick presses, a key held down and a press while the
+// reading runs store one point. A press the window does not take is not kept
+// for later either: after the point the window polls on and measures nothing
+// more.
+#include "common/druckmuster.h"
+#include "common/eingabe.h"
+#include "common/fenster_sim.h"
+#include "core/app_state.h"
+#include "core/message_service.h"
+#include "core/ui/main_window.h"
+#include "core/ui/mehrpunkt_rahmen.h"
+#include "straightness/ui/form_geradheit.h"
+#include "straightness/ui/qvs_modus.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace lunqar::test {
+namespace {
+
+using ui::FormGeradheit;
+using ui::GTaste;
+using ui::QvsTaste;
+
+enum class Modus { Einzel, Adaptiv, Mehrpunkt, Mehrsegment };
+enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf, QvsLeiste };
+
+struct Fall {
+    const char* name;
+    Modus modus;
+    Druckmuster muster;
+    Quelle quelle;
+};
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
+class Ungeduldig : public FensterTest {
+protected:
+    void einstellen(const Fall& fall)
+    {
+        if (fall.modus == Modus::Adaptiv) {
+            // Loose accuracies: the point ends at its first look, after the
+            // minimum time (the reading's length).
+            setzen("MessInfo_G", "AutoAdapt", "-1");
+            setzen("MessInfo_G", "MessZeitMin", fall.muster == Druckmuster::WaehrendLesung ? "10" : "1");
+            setzen("MessInfo_G", "MessZeitMax", "30");
+            setzen("MessInfo_G", "X_Genauigkeit", "0.5");
+            setzen("MessInfo_G", "Y_Genauigkeit", "0.5");
+            setzen("MessInfo_G", "Beta1", "0");
+        }
+        if (fall.modus == Modus::Mehrsegment)
+            mehrsegmentEinstellen();
+        // A 10 s reading needs the measuring time whose time-out is longer.
+        if (fall.muster == Druckmuster::WaehrendLesung)
+            setzen("MessInfo_G", "Filter", "4");
+    }
+
+    // The simulator and the window in the mode, ready for the first press.
+    FormGeradheit* bereit(const Fall& fall)
+    {
+        QStringList optionen{"--x", "0.25", "--noise", "0"};
+        if (fall.modus != Modus::Adaptiv)
+            optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "10000" : "300");
+        if (!simStarten(optionen))
+            return nullptr;
+        f_ = geradheitOeffnen();
+        if (!f_)
+            return nullptr;
+        ui::MainWindow& haupt = hauptfenster();
+        haupt.activateWindow();
+        if (!QTest::qWaitForWindowActive(&haupt) || !warten([this] { return f_->timer("tmrPolling")->isActive(); }))
+            return nullptr;
+        if (fall.modus == Modus::Mehrpunkt) {
+            f_->knopf(GTaste::XYMPKMP)->trigger();
+            if (!warten([this] { return f_->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
+                return nullptr;
+            rahmenKnopf()->setFocus();
+        }
+        if (fall.modus == Modus::Mehrsegment) {
+            const size_t vorher = m_msgs.script.boxes.size();
+            f_->knopf(GTaste::MultiSegm)->trigger();
+            if (!warten([&] { return m_msgs.script.boxes.size() > vorher; }) || !f_->qvsAktiv()
+                || !warten([this] { return f_->istOnline() && f_->timer("tmrPolling")->isActive(); }))
+                return nullptr;
+        }
+        return f_;
+    }
+
+    QPushButton* rahmenKnopf() const { return f_->mehrpunktRahmen()->knopf(0); }
+
+    // The points the mode stored: MPs of the line or of the segment with a
+    // reading, or the points the multi-point frame took.
+    int punkte(Modus m) const
+    {
+        if (m == Modus::Mehrpunkt)
+            return f_->mehrpunktRahmen()->kern().gemessen();
+        const auto& werte = m == Modus::Mehrsegment ? f_->qvs().daten().SegX.Werte : app().records.GerX.Werte;
+        int n = 0;
+        for (int mp = 1; mp <= 5; ++mp)
+            n += werte[size_t(mp)] != LeerWert;
+        return n;
+    }
+
+    Druecken druecken(const Fall& fall)
+    {
+        Druecken d;
+        switch (fall.quelle) {
+        case Quelle::StrgM:
+            d = strgM(&hauptfenster());
+            break;
+        case Quelle::Werkzeugleiste:
+            d = klick([this] {
+                return f_->findChild<QToolBar*>("tbrGeradheit")->widgetForAction(f_->knopf(GTaste::XYMP1));
+            });
+            break;
+        case Quelle::Empfaenger:
+            d = empfaengerM(m_sim);
+            break;
+        case Quelle::Rahmenknopf:
+            d = klick([this] { return rahmenKnopf(); });
+            break;
+        case Quelle::QvsLeiste:
+            d = klick([this] { return f_->qvs().leiste()->widgetForAction(f_->qvs().knopf(QvsTaste::XYMP1)); });
+            break;
+        }
+        if (fall.modus == Modus::Adaptiv)
+            d.liestGerade = [] { return app().AdaptAnz >= 1; };
+        else
+            d.liestGerade = [this] { return m_sim.befehle('M').size() >= 1; };
+        return d;
+    }
+
+    // The window measures nothing and waits for the next press.
+    bool ruhig(Modus m) const
+    {
+        return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
+               && (m != Modus::Mehrpunkt || rahmenKnopf()->isEnabled());
+    }
+
+    QPointer<FormGeradheit> f_;
+};
+
+class UngeduldigFall : public Ungeduldig, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(UngeduldigFall, EinPunkt)
+{
+    const Fall fall = GetParam();
+    einstellen(fall);
+    ASSERT_NE(bereit(fall), nullptr);
+    ASSERT_TRUE(drueckeNachMuster(fall.muster, druecken(fall)));
+    ASSERT_TRUE(warten([&] { return punkte(fall.modus) >= 1 && ruhig(fall.modus); }, 60000))
+        << punkte(fall.modus) << " points, request " << f_->tastenstatus().toStdString();
+    // A press kept for later would start at the next poll: several polls
+    // later nothing more has been measured.
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    ASSERT_TRUE(ruhig(fall.modus));
+    EXPECT_EQ(punkte(fall.modus), 1);
+    if (fall.modus != Modus::Adaptiv)
+        EXPECT_EQ(m_sim.befehle('M').size(), 1);
+    else
+        EXPECT_EQ(m_sim.befehle('M').size(), 0);
+}
+
+
+// The question before a modified measurement is closed: while it is open the
+// adaptive point does not go on reading or storing behind it; Cancel lets it
+// go on.
+class FrageMitZeit : public ScriptedMessages {
+public:
+    std::function<void()> waehrendDerFrage;
+    int msgBox(const QString& text, int stil, const QString& titel) override
+    {
+        if (waehrendDerFrage)
+            waehrendDerFrage();
+        return ScriptedMessages::msgBox(text, stil, titel);
+    }
+};
+
+TEST_F(Ungeduldig, WaehrendDerSchliessfrageWirdNichtGemessen)
+{
+    einstellen({"", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::StrgM});
+    ASSERT_NE(bereit({"", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::StrgM}), nullptr);
+    FrageMitZeit frage;
+    frage.antworten.push_back(MsgAntwort::Cancel);
+    setMeldungen(&frage);
+    int jVorher = -1, jNachher = -1, punkteNachher = -1;
+    frage.waehrendDerFrage = [&] {
+        // The user reads the question: two seconds in which the point would
+        // have taken many readings.
+        jVorher = m_sim.befehle('J').size();
+        QTest::qWait(2000);
+        jNachher = m_sim.befehle('J').size();
+        punkteNachher = punkte(Modus::Adaptiv);
+    };
+    tasteEinreihen(&hauptfenster(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(warten([] { return app().AdaptAnz >= 1; }));
+    app().records.GerKopf.DateiStand.Geaendert = -1;
+    f_->close();
+    ASSERT_TRUE(warten([&] { return jNachher >= 0; }));
+    setMeldungen(&m_msgs.script);
+    EXPECT_EQ(jNachher, jVorher);
+    EXPECT_EQ(punkteNachher, 0);
+    // Cancelled: the point goes on and is stored, the window stays.
+    ASSERT_TRUE(warten([&] { return f_ && punkte(Modus::Adaptiv) == 1 && ruhig(Modus::Adaptiv); }, 60000));
+    EXPECT_FALSE(f_->schliessenAngefordert());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geradheit, UngeduldigFall,
+    ::testing::Values(
+        Fall{"EinzelDreiStrgM", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::StrgM},
+        Fall{"EinzelDreiWerkzeugleiste", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::Werkzeugleiste},
+        Fall{"EinzelDreiEmpfaenger", Modus::Einzel, Druckmuster::DreiSchnell, Quelle::Empfaenger},
+        Fall{"EinzelGehalten", Modus::Einzel, Druckmuster::Gehalten, Quelle::StrgM},
+        Fall{"EinzelWaehrendLesungStrgM", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::StrgM},
+        Fall{"EinzelWaehrendLesungEmpfaenger", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::Empfaenger},
+        Fall{"AdaptivDreiStrgM", Modus::Adaptiv, Druckmuster::DreiSchnell, Quelle::StrgM},
+        Fall{"AdaptivGehalten", Modus::Adaptiv, Druckmuster::Gehalten, Quelle::StrgM},
+        Fall{"AdaptivWaehrendLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::StrgM},
+        Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
+        Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
+        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf},
+        Fall{"MehrsegmentDreiStrgM", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::StrgM},
+        Fall{"MehrsegmentDreiLeiste", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::QvsLeiste},
+        Fall{"MehrsegmentGehalten", Modus::Mehrsegment, Druckmuster::Gehalten, Quelle::StrgM},
+        Fall{"MehrsegmentWaehrendLesung", Modus::Mehrsegment, Druckmuster::WaehrendLesung, Quelle::QvsLeiste}),
+    [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace lunqar::test
