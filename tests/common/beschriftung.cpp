@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -358,6 +361,28 @@ public:
         }
     }
 
+    // Captions a control paints itself (the boxes of the multi-segment
+    // grid), named by its beschriftungen(): each keeps clear of its box's
+    // border line, a pixel of room on either side.
+    void gemalt(QWidget* w)
+    {
+        if (w->metaObject()->indexOfMethod("beschriftungen()") < 0)
+            return;
+        QVariantList liste;
+        if (!QMetaObject::invokeMethod(w, "beschriftungen", Q_RETURN_ARG(QVariantList, liste)))
+            return;
+        for (const QVariant& v : std::as_const(liste)) {
+            const QVariantMap m = v.toMap();
+            const QString t = m.value(QStringLiteral("text")).toString();
+            if (t.trimmed().isEmpty())
+                continue;
+            const int kasten = m.value(QStringLiteral("kasten")).toRect().width();
+            const int braucht = QFontMetrics(m.value(QStringLiteral("schrift")).value<QFont>()).horizontalAdvance(t) + 2 * 2;
+            if (braucht > kasten)
+                melden(w, t, QStringLiteral("box width"), braucht, kasten);
+        }
+    }
+
     void titel(QWidget* w)
     {
         const QString t = w->windowTitle();
@@ -375,6 +400,7 @@ public:
         for (QWidget* w : oben_->findChildren<QWidget*>()) {
             if (!betrachtet(w, oben_))
                 continue;
+            gemalt(w);
             if (auto* l = qobject_cast<QLabel*>(w))
                 label(l);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))

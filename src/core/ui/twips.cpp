@@ -3,9 +3,12 @@
 #include "core/app_state.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace lunqar::ui {
 
@@ -98,6 +101,29 @@ void textEinpassen(QLabel* l, const QString& text)
     l->setProperty("einpassen", true);
     l->setText(text);
     schriftEinpassen(l);
+}
+
+QFont KastenSchrift(const QFont& schrift, const QString& text, double breite)
+{
+    const double raum = breite - 2.0 * (1 + KastenRand);
+    const double braucht = QFontMetricsF(schrift).horizontalAdvance(text);
+    if (braucht <= raum || braucht <= 0)
+        return schrift;
+    // Scaled to the room, then a step smaller while the rounding of the
+    // glyphs still leaves it wider; never below what can be made out.
+    QFont f = schrift;
+    const bool pixel = schrift.pixelSize() > 0;
+    double groesse = (pixel ? schrift.pixelSize() : schrift.pointSizeF()) * std::max(0.0, raum) / braucht;
+    const double kleinste = pixel ? 6.0 : 4.0;
+    for (;; groesse -= pixel ? 1.0 : 0.25) {
+        groesse = std::max(groesse, kleinste);
+        if (pixel)
+            f.setPixelSize(int(groesse));
+        else
+            f.setPointSizeF(groesse);
+        if (groesse <= kleinste || QFontMetricsF(f).horizontalAdvance(text) <= raum)
+            return f;
+    }
 }
 
 QColor Farbe(quint32 rgb)
