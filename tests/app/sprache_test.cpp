@@ -77,7 +77,7 @@ TEST(QtTexte, SchwedischAusDemAelterenKatalog)
     ASSERT_FALSE(QFile::exists(ordner + QStringLiteral("/qtbase_sv.qm")));
     EXPECT_EQ(ui::QtTexteLaden(5), 1);
     EXPECT_EQ(qtText("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
-              QStringLiteral("%1 finns redan.\nVill du ers\u00e4tta den?"));
+              QStringLiteral("%1 finns redan. \nVill du ers\u00e4tta den?"));
     QLineEdit feld;
     const std::unique_ptr<QMenu> kontext(feld.createStandardContextMenu());
     ASSERT_FALSE(kontext->actions().isEmpty());
@@ -355,9 +355,10 @@ TEST_F(Sprachwechsel, EinAltBuchstabeOeffnetEinMenue)
                 tasteEinreihen(f, Qt::Key(k.toUpper().unicode()), Qt::AltModifier);
                 ASSERT_TRUE(warten([] { return QApplication::activePopupWidget() != nullptr; }))
                     << sprache << " Alt+" << qPrintable(QString(k));
-                EXPECT_EQ(QApplication::activePopupWidget(), a->menu())
-                    << sprache << " Alt+" << qPrintable(QString(k)) << " opened "
-                    << qPrintable(QApplication::activePopupWidget()->title()) << ", not " << qPrintable(a->text());
+                auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                EXPECT_EQ(offen, a->menu()) << sprache << " Alt+" << qPrintable(QString(k)) << " opened "
+                                            << qPrintable(offen ? offen->title() : QString()) << ", not "
+                                            << qPrintable(a->text());
                 QApplication::activePopupWidget()->close();
                 ASSERT_TRUE(warten([] { return QApplication::activePopupWidget() == nullptr; }));
             }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +31,9 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace lunqar::test {
 namespace {
@@ -361,9 +365,9 @@ public:
         }
     }
 
-    // Captions a control paints itself (the boxes of the multi-segment
-    // grid), named by its beschriftungen(): each keeps clear of its box's
-    // border line, a pixel of room on either side.
+    // Captions a control paints centred in bordered boxes (the cells of the
+    // multi-segment grids), named by its beschriftungen(): the ink of each
+    // keeps a pixel clear of its box's border line on every side.
     void gemalt(QWidget* w)
     {
         if (w->metaObject()->indexOfMethod("beschriftungen()") < 0)
@@ -376,10 +380,20 @@ public:
             const QString t = m.value(QStringLiteral("text")).toString();
             if (t.trimmed().isEmpty())
                 continue;
-            const int kasten = m.value(QStringLiteral("kasten")).toRect().width();
-            const int braucht = QFontMetrics(m.value(QStringLiteral("schrift")).value<QFont>()).horizontalAdvance(t) + 2 * 2;
-            if (braucht > kasten)
-                melden(w, t, QStringLiteral("box width"), braucht, kasten);
+            const QRectF kasten = m.value(QStringLiteral("kasten")).toRectF();
+            // Where Qt::AlignCenter puts the ink: the advance centred across,
+            // the line centred down.
+            const QFontMetricsF fm(m.value(QStringLiteral("schrift")).value<QFont>());
+            const QRectF tinte = fm.tightBoundingRect(t).translated(
+                kasten.center().x() - fm.horizontalAdvance(t) / 2, kasten.center().y() - fm.height() / 2 + fm.ascent());
+            // The room the ink needs around the centre, the border line and
+            // a pixel on each side included.
+            const double breit = 2 * std::max(kasten.center().x() - tinte.left(), tinte.right() - kasten.center().x()) + 4;
+            const double hoch = 2 * std::max(kasten.center().y() - tinte.top(), tinte.bottom() - kasten.center().y()) + 4;
+            if (breit > kasten.width())
+                melden(w, t, QStringLiteral("box width"), qCeil(breit), int(kasten.width()));
+            else if (hoch > kasten.height())
+                melden(w, t, QStringLiteral("box height"), qCeil(hoch), int(kasten.height()));
         }
     }
 

@@ -130,10 +130,10 @@ TEST(QvsGitterRahmen, BeschriftungHaeltAbstandZumRand)
         rahmen.setFortschritt(&fortschritt);
         EXPECT_EQ(rahmen.beschriftungen().size(), 1 + 11 + 3 * 6);
         EXPECT_EQ(rahmen.beschriftungen().front().toMap().value(QStringLiteral("text")).toString(), DicText(8403));
-        const QStringList befunde = abgeschnitteneTexte(&rahmen, QStringLiteral("grid"));
+        const QStringList befunde = abgeschnitteneTexte(&eltern, QStringLiteral("grid"));
         EXPECT_TRUE(befunde.isEmpty()) << sprache << "\n" << qPrintable(befunde.join(QLatin1Char('\n')));
         rahmen.resize(rahmen.width() / 4, rahmen.height());
-        const QStringList eng = abgeschnitteneTexte(&rahmen, QStringLiteral("grid"));
+        const QStringList eng = abgeschnitteneTexte(&eltern, QStringLiteral("grid"));
         ASSERT_FALSE(eng.isEmpty()) << sprache;
         EXPECT_TRUE(eng.front().contains(QStringLiteral("box width"))) << qPrintable(eng.front());
     }

@@ -180,10 +180,16 @@ void vergeben(const QList<QAction*>& alle, int sprache, QSet<QChar> belegt)
         const QString t = vorgabe(a);
         const bool aufEnglisch = ostasien && hatFremdeSchrift(ohneBeschleuniger(t));
         const QVariant n = a->property(kNummer);
+        // Without English wording, the key a "(&X)" of the caption gives.
+        QString quelle = t;
+        if (aufEnglisch && n.isValid())
+            quelle = DicTextIn(n.toInt(), 1);
+        else if (aufEnglisch)
+            quelle = t.contains(QStringLiteral("(&")) ? QLatin1Char('&') + BeschleunigerZeichen(t) : QString();
         eintraege << a;
         texte << t;
         englisch << aufEnglisch;
-        quellen << (!aufEnglisch ? t : n.isValid() ? DicTextIn(n.toInt(), 1) : QString());
+        quellen << quelle;
     }
     // The English keyboard for the English wording; Chinese and Japanese
     // keyboards type no other letters.

@@ -49,8 +49,8 @@ QVariantList QvsVorschauFlaeche::beschriftungen() const
     for (const QvsZelle& z : vorschau_.zellen) {
         const QRectF r = zelle(z);
         liste << QVariantMap{{QStringLiteral("text"), z.text.trimmed()},
-                             {QStringLiteral("schrift"), KastenSchrift(f, z.text.trimmed(), r.width())},
-                             {QStringLiteral("kasten"), r.toRect()}};
+                             {QStringLiteral("schrift"), KastenSchrift(f, z.text.trimmed(), r)},
+                             {QStringLiteral("kasten"), r}};
     }
     return liste;
 }
@@ -70,7 +70,7 @@ void QvsVorschauFlaeche::paintEvent(QPaintEvent*)
         // Dark colours carry white numbers so they stay readable; narrow
         // columns of a long line a smaller type, clear of the border.
         p.setPen(farbe.lightness() < 110 ? Qt::white : Qt::black);
-        p.setFont(KastenSchrift(f, z.text.trimmed(), r.width()));
+        p.setFont(KastenSchrift(f, z.text.trimmed(), r));
         p.drawText(r, Qt::AlignCenter, z.text.trimmed());
     }
 }

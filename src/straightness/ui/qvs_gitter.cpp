@@ -72,7 +72,7 @@ QFont QvsGitterRahmen::schrift() const
 
 QFont QvsGitterRahmen::kastenSchrift(int nummer, const QFont& schrift) const
 {
-    return KastenSchrift(schrift, fortschritt_->kaesten()[size_t(nummer)].text.trimmed(), kastenPixel(nummer).width());
+    return KastenSchrift(schrift, fortschritt_->kaesten()[size_t(nummer)].text.trimmed(), kastenPixel(nummer));
 }
 
 QVariantList QvsGitterRahmen::beschriftungen() const
@@ -87,7 +87,7 @@ QVariantList QvsGitterRahmen::beschriftungen() const
             continue;
         liste << QVariantMap{{QStringLiteral("text"), k.text.trimmed()},
                              {QStringLiteral("schrift"), kastenSchrift(i, f)},
-                             {QStringLiteral("kasten"), kastenPixel(i).toRect()}};
+                             {QStringLiteral("kasten"), kastenPixel(i)}};
     }
     return liste;
 }
