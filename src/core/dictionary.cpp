@@ -94,7 +94,9 @@ bool zeileFinden(sqlite3_stmt* q, int n)
     return sqlite3_step(q) == SQLITE_ROW;
 }
 
-// A cell as text; null when the cell is Null.
+// A cell as text; null when the cell is Null or holds no wording (empty or
+// blanks only, from a dictionary made elsewhere): such a cell is missing
+// wording, and a box or caption would show nothing.
 QString zelle(sqlite3_stmt* st, int spalte)
 {
     if (sqlite3_column_type(st, spalte) == SQLITE_NULL)
@@ -102,8 +104,30 @@ QString zelle(sqlite3_stmt* st, int spalte)
     const void* text = sqlite3_column_text16(st, spalte);
     const int bytes = sqlite3_column_bytes16(st, spalte);
     if (!text)
-        return QString(""); // an empty text, not Null
-    return QString(static_cast<const QChar*>(text), bytes / 2);
+        return QString();
+    QString t(static_cast<const QChar*>(text), bytes / 2);
+    return t.trimmed().isEmpty() ? QString() : t;
+}
+
+// Text n of the row the query found: its first column, else "Deutsch".
+QString wortlaut(sqlite3_stmt* q)
+{
+    const QString wert = zelle(q, 0);
+    return wert.isNull() ? zelle(q, 1) : wert;
+}
+
+// Text n in a column other than the current one, German where that cell is
+// missing or the table lacks the column; null when neither has wording.
+QString textInSpalte(const DicZustand& z, const QString& spalte, int n)
+{
+    const QString s = z.vorhanden.contains(spalte) ? spalte : QStringLiteral("Deutsch");
+    QString wert;
+    if (sqlite3_stmt* q = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(s))) {
+        if (zeileFinden(q, n))
+            wert = wortlaut(q);
+        sqlite3_finalize(q);
+    }
+    return wert;
 }
 
 } // namespace
@@ -214,9 +238,7 @@ QString DicText(int n)
         sqlite3_reset(q);
         return platzhalter;
     }
-    QString wert = zelle(q, 0);
-    if (wert.isNull())
-        wert = zelle(q, 1);
+    const QString wert = wortlaut(q);
     sqlite3_reset(q);
     const QString text = wert.isNull() ? platzhalter : wert;
     z.gelesen.insert(n, text);
@@ -232,22 +254,21 @@ QString DicTextAnsi(int n)
     if (ausAnsi(zuAnsi(text)) != text && z.abfrage) {
         // Wording with a character the language's code page lacks; the
         // English column answers, or German where a dictionary lacks it.
-        const QString spalte = z.vorhanden.contains(QStringLiteral("Englisch")) ? QStringLiteral("Englisch")
-                                                                                : QStringLiteral("Deutsch");
-        if (sqlite3_stmt* q = vorbereiten(z.db, QStringLiteral("select %1, Deutsch from DIC where IDNr = ?").arg(spalte))) {
-            if (zeileFinden(q, n)) {
-                QString wert = zelle(q, 0);
-                if (wert.isNull())
-                    wert = zelle(q, 1);
-                if (!wert.isNull())
-                    text = wert;
-            }
-            sqlite3_finalize(q);
-        }
+        if (const QString wert = textInSpalte(z, QStringLiteral("Englisch"), n); !wert.isNull())
+            text = wert;
     }
     if (z.abfrage)
         z.ansi.insert(n, text);
     return text;
+}
+
+QString DicTextIn(int n, int sprache)
+{
+    const DicZustand& z = zustand();
+    if (!z.offen)
+        return QStringLiteral("[#%1]").arg(n);
+    const QString wert = textInSpalte(z, DicSpalte(sprache), n);
+    return wert.isNull() ? QStringLiteral("[#%1]").arg(n) : wert;
 }
 
 namespace {

@@ -19,11 +19,16 @@ bool DicOffen();
 void DicSprache(int sprache);
 // Column name of a language index ("Deutsch" for any index outside 0..7).
 QString DicSpalte(int sprache);
-// Text number n in the current language, German when that cell is Null or
-// the dictionary has no column for the language (one made elsewhere).
-// A number missing from the dictionary gives the visible placeholder "[#n]".
+// Text number n in the current language, German when that cell is Null,
+// empty or blank, or the dictionary has no column for the language (one made
+// elsewhere). A number missing from the dictionary, or without wording in
+// German either, gives the visible placeholder "[#n]".
 // A text read once is kept until the language or the file changes.
 QString DicText(int n);
+// Text number n in the language sprache (0 Deutsch ... 7 Japanese), whatever
+// the current one, with the same fallbacks; not kept. The accelerators of
+// Chinese and Japanese menus take their letter from the English wording.
+QString DicTextIn(int n, int sprache);
 // Text number n for a text file, which is written in the Windows code page
 // (core/codepage.h): the wording of the current language when the code page
 // holds all of it, else the English wording (Chinese and Japanese), so a text

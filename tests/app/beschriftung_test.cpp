@@ -82,21 +82,12 @@ protected:
     void fensterPruefen(const QString& befehl, const std::function<bool(QWidget*)>& bereit,
                         const std::function<void(QWidget*)>& anzeigen = {})
     {
-        ui::MainWindow& h = verdrahtet();
-        QAction* a = h.befehl(befehl.section(QLatin1Char(' '), 0, 0));
-        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(befehl);
-        a->trigger();
-        QWidget* f = nullptr;
-        ASSERT_TRUE(warten([&] {
-            const auto fenster = h.mdiArea()->subWindowList();
-            f = fenster.isEmpty() ? nullptr : fenster.last()->widget();
-            return f && bereit(f);
-        })) << qPrintable(befehl);
+        QWidget* f = befehlsFenster(befehl, bereit);
+        ASSERT_TRUE(f) << qPrintable(befehl);
         if (anzeigen)
             anzeigen(f);
         pruefen(f, befehl);
-        delete f;
-        warten([&] { return h.mdiArea()->subWindowList().isEmpty(); });
+        fensterWeg(f);
     }
 
     QStringList befunde_;

@@ -19,9 +19,13 @@
 #include "remote/ui/wire_remote.h"
 #include "settings/ui/wire_settings.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
+#include <functional>
 
 namespace lunqar::test {
 
@@ -99,6 +103,31 @@ protected:
             verdrahtet_ = true;
         }
         return h;
+    }
+
+    // The command of the main window (its name up to a blank) run, and the
+    // window it opened in the work area once bereit says so; nullptr when
+    // none comes.
+    QWidget* befehlsFenster(const QString& befehl, const std::function<bool(QWidget*)>& bereit)
+    {
+        ui::MainWindow& h = verdrahtet();
+        QAction* a = h.befehl(befehl.section(QLatin1Char(' '), 0, 0));
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        QWidget* f = nullptr;
+        const bool da = warten([&] {
+            const auto fenster = h.mdiArea()->subWindowList();
+            f = fenster.isEmpty() ? nullptr : fenster.last()->widget();
+            return f && bereit(f);
+        });
+        return da ? f : nullptr;
+    }
+    // Deletes a window of the work area; true once its frame has gone.
+    bool fensterWeg(QWidget* f)
+    {
+        delete f;
+        return warten([&] { return hauptfenster().mdiArea()->subWindowList().isEmpty(); });
     }
 
     // The straightness window polls its receiver: "T" seen n more times.

@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, CaptionsComeFromTheDictionaryInEnglishOnAFirstStart)
     EXPECT_EQ(app().SprachSpalte, "Englisch");
     EXPECT_EQ(ohneMnemonic(w.befehl("M_Geradheit")->text()), DicText(1018));
     EXPECT_EQ(ohneMnemonic(w.befehl("M_DateiOeffnen(4)")->text()), DicText(1022));
-    EXPECT_EQ(ohneMnemonic(w.befehl("M_Beenden")->text()), DicText(1006));
+    EXPECT_EQ(ohneMnemonic(w.befehl("M_Beenden")->text()), ohneMnemonic(DicText(1006)));
     EXPECT_EQ(w.befehl("Geradheit")->toolTip(), DicText(5500));
     EXPECT_EQ(w.befehl("Position")->toolTip(), DicText(5502));
     EXPECT_EQ(w.befehl("3D_NUM")->toolTip(), DicText(5502));

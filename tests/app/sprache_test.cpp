@@ -1,9 +1,13 @@
 // The dialogue language beyond the dictionary: Qt's own texts, the buttons
 // of the message boxes, the language menu, a change of language reaching an
-// open window, and the menu accelerators with the check that finds a clash.
-#include "common/fenster_sim.h"
+// open window (its menus, status panels and diagrams), and the menu
+// accelerators: the English keys in Chinese and Japanese, one menu per
+// Alt-letter across the main window's bar and a window's, and the check that
+// finds a clash.
+#include "fenster_zeilen.h"
 
 #include "common/beschleuniger_pruefung.h"
+#include "common/eingabe.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
@@ -13,18 +17,28 @@
 #include "core/ui/main_window.h"
 #include "core/ui/sprache.h"
 #include "core/ui/widget_messages.h"
+#include "statistics/ui/form_gerad_statistik.h"
+#include "statistics/ui/wire_statistics.h"
+#include "straightness/ui/diagramm.h"
 #include "straightness/ui/form_geradheit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <map>
+#include <memory>
 
 namespace lunqar::test {
 namespace {
@@ -34,20 +48,56 @@ QString qtText(const char* kontext, const char* text)
     return QCoreApplication::translate(kontext, text);
 }
 
-// Qt's file dialog and the context menu of a text field in the language;
-// English, and Swedish for which Debian has no qtbase file, stay English.
+// Qt's file dialog, the context menu of a text field and the question
+// before a file is overwritten in the language; English stays English.
 TEST(QtTexte, InDerDialogsprache)
 {
     TestUmgebung umgebung(0);
     const auto zurueck = qScopeGuard([] { ui::QtTexteLaden(1); });
     for (int sprache = 0; sprache < 8; ++sprache) {
         const int dateien = ui::QtTexteLaden(sprache);
-        const bool englisch = sprache == 1 || sprache == 5;
+        const bool englisch = sprache == 1;
         EXPECT_EQ(dateien == 0, englisch) << sprache;
-        for (const auto& [kontext, text] : {std::pair{"QFileDialog", "Look in:"}, {"QLineEdit", "&Undo"},
-                                             {"QFileDialog", "File &name:"}})
+        for (const auto& [kontext, text] : {std::pair{"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+                                             {"QLineEdit", "&Undo"}, {"QFileDialog", "File &name:"}})
             EXPECT_EQ(qtText(kontext, text) == QLatin1String(text), englisch) << sprache << " " << text;
     }
+}
+
+// Swedish has no qtbase file on Debian, only Qt's older whole catalogue
+// qt_sv: the file dialog, the context menu of a text field and the question
+// before a file is overwritten come out Swedish from it. A language that has
+// both takes qtbase and leaves the older catalogue alone.
+TEST(QtTexte, SchwedischAusDemAelterenKatalog)
+{
+    TestUmgebung umgebung(0);
+    const auto zurueck = qScopeGuard([] { ui::QtTexteLaden(1); });
+    const QString ordner = ui::QtUebersetzungsOrdner();
+    ASSERT_TRUE(QFile::exists(ordner + QStringLiteral("/qt_sv.qm")));
+    ASSERT_FALSE(QFile::exists(ordner + QStringLiteral("/qtbase_sv.qm")));
+    EXPECT_EQ(ui::QtTexteLaden(5), 1);
+    EXPECT_EQ(qtText("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              QStringLiteral("%1 finns redan. \nVill du ers\u00e4tta den?"));
+    QLineEdit feld;
+    const std::unique_ptr<QMenu> kontext(feld.createStandardContextMenu());
+    ASSERT_FALSE(kontext->actions().isEmpty());
+    EXPECT_TRUE(kontext->actions().front()->text().startsWith(QStringLiteral("&\u00c5ngra")))
+        << qPrintable(kontext->actions().front()->text());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* name = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Fil&namn:"));
+
+    // German from qtbase_de beside an older catalogue qt_de (here Swedish
+    // wording, so that it would show).
+    ASSERT_TRUE(QFile::copy(ordner + QStringLiteral("/qt_sv.qm"), umgebung.pfad(QStringLiteral("qt_de.qm"))));
+    EXPECT_EQ(ui::QtTexteLaden(0, umgebung.ordner()), 1);
+    EXPECT_EQ(qtText("QLineEdit", "&Undo"), QStringLiteral("&\u00c5ngra"));
+    ASSERT_TRUE(QFile::copy(ordner + QStringLiteral("/qtbase_de.qm"), umgebung.pfad(QStringLiteral("qtbase_de.qm"))));
+    EXPECT_EQ(ui::QtTexteLaden(0, umgebung.ordner()), 1);
+    EXPECT_NE(qtText("QLineEdit", "&Undo"), QStringLiteral("&\u00c5ngra"));
+    EXPECT_NE(qtText("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
 }
 
 // A folder without Qt's files: English, nothing loaded, nothing breaks.
@@ -147,6 +197,66 @@ TEST(Beschleuniger, EinmaligUndGetippt)
     }
 }
 
+// Chinese and Japanese mark the key the English wording marks, as software
+// in those languages does: its "&" where it has one ("E&xit" gives 退出(&X)),
+// else the first free initial of an English word ("Save as..." gives
+// 另存为(&A)... beside 保存(&S)). A measuring window's bar in the main window
+// leaves the main bar's keys to it: Alt and a letter reach both bars. The
+// same captions assigned again give the same keys.
+TEST(Beschleuniger, EnglischeTasteUndZweiLeisten)
+{
+    TestUmgebung umgebung(0);
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    struct Fall {
+        int sprache;
+        std::vector<const char*> haupt, datei, leiste;
+    };
+    const Fall faelle[] = {
+        {0, {"&Messung", "&Info", "&Extras"}, {"&Neu", "&Öffnen...", "&Speichern", "Speichern &unter...", "&Protokoll drucken...", "&Beenden"},
+         {"&Datei", "E&xtras", "&Anzeige"}},
+        {1, {"&Measurement", "&About", "&Tools"}, {"&New", "&Open...", "&Save", "Save &as...", "&Print report...", "E&xit"},
+         {"&File", "T&ools", "&Display"}},
+        {4, {"&Medición", "&Acerca de", "&Herramientas"}, {"&Nuevo", "&Abrir...", "&Guardar", "Guardar &como...", "&Imprimir protocolo...", "&Salir"},
+         {"A&rchivo", "H&erramientas", "&Ver"}},
+        {6, {"测量(&M)", "关于(&A)", "工具(&T)"}, {"新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "打印报告(&P)...", "退出(&X)"},
+         {"文件(&F)", "工具(&O)", "显示(&D)"}},
+        {7, {"測定(&M)", "バージョン情報(&A)", "ツール(&T)"}, {"新規(&N)", "開く(&O)...", "保存(&S)", "名前を付けて保存(&A)...", "レポートを印刷(&P)...", "終了(&X)"},
+         {"ファイル(&F)", "ツール(&O)", "表示(&D)"}},
+    };
+    for (const Fall& f : faelle) {
+        DicSprache(f.sprache);
+        QMainWindow haupt;
+        QMenu* messung = haupt.menuBar()->addMenu(QString());
+        ui::MenueText(messung->menuAction(), DicNr(1017));
+        ui::MenueText(haupt.menuBar()->addAction(QString()), DicNr(1023));
+        ui::MenueText(haupt.menuBar()->addMenu(QString())->menuAction(), DicNr(1007));
+        auto* fenster = new QWidget;
+        haupt.setCentralWidget(fenster);
+        auto* leiste = new QMenuBar(fenster);
+        QMenu* datei = leiste->addMenu(QString());
+        ui::MenueText(datei->menuAction(), DicNr(1000));
+        for (const int n : {DicNr(1001), DicNr(1002), DicNr(1003), DicNr(1004), DicNr(1005), DicNr(1006)})
+            ui::MenueText(datei->addAction(QString()), n);
+        ui::MenueText(leiste->addMenu(QString())->menuAction(), DicNr(1007));
+        ui::MenueText(leiste->addMenu(QString())->menuAction(), DicNr(1013));
+        for (int mal = 0; mal < 2; ++mal) {
+            // The window assigns its own first, the main window after it.
+            ui::BeschleunigerVergeben(fenster);
+            ui::BeschleunigerVergeben(&haupt);
+            const auto vergleichen = [&](const QList<QAction*>& eintraege, const std::vector<const char*>& erwartet) {
+                ASSERT_EQ(eintraege.size(), qsizetype(erwartet.size()));
+                for (std::size_t i = 0; i < erwartet.size(); ++i)
+                    EXPECT_EQ(eintraege[qsizetype(i)]->text(), QString::fromUtf8(erwartet[i])) << f.sprache << " " << i;
+            };
+            vergleichen(haupt.menuBar()->actions(), f.haupt);
+            vergleichen(datei->actions(), f.datei);
+            vergleichen(leiste->actions(), f.leiste);
+            EXPECT_TRUE(beschleunigerBefunde(&haupt, f.sprache).isEmpty())
+                << qPrintable(beschleunigerBefunde(&haupt, f.sprache).join(QLatin1Char('\n')));
+        }
+    }
+}
+
 // The check finds what it is meant to find: a clash in a menu, a key no
 // keyboard types, a Chinese caption marked on its first character, an entry
 // without an accelerator, and a clash between two buttons of a dialog.
@@ -214,6 +324,87 @@ TEST_F(Sprachwechsel, ErreichtOffenesFenster)
     }
 }
 
+// One Alt-letter opens one menu: with the straightness window open in the
+// main window's work area, both menu bars take Alt and a letter. Each key
+// that a menu of either bar marks, pressed twice, opens that menu both
+// times, in every language (German "Extras" stands in both bars).
+TEST_F(Sprachwechsel, EinAltBuchstabeOeffnetEinMenue)
+{
+    ASSERT_TRUE(simStarten({}));
+    ui::MainWindow& h = hauptfenster();
+    const int vorher = app().Sprache;
+    const auto zurueck = qScopeGuard([&] {
+        if (QWidget* offen = QApplication::activePopupWidget())
+            offen->close();
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(vorher))->trigger();
+    });
+    ui::FormGeradheit* f = geradheitOeffnen();
+    ASSERT_TRUE(f);
+    QMenuBar* eigene = f->findChild<QMenuBar*>();
+    ASSERT_TRUE(eigene);
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(sprache))->trigger();
+        for (QAction* a : h.menuBar()->actions() + eigene->actions()) {
+            if (!a->menu())
+                continue;   // the info box's entry opens no menu
+            const QChar k = ui::BeschleunigerZeichen(a->text());
+            ASSERT_FALSE(k.isNull()) << sprache << " " << qPrintable(a->text());
+            for (int mal = 0; mal < 2; ++mal) {
+                // Typed in the straightness window, as the user works there.
+                f->setFocus();
+                tasteEinreihen(f, Qt::Key(k.toUpper().unicode()), Qt::AltModifier);
+                ASSERT_TRUE(warten([] { return QApplication::activePopupWidget() != nullptr; }))
+                    << sprache << " Alt+" << qPrintable(QString(k));
+                auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                EXPECT_EQ(offen, a->menu()) << sprache << " Alt+" << qPrintable(QString(k)) << " opened "
+                                            << qPrintable(offen ? offen->title() : QString()) << ", not "
+                                            << qPrintable(a->text());
+                QApplication::activePopupWidget()->close();
+                ASSERT_TRUE(warten([] { return QApplication::activePopupWidget() == nullptr; }));
+            }
+        }
+        EXPECT_TRUE(beschleunigerBefunde(&h, sprache, QStringLiteral("main")).isEmpty())
+            << qPrintable(beschleunigerBefunde(&h, sprache, QStringLiteral("main")).join(QLatin1Char('\n')));
+    }
+}
+
+// A change of language after a reading: the intensity panel shows the
+// reading's intensity in the new words, and both diagrams draw their axis
+// unit (" [MP]", " [PM]", " [测点]") in the new language at once, as a
+// diagram drawn afresh in it does, not only at the next reading.
+TEST_F(Sprachwechsel, IntensitaetUndAchseneinheitSofort)
+{
+    ASSERT_TRUE(simStarten({QStringLiteral("--intensity"), QStringLiteral("86"), QStringLiteral("--noise"),
+                            QStringLiteral("0")}));
+    ui::MainWindow& h = hauptfenster();
+    const int vorher = app().Sprache;
+    const auto zurueck = qScopeGuard([&] {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(vorher))->trigger();
+    });
+    h.befehl(QStringLiteral("M_SprachArt(0)"))->trigger();
+    ui::FormGeradheit* f = geradheitOeffnen();
+    ASSERT_TRUE(f);
+    QSignalSpy gespeichert(f, &ui::FormGeradheit::punktGespeichert);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
+    // The value as the panel shows it after its label.
+    const QString kopf = DicLabelWert(3081, QString());
+    ASSERT_TRUE(f->statusText().startsWith(kopf)) << qPrintable(f->statusText());
+    const QString wert = f->statusText().mid(kopf.size());
+    ASSERT_TRUE(wert.contains(QStringLiteral("86"))) << qPrintable(wert);
+    for (const int sprache : {2, 6, 1}) {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(sprache))->trigger();
+        EXPECT_EQ(f->statusText(), DicLabelWert(3081, wert)) << sprache;
+        for (const bool istX : {true, false}) {
+            const QWidget* flaeche = f->diagrammFlaeche(istX);
+            AchsDaten_G achse = istX ? app().records.GerX : app().records.GerY;
+            ui::GDiagramm frisch(istX);
+            frisch.zeichne(flaeche->size(), flaeche->font(), app().records.GerKopf, achse, app().MassArt);
+            EXPECT_TRUE(f->diagramm(istX).hintergrund() == frisch.hintergrund()) << sprache << (istX ? " X" : " Y");
+        }
+    }
+}
+
 // A change of language while MPs are moved by hand (ZMMOD pressed) changes
 // the texts only: the typed position stays shown with its value, the mode
 // stays on, the panels take the new words.
@@ -250,6 +441,52 @@ TEST_F(Sprachwechsel, LaesstDenPositionsmodusStehen)
     f->knopf("ZMMOD")->trigger();
     EXPECT_FALSE(feld->isVisibleTo(f));
     EXPECT_TRUE(anzeige->isVisibleTo(f));
+}
+
+class Fensterreihe : public FensterZeilen {};
+
+// The menus of every window in Chinese and Japanese mark the keys the same
+// menus mark in English: the main window's, the straightness window's beside
+// it, and those of each window of the command table, each shown in the main
+// window's work area.
+TEST_F(Fensterreihe, ChinesischUndJapanischMitDenEnglischenTasten)
+{
+    ASSERT_TRUE(simStarten({QStringLiteral("--devices"), QStringLiteral("receiver,level,disto")}));
+    ui::MainWindow& h = verdrahtet();
+    ui::wireStatistics(h);
+    const int vorher = app().Sprache;
+    const auto zurueck = qScopeGuard([&] {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(vorher))->trigger();
+    });
+    const QStringList befehle = {"M_Geradheit", "M_Parallelität", "M_Rechtwinkligkeit", "M_Position", "3D_NUM",
+                                 "M_UmgebungsAnalyse", "GeradheitStatistik", "StartTCP"};
+    std::map<int, QMap<QString, QChar>> tasten;
+    for (const int sprache : {1, 6, 7}) {
+        h.befehl(QStringLiteral("M_SprachArt(%1)").arg(sprache))->trigger();
+        for (const QString& befehl : befehle) {
+            // Shown, and its set-up through: no exchange waits when it goes.
+            QWidget* f = befehlsFenster(befehl, [](QWidget* w) {
+                auto* m = qobject_cast<MessFenster*>(w);
+                auto* s = qobject_cast<ui::FormGeradStatistik*>(w);
+                return w->isVisible() && (m ? m->einrichtungBegonnen() && !m->transaktionLaeuft() : s && s->eingerichtet());
+            });
+            ASSERT_TRUE(f) << qPrintable(befehl);
+            EXPECT_TRUE(beschleunigerBefunde(f, sprache, befehl).isEmpty())
+                << qPrintable(beschleunigerBefunde(f, sprache, befehl).join(QLatin1Char('\n')));
+            const QMap<QString, QChar> t = beschleunigerTasten(&h);
+            for (auto it = t.cbegin(); it != t.cend(); ++it)
+                tasten[sprache].insert(befehl + QLatin1Char(' ') + it.key(), it.value());
+            ASSERT_TRUE(fensterWeg(f)) << qPrintable(befehl);
+        }
+    }
+    ASSERT_GT(tasten[1].size(), 100);
+    for (const int sprache : {6, 7}) {
+        EXPECT_EQ(tasten[sprache].keys(), tasten[1].keys());
+        for (auto it = tasten[1].cbegin(); it != tasten[1].cend(); ++it) {
+            EXPECT_FALSE(it.value().isNull()) << qPrintable(it.key());
+            EXPECT_EQ(tasten[sprache].value(it.key()), it.value()) << sprache << " " << qPrintable(it.key());
+        }
+    }
 }
 
 } // namespace

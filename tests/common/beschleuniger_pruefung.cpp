@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -98,7 +100,39 @@ bool imMenue(const QWidget* w)
     return false;
 }
 
+// The bar of the main window fenster is shown in, or is.
+QMenuBar* hauptLeiste(QWidget* fenster)
+{
+    auto* haupt = qobject_cast<QMainWindow*>(fenster->window());
+    return haupt ? qobject_cast<QMenuBar*>(haupt->menuWidget()) : nullptr;
+}
+
+void leisteSammeln(const QList<QAction*>& eintraege, const QString& pfad, QMap<QString, QChar>& tasten)
+{
+    int i = 0;
+    for (QAction* a : eintraege) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        const QString hier = pfad + QLatin1Char('/') + QString::number(i++);
+        tasten.insert(hier, markiert(a->text()).toUpper());
+        if (a->menu())
+            leisteSammeln(a->menu()->actions(), hier, tasten);
+    }
+}
+
 } // namespace
+
+QMap<QString, QChar> beschleunigerTasten(QWidget* fenster)
+{
+    QMap<QString, QChar> tasten;
+    QList<QMenuBar*> leisten = fenster->findChildren<QMenuBar*>();
+    if (auto* selbst = qobject_cast<QMenuBar*>(fenster))
+        leisten.prepend(selbst);
+    for (QMenuBar* leiste : leisten)
+        leisteSammeln(leiste->actions(), leiste->parentWidget() ? leiste->parentWidget()->objectName() : QString(),
+                      tasten);
+    return tasten;
+}
 
 QStringList beschleunigerBefunde(QWidget* fenster, int sprache, const QString& name)
 {
@@ -109,6 +143,19 @@ QStringList beschleunigerBefunde(QWidget* fenster, int sprache, const QString& n
         leisten.prepend(selbst);
     for (QMenuBar* leiste : leisten)
         menuPruefen(leiste->actions(), ort + QStringLiteral(" menu bar"), sprache, befunde);
+    // A window in the main window's work area: Alt and a letter reach the
+    // main window's bar and its own at once.
+    if (QMenuBar* haupt = hauptLeiste(fenster)) {
+        for (QMenuBar* leiste : fenster->window()->findChildren<QMenuBar*>()) {
+            if (leiste == haupt || !(fenster == leiste || fenster->isAncestorOf(leiste) || fenster->isAncestorOf(haupt)))
+                continue;
+            Gruppe g{ort + QStringLiteral(" main and window menu bars"), {}, false};
+            for (QAction* a : haupt->actions() + leiste->actions())
+                if (!a->isSeparator() && !a->text().isEmpty())
+                    g.texte << a->text();
+            pruefen(g, sprache, befunde);
+        }
+    }
     // The controls of each window (a dialog, a measuring window) together:
     // Alt and the key reach any of them.
     Gruppe g{ort, {}, false};

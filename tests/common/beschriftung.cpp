@@ -8,11 +8,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +31,9 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace lunqar::test {
 namespace {
@@ -358,6 +365,38 @@ public:
         }
     }
 
+    // Captions a control paints centred in bordered boxes (the cells of the
+    // multi-segment grids), named by its beschriftungen(): the ink of each
+    // keeps a pixel clear of its box's border line on every side.
+    void gemalt(QWidget* w)
+    {
+        if (w->metaObject()->indexOfMethod("beschriftungen()") < 0)
+            return;
+        QVariantList liste;
+        if (!QMetaObject::invokeMethod(w, "beschriftungen", Q_RETURN_ARG(QVariantList, liste)))
+            return;
+        for (const QVariant& v : std::as_const(liste)) {
+            const QVariantMap m = v.toMap();
+            const QString t = m.value(QStringLiteral("text")).toString();
+            if (t.trimmed().isEmpty())
+                continue;
+            const QRectF kasten = m.value(QStringLiteral("kasten")).toRectF();
+            // Where Qt::AlignCenter puts the ink: the advance centred across,
+            // the line centred down.
+            const QFontMetricsF fm(m.value(QStringLiteral("schrift")).value<QFont>());
+            const QRectF tinte = fm.tightBoundingRect(t).translated(
+                kasten.center().x() - fm.horizontalAdvance(t) / 2, kasten.center().y() - fm.height() / 2 + fm.ascent());
+            // The room the ink needs around the centre, the border line and
+            // a pixel on each side included.
+            const double breit = 2 * std::max(kasten.center().x() - tinte.left(), tinte.right() - kasten.center().x()) + 4;
+            const double hoch = 2 * std::max(kasten.center().y() - tinte.top(), tinte.bottom() - kasten.center().y()) + 4;
+            if (breit > kasten.width())
+                melden(w, t, QStringLiteral("box width"), qCeil(breit), int(kasten.width()));
+            else if (hoch > kasten.height())
+                melden(w, t, QStringLiteral("box height"), qCeil(hoch), int(kasten.height()));
+        }
+    }
+
     void titel(QWidget* w)
     {
         const QString t = w->windowTitle();
@@ -375,6 +414,7 @@ public:
         for (QWidget* w : oben_->findChildren<QWidget*>()) {
             if (!betrachtet(w, oben_))
                 continue;
+            gemalt(w);
             if (auto* l = qobject_cast<QLabel*>(w))
                 label(l);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -7,11 +7,13 @@
 // Looked at: labels (one line or wrapped, plain or rich), push buttons, check
 // boxes and option buttons, group box titles, every entry of a combo box,
 // the text of a line edit, tab bars, the headings and cells of item views,
-// and the title of a top-level window against its width. A label's text is
-// also checked against the controls beside it, so a text that runs under its
-// neighbour is found even when the label itself is wide enough, and a label
-// that made its text fit by shrinking its type below the size it is designed
-// in ("vollePunkte") is reported too.
+// the title of a top-level window against its width, and the captions a
+// control paints itself where it names them (a Q_INVOKABLE QVariantList
+// beschriftungen() of {"text", "schrift", "kasten"}: each keeps clear of its
+// box's border). A label's text is also checked against the controls beside
+// it, so a text that runs under its neighbour is found even when the label
+// itself is wide enough, and a label that made its text fit by shrinking its
+// type below the size it is designed in ("vollePunkte") is reported too.
 #include <QString>
 #include <QStringList>
 

@@ -20,7 +20,7 @@ using namespace lunqar;
 namespace {
 
 // A small dictionary written beside the test: 1 has both languages, 2 German
-// only (English Null), 3 nothing at all.
+// only (English Null), 3 nothing at all, 5 and 6 empty or blank cells.
 QString kleinesWoerterbuch(const QTemporaryDir& dir)
 {
     const QString pfad = dir.filePath("klein.db");
@@ -35,6 +35,10 @@ QString kleinesWoerterbuch(const QTemporaryDir& dir)
         EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch, Englisch, Franzoesisch) values (1, 'Eins', 'One', 'Un')"));
         EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch) values (2, 'Zwei')"));
         EXPECT_TRUE(q.exec("insert into DIC (IDNr) values (3)"));
+        // Cells without wording, as a dictionary made elsewhere may hold them.
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch, Englisch, Franzoesisch, Italienisch)"
+                           " values (5, 'Fünf', '', '   ', 'Cinque')"));
+        EXPECT_TRUE(q.exec("insert into DIC (IDNr, Deutsch, Englisch, Franzoesisch) values (6, ' ', 'Six', '')"));
         db.close();
     }
     QSqlDatabase::removeDatabase("testdic_schreiben");
@@ -79,6 +83,33 @@ TEST_F(DictionaryTest, MissingTextGivesVisiblePlaceholder)
     EXPECT_EQ(DicText(-5), "[#-5]");
     DicSchliessen();
     EXPECT_EQ(DicText(1), "[#1]");        // dictionary closed
+}
+
+// An empty or blank cell is missing wording, as a Null one: the German text
+// stands in, and where German has none either the placeholder, never a box
+// or caption without a word. The same for a text file's wording and for a
+// text asked for in another language.
+TEST_F(DictionaryTest, EmptyTextFallsBackAsAMissingOne)
+{
+    ASSERT_TRUE(DicOeffnen(kleinesWoerterbuch(dir)));
+    const struct {
+        int sprache, nummer;
+        const char* text;
+    } faelle[] = {{1, 5, "Fünf"}, {2, 5, "Fünf"}, {3, 5, "Cinque"}, {1, 6, "Six"}, {2, 6, "[#6]"}, {0, 6, "[#6]"}};
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        EXPECT_EQ(DicText(f.nummer), QString::fromUtf8(f.text)) << f.sprache << " " << f.nummer;
+        EXPECT_EQ(DicTextAnsi(f.nummer), QString::fromUtf8(f.text)) << f.sprache << " " << f.nummer;
+        DicSprache(0);
+        EXPECT_EQ(DicTextIn(f.nummer, f.sprache), QString::fromUtf8(f.text)) << f.sprache << " " << f.nummer;
+    }
+    // A text with placeholders shows the fallback too.
+    DicSprache(1);
+    EXPECT_EQ(DicFormat(5, {}), QStringLiteral("Fünf"));
+    EXPECT_EQ(DicTextIn(1, 2), QStringLiteral("Un"));
+    EXPECT_EQ(DicTextIn(4, 1), QStringLiteral("[#4]"));
+    DicSchliessen();
+    EXPECT_EQ(DicTextIn(1, 1), QStringLiteral("[#1]"));
 }
 
 // Texts once read are kept in memory: asking again, switching the language

@@ -12,6 +12,8 @@
 #include "core/profile.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace lunqar::test {
@@ -147,6 +149,22 @@ TEST_F(InfoFenster, NachDenGrundeinstellungenEingebbarDannGesperrt)
     ui::InfoBox danach;
     EXPECT_FALSE(danach.intensitaet()->isEnabled());
     EXPECT_EQ(danach.intensitaet()->text(), "88");
+}
+
+// The box's button is worded as the OK of every message box, in every
+// language ("Aceptar" in Spanish), and marks no key of its own.
+TEST_F(InfoFenster, OkWieInJederMeldung)
+{
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    const std::pair<int, const char*> faelle[] = {{0, "OK"}, {1, "OK"}, {4, "Aceptar"}, {6, "确定"}, {7, "OK"}};
+    for (const auto& [sprache, text] : faelle) {
+        DicSprache(sprache);
+        ui::InfoBox box;
+        auto* ok = box.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->text(), QString::fromUtf8(text)) << sprache;
+        EXPECT_EQ(ok->text(), DicText(8502)) << sprache;
+    }
 }
 
 TEST_F(InfoFenster, RohwerteVonHand)

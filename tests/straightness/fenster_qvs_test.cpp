@@ -1,9 +1,10 @@
 // The multi-segment mode of the straightness window against the simulator:
 // the start and its failure, a shaft measured in three segments with the
 // beam placed per MP, the segment files and the joined line, the distance
-// meter in segment mode (plain and adaptive), loading a segment file, and
-// ending without joining.
+// meter in segment mode (plain and adaptive), loading a segment file,
+// ending without joining, and the grid's captions clear of their borders.
 #include "common/fenster_sim.h"
+#include "common/beschriftung.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -106,6 +108,36 @@ protected:
     QStringList infoTitel;
     int infoAntwort = 0;
 };
+
+// Every caption of the progress grid keeps clear of its box's border, in
+// the type it is drawn in: "ML" as two Chinese or Japanese characters
+// (测线, 測線) takes a smaller type rather than touch the border. The caption
+// check sees the painted boxes, and finds a caption that cannot keep its
+// room once the grid is squeezed.
+TEST(QvsGitterRahmen, BeschriftungHaeltAbstandZumRand)
+{
+    TestUmgebung umgebung(0);
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    app().ScaleX = app().ScaleY = 1.5;   // the design screen of 1280 x 1024
+    for (const int sprache : {0, 6, 7}) {
+        DicSprache(sprache);
+        QvsFortschritt fortschritt;
+        fortschritt.aufbauen(3, 5, 2, 11);
+        QWidget eltern;
+        ui::QvsGitterRahmen rahmen(&eltern);
+        const QRectF umriss = fortschritt.umriss();
+        ui::platz(&rahmen, 0, 0, umriss.right() + umriss.left(), umriss.bottom() + QvsFortschritt::ZeilenHoehe / 2);
+        rahmen.setFortschritt(&fortschritt);
+        EXPECT_EQ(rahmen.beschriftungen().size(), 1 + 11 + 3 * 6);
+        EXPECT_EQ(rahmen.beschriftungen().front().toMap().value(QStringLiteral("text")).toString(), DicText(8403));
+        const QStringList befunde = abgeschnitteneTexte(&eltern, QStringLiteral("grid"));
+        EXPECT_TRUE(befunde.isEmpty()) << sprache << "\n" << qPrintable(befunde.join(QLatin1Char('\n')));
+        rahmen.resize(rahmen.width() / 4, rahmen.height());
+        const QStringList eng = abgeschnitteneTexte(&eltern, QStringLiteral("grid"));
+        ASSERT_FALSE(eng.isEmpty()) << sprache;
+        EXPECT_TRUE(eng.front().contains(QStringLiteral("box width"))) << qPrintable(eng.front());
+    }
+}
 
 TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
 {

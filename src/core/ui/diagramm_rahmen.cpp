@@ -58,6 +58,7 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
     const QString tn = QString::number(n);
     text(s.textPunktMittig(zn, nummernOben, tn), tn);
     const QString einheit = DicText(8003);
+    einheit_ = einheit;
     text(s.textPunktMittig(zn, -r, einheit, 2 * s.textHoehe()), einheit);
 
     if (gitter_.isNull() || !(neu == gitterSchicht_)) {
@@ -89,7 +90,9 @@ void DiagrammRahmen::hintergrundKopieren(QImage& bild, bool neu, const QSize& gr
                                          const MPBlock& mp, bool gitter, double r, double d, int n)
 {
     const QSize g(std::max(1, groesse.width()), std::max(1, groesse.height()));
-    if (neu || bild_.size() != g || !(schrift == schrift_))
+    // The axis unit is a word of the dialogue language: a change of
+    // language draws the frame again.
+    if (neu || bild_.size() != g || !(schrift == schrift_) || einheit_ != DicText(8003))
         zeichne(g, schrift, mp, gitter, r, d, n);
     if (bild.size() != bild_.size() || bild.format() != bild_.format())
         bild = QImage(bild_.size(), bild_.format());

@@ -30,9 +30,9 @@ public:
                           double d, int n);
 
     // The frame as the background of one refresh of a diagram: drawn again
-    // only when neu (its range changed), when the surface has another size
-    // or the font changed; its pixels are then copied into bild, which keeps
-    // its buffer from refresh to refresh.
+    // only when neu (its range changed), when the surface has another size,
+    // the font or the language changed; its pixels are then copied into
+    // bild, which keeps its buffer from refresh to refresh.
     void hintergrundKopieren(QImage& bild, bool neu, const QSize& groesse, const QFont& schrift, const MPBlock& mp,
                              bool gitter, double r, double d, int n);
 
@@ -56,6 +56,7 @@ public:
 private:
     QImage bild_;
     QFont schrift_;
+    QString einheit_;   // the axis unit drawn, " [MP]" in the dialogue language
     DiagrammAbbildung abb_;
     int zaehler_ = 0;
     SkalenForm form_ = SkalenForm::Allgemein;

@@ -374,13 +374,10 @@ void MainWindow::setCaptions()
     for (const MenuEintrag& m : kMenues) {
         if (m.text == 0)
             continue;
-        const QString t = DicText(m.text);
-        if (m.untermenue)
-            menues_.value(name(m.name))->setTitle(t);
-        else
-            befehl(name(m.name))->setText(t);
+        MenueText(m.untermenue ? menues_.value(name(m.name))->menuAction() : befehl(name(m.name)), m.text);
     }
-    BeschleunigerVergeben(menuBar());
+    // The bars of the windows in the work area leave this bar's keys to it.
+    BeschleunigerVergeben(this);
 }
 
 void MainWindow::scaleForm()

@@ -41,14 +41,22 @@ int QtTexteLaden(int sprache, const QString& ordner)
     const char* kuerzel = qtSprache(sprache);
     if (!kuerzel)
         return 0;
-    // The widgets, dialogs and network texts are qtbase's, the port errors
-    // qtserialport's; a file that is not there leaves those texts English.
-    for (const char* modul : {"qtbase", "qtserialport"}) {
-        auto t = std::make_unique<QTranslator>();
-        if (!t->load(QStringLiteral("%1_%2").arg(QLatin1String(modul), QLatin1String(kuerzel)), ordner))
-            continue;
-        QCoreApplication::installTranslator(t.get());
-        g.push_back(std::move(t));
+    // The widgets, dialogs and network texts are qtbase's; where a language
+    // has no qtbase file, Qt's older catalogue of them all, qt_<lang>, holds
+    // them (Debian ships Swedish only so). The port errors are
+    // qtserialport's. A file that is not there leaves those texts English.
+    const char* const module[][2] = {{"qtbase", "qt"}, {"qtserialport", nullptr}};
+    for (const auto& namen : module) {
+        for (const char* modul : namen) {
+            if (!modul)
+                break;
+            auto t = std::make_unique<QTranslator>();
+            if (!t->load(QStringLiteral("%1_%2").arg(QLatin1String(modul), QLatin1String(kuerzel)), ordner))
+                continue;
+            QCoreApplication::installTranslator(t.get());
+            g.push_back(std::move(t));
+            break;
+        }
     }
     return int(g.size());
 }
@@ -57,7 +65,7 @@ void SpracheAnwenden(int sprache)
 {
     QtTexteLaden(sprache);
     // Qt posts its own LanguageChange for each translator it installs or
-    // removes, for later and not when none was loaded (Swedish); this one is
+    // removes, for later and not when none was loaded (English); this one is
     // sent at once to every window, and a window that has its captions in the
     // language already lets the later ones pass.
     QEvent wechsel(QEvent::LanguageChange);

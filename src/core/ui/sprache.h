@@ -11,8 +11,9 @@ namespace lunqar::ui {
 QString QtUebersetzungsOrdner();
 
 // Loads Qt's translations for a language index (0 Deutsch ... 7 Japanese)
-// from the folder, in place of those loaded before. English, a language Qt
-// has no file for (Swedish on Debian 12) and a missing file leave Qt's texts
+// from the folder, in place of those loaded before: qtbase_<lang>, or where
+// that is missing the older whole catalogue qt_<lang> (Swedish on Debian 12),
+// and qtserialport_<lang>. English and a missing file leave Qt's texts
 // English. Answers how many files were loaded.
 int QtTexteLaden(int sprache, const QString& ordner = QtUebersetzungsOrdner());
 

@@ -3,9 +3,12 @@
 #include "core/app_state.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace lunqar::ui {
 
@@ -98,6 +101,41 @@ void textEinpassen(QLabel* l, const QString& text)
     l->setProperty("einpassen", true);
     l->setText(text);
     schriftEinpassen(l);
+}
+
+QRectF KastenTinte(const QFont& schrift, const QString& text, const QRectF& kasten)
+{
+    // Drawn with Qt::AlignCenter: the advance centred across, the line
+    // (ascent and descent) centred down.
+    const QFontMetricsF fm(schrift);
+    const double links = kasten.center().x() - fm.horizontalAdvance(text) / 2;
+    const double grundlinie = kasten.center().y() - fm.height() / 2 + fm.ascent();
+    return fm.tightBoundingRect(text).translated(links, grundlinie);
+}
+
+QFont KastenSchrift(const QFont& schrift, const QString& text, const QRectF& kasten)
+{
+    // The border line and a pixel of room on each side.
+    const QRectF innen = kasten.adjusted(2, 2, -2, -2);
+    const QRectF tinte = KastenTinte(schrift, text, kasten);
+    if (innen.contains(tinte) || tinte.isEmpty())
+        return schrift;
+    // Scaled to the room, then a step smaller while the ink still reaches
+    // the border; never below what can be made out.
+    QFont f = schrift;
+    const bool pixel = schrift.pixelSize() > 0;
+    const double kleinste = pixel ? 6.0 : 4.0;
+    double groesse = (pixel ? schrift.pixelSize() : schrift.pointSizeF())
+                     * std::min(1.0, std::min(innen.width() / tinte.width(), innen.height() / tinte.height()));
+    for (;; groesse -= pixel ? 1.0 : 0.25) {
+        groesse = std::max(groesse, kleinste);
+        if (pixel)
+            f.setPixelSize(int(groesse));
+        else
+            f.setPointSizeF(groesse);
+        if (groesse <= kleinste || innen.contains(KastenTinte(f, text, kasten)))
+            return f;
+    }
 }
 
 QColor Farbe(quint32 rgb)

@@ -46,6 +46,14 @@ void schriftEinpassen(QLabel* l);
 // here, and again whenever the layout is refitted.
 void textEinpassen(QLabel* l, const QString& text);
 
+// A caption painted centred in a box with a border line of one pixel (the
+// cells of the multi-segment grids): where its ink lands, and the type in
+// which that ink keeps a pixel clear of the border on every side, the given
+// type or a smaller one. Two Chinese or Japanese characters ("测线") fill
+// their whole height and width, digits do not.
+QRectF KastenTinte(const QFont& schrift, const QString& text, const QRectF& kasten);
+QFont KastenSchrift(const QFont& schrift, const QString& text, const QRectF& kasten);
+
 // Colours given as 0xRRGGBB.
 QColor Farbe(quint32 rgb);
 void hintergrund(QWidget* w, quint32 rgb);

@@ -15,8 +15,9 @@ namespace lunqar::ui {
 
 namespace {
 
-// The buttons' wording is ours in every language: Qt has no Swedish file,
-// and a box whose text is French should not answer "Yes" or "Cancel".
+// The buttons' wording is ours in every language: Qt's catalogues do not
+// cover each language alike (Swedish has only an older one), and a box whose
+// text is French should not answer "Yes" or "Cancel".
 void knopfTexteSetzen(QMessageBox& box)
 {
     const std::pair<QMessageBox::StandardButton, int> knoepfe[] = {

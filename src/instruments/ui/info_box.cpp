@@ -67,7 +67,8 @@ InfoBox::InfoBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     }
     m_text[0] = new QLineEdit(einstellungText(E::FirmaName), oben);
     m_text[0]->setObjectName(QStringLiteral("TextEinstellung0"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), oben);
+    // Worded as the OK of every message box ("Aceptar" in Spanish).
+    auto* ok = new QPushButton(DicText(8502), oben);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &InfoBox::ok);

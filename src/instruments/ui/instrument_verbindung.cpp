@@ -440,7 +440,8 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
         setInfoIcon(QStringLiteral("ICONINTE"));
     if (anz_.status) {
-        anz_.status->setText(DicLabelWert(3081, strZahl(i) + QStringLiteral(" % ")));
+        intensitaet_ = i;
+        intensitaetBeschriften();
         hintergrund(anz_.status, IntensitaetFarbe(i, sim));
     }
     p.gueltig = IntensitaetGueltig(i);
@@ -449,6 +450,13 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
         p.wertFarbe = 0xFFFFFF;
     }
     return p;
+}
+
+void InstrumentVerbindung::intensitaetBeschriften()
+{
+    if (anz_.status)
+        anz_.status->setText(intensitaet_ < 0 ? DicText(8202)
+                                              : DicLabelWert(3081, strZahl(intensitaet_) + QStringLiteral(" % ")));
 }
 
 // ---------------------------------------------------------------------------

@@ -179,6 +179,10 @@ public:
     // reading as it is, without the power loop (whose fresh reading would
     // replace r).
     Pruefung pruefeIntensitaet(EmpfaengerAntwort& r, bool anfrageOffen, bool regeln = true);
+    // The intensity label in the current language: the last reading's
+    // intensity, or "Intens." (text 8202) before the first. For the window's
+    // captions, also after a change of language.
+    void intensitaetBeschriften();
 
     // --- diagnostic lines ----------------------------------------------------
     // The two lines below a window's status bar, laid out in eltern at the
@@ -231,6 +235,7 @@ private:
     int transaktionen_ = 0;
     bool infoNeu_ = false;
     QString infoIcon_;
+    int intensitaet_ = -1;   // shown in the intensity label; -1 before a reading
     quint32 ledFarbe_ = 0;
     double ledZuletzt_ = -1.0;
 };

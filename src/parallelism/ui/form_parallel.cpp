@@ -12,6 +12,7 @@
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "core/profile.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "core/ui/werkzeugleiste.h"
@@ -435,7 +436,7 @@ void FormParallel::setCaptions()
         if (!z.text)
             continue;
         if (QAction* a = menues_.value(QString::fromUtf8(z.name)))
-            a->setText(DicText(z.text));
+            MenueText(a, z.text);
     }
     anzeige_->setCaptions();
     imgMontage_->setToolTip(DicText(3041));

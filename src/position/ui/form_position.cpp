@@ -12,6 +12,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -361,7 +362,7 @@ void FormPosition::setCaptions()
     const std::pair<const char*, int> texte[] = {{"M_SingleMeas", DicNr(2021)}, {"M_PJustage", DicNr(2022)},
                                                  {"M_QJustage", DicNr(2027)},   {"M_xyNumZoom", DicNr(1031)}};
     for (const auto& [name, nr] : texte)
-        menue(QString::fromUtf8(name))->setText(DicText(nr));
+        MenueText(menue(QString::fromUtf8(name)), nr);
 }
 
 // ---------------------------------------------------------------------------

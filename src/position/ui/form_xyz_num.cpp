@@ -7,6 +7,7 @@
 #include "core/formate.h"
 #include "core/profile.h"
 #include "core/utilities.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
@@ -222,7 +223,7 @@ void FormXyzNum::setCaptions()
                  {"M_Panel", DicNr(1013)},         {"M_SingleMeas", DicNr(2021)}, {"M_PJustage", DicNr(2022)},
                  {"M_QJustage", DicNr(2027)}};
     for (const auto& t : texte)
-        menues_.value(QString::fromLatin1(t.name))->setText(DicText(t.nr));
+        MenueText(menues_.value(QString::fromLatin1(t.name)), t.nr);
     tasten_.value(QStringLiteral("XYMP1"))->setToolTip(DicText(2021));
     tasten_.value(QStringLiteral("XYMPN"))->setToolTip(DicText(2022));
     tasten_.value(QStringLiteral("XYMPNN"))->setToolTip(DicText(2027));

@@ -6,6 +6,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "position/position_anzeige.h"
@@ -107,7 +108,7 @@ void ReihenFenster::menueTexte()
     };
     for (const auto& [name, nr] : texte)
         if (QAction* a = menue(QString::fromUtf8(name)))
-            a->setText(DicText(nr));
+            MenueText(a, nr);
 }
 
 void ReihenFenster::empfaengerEinstellungen()

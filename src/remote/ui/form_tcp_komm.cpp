@@ -8,6 +8,7 @@
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/utilities.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
@@ -141,10 +142,10 @@ void FormTcpKomm::setCaptions()
     setWindowTitle(DicText(5502));
     verbindung_->anzeigen().montage->setToolTip(DicText(3041));
     verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
-    menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
-    menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
-    menues_.value(QStringLiteral("M_Extras"))->setText(DicText(1007));
-    menues_.value(QStringLiteral("M_EinrichtInfo"))->setText(DicText(8045));
+    MenueText(menues_.value(QStringLiteral("M_Datei")), DicNr(1000));
+    MenueText(menues_.value(QStringLiteral("M_Beenden")), DicNr(1006));
+    MenueText(menues_.value(QStringLiteral("M_Extras")), DicNr(1007));
+    MenueText(menues_.value(QStringLiteral("M_EinrichtInfo")), DicNr(8045));
 }
 
 QString FormTcpKomm::kameraText() const

@@ -4,6 +4,9 @@
 // widget paints every cell.
 #include "settings/qvs_rechnung.h"
 
+#include <QFont>
+#include <QRectF>
+#include <QVariantList>
 #include <QWidget>
 
 namespace lunqar::ui {
@@ -16,11 +19,18 @@ public:
     QvsVorschauFlaeche(double spaltenBasis, QWidget* parent = nullptr);
     void setVorschau(const QvsVorschau& v);
     const QvsVorschau& vorschau() const { return vorschau_; }
+    // The caption of every cell, with the type it is drawn in and the cell's
+    // place (pixels, its border included): {"text", "schrift", "kasten"}
+    // each, for the caption tests (tests/common/beschriftung.h).
+    Q_INVOKABLE QVariantList beschriftungen() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QRectF zelle(const QvsZelle& z) const;
+    QFont schrift() const;
+
     double spaltenBasis_;
     QvsVorschau vorschau_;
 };

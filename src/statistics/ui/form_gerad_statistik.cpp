@@ -317,12 +317,12 @@ void FormGeradStatistik::baueUntereLeiste(QWidget* p)
 void FormGeradStatistik::setCaptions()
 {
     setWindowTitle(DicText(5504));
-    menues_.value(QStringLiteral("M_Datei"))->setText(DicText(1000));
-    menues_.value(QStringLiteral("M_Neu"))->setText(DicText(1001));
-    menues_.value(QStringLiteral("M_Oeffnen"))->setText(DicText(1002));
-    menues_.value(QStringLiteral("M_SpeichernUnter"))->setText(DicText(1004));
-    menues_.value(QStringLiteral("M_ProtokollDrucken"))->setText(DicText(1005));
-    menues_.value(QStringLiteral("M_Beenden"))->setText(DicText(1006));
+    MenueText(menues_.value(QStringLiteral("M_Datei")), DicNr(1000));
+    MenueText(menues_.value(QStringLiteral("M_Neu")), DicNr(1001));
+    MenueText(menues_.value(QStringLiteral("M_Oeffnen")), DicNr(1002));
+    MenueText(menues_.value(QStringLiteral("M_SpeichernUnter")), DicNr(1004));
+    MenueText(menues_.value(QStringLiteral("M_ProtokollDrucken")), DicNr(1005));
+    MenueText(menues_.value(QStringLiteral("M_Beenden")), DicNr(1006));
     findChild<QLabel*>(QStringLiteral("lblDistanzLbl"))->setText(DicText(3000));
     findChild<QLabel*>(QStringLiteral("lblDistanzLbl"))->setToolTip(DicText(3085));
     txtDistanz_->setToolTip(QString());
@@ -355,12 +355,13 @@ void FormGeradStatistik::setCaptions()
     liste_->clear();
     liste_->hide();
     liste_->setToolTip(DicText(3095));
-    BeschleunigerVergeben(this);
 }
 
 void FormGeradStatistik::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Shown in the main window's work area: its bar leaves the main bar's keys.
+    BeschleunigerVergeben(this);
     if (erstAufruf_)
         QTimer::singleShot(0, this, [this] {
             if (erstAufruf_)

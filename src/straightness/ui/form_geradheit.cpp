@@ -213,14 +213,12 @@ void FormGeradheit::setCaptions()
     lblKamera_->setToolTip(DicText(3084));
     lblDistanzLbl_->setText(DicText(3000));
     lblDistanzLbl_->setToolTip(DicText(3085));
-    // A panel still showing a text of the old language takes the new one;
-    // a reading or a state the instruments wrote stays until the next.
+    // A panel still showing a text of the old language takes the new one,
+    // the last reading's intensity in the new words.
     const Beschriftet alt = beschriftet_;
-    beschriftet_.intensitaet = DicText(8202);
     beschriftet_.simulation = DicText(8203);
     beschriftet_.empfaenger = DicText(3003);
-    if (lblStatus_->text() == alt.intensitaet)
-        lblStatus_->setText(beschriftet_.intensitaet);
+    verbindung_->intensitaetBeschriften();
     const QString kamera = lblKamera_->text();
     if (kamera.isEmpty() || kamera == alt.empfaenger)
         textEinpassen(lblKamera_, beschriftet_.empfaenger);
@@ -236,6 +234,8 @@ void FormGeradheit::setCaptions()
     anzeige_->setCaptions();
     positionen_->setCaptions();
     qvs_->setCaptions();
+    // The diagrams' words (the axis unit, the panels) in the new language.
+    aktualisieren(0);
 }
 
 void FormGeradheit::kameraZeigen()

@@ -267,7 +267,7 @@ private:
     // What the status panels were given in the language of the last
     // captions, so a change of language finds the texts that are its own.
     struct Beschriftet {
-        QString intensitaet, simulation, empfaenger, kamera;
+        QString simulation, empfaenger, kamera;
         QString filter;   // the code the receiver panel names; null before the settings
     } beschriftet_;
 

@@ -7,6 +7,7 @@
 #include "core/dictionary.h"
 #include "core/einstellungen.h"
 #include "core/message_service.h"
+#include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "straightness/g_auswertung.h"
@@ -205,7 +206,7 @@ void FormGeradheit::baueWerkzeugleiste()
 void FormGeradheit::befehlsTexte()
 {
     for (const GMenueZeile& z : menueTabelle())
-        menue(z.menue)->setText(DicText(z.text));
+        MenueText(menue(z.menue), z.text);
     for (const GKnopfZeile& z : knopfTabelle()) {
         QAction* a = knopf(z.taste);
         a->setToolTip(DicText(z.tooltip));

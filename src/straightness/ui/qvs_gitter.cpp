@@ -2,9 +2,9 @@
 
 #include "core/ui/twips.h"
 
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVariantMap>
 
 namespace lunqar::ui {
 
@@ -60,6 +60,38 @@ void QvsGitterRahmen::markierteAktualisieren()
             update(kastenRechteck(nummer));
 }
 
+QFont QvsGitterRahmen::schrift() const
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    const QRectF design = designPlatz(this);
+    const double fy = design.height() > 0 ? height() / design.height() : 1.0 / 15.0;
+    f.setPixelSize(std::max(6, int(fortschritt_->schriftPunkte() * 20.0 * fy * 0.9)));
+    return f;
+}
+
+QFont QvsGitterRahmen::kastenSchrift(int nummer, const QFont& schrift) const
+{
+    return KastenSchrift(schrift, fortschritt_->kaesten()[size_t(nummer)].text.trimmed(), kastenPixel(nummer));
+}
+
+QVariantList QvsGitterRahmen::beschriftungen() const
+{
+    QVariantList liste;
+    if (!fortschritt_)
+        return liste;
+    const QFont f = schrift();
+    for (int i = 0; i < fortschritt_->anzahl(); ++i) {
+        const QvsKasten& k = fortschritt_->kaesten()[size_t(i)];
+        if (!k.sichtbar)
+            continue;
+        liste << QVariantMap{{QStringLiteral("text"), k.text.trimmed()},
+                             {QStringLiteral("schrift"), kastenSchrift(i, f)},
+                             {QStringLiteral("kasten"), kastenPixel(i)}};
+    }
+    return liste;
+}
+
 void QvsGitterRahmen::paintEvent(QPaintEvent* e)
 {
     QGroupBox::paintEvent(e);
@@ -67,12 +99,7 @@ void QvsGitterRahmen::paintEvent(QPaintEvent* e)
         return;
     const QRect zuMalen = e->rect() & rect();
     QPainter p(this);
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setBold(true);
-    const QRectF design = designPlatz(this);
-    const double fy = design.height() > 0 ? height() / design.height() : 1.0 / 15.0;
-    schrift.setPixelSize(std::max(6, int(fortschritt_->schriftPunkte() * 20.0 * fy * 0.9)));
-    p.setFont(schrift);
+    const QFont f = schrift();
     const QColor text = palette().color(QPalette::WindowText);
     for (int i = 0; i < fortschritt_->anzahl(); ++i) {
         const QvsKasten& k = fortschritt_->kaesten()[size_t(i)];
@@ -87,19 +114,8 @@ void QvsGitterRahmen::paintEvent(QPaintEvent* e)
         p.setPen(Qt::black);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(text);
-        // A head wider than its box (ML as two Chinese or Japanese
-        // characters) takes a smaller type, so it stays inside.
-        const QString t = k.text.trimmed();
-        const double breite = QFontMetricsF(schrift).horizontalAdvance(t);
-        if (breite > r.width() - 2) {
-            QFont klein = schrift;
-            klein.setPixelSize(std::max(6, int(schrift.pixelSize() * (r.width() - 2) / breite)));
-            p.setFont(klein);
-            p.drawText(r, Qt::AlignCenter, t);
-            p.setFont(schrift);
-        } else {
-            p.drawText(r, Qt::AlignCenter, t);
-        }
+        p.setFont(kastenSchrift(i, f));
+        p.drawText(r, Qt::AlignCenter, k.text.trimmed());
     }
 }
 
