@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 
@@ -46,6 +47,13 @@ public:
     void setSkalenForm(SkalenForm form) { form_ = form; }
     // The scale texts of the last drawing, top to bottom.
     const QStringList& skalenTexte() const { return skalenTexte_; }
+    // The MP numbers of the last drawing, left to right, with the room each
+    // takes in pixels.
+    struct MPNummer {
+        QString text;
+        QRectF flaeche;
+    };
+    const std::vector<MPNummer>& mpNummern() const { return mpNummern_; }
 
     // Colours of every deviation diagram.
     static QColor gitterFarbe() { return QColor(0xC0, 0xC0, 0xC0); }
@@ -60,6 +68,7 @@ private:
     int zaehler_ = 0;
     SkalenForm form_ = SkalenForm::Allgemein;
     QStringList skalenTexte_;
+    std::vector<MPNummer> mpNummern_;
 
     // What the range-independent part of the frame was last drawn from, in
     // pixels; compared exactly, so a reused layer is the very picture a
