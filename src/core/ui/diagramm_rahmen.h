@@ -2,7 +2,8 @@
 // The frame of every deviation diagram (straightness, its statistics,
 // parallelism and squareness): white ground, the horizontal grid, the MP lines
 // and numbers with " [MP]", the zero line and the deviation scale, over the MP
-// positions of the measurement. The diagram's painter copies the frame and
+// positions of the measurement. The last MP is always numbered; a regular
+// number that would come within a blank of its neighbour is left out. The diagram's painter copies the frame and
 // draws its own lines and curve over it (with core/ui/diagramm_stift.h).
 //
 // The part that does not depend on the range (grid, MP lines and numbers, zero
