@@ -16,7 +16,10 @@ QStringList CjkSchriften()
 QStringList ErsatzSchriften(const QString& gesicht)
 {
     QStringList folge;
-    if (gesicht.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+    // MS Sans Serif runs about as wide as Arial; DejaVu Sans is a quarter
+    // wider and cut the dates of the print dialogs that are set in it.
+    if (gesicht.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0
+        || gesicht.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         folge << QStringLiteral("Liberation Sans");
     folge << QStringLiteral("DejaVu Sans") << CjkSchriften();
     return folge;

@@ -15,7 +15,8 @@ namespace lunqar {
 // whose forms are Chinese; each stands behind the other.
 QStringList CjkSchriften();
 // The faces that stand in for a named face, in order: its stand-in with the
-// same widths where the packages have one (Liberation Sans for Arial), DejaVu
+// same widths where the packages have one (Liberation Sans for Arial, and for
+// MS Sans Serif, whose widths are close to Arial's), DejaVu
 // Sans for the symbols the Latin faces lack (⊥, arrows), then CjkSchriften().
 // Any other name gets DejaVu Sans and the CJK faces.
 QStringList ErsatzSchriften(const QString& gesicht);

@@ -1,5 +1,7 @@
 #include "remote/tcp_server.h"
 
+#include "remote/tcp_system.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QScopeGuard>
@@ -13,16 +15,23 @@ namespace {
 constexpr qint64 LeseStueck = 64 * 1024;
 }
 
-QString peerName(const QTcpSocket* s)
+QString adresseMitPort(QHostAddress a, quint16 port)
 {
-    if (!s)
-        return {};
-    QHostAddress a = s->peerAddress();
     bool v4 = false;
     const quint32 ip4 = a.toIPv4Address(&v4);
     if (v4)
         a = QHostAddress(ip4);
-    return a.toString() + QLatin1Char(':') + QString::number(s->peerPort());
+    const QString p = QString::number(port);
+    if (a.protocol() == QAbstractSocket::IPv6Protocol)
+        return QLatin1Char('[') + a.toString() + QStringLiteral("]:") + p;
+    return a.toString() + QLatin1Char(':') + p;
+}
+
+QString peerName(const QTcpSocket* s)
+{
+    if (!s)
+        return {};
+    return adresseMitPort(s->peerAddress(), s->peerPort());
 }
 
 TcpServer::TcpServer(QObject* parent)
@@ -31,9 +40,8 @@ TcpServer::TcpServer(QObject* parent)
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
-    m_stau->setSingleShot(true);
-    m_stau->setInterval(StauMs);
-    connect(m_stau, &QTimer::timeout, this, &TcpServer::ueberlastet);
+    m_stau->setInterval(StauPruefMs);
+    connect(m_stau, &QTimer::timeout, this, &TcpServer::stauPruefen);
     connect(m_server, &QTcpServer::newConnection, this, &TcpServer::verbindungAnnehmen);
 }
 
@@ -58,19 +66,22 @@ bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* feh
 void TcpServer::schliessen()
 {
     m_server->close();
+    if (QTcpSocket* s = m_client.data()) {
+        s->disconnect(this);
+        s->abort();
+        clientWeg();
+    }
+    clientZuruecksetzen();
+}
+
+void TcpServer::clientZuruecksetzen()
+{
     m_ruhe->stop();
     m_stau->stop();
     m_lesenPausiert = false;
-    if (QTcpSocket* s = m_client.data()) {
-        m_client.clear();
-        s->disconnect(this);
-        s->abort();
-        s->deleteLater();
-        const QString name = m_clientName;
-        m_clientName.clear();
-        m_rahmen.zuruecksetzen();
-        emit clientGetrennt(name);
-    }
+    m_rahmen.zuruecksetzen();
+    m_uebergeben = 0;
+    m_genommen = 0;
 }
 
 bool TcpServer::lauscht() const
@@ -96,6 +107,17 @@ QString TcpServer::clientName() const
 void TcpServer::verbindungAnnehmen()
 {
     while (QTcpSocket* s = m_server->nextPendingConnection()) {
+        if (s->peerAddress().isNull() || s->state() != QAbstractSocket::ConnectedState) {
+            // Reset before it was taken: the system no longer names it.
+            s->abort();
+            s->deleteLater();
+            emit clientVorAnnahmeGegangen();
+            continue;
+        }
+        // A client that closed and connected again at once: its new
+        // connection comes before Qt has read the end of the old one.
+        if (m_client && tcpVomClientGeschlossen(m_client->socketDescriptor()))
+            abschiednehmen();
         if (m_client) {
             // One client at a time: the newcomer is closed without a byte.
             const QString name = peerName(s);
@@ -111,8 +133,7 @@ void TcpServer::verbindungAnnehmen()
         s->setReadBufferSize(4 * LeseStueck);
         m_clientName = peerName(s);
         ++m_clientNummer;
-        m_rahmen.zuruecksetzen();
-        m_lesenPausiert = false;
+        clientZuruecksetzen();
         connect(s, &QTcpSocket::readyRead, this, &TcpServer::datenLesen);
         connect(s, &QTcpSocket::bytesWritten, this, &TcpServer::weitergegeben);
         connect(s, &QTcpSocket::disconnected, this, &TcpServer::clientWeg);
@@ -185,10 +206,6 @@ qint64 TcpServer::stauMessen(QTcpSocket* s)
         s->flush();
     const qint64 wartet = s->bytesToWrite();
     m_hoechsterStau = std::max(m_hoechsterStau, wartet);
-    if (wartet == 0)
-        m_stau->stop();
-    else if (!m_stau->isActive())
-        m_stau->start();
     return wartet;
 }
 
@@ -197,11 +214,8 @@ void TcpServer::weitergegeben()
     QTcpSocket* s = m_client.data();
     if (!s)
         return;
-    // The client took some: the watch starts again.
-    if (s->bytesToWrite() > 0)
-        m_stau->start();
-    else
-        m_stau->stop();
+    // The system has taken some: that is room, not yet the client's reading
+    // (stauPruefen watches that).
     if (m_lesenPausiert && !m_liest && s->bytesToWrite() <= StauGrenze / 2) {
         m_lesenPausiert = false;
         // Qt reports no new data for what it already holds: read it, once
@@ -210,15 +224,63 @@ void TcpServer::weitergegeben()
     }
 }
 
+qint64 TcpServer::nichtGenommen() const
+{
+    const QTcpSocket* s = m_client.data();
+    if (!s)
+        return 0;
+    return s->bytesToWrite() + tcpNichtGenommen(s->socketDescriptor());
+}
+
+void TcpServer::stauPruefen()
+{
+    if (!m_client) {
+        m_stau->stop();
+        return;
+    }
+    const qint64 offen = nichtGenommen();
+    const qint64 genommen = m_uebergeben - offen;
+    if (offen <= 0) {
+        m_genommen = genommen;
+        m_stau->stop();
+        return;
+    }
+    if (genommen > m_genommen) {
+        m_genommen = genommen;
+        m_seitFortschritt.restart();
+        return;
+    }
+    if (m_seitFortschritt.hasExpired(StauMs))
+        ueberlastet();
+}
+
 void TcpServer::ueberlastet()
 {
     QTcpSocket* s = m_client.data();
-    if (!s || s->bytesToWrite() == 0)
+    if (!s)
         return;
     const QString name = m_clientName;
     emit clientUeberlastet(name);
     s->abort();
     clientWeg();
+}
+
+void TcpServer::abschiednehmen()
+{
+    QPointer<QTcpSocket> s = m_client;
+    // Qt reads what is left and then the end of the stream, and the
+    // client goes by the usual way; a client whose requests wait unread
+    // behind its replies does not read them now either.
+    for (int i = 0; i < 16 && s && s == m_client && !m_lesenPausiert; ++i) {
+        if (s->bytesAvailable() > 0)
+            datenLesen();
+        else if (!s->waitForReadyRead(0))
+            break;
+    }
+    if (s && s == m_client) {
+        s->abort();
+        clientWeg();
+    }
 }
 
 void TcpServer::ruhe()
@@ -238,10 +300,7 @@ void TcpServer::clientWeg()
     m_client.clear();
     s->disconnect(this);
     s->deleteLater();
-    m_ruhe->stop();
-    m_stau->stop();
-    m_lesenPausiert = false;
-    m_rahmen.zuruecksetzen();
+    clientZuruecksetzen();
     const QString name = m_clientName;
     m_clientName.clear();
     emit clientGetrennt(name);
@@ -259,7 +318,15 @@ bool TcpServer::senden(const QByteArray& text)
         ueberlastet();
         return false;
     }
-    return s->write(zeile) == zeile.size();
+    if (s->write(zeile) != zeile.size())
+        return false;
+    m_uebergeben += zeile.size();
+    // Replies wait from now on, until the client has taken them.
+    if (!m_stau->isActive()) {
+        m_seitFortschritt.start();
+        m_stau->start();
+    }
+    return true;
 }
 
 } // namespace lunqar

@@ -8,22 +8,26 @@ namespace lunqar {
 
 TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
 {
+    // Connections, refusals and errors are this program's own notes, in the
+    // dialogue language; only request> and reply> are marks of the protocol.
     connect(&m_server, &TcpServer::zeileEmpfangen, this, &TcpSteuerung::zeile);
     connect(&m_server, &TcpServer::clientVerbunden, this,
-            [this](const QString& n) { verbindungsEintrag(QStringLiteral("connect>"), n); });
+            [this](const QString& n) { verbindungsEintrag(DicFormat(8661, {n})); });
     connect(&m_server, &TcpServer::clientGetrennt, this, [this](const QString& n) {
         // A request of the client that has gone is not served for the next one.
         if (m_tastenstatus == QLatin1String("M"))
             m_tastenstatus = QStringLiteral("K");
-        verbindungsEintrag(QStringLiteral("disconnect>"), n);
+        verbindungsEintrag(DicFormat(8662, {n}));
     });
     connect(&m_server, &TcpServer::clientAbgewiesen, this,
-            [this](const QString& n) { verbindungsEintrag(QStringLiteral("refused>"), DicFormat(8258, {n})); });
+            [this](const QString& n) { verbindungsEintrag(DicFormat(8663, {DicFormat(8258, {n})})); });
+    connect(&m_server, &TcpServer::clientVorAnnahmeGegangen, this,
+            [this] { verbindungsEintrag(DicText(8665)); });
     connect(&m_server, &TcpServer::clientFehler, this, [this](const QString& n, const QString& text) {
-        verbindungsEintrag(QStringLiteral("error>"), n + QStringLiteral(" ") + text);
+        verbindungsEintrag(DicFormat(8664, {DicFormat(8666, {n, text})}));
     });
     connect(&m_server, &TcpServer::clientUeberlastet, this, [this](const QString& n) {
-        verbindungsEintrag(QStringLiteral("error>"), DicFormat(8259, {n}));
+        verbindungsEintrag(DicFormat(8664, {DicFormat(8259, {n})}));
     });
 }
 
@@ -34,10 +38,9 @@ bool TcpSteuerung::starten(const QHostAddress& adresse, quint16 port, QString* f
     eintragen(DicText(8257), true);
     QString grund;
     const bool ok = m_server.lauschen(adresse, port, &grund);
-    eintragen(QStringLiteral("listen>") + adresse.toString() + QLatin1Char(':')
-              + QString::number(ok ? m_server.port() : port));
+    eintragen(DicFormat(8660, {adresseMitPort(adresse, ok ? m_server.port() : port)}));
     if (!ok)
-        eintragen(QStringLiteral("error>") + grund);
+        eintragen(DicFormat(8664, {grund}));
     if (fehler)
         *fehler = grund;
     return ok;
@@ -90,11 +93,11 @@ void TcpSteuerung::antwort(const QString& text)
     eintragen(QLatin1String(TcpText::Antwort) + text);
 }
 
-void TcpSteuerung::verbindungsEintrag(const QString& vorsatz, const QString& name)
+void TcpSteuerung::verbindungsEintrag(const QString& text)
 {
     const quint32 alt = m_farbe;
     m_farbe = TcpFarbe::Schwarz;
-    eintragen(vorsatz + name);
+    eintragen(text);
     m_farbe = alt;
 }
 
@@ -105,7 +108,7 @@ void TcpSteuerung::senden(const QByteArray& text, quint64 clientNummer)
         return;
     const QString name = m_server.clientName();
     if (!m_server.senden(text) && m_server.hatClient())
-        verbindungsEintrag(QStringLiteral("error>"), DicFormat(8260, {name}));
+        verbindungsEintrag(DicFormat(8664, {DicFormat(8260, {name})}));
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)

@@ -83,7 +83,7 @@ private:
     void anfrage(const QString& text);
     void antwort(const QString& text);
     void senden(const QByteArray& text, quint64 clientNummer);
-    void verbindungsEintrag(const QString& vorsatz, const QString& name);
+    void verbindungsEintrag(const QString& text);
 
     TcpServer m_server;
     std::deque<TcpLogEintrag> m_log;

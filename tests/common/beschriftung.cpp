@@ -73,7 +73,7 @@ bool betrachtet(const QWidget* w, const QWidget* oben)
 
 class Pruefer {
 public:
-    Pruefer(QWidget* oben, QString name) : oben_(oben), name_(std::move(name)) {}
+    Pruefer(QWidget* oben, QString name, int abstand) : oben_(oben), name_(std::move(name)), abstand_(abstand) {}
 
     QStringList befunde;
 
@@ -117,9 +117,20 @@ public:
                 l && l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame)
                 continue;   // an empty label draws nothing
             const QRect schnitt = imEltern.intersected(n->geometry());
-            if (schnitt.width() > 1 && schnitt.height() > 2)
+            if (schnitt.width() > 1 && schnitt.height() > 2) {
                 melden(w, text, QStringLiteral("runs into ") + pfad(n, oben_) + QStringLiteral(":"),
                        textRect.width(), textRect.width() - schnitt.width());
+                continue;
+            }
+            // Beside it on its row: it keeps its distance.
+            const QRect nahe = imEltern.adjusted(-abstand_, 0, abstand_, 0).intersected(n->geometry());
+            if (abstand_ > 0 && nahe.width() > 0 && nahe.height() > 2) {
+                const int luecke = n->geometry().left() >= imEltern.right() ? n->geometry().left() - imEltern.right() - 1
+                                                                             : imEltern.left() - n->geometry().right() - 1;
+                melden(w, text, QStringLiteral("comes within %1 px of ").arg(luecke) + pfad(n, oben_)
+                                    + QStringLiteral(", gap"),
+                       abstand_, luecke);
+            }
         }
     }
 
@@ -437,6 +448,7 @@ public:
 private:
     QWidget* oben_;
     QString name_;
+    int abstand_ = 0;
 };
 
 } // namespace
@@ -469,11 +481,11 @@ void beschriftungsBild(QWidget* fenster, const QString& name)
     }
 }
 
-QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name)
+QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name, int abstand)
 {
     if (!fenster)
         return {QStringLiteral("%1: no window").arg(name)};
-    Pruefer p(fenster, name.isEmpty() ? QString::fromLatin1(fenster->metaObject()->className()) : name);
+    Pruefer p(fenster, name.isEmpty() ? QString::fromLatin1(fenster->metaObject()->className()) : name, abstand);
     p.pruefen();
     return p.befunde;
 }

@@ -29,8 +29,10 @@ inline constexpr int TitelleistenRand = 120;
 
 // Everything below fenster that does not fit, one line per finding; empty
 // when every caption is whole. Pages of tab widgets and stacked widgets are
-// looked at whichever is shown; other hidden controls are not.
-QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {});
+// looked at whichever is shown; other hidden controls are not. abstand: the
+// pixels a drawn text keeps from the controls left and right of it (0: it
+// may touch them, a pixel of overlap passes).
+QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {}, int abstand = 0);
 
 // With LUNQAR_CAPTION_PICTURES set to a folder, saves the window as it is
 // laid out there (<name>.png), to look at what a test measured.

@@ -225,18 +225,25 @@ TEST_P(ProtokollBeschriftung, Position)
 
 TEST_P(ProtokollBeschriftung, Druckdialoge)
 {
+    // The widest date a saved measurement carries (two-digit day, every
+    // digit as wide as any other).
+    const QString datum = QStringLiteral("28.12 2026 / 23:59:59");
     linieA(app().records);
+    app().records.GerKopf.DateiStand.Datum = datum;
     ParMessung m(3);
     winkelMessung(m, QStringLiteral("CCW"), 11);
     parallelTexte(m);
+    m.kopf.DateiStand.Datum = datum;
     app().records.ParKopf = m.kopf;
     positionsReihe(app().records, 40);
+    app().records.PosKopf.DateiStand.Datum = datum;
     QStringList befunde;
-    // As shown: the first paint fills the values.
+    // As shown: the first paint fills the values. A text keeps a few
+    // pixels from the control beside it, not one or two.
     const auto pruefen = [&](QWidget& d, const QString& name) {
         d.show();
         QCoreApplication::processEvents();
-        befunde << abgeschnitteneTexte(&d, name);
+        befunde << abgeschnitteneTexte(&d, name, 4);
         beschriftungsBild(&d, DicSpalte(GetParam()) + QLatin1Char('-') + name);
         d.close();
     };
@@ -246,6 +253,7 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
     }
     {
         StatSatz satz = stattest::dreierSatz();
+        satz.Kopf.DateiStand.Datum = datum;
         const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G")};
         ui::FormDruckInfoGS d(satz, dateien);
         pruefen(d, QStringLiteral("statistics print dialog"));

@@ -3,6 +3,8 @@
 // PDF that LUNQAR_PRINT_PDF names).
 #include "common/test_support.h"
 #include "pdf_lesen.h"
+#include "po_testdaten.h"
+#include "statistics/stat_testdaten.h"
 
 #include "core/dokument_pfad.h"
 #include "core/app_state.h"
@@ -21,10 +23,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using namespace lunqar;
 using namespace lunqar::test;
 using lunqar::ui::FormDruckInfo;
 using lunqar::ui::FormDruckInfoG;
+using lunqar::ui::FormDruckInfoGS;
 using lunqar::ui::FormDruckInfoO;
 using lunqar::ui::FormDruckInfoP;
 
@@ -150,7 +156,7 @@ TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)
     ASSERT_TRUE(d.messlinien());
     EXPECT_FALSE(d.messlinien()->isChecked());
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMesslinien"))->text(), DicLabel(3087));
-    EXPECT_EQ(d.befehl(0)->geometry(), QRect(253, 208, 101, 25));
+    EXPECT_EQ(d.befehl(0)->geometry(), QRect(260, 208, 99, 25));
     d.messlinien()->click();
     d.close();
 
@@ -253,6 +259,67 @@ TEST_F(DruckDialog, PositionDialogEinKastenUndLangerPfad)
     EXPECT_EQ(k.DateiStand.Geaendert, -1);
     ASSERT_TRUE(QFileInfo::exists(pdf()));
     EXPECT_EQ(pdfSeiten(pdf()), 1);
+}
+
+TEST_F(DruckDialog, OhneAngekreuztenTeilSagtEsUndBleibtOffen)
+{
+    // The fresh default of a new measurement: no diagram and no table. The
+    // parallelism dialog's "all measuring lines" is no part of its own.
+    StatSatz satz = stattest::dreierSatz();
+    const QStringList dateien{QStringLiteral(" 1: LAUF1.G"), QStringLiteral(" 2: LAUF2.G"),
+                              QStringLiteral(" 3: LAUF3.G")};
+    positionsReihe(app().records, 5);
+    // The current line of a parallelism measurement, as the store keeps it.
+    MessKopf_P& p = app().records.ParKopf;
+    p.MPBlock.AnzMPs = 2;
+    p.MPBlock.Distanz = 100;
+    p.MPBlock.MPAbstand = 100;
+    p.MPBlock.Z[2] = 100;
+    p.LinienKopf_P.LinienNr = 1;
+    for (AchsDaten_P* a : {&app().records.ParX, &app().records.ParY}) {
+        a->Werte[0] = 2;
+        a->Werte[1] = 0.001;
+        a->Werte[2] = 0.002;
+    }
+    kopf().DruckSchalter_G = {};
+    satz.Kopf.DruckSchalter_G = {};
+    app().records.ParKopf.DruckSchalter_P = {0, 0, 0, 0, -1};
+    app().records.PosKopf.DruckSchalter_O = {};
+    const std::pair<const char*, std::function<std::unique_ptr<FormDruckInfo>()>> dialoge[] = {
+        {"straightness", [] { return std::make_unique<FormDruckInfoG>(QStringLiteral("LINE-A.G")); }},
+        {"statistics", [&] { return std::make_unique<FormDruckInfoGS>(satz, dateien); }},
+        {"parallelism", [] { return std::make_unique<FormDruckInfoP>(2, QStringLiteral("LINE.P")); }},
+        {"position", [] { return std::make_unique<FormDruckInfoO>(QStringLiteral("SPINDEL.O")); }},
+    };
+    for (const auto& [name, machen] : dialoge) {
+        const QByteArray vorher = kopf().schreiben() + app().records.ParKopf.schreiben()
+                                  + app().records.PosKopf.schreiben() + satz.Kopf.schreiben();
+        msg.script.boxes.clear();
+        std::unique_ptr<FormDruckInfo> d = machen();
+        d->show();
+        d->textFeld(2)->setText(QStringLiteral("neu"));
+        d->befehl(0)->click();
+        ASSERT_EQ(msg.script.boxes.size(), 1u) << name;
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(8667)) << name;
+        EXPECT_EQ(msg.script.boxes[0].titel, d->windowTitle()) << name;
+        // Nothing written, nothing printed, and the user can tick a part.
+        EXPECT_TRUE(d->isVisible()) << name;
+        EXPECT_EQ(kopf().schreiben() + app().records.ParKopf.schreiben() + app().records.PosKopf.schreiben()
+                      + satz.Kopf.schreiben(),
+                  vorher)
+            << name;
+        EXPECT_FALSE(QFileInfo::exists(pdf())) << name;
+        // With a part ticked, Print writes and prints as always.
+        d->tabelle(0)->click();
+        d->befehl(0)->click();
+        EXPECT_FALSE(d->isVisible()) << name;
+        EXPECT_EQ(msg.script.boxes.size(), 1u) << name << ": " << qPrintable(msg.script.boxes.back().text);
+        EXPECT_NE(kopf().schreiben() + app().records.ParKopf.schreiben() + app().records.PosKopf.schreiben()
+                      + satz.Kopf.schreiben(),
+                  vorher)
+            << name;
+        QFile::remove(pdf());
+    }
 }
 
 TEST(DruckDateiTitel, NurFuerGeladeneOderBenannteMessungen)

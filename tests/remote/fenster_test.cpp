@@ -142,9 +142,10 @@ TEST_F(TcpFensterTest, ClientThatResetsIsLoggedAndTheNextOneServed)
     auto& c = m_c;
     c->schreiben("zorvek_offsets\r\n");
     ASSERT_TRUE(warteBis([f] { return f->steuerung().tastenstatus() == QLatin1String("M"); }));
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(c->socket().localPort());
     c->socket().abort();
     ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
-    EXPECT_FALSE(logTexte(f).filter(QStringLiteral("disconnect>")).isEmpty());
+    EXPECT_TRUE(logTexte(f).contains(DicFormat(8662, {name})));
     EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
     auto neu = verbinden(f);
     EXPECT_TRUE(fragen(*neu, "zorvek_start\r\n", Ok));

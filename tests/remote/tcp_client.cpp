@@ -7,6 +7,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace lunqar::test {
 
 bool warteBis(const std::function<bool()>& bedingung, int ms)
@@ -19,6 +25,22 @@ void ruhigLassen(int ms)
     QEventLoop schleife;
     QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
     schleife.exec();
+}
+
+bool warteImLoop(const std::function<bool()>& bedingung, int ms)
+{
+    QEventLoop schleife;
+    QDeadlineTimer ende(frist(ms));
+    QTimer blick;
+    blick.setInterval(5);
+    QObject::connect(&blick, &QTimer::timeout, &schleife, [&] {
+        if (bedingung() || ende.hasExpired())
+            schleife.quit();
+    });
+    blick.start();
+    if (!bedingung())
+        schleife.exec();
+    return bedingung();
 }
 
 TcpClient::TcpClient(qint64 leseGrenze)
@@ -62,6 +84,89 @@ bool TcpClient::warteAufTrennung(int ms)
         empfangen();
         return m_socket.state() == QAbstractSocket::UnconnectedState;
     }, ms);
+}
+
+FadenClient::FadenClient(quint16 port)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_verbunden = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    sockaddr_in eigen{};
+    socklen_t l = sizeof eigen;
+    if (m_verbunden && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&eigen), &l) == 0)
+        m_eigenerPort = ntohs(eigen.sin_port);
+}
+
+FadenClient::~FadenClient()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR);
+    m_pauseMs = 0;
+    if (m_schreiber.joinable())
+        m_schreiber.join();
+    if (m_leser.joinable())
+        m_leser.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void FadenClient::schreiben(const QByteArray& daten)
+{
+    if (!m_verbunden || m_schreiber.joinable())
+        return;
+    m_schreiber = std::thread([this, daten] {
+        // One write; the system takes it in pieces as the server reads.
+        m_geschrieben = ::send(m_fd, daten.constData(), size_t(daten.size()), MSG_NOSIGNAL);
+    });
+}
+
+void FadenClient::lesen(qint64 stueck, int pauseMs)
+{
+    m_stueck = stueck;
+    m_pauseMs = pauseMs;
+    if (!m_verbunden || m_leser.joinable())
+        return;
+    m_leser = std::thread([this] {
+        QByteArray puffer(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 stueck = std::min<qint64>(m_stueck, puffer.size());
+            const ssize_t n = ::recv(m_fd, puffer.data(), size_t(stueck), 0);
+            if (n <= 0)
+                break;
+            const qint64 schon = m_empfangen;
+            const char* daten = puffer.constData();
+            if (!m_muster.isEmpty())
+                for (qsizetype i = 0; i < qsizetype(n); ++i)
+                    if (daten[i] != m_muster.at((schon + i) % m_muster.size()))
+                        ++m_falsch;
+            m_empfangen += n;
+            // The pause in short steps, so a new pace takes effect at once.
+            for (int ms = 0; ms < m_pauseMs; ms += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_ende = true;
+    });
+}
+
+void FadenClient::zuruecksetzen()
+{
+    if (m_fd < 0)
+        return;
+    const linger sofort{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
+    // Ends the reading thread's wait without a word to the server; the
+    // close then resets.
+    ::shutdown(m_fd, SHUT_RD);
+    m_pauseMs = 0;
+    if (m_leser.joinable())
+        m_leser.join();
+    if (m_schreiber.joinable())
+        m_schreiber.join();
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace lunqar::test

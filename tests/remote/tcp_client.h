@@ -3,7 +3,9 @@
 // and a wait that runs the event loop until a condition holds or a deadline.
 #include <QByteArray>
 #include <QTcpSocket>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace lunqar::test {
 
@@ -11,6 +13,10 @@ namespace lunqar::test {
 bool warteBis(const std::function<bool()>& bedingung, int ms = 30000);
 // Runs the event loop for ms milliseconds: to see that nothing more arrives.
 void ruhigLassen(int ms);
+// As warteBis, with the event loop waking at once for every socket event
+// (warteBis sleeps 10 ms between its looks): for a peer in another thread
+// that makes thousands of round trips.
+bool warteImLoop(const std::function<bool()>& bedingung, int ms = 30000);
 
 class TcpClient {
 public:
@@ -29,6 +35,52 @@ public:
 private:
     QTcpSocket m_socket;
     QByteArray m_daten;
+};
+
+// A client on a blocking socket with threads of its own, so it writes and
+// reads whatever the server's event loop does: one thread writes what it is
+// given in one call, another reads at the pace it is told. The socket is shut
+// down and the threads joined when it goes.
+class FadenClient {
+public:
+    explicit FadenClient(quint16 port);
+    ~FadenClient();
+    FadenClient(const FadenClient&) = delete;
+    FadenClient& operator=(const FadenClient&) = delete;
+
+    bool verbunden() const { return m_verbunden; }
+    // The client's own port: the server names it by "127.0.0.1:<port>".
+    quint16 eigenerPort() const { return m_eigenerPort; }
+    // Writes the bytes in one call (in a thread; once).
+    void schreiben(const QByteArray& daten);
+    qint64 geschrieben() const { return m_geschrieben; }
+    // Reads up to stueck bytes at a time with pauseMs between (0: as fast as
+    // it can) until the server closes; starts the reading thread the first
+    // time. Called again, it changes the pace.
+    void lesen(qint64 stueck, int pauseMs);
+    // Replies must be this text repeated; falsch() counts the bytes that
+    // differ.
+    void erwarteMuster(const QByteArray& muster) { m_muster = muster; }
+    qint64 empfangen() const { return m_empfangen; }
+    int falsch() const { return m_falsch; }
+    bool ende() const { return m_ende; }
+    // Resets the connection (no orderly close); what was given to
+    // schreiben() must have been written.
+    void zuruecksetzen();
+
+private:
+    int m_fd = -1;
+    bool m_verbunden = false;
+    quint16 m_eigenerPort = 0;
+    QByteArray m_muster;
+    std::thread m_schreiber;
+    std::thread m_leser;
+    std::atomic<qint64> m_stueck{0};
+    std::atomic<int> m_pauseMs{0};
+    std::atomic<qint64> m_empfangen{0};
+    std::atomic<qint64> m_geschrieben{-2};
+    std::atomic<int> m_falsch{0};
+    std::atomic<bool> m_ende{false};
 };
 
 } // namespace lunqar::test

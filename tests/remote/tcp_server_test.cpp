@@ -72,7 +72,8 @@ TEST_F(TcpServerTest, ListensOnLoopbackOnlyWithHeading)
     EXPECT_EQ(m_st.server().adresse(), QHostAddress(QHostAddress::LocalHost));
     ASSERT_GE(m_st.log().size(), 2u);
     EXPECT_EQ(m_st.log()[0].text, DicText(8257));
-    EXPECT_EQ(m_st.log()[1].text, QStringLiteral("listen>127.0.0.1:%1").arg(m_port));
+    // The program's own notes are in the dialogue language.
+    EXPECT_EQ(m_st.log()[1].text, DicFormat(8660, {QStringLiteral("127.0.0.1:%1").arg(m_port)}));
 }
 
 TEST_F(TcpServerTest, RequestsAndReplies)
@@ -184,7 +185,10 @@ TEST_F(TcpServerTest, OneClientAtATimeOthersClosedWithoutAByte)
     auto neuer = verbinden();
     neuer->schreiben("zorvek_stop\r\n");
     ASSERT_TRUE(neuer->warteAufText(Ok));
-    EXPECT_TRUE(logTexte().filter(QStringLiteral("refused>")).size() == 4);
+    int abgewiesen = 0;
+    for (const QString& t : logTexte())
+        abgewiesen += t.startsWith(DicFormat(8663, {QString()}));
+    EXPECT_EQ(abgewiesen, 4);
 }
 
 TEST_F(TcpServerTest, ClientThatResetsWithdrawsItsRequest)
@@ -310,7 +314,7 @@ TEST_F(TcpServerTest, PortInUseIsReportedAndNothingBreaks)
     EXPECT_FALSE(zweite.starten(QHostAddress(QHostAddress::LocalHost), m_port, &grund));
     EXPECT_FALSE(grund.isEmpty());
     EXPECT_FALSE(zweite.server().lauscht());
-    EXPECT_TRUE(zweite.log().back().text.startsWith(QStringLiteral("error>")));
+    EXPECT_EQ(zweite.log().back().text, DicFormat(8664, {grund}));
     // The first one still serves.
     auto c = verbinden();
     c->schreiben("zorvek_stop\r\n");

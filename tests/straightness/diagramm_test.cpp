@@ -246,3 +246,31 @@ TEST(DiagrammPanels, ZoomPanelAndPanelSet)
     EXPECT_EQ(sigma.text(), QStringLiteral("alt"));
     EXPECT_EQ(zoom.wert()->text(), QStringLiteral("0.004 "));
 }
+
+TEST(Diagramm, MPNumbersNeverRunIntoEachOther)
+{
+    // The last MP is always numbered; at 101 MPs "100" stood on "101". Every
+    // number of MPs, on the design size and on smaller diagrams.
+    QStringList befunde;
+    for (const QSize groesse : {Groesse, QSize(600, 200), QSize(400, 150)}) {
+        for (int n = 2; n <= MaxMPs; ++n) {
+            const Linie l = linie(std::vector<double>(std::size_t(n), 0.0));
+            DiagrammRahmen r;
+            r.zeichne(groesse, schrift(), l.kopf.MPBlock, false, 0.01, 2, n);
+            const auto& z = r.mpNummern();
+            if (z.empty() || z.front().text != QStringLiteral("1") || z.back().text != QString::number(n))
+                befunde << QStringLiteral("%1 px, %2 MPs: first or last number missing").arg(groesse.width()).arg(n);
+            for (std::size_t i = 1; i < z.size(); ++i)
+                if (z[i].flaeche.left() < z[i - 1].flaeche.right() + 2)
+                    befunde << QStringLiteral("%1 px, %2 MPs: \"%3\" ends at %4, \"%5\" begins at %6")
+                                   .arg(groesse.width())
+                                   .arg(n)
+                                   .arg(z[i - 1].text)
+                                   .arg(z[i - 1].flaeche.right())
+                                   .arg(z[i].text)
+                                   .arg(z[i].flaeche.left());
+        }
+    }
+    EXPECT_TRUE(befunde.isEmpty()) << befunde.size() << " findings, the first:\n"
+                                   << qPrintable(befunde.mid(0, 10).join(QLatin1Char('\n')));
+}

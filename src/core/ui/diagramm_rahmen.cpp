@@ -49,14 +49,30 @@ const QImage& DiagrammRahmen::zeichne(const QSize& groesse, const QFont& schrift
         neu.textPunkte.insert(neu.textPunkte.end(), {p.x(), p.y()});
         neu.texte.append(t);
     };
-    const int m = NummernSchritt(n);
+    // Every NummernSchritt-th MP is numbered and the last one always. A
+    // number that would come closer than a blank to the one before it or to
+    // the last one is left out: at 101 MPs "100" and "101" would run into
+    // each other.
     const double nummernOben = -(r + 3 * r / 50);
-    for (int k = 0; k <= n; k += m) {
-        const QString t = QString::number(std::max(k, 1));
-        text(s.textPunktMittig(MPPosition(mp, std::max(k, 1)), nummernOben, t), t);
+    const auto nummer = [&](int k, double x) {
+        const QString t = QString::number(k);
+        const QPointF p = s.textPunktMittig(x, nummernOben, t);
+        return MPNummer{t, QRectF(p.x(), p.y() - s.textAufstieg(), s.textBreite(t), s.textHoehe())};
+    };
+    const double luecke = s.textBreite(QStringLiteral(" "));
+    const MPNummer letzte = nummer(n, zn);
+    mpNummern_.clear();
+    const int m = NummernSchritt(n);
+    for (int k = 0; k < n; k += m) {
+        const MPNummer z = nummer(std::max(k, 1), MPPosition(mp, std::max(k, 1)));
+        if ((!mpNummern_.empty() && z.flaeche.left() < mpNummern_.back().flaeche.right() + luecke)
+            || z.flaeche.right() + luecke > letzte.flaeche.left())
+            continue;
+        mpNummern_.push_back(z);
     }
-    const QString tn = QString::number(n);
-    text(s.textPunktMittig(zn, nummernOben, tn), tn);
+    mpNummern_.push_back(letzte);
+    for (const MPNummer& z : mpNummern_)
+        text(QPointF(z.flaeche.left(), z.flaeche.top() + s.textAufstieg()), z.text);
     const QString einheit = DicText(8003);
     einheit_ = einheit;
     text(s.textPunktMittig(zn, -r, einheit, 2 * s.textHoehe()), einheit);

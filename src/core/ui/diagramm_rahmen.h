@@ -2,7 +2,8 @@
 // The frame of every deviation diagram (straightness, its statistics,
 // parallelism and squareness): white ground, the horizontal grid, the MP lines
 // and numbers with " [MP]", the zero line and the deviation scale, over the MP
-// positions of the measurement. The diagram's painter copies the frame and
+// positions of the measurement. The last MP is always numbered; a regular
+// number that would come within a blank of its neighbour is left out. The diagram's painter copies the frame and
 // draws its own lines and curve over it (with core/ui/diagramm_stift.h).
 //
 // The part that does not depend on the range (grid, MP lines and numbers, zero
@@ -14,6 +15,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 
@@ -46,6 +48,13 @@ public:
     void setSkalenForm(SkalenForm form) { form_ = form; }
     // The scale texts of the last drawing, top to bottom.
     const QStringList& skalenTexte() const { return skalenTexte_; }
+    // The MP numbers of the last drawing, left to right, with the room each
+    // takes in pixels.
+    struct MPNummer {
+        QString text;
+        QRectF flaeche;
+    };
+    const std::vector<MPNummer>& mpNummern() const { return mpNummern_; }
 
     // Colours of every deviation diagram.
     static QColor gitterFarbe() { return QColor(0xC0, 0xC0, 0xC0); }
@@ -61,6 +70,7 @@ private:
     int zaehler_ = 0;
     SkalenForm form_ = SkalenForm::Allgemein;
     QStringList skalenTexte_;
+    std::vector<MPNummer> mpNummern_;
 
     // What the range-independent part of the frame was last drawn from, in
     // pixels; compared exactly, so a reused layer is the very picture a

@@ -68,6 +68,7 @@ public:
     }
 
     double textHoehe() const { return fm_.height(); }
+    double textAufstieg() const { return fm_.ascent(); }
     double textBreite(const QString& t) const { return fm_.horizontalAdvance(t); }
 
     // The baseline point of a text whose top-left corner is at (x, y),

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/message_service.h"
 #include "printing/g_protokoll.h"
 #include "printing/gs_protokoll.h"
 #include "printing/o_protokoll.h"
@@ -112,7 +113,8 @@ void FormDruckInfo::bauen(const QString& titel)
     label("lblMessart", DicLabel(3048), 180, 720, 1500);
     label("lblPfad", DicLabel(3050), 180, 1080, 1500);
     label("lblDatei", DicLabel(3055), 180, 1440, 1500);
-    label("lblPrint", DicLabel(3051), 3600, 1440, 1220)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned, a few pixels short of the print stamp beside it.
+    label("lblPrint", DicLabel(3051), 3600, 1440, 1150)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label("lblBediener", DicLabel(3008), 180, 1800, 1500);
     label("lblKommentar", DicLabel(3009), 180, 2160, 1500);
     label("lblDiagramm", DicLabel(3017), 180, 2520, 1590)
@@ -163,15 +165,16 @@ void FormDruckInfo::bauen(const QString& titel)
         messlinien_ = new QCheckBox(DicText(500), rahmen);
         messlinien_->setObjectName(QStringLiteral("CheckMesslinien"));
         // In the boxes' column, clear of the Spanish "Líneas de medición :",
-        // and short of the buttons.
-        messlinien_->setGeometry(twRect(kBoxX, 3240, 3790 - kBoxX, 250));
+        // and short of the buttons: "Archivo de medición" ends a few pixels
+        // before Print.
+        messlinien_->setGeometry(twRect(kBoxX, 3240, 3890 - kBoxX, 250));
     }
     const int knopfText[2] = {DicNr(3052), DicNr(3053)};
     for (int i = 0; i < 2; ++i) {
         knopf_[i] = new QPushButton(DicText(knopfText[i]), rahmen);
         knopf_[i]->setObjectName(QStringLiteral("CommandDruckAbbrechen(%1)").arg(i));
         if (p)
-            knopf_[i]->setGeometry(twRect(i == 0 ? 3800 : 5420, 3120, 1520, 380));
+            knopf_[i]->setGeometry(twRect(i == 0 ? 3900 : 5460, 3120, 1480, 380));
         else
             knopf_[i]->setGeometry(twRect(i == 0 ? 3720 : 5400, 2760, 1575, 375));
         connect(knopf_[i], &QPushButton::clicked, this, [this, i] { knopfGedrueckt(i); });
@@ -230,6 +233,15 @@ void FormDruckInfo::knopfGedrueckt(int index)
         return;
     }
     erstesZeichnen();
+    // With no diagram and no table ticked the run would print nothing at
+    // all: the user is told so and can tick one or cancel.
+    bool etwas = false;
+    for (int i = 0; i < 2; ++i)
+        etwas = etwas || (diagramm_[i] && diagramm_[i]->isChecked()) || tabelle_[i]->isChecked();
+    if (!etwas) {
+        meldungen().msgBox(DicText(8667), MsgStil::Information, windowTitle());
+        return;
+    }
     *f_.bezeichnung = text_[0]->text();
     *f_.bediener = text_[1]->text();
     *f_.kommentar = text_[2]->text();

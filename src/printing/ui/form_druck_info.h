@@ -4,7 +4,9 @@
 // and position (FormDruckInfoO). Each shows the document data of the
 // measurement, its description, operator and comment to edit, the diagrams
 // and tables to print. Print writes texts and switches into the header it
-// was given and prints; Cancel writes nothing. Fixed design size, not scaled.
+// was given and prints; with no diagram and no table ticked it says so and
+// the dialog stays, writing nothing. Cancel writes nothing. Fixed design
+// size, not scaled.
 #include "core/records_g.h"
 #include "core/records_o.h"
 #include "core/records_p.h"
