@@ -30,6 +30,12 @@ std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo();
 // untouched. True when the whole tree was written.
 bool RegStandardAnlegen();
 
+// Replaces whatever tree there is (another version's, a partial one) by the
+// default tree, in one write: the new file is written beside the old one and
+// put in its place only when complete, so a write that fails leaves the old
+// file as it was. True when the default tree is in place.
+bool RegStandardErsetzen();
+
 // Deletes the settings tree of this program (the settings file, nothing beside
 // it). True when no tree is left.
 bool RegAllesLoeschen();
