@@ -9,11 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -21,18 +19,6 @@
 using namespace lunqar;
 
 namespace {
-
-bool dateiAbwarten(const QString& pfad)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!QFile::exists(pfad)) {
-        if (uhr.elapsed() > 60000 * test::zeitFaktor())
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QString schluessel(const QString& schreiber, int i)
 {
@@ -56,7 +42,8 @@ TEST(EinstellungenSchreiber, SchluesselSchreiben)
     if (name.isEmpty())
         GTEST_SKIP() << "a child's part, run by EinstellungenNebeneinander";
     const int anzahl = qEnvironmentVariableIntValue("LUNQAR_TEST_ANZAHL");
-    ASSERT_TRUE(dateiAbwarten(qEnvironmentVariable("LUNQAR_TEST_START")));
+    const QString start = qEnvironmentVariable("LUNQAR_TEST_START");
+    ASSERT_TRUE(test::warten([&] { return QFile::exists(start); }, 60000));
     for (int i = 0; i < anzahl; ++i) {
         PutProfile(QStringLiteral("MessInfo_G"), schluessel(name, i), QString::number(i));
         if (i % 10 == 0) {
@@ -91,13 +78,13 @@ TEST(EinstellungenNebeneinander, KeinProgrammVerliertEinenSchluessel)
             p->setProcessChannelMode(QProcess::MergedChannels);
             p->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=EinstellungenSchreiber.*")});
-            ASSERT_TRUE(p->waitForStarted(int(30000 * test::zeitFaktor())));
+            ASSERT_TRUE(p->waitForStarted(test::frist(30000)));
             kinder.push_back(std::move(p));
         }
         // All at once.
         ASSERT_TRUE(QFile(start).open(QIODevice::WriteOnly));
         for (auto& p : kinder) {
-            const bool fertig = p->waitForFinished(int(180000 * test::zeitFaktor()));
+            const bool fertig = p->waitForFinished(test::frist(180000));
             const QString ausgabe = QString::fromLocal8Bit(p->readAll());
             EXPECT_TRUE(fertig && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0)
                 << qPrintable(ausgabe);

@@ -203,7 +203,8 @@ TEST_F(UmgebungAnalyse, MessZeitMinGarbageReadsAsHeldNumbers)
     struct Fall {
         const char *g, *p, *r;
         int m;
-    } faelle[] = {{"abc", "", "x", 0}, {"-7", "-3", "-1", 0}, {"1e9", "5", "5", 99}, {"12 s", "3", "4", 12},
+    // A text that holds no number reads as its kind's default (6, 5, 5 s).
+    } faelle[] = {{"abc", "", "x", 6}, {"-7", "-3", "-1", 0}, {"1e9", "5", "5", 99}, {"12 s", "3", "4", 12},
                   {"5,6", "2", "2", 6}};
     for (const Fall& f : faelle) {
         setzen("MessInfo_G", "MessZeitMin", QString::fromLatin1(f.g));
