@@ -65,9 +65,4 @@ bool RegStandardErsetzen()
     });
 }
 
-bool RegAllesLoeschen()
-{
-    return SettingsStore::deleteTree();
-}
-
 } // namespace lunqar

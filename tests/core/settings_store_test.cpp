@@ -239,11 +239,11 @@ TEST_F(SettingsTest, DeletingTheTreeRemovesOnlyTheSettingsFile)
 {
     ASSERT_TRUE(RegStandardAnlegen());
     ASSERT_TRUE(writeAll(dir.filePath("daneben.txt"), "bleibt"));
-    EXPECT_TRUE(RegAllesLoeschen());
+    EXPECT_TRUE(SettingsStore::deleteTree());
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(dir.filePath("daneben.txt")));
     EXPECT_FALSE(SettingsStore::treeExists());
-    EXPECT_TRUE(RegAllesLoeschen());   // nothing left to delete is success
+    EXPECT_TRUE(SettingsStore::deleteTree());   // nothing left to delete is success
 }
 
 TEST_F(SettingsTest, DefaultTreeFailsWhenTheFolderCannotBeWritten)
