@@ -3,7 +3,6 @@
 #include "core/sicher_schreiben.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -352,17 +350,16 @@ public:
             schliessen();
             return;
         }
-        // Waits in short steps rather than in one blocking call, so that a
-        // program that hangs holding the lock cannot stop this one for good.
-        const timespec schritt{0, 2 * 1000 * 1000};
-        QElapsedTimer uhr;
-        uhr.start();
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || uhr.elapsed() >= kSperrFristMs) {
+        // Waits in the kernel for another program's write to end (it holds
+        // the lock for the milliseconds of one write, and the lock goes when
+        // that program ends). The kernel wakes the waiters at every release,
+        // so a program that writes again and again cannot keep the others
+        // out, as it would against a wait in steps of a few milliseconds.
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
                 schliessen();
                 return;
             }
-            ::nanosleep(&schritt, nullptr);
         }
         gehalten_ = true;
     }

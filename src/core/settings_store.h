@@ -124,17 +124,12 @@ Lesart letzteLesart();
 // empty document when there is none), `aenderung` changes the document and
 // says whether it changed anything, and only then is the new file written
 // and put in place, the folder created when missing. Nothing is written when
-// nothing changed. False when something stands at the path that is not ours
-// to replace (unreadable, not a regular file, over-size), when the lock
-// cannot be had within kSperrFristMs, or when the file could not be written
-// completely; the old file is then left as it was. `aenderung` must not
-// write settings itself.
+// nothing changed. Waits while another program writes. False when something
+// stands at the path that is not ours to replace (unreadable, not a regular
+// file, over-size), when the lock file cannot be opened, or when the file
+// could not be written completely; the old file is then left as it was.
+// `aenderung` must not write settings itself.
 bool aendern(const std::function<bool(IniDocument&)>& aenderung);
-
-// How long a write waits for another program's write to end. A write holds
-// the lock for milliseconds; this only guards against a program that hangs
-// while it holds it.
-inline constexpr int kSperrFristMs = 10000;
 // The lock file of the settings file in use.
 QString sperrPfad();
 // How many times this program has written the settings file, for tests and
