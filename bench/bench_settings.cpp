@@ -1,6 +1,7 @@
 // The settings dialogs: the straightness dialog from its command to its first
 // paint, the multi-segment computation with the preview repainted, and one
-// apply of the straightness dialog against one single settings write; one
+// apply of the straightness dialog against one single settings write and
+// against 200 single writes; one
 // settings read of an unchanged file (bytes compared, no parse) and one that
 // parses; the parse of one section of 10, 100 and 1,000 keys.
 #include "core/app_state.h"
@@ -148,12 +149,16 @@ void BM_MehrsegmentRechnungUndVorschau(benchmark::State& state)
 }
 BENCHMARK(BM_MehrsegmentRechnungUndVorschau)->Unit(benchmark::kMillisecond);
 
-// One apply of the straightness dialog: its 39 rows in one rewrite.
+// One apply of the straightness dialog: its 39 rows in one rewrite, the
+// comment changed each time (rows that change nothing cost no write).
 void BM_UebernehmenGeradheit(benchmark::State& state)
 {
-    const DialogWerte w = gLaden(0).werte;
-    for (auto _ : state)
+    DialogWerte w = gLaden(0).werte;
+    int i = 0;
+    for (auto _ : state) {
+        w.text[GFeld::Kommentar] = QString::number(++i);
         ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), false, 0));
+    }
 }
 BENCHMARK(BM_UebernehmenGeradheit)->Unit(benchmark::kMicrosecond);
 
@@ -179,6 +184,19 @@ void BM_EinPutProfile(benchmark::State& state)
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Kommentar"), QString::number(++i));
 }
 BENCHMARK(BM_EinPutProfile)->Unit(benchmark::kMicrosecond);
+
+// 200 keys written one by one, each a write of its own (read again, lock,
+// file beside, flushed, renamed), into the default tree.
+void BM_ZweihundertEinzelneSchreibvorgaenge(benchmark::State& state)
+{
+    int runde = 0;
+    for (auto _ : state) {
+        ++runde;
+        for (int i = 0; i < 200; ++i)
+            PutProfile(QStringLiteral("Messlinie_P"), QStringLiteral("K%1").arg(i), QString::number(runde));
+    }
+}
+BENCHMARK(BM_ZweihundertEinzelneSchreibvorgaenge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A copy of the default tree as the settings file for one benchmark.
 class LeseDatei {

@@ -22,29 +22,47 @@ std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo()
     return werte;
 }
 
-bool RegStandardAnlegen()
+namespace {
+
+// The default tree written into doc: the general section with its values,
+// the straightness section with QVS_ON, then every other section; sections
+// doc holds already stay as they are. False when the general section
+// exists: an existing tree is never overwritten.
+bool standardBaumEintragen(IniDocument& doc)
 {
-    // The whole tree is built in memory and written in one piece, so a failed
-    // write leaves the store as it was instead of half a tree.
-    std::optional<IniDocument> gelesen = SettingsStore::zumAendern();
-    if (!gelesen)
-        return false;
-    IniDocument& doc = *gelesen;
     const auto& sektionen = StandardSektionen();
     if (!doc.addSection(sektionen[0].name))
-        return false;  // the general section must be new: an existing tree is never overwritten
+        return false;
     for (const auto& [schluessel, wert] : StandardWerteLunqarInfo())
         doc.setValue(sektionen[0].name, schluessel, wert);
     doc.addSection(sektionen[1].name);
     doc.setValue(E::G::QVS_ON.sektion, E::G::QVS_ON.schluessel, E::G::QVS_ON.vorgabe);
     for (size_t i = 2; i < sektionen.size(); ++i)
         doc.addSection(sektionen[i].name);
-    return SettingsStore::save(doc);
+    return true;
 }
 
-bool RegAllesLoeschen()
+} // namespace
+
+bool RegStandardAnlegen()
 {
-    return SettingsStore::deleteTree();
+    // The whole tree is built in memory and written in one piece, so a failed
+    // write leaves the store as it was instead of half a tree.
+    bool angelegt = false;
+    const bool geschrieben =
+        SettingsStore::aendern([&](IniDocument& doc) { return angelegt = standardBaumEintragen(doc); });
+    return geschrieben && angelegt;
+}
+
+bool RegStandardErsetzen()
+{
+    // Written beside the old file and put in its place in one step: until
+    // the new tree is complete on the disk the old one stays, so a full disk
+    // leaves the user the settings they had.
+    return SettingsStore::aendern([](IniDocument& doc) {
+        doc = IniDocument();
+        return standardBaumEintragen(doc);
+    });
 }
 
 } // namespace lunqar

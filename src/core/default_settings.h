@@ -1,6 +1,6 @@
 #pragma once
 // The default settings tree: the sections of the program's settings, the
-// general values it starts with, and deleting the whole tree.
+// general values it starts with, and replacing a whole tree by it.
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -11,7 +11,7 @@ namespace lunqar {
 // Version text of a settings tree this program uses unchanged.
 inline constexpr const char* kSettingsVersion = "v6301";
 
-// The 22 sections in the order they are created and deleted, with the class
+// The 22 sections in the order they are created, with the class
 // name each got in older stores (kept for reference; the INI file has none).
 // Defined with the settings table (core/einstellungen.cpp).
 struct SektionInfo {
@@ -30,8 +30,10 @@ std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo();
 // untouched. True when the whole tree was written.
 bool RegStandardAnlegen();
 
-// Deletes the settings tree of this program (the settings file, nothing beside
-// it). True when no tree is left.
-bool RegAllesLoeschen();
+// Replaces whatever tree there is (another version's, a partial one) by the
+// default tree, in one write: the new file is written beside the old one and
+// put in its place only when complete, so a write that fails leaves the old
+// file as it was. True when the default tree is in place.
+bool RegStandardErsetzen();
 
 } // namespace lunqar

@@ -3,9 +3,12 @@
 // default and range. Every read and write of a setting goes through this
 // table and its accessors; no other file names a section or a key.
 //
-// The default is the one value every reader uses when the key is missing (or,
-// for a number, unreadable); the settings dialogs show the same value the
-// windows use. Keys of the general section that the default tree writes have that
+// The default is the one value every reader uses when the key is missing or,
+// for a number row, when the stored text holds no number (typed over by
+// hand, emptied: PortNr "abc" reads as port 4, as if nothing were stored); a
+// text that begins with a number reads as that number ("7 mm" as 7). The
+// settings dialogs read through the same accessors, so they show the value
+// the windows use. Keys of the general section that the default tree writes have that
 // tree's value as their default (default_settings.h writes them from here).
 //
 // The parallelism and squareness windows keep the same keys in sections of
@@ -13,6 +16,7 @@
 // stem and are read and written with the measurement kind (AktMessArt 2 or 3),
 // which gives the suffix.
 #include <QString>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -20,8 +24,8 @@ namespace lunqar {
 
 enum class EinstellTyp {
     Text,    // as stored, blanks trimmed
-    Zahl,    // a number (Val); the default when the text holds none
-    Ganz,    // a whole number, rounded half to even and held to the range
+    Zahl,    // a number (StrToDbl); the default when the text holds none
+    Ganz,    // as Zahl, then rounded half to even and held to the range
     Wahr,    // a truth value: "-1" true, "0" false
 };
 
@@ -44,7 +48,9 @@ const std::vector<const Einstellung*>& alleEinstellungen();
 
 // The accessors: one per type. `art` is the measurement kind for the rows
 // kept per kind. A number outside the range is held to it (Ganz) or left as
-// read (Zahl: the callers' checks name it).
+// read (Zahl: the callers' checks name it). einstellungText gives the stored
+// text trimmed, or the default text where the accessors above read the
+// default (a number row holding no number).
 QString einstellungText(const Einstellung& e, int art = -1);
 double einstellungZahl(const Einstellung& e, int art = -1);
 int einstellungGanz(const Einstellung& e, int art = -1);
@@ -60,6 +66,15 @@ bool vorgabeWahr(const Einstellung& e);
 void einstellungSchreiben(const Einstellung& e, const QString& wert, int art = -1);
 void einstellungSchreibenWahr(const Einstellung& e, bool wert, int art = -1);
 void einstellungSchreibenGanz(const Einstellung& e, int wert, int art = -1);
+// Several rows in one write of the settings file (a dialog's OK, the same
+// value for three kinds): all or none. False when the file could not be
+// written.
+struct EinstellungsWert {
+    const Einstellung* e;
+    QString wert;
+    int art = -1;
+};
+bool einstellungenSchreiben(std::initializer_list<EinstellungsWert> werte);
 
 // The port map of this program on Linux (section SerialPorts): the device
 // of serial port n ("COMn"), or the file of its key line ("COMnKeyLine"), or

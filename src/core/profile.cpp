@@ -6,33 +6,33 @@
 
 namespace lunqar {
 
-void GetProfile(const QString& /*datei*/, const QString& sektion, const QString& schluessel,
-                const QString& vorgabe, QString& ergebnis)
-{
-    ergebnis = vorgabe;
-    const std::optional<QString> wert = SettingsStore::readValue(sektion, schluessel);
-    if (wert)
-        ergebnis = wert->trimmed();
-}
-
 QString GetProfile(const QString& sektion, const QString& schluessel, const QString& vorgabe)
 {
-    QString ergebnis;
-    GetProfile(QString(), sektion, schluessel, vorgabe, ergebnis);
-    return ergebnis;
+    const std::optional<QString> wert = SettingsStore::readValue(sektion, schluessel);
+    return wert ? wert->trimmed() : vorgabe;
 }
 
-void PutProfile(const QString& /*datei*/, const QString& sektion, const QString& schluessel,
-                const QString& wert)
+void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert)
 {
     // No result and no message: a store that cannot be written keeps its old
     // values, and the next read gives them (or the reader's default).
     SettingsStore::writeValue(sektion, schluessel, wert);
 }
 
-void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert)
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
 {
-    PutProfile(QString(), sektion, schluessel, wert);
+    // A file that exists but cannot be read is not replaced by the few rows
+    // of one dialog; values stored already cost no rewrite.
+    return SettingsStore::aendern([&](IniDocument& doc) {
+        bool geaendert = false;
+        for (const ProfilEintrag& e : eintraege) {
+            if (doc.value(e.sektion, e.schluessel) == e.wert)
+                continue;
+            doc.setValue(e.sektion, e.schluessel, e.wert);
+            geaendert = true;
+        }
+        return geaendert;
+    });
 }
 
 bool IstWahr(const QString& text)

@@ -4,24 +4,27 @@
 // a write goes to the file at once and a read sees the file as it is now (its
 // parsed form is kept only while the file is unchanged), so a value written
 // by a dialog or by another program is seen by the next read anywhere.
-//
-// The first argument of GetProfile/PutProfile is the historical file name
-// ("Lunqar.ini") that every caller passes; it is ignored.
 #include <QString>
+#include <vector>
 
 namespace lunqar {
 
-// Ergebnis := Vorgabe, then the stored value trimmed of blanks when the
-// section and key exist and can be read. Key names compare without case.
-void GetProfile(const QString& datei, const QString& sektion, const QString& schluessel,
-                const QString& vorgabe, QString& ergebnis);
-// Convenience form of the above.
+// The stored value trimmed of blanks when the section and key exist and can
+// be read, else the default as given. Key names compare without case.
 QString GetProfile(const QString& sektion, const QString& schluessel, const QString& vorgabe);
 
 // Writes Wert, creating the section when it is missing. No result, no message.
-void PutProfile(const QString& datei, const QString& sektion, const QString& schluessel,
-                const QString& wert);
 void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert);
+
+struct ProfilEintrag {
+    QString sektion;
+    QString schluessel;
+    QString wert;
+};
+// Writes the values in one rewrite of the settings file, in their order (a
+// dialog's apply). False when the file could not be written; the old file is
+// then kept.
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege);
 
 // Stored truth values are the texts "-1" and "0". IstWahr is true exactly when
 // the text, blanks trimmed, reads as the number -1 ("-1", " -1 ", "-1.0").

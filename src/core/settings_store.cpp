@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +331,56 @@ const IniDocument* gelesen(DateiZustand* zustand = nullptr)
     return &k->doc;
 }
 
+int schreibvorgaenge_ = 0;
+
+// The settings lock, held from construction to destruction when gehalten().
+// An flock on a file of its own that stays in place: one that is removed
+// and created again could be locked twice, once under each of its names.
+class Sperre {
+public:
+    explicit Sperre(const QString& pfad)
+    {
+        // Opened without waiting and only to lock: a FIFO is not waited on,
+        // and a lock file another user owns (read-only to us) still locks.
+        fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return;
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            schliessen();
+            return;
+        }
+        // Waits in the kernel for another program's write to end (it holds
+        // the lock for the milliseconds of one write, and the lock goes when
+        // that program ends). The kernel wakes the waiters at every release,
+        // so a program that writes again and again cannot keep the others
+        // out, as it would against a wait in steps of a few milliseconds.
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                schliessen();
+                return;
+            }
+        }
+        gehalten_ = true;
+    }
+    ~Sperre() { schliessen(); }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+    bool gehalten() const { return gehalten_; }
+
+private:
+    void schliessen()
+    {
+        // Closing the last descriptor releases the lock.
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        gehalten_ = false;
+    }
+    int fd_ = -1;
+    bool gehalten_ = false;
+};
+
 } // namespace
 
 IniDocument load(bool* lesbar)
@@ -352,16 +403,40 @@ Lesart letzteLesart()
     return letzteLesart_;
 }
 
-bool save(const IniDocument& doc)
+int schreibvorgaenge()
 {
+    return schreibvorgaenge_;
+}
+
+QString sperrPfad()
+{
+    return path() + QStringLiteral(".lock");
+}
+
+bool aendern(const std::function<bool(IniDocument&)>& aenderung)
+{
+    const QString p = path();
+    // The lock file lies beside the settings file, so the folder comes first.
+    if (!QDir().mkpath(QFileInfo(p).absolutePath()))
+        return false;
+    const Sperre sperre(sperrPfad());
+    if (!sperre.gehalten())
+        return false;
+    // Read under the lock: what another program wrote a moment ago is in it.
+    DateiZustand z = DateiZustand::Fehlt;
+    const IniDocument* gelesenesDoc = gelesen(&z);
+    if (!gelesenesDoc && z != DateiZustand::Fehlt)
+        return false;   // not ours to replace
+    IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
+    if (!aenderung(doc))
+        return true;
     // The kept copy goes: what a read gives after a write is the file parsed
     // again (a name written with blanks reads back trimmed).
     kopie().reset();
-    const QString p = path();
-    const QFileInfo info(p);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!SicherSchreiben(p, doc.toBytes()))
         return false;
-    return SicherSchreiben(p, doc.toBytes());
+    ++schreibvorgaenge_;
+    return true;
 }
 
 bool treeExists()
@@ -376,37 +451,18 @@ bool sectionExists(const QString& section)
     return doc && doc->hasSection(section);
 }
 
-std::optional<IniDocument> zumAendern()
-{
-    DateiZustand z = DateiZustand::Fehlt;
-    const IniDocument* doc = gelesen(&z);
-    if (doc)
-        return *doc;
-    if (z == DateiZustand::Fehlt)
-        return IniDocument();
-    return std::nullopt;
-}
-
 bool createSection(const QString& section)
 {
-    std::optional<IniDocument> gelesenesDoc = zumAendern();
-    if (!gelesenesDoc)
-        return false;
-    IniDocument& doc = *gelesenesDoc;
-    if (!doc.addSection(section))
-        return false;
-    return save(doc);
+    bool neu = false;
+    const bool geschrieben = aendern([&](IniDocument& doc) { return neu = doc.addSection(section); });
+    return geschrieben && neu;
 }
 
 bool deleteSection(const QString& section)
 {
-    std::optional<IniDocument> gelesenesDoc = zumAendern();
-    if (!gelesenesDoc)
-        return false;
-    IniDocument& doc = *gelesenesDoc;
-    if (!doc.removeSection(section))
-        return false;
-    return save(doc);
+    bool weg = false;
+    const bool geschrieben = aendern([&](IniDocument& doc) { return weg = doc.removeSection(section); });
+    return geschrieben && weg;
 }
 
 std::optional<QString> readValue(const QString& section, const QString& key)
@@ -419,15 +475,14 @@ std::optional<QString> readValue(const QString& section, const QString& key)
 
 bool writeValue(const QString& section, const QString& key, const QString& value)
 {
-    std::optional<IniDocument> doc = zumAendern();
-    if (!doc)
-        return false;
-    // Writing back the value that is stored already changes nothing; skipping
-    // it spares a file rewrite on every start.
-    if (doc->value(section, key) == value)
+    return aendern([&](IniDocument& doc) {
+        // Writing back the value that is stored already changes nothing;
+        // skipping it spares a file rewrite on every start.
+        if (doc.value(section, key) == value)
+            return false;
+        doc.setValue(section, key, value);
         return true;
-    doc->setValue(section, key, value);
-    return save(*doc);
+    });
 }
 
 bool deleteTree()
@@ -436,6 +491,9 @@ bool deleteTree()
     const QString p = path();
     if (!QFileInfo::exists(p))
         return true;
+    const Sperre sperre(sperrPfad());
+    if (!sperre.gehalten())
+        return false;
     return QFile::remove(p);
 }
 

@@ -31,9 +31,19 @@
 // replaces the old one only after a complete write, so a crash never leaves
 // half a settings file; the kept copy is dropped, and the next read parses
 // what was written.
+//
+// Several programs may run side by side and write at the same time. A write
+// therefore reads the file again, changes it and puts the new file in place
+// while it holds the settings lock: an flock on the file "<settings>.lock"
+// beside the settings file, which every program takes for every write and
+// nobody removes. A change another program made a moment before is in what
+// is read, so no program's change is lost. Reads take no lock: the file is
+// only ever replaced whole. Changes that belong together (a dialog's apply)
+// go in one write through aendern().
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,9 +85,6 @@ private:
     std::vector<Section> sections_;
 };
 
-// Thin layer over the file with the semantics the start-up and the default
-// tree rely on. Every call reads the file as it is now; a write rewrites it
-// at once.
 // What a read found at the settings path.
 enum class DateiZustand {
     Gelesen,      // a regular file within the size limit, read whole
@@ -90,6 +97,9 @@ enum class DateiZustand {
 // A settings file is a few kilobytes; anything far larger is not ours.
 inline constexpr qint64 kGroesteEinstellungsDatei = 4 * 1024 * 1024;
 
+// Thin layer over the file with the semantics the start-up and the default
+// tree rely on. Every call reads the file as it is now; a write rewrites it
+// at once.
 namespace SettingsStore {
 
 // Path of the settings file in use.
@@ -110,13 +120,21 @@ enum class Lesart {
 };
 Lesart letzteLesart();
 
-// The document to change and write back: the file as read, or an empty one
-// when there is none. Nothing when something stands at the path that is not
-// ours to replace (unreadable, not a regular file, over-size).
-std::optional<IniDocument> zumAendern();
-// Writes the document, creating the folder when missing. False when it could
-// not be written completely; the old file is then left as it was.
-bool save(const IniDocument& doc);
+// One write under the settings lock: the file is read as it is now (an
+// empty document when there is none), `aenderung` changes the document and
+// says whether it changed anything, and only then is the new file written
+// and put in place, the folder created when missing. Nothing is written when
+// nothing changed. Waits while another program writes. False when something
+// stands at the path that is not ours to replace (unreadable, not a regular
+// file, over-size), when the lock file cannot be opened, or when the file
+// could not be written completely; the old file is then left as it was.
+// `aenderung` must not write settings itself.
+bool aendern(const std::function<bool(IniDocument&)>& aenderung);
+// The lock file of the settings file in use.
+QString sperrPfad();
+// How many times this program has written the settings file, for tests and
+// benchmarks (one apply of a dialog is one write).
+int schreibvorgaenge();
 
 // The tree exists when the file holds at least one section.
 bool treeExists();
@@ -127,8 +145,8 @@ bool deleteSection(const QString& section);
 std::optional<QString> readValue(const QString& section, const QString& key);
 // Writes into an existing or new section; false when the file could not be written.
 bool writeValue(const QString& section, const QString& key, const QString& value);
-// Removes the settings file (the whole tree of this program, nothing beside it).
-// True when no file is left.
+// Removes the settings file (the whole tree of this program, nothing beside
+// it but the lock file), under the lock. True when no file is left.
 bool deleteTree();
 
 } // namespace SettingsStore

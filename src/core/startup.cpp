@@ -141,17 +141,16 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
     if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion)) {
         // Written back only when they differ from what is stored: a damaged
         // value never blocks the start for good.
-        einstellungSchreibenGanz(E::Sprache, a.Sprache);
-        einstellungSchreibenGanz(E::MassArt, a.MassArt);
+        einstellungenSchreiben({{&E::Sprache, QString::number(a.Sprache)}, {&E::MassArt, QString::number(a.MassArt)}});
         return StartErgebnis::Weiter;
     }
-    // Ask before deleting: No keeps every stored port, tolerance and name.
+    // Ask before replacing: No keeps every stored port, tolerance and name.
     // A start without any settings asks the same question, and only it: the
     // distance meter and the power control keep the default tree's "off".
     a.MsgText = DicText(602);
     if (frageJaNein() != MsgAntwort::Yes)
         return startFehlgeschlagen();
-    if (!RegAllesLoeschen() || !RegStandardAnlegen())
+    if (!RegStandardErsetzen())
         return baumFehler();
     a.ErstStart = -1;
     // From here the written tree holds the language and unit system.

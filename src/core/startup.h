@@ -58,12 +58,14 @@ void MassArtWaehlen(int index, const StartAnzeige& anzeige);
 // settings-tree check:
 //  - a tree with Version "v6301" is used as it is; the language and unit are
 //    written back when they were corrected;
-//  - any other tree, or none at all: question 602; Yes deletes the file and
-//    writes the default tree (ErstStart := -1), No ends the start.
+//  - any other tree, or none at all: question 602; Yes replaces the file by
+//    the default tree (ErstStart := -1), No ends the start.
 // Nothing is written before the tree is known good or Yes was answered: on
-// No the file stays byte for byte. Once the default tree is written, its
-// language and unit system apply. A tree that cannot be deleted or written
-// gives the warning 601. The dictionary must be open.
+// No the file stays byte for byte. The default tree is written beside the
+// old file and takes its place only when complete, so a tree that cannot be
+// written (a full disk) gives the warning 601 and leaves the old file as it
+// was. Once the default tree is written, its language and unit system apply.
+// The dictionary must be open.
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige);
 
 } // namespace lunqar

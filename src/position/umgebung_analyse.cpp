@@ -21,11 +21,11 @@ struct Dreifach {
     const Einstellung& p;
 };
 
-void inAlle(const Dreifach& d, const QString& wert)
+void inAlle(std::vector<ProfilEintrag>& werte, const Dreifach& d, const QString& wert)
 {
-    einstellungSchreiben(d.g, wert);
-    einstellungSchreiben(d.p, wert, MessArt::Parallelitaet);
-    einstellungSchreiben(d.p, wert, MessArt::Rechtwinkligkeit);
+    for (const auto& [e, art] : {std::pair{&d.g, -1}, {&d.p, int(MessArt::Parallelitaet)},
+                                 {&d.p, int(MessArt::Rechtwinkligkeit)}})
+        werte.push_back({e->sektionFuer(art), QString::fromLatin1(e->schluessel), wert});
 }
 
 // The value as the panel shows it with four decimals, read back as a number.
@@ -176,14 +176,17 @@ int u_MessZeitMin()
 
 void u_WerteSpeichern(const UWerte& w, bool beta95)
 {
-    inAlle({E::G::AutoAdapt, E::P::AutoAdapt}, QStringLiteral("-1"));
-    inAlle({E::G::X_Genauigkeit, E::P::X_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fxMm), UBoden)));
-    inAlle({E::G::Y_Genauigkeit, E::P::Y_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fyMm), UBoden)));
-    inAlle({E::G::Beta5, E::P::Beta5}, WahrText(beta95));
-    inAlle({E::G::Beta1, E::P::Beta1}, WahrText(!beta95));
+    // The 21 values of the three kinds in one write.
+    std::vector<ProfilEintrag> werte;
+    inAlle(werte, {E::G::AutoAdapt, E::P::AutoAdapt}, QStringLiteral("-1"));
+    inAlle(werte, {E::G::X_Genauigkeit, E::P::X_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fxMm), UBoden)));
+    inAlle(werte, {E::G::Y_Genauigkeit, E::P::Y_Genauigkeit}, o_ZahlText(std::max(vierStellen(w.fyMm), UBoden)));
+    inAlle(werte, {E::G::Beta5, E::P::Beta5}, WahrText(beta95));
+    inAlle(werte, {E::G::Beta1, E::P::Beta1}, WahrText(!beta95));
     const int m = u_MessZeitMin();
-    inAlle({E::G::MessZeitMin, E::P::MessZeitMin}, Str(m));
-    inAlle({E::G::MessZeitMax, E::P::MessZeitMax}, w.t >= m ? w.tText : Str(m));
+    inAlle(werte, {E::G::MessZeitMin, E::P::MessZeitMin}, Str(m));
+    inAlle(werte, {E::G::MessZeitMax, E::P::MessZeitMax}, w.t >= m ? w.tText : Str(m));
+    ProfileSchreiben(werte);
 }
 
 } // namespace lunqar

@@ -2,7 +2,6 @@
 
 #include "core/formate.h"
 #include "core/profile.h"
-#include "core/settings_store.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -75,18 +74,6 @@ std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<
                           gespeicherteForm(w, z, massArt)});
     }
     return zeilen;
-}
-
-bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen)
-{
-    // A file that exists but cannot be read is not replaced by the few rows
-    // of one dialog.
-    std::optional<IniDocument> doc = SettingsStore::zumAendern();
-    if (!doc)
-        return false;
-    for (const ProfilEintrag& z : zeilen)
-        doc->setValue(z.sektion, z.schluessel, z.wert);
-    return SettingsStore::save(*doc);
 }
 
 QString zahlText(double v)

@@ -3,8 +3,9 @@
 // boxes (by box index), the codes of its lists and the states of its switches,
 // together with what each box was loaded from. The table of stored keys turns
 // these into the texts the settings store keeps, and all of them are written
-// in one rewrite of the settings file.
+// in one rewrite of the settings file (ProfileSchreiben, core/profile.h).
 #include "core/einstellungen.h"
+#include "core/profile.h"
 
 #include <QMap>
 #include <QString>
@@ -73,12 +74,6 @@ struct DialogWerte {
     }
 };
 
-struct ProfilEintrag {
-    QString sektion;
-    QString schluessel;
-    QString wert;
-};
-
 // The stored text of one row. An untouched box writes back exactly what it was
 // loaded from, so showing a value in another unit or format never changes it.
 QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massArt);
@@ -87,9 +82,6 @@ QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massA
 // measurement kind.
 std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
                                         bool fensterOffen, int massArt, int messArt = -1);
-// Writes the rows in one rewrite of the settings file, in their order. False
-// when the file could not be written; the old file is then kept.
-bool ProfileSchreiben(const std::vector<ProfilEintrag>& zeilen);
 
 // "," turned into "." (the first one), so a number typed or shown with the
 // regional decimal comma is stored with a point.

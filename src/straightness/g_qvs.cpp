@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace lunqar {
 
@@ -35,29 +36,63 @@ bool g_QVSZahl(const QString& text, int& wert)
     double v = 0;
     if (!StrToDblStreng(text, v) || !std::isfinite(v))
         return false;
-    v = std::floor(v);
-    if (v < -32768.0 || v > 32767.0)
-        return false;
-    wert = static_cast<int>(v);
+    wert = static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9));
     return true;
+}
+
+QvsPlanFehler qvsPlanPruefen(const QvsGeometrie& g)
+{
+    if (g.S < 1 || g.S > QvsMaxSegmente)
+        return QvsPlanFehler::Segmente;
+    if (g.n < 1 || g.n > MaxMPs)
+        return QvsPlanFehler::Punkte;
+    if (g.o < 0 || g.o > g.n)
+        return QvsPlanFehler::Ueberlappung;
+    if (g.N < 1 || g.N > MaxMPs)
+        return QvsPlanFehler::Linie;
+    // Within these bounds no product leaves the 16-bit range.
+    if (g.n * g.S - (g.S - 1) * g.o != g.N)
+        return QvsPlanFehler::Summe;
+    return QvsPlanFehler::Keiner;
 }
 
 bool PruefeQVSGeometrie(const QvsGeometrie& g)
 {
-    if (g.S < 1 || g.S > QvsMaxSegmente || g.n < 1 || g.o < 0 || g.o > g.n || g.N < 1 || g.N > MaxMPs)
-        return false;
-    // Within these bounds no product leaves the 16-bit range.
-    if (g.n * g.S - (g.S - 1) * g.o != g.N)
-        return false;
-    const double q = static_cast<double>((g.S - 1) * g.o + g.N) / g.S;
-    return q == std::floor(q);
+    return qvsPlanPruefen(g) == QvsPlanFehler::Keiner;
 }
 
-bool g_QVSStartPruefen(const QvsEinstellungen& e, int N, QvsGeometrie& g)
+bool g_QVSStartPruefen(const QvsEinstellungen& e, int N, QvsGeometrie& g, QString* grund)
 {
     g.N = N;
-    return g_QVSZahl(e.ueberlappung, g.o) && g_QVSZahl(e.segmente, g.S) && g_QVSZahl(e.punkte, g.n)
-           && PruefeQVSGeometrie(g);
+    const std::tuple<const QString&, int&, int> zaehler[] = {
+        {e.segmente, g.S, DicNr(3303)}, {e.punkte, g.n, DicNr(3304)}, {e.ueberlappung, g.o, DicNr(3305)}};
+    for (const auto& [text, wert, name] : zaehler) {
+        if (!g_QVSZahl(text, wert)) {
+            if (grund)
+                *grund = DicFormat(8602, {DicText(name), text});
+            return false;
+        }
+    }
+    const QvsPlanFehler f = qvsPlanPruefen(g);
+    if (f == QvsPlanFehler::Keiner)
+        return true;
+    if (!grund)
+        return false;
+    const auto ausserhalb = [](int name, int von, int bis, int wert) {
+        return DicFormat(8603, {DicText(name), QString::number(von), QString::number(bis), QString::number(wert)});
+    };
+    switch (f) {
+    case QvsPlanFehler::Segmente: *grund = ausserhalb(DicNr(3303), 1, QvsMaxSegmente, g.S); break;
+    case QvsPlanFehler::Punkte: *grund = ausserhalb(DicNr(3304), 1, MaxMPs, g.n); break;
+    case QvsPlanFehler::Ueberlappung: *grund = ausserhalb(DicNr(3305), 0, g.n, g.o); break;
+    case QvsPlanFehler::Linie: *grund = ausserhalb(DicNr(3010), 1, MaxMPs, g.N); break;
+    default:
+        *grund = DicFormat(8601, {QString::number(g.S), QString::number(g.n), QString::number(g.S - 1),
+                                  QString::number(g.o), QString::number(g.S * g.n - (g.S - 1) * g.o),
+                                  QString::number(g.N)});
+        break;
+    }
+    return false;
 }
 
 void g_QVSMessungInit(QvsDaten& d, int N)

@@ -40,9 +40,10 @@ struct QvsEinstellungen {
 };
 QvsEinstellungen g_QVSEinstellungenLesen();
 
-// A count as stored: a number of the 16-bit range, its fractions dropped
-// downwards ("2.7" gives 2, "-0.5" gives -1). False for a text that is no
-// number (also the empty text) or lies outside -32768..32767.
+// A count as stored: a number, its fractions dropped downwards ("2.7" gives
+// 2, "-0.5" gives -1), held to ±1,000,000,000 (far outside the range of
+// every count, which the check then names with the number as stored). False
+// for a text that is no number (also the empty text).
 bool g_QVSZahl(const QString& text, int& wert);
 
 struct QvsGeometrie {
@@ -52,14 +53,25 @@ struct QvsGeometrie {
     int N = 0;   // MPs of the whole line
 };
 
-// The segments fit the line: S in 1..16, n ≥ 1, o in 0..n, N in 1..251 and
-// S·n − (S−1)·o = N. Every index the mode forms then stays within the
+// What keeps segments from fitting their line, the first found in this order.
+enum class QvsPlanFehler {
+    Keiner,
+    Segmente,       // S outside 1..16
+    Punkte,         // n outside 1..251
+    Ueberlappung,   // o outside 0..n
+    Linie,          // N outside 1..251
+    Summe,          // S·n − (S−1)·o is not N
+};
+QvsPlanFehler qvsPlanPruefen(const QvsGeometrie& g);
+// The segments fit the line: S in 1..16, n in 1..251, o in 0..n, N in 1..251
+// and S·n − (S−1)·o = N. Every index the mode forms then stays within the
 // matrices (segment ≤ 16, column ≤ 251).
 bool PruefeQVSGeometrie(const QvsGeometrie& g);
 // The start's reading and check: the three count texts and the line's N.
 // False (g partly filled) for a text that is no 16-bit number or a geometry
-// that does not fit.
-bool g_QVSStartPruefen(const QvsEinstellungen& e, int N, QvsGeometrie& g);
+// that does not fit; *grund (when given) then says which count is no number
+// or out of its range, or which numbers do not add up to the line.
+bool g_QVSStartPruefen(const QvsEinstellungen& e, int N, QvsGeometrie& g, QString* grund = nullptr);
 
 // Line MP of MP j of segment k.
 inline int g_QVSSpalte(int k, int j, int n, int o)

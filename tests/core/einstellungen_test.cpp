@@ -113,16 +113,22 @@ TEST_F(EinstellungenTest, JederTypLiestFehlendesVerstuemmeltesUndZuGrosses)
         double zahl;
         int ganz;
     };
-    // PortNr: whole number 1..16, default 4.
+    // PortNr: whole number 1..16, default 4. A text that holds no number
+    // reads as the default, as if nothing were stored; one that begins with
+    // a number reads as that number.
     const Fall faelle[] = {
         {nullptr, "4", 4, 4},
         {"7", "7", 7, 7},
         {" 9 ", "9", 9, 9},
         {"2,6", "2,6", 2.6, 3},
+        {"7 mm", "7 mm", 7, 7},
+        {"&H0A", "&H0A", 10, 10},
         {"77", "77", 77, 16},
         {"-3", "-3", -3, 1},
-        {"", "", 0, 1},
-        {"abc", "abc", 0, 1},
+        {"", "4", 4, 4},
+        {"abc", "4", 4, 4},
+        {"x7", "4", 4, 4},
+        {"-", "4", 4, 4},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.gespeichert ? f.gespeichert : "(missing)");
@@ -132,6 +138,11 @@ TEST_F(EinstellungenTest, JederTypLiestFehlendesVerstuemmeltesUndZuGrosses)
         EXPECT_DOUBLE_EQ(einstellungZahl(E::PortNr), f.zahl);
         EXPECT_EQ(einstellungGanz(E::PortNr), f.ganz);
     }
+    // A number row with an empty default: garbage reads as empty, as 0.
+    ASSERT_TRUE(writeAll(datei, "[Toleranz_G]\nXGesamt=abc\nYGesamt=0,05\n"));
+    EXPECT_EQ(einstellungText(E::G::XGesamt), "");
+    EXPECT_DOUBLE_EQ(einstellungZahl(E::G::XGesamt), 0.0);
+    EXPECT_DOUBLE_EQ(einstellungZahl(E::G::YGesamt), 0.05);
     ASSERT_TRUE(writeAll(datei, "[MessInfo_G]\nAutoAdapt=0\nBeta1= -1 \n"));
     EXPECT_FALSE(einstellungWahr(E::G::AutoAdapt));
     EXPECT_TRUE(einstellungWahr(E::G::Beta1));

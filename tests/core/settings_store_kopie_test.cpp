@@ -193,9 +193,10 @@ TEST_F(SettingsKopieTest, OnlyWhatWasWrittenIsRead)
     EXPECT_EQ(portNr(), "4");
     // What is read after a write is the file as written: the name typed with
     // blanks reads back trimmed, as it always has.
-    doc = SettingsStore::load();
-    doc.setValue("LunqarInfo", " Blanks ", "x");
-    ASSERT_TRUE(SettingsStore::save(doc));
+    ASSERT_TRUE(SettingsStore::aendern([](IniDocument& d) {
+        d.setValue("LunqarInfo", " Blanks ", "x");
+        return true;
+    }));
     EXPECT_EQ(SettingsStore::load().keys("LunqarInfo"), (QStringList{"PortNr", "Sprache", "Blanks"}));
 }
 

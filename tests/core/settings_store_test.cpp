@@ -51,7 +51,7 @@ TEST_F(SettingsTest, ValuesRoundTripUnchanged)
         {"Zeilen", "Zeile 1\r\nZeile 2"},
     };
     for (const auto& [k, v] : faelle)
-        PutProfile("Lunqar.ini", "MessInfo_G", k, v);
+        PutProfile("MessInfo_G", k, v);
     for (const auto& [k, v] : faelle)
         EXPECT_EQ(GetProfile("MessInfo_G", k, "DEFAULT"), v) << qPrintable(k);
 }
@@ -62,9 +62,6 @@ TEST_F(SettingsTest, ReadTrimsBlanksButDefaultStaysUntrimmed)
     EXPECT_EQ(GetProfile("LunqarInfo", "FirmaName", ""), "Zorvek Systems AG");
     EXPECT_EQ(GetProfile("LunqarInfo", "Fehlt", "  x  "), "  x  ");
     EXPECT_EQ(GetProfile("FehlendeSektion", "FirmaName", " d "), " d ");
-    QString ergebnis = "alt";
-    GetProfile("Lunqar.ini", "LunqarInfo", "Fehlt", "vorgabe", ergebnis);
-    EXPECT_EQ(ergebnis, "vorgabe");
 }
 
 TEST_F(SettingsTest, KeyAndSectionNamesIgnoreCase)
@@ -242,11 +239,11 @@ TEST_F(SettingsTest, DeletingTheTreeRemovesOnlyTheSettingsFile)
 {
     ASSERT_TRUE(RegStandardAnlegen());
     ASSERT_TRUE(writeAll(dir.filePath("daneben.txt"), "bleibt"));
-    EXPECT_TRUE(RegAllesLoeschen());
+    EXPECT_TRUE(SettingsStore::deleteTree());
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(dir.filePath("daneben.txt")));
     EXPECT_FALSE(SettingsStore::treeExists());
-    EXPECT_TRUE(RegAllesLoeschen());   // nothing left to delete is success
+    EXPECT_TRUE(SettingsStore::deleteTree());   // nothing left to delete is success
 }
 
 TEST_F(SettingsTest, DefaultTreeFailsWhenTheFolderCannotBeWritten)

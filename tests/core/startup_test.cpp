@@ -7,6 +7,7 @@
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
+#include "core/sicher_schreiben.h"
 #include "core/startup.h"
 #include "common/test_support.h"
 
@@ -132,10 +133,62 @@ TEST_F(StartupTest, OtherVersionIsReplacedOnlyOnYes)
     }
 }
 
+// Yes replaces a tree of another version by the default tree as every save
+// replaces a file: the new one beside it first. A disk that takes only part
+// of it, or a rename that is refused, leaves the old file as it was (with
+// text 601), never no file at all; the next start asks again and, with room
+// on the disk, writes the default tree.
+TEST_F(StartupTest, YesThatCannotBeWrittenKeepsTheOldFile)
+{
+    struct Fall {
+        const char* name;
+        SchreibHaken schreiben;
+        UmbenennHaken umbenennen;
+    };
+    const Fall faelle[] = {
+        {"disk full half-way", [](qint64 n) { return n / 2; }, nullptr},
+        {"disk full at once", [](qint64) { return qint64(0); }, nullptr},
+        {"rename refused", nullptr, [](int, const QString&) { return false; }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SettingsStore::deleteTree();
+        schreibeBaum("v6300", "7");
+        PutProfile("Toleranz_G", "XGesamt", "0.02");
+        const QByteArray vorher = readAll(file);
+        resetAppState();
+        StartGlobaleSetzen();
+        {
+            ScopedMessages m;
+            m.script.antworten = {MsgAntwort::Yes};
+            SetzeSchreibHaken(f.schreiben);
+            SetzeUmbenennHaken(f.umbenennen);
+            const StartErgebnis e = StartEinstellungen(anzeige);
+            SetzeSchreibHaken(nullptr);
+            SetzeUmbenennHaken(nullptr);
+            EXPECT_EQ(e, StartErgebnis::KeinBaum);
+            ASSERT_EQ(m.script.boxes.size(), 2u);
+            EXPECT_EQ(m.script.boxes[0].text, DicText(602));
+            EXPECT_EQ(m.script.boxes[1].text, DicText(601));
+        }
+        EXPECT_EQ(readAll(file), vorher);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"lunqar.ini", "lunqar.ini.lock"}));
+        ScopedMessages m;
+        m.script.antworten = {MsgAntwort::Yes};
+        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter);
+        EXPECT_EQ(GetProfile("LunqarInfo", "Version", ""), "v6301");
+        EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "4");
+        EXPECT_EQ(GetProfile("Toleranz_G", "XGesamt", "weg"), "weg");
+    }
+}
+
 TEST_F(StartupTest, StoredLanguageOutsideTheMenuGivesGerman)
 {
     struct Fall { const char* gespeichert; int index; const char* spalte; };
-    const Fall faelle[] = {{"9", 0, "Deutsch"},   {"-1", 0, "Deutsch"}, {"abc", 0, "Deutsch"},
+    // A text that holds no number reads as the default language, as every
+    // number setting does; a number outside the menu is its first item.
+    const Fall faelle[] = {{"9", 0, "Deutsch"},   {"-1", 0, "Deutsch"}, {"abc", 1, "Englisch"},
                            {"99999", 0, "Deutsch"}, {"3", 3, "Italienisch"}, {"1.4", 1, "Englisch"},
                            {" 7 ", 7, "Japanese"}};
     for (const Fall& f : faelle) {

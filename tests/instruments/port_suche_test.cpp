@@ -130,7 +130,9 @@ TEST_F(PortSucheTest, LeistungssucheLaesstDenEmpfaengerportAus)
     EXPECT_EQ(l.Param4, 88);
 }
 
-TEST_F(PortSucheTest, NennintensitaetOhneZahlWirdNichtGesendet)
+// A stored nominal intensity that holds no number reads as the default, as
+// every number setting does: the transmitter gets 88.
+TEST_F(PortSucheTest, NennintensitaetOhneZahlGiltAlsVorgabe)
 {
     ASSERT_TRUE(simStarten({"--devices", "level"}, 0, 7));
     setzen("LevelPortNr", "7");
@@ -141,7 +143,7 @@ TEST_F(PortSucheTest, NennintensitaetOhneZahlWirdNichtGesendet)
     SerialPortControl p;
     ASSERT_EQ(LevelOeffnen(p, 7, "115200,N,8,1", "1", l), -1);
     EXPECT_EQ(LevelBefehl(p, "GP4", 1.0, l, -1, 4), -1);
-    EXPECT_EQ(l.Param4, 0);
+    EXPECT_EQ(l.Param4, 88);
 }
 
 TEST_F(PortSucheTest, KanalAufCom16OhneGP0GibtMeldung613)

@@ -420,7 +420,7 @@ TEST_F(ParallelMessen, LeistungsportOhneZahlFuehrtInDieSimulation)
 {
     setzen("LunqarInfo", "LaserPowerControl", "-1");
     setzen("LunqarInfo", "LevelPortNr", "abc");
-    setzen("LunqarInfo", "NormInt_Laser", "viel");
+    setzen("LunqarInfo", "NormInt_Laser", "0");
     ASSERT_TRUE(simStarten({"--noise", "0.001"}));
     QPointer<FormParallel> f = oeffnen();
     ASSERT_NE(f, nullptr);

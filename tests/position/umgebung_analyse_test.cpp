@@ -3,6 +3,7 @@
 // adaptive-measuring sections.
 #include "core/leerwert.h"
 #include "core/profile.h"
+#include "core/settings_store.h"
 #include "core/studentt.h"
 #include "position/pos_arbeit.h"
 #include "position/umgebung_analyse.h"
@@ -160,7 +161,10 @@ TEST_F(UmgebungAnalyse, SaveWritesTheSevenKeysIntoTheThreeSections)
     const UKurven k = u_KurvenBerechnen(62, 0.001, 0.002, 5);
     UWerte w = u_SliderWerte(k, 14, 32.0, 0, 4);
     ASSERT_EQ(w.t, 7);
+    // The seven values of three kinds in one write.
+    const int vorher = SettingsStore::schreibvorgaenge();
     u_WerteSpeichern(w, true);
+    EXPECT_EQ(SettingsStore::schreibvorgaenge() - vorher, 1);
     for (const char* s : {"MessInfo_G", "MessInfo_P", "MessInfo_R"}) {
         EXPECT_EQ(lesen(s, "AutoAdapt"), "-1");
         EXPECT_EQ(lesen(s, "MessZeitMin"), " 8") << s;
@@ -199,7 +203,8 @@ TEST_F(UmgebungAnalyse, MessZeitMinGarbageReadsAsHeldNumbers)
     struct Fall {
         const char *g, *p, *r;
         int m;
-    } faelle[] = {{"abc", "", "x", 0}, {"-7", "-3", "-1", 0}, {"1e9", "5", "5", 99}, {"12 s", "3", "4", 12},
+    // A text that holds no number reads as its kind's default (6, 5, 5 s).
+    } faelle[] = {{"abc", "", "x", 6}, {"-7", "-3", "-1", 0}, {"1e9", "5", "5", 99}, {"12 s", "3", "4", 12},
                   {"5,6", "2", "2", 6}};
     for (const Fall& f : faelle) {
         setzen("MessInfo_G", "MessZeitMin", QString::fromLatin1(f.g));

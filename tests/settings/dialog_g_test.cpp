@@ -10,6 +10,8 @@
 #include "core/leerwert.h"
 #include "core/offene_fenster.h"
 #include "core/formate.h"
+#include "core/settings_store.h"
+#include "settings/qvs_rechnung.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/qvs_vorschau_flaeche.h"
 #include "straightness/mp_positionen.h"
@@ -243,7 +245,7 @@ TEST_F(GDialog, MehrsegmentGanzGruenSonstRotUndGesperrt)
     EXPECT_EQ(d.feld(MPSegment)->text(), "0.0");
     EXPECT_TRUE(d.segmentZahlRot());
     EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
-    EXPECT_EQ(d.feld(AnzMPs)->text(), "2");
+    EXPECT_EQ(d.feld(AnzMPs)->text(), "11");   // no number: the default
 }
 
 TEST_F(GDialog, SegmentZahlAufGruenUndRotLesbar)
@@ -429,6 +431,115 @@ TEST_F(GDialog, ApplyPrueftAuchGeladeneWerte)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(m_msgs.script.boxes.empty());
     EXPECT_EQ(wert("MessInfo_G", "AnzMP_Ueberlappung"), "1");
+}
+
+
+// A fresh plan of one segment, with nothing stored or with the default
+// tree: ticking the multi-segment mode and OK store it without a message,
+// the overlap the program sets being one the dialog's own check accepts.
+TEST_F(GDialog, FrischerMehrsegmentPlanWirdOhneMeldungGespeichert)
+{
+    for (const bool baum : {false, true}) {
+        SCOPED_TRACE(baum);
+        ASSERT_TRUE(SettingsStore::deleteTree());
+        if (baum)
+            standardBaum();
+        m_msgs.script.boxes.clear();
+        FormOptionsG d;
+        zeigen(d);
+        d.schalter(GName::QvsOn)->click();
+        EXPECT_EQ(d.feld(Ueberlappung)->text(), "2");
+        EXPECT_EQ(d.feld(MPSegment)->text(), "11");
+        EXPECT_FALSE(d.segmentZahlRot());
+        d.druecken(EinstellungsDialog::Ok);
+        EXPECT_TRUE(m_msgs.script.boxes.empty()) << (m_msgs.script.boxes.empty() ? "" : qPrintable(m_msgs.script.boxes[0].text));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(wert("MessInfo_G", "QVS_ON"), "-1");
+        EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "11");
+        EXPECT_EQ(wert("MessInfo_G", "AnzSegment"), "1");
+        EXPECT_EQ(wert("MessInfo_G", "AnzMP_Segment"), "11");
+        EXPECT_EQ(wert("MessInfo_G", "AnzMP_Ueberlappung"), "2");
+    }
+}
+
+// The stored plan always adds up: AnzMPs = S·m − (S−1)·u. From 20 MPs in 2
+// segments of 11 sharing 2, the counts are changed in every order, the last
+// box left or OK pressed with the focus still in it; m follows every change
+// without "Compute the segments", and a plan whose m is not whole is refused
+// with a message that names the relation, nothing written.
+TEST_F(GDialog, GespeicherterMehrsegmentPlanGehtImmerAuf)
+{
+    struct Eingabe {
+        int feld;
+        const char* text;
+    };
+    struct Fall {
+        std::vector<Eingabe> eingaben;
+        bool verlassen;   // the last box left before OK
+        int n, S, m, u;   // the plan OK meets; m = 0: not whole, refused
+    };
+    const Fall faelle[] = {
+        {{{AnzMPs, "30"}}, true, 30, 2, 16, 2},
+        {{{AnzMPs, "30"}}, false, 30, 2, 16, 2},
+        {{{AnzSegment, "3"}, {AnzMPs, "23"}}, true, 23, 3, 9, 2},
+        {{{AnzMPs, "23"}, {AnzSegment, "3"}}, false, 23, 3, 9, 2},
+        {{{Ueberlappung, "5"}, {AnzMPs, "21"}}, true, 21, 2, 13, 5},
+        {{{AnzMPs, "21"}, {Ueberlappung, "5"}}, false, 21, 2, 13, 5},
+        {{{AnzSegment, "4"}, {Ueberlappung, "3"}, {AnzMPs, "51"}}, true, 51, 4, 15, 3},
+        {{{AnzSegment, "1"}}, true, 20, 1, 20, 2},                 // one segment: m = n
+        {{{AnzSegment, "1"}, {AnzMPs, "7"}}, false, 7, 1, 7, 2},
+        {{{Ueberlappung, "18"}}, true, 20, 2, 19, 18},             // the largest overlap below m
+        {{{AnzMPs, "31"}}, true, 31, 2, 0, 2},
+        {{{AnzMPs, "31"}}, false, 31, 2, 0, 2},
+        {{{AnzSegment, "4"}}, true, 20, 4, 0, 2},
+        {{{Ueberlappung, "19"}}, false, 20, 2, 0, 19},             // u ≥ m never comes out whole
+        {{{AnzMPs, "30"}, {AnzSegment, "3"}, {Ueberlappung, "4"}}, true, 30, 3, 0, 4},
+    };
+    standardBaum();
+    for (const Fall& f : faelle) {
+        std::string spur;
+        for (const Eingabe& e : f.eingaben)
+            spur += std::to_string(e.feld) + ":" + e.text + " ";
+        SCOPED_TRACE(spur + (f.verlassen ? "left" : "OK in the box"));
+        setzen("MessInfo_G", "QVS_ON", "-1");
+        setzen("MessInfo_G", "AnzMPs", "20");
+        setzen("MessInfo_G", "AnzSegment", "2");
+        setzen("MessInfo_G", "AnzMP_Segment", "11");
+        setzen("MessInfo_G", "AnzMP_Ueberlappung", "2");
+        const QStringList vorher = zeilen();
+        m_msgs.script.boxes.clear();
+        FormOptionsG d;
+        zeigen(d);
+        for (size_t i = 0; i < f.eingaben.size(); ++i) {
+            tippen(d.feld(f.eingaben[i].feld), QString::fromLatin1(f.eingaben[i].text));
+            if (f.verlassen || i + 1 < f.eingaben.size()) {
+                QTest::keyClick(d.feld(f.eingaben[i].feld), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+        }
+        if (f.verlassen) {
+            // What the tab shows follows the counts at once.
+            EXPECT_TRUE(d.infoLabel()->text().contains(QString::number(f.n))) << qPrintable(d.infoLabel()->text());
+            EXPECT_EQ(d.segmentZahlRot(), f.m == 0);
+        }
+        d.druecken(EinstellungsDialog::Ok);
+        if (f.m == 0) {
+            const QvsRechnung r = qvsBerechnen(QString::number(f.S), QString::number(f.u), QString::number(f.n));
+            ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+            EXPECT_EQ(m_msgs.script.boxes[0].text,
+                      DicFormat(8600, {QString::number(f.n), QString::number(f.S), QString::number(f.u), r.text}));
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.tabs()->currentWidget(), d.seite("TabQVS"));
+            EXPECT_EQ(zeilen(), vorher);
+            continue;
+        }
+        EXPECT_TRUE(m_msgs.script.boxes.empty()) << (m_msgs.script.boxes.empty() ? "" : qPrintable(m_msgs.script.boxes[0].text));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        const int n = wert("MessInfo_G", "AnzMPs").toInt(), S = wert("MessInfo_G", "AnzSegment").toInt(),
+                  m = wert("MessInfo_G", "AnzMP_Segment").toInt(), u = wert("MessInfo_G", "AnzMP_Ueberlappung").toInt();
+        EXPECT_EQ(std::vector<int>({n, S, m, u}), std::vector<int>({f.n, f.S, f.m, f.u}));
+        EXPECT_EQ(n, S * m - (S - 1) * u);
+    }
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(PDialog, VonHandVerdorbeneWerteWerdenBegrenzt)
     EXPECT_EQ(w.liste.value(PName::AnzStellen), 1);
     EXPECT_EQ(w.liste.value(PName::TolBezug), 0);
     EXPECT_EQ(w.liste.value(PName::BpS), 2);
-    EXPECT_EQ(w.liste.value(PName::Filter), 0);
+    EXPECT_EQ(w.liste.value(PName::Filter), 2);   // no number: the default
     EXPECT_EQ(w.text.value(PFeld::BasisAnz), "250");
     EXPECT_EQ(w.text.value(PFeld::MessDistanz), "3.9");
     EXPECT_EQ(w.text.value(PFeld::ZeitMin), "99");

@@ -64,7 +64,7 @@ TEST_F(GEinstellungen, HandEditierteWerteWerdenGehalten)
     };
     const Fall faelle[] = {
         {"MessInfo_G", "AnzMPs", "99999", AnzMPs, nullptr, "250"},
-        {"MessInfo_G", "AnzMPs", "abc", AnzMPs, nullptr, "2"},
+        {"MessInfo_G", "AnzMPs", "abc", AnzMPs, nullptr, "11"},   // no number: the default
         {"MessInfo_G", "Distanz", "1e300", Distanz, nullptr, "60000.0"},
         {"MessInfo_G", "MessZeitMax", "-4", ZeitMax, nullptr, "5"},
         {"LunqarInfo", "PortNr", "77", PortNr, nullptr, "16"},

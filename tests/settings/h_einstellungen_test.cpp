@@ -36,18 +36,19 @@ TEST_F(HEinstellungen, HandEditierteListenWerdenBegrenzt)
 {
     const std::tuple<const char*, const char*, const char*, int> faelle[] = {
         {"LunqarInfo", "BaudRate", "7", 2},  {"LunqarInfo", "BaudRate", "-3", 0},
-        {"MessInfo_O", "Filter", "abc", 0},   {"MessInfo_O", "Montage", "99999", 3}};
+        {"MessInfo_O", "Filter", "abc", 2},   {"MessInfo_O", "Montage", "99999", 3}};
     const char* namen[] = {HName::BpS, HName::BpS, HName::Filter, HName::Montage};
     int i = 0;
     for (auto [sektion, key, wert, code] : faelle) {
         setzen(sektion, key, wert);
         EXPECT_EQ(hLaden().liste[namen[i++]], code) << key << "=" << wert;
     }
-    // A number box that holds no number shows 0 and, untouched, keeps its text.
+    // A number that holds no number shows the default the window uses and,
+    // untouched, writes that back.
     setzen("LunqarInfo", "PortNr", "abc");
     const DialogWerte w = hLaden();
-    EXPECT_EQ(w.text[HFeld::PortNr], "0");
-    EXPECT_EQ(zeilenBilden(w, hSpeicherTabelle(), false, 0)[0].wert, "abc");
+    EXPECT_EQ(w.text[HFeld::PortNr], "4");
+    EXPECT_EQ(zeilenBilden(w, hSpeicherTabelle(), false, 0)[0].wert, "4");
 }
 
 TEST_F(HEinstellungen, Pruefungen)

@@ -115,8 +115,9 @@ TEST_F(GsDokumentTest, HandBearbeiteteEinstellungen)
     PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("ToleranzBezug"), QStringLiteral("7"));
     PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("XGesamt"), QStringLiteral("-0.01"));
     PutProfile(QStringLiteral("Toleranz_G"), QStringLiteral("YWertPro"), QStringLiteral("1e300"));
-    for (const Fall& f : {Fall{"0", "-5", 2, 1000}, Fall{"abc", "0", 2, 1000}, Fall{"300", "1e300", 251, 1000},
-                          Fall{"1", "nan", 2, 1000}, Fall{"11", "2000", 11, 2000}}) {
+    // A text that holds no number reads as the default (11 MPs, 2000 mm).
+    for (const Fall& f : {Fall{"0", "-5", 2, 1000}, Fall{"abc", "0", 11, 1000}, Fall{"300", "1e300", 251, 1000},
+                          Fall{"1", "nan", 2, 2000}, Fall{"11", "2000", 11, 2000}}) {
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMPs"), QString::fromLatin1(f.anz));
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Distanz"), QString::fromLatin1(f.distanz));
         dok->neu();

@@ -559,7 +559,7 @@ TEST_F(GeradheitFenster, GetipptePositionenGeprueft)
 TEST_F(GeradheitFenster, MPAnzahlDerEinstellungenGehalten)
 {
     setzen("LunqarInfo", "PortNr", "9");
-    for (const auto& [text, n] : std::vector<std::pair<QString, int>>{{"1", 2}, {"9999", 251}, {"abc", 2}}) {
+    for (const auto& [text, n] : std::vector<std::pair<QString, int>>{{"1", 2}, {"9999", 251}, {"abc", 11}}) {
         setzen("MessInfo_G", "AnzMPs", text);
         QPointer<FormGeradheit> f = geradheitOeffnen();
         ASSERT_NE(f, nullptr);

@@ -215,7 +215,10 @@ TEST_F(QvsFenster, StartMitUnpassenderLinieAendertNichts)
         setzen("MessInfo_G", "AnzSegment", s);
         m_msgs.script.boxes.clear();
         ASSERT_TRUE(modusStarten(f)) << s;
-        EXPECT_EQ(texte(), QStringList{DicText(8420)}) << s;
+        // The heading, and on the next line what does not fit.
+        ASSERT_EQ(texte().size(), 1) << s;
+        EXPECT_TRUE(texte()[0].startsWith(DicText(8420) + "\r\n")) << s;
+        EXPECT_GT(texte()[0].size(), DicText(8420).size() + 10) << s;
         EXPECT_FALSE(f->qvsAktiv());
         EXPECT_FALSE(f->qvs().rahmen()->isVisible());
         EXPECT_TRUE(f->findChild<QToolBar*>("tbrGeradheit")->isVisible());

@@ -6,6 +6,7 @@
 #include "common/test_support.h"
 
 #include "core/app_state.h"
+#include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/profile.h"
@@ -24,6 +25,44 @@ namespace {
 constexpr double L = LeerWert;
 
 // ---- start check ------------------------------------------------------------
+
+// What the start's box says beside its heading: the count that is no number
+// or out of its range, or the numbers that do not add up to the line.
+TEST(QvsStart, GrundNenntDieZahlen)
+{
+    struct Fall {
+        const char* S;
+        const char* n;
+        const char* o;
+        int N;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"2", "11", "2", 30,
+         "The segments do not make up the line: 2 segments × 11 points - 1 × 2 overlapping points = 20 MPs, "
+         "but the line has 30 MPs."},
+        {"1", "1", "2", 11, "Overlapping points must lie between 0 and 1, not 2."},
+        {"17", "2", "1", 18, "Number of segments must lie between 1 and 16, not 17."},
+        {"99999", "5", "2", 11, "Number of segments must lie between 1 and 16, not 99999."},
+        {"3", "0", "0", 0, "Points per segment must lie between 1 and 251, not 0."},
+        {"16", "16", "0", 256, "Number of MPs must lie between 1 and 251, not 256."},
+        {"3", "5 MP", "2", 11, "Points per segment is not a number: \"5 MP\"."},
+        {"3", "5", "2", 11, ""},
+    };
+    DicSprache(1);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.grund);
+        QvsEinstellungen e;
+        e.segmente = QString::fromLatin1(f.S);
+        e.punkte = QString::fromLatin1(f.n);
+        e.ueberlappung = QString::fromLatin1(f.o);
+        QvsGeometrie g;
+        QString grund;
+        EXPECT_EQ(g_QVSStartPruefen(e, f.N, g, &grund), QByteArray(f.grund).isEmpty());
+        EXPECT_EQ(grund, QString::fromUtf8(f.grund));
+    }
+    DicSprache(0);
+}
 
 struct StartFall {
     const char* S;
@@ -421,7 +460,7 @@ TEST(QvsEinstellungen, VorgabenUndGelesene)
     EXPECT_EQ(e.an, "0");
     EXPECT_EQ(e.segmente, "1");
     EXPECT_EQ(e.punkte, "1");
-    EXPECT_EQ(e.ueberlappung, "1");   // the settings dialog's default too
+    EXPECT_EQ(e.ueberlappung, "2");   // the settings dialog's default, which its check accepts
     PutProfile("MessInfo_G", "AnzSegment", "3");
     PutProfile("MessInfo_G", "AnzMP_Segment", "5");
     PutProfile("MessInfo_G", "AnzMP_Ueberlappung", "2");

@@ -128,9 +128,10 @@ void InfoBox::ok()
         return;
     }
     app().ErstStart = 0;
-    einstellungSchreiben(E::FirmaName, m_text[0]->text());
-    einstellungSchreiben(E::LUNQAR_Serial, m_text[2]->text());
-    einstellungSchreiben(E::NormInt_Laser, QString::number(*g));
+    // The box's three values in one write.
+    einstellungenSchreiben({{&E::FirmaName, m_text[0]->text()},
+                            {&E::LUNQAR_Serial, m_text[2]->text()},
+                            {&E::NormInt_Laser, QString::number(*g)}});
     accept();
 }
 

@@ -568,7 +568,7 @@ void EinstellungsDialog::befehlGeklickt(int i)
 {
     switch (i) {
     case Uebernehmen:
-        if (!geaenderteFelderPruefen())
+        if (!geaenderteFelderPruefen() || !speichernPruefen())
             return;
         speichern();
         befehl(Uebernehmen)->setEnabled(false);
@@ -579,7 +579,7 @@ void EinstellungsDialog::befehlGeklickt(int i)
         reject();
         break;
     case Ok:
-        if (!geaenderteFelderPruefen())
+        if (!geaenderteFelderPruefen() || !speichernPruefen())
             return;
         speichern();
         schliesst_ = true;

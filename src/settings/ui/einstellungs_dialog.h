@@ -20,7 +20,9 @@
 //   - Apply and OK check again every box the user changed (a dialog may ask
 //     for every box it can reach), in box order; the first rejected one shows
 //     its message, its page and takes the focus, and nothing is written. A
-//     box whose rejection was just shown is not shown again.
+//     box whose rejection was just shown is not shown again. Then the
+//     dialog's check of what holds between boxes (speichernPruefen) may
+//     refuse in the same way.
 //   - Cancel and the close box close without checking anything.
 #include "settings/einstellungs_werte.h"
 
@@ -157,6 +159,10 @@ protected:
     bool feldAllein(int index, bool (*pruefen)(int, QString&));
     // Writes the settings; the boxes have been checked.
     virtual void speichern() = 0;
+    // After every box passed its own check, before anything is written: what
+    // only holds between boxes. False when it does not (the dialog has said
+    // why); apply and OK then write nothing and the dialog stays open.
+    virtual bool speichernPruefen() { return true; }
     virtual void rechnen() {}
     // A user's click on a switch, after the buttons have been enabled.
     virtual void geklickt(const QString& name, bool an) {}

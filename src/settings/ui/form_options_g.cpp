@@ -326,7 +326,11 @@ void FormOptionsG::feldBetreten(int index)
 void FormOptionsG::feldVerlassen(int index, bool angenommen)
 {
     knoepfeFreigeben();
-    if ((index == GFeld::AnzSegment || index == GFeld::Ueberlappung) && angenommen
+    if (angenommen && (index == GFeld::AnzMPs || index == GFeld::Distanz || index == GFeld::AeqDistanz))
+        infoSchreiben();
+    // The points per segment follow every count they hang on, the line's
+    // points too: a new count never leaves the old plan standing.
+    if ((index == GFeld::AnzSegment || index == GFeld::Ueberlappung || index == GFeld::AnzMPs) && angenommen
         && schalter(GName::QvsOn)->isChecked())
         rechnen();
 }
@@ -353,6 +357,29 @@ void FormOptionsG::geklickt(const QString& name, bool an)
     } else if (name == QLatin1String("CheckzAquidistant")) {
         gs_MPPositionenSetzen(app().records.GerKopf);
     }
+}
+
+bool FormOptionsG::speichernPruefen()
+{
+    using namespace GFeld;
+    // The stored plan adds up: AnzMPs = S·m − (S−1)·u, m computed once more
+    // from what the boxes hold now. With the mode off the plan waits unused:
+    // m follows where it comes out whole, and ticking the mode computes it
+    // again before it can be stored.
+    const QvsRechnung r =
+        qvsBerechnen(feld(AnzSegment)->text(), feld(Ueberlappung)->text(), feld(AnzMPs)->text());
+    if (!schalter(GName::QvsOn)->isChecked()) {
+        if (r.gueltig && r.ganz)
+            feld(MPSegment)->setText(r.text);
+        return true;
+    }
+    qvsParameterBerechnen();
+    if (!rot_)
+        return true;
+    Warnung(DicText(8025), DicFormat(8600, {QString::number(r.n), QString::number(r.S), QString::number(r.u), r.text}));
+    tabs()->setCurrentWidget(seite(QStringLiteral("TabQVS")));
+    feld(AnzSegment)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void FormOptionsG::speichern()

@@ -31,6 +31,7 @@ protected:
     bool feldPruefen(int index, bool mitFolgen) override;
     bool hatPruefung(int index) const override;
     void speichern() override;
+    bool speichernPruefen() override;
     void rechnen() override;
     void geklickt(const QString& name, bool an) override;
     void feldBetreten(int index) override;

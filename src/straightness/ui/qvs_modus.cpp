@@ -186,9 +186,9 @@ QString QvsModus::titel() const
     return DicText(8025);
 }
 
-void QvsModus::fehlerBox()
+void QvsModus::fehlerBox(const QString& grund)
 {
-    Warnung(titel(), DicText(8420));
+    Warnung(titel(), DicText(8420) + app().CrLf + grund);
 }
 
 // ---------------------------------------------------------------------------
@@ -203,9 +203,11 @@ bool QvsModus::starten()
     const QvsEinstellungen e = g_QVSEinstellungenLesen();
     QvsGeometrie g;
     // Counts that are no numbers, or segments that do not make up the line
-    // or would leave the matrices: nothing of the window changes.
-    if (!g_QVSStartPruefen(e, k.MPBlock.AnzMPs, g)) {
-        fehlerBox();
+    // or would leave the matrices: nothing of the window changes, and the
+    // box names the count or the numbers that do not fit.
+    QString grund;
+    if (!g_QVSStartPruefen(e, k.MPBlock.AnzMPs, g, &grund)) {
+        fehlerBox(grund);
         return false;
     }
     g_ = g;
@@ -647,8 +649,9 @@ void QvsModus::laden()
             // A file of another line does not fit the segments: the mode
             // and the measurement stay as they were.
             QvsGeometrie g;
-            if (!g_QVSStartPruefen(g_QVSEinstellungenLesen(), satz.MessKopf_G.MPBlock.AnzMPs, g)) {
-                fehlerBox();
+            QString grund;
+            if (!g_QVSStartPruefen(g_QVSEinstellungenLesen(), satz.MessKopf_G.MPBlock.AnzMPs, g, &grund)) {
+                fehlerBox(grund);
             } else {
                 app().records.GerDatei = satz;
                 satz.X.nach(app().records.GerX);

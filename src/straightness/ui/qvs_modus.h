@@ -94,7 +94,8 @@ private:
     void ende();
     bool verbinden(bool yZuerst);
     void laden();
-    void fehlerBox();
+    // The start's failure box; grund says what does not fit.
+    void fehlerBox(const QString& grund);
     QString titel() const;
 
     FormGeradheit& f_;
