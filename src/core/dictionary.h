@@ -46,9 +46,10 @@ QString DicFormat(int n, const QStringList& werte);
 // The same for a text file, from DicTextAnsi(n).
 QString DicFormatAnsi(int n, const QStringList& werte);
 
-// Marks a text number kept in a table (menu tables, lists) so that the
-// dictionary completeness test finds it: write DicNr(1018), never a bare 1018.
-// The test collects every DicText(<number>) and DicNr(<number>) in src/.
+// Marks a text number kept anywhere before it reaches a look-up (menu tables,
+// lists, constants, variables, a helper's argument), so that the reader and
+// the dictionary tests see it: write DicNr(1018), never a bare 1018
+// (data/dictionary/README.md, "Text numbers in the code").
 constexpr int DicNr(int n) { return n; }
 
 // Shared translations of settings codes.

@@ -6,6 +6,7 @@
 // GerDatei in the program); the caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
 // whose reference MPs lie outside the line is loaded with them reset.
+#include "core/dictionary.h"
 #include "core/lade_befund.h"
 #include "core/records_g.h"
 #include "straightness/g_ascii.h"
@@ -24,10 +25,10 @@ QString g_VersionsText(GDateiVersion v);
 
 // Dictionary numbers of the reasons a file is refused or corrected.
 namespace GDateiText {
-constexpr int MPAnzahlUngueltig = 3271;   // counts out of range: refused
-constexpr int IndexKorrigiert = 3272;     // REF1/REF2/AktMP/OffsetMP reset
-constexpr int DateiFehlt = 3273;          // no such file
-constexpr int MPAnzahlZuGross = 3274;     // count beyond what the old layout holds
+constexpr int MPAnzahlUngueltig = DicNr(3271);   // counts out of range: refused
+constexpr int IndexKorrigiert = DicNr(3272);     // REF1/REF2/AktMP/OffsetMP reset
+constexpr int DateiFehlt = DicNr(3273);          // no such file
+constexpr int MPAnzahlZuGross = DicNr(3274);     // count beyond what the old layout holds
 } // namespace GDateiText
 
 enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };

@@ -1,13 +1,10 @@
 // Every text number the program asks of the dictionary has wording in all
 // eight languages, and each language keeps what the program and the user rely
 // on in a text: placeholders, escapes, numbers, units, accelerators and label
-// punctuation. Numbers are collected from the sources: DicText(<number>) and
-// DicNr(<number>), and the first number of DicLabel, DicLabelAnsi, DicLabelWert
-// and DicFormat (see data/dictionary/README.md).
+// punctuation. The numbers are those the sources use (dictionary_nutzung.h).
 #include "common/test_support.h"
+#include "dictionary_nutzung.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -18,43 +15,13 @@
 #include <utility>
 
 using lunqar::test::binPath;
-using lunqar::test::sourcePath;
-
-namespace {
-
-// number -> first place it is used ("file:line")
-QMap<int, QString> gesammelteNummern()
-{
-    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr|DicLabel|DicLabelAnsi|DicLabelWert|DicFormat|DicFormatAnsi)\(\s*(-?\d+)\s*[,)])"));
-    QMap<int, QString> nummern;
-    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        auto treffer = muster.globalMatch(text);
-        while (treffer.hasNext()) {
-            const auto m = treffer.next();
-            const int n = m.captured(1).toInt();
-            if (!nummern.contains(n)) {
-                const int zeile = int(text.left(m.capturedStart()).count('\n')) + 1;
-                nummern.insert(n, QStringLiteral("%1:%2").arg(pfad.mid(sourcePath("").size())).arg(zeile));
-            }
-        }
-    }
-    return nummern;
-}
-
-} // namespace
 
 const QStringList kSprachen = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
                                 "Spanisch", "Schwedisch", "Chinese", "Japanese"};
 
 TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasEveryLanguage)
 {
-    const QMap<int, QString> nummern = gesammelteNummern();
+    const QMap<int, QString> nummern = lunqar::test::dicNutzungImQuelltext().nummern;
     ASSERT_GT(nummern.size(), 40);   // the main window alone uses more
     QStringList fehlend;
     {
