@@ -93,12 +93,17 @@ QStringList abweichungen(const QString& de, const QString& t)
     // Units, instrument and interface names and key names, written alike in
     // every language.
     static const QStringList namen = {"%", "°", "COM", "TCP", "ISO", "ASCII", "Fx", "CCW", "CW", "mm", "inch",
-                                      "mil", "LUNQAR", "Enter", "Disto", "XY", "(t)"};
+                                      "mil", "LUNQAR", "Disto", "XY", "(t)"};
     for (const QString& n : namen) {
         const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
         if (de.contains(wort) != t.contains(wort))
             f << "name " + n;
     }
+    // The Enter key as the language's keyboards label it.
+    static const QRegularExpression enter(QStringLiteral("(?<![A-Za-z])Enter(?![A-Za-z])"));
+    static const QRegularExpression taste(QStringLiteral("(?<![A-Za-z])(Enter|Entrée|Invio|Intro)(?![A-Za-z])"));
+    if (de.contains(enter) != t.contains(taste))
+        f << "name Enter";
     // Single axis letters; the key of a Chinese or Japanese accelerator,
     // "是(&Y)", is none.
     static const QRegularExpression zusatz(QStringLiteral("\\(&.\\)"));
@@ -133,6 +138,8 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"Y-Wert", "值(&Y)", false},
         {"Bitte warten...", "请稍候……", true},          {"Bitte warten...", "请稍候", false},
         {"Löschen?", "¿Borrar?", true},                         {"Löschen?", "削除しますか？", true},
+        {"mit Enter übernehmen", "valider avec Entrée", true},  {"mit Enter übernehmen", "confermare con Invio", true},
+        {"mit Enter übernehmen", "confirmar", false},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;
