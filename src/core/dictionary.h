@@ -36,6 +36,10 @@ QString DicTextAnsi(int n);
 // the pattern gives text n and ":". DicLabelAnsi is the same for a text file.
 QString DicLabel(int n);
 QString DicLabelAnsi(int n);
+// A label and the blanks that part it from what a protocol prints after it on
+// the same line ("X-Diagramm:" and two blanks). After a full-width colon,
+// which holds its own room, there are none: "X 图表：原始值".
+QString DicLabelAbstand(const QString& label, int blanks);
 // A label and its value on one line (text 8001: "%1: %2" as the language
 // writes it): "Receiver: medium", "Récepteur : moyen", "接收器：中".
 QString DicLabelWert(int n, const QString& wert);

@@ -113,7 +113,7 @@ bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const G
 {
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
-        Warnung(DicFormat(8040, {QStringLiteral("g_AsciiDateiSpeichern"), StrZahl(f.nummer)}),
+        Warnung(FehlerTitel(QStringLiteral("g_AsciiDateiSpeichern"), f.nummer),
                 DicText(1102) + Zeilenende + f.meldung());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "common/beschriftung.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -427,6 +428,63 @@ void beschriftungsBild(QWidget* fenster, const QString& name)
         }
         tabs->setCurrentIndex(vorher);
     }
+}
+
+QStringList zahlLeerBefunde(const QString& text)
+{
+    static const QRegularExpression nachDoppelpunkt(QStringLiteral("\uff1a[ \u00a0\u3000]"));
+    static const QRegularExpression inKlammer(QStringLiteral("[(\uff08][ \u00a0]+[-+]?\\d"));
+    QStringList befunde;
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    if (text.contains(nachDoppelpunkt))
+        befunde << QStringLiteral("\"%1\": a blank after the full-width colon").arg(t);
+    if (text.contains(inKlammer))
+        befunde << QStringLiteral("\"%1\": a blank inside the bracket before a number").arg(t);
+    return befunde;
+}
+
+QStringList zahlLeerBefunde(QWidget* fenster, const QString& name)
+{
+    QStringList befunde;
+    const auto pruefen = [&](const QObject* o, const QString& text) {
+        for (const QString& b : zahlLeerBefunde(text))
+            befunde << QStringLiteral("%1: %2 %3").arg(name, o->objectName(), b);
+    };
+    const auto modell = [&](const QObject* o, const QAbstractItemModel* m) {
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                pruefen(o, m->index(r, c).data(Qt::DisplayRole).toString());
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            pruefen(o, m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    };
+    QList<QWidget*> alle = fenster->findChildren<QWidget*>();
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        pruefen(w, w->windowTitle());
+        pruefen(w, w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w))
+            pruefen(w, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            pruefen(w, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            pruefen(w, g->title());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            modell(w, c->model());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            pruefen(w, e->text());
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                pruefen(w, t->tabText(i) + QLatin1Char(' ') + t->tabToolTip(i));
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            modell(w, v->model());
+        for (const QAction* a : w->actions()) {
+            pruefen(a, a->text());
+            pruefen(a, a->toolTip());
+        }
+    }
+    befunde.removeDuplicates();
+    return befunde;
 }
 
 QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name)

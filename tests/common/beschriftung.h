@@ -34,4 +34,12 @@ QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {});
 // laid out there (<name>.png), to look at what a test measured.
 void beschriftungsBild(QWidget* fenster, const QString& name);
 
+// Blanks a number brought into a text where no language writes one: after a
+// full-width colon ("错误代码： 32000") and inside a bracket before a number
+// ("X-MP( 2)"). What is wrong in text, one finding each; empty when nothing is.
+QStringList zahlLeerBefunde(const QString& text);
+// The same for every text of a window and its children, shown or hidden:
+// captions, titles, list entries, cells, tooltips and the menus' actions.
+QStringList zahlLeerBefunde(QWidget* fenster, const QString& name);
+
 } // namespace lunqar::test

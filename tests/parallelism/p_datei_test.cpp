@@ -521,7 +521,7 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
                 EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::YesNoCancel | MsgStil::Question);
             }
             const auto& box = msg.script.boxes.back();
-            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden):  0");
+            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): 0");
             EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(DicText(s.text))) << box.text.toStdString();
             if (s.frage) {

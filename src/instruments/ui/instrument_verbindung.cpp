@@ -34,12 +34,6 @@ namespace {
 
 const QString LevelEinstellungen = QStringLiteral("115200,N,8,1");
 
-// Str of a whole number: a blank before values that are not negative.
-QString strZahl(qint64 v)
-{
-    return v >= 0 ? QStringLiteral(" %1").arg(v) : QString::number(v);
-}
-
 bool leistungsRegelungAn()
 {
     return IstWahr(einstellungText(E::LaserPowerControl));
@@ -132,7 +126,7 @@ bool InstrumentVerbindung::onlineGehen()
         const int fehler = kanal().ErsterFehler;
         QString text = DicText(6011) + app().CrLf + app().CrLf
                        + PortFehlerZeilen(Format(g.kameraPort, QStringLiteral("0")), fehler, app().CrLf);
-        text += app().CrLf + DicFormat(8041, {strZahl(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
+        text += app().CrLf + DicFormat(8041, {QString::number(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
         app().MsgTitel = titel(an_.titelNr);
         app().MsgText = text;
         meldungen().beep();
@@ -284,7 +278,7 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         e.stattMeldung();
     } else {
         app().MsgTitel = titel(e.titelNr);
-        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {strZahl(e.ersterFehler())}) + app().CrLf + app().CrLf
+        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {QString::number(e.ersterFehler())}) + app().CrLf + app().CrLf
                         + DicText(e.text2);
         Warnung(app().MsgTitel, app().MsgText);
         if (e.zweiterVersuch)
@@ -440,7 +434,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
         setInfoIcon(QStringLiteral("ICONINTE"));
     if (anz_.status) {
-        anz_.status->setText(DicLabelWert(3081, strZahl(i) + QStringLiteral(" % ")));
+        anz_.status->setText(DicLabelWert(3081, QString::number(i) + QStringLiteral(" % ")));
         hintergrund(anz_.status, IntensitaetFarbe(i, sim));
     }
     p.gueltig = IntensitaetGueltig(i);
