@@ -523,9 +523,11 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             const auto& box = msg.script.boxes.back();
             EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): 0");
             EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
-            EXPECT_TRUE(box.text.contains(DicText(s.text))) << box.text.toStdString();
+            // Text 1106 names the kind's file pattern in its sentence.
+            const QString erwartet = s.text == 1106 ? DicFormat(1106, {"*.R"}) : DicText(s.text);
+            EXPECT_TRUE(box.text.contains(erwartet)) << box.text.toStdString();
             if (s.frage) {
-                EXPECT_TRUE(box.text.endsWith(DicText(1106) + "*.R"));
+                EXPECT_TRUE(box.text.endsWith(erwartet));
             }
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
@@ -556,7 +558,7 @@ TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
         msg.script.boxes.clear();
         EXPECT_EQ(p_DateiLaden(m.a, gut, f), LadeBefund::Abgelehnt);
         ASSERT_EQ(msg.script.boxes.size(), 1u);
-        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicText(1106) + "*.P"));
+        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicFormat(1106, {"*.P"})));
     }
     EXPECT_EQ(m.kopf, kopf);
     EXPECT_EQ(m.datei, datei);
@@ -608,7 +610,8 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
         ASSERT_FALSE(msg.script.boxes.empty());
-        EXPECT_TRUE(msg.script.boxes.back().text.contains(DicText(f.text))) << msg.script.boxes.back().text.toStdString();
+        const QString erwartet = f.text == 1106 ? DicFormat(1106, {"*.R"}) : DicText(f.text);
+        EXPECT_TRUE(msg.script.boxes.back().text.contains(erwartet)) << msg.script.boxes.back().text.toStdString();
         QFile::remove(pfad);
         QFile::remove(pfad + "1");
     }
