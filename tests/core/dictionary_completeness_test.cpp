@@ -79,6 +79,11 @@ QStringList abweichungen(const QString& de, const QString& t)
         f << "trailing ...";
     if (endetMit(de, "?", "") != endetMit(t, "?", QStringLiteral("\uff1f")))
         f << "trailing question mark";
+    // A text that names its subject first, "%1: Senden fehlgeschlagen",
+    // keeps the colon after it (a log line reads as label and message).
+    static const QRegularExpression subjektDoppelpunkt(QStringLiteral("^%1\u00a0?[:\uff1a]"));
+    if (de.startsWith(QLatin1String("%1:")) && !t.contains(subjektDoppelpunkt))
+        f << "colon after the leading %1";
     // Every number of the German text (port numbers, limits, addresses,
     // seconds) appears in the translation; "0,5" and "0.5" are the same digits.
     static const QRegularExpression ziffern(QStringLiteral("\\d+"));
@@ -140,6 +145,8 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"Löschen?", "¿Borrar?", true},                         {"Löschen?", "削除しますか？", true},
         {"mit Enter übernehmen", "valider avec Entrée", true},  {"mit Enter übernehmen", "confermare con Invio", true},
         {"mit Enter übernehmen", "confirmar", false},
+        {"%1: Senden fehlgeschlagen", "%1: send failed", true}, {"%1: Senden fehlgeschlagen", "%1 send failed", false},
+        {"%1: Senden fehlgeschlagen", "%1\u00a0: échec", true},  {"%1: Senden fehlgeschlagen", "%1：发送失败", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;
