@@ -444,46 +444,65 @@ QStringList zahlLeerBefunde(const QString& text)
     return befunde;
 }
 
+QMap<QString, QString> fensterTexte(QWidget* fenster)
+{
+    QMap<QString, QString> t;
+    // Controls without a name, or of the same name, each keep their text.
+    const auto eintragen = [&t](const QString& schluessel, const QString& text) {
+        if (text.trimmed().isEmpty())
+            return;
+        QString k = schluessel;
+        for (int zweit = 2; t.contains(k); ++zweit)
+            k = QStringLiteral("%1 #%2").arg(schluessel).arg(zweit);
+        t.insert(k, text);
+    };
+    eintragen(QStringLiteral("title"), fenster->windowTitle());
+    const QList<QWidget*> kinder = fenster->findChildren<QWidget*>();
+    for (QWidget* w : kinder) {
+        const QString n = w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            eintragen(n, l->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            eintragen(n, g->title());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            eintragen(n, b->text());
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                eintragen(QStringLiteral("%1[%2]").arg(n).arg(i), c->itemText(i));
+        } else if (auto* leiste = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < leiste->count(); ++i) {
+                eintragen(QStringLiteral("tab %1").arg(i), leiste->tabText(i));
+                eintragen(QStringLiteral("tab %1 tooltip").arg(i), leiste->tabToolTip(i));
+            }
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            // A combo box's own list holds the combo box's entries.
+            const QAbstractItemModel* m = v->model();
+            if (m && !qobject_cast<QComboBox*>(m->parent()))
+                for (int zeile = 0; zeile < m->rowCount(); ++zeile)
+                    for (int spalte = 0; spalte < m->columnCount(); ++spalte)
+                        eintragen(QStringLiteral("%1[%2,%3]").arg(n).arg(zeile).arg(spalte),
+                                  m->index(zeile, spalte).data().toString());
+        }
+    }
+    QList<QWidget*> alle = kinder;
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        eintragen(w->objectName() + QStringLiteral(" tooltip"), w->toolTip());
+        for (const QAction* a : w->actions()) {
+            eintragen(a->objectName() + QStringLiteral(" action"), a->text());
+            eintragen(a->objectName() + QStringLiteral(" action tooltip"), a->toolTip());
+        }
+    }
+    return t;
+}
+
 QStringList zahlLeerBefunde(QWidget* fenster, const QString& name)
 {
     QStringList befunde;
-    const auto pruefen = [&](const QObject* o, const QString& text) {
-        for (const QString& b : zahlLeerBefunde(text))
-            befunde << QStringLiteral("%1: %2 %3").arg(name, o->objectName(), b);
-    };
-    const auto modell = [&](const QObject* o, const QAbstractItemModel* m) {
-        for (int r = 0; m && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                pruefen(o, m->index(r, c).data(Qt::DisplayRole).toString());
-        for (int c = 0; m && c < m->columnCount(); ++c)
-            pruefen(o, m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-    };
-    QList<QWidget*> alle = fenster->findChildren<QWidget*>();
-    alle.prepend(fenster);
-    for (QWidget* w : alle) {
-        pruefen(w, w->windowTitle());
-        pruefen(w, w->toolTip());
-        if (auto* l = qobject_cast<QLabel*>(w))
-            pruefen(w, l->text());
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            pruefen(w, b->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            pruefen(w, g->title());
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            modell(w, c->model());
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
-            pruefen(w, e->text());
-        else if (auto* t = qobject_cast<QTabBar*>(w))
-            for (int i = 0; i < t->count(); ++i)
-                pruefen(w, t->tabText(i) + QLatin1Char(' ') + t->tabToolTip(i));
-        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
-            modell(w, v->model());
-        for (const QAction* a : w->actions()) {
-            pruefen(a, a->text());
-            pruefen(a, a->toolTip());
-        }
-    }
-    befunde.removeDuplicates();
+    const QMap<QString, QString> texte = fensterTexte(fenster);
+    for (auto it = texte.begin(); it != texte.end(); ++it)
+        for (const QString& b : zahlLeerBefunde(it.value()))
+            befunde << QStringLiteral("%1: %2 %3").arg(name, it.key(), b);
     return befunde;
 }
 

@@ -11,6 +11,8 @@
 #include "core/mehrpunkt.h"
 #include "core/message_service.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace lunqar;
@@ -40,6 +42,15 @@ TEST(ZahlLeerPruefung, FindsTheBlankAfterAFullWidthColonAndInsideABracket)
     };
     for (const auto& f : faelle)
         EXPECT_EQ(test::zahlLeerBefunde(QString::fromUtf8(f.text)).size(), f.befunde) << f.text;
+
+    // In a window: a frame's title and a tooltip, among texts without a fault.
+    QWidget fenster;
+    auto* rahmen = new QGroupBox(QStringLiteral("X-MP( 2) statistik"), &fenster);
+    new QLabel(QStringLiteral("MP(2)"), rahmen);
+    auto* l = new QLabel(QStringLiteral("X"), &fenster);
+    l->setToolTip(QString::fromUtf8("错误代码： 32000"));
+    EXPECT_EQ(test::zahlLeerBefunde(&fenster, QStringLiteral("window")).size(), 2)
+        << qPrintable(test::zahlLeerBefunde(&fenster, QStringLiteral("window")).join(QLatin1Char('\n')));
 }
 
 TEST_P(ZahlLeer, NumbersInTextsCarryNoSignBlank)
