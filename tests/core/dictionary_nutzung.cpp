@@ -112,6 +112,16 @@ bool ist(const Tokens& t, qsizetype i, const char* text)
     return i >= 0 && i < t.size() && t[i].text == QLatin1String(text);
 }
 
+bool klammerAuf(const QString& s)
+{
+    return s == QLatin1String("(") || s == QLatin1String("[") || s == QLatin1String("{");
+}
+
+bool klammerZu(const QString& s)
+{
+    return s == QLatin1String(")") || s == QLatin1String("]") || s == QLatin1String("}");
+}
+
 bool ganzeZahl(const Token& k)
 {
     return k.art == Token::Zahl && std::all_of(k.text.begin(), k.text.end(), [](QChar c) { return c.isDigit(); });
@@ -141,9 +151,9 @@ QVector<QVector<qsizetype>> argumente(const Tokens& t, qsizetype klammer)
     int tiefe = 0;
     for (qsizetype j = klammer + 1; j < ende; ++j) {
         const QString& s = t[j].text;
-        if (t[j].art == Token::Zeichen && (s == QLatin1String("(") || s == QLatin1String("[") || s == QLatin1String("{")))
+        if (t[j].art == Token::Zeichen && klammerAuf(s))
             ++tiefe;
-        else if (t[j].art == Token::Zeichen && (s == QLatin1String(")") || s == QLatin1String("]") || s == QLatin1String("}")))
+        else if (t[j].art == Token::Zeichen && klammerZu(s))
             --tiefe;
         if (tiefe == 0 && s == QLatin1String(","))
             liste.push_back({});
@@ -188,14 +198,13 @@ QVector<Funktion> funktionenFinden(const Tokens& t, const QSet<QString>& namensr
         if (t[i].text == QLatin1String("namespace") && ist(t, i + 1, "{"))
             unbenannt.push_back({i, schliessend(t, i + 1)});
     static const QStringList keinName = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"};
+    static const QStringList nachsatz = {"const", "noexcept", "override", "mutable", "final"};
     QVector<Funktion> liste;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i].art != Token::Zeichen || t[i].text != QLatin1String("{"))
             continue;
         qsizetype j = i - 1;
-        while (j >= 0 && t[j].art == Token::Name
-               && (t[j].text == QLatin1String("const") || t[j].text == QLatin1String("noexcept") || t[j].text == QLatin1String("override")
-                   || t[j].text == QLatin1String("mutable") || t[j].text == QLatin1String("final")))
+        while (j >= 0 && t[j].art == Token::Name && nachsatz.contains(t[j].text))
             --j;
         // A trailing return type: "(...) -> Typ {".
         qsizetype k = j;
@@ -237,7 +246,8 @@ QVector<Funktion> funktionenFinden(const Tokens& t, const QSet<QString>& namensr
             if (ist(t, auf - 2, "::") && auf >= 3 && t[auf - 3].art == Token::Name
                 && !namensraeume.contains(t[auf - 3].text))
                 f.klasse = t[auf - 3].text;
-            f.lokal = std::any_of(unbenannt.begin(), unbenannt.end(), [i](auto b) { return b.first < i && i < b.second; });
+            f.lokal = std::any_of(unbenannt.begin(), unbenannt.end(),
+                                  [i](auto b) { return b.first < i && i < b.second; });
         } else {
             continue;
         }
@@ -249,8 +259,7 @@ QVector<Funktion> funktionenFinden(const Tokens& t, const QSet<QString>& namensr
                 if (t[m].art == Token::Name)
                     namen << t[m].text;
             }
-            const bool ganz = namen.size() > 1
-                              && std::any_of(namen.begin(), namen.end() - 1, [](const QString& s) { return ganzzahlTyp(s); });
+            const bool ganz = namen.size() > 1 && std::any_of(namen.begin(), namen.end() - 1, ganzzahlTyp);
             f.params << (ganz ? namen.back() : QString());
         }
         liste.push_back(f);
@@ -275,10 +284,10 @@ public:
         helferFinden();
         for (const Datei& d : dateien_)
             nutzungSammeln(d);
-        ergebnis_.unmarkiert.removeDuplicates();
+        ergebnis.unmarkiert.removeDuplicates();
     }
 
-    DicNutzung ergebnis_;
+    DicNutzung ergebnis;
 
 private:
     // A text helper: (file for a local one, else empty; class; name).
@@ -307,7 +316,8 @@ private:
         if (nachschlagen().contains(name))
             return {0};
         QString qualifiziert;
-        if (ist(d.t, i - 1, "::") && i >= 2 && d.t[i - 2].art == Token::Name && !namensraeume_.contains(d.t[i - 2].text))
+        if (ist(d.t, i - 1, "::") && i >= 2 && d.t[i - 2].art == Token::Name
+            && !namensraeume_.contains(d.t[i - 2].text))
             qualifiziert = d.t[i - 2].text;
         const bool mitglied = ist(d.t, i - 1, ".") || ist(d.t, i - 1, "->");
         const Funktion* rufer = innerste(d, i);
@@ -351,7 +361,8 @@ private:
                         if (p < 0)
                             continue;
                         const Schluessel s{f->lokal ? d.pfad : QString(), f->klasse, f->name};
-                        auto it = std::find_if(helfer_.begin(), helfer_.end(), [&](const Helfer& h) { return h.s == s; });
+                        auto it = std::find_if(helfer_.begin(), helfer_.end(),
+                                               [&](const Helfer& h) { return h.s == s; });
                         if (it == helfer_.end()) {
                             helfer_.push_back({s, {p}});
                             neu = true;
@@ -367,8 +378,8 @@ private:
 
     void gebraucht(int n, const Datei& d, int zeile)
     {
-        if (!ergebnis_.nummern.contains(n))
-            ergebnis_.nummern.insert(n, QStringLiteral("%1:%2").arg(d.pfad).arg(zeile));
+        if (!ergebnis.nummern.contains(n))
+            ergebnis.nummern.insert(n, QStringLiteral("%1:%2").arg(d.pfad).arg(zeile));
     }
 
     // The whole numbers among the tokens, those inside DicNr(...) and 0 (no text) aside.
@@ -389,7 +400,7 @@ private:
     void unmarkiert(const Datei& d, qsizetype j, const QString& weg)
     {
         gebraucht(d.t[j].text.toInt(), d, d.t[j].zeile);
-        ergebnis_.unmarkiert << QStringLiteral("%1:%2: %3 reaches the dictionary %4; write DicNr(%3)")
+        ergebnis.unmarkiert << QStringLiteral("%1:%2: %3 reaches the dictionary %4; write DicNr(%3)")
                                     .arg(d.pfad)
                                     .arg(d.t[j].zeile)
                                     .arg(d.t[j].text, weg);
@@ -416,9 +427,9 @@ private:
                 QVector<qsizetype> wert;
                 for (qsizetype e = m + 2, tiefe = 0; e < t.size(); ++e) {
                     const QString& s = t[e].text;
-                    if (s == QLatin1String("(") || s == QLatin1String("[") || s == QLatin1String("{")) {
+                    if (klammerAuf(s)) {
                         ++tiefe;
-                    } else if (s == QLatin1String(")") || s == QLatin1String("]") || s == QLatin1String("}")) {
+                    } else if (klammerZu(s)) {
                         if (tiefe-- == 0)
                             break;
                     } else if (tiefe == 0 && (s == QLatin1String(";") || s == QLatin1String(","))) {
@@ -427,7 +438,8 @@ private:
                     wert << e;
                 }
                 for (qsizetype j : unmarkierteZahlen(t, wert))
-                    unmarkiert(d, j, QStringLiteral("as %1 (%2:%3)").arg(name, rufDatei.pfad).arg(rufDatei.t[ruf].zeile));
+                    unmarkiert(d, j,
+                               QStringLiteral("as %1 (%2:%3)").arg(name, rufDatei.pfad).arg(rufDatei.t[ruf].zeile));
             }
         }
     }
@@ -464,7 +476,8 @@ private:
                 });
                 if (!nurNamen || t[a.back()].art != Token::Name)
                     continue;
-                const bool feld = std::any_of(a.begin(), a.end(), [&](qsizetype m) { return ist(t, m, ".") || ist(t, m, "->"); });
+                const bool feld =
+                    std::any_of(a.begin(), a.end(), [&](qsizetype m) { return ist(t, m, ".") || ist(t, m, "->"); });
                 const QString& name = t[a.back()].text;
                 if (a.size() == 1 && rufer && rufer->params.contains(name))
                     continue;   // the caller's own parameter: its callers are looked at
@@ -482,7 +495,7 @@ private:
 
 DicNutzung dicNutzungSammeln(const QMap<QString, QString>& quellen)
 {
-    return Sammler(quellen).ergebnis_;
+    return Sammler(quellen).ergebnis;
 }
 
 DicNutzung dicNutzungImQuelltext()

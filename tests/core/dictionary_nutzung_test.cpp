@@ -107,6 +107,7 @@ TEST(DictionaryNutzung, EveryRowIsUsedAndEveryNumberUsedHasARow)
     for (auto it = n.nummern.begin(); it != n.nummern.end(); ++it)
         if (!zeilen.count(it.key()))
             ohneZeile << QStringLiteral("%1 (used at %2)").arg(it.key()).arg(it.value());
-    EXPECT_TRUE(unbenutzt.isEmpty()) << "rows used nowhere in src/: " << qPrintable(unbenutzt.join(QStringLiteral(", ")));
+    EXPECT_TRUE(unbenutzt.isEmpty()) << "rows used nowhere in src/: "
+                                     << qPrintable(unbenutzt.join(QStringLiteral(", ")));
     EXPECT_TRUE(ohneZeile.isEmpty()) << "numbers without a row: " << qPrintable(ohneZeile.join('\n'));
 }
