@@ -319,6 +319,12 @@ QString DicLabelAnsi(int n)
     return fuellen(DicTextAnsi(8000), {t}, t + QLatin1Char(':'));
 }
 
+QString DicLabelAbstand(const QString& label, int blanks)
+{
+    const QString t = ohneEndBlanks(label);
+    return t.endsWith(QChar(0xFF1A)) ? t : label + QString(blanks, QLatin1Char(' '));
+}
+
 QString DicLabelWert(int n, const QString& wert)
 {
     const QString t = DicText(n);

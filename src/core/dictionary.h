@@ -41,6 +41,10 @@ QString DicTextAnsi(int n);
 // the pattern gives text n and ":". DicLabelAnsi is the same for a text file.
 QString DicLabel(int n);
 QString DicLabelAnsi(int n);
+// A label and the blanks that part it from what a protocol prints after it on
+// the same line ("X-Diagramm:" and two blanks). After a full-width colon,
+// which holds its own room, there are none: "X 图表：原始值".
+QString DicLabelAbstand(const QString& label, int blanks);
 // A label and its value on one line (text 8001: "%1: %2" as the language
 // writes it): "Receiver: medium", "Récepteur : moyen", "接收器：中".
 QString DicLabelWert(int n, const QString& wert);
@@ -51,9 +55,10 @@ QString DicFormat(int n, const QStringList& werte);
 // The same for a text file, from DicTextAnsi(n).
 QString DicFormatAnsi(int n, const QStringList& werte);
 
-// Marks a text number kept in a table (menu tables, lists) so that the
-// dictionary completeness test finds it: write DicNr(1018), never a bare 1018.
-// The test collects every DicText(<number>) and DicNr(<number>) in src/.
+// Marks a text number kept anywhere before it reaches a look-up (menu tables,
+// lists, constants, variables, a helper's argument), so that the reader and
+// the dictionary tests see it: write DicNr(1018), never a bare 1018
+// (data/dictionary/README.md, "Text numbers in the code").
 constexpr int DicNr(int n) { return n; }
 
 // Shared translations of settings codes.

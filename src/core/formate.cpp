@@ -144,6 +144,13 @@ QString crlf()
     return QStringLiteral("\r\n");
 }
 
+// "Permitted range: 2 .. 250": the limits as the entry writes them, without a
+// sign blank, which after a full-width colon would stand alone.
+QString bereichText(const QString& min, const QString& max)
+{
+    return DicLabelWert(6014, min + QStringLiteral(" .. ") + max);
+}
+
 } // namespace
 
 QString ZahlFormat(int nkStellen)
@@ -387,6 +394,11 @@ QString Str(double wert)
     return wert > 0 ? QLatin1Char(' ') + s : s;
 }
 
+QString FehlerTitel(const QString& prozedur, int nummer)
+{
+    return DicFormat(8040, {prozedur, QString::number(nummer)});
+}
+
 QString AllgemeinFormat(double wert)
 {
     if (std::isfinite(wert) && wert == std::trunc(wert) && std::fabs(wert) < 1e15)
@@ -418,7 +430,7 @@ bool PruefeReal(const QString& format, QString& eingabe, double min, double max,
     }
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = DicLabelWert(6014, Format(min, format) + QStringLiteral(" ..") + Format(max, format));
+        QString text = bereichText(Format(min, format), Format(max, format));
         if (leerErlaubt)
             text = DicFormat(8046, {text});
         text = crlf() + text;
@@ -439,7 +451,7 @@ bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt)
     const bool zahl = eingabe.trimmed().isEmpty() || StrToDblStreng(eingabe, v);
     if (!zahl || v < min || v > max) {
         meldungen().beep();
-        QString text = DicLabelWert(6014, Str(min) + QStringLiteral(" ..") + Str(max));
+        QString text = bereichText(QString::number(min), QString::number(max));
         if (leerErlaubt)
             text = DicFormat(8046, {text});
         text = crlf() + text;
@@ -465,7 +477,7 @@ bool PruefeLaenge(QString& eingabe)
         meldungen().beep();
         const QString f = QStringLiteral("0.000");
         const QString text =
-            crlf() + DicFormat(8046, {DicLabelWert(6014, Format(min, f) + QStringLiteral(" ..") + Format(max, f))});
+            crlf() + DicFormat(8046, {bereichText(Format(min, f), Format(max, f))});
         meldungen().beep();
         bereichsMeldung(DicLabel(6013), text);
         return false;

@@ -65,6 +65,10 @@ QString ZeitTrenner(const QString& text);
 QString OhneEndBlanks(QString text);
 // Shortest decimal form with "." as point, a blank before values >= 0.
 QString Str(double wert);
+// Title of a file-error box, text 8040: "Fehler (g_DateiLaden): 53". The
+// number goes in without the blank Str sets for its sign: inside a sentence
+// it only widens the gap, and after a full-width colon it stands alone.
+QString FehlerTitel(const QString& prozedur, int nummer);
 // The general number format of the text exports: at most 15 significant
 // digits, no trailing zeros, no thousands separator, whole numbers without a
 // decimal separator (2000), others with the regional one (78.740157480315).

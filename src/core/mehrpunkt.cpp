@@ -118,15 +118,15 @@ QString Mehrpunkt::anzahlText() const
 
 QString Mehrpunkt::fortschrittText() const
 {
-    const int winkel = gemessen_ * 360 / anzahl_;
-    const QString zahl = art_ == MehrpunktArt::Geradheit ? QString::number(winkel) : Str(winkel);
-    return DicFormat(8013, {zahl});
+    return DicFormat(8013, {QString::number(gemessen_ * 360 / anzahl_)});
 }
 
-QString Mehrpunkt::listenZeile(int k, double wertMm, bool imperial) const
+// "3: 0.0123": a point's number and its value, alike in every language; the
+// label pattern of the dictionary would set a full-width colon between two
+// numbers in Chinese and Japanese.
+QString Mehrpunkt::listenZeile(int k, double wertMm, bool imperial)
 {
-    const QString nr = art_ == MehrpunktArt::Geradheit ? QString::number(k + 1) : Str(k + 1);
-    return DicFormat(8001, {nr, wertText(wertMm, imperial)});
+    return QString::number(k + 1) + QStringLiteral(": ") + wertText(wertMm, imperial);
 }
 
 QString Mehrpunkt::wertText(double mm, bool imperial)

@@ -75,19 +75,18 @@ public:
     static QString titel(int aktMP);
     // Count label: "3 points / 120°-steps" (straightness), "4 points: 90°-steps" (parallelism).
     QString anzahlText() const;
-    // Prompt: "<T2101> <angle reached>° / 360° <T2102>"; the parallelism
-    // window writes the angle with a leading blank as its number text does.
+    // Prompt: text 8013 with the angle reached, "Position 120° / 360° Measure now!".
     QString fortschrittText() const;
     // Prompt once the centre is shown.
     static QString fertigText() { return QStringLiteral(" --- "); }
-    // List line of point k (0-based): "<k+1>: <value>" (parallelism " <k+1>: ...").
-    QString listenZeile(int k, double wertMm, bool imperial) const;
+    // List line of point k (0-based): "<k+1>: <value>".
+    static QString listenZeile(int k, double wertMm, bool imperial);
     // A value in mm as "0.0000", or imperial in mil (mm / 0.0254) as "0.00".
     static QString wertText(double mm, bool imperial);
     // Labels of the centre: fitted "Xm:"/"Ym:" (parallelism "Xc:"/"Yc:"), mean "X/:"/"Y/:".
     QString mitteLabelX(bool mittel) const;
     QString mitteLabelY(bool mittel) const;
-    // The range message: title "LUNQAR-<T2100>", text "<T2107> (Xc / Yc)".
+    // The range message: title "LUNQAR-<T2100>", text 8014 "Centre outside the measuring range (Xc / Yc)".
     static QString bereichTitel();
     static QString bereichText();
 

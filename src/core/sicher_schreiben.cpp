@@ -207,11 +207,6 @@ QString SchreibFehler::meldung() const
     return m;
 }
 
-QString StrZahl(int n)
-{
-    return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
-}
-
 bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler)
 {
     return SicherSchreiben(QList<SchreibZiel>{{pfad, daten}}, fehler);

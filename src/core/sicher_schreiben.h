@@ -69,7 +69,4 @@ void SetzeUmbenennHaken(UmbenennHaken haken);
 using AufraeumHaken = std::function<bool(const QString& pfad)>;
 void SetzeAufraeumHaken(AufraeumHaken haken);
 
-// " 75": a number as the classic Str writes it (a blank before 0 and above).
-QString StrZahl(int n);
-
 } // namespace lunqar

@@ -122,7 +122,9 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
         SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
         MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
         a.MsgTitel = DicText(600);
-        const int text = zustand == DateiZustand::Unlesbar ? 630 : zustand == DateiZustand::ZuGross ? 632 : 631;
+        const int text = zustand == DateiZustand::Unlesbar ? DicNr(630)
+                         : zustand == DateiZustand::ZuGross ? DicNr(632)
+                                                             : DicNr(631);
         a.MsgText = DicText(text) + a.CrLf + SettingsStore::path();
         warnung();
         return StartErgebnis::DateiAbgelehnt;

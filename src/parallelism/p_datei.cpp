@@ -191,13 +191,16 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
 
     // The box of a refused file: the error number 0, text 1101, the line
     // file's path and what is wrong.
-    auto linienBox = [&](int textNr, const QString& anhang, int zusatz) {
-        QString t = linienPfad + kCrLf + DicText(textNr) + anhang;
+    auto linienBox = [&](const QString& was, int zusatz) {
+        QString t = linienPfad + kCrLf + was;
         if (zusatz != 0)
             t += kCrLf + DicText(zusatz);
         p_FehlerBox(routine, 0, DicNr(1101), t);
         return LadeBefund::Abgelehnt;
     };
+    // Not a file of this kind, or one without lines: text 1106 names the
+    // kind's file pattern.
+    const QString keineMessdatei = DicFormat(1106, {artMaske(a.aktMessArt)});
 
     // A file of a foreign length cannot be taken over: it is reported first
     // (the window asks its question), then refused whatever was decided, so
@@ -205,7 +208,7 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     if (datei.size() != DateiSatzGroesse) {
         if (altesFormat == AltesFormat::Melden)
             return LadeBefund::Umwandeln;
-        return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
+        return linienBox(keineMessdatei, 0);
     }
 
     QByteArray linien;
@@ -222,23 +225,23 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     case P_Pruefung::Ok:
         break;
     case P_Pruefung::FalscheLaenge:
-        return linienBox(DicNr(1106), artMaske(a.aktMessArt), 0);
+        return linienBox(keineMessdatei, 0);
     case P_Pruefung::KopfUngueltig:
         p_FehlerBox(routine, 0, DicNr(1101), pfad + kCrLf + DicText(TextMPAnzahl));
         return LadeBefund::Abgelehnt;
     case P_Pruefung::KeineLinien:
-        return linienBox(DicNr(1106), QString(), 0);
+        return linienBox(keineMessdatei, 0);
     case P_Pruefung::LinienUnvollstaendig:
-        return linienBox(DicNr(1107), QString(), 0);
+        return linienBox(DicText(1107), 0);
     case P_Pruefung::ZuVieleLinien:
-        return linienBox(DicNr(1107), QString(), TextZuVieleLinien);
+        return linienBox(DicText(1107), TextZuVieleLinien);
     case P_Pruefung::LinieUngueltig:
         // What is wrong, and with which line.
         if (!linienBefund.isEmpty()) {
             p_FehlerBox(routine, 0, DicNr(1101), linienPfad + kCrLf + p_LinienText(linienBefund.front()));
             return LadeBefund::Abgelehnt;
         }
-        return linienBox(DicNr(1107), QString(), TextMPAnzahl);
+        return linienBox(DicText(1107), TextMPAnzahl);
     }
 
     if (!p_GeprueftUebernehmen(a, std::move(satz), linien, &nr, &text)) {

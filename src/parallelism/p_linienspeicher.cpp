@@ -2,6 +2,7 @@
 
 #include "core/leerwert.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "parallelism/p_auswertung.h"
 
@@ -130,9 +131,7 @@ void filterUndMontage(ParArbeit& a)
 
 void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString& beschreibung)
 {
-    const QString nr = fehlerNr >= 0 ? QStringLiteral(" %1").arg(fehlerNr) : QString::number(fehlerNr);
-    const QString titel = DicFormat(8040, {routine, nr});
-    Warnung(titel, DicText(textNr) + kCrLf + beschreibung);
+    Warnung(FehlerTitel(routine, fehlerNr), DicText(textNr) + kCrLf + beschreibung);
 }
 
 int p_SatzAnzahl(qint64 laenge)

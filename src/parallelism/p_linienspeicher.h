@@ -151,9 +151,9 @@ void p_ResetZoom();
 void p_MesslinienGeometrieSetzen(int anzMPs, double laenge);
 void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge);
 
-// The file-error box of the parallelism routines: a beep, then title text
-// 1100, " (", the routine, "): " and the error number (a leading blank for a
-// number of zero or more); the text, CR LF and the description.
+// The file-error box of the parallelism routines: a beep, then the title
+// FehlerTitel (core/formate.h) of the routine and the error number; the text,
+// CR LF and the description.
 void p_FehlerBox(const QString& routine, int fehlerNr, int textNr, const QString& beschreibung);
 
 } // namespace lunqar

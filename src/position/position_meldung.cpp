@@ -7,15 +7,10 @@
 
 namespace lunqar::position_detail {
 
-QString fehlerTitel(const QString& prozedur, int nummer)
-{
-    return DicFormat(8040, {prozedur, Str(nummer)});
-}
-
 void fehlerMelden(const QString& prozedur, int nummer, int textNr, const QString& beschreibung)
 {
     AppState& a = app();
-    a.MsgTitel = fehlerTitel(prozedur, nummer);
+    a.MsgTitel = FehlerTitel(prozedur, nummer);
     a.MsgText = DicText(textNr) + QStringLiteral("\r\n") + beschreibung;
     Warnung(a.MsgTitel, a.MsgText);
 }

@@ -11,10 +11,8 @@ inline constexpr int FehlerDateiFehlt = 53;    // file not found
 inline constexpr int FehlerEA = 57;            // device I/O error
 inline constexpr int FehlerZugriff = 75;       // path/file access error
 
-// Title: dictionary text 1100, " (<procedure>): " and the number (a blank
-// before a number of zero or more).
-QString fehlerTitel(const QString& prozedur, int nummer);
-// Shows the box; `textNr` is 1101 (read) or 1102 (write).
+// Shows the box titled FehlerTitel (core/formate.h); `textNr` is 1101 (read)
+// or 1102 (write).
 void fehlerMelden(const QString& prozedur, int nummer, int textNr, const QString& beschreibung);
 
 } // namespace lunqar::position_detail

@@ -186,7 +186,7 @@ void g_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
     const StatBlock_G& b = achse.StatBlock_G;
     const QString m = ZahlFormat(kopf.NKStellen);
     ResultatTexte t;
-    t.titel = titel + QStringLiteral("  ");
+    t.titel = DicLabelAbstand(titel, 2);
     switch (kopf.Messart) {
     case 0: t.titel += DicText(3058); break;
     case 1: t.titel += DicText(3059) + QStringLiteral(" 1101"); break;

@@ -54,7 +54,7 @@ void DruckLegende(DruckSeite& s, const QString& text)
     SetzeDruckPos(s, 20, 268);
     s.setzeSchriftGroesse(7);
     s.setzeFett(true);
-    s.drucke(DicLabel(3064) + QLatin1Char(' '), false);
+    s.drucke(DicLabelAbstand(DicLabel(3064), 1), false);
     s.setzeFett(false);
     s.drucke(text, true);
 }

@@ -225,7 +225,7 @@ void g_DruckTabellenSeite(DruckSeite& s, int seite)
     if (seite == 1) {
         g_DruckDateiInfo(s, 25);
         if (an(d.XTabelle))
-            g_DruckResultat(s, DicFormat(8101, {QStringLiteral("X")}) + QLatin1Char(' '), 64, 0, p.x, p.kopf,
+            g_DruckResultat(s, DicLabelAbstand(DicFormat(8101, {QStringLiteral("X")}), 1), 64, 0, p.x, p.kopf,
                             lauf().massArt);
         if (an(d.YTabelle))
             g_DruckResultat(s, DicFormat(8101, {QStringLiteral("Y")}), 79, 0, p.y, p.kopf, lauf().massArt);

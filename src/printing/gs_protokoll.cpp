@@ -69,7 +69,7 @@ void DruckResultat(DruckSeite& s, const QString& titel, double y, double x, cons
     const StatBlock_G& b = achse.StatBlock_G;
     const QString m = ZahlFormat(kopf.NKStellen);
     ResultatTexte t;
-    t.titel = titel + QStringLiteral("  ") + DicText(8116);
+    t.titel = DicLabelAbstand(titel, 2) + DicText(8116);
     t.mittel = b.Mittel != LeerWert ? QStringLiteral("x ") + DruckZahl(b.Mittel, QStringLiteral("0.0000"))
                                     : QStringLiteral("x  ?.?");
     const MPFeld kurve = MittelKurve(satz, kopf);
@@ -406,7 +406,7 @@ void gs_DruckTabellenSeite(DruckSeite& s, int seite)
     if (seite == 1) {
         gs_DruckDateiInfo(s, 25);
         if (an(d.XTabelle))
-            DruckResultat(s, DicFormat(8101, {QStringLiteral("X")}) + QLatin1Char(' '), 78.8, 0, satz.aktX(),
+            DruckResultat(s, DicLabelAbstand(DicFormat(8101, {QStringLiteral("X")}), 1), 78.8, 0, satz.aktX(),
                           satz.StatX);
         if (an(d.YTabelle))
             DruckResultat(s, DicFormat(8101, {QStringLiteral("Y")}), 93.8, 0, satz.aktY(), satz.StatY);

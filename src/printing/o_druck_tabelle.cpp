@@ -65,15 +65,16 @@ void TabellenKopf(DruckSeite& s, double y)
     std::vector<TabellenSpalte> spalten;
     QString titel;
     if (mitZ()) {
-        titel = DicFormat(8104, {beide ? QStringLiteral("XYZ") : nurX ? QStringLiteral("X") : QStringLiteral("Y")}) + QLatin1Char(' ');
+        titel = DicLabelAbstand(
+            DicFormat(8104, {beide ? QStringLiteral("XYZ") : nurX ? QStringLiteral("X") : QStringLiteral("Y")}), 1);
         spalten = {{40, DicText(3066)}, {60, zeit}};
         for (const TabellenSpalte& w : WertSpalten(beide, nurX, 110, 140, p.massArt))
             spalten.push_back(w);
         if (beide)
             spalten.push_back({165, p.massArt == 0 ? QStringLiteral("Z[mm]") : QStringLiteral("Z[in]")});
     } else {
-        titel = DicFormat(8101, {beide ? QStringLiteral("XY") : nurX ? QStringLiteral("X") : QStringLiteral("Y")})
-            + QLatin1Char(' ');
+        titel = DicLabelAbstand(
+            DicFormat(8101, {beide ? QStringLiteral("XY") : nurX ? QStringLiteral("X") : QStringLiteral("Y")}), 1);
         spalten = {{55, DicText(3066)}, {75, zeit}};
         for (const TabellenSpalte& w : WertSpalten(beide, nurX, 125, 165, p.massArt))
             spalten.push_back(w);

@@ -100,7 +100,7 @@ void p_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
     const QString zusatz = name.isEmpty() ? QString() : QStringLiteral(" / ") + name.left(20);
     if (p_EigeneStatistik(k)) {
         ResultatTexte r;
-        r.titel = titel + QStringLiteral("  ") + auswertungsTitel(k.Auswertung);
+        r.titel = DicLabelAbstand(titel, 2) + auswertungsTitel(k.Auswertung);
         r.titelZusatz = zusatz;
         ResultatStatistik(r, b.Mittel, b.Sigma, b.Min, b.Max, k.SFak, m);
         r.toleranz = ResultatToleranz(t.Gesamt, b.ToleranzBezug, p.massArt);
@@ -111,7 +111,7 @@ void p_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
         return;
     }
     ParallelTexte r;
-    r.titel = titel + QStringLiteral("  ") + DicText(3059) + QStringLiteral(" 1101");
+    r.titel = DicLabelAbstand(titel, 2) + DicText(3059) + QStringLiteral(" 1101");
     r.titelZusatz = zusatz;
     // The parallelism tolerance is one-sided: never printed as "±".
     r.toleranz = ResultatToleranz(t.ParallelGesamt, 0, p.massArt);

@@ -192,7 +192,7 @@ bool oFeldPruefen(int feld, QString& text)
     case Intervall: {
         double v = 0;
         if (!StrToDblStreng(text, v) || !(v > 0) || !std::isfinite(v)) {
-            meldung(6036, app().CrLf + DicText(6037) + app().CrLf + DicLabelWert(6032, QStringLiteral("2.5")));
+            meldung(DicNr(6036), app().CrLf + DicText(6037) + app().CrLf + DicLabelWert(6032, QStringLiteral("2.5")));
             return false;
         }
         return true;
@@ -201,7 +201,7 @@ bool oFeldPruefen(int feld, QString& text)
     case StopDatum: {
         const QDate d = oDatumLesen(text);
         if (!d.isValid()) {
-            meldung(6034, app().CrLf + DicLabelWert(6035, QStringLiteral("dd.mm.yy")) + app().CrLf + DicLabelWert(6032, QStringLiteral("24.12.26")));
+            meldung(DicNr(6034), app().CrLf + DicLabelWert(6035, QStringLiteral("dd.mm.yy")) + app().CrLf + DicLabelWert(6032, QStringLiteral("24.12.26")));
             return false;
         }
         text = d.toString(kDatum);

@@ -203,7 +203,7 @@ void mpStatistik(const SatzBlick& b, bool istX, GsDiagrammWerte& diagramm)
 
 QString gs_MPRahmenTitel(bool istX, int aktMP)
 {
-    return DicFormat(8320, {istX ? QStringLiteral("X") : QStringLiteral("Y"), Str(aktMP)});
+    return DicFormat(8320, {istX ? QStringLiteral("X") : QStringLiteral("Y"), QString::number(aktMP)});
 }
 
 void gs_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, std::span<const MPFeld> satz, int dateien,

@@ -55,7 +55,7 @@ bool schreiben(const QString& name, const StatSatz& satz, int massArt, SchreibFe
 {
     if (SicherSchreiben(name, gs_AsciiText(satz, massArt), &f))
         return true;
-    Warnung(DicFormat(8040, {QStringLiteral("gs_AsciiDateiSpeichern"), StrZahl(f.nummer)}),
+    Warnung(FehlerTitel(QStringLiteral("gs_AsciiDateiSpeichern"), f.nummer),
             DicText(1102) + Zeilenende + f.meldung());
     return false;
 }
@@ -73,7 +73,7 @@ bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
     SchreibFehler f;
     if (schreiben(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
         return true;
-    Warnung(DicFormat(8040, {QStringLiteral("gs_DateiSpeichern"), StrZahl(f.nummer)}),
+    Warnung(FehlerTitel(QStringLiteral("gs_DateiSpeichern"), f.nummer),
             DicText(1102) + Zeilenende + f.meldung());
     return false;
 }

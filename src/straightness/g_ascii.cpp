@@ -51,7 +51,7 @@ QString g_AsciiDateiInfo(const MessKopf_G& kopf, bool imperial, const QString& t
     QString t;
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
-    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + T(3019));
+    zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + Tab + T(DicNr(3019)));
     zeile(DicLabelAnsi(3005) + Tab + kopf.FirmaPfad.FirmaName.text());
     zeile(DicLabelAnsi(3048) + Tab + kopf.MessTexte.Messart.text());
     zeile(DicLabelAnsi(3044) + Tab + kopf.MessTexte.Bezeichnung.text());
@@ -85,9 +85,9 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
     if (imperial)
-        zeile(T(3066) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]"));
+        zeile(T(DicNr(3066)) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]"));
     else
-        zeile(T(3066) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
+        zeile(T(DicNr(3066)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
 
     MPFeld dx, dy;
     dx.fill(LeerWert);
@@ -113,7 +113,7 @@ bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const G
 {
     SchreibFehler f;
     if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
-        Warnung(DicFormat(8040, {QStringLiteral("g_AsciiDateiSpeichern"), StrZahl(f.nummer)}),
+        Warnung(FehlerTitel(QStringLiteral("g_AsciiDateiSpeichern"), f.nummer),
                 DicText(1102) + Zeilenende + f.meldung());
         return false;
     }

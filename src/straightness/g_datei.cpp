@@ -2,6 +2,7 @@
 #include "straightness/g_datei.h"
 
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
@@ -103,7 +104,7 @@ bool setzeGrund(int* grundText, int nr)
 
 QString titelFehler(const char* prozedur, int nummer)
 {
-    return DicFormat(8040, {QLatin1String(prozedur), StrZahl(nummer)});
+    return FehlerTitel(QLatin1String(prozedur), nummer);
 }
 
 QString titelFenster()

@@ -7,6 +7,7 @@
 // would drive the evaluation past its arrays is refused with a message, a file
 // whose reference MPs lie outside the line is loaded with them reset, one
 // whose counts of readings disagree with its MP count is loaded as its line.
+#include "core/dictionary.h"
 #include "core/lade_befund.h"
 #include "core/records_g.h"
 #include "straightness/g_ascii.h"
@@ -25,11 +26,11 @@ QString g_VersionsText(GDateiVersion v);
 
 // Dictionary numbers of the reasons a file is refused or corrected.
 namespace GDateiText {
-constexpr int MPAnzahlUngueltig = 3271;   // counts out of range: refused
-constexpr int IndexKorrigiert = 3272;     // REF1/REF2/AktMP/OffsetMP reset
-constexpr int DateiFehlt = 3273;          // no such file
-constexpr int MPAnzahlZuGross = 3274;     // count beyond what the old layout holds
-constexpr int ZaehlerAngeglichen = 8649;  // counts of the readings set to the line's
+constexpr int MPAnzahlUngueltig = DicNr(3271);   // counts out of range: refused
+constexpr int IndexKorrigiert = DicNr(3272);     // REF1/REF2/AktMP/OffsetMP reset
+constexpr int DateiFehlt = DicNr(3273);          // no such file
+constexpr int MPAnzahlZuGross = DicNr(3274);     // count beyond what the old layout holds
+constexpr int ZaehlerAngeglichen = DicNr(8649);  // counts of the readings set to the line's
 } // namespace GDateiText
 
 enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };

@@ -6,7 +6,9 @@
 // readings (the status labels carry their texts then); every label, button,
 // box title, list entry, tab, heading and dialog title is measured in its
 // own type against its room (common/beschriftung.h), and the accelerators of
-// its menus and controls are looked at (common/beschleuniger_pruefung.h).
+// its menus and controls are looked at (common/beschleuniger_pruefung.h), and
+// no number brought into a text has a blank of its own beside a full-width
+// colon or a bracket (common/beschriftung.h).
 #include "fenster_zeilen.h"
 
 #include "common/beschleuniger_pruefung.h"
@@ -66,6 +68,7 @@ protected:
     {
         melden(abgeschnitteneTexte(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         melden(beschleunigerBefunde(w, GetParam(), DicSpalte(GetParam()) + QStringLiteral(": ") + name));
+        melden(zahlLeerBefunde(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
     }
     // A dialog as it shows: its first paint fills lists and values.

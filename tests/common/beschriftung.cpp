@@ -1,6 +1,7 @@
 #include "common/beschriftung.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -479,6 +480,82 @@ void beschriftungsBild(QWidget* fenster, const QString& name)
         }
         tabs->setCurrentIndex(vorher);
     }
+}
+
+QStringList zahlLeerBefunde(const QString& text)
+{
+    static const QRegularExpression nachDoppelpunkt(QStringLiteral("\uff1a[ \u00a0\u3000]"));
+    static const QRegularExpression inKlammer(QStringLiteral("[(\uff08][ \u00a0]+[-+]?\\d"));
+    QStringList befunde;
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    if (text.contains(nachDoppelpunkt))
+        befunde << QStringLiteral("\"%1\": a blank after the full-width colon").arg(t);
+    if (text.contains(inKlammer))
+        befunde << QStringLiteral("\"%1\": a blank inside the bracket before a number").arg(t);
+    return befunde;
+}
+
+QMap<QString, QString> fensterTexte(QWidget* fenster)
+{
+    QMap<QString, QString> t;
+    // Controls without a name, or of the same name, each keep their text.
+    const auto eintragen = [&t](const QString& schluessel, const QString& text) {
+        if (text.trimmed().isEmpty())
+            return;
+        QString k = schluessel;
+        for (int zweit = 2; t.contains(k); ++zweit)
+            k = QStringLiteral("%1 #%2").arg(schluessel).arg(zweit);
+        t.insert(k, text);
+    };
+    eintragen(QStringLiteral("title"), fenster->windowTitle());
+    const QList<QWidget*> kinder = fenster->findChildren<QWidget*>();
+    for (QWidget* w : kinder) {
+        const QString n = w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            eintragen(n, l->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            eintragen(n, g->title());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            eintragen(n, b->text());
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                eintragen(QStringLiteral("%1[%2]").arg(n).arg(i), c->itemText(i));
+        } else if (auto* leiste = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < leiste->count(); ++i) {
+                eintragen(QStringLiteral("tab %1").arg(i), leiste->tabText(i));
+                eintragen(QStringLiteral("tab %1 tooltip").arg(i), leiste->tabToolTip(i));
+            }
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            // A combo box's own list holds the combo box's entries.
+            const QAbstractItemModel* m = v->model();
+            if (m && !qobject_cast<QComboBox*>(m->parent()))
+                for (int zeile = 0; zeile < m->rowCount(); ++zeile)
+                    for (int spalte = 0; spalte < m->columnCount(); ++spalte)
+                        eintragen(QStringLiteral("%1[%2,%3]").arg(n).arg(zeile).arg(spalte),
+                                  m->index(zeile, spalte).data().toString());
+        }
+    }
+    QList<QWidget*> alle = kinder;
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        eintragen(w->objectName() + QStringLiteral(" tooltip"), w->toolTip());
+        for (const QAction* a : w->actions()) {
+            eintragen(a->objectName() + QStringLiteral(" action"), a->text());
+            eintragen(a->objectName() + QStringLiteral(" action tooltip"), a->toolTip());
+        }
+    }
+    return t;
+}
+
+QStringList zahlLeerBefunde(QWidget* fenster, const QString& name)
+{
+    QStringList befunde;
+    const QMap<QString, QString> texte = fensterTexte(fenster);
+    for (auto it = texte.begin(); it != texte.end(); ++it)
+        for (const QString& b : zahlLeerBefunde(it.value()))
+            befunde << QStringLiteral("%1: %2 %3").arg(name, it.key(), b);
+    return befunde;
 }
 
 QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name, int abstand)

@@ -14,6 +14,7 @@
 // it, so a text that runs under its neighbour is found even when the label
 // itself is wide enough, and a label that made its text fit by shrinking its
 // type below the size it is designed in ("vollePunkte") is reported too.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +38,19 @@ QStringList abgeschnitteneTexte(QWidget* fenster, const QString& name = {}, int 
 // With LUNQAR_CAPTION_PICTURES set to a folder, saves the window as it is
 // laid out there (<name>.png), to look at what a test measured.
 void beschriftungsBild(QWidget* fenster, const QString& name);
+
+// Every caption and tooltip a window holds, shown or hidden, by the control
+// that holds it: "title", "tab 2", "tab 2 tooltip", "<object>", "<object>
+// tooltip", "<combo>[3]", "<view>[row,column]", "<action> action" and
+// "<action> action tooltip" ("... #2" for a second control of that name).
+// Empty texts are left out.
+QMap<QString, QString> fensterTexte(QWidget* fenster);
+
+// Blanks a number brought into a text where no language writes one: after a
+// full-width colon ("错误代码： 32000") and inside a bracket before a number
+// ("X-MP( 2)"). What is wrong in text, one finding each; empty when nothing is.
+QStringList zahlLeerBefunde(const QString& text);
+// The same for every text of fensterTexte.
+QStringList zahlLeerBefunde(QWidget* fenster, const QString& name);
 
 } // namespace lunqar::test

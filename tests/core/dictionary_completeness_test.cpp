@@ -1,13 +1,10 @@
 // Every text number the program asks of the dictionary has wording in all
 // eight languages, and each language keeps what the program and the user rely
 // on in a text: placeholders, escapes, numbers, units, accelerators and label
-// punctuation. Numbers are collected from the sources: DicText(<number>) and
-// DicNr(<number>), and the first number of DicLabel, DicLabelAnsi, DicLabelWert
-// and DicFormat (see data/dictionary/README.md).
+// punctuation. The numbers are those the sources use (dictionary_nutzung.h).
 #include "common/test_support.h"
+#include "dictionary_nutzung.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -18,43 +15,13 @@
 #include <utility>
 
 using lunqar::test::binPath;
-using lunqar::test::sourcePath;
-
-namespace {
-
-// number -> first place it is used ("file:line")
-QMap<int, QString> gesammelteNummern()
-{
-    static const QRegularExpression muster(QStringLiteral(R"(\b(?:DicText|DicTextAnsi|DicNr|DicLabel|DicLabelAnsi|DicLabelWert|DicFormat|DicFormatAnsi)\(\s*(-?\d+)\s*[,)])"));
-    QMap<int, QString> nummern;
-    QDirIterator it(sourcePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        auto treffer = muster.globalMatch(text);
-        while (treffer.hasNext()) {
-            const auto m = treffer.next();
-            const int n = m.captured(1).toInt();
-            if (!nummern.contains(n)) {
-                const int zeile = int(text.left(m.capturedStart()).count('\n')) + 1;
-                nummern.insert(n, QStringLiteral("%1:%2").arg(pfad.mid(sourcePath("").size())).arg(zeile));
-            }
-        }
-    }
-    return nummern;
-}
-
-} // namespace
 
 const QStringList kSprachen = {"Deutsch", "Englisch", "Franzoesisch", "Italienisch",
                                 "Spanisch", "Schwedisch", "Chinese", "Japanese"};
 
 TEST(DictionaryCompleteness, EveryTextNumberInTheSourcesHasEveryLanguage)
 {
-    const QMap<int, QString> nummern = gesammelteNummern();
+    const QMap<int, QString> nummern = lunqar::test::dicNutzungImQuelltext().nummern;
     ASSERT_GT(nummern.size(), 40);   // the main window alone uses more
     QStringList fehlend;
     {
@@ -112,6 +79,11 @@ QStringList abweichungen(const QString& de, const QString& t)
         f << "trailing ...";
     if (endetMit(de, "?", "") != endetMit(t, "?", QStringLiteral("\uff1f")))
         f << "trailing question mark";
+    // A text that names its subject first, "%1: Senden fehlgeschlagen",
+    // keeps the colon after it (a log line reads as label and message).
+    static const QRegularExpression subjektDoppelpunkt(QStringLiteral("^%1\u00a0?[:\uff1a]"));
+    if (de.startsWith(QLatin1String("%1:")) && !t.contains(subjektDoppelpunkt))
+        f << "colon after the leading %1";
     // Every number of the German text (port numbers, limits, addresses,
     // seconds) appears in the translation; "0,5" and "0.5" are the same digits.
     static const QRegularExpression ziffern(QStringLiteral("\\d+"));
@@ -126,12 +98,17 @@ QStringList abweichungen(const QString& de, const QString& t)
     // Units, instrument and interface names and key names, written alike in
     // every language.
     static const QStringList namen = {"%", "°", "COM", "TCP", "ISO", "ASCII", "Fx", "CCW", "CW", "mm", "inch",
-                                      "mil", "LUNQAR", "Enter", "Disto", "XY", "(t)"};
+                                      "mil", "LUNQAR", "Disto", "XY", "(t)"};
     for (const QString& n : namen) {
         const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
         if (de.contains(wort) != t.contains(wort))
             f << "name " + n;
     }
+    // The Enter key as the language's keyboards label it.
+    static const QRegularExpression enter(QStringLiteral("(?<![A-Za-z])Enter(?![A-Za-z])"));
+    static const QRegularExpression taste(QStringLiteral("(?<![A-Za-z])(Enter|Entrée|Invio|Intro)(?![A-Za-z])"));
+    if (de.contains(enter) != t.contains(taste))
+        f << "name Enter";
     // Single axis letters; the key of a Chinese or Japanese accelerator,
     // "是(&Y)", is none.
     static const QRegularExpression zusatz(QStringLiteral("\\(&.\\)"));
@@ -166,6 +143,10 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"Y-Wert", "值(&Y)", false},
         {"Bitte warten...", "请稍候……", true},          {"Bitte warten...", "请稍候", false},
         {"Löschen?", "¿Borrar?", true},                         {"Löschen?", "削除しますか？", true},
+        {"mit Enter übernehmen", "valider avec Entrée", true},  {"mit Enter übernehmen", "confermare con Invio", true},
+        {"mit Enter übernehmen", "confirmar", false},
+        {"%1: Senden fehlgeschlagen", "%1: send failed", true}, {"%1: Senden fehlgeschlagen", "%1 send failed", false},
+        {"%1: Senden fehlgeschlagen", "%1\u00a0: échec", true},  {"%1: Senden fehlgeschlagen", "%1：发送失败", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(abweichungen(QString::fromUtf8(f.de), QString::fromUtf8(f.t)).isEmpty(), f.gut) << f.de << " / " << f.t;

@@ -65,6 +65,18 @@ QStringList satzzeichenFehler(int sprache, const QString& original)
             if ((vor >= 0 && cjk(t[vor])) || (nach < t.size() && cjk(t[nach])))
                 f << QStringLiteral("ASCII \"%1\" beside Chinese or Japanese").arg(c);
         }
+        // The full-width colon holds its own room: nothing follows it but
+        // the value ("测点：%1", not "测点：  %1").
+        if ((sprache == Zh || sprache == Ja) && c == QChar(0xFF1A) && i + 1 < t.size()
+            && QStringLiteral(" \u00a0\u3000").contains(t[i + 1]))
+            f << QStringLiteral("blank after the full-width colon");
+        // French keeps a number and its unit together with a no-break space:
+        // "0,5 s", "%2 s", "4 Mio" are written with U+00A0.
+        if (sprache == Fr && c == QLatin1Char(' ') && i > 0 && t[i - 1].isDigit()) {
+            static const QRegularExpression einheit(QStringLiteral("^ (s|ms|mm|mil|inch|MiB|Mio|Mo|%)(?![\\w])"));
+            if (t.mid(i).contains(einheit))
+                f << QStringLiteral("French number and unit without a no-break space");
+        }
         // A Spanish question or exclamation opens with its mark within the
         // same sentence.
         if (sprache == Es && (c == QLatin1Char('?') || c == QLatin1Char('!'))) {
@@ -108,6 +120,11 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         {Fr, "Voir http://lunqar.example", true},   {Fr, "Fichiers *.G?", true},
         {Es, "?.?=0,02 (modo: 0= mín.)", true},
         {Ja, "不明なファイルバージョン：V?.??", true},
+        {Zh, "测点：  %1", false},                    {Ja, "測定点：%1", true},
+        // A French number keeps its unit on its line.
+        {Fr, "très court (0,5 s)", false},          {Fr, "très court (0,5\u00a0s)", true},
+        {Fr, "Durée\u00a0:   %2 s  ¦", false},     {Fr, "dépasse 4 Mio et", false},
+        {Fr, "10 segments", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(satzzeichenFehler(f.sprache, QString::fromUtf8(f.text)).isEmpty(), f.gut) << f.text;

@@ -139,7 +139,7 @@ TEST_F(Formate, PruefeIntAndReal)
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_EQ(m.script.beeps, 1);
     EXPECT_EQ(m.script.boxes[0].titel, DicText(6013) + QStringLiteral(":"));
-    EXPECT_EQ(m.script.boxes[0].text, QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(":  2 .. 250"));
+    EXPECT_EQ(m.script.boxes[0].text, QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(": 2 .. 250"));
     EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Information);
 
     e = QStringLiteral("  ");
@@ -155,7 +155,8 @@ TEST_F(Formate, PruefeIntAndReal)
         EXPECT_FALSE(PruefeReal(QStringLiteral("0.000"), e, -10, 10, true)) << t;
         EXPECT_EQ(e, QString::fromLatin1(t));
     }
-    EXPECT_NE(m.script.boxes.back().text.indexOf(DicText(6015)), -1);
+    EXPECT_EQ(m.script.boxes.back().text,
+              QStringLiteral("\r\n") + DicFormat(8046, {DicText(6014) + QStringLiteral(": -10.000 .. 10.000")}));
 
     e = QStringLiteral("1,5");
     EXPECT_TRUE(PruefeReal(QStringLiteral("0.000"), e, 0.1, 100, false));
@@ -167,7 +168,7 @@ TEST_F(Formate, PruefeIntAndReal)
     EXPECT_EQ(e, QStringLiteral("3.500"));
     e = QStringLiteral("4");
     EXPECT_FALSE(PruefeReal(QStringLiteral("0.000"), e, 0.1, 100, false));
-    EXPECT_EQ(m.script.boxes.back().text, QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(": 0.004 ..3.937"));
+    EXPECT_EQ(m.script.boxes.back().text, QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(": 0.004 .. 3.937"));
 }
 
 TEST_F(Formate, PruefeLaenge)
@@ -188,7 +189,7 @@ TEST_F(Formate, PruefeLaenge)
     e = QStringLiteral("400");
     EXPECT_FALSE(PruefeLaenge(e));
     EXPECT_EQ(m.script.boxes.back().text,
-              QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(": 0.000 ..393.701 ") + DicText(6015));
+              QStringLiteral("\r\n") + DicFormat(8046, {DicText(6014) + QStringLiteral(": 0.000 .. 393.701")}));
 }
 
 TEST_F(Formate, PruefeZeit)
@@ -205,9 +206,8 @@ TEST_F(Formate, PruefeZeit)
         EXPECT_EQ(e, QString::fromLatin1(f.out)) << f.in;
     }
     EXPECT_EQ(m.script.boxes.back().titel, DicText(6033) + QStringLiteral(":"));
-    EXPECT_EQ(m.script.boxes.back().text, QStringLiteral("\r\n") + DicText(6031) + QStringLiteral(": hh:mm:ss ")
-                                              + DicText(6015) + QStringLiteral("\r\n") + DicText(6032)
-                                              + QStringLiteral(": 14:56:02"));
+    EXPECT_EQ(m.script.boxes.back().text, QStringLiteral("\r\n") + DicFormat(8046, {DicText(6031) + QStringLiteral(": hh:mm:ss")})
+                                              + QStringLiteral("\r\n") + DicText(6032) + QStringLiteral(": 14:56:02"));
 }
 
 TEST_F(Formate, KindsAndCharacterHelpers)

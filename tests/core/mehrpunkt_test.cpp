@@ -201,8 +201,8 @@ TEST_F(MehrpunktTexte, FrameTextsOfBothWindows)
     EXPECT_EQ(p.anzahlText(), "4 Punkte: 90°-Schritte");
     p.start();
     p.punkt(0, 0);
-    EXPECT_EQ(p.fortschrittText(), "Position  90° / 360° Jetzt messen!");
-    EXPECT_EQ(p.listenZeile(1, -0.5, false), " 2: " + QLocale().toString(-0.5, 'f', 4));
+    EXPECT_EQ(p.fortschrittText(), "Position 90° / 360° Jetzt messen!");
+    EXPECT_EQ(p.listenZeile(1, -0.5, false), "2: " + QLocale().toString(-0.5, 'f', 4));
     EXPECT_EQ(p.mitteLabelX(false), "Xc:");
     EXPECT_EQ(p.mitteLabelY(true), "Y/:");
 

@@ -19,9 +19,9 @@ TEST(AdaptZeile, EinTextMitDenZahlenInJederSprache)
     const Fall faelle[] = {
         {0, "Nmess:   12  ¦  MA-Zeit:   3.3 s  ¦  Y_ERR:   0.0012"},
         {1, "Readings:   12  |  Adapt. time:   3.3 s  |  Y error:   0.0012"},
-        {2, "Mesures\u00a0:   12  ¦  Durée adapt.\u00a0:   3.3 s  ¦  Erreur Y\u00a0:   0.0012"},
-        {6, "测量次数：  12  |  自适应时间：  3.3 s  |  Y 误差：  0.0012"},
-        {7, "測定回数：  12  |  適応時間：  3.3 s  |  Y 誤差：  0.0012"},
+        {2, "Mesures\u00a0:   12  ¦  Durée adapt.\u00a0:   3.3\u00a0s  ¦  Erreur Y\u00a0:   0.0012"},
+        {6, "测量次数：12  |  自适应时间：3.3 s  |  Y 误差：0.0012"},
+        {7, "測定回数：12  |  適応時間：3.3 s  |  Y 誤差：0.0012"},
     };
     for (const Fall& f : faelle) {
         DicSprache(f.sprache);

@@ -14,7 +14,7 @@ TEST_F(ParallelMehrpunkt, VierPunkteAufEinemKreisGebenSeinenMittelpunkt)
     rec().ParKopf.MPBlock.AktMP = 2;
     oeffnen(true);
     EXPECT_EQ(rahmen_->title(), lunqar::Mehrpunkt::titel(2));
-    EXPECT_EQ(rahmen_->label(5)->text(), "4" + DicText(2106) + ": 90°-" + DicText(2108));
+    EXPECT_EQ(rahmen_->label(5)->text(), DicFormat(8012, {"4", "90"}));
     // A click in the Y diagram would select another MP: not while the frame is open.
     QTest::mouseClick(f_->diagramm(false), Qt::LeftButton, {}, QPoint(20, 40));
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
@@ -65,7 +65,7 @@ TEST_F(ParallelMehrpunkt, MitteAusserhalbDesDoppeltenMessbereichs)
     punkt(4.2, -0.17320508);
     ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen(); }));
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(2107) + " (Xc / Yc)");
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8014));
     EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(2100));
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.7);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);

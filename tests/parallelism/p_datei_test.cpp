@@ -440,15 +440,15 @@ struct Schaden {
 TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 {
     const std::vector<Schaden> faelle = {
-        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, DicText(1106), true},
-        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicText(1106), true},
-        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicText(1106), true},
-        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, DicText(1106), false},
-        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicText(1106), false},
+        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, DicFormat(1106, {"*.R"}), true},
+        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicFormat(1106, {"*.R"}), true},
+        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicFormat(1106, {"*.R"}), true},
+        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, DicFormat(1106, {"*.R"}), false},
+        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicFormat(1106, {"*.R"}), false},
         // Counted to the nearest whole record, halves to even: below one half
         // no line at all, above it an incomplete one.
-        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, DicText(1106), false},
-        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, DicText(1106), false},
+        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, DicFormat(1106, {"*.R"}), false},
+        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, DicFormat(1106, {"*.R"}), false},
         {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, DicText(1107), false},
         {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, DicText(1107), false},
         {"27 lines", [](QByteArray&, QByteArray& l, bool&) {
@@ -523,16 +523,18 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
                 EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::YesNoCancel | MsgStil::Question);
             }
             const auto& box = msg.script.boxes.back();
-            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden):  0");
+            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): 0");
             EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
-            EXPECT_TRUE(box.text.contains(s.text)) << box.text.toStdString();
+            // Text 1106 names the kind's file pattern in its sentence.
+            const QString& erwartet = s.text;
+            EXPECT_TRUE(box.text.contains(erwartet)) << box.text.toStdString();
             // A line that is wrong is named, not the whole line file called
             // missing, empty or not matching.
-            if (s.text != DicText(1107) && !s.text.startsWith(DicText(1106))) {
+            if (s.text != DicText(1107) && s.text != DicFormat(1106, {"*.R"})) {
                 EXPECT_FALSE(box.text.contains(DicText(1107))) << box.text.toStdString();
             }
             if (s.frage) {
-                EXPECT_TRUE(box.text.endsWith(DicText(1106) + "*.R"));
+                EXPECT_TRUE(box.text.endsWith(erwartet));
             }
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
@@ -621,7 +623,7 @@ TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
         msg.script.boxes.clear();
         EXPECT_EQ(p_DateiLaden(m.a, gut, f), LadeBefund::Abgelehnt);
         ASSERT_EQ(msg.script.boxes.size(), 1u);
-        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicText(1106) + "*.P"));
+        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicFormat(1106, {"*.P"})));
     }
     EXPECT_EQ(m.kopf, kopf);
     EXPECT_EQ(m.datei, datei);
@@ -673,7 +675,8 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
         ASSERT_FALSE(msg.script.boxes.empty());
-        EXPECT_TRUE(msg.script.boxes.back().text.contains(DicText(f.text))) << msg.script.boxes.back().text.toStdString();
+        const QString erwartet = f.text == 1106 ? DicFormat(1106, {"*.R"}) : DicText(f.text);
+        EXPECT_TRUE(msg.script.boxes.back().text.contains(erwartet)) << msg.script.boxes.back().text.toStdString();
         QFile::remove(pfad);
         QFile::remove(pfad + "1");
     }

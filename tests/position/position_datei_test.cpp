@@ -451,7 +451,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         ASSERT_EQ(static_cast<int>(m.script.boxes.size()), f.erwarteteBoxen);
         const auto& box = m.script.boxes.back();
         EXPECT_EQ(box.stil, MsgStil::Exclamation);
-        EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden):  %1").arg(f.erwarteteFehlerNr));
+        EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): %1").arg(f.erwarteteFehlerNr));
         EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
         if (f.erwarteteFehlerNr == 0) {
             EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicLabelWert(3050, p + QStringLiteral("1"))

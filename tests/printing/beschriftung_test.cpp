@@ -3,7 +3,8 @@
 // the recording back end in each of the eight languages, and every text
 // measured in its printed type. A text must not run into another text of its
 // line, across a vertical frame or table line, off the page, nor (a label of
-// the info block) into the column of its value. The print dialogs of the four
+// the info block) into the column of its value; and no number brought into a
+// text has a blank of its own beside a full-width colon or a bracket. The print dialogs of the four
 // protocols are laid out at the design size and checked the same way as the
 // windows.
 #include "common/beschriftung.h"
@@ -84,6 +85,9 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
             if (!r.isEmpty())
                 texte.emplace_back(e, r);
         }
+        for (const Element* e : a.texte(s))
+            for (const QString& b : zahlLeerBefunde(e->text))
+                melden(*e, b);
         for (std::size_t i = 0; i < texte.size(); ++i) {
             const auto& [e, r] = texte[i];
             if (r.right() > SeitenBreite - 5)
@@ -243,7 +247,7 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
     const auto pruefen = [&](QWidget& d, const QString& name) {
         d.show();
         QCoreApplication::processEvents();
-        befunde << abgeschnitteneTexte(&d, name, 4);
+        befunde << abgeschnitteneTexte(&d, name, 4) << zahlLeerBefunde(&d, name);
         beschriftungsBild(&d, DicSpalte(GetParam()) + QLatin1Char('-') + name);
         d.close();
     };

@@ -118,7 +118,7 @@ TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
     QApplication::processEvents();
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
     EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:");
-    EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range:  2 .. 250");
+    EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 2 .. 250");
     EXPECT_GE(m_msgs.script.beeps, 1);
     EXPECT_EQ(QApplication::focusWidget(), d.feld(AnzMPs));
     EXPECT_EQ(d.feld(AeqDistanz)->text(), "500.0");
@@ -411,7 +411,7 @@ TEST_F(GDialog, ApplyPrueftAuchGeladeneWerte)
         ASSERT_FALSE(d.segmentZahlRot());
         d.druecken(EinstellungsDialog::Uebernehmen);
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-        EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range:  2 .. 20");
+        EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 2 .. 20");
         EXPECT_EQ(d.tabs()->currentWidget(), d.seite("TabQVS"));
         EXPECT_EQ(QApplication::focusWidget(), d.feld(Ueberlappung));
         EXPECT_EQ(zeilen(), vorher);

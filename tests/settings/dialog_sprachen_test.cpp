@@ -5,6 +5,7 @@
 #include "einstellungs_fixture.h"
 
 #include "core/app_state.h"
+#include "common/beschriftung.h"
 #include "common/test_support.h"
 #include "core/dictionary.h"
 #include "settings/ui/form_options_g.h"
@@ -13,13 +14,8 @@
 #include "settings/ui/form_options_p.h"
 #include "settings/ui/form_options_t.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,35 +24,6 @@ namespace lunqar::test {
 namespace {
 
 enum Sprache { Fr = 2, Zh = 6, Ja = 7 };
-
-// Every caption and tooltip of the dialog by the control that shows it.
-QMap<QString, QString> texte(ui::EinstellungsDialog& d)
-{
-    QMap<QString, QString> t;
-    const auto eintragen = [&t](const QString& schluessel, const QString& text) {
-        if (!text.trimmed().isEmpty())
-            t.insert(schluessel, text);
-    };
-    eintragen(QStringLiteral("title"), d.windowTitle());
-    for (int i = 0; i < d.tabs()->count(); ++i) {
-        eintragen(QStringLiteral("tab %1").arg(i), d.tabs()->tabText(i));
-        eintragen(QStringLiteral("tab %1 tooltip").arg(i), d.tabs()->tabToolTip(i));
-    }
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        if (auto* l = qobject_cast<QLabel*>(w))
-            eintragen(n, l->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            eintragen(n, g->title());
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            eintragen(n, b->text());
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < c->count(); ++i)
-                eintragen(QStringLiteral("%1[%2]").arg(n).arg(i), c->itemText(i));
-        eintragen(n + QStringLiteral(" tooltip"), w->toolTip());
-    }
-    return t;
-}
 
 struct Dialog {
     const char* name;
@@ -96,7 +63,7 @@ TEST_F(EinstellungenSprachen, KeinTextAusserhalbDesWoerterbuchs)
     for (const Dialog& d : dialoge_) {
         app().AktMessArt = d.art;
         const auto dialog = d.bauen();
-        const QMap<QString, QString> t = texte(*dialog);
+        const QMap<QString, QString> t = fensterTexte(dialog.get());
         for (auto it = t.begin(); it != t.end(); ++it)
             if (it.value().contains(wort) && !it.value().contains(QStringLiteral("[#"))
                 && !gleichUeberall.contains(it.value()))
@@ -114,7 +81,7 @@ TEST_F(EinstellungenSprachen, JederDoppelpunktWieInDerSprache)
         for (const Dialog& d : dialoge_) {
             app().AktMessArt = d.art;
             const auto dialog = d.bauen();
-            const QMap<QString, QString> t = texte(*dialog);
+            const QMap<QString, QString> t = fensterTexte(dialog.get());
             for (auto it = t.begin(); it != t.end(); ++it) {
                 const QString s = it.value().trimmed();
                 if (!s.endsWith(QLatin1Char(':')))

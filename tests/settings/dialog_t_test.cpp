@@ -40,7 +40,7 @@ TEST_F(TDialog, TcpPortRejectedOutsideOneToNineThousandNineHundredNinetyNine)
         eingeben(d, TFeld::TcpPort, QString::fromLatin1(falsch));
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u) << falsch;
         EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:") << falsch;
-        EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range:  1 .. 9999") << falsch;
+        EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 1 .. 9999") << falsch;
         EXPECT_EQ(d.feld(TFeld::TcpPort)->text(), QString::fromLatin1(falsch));
         EXPECT_EQ(QApplication::focusWidget(), d.feld(TFeld::TcpPort)) << falsch;
     }

@@ -43,7 +43,7 @@ TEST_F(StatFenster, DreiDateienWieDerTechnikerSieLiest)
     EXPECT_EQ(x(13), "0.0020 ");
     EXPECT_TRUE(f->mpRahmen(true)->isVisible());
     EXPECT_TRUE(f->mpRahmen(false)->isVisible());
-    EXPECT_EQ(f->mpRahmen(true)->title(), QStringLiteral("X-MP( 2) Statistik"));
+    EXPECT_EQ(f->mpRahmen(true)->title(), QStringLiteral("X-MP(2) Statistik"));
     EXPECT_EQ(f->panelMessPkt()->text(), "2  | 5");
     EXPECT_EQ(f->txtDistanz()->text(), "100");
     EXPECT_EQ(f->lblDistanzMax()->text(), "400 mm");

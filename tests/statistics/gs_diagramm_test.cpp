@@ -85,7 +85,7 @@ TEST_F(GsDiagramm, StatistikJeMessPunkt)
     EXPECT_EQ(mp[4], "R: 0.0030");
     EXPECT_EQ(mp[5], "±1s: 0.0015");
     EXPECT_EQ(p(w, GsPanel::Wert), "0.0020 ");
-    EXPECT_EQ(w.mpRahmenTitel, QStringLiteral("X-MP( 2) Statistik"));
+    EXPECT_EQ(w.mpRahmenTitel, QStringLiteral("X-MP(2) Statistik"));
     EXPECT_TRUE(w.mpRahmenSichtbar);
     w = x(4);
     EXPECT_EQ(w.mpPanels.text[1], "x/ : -0.0020");

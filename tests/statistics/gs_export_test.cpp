@@ -171,8 +171,8 @@ TEST_F(GsExport, FehlerZweiMeldungenAlteDateiBleibt)
     // A folder that does not exist.
     EXPECT_FALSE(gs_DateiSpeichern(QDir(dir.path()).filePath("fehlt/t.S"), s, 0));
     ASSERT_EQ(msg.script.boxes.size(), 2u);
-    EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + " (gs_AsciiDateiSpeichern):  76");
-    EXPECT_EQ(msg.script.boxes[1].titel, DicText(1100) + " (gs_DateiSpeichern):  76");
+    EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + " (gs_AsciiDateiSpeichern): 76");
+    EXPECT_EQ(msg.script.boxes[1].titel, DicText(1100) + " (gs_DateiSpeichern): 76");
     EXPECT_TRUE(msg.script.boxes[1].text.startsWith(DicText(1102) + "\r\n"));
 
     // A disk that fills up half-way: the export there before stays whole.

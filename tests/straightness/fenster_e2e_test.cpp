@@ -120,7 +120,7 @@ TEST_P(Intensitaet, NurZehnBisAchtundneunzigProzentWerdenGespeichert)
     EXPECT_EQ(gespeichert.count(), fall.gespeichert ? 1 : 0);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, fall.gespeichert ? 2 : 1);
     EXPECT_EQ(rec().GerX.Werte[1], fall.gespeichert ? 0.1 : L);
-    const QString erwartet = DicText(3081) + ":  " + QString::number(fall.prozent) + " % ";
+    const QString erwartet = DicText(3081) + ": " + QString::number(fall.prozent) + " % ";
     EXPECT_EQ(f->statusText(), erwartet);
     if (!fall.gespeichert) {
         EXPECT_EQ(f->infoIcon(), "ICONINTENS");
@@ -204,10 +204,10 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
     // Half a reply, then the terminal is gone for good: reopening finds no
-    // device and says so (the number as Str writes it, a blank before it).
+    // device and says so, with the error number.
     m_sim.senden("vanish receiver");
     ASSERT_TRUE(warten([&] { return !texte().isEmpty(); })) << m_sim.zeilen().join('|').toStdString();
-    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  " + DicFormat(8041, {" " + QString::number(Fehler::KeinGeraet)})))
+    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  " + DicFormat(8041, {QString::number(Fehler::KeinGeraet)})))
         << texte().at(0).toStdString();
     EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
     EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);

@@ -22,14 +22,14 @@ TEST_P(MehrpunktMontage, DreiEinzelpunkteGebenDenMittelpunktDerGedrehtGespeicher
     EXPECT_TRUE(rahmen_->box(1)->isChecked());
     rahmen_->box(0)->click();
     EXPECT_EQ(rahmen_->kern().anzahl(), 3);
-    EXPECT_EQ(rahmen_->label(5)->text(), "3" + DicText(2106) + " / 120°-" + DicText(2108));
-    EXPECT_EQ(rahmen_->label(4)->text(), DicText(2101) + " 0° / 360° " + DicText(2102));
+    EXPECT_EQ(rahmen_->label(5)->text(), DicFormat(8011, {"3", "120"}));
+    EXPECT_EQ(rahmen_->label(4)->text(), DicFormat(8013, {"0"}));
 
     punkt(1.5, -0.2);
     EXPECT_FALSE(rahmen_->box(0)->isEnabled());
     EXPECT_EQ(rahmen_->liste(true)->item(0)->text(), "1: " + lunqar::Mehrpunkt::wertText(1.5, false));
     EXPECT_EQ(rahmen_->liste(true)->currentRow(), 0);
-    EXPECT_EQ(rahmen_->label(4)->text(), DicText(2101) + " 120° / 360° " + DicText(2102));
+    EXPECT_EQ(rahmen_->label(4)->text(), DicFormat(8013, {"120"}));
     punkt(0.0, 0.666);
     punkt(0.0, -1.066);
 
@@ -107,12 +107,12 @@ TEST_F(Mehrpunkt, AchtzehnPunkteImKreis)
     ASSERT_TRUE(starten({"--noise", "0"}));
     oeffnen();
     ASSERT_EQ(rahmen_->kern().anzahl(), 18);
-    EXPECT_EQ(rahmen_->label(5)->text(), "18" + DicText(2106) + " / 20°-" + DicText(2108));
+    EXPECT_EQ(rahmen_->label(5)->text(), DicFormat(8011, {"18", "20"}));
     for (int i = 0; i < 18; ++i) {
         const double w = i * 20.0 * 3.14159265358979 / 180.0;
         punkt(0.100 + std::cos(w), -0.050 + std::sin(w));
         if (i == 0) {
-            EXPECT_EQ(rahmen_->label(4)->text(), DicText(2101) + " 20° / 360° " + DicText(2102));
+            EXPECT_EQ(rahmen_->label(4)->text(), DicFormat(8013, {"20"}));
         }
     }
     ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
@@ -171,7 +171,7 @@ TEST_P(MehrpunktBereich, MittelpunktBisZweifachemMessbereich)
     } else {
         ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
         ASSERT_EQ(texte().size(), 1);
-        EXPECT_EQ(texte()[0], DicText(2107) + " (Xc / Yc)");
+        EXPECT_EQ(texte()[0], DicText(8014));
         EXPECT_EQ(m_msgs.script.boxes[0].titel, "LUNQAR-" + DicText(2100));
         EXPECT_FALSE(rahmen_->isVisible());
     }

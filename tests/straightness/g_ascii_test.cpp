@@ -244,6 +244,6 @@ TEST_F(GAscii, FehlerBeimSchreiben)
     EXPECT_TRUE(g_AsciiDateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y}, dir.filePath("A.G$")));
     EXPECT_FALSE(g_AsciiDateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y}, dir.filePath("nicht/da/A.G$")));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern):  76"));
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern): 76"));
     EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));
 }

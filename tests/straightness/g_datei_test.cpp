@@ -424,7 +424,7 @@ TEST_F(GDatei, UnbekannteLaengen)
         EXPECT_FALSE(geladen(p, datei, live)) << laenge;
         ASSERT_EQ(msg.script.boxes.size(), 1u) << laenge;
         EXPECT_EQ(msg.script.boxes[0].text, DicText(8401));
-        EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden):  0")) << msg.script.boxes[0].titel.toStdString();
+        EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden): 0")) << msg.script.boxes[0].titel.toStdString();
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
         EXPECT_EQ(datei, vorher);
         EXPECT_FALSE(g_DateiKonvertieren(p, datei));
@@ -483,7 +483,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     EXPECT_EQ(readAll(p + "$"), altText); // no text export after a failed save
     EXPECT_EQ(m.x, xVorher);
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  61"));
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern): 61"));
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
     EXPECT_TRUE(msg.script.boxes[0].text.contains("\r\n"));
     // Nothing is left beside the target.
@@ -494,7 +494,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     QString q = pfad("fehlt/C.G");
     EXPECT_FALSE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, q, false));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern):  76"));
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiSpeichern): 76"));
 
     // The text export alone failing: the record is saved, the old export kept.
     msg.script.boxes.clear();
@@ -506,7 +506,7 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     EXPECT_EQ(readAll(p).size(), 6878);
     EXPECT_EQ(readAll(p + "$"), altText);
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern):  61"));
+    EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern): 61"));
 }
 
 // ---- bad input -------------------------------------------------------------

@@ -34,12 +34,6 @@ namespace {
 
 const QString LevelEinstellungen = QStringLiteral("115200,N,8,1");
 
-// Str of a whole number: a blank before values that are not negative.
-QString strZahl(qint64 v)
-{
-    return v >= 0 ? QStringLiteral(" %1").arg(v) : QString::number(v);
-}
-
 bool leistungsRegelungAn()
 {
     return IstWahr(einstellungText(E::LaserPowerControl));
@@ -132,7 +126,7 @@ bool InstrumentVerbindung::onlineGehen()
         const int fehler = kanal().ErsterFehler;
         QString text = DicText(6011) + app().CrLf + app().CrLf
                        + PortFehlerZeilen(Format(g.kameraPort, QStringLiteral("0")), fehler, app().CrLf);
-        text += app().CrLf + DicFormat(8041, {strZahl(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
+        text += app().CrLf + DicFormat(8041, {QString::number(fehler)}) + app().CrLf + app().CrLf + DicText(6012);
         app().MsgTitel = titel(an_.titelNr);
         app().MsgText = text;
         meldungen().beep();
@@ -284,7 +278,7 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         e.stattMeldung();
     } else {
         app().MsgTitel = titel(e.titelNr);
-        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {strZahl(e.ersterFehler())}) + app().CrLf + app().CrLf
+        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {QString::number(e.ersterFehler())}) + app().CrLf + app().CrLf
                         + DicText(e.text2);
         Warnung(app().MsgTitel, app().MsgText);
         if (e.zweiterVersuch)
@@ -456,7 +450,7 @@ void InstrumentVerbindung::intensitaetBeschriften()
 {
     if (anz_.status)
         anz_.status->setText(intensitaet_ < 0 ? DicText(8202)
-                                              : DicLabelWert(3081, strZahl(intensitaet_) + QStringLiteral(" % ")));
+                                              : DicLabelWert(3081, QString::number(intensitaet_) + QStringLiteral(" % ")));
 }
 
 // ---------------------------------------------------------------------------

@@ -329,7 +329,8 @@ void FormGeradStatistik::setCaptions()
     for (auto* stat : {&statX_, &statY_}) {
         // The narrow labels shrink their type to fit, also whenever the
         // window is laid out anew; the tooltip holds the text as well.
-        for (const auto& [i, text] : {std::pair{int(GsPanel::SollLabel), 5000}, {int(GsPanel::IstLabel), 5001}}) {
+        for (const auto& [i, text] :
+             {std::pair{int(GsPanel::SollLabel), DicNr(5000)}, {int(GsPanel::IstLabel), DicNr(5001)}}) {
             textEinpassen((*stat)[std::size_t(i)], QStringLiteral("-- ") + DicText(text));
             (*stat)[std::size_t(i)]->setToolTip((*stat)[std::size_t(i)]->text());
         }

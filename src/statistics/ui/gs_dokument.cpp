@@ -143,10 +143,10 @@ void GsDokument::statistikPruefen()
 
     switch (gs_SatzPruefen(satz_)) {
     case StatBefund::FalscheMessart:
-        verwerfen(3101);
+        verwerfen(DicNr(3101));
         return;
     case StatBefund::AndereGeometrie:
-        verwerfen(3100);
+        verwerfen(DicNr(3100));
         return;
     case StatBefund::XLuecke:
         k.DateiStand.Geaendert = 0;
