@@ -65,6 +65,14 @@ struct Optionen {
     double tasteLeitungAlle = 0;
     bool protokoll = false;      // --trace: print every command seen and the device opened/closed
     bool antwortSpur = false;    // --trace-replies: print when a reply went out, and the distance meter's commands
+    QHash<QString, int> spaet;   // --late: further delay of every reply, by device (ms)
+    // --split: a device's replies go out in two pieces, the first `bytes`
+    // bytes, then the rest `ms` later.
+    struct Teilung {
+        int bytes = 0;
+        int ms = 0;
+    };
+    QHash<QString, Teilung> teilung;
 };
 
 Optionen opt;
@@ -232,7 +240,10 @@ protected:
     bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
 
     // Sends a reply after the reply delay and, when asked, the wire time of
-    // the command and the reply at the current line speed.
+    // the command and the reply at the current line speed. Replies go out
+    // one at a time and in the order of their commands, as over one wire: a
+    // reply that falls due while the one before is still going out (split,
+    // or late) follows it.
     void antworten(QByteArray antwort, int befehlsBytes, bool darfVerfaelschen = true, int mehrMs = 0)
     {
         if (darfVerfaelschen && antwort.size() > 4) {
@@ -243,30 +254,28 @@ protected:
             if (zufall(opt.abgeschnitten))
                 antwort.truncate(antwort.size() / 2);
         }
-        double us = 0;
+        Ausgang a;
+        a.daten = antwort;
+        a.befehlUm = m_befehlUm;
         if (opt.leitungsZeit) {
             const int baud = aktuelleBaud();
             if (baud > 0)
-                us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
+                a.us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
         }
-        // The reply delay by timer; the wire time by the clock: sleep for most
-        // of it and watch the clock for the last half millisecond, since a
-        // sleeping process may wake late. Only the simulator waits this way.
-        QElapsedTimer start;
-        start.start();
-        QTimer::singleShot(opt.antwortVerzoegerung + mehrMs, Qt::PreciseTimer, this, [this, antwort, us, start] {
-            const qint64 zielNs = qint64(us * 1000.0);
-            const qint64 schlafNs = zielNs - start.nsecsElapsed() - 500000;
-            if (schlafNs > 0)
-                ::usleep(useconds_t(schlafNs / 1000));
-            while (start.nsecsElapsed() < zielNs) {
-            }
-            schreiben(antwort);
-            if (opt.antwortSpur)
-                QTextStream(stdout) << m_name << " sent " << seitStart.elapsed() << Qt::endl;
-        });
+        a.start.start();
+        a.faelligUm = seitStart.elapsed() + opt.antwortVerzoegerung + mehrMs + opt.spaet.value(m_name);
+        a.teilung = opt.teilung.value(m_name);
+        m_ausgang.append(a);
+        if (m_ausgang.size() == 1)
+            naechsteAntwort();
     }
 
+    // The time the command being answered was seen, as its trace line gives it.
+    qint64 befehlGesehen()
+    {
+        m_befehlUm = seitStart.elapsed();
+        return m_befehlUm;
+    }
     void schreiben(const QByteArray& daten)
     {
         if (m_master < 0)
@@ -305,6 +314,55 @@ protected:
     }
 
 private:
+    struct Ausgang {
+        QByteArray daten;
+        qint64 faelligUm = 0;   // ms since the start
+        qint64 befehlUm = 0;    // when its command was seen
+        double us = 0;          // wire time
+        QElapsedTimer start;
+        Optionen::Teilung teilung;
+    };
+
+    // The first reply of the queue: after its delay, the wire time by the
+    // clock (sleep for most of it and watch the clock for the last half
+    // millisecond, since a sleeping process may wake late; only the
+    // simulator waits this way), then in one piece or in two.
+    void naechsteAntwort()
+    {
+        if (m_ausgang.isEmpty())
+            return;
+        const Ausgang& a = m_ausgang.first();
+        const qint64 warten = qMax<qint64>(0, a.faelligUm - seitStart.elapsed());
+        QTimer::singleShot(int(warten), Qt::PreciseTimer, this, [this] {
+            const Ausgang a = m_ausgang.first();
+            const qint64 zielNs = qint64(a.us * 1000.0);
+            const qint64 schlafNs = zielNs - a.start.nsecsElapsed() - 500000;
+            if (schlafNs > 0)
+                ::usleep(useconds_t(schlafNs / 1000));
+            while (a.start.nsecsElapsed() < zielNs) {
+            }
+            const int n = a.teilung.bytes;
+            if (n <= 0 || n >= a.daten.size()) {
+                schreiben(a.daten);
+                antwortGesendet();
+                return;
+            }
+            schreiben(a.daten.left(n));
+            QTimer::singleShot(a.teilung.ms, Qt::PreciseTimer, this, [this, rest = a.daten.mid(n)] {
+                schreiben(rest);
+                antwortGesendet();
+            });
+        });
+    }
+
+    void antwortGesendet()
+    {
+        const Ausgang a = m_ausgang.takeFirst();
+        if (opt.antwortSpur)
+            QTextStream(stdout) << m_name << " sent " << seitStart.elapsed() << " for " << a.befehlUm << Qt::endl;
+        naechsteAntwort();
+    }
+
     void lesen()
     {
         char buf[512];
@@ -333,6 +391,8 @@ private:
     int m_master = -1, m_slave = -1;
     bool m_offen = false;
     int m_fremdeOeffnungen = 0;
+    QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
+    qint64 m_befehlUm = 0;
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
 };
@@ -380,8 +440,9 @@ protected:
                 modul = 223;
             else if (opt.pruefung != QLatin1String("223") && pruefzeichen(befehl, 95) == rahmen[5])
                 modul = 95;
+            const qint64 um = befehlGesehen();
             if (modul != 0 && opt.protokoll)
-                QTextStream(stdout) << "receiver cmd " << befehl << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "receiver cmd " << befehl << ' ' << um << Qt::endl;
             if (modul == 0 || stumm() || !baudPasst())
                 continue;
             befehlAusfuehren(befehl, modul);
@@ -501,7 +562,9 @@ protected:
             if (opt.protokoll) {
                 QByteArray gesehen = text.mid(1);
                 gesehen.replace('\t', ' ');
-                QTextStream(stdout) << "level cmd " << gesehen << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "level cmd " << gesehen << ' ' << befehlGesehen() << Qt::endl;
+            } else {
+                befehlGesehen();
             }
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
@@ -555,8 +618,9 @@ protected:
                 return;
             const QByteArray zeile = puffer.left(lf).trimmed();
             puffer.remove(0, lf + 1);
+            const qint64 um = befehlGesehen();
             if (opt.antwortSpur && !zeile.isEmpty())
-                QTextStream(stdout) << "disto cmd " << zeile << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "disto cmd " << zeile << ' ' << um << Qt::endl;
             if (zeile.isEmpty() || stumm() || !baudPasst())
                 continue;
             const char c = zeile[0];
@@ -634,6 +698,9 @@ int main(int argc, char** argv)
     opt1("silent", "devices that never answer: receiver,level,disto or all", "list");
     opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
+    opt1("late", "further delay of every reply of the named devices, e.g. receiver=300,level=1200", "list");
+    opt1("split", "send every reply of the named devices in two pieces: the first n bytes, the rest ms later, "
+                  "e.g. level=5:1050", "list");
     opt1("measure-delay", "further delay of every m and j reply in ms (default 0)", "ms");
     opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
@@ -643,12 +710,13 @@ int main(int argc, char** argv)
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("trace-replies"), QStringLiteral(
-        "also print when a device's reply has gone out (\"<device> sent <ms>\") and every distance-meter line "
-        "seen (\"disto cmd <line> <ms>\")")));
+        "also print when a device's reply has gone out whole, with the time of the command it answers "
+        "(\"<device> sent <ms> for <command ms>\"), and every distance-meter line seen (\"disto cmd <line> <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
-        "\"distance <mm>\", \"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
+        "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
+        "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
         "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
@@ -685,6 +753,17 @@ int main(int argc, char** argv)
     opt.stumm = p.value(QStringLiteral("silent")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     opt.verschwindenNach = int(zahl("vanish-after", -1));
     opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
+    for (const QString& teil : p.value(QStringLiteral("late")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = teil.split(QLatin1Char('='));
+        if (w.size() == 2)
+            opt.spaet.insert(w[0], w[1].toInt());
+    }
+    for (const QString& teil : p.value(QStringLiteral("split")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = teil.split(QLatin1Char('='));
+        const QStringList z = w.value(1).split(QLatin1Char(':'));
+        if (w.size() == 2 && z.size() == 2)
+            opt.teilung.insert(w[0], Optionen::Teilung{z[0].toInt(), z[1].toInt()});
+    }
     opt.messVerzoegerung = int(zahl("measure-delay", 0));
     opt.xWechsel = zahl("alternate-x", 0);
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
@@ -755,6 +834,18 @@ int main(int argc, char** argv)
                     QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
+                if (w.size() == 3 && w[0] == "late") {
+                    const int ms = w[2].toInt(&ok1);
+                    if (ok1 && ms >= 0)
+                        opt.spaet.insert(QString::fromLatin1(w[1]), ms);
+                    continue;
+                }
+                if (w.size() == 4 && w[0] == "split") {
+                    const int n = w[2].toInt(&ok1), ms = w[3].toInt(&ok2);
+                    if (ok1 && ok2 && n >= 0 && ms >= 0)
+                        opt.teilung.insert(QString::fromLatin1(w[1]), Optionen::Teilung{n, ms});
+                    continue;
+                }
                 if (w.size() == 3 && w[0] == "beam") {
                     const double x = w[1].toDouble(&ok1), y = w[2].toDouble(&ok2);
                     if (ok1 && ok2) {
