@@ -172,11 +172,19 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
 // reply it may be the start of; every reply of the three instruments is shorter.
 constexpr qsizetype AltGrenze = 512;
 
+// How long a command whose time-out passed is owed its reply: one time-out
+// more, and a little for a reply that reaches the program later than the
+// instrument sent it (a loaded machine, an adapter's buffer).
+inline double ausstehendBis(double gesendet, qint64 grenzeMs)
+{
+    return gesendet + 2.0 * double(grenzeMs) / 1000.0 + 0.25;
+}
+
 // Sends one attempt's command and waits for its reply (see Versuch). What
 // came before goes into the buffer first, marked as come before; a reply
-// not in when the time-out passes is owed by the port for one time-out
-// more. 0 with the error counted when the command cannot be written
-// (`gesendet` false).
+// not in when the time-out passes is owed by the port for one time-out more
+// (`ausstehendBis`). 0 with the error counted when the command cannot be
+// written (`gesendet` false).
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
               bool& gesendet, Lesen lesen, Abgelaufen abgelaufen)
@@ -196,7 +204,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     const double um = MonotonSekunden();
     const int erg = antwortAbwarten(port, grenzeMs, r, v, lesen, abgelaufen);
     if (!v.beantwortet)
-        port.ausstehend().append({um + 2.0 * double(grenzeMs) / 1000.0, v.art});
+        port.ausstehend().append({ausstehendBis(um, grenzeMs), v.art});
     return erg;
 }
 

@@ -144,6 +144,11 @@ struct Instrument {
     std::function<void()> vorbelegen;
 };
 
+void PrintTo(const Instrument& i, std::ostream* os)
+{
+    *os << i.name;
+}
+
 EmpfaengerAntwort kameraR;
 LevelStatus levelR;
 DistoAntwort distoR;
