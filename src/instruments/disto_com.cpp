@@ -117,21 +117,20 @@ Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
 }
 
 // One attempt: `beschaedigt` when it ended on a damaged line, which is
-// asked again (an error reply and silence are not). `gesendet` false when the
-// command could not be written.
+// asked again (an error reply and silence are not).
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
-                 bool& beschaedigt, bool& gesendet)
+                 bool& beschaedigt)
 {
     Versuch v(&port);
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
-        port, befehl.toLatin1(), timeout, r, v, gesendet, [&] { return DistoLese(port, r, v); },
+        port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
         [&] {
             if (r.AnzCOM == 0)
                 fehlerZaehlen(r, r.Puffer.size() > v.alt ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
         });
-    beschaedigt = gesendet && erg != -1 && r.AnzBCC != vorher;
+    beschaedigt = v.gesendet && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 
@@ -166,8 +165,8 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // a silent meter waits out its measuring time and the time-out.
     const double frist = instrumente().distoMessZeit + timeout;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
-        bool beschaedigt = false, gesendet = false;
-        const int erg = distoVersuch(port, befehl, frist, r, beschaedigt, gesendet);
+        bool beschaedigt = false;
+        const int erg = distoVersuch(port, befehl, frist, r, beschaedigt);
         if (!beschaedigt)
             return erg;
     }

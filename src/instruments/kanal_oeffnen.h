@@ -93,6 +93,15 @@ enum class Lesung { Offen, Gut, Verworfen };
 // command goes out on a port before the reply to the one before is in or
 // its time-out has passed, however late the instrument answers.
 //
+// A command is owed its reply for three quarters of a time-out after its
+// own (`ausstehendBis`): long enough for a reply late by half a time-out and
+// more, short enough that the receiver's next attempt of the same check
+// mode, two time-outs after it, is never taken for it. When a late reply
+// stays away, the instrument does not answer that kind of command at all
+// (it fell silent, or takes no command of that check mode): the port owes
+// no reply of that kind until the instrument answers one again, so the
+// first reply after a silence is the command's that asked for it.
+//
 // Kinds of command (`art`) tell replies apart where the protocol can: the
 // receiver's check mode (0 for modulus 223, 1 for 95); 0 for the others. A
 // reply says which kinds it can answer as a bit mask.
@@ -102,6 +111,17 @@ struct Versuch {
 
     explicit Versuch(SerialPortControl* port = nullptr, int art = 0) : port(port), art(art) {}
 
+    // Forgets the owed replies whose time has passed: their kind of command
+    // goes unanswered, and so do the others of that kind still owed.
+    static void aufraeumen(SerialPortControl::SpaeteAntworten& s)
+    {
+        const double jetzt = MonotonSekunden();
+        for (const SerialPortControl::Ausstehend& a : s.offen)
+            if (a.bis < jetzt)
+                s.ausgeblieben |= bit(a.art);
+        s.offen.removeIf([&s](const SerialPortControl::Ausstehend& a) { return s.ausgeblieben & bit(a.art); });
+    }
+
     // Whether the complete reply that begins at `anfang` in the buffer, and
     // can answer commands of the kinds `arten`, is an earlier command's. A
     // pass over the buffer alone (no port) takes every reply as its own.
@@ -109,25 +129,28 @@ struct Versuch {
     {
         if (!port)
             return false;
-        QList<SerialPortControl::Ausstehend>& offen = port->ausstehend();
-        const double jetzt = MonotonSekunden();
-        offen.removeIf([jetzt](const SerialPortControl::Ausstehend& a) { return a.bis < jetzt; });
-        for (qsizetype i = 0; i < offen.size(); ++i) {
-            if (arten & bit(offen[i].art)) {
-                offen.remove(i);
+        SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
+        aufraeumen(s);
+        for (qsizetype i = 0; i < s.offen.size(); ++i) {
+            if (arten & bit(s.offen[i].art)) {
+                s.offen.remove(i);
                 return true;
             }
         }
-        return anfang < alt || !(arten & bit(art));
+        if (anfang < alt || !(arten & bit(art)))
+            return true;
+        s.ausgeblieben &= ~bit(art); // answered: its late replies are awaited again
+        return false;
     }
     // Whether a command of one of the kinds `arten` is still owed its reply.
     bool schuldet(unsigned arten) const
     {
         if (!port)
             return false;
-        const double jetzt = MonotonSekunden();
-        for (const SerialPortControl::Ausstehend& a : port->ausstehend())
-            if (a.bis >= jetzt && (arten & bit(a.art)))
+        SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
+        aufraeumen(s);
+        for (const SerialPortControl::Ausstehend& a : s.offen)
+            if (arten & bit(a.art))
                 return true;
         return false;
     }
@@ -137,6 +160,7 @@ struct Versuch {
     SerialPortControl* port;
     int art;
     qsizetype alt = 0;          // bytes at the buffer's front that came before the command
+    bool gesendet = false;      // the command went out
     bool beantwortet = false;   // a reply of this attempt's own ended it
 };
 
@@ -172,22 +196,20 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
 // reply it may be the start of; every reply of the three instruments is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// How long a command whose time-out passed is owed its reply: one time-out
-// more, and a little for a reply that reaches the program later than the
-// instrument sent it (a loaded machine, an adapter's buffer).
+// How long a command whose time-out passed is owed its reply (see Versuch).
 inline double ausstehendBis(double gesendet, qint64 grenzeMs)
 {
-    return gesendet + 2.0 * double(grenzeMs) / 1000.0 + 0.25;
+    return gesendet + 1.75 * double(grenzeMs) / 1000.0;
 }
 
 // Sends one attempt's command and waits for its reply (see Versuch). What
 // came before goes into the buffer first, marked as come before; a reply
-// not in when the time-out passes is owed by the port for one time-out more
+// not in when the time-out passes is owed by the port a while longer
 // (`ausstehendBis`). 0 with the error counted when the command cannot be
-// written (`gesendet` false).
+// written (`v.gesendet` false).
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
-              bool& gesendet, Lesen lesen, Abgelaufen abgelaufen)
+              Lesen lesen, Abgelaufen abgelaufen)
 {
     r.Puffer.append(port.eingangAbholen());
     if (r.Puffer.size() > AltGrenze)
@@ -196,15 +218,19 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     v.beantwortet = false;
     const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     int fehler = 0;
-    gesendet = port.schreiben(befehl, &fehler);
-    if (!gesendet) {
+    v.gesendet = port.schreiben(befehl, &fehler);
+    if (!v.gesendet) {
         fehlerZaehlen(r, fehler);
         return 0;
     }
     const double um = MonotonSekunden();
     const int erg = antwortAbwarten(port, grenzeMs, r, v, lesen, abgelaufen);
-    if (!v.beantwortet)
-        port.ausstehend().append({ausstehendBis(um, grenzeMs), v.art});
+    if (!v.beantwortet) {
+        SerialPortControl::SpaeteAntworten& s = port.spaeteAntworten();
+        Versuch::aufraeumen(s);
+        if (!(s.ausgeblieben & Versuch::bit(v.art)))
+            s.offen.append({ausstehendBis(um, grenzeMs), v.art});
+    }
     return erg;
 }
 

@@ -228,9 +228,8 @@ namespace {
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
     Versuch v(&port);
-    bool gesendet = false;
     return versuchen(
-        port, LevelRahmen(befehl), timeout, r, v, gesendet, [&] { return LevelLese(port, r, paramNr, v); },
+        port, LevelRahmen(befehl), timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came after the command is checked as a whole once

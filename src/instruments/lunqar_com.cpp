@@ -256,9 +256,8 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
 {
     const qint16 modus = instrumente().CheckModus;
     Versuch v(&port, modusArt(modus));
-    bool gesendet = false;
     return versuchen(
-        port, KameraRahmen(befehl, modus), timeout, r, v, gesendet, [&] { return kameraLesen(port, r, v); },
+        port, KameraRahmen(befehl, modus), timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {
             // Say why nothing came: a reply of this attempt's cut off, or silence.
             const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));

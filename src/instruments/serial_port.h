@@ -62,13 +62,19 @@ public:
     // wait ran out can be answered late, and that reply answers no later
     // command. Each is awaited until `bis` (MonotonSekunden()); `art` says
     // which replies can answer it (the protocol's kind of command, such as
-    // the receiver's check mode). Kept while the same device is opened
+    // the receiver's check mode). `ausgeblieben` marks the kinds whose late
+    // reply did not come: an instrument that does not answer them at all,
+    // whose next reply is no late one. Kept while the same device is opened
     // again, forgotten when the port opens another one.
     struct Ausstehend {
         double bis = 0;
         int art = 0;
     };
-    QList<Ausstehend>& ausstehend() { return m_ausstehend; }
+    struct SpaeteAntworten {
+        QList<Ausstehend> offen;
+        unsigned ausgeblieben = 0;
+    };
+    SpaeteAntworten& spaeteAntworten() { return m_spaet; }
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
@@ -129,7 +135,7 @@ private:
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
-    QList<Ausstehend> m_ausstehend;
+    SpaeteAntworten m_spaet;
 };
 
 } // namespace lunqar

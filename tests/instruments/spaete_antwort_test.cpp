@@ -53,7 +53,7 @@ protected:
 // does not listen at.
 TEST_P(SpaeteSuche, Empfaenger)
 {
-    instrumente().antwortFaktor = 2 * zeitFaktor();
+    instrumente().antwortFaktor = 3 * zeitFaktor();
     ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "both", "--noise", "0", "--trace",
                             "--trace-replies", "--late", spaet("receiver", 200)},
                            1));

@@ -270,10 +270,10 @@ protected:
             naechsteAntwort();
     }
 
-    // The time the command being answered was seen, as its trace line gives it.
+    // The time the command being answered was read, as its trace line gives it.
     qint64 befehlGesehen()
     {
-        m_befehlUm = seitStart.elapsed();
+        m_befehlUm = m_gelesenUm;
         return m_befehlUm;
     }
     void schreiben(const QByteArray& daten)
@@ -370,6 +370,10 @@ private:
             const ssize_t n = ::read(m_master, buf, sizeof buf);
             if (n > 0) {
                 m_puffer.append(buf, int(n));
+                // A command's time is when it was read, before anything
+                // else this turn does (a look through /proc takes a while
+                // on a busy machine).
+                m_gelesenUm = seitStart.elapsed();
                 continue;
             }
             break;
@@ -392,7 +396,8 @@ private:
     bool m_offen = false;
     int m_fremdeOeffnungen = 0;
     QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
-    qint64 m_befehlUm = 0;
+    qint64 m_gelesenUm = 0;     // when input was last read
+    qint64 m_befehlUm = 0;      // when the command being answered was read
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
 };
