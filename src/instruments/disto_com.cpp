@@ -48,32 +48,41 @@ namespace {
 // (counted in AnzBCC) is a reply too, but no good: when the lines that came
 // with it hold no good one, the attempt ends with it. Lines of three
 // characters or fewer are no reply; a reply still arriving waits for its
-// line end.
-Lesung distoZeilen(DistoAntwort& r)
+// line end. A reply that answers an earlier command (Versuch) is dropped
+// unread.
+Lesung distoZeilen(DistoAntwort& r, Versuch& v)
 {
     qsizetype pos = 0; // start of the first line not read yet
     bool schlecht = false;
+    auto geleert = [&](Lesung l) {
+        r.Puffer.clear();
+        v.alt = 0;
+        return l;
+    };
     for (;;) {
         const qsizetype lf = r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
             r.Puffer.remove(0, pos);
+            v.vorneEntfernt(pos);
             if (r.Puffer.size() > MaxZeile) {
-                r.Puffer.clear();
                 fehlerZaehlen(r, Fehler::Typ);
+                return geleert(schlecht ? Lesung::Verworfen : Lesung::Offen);
             }
             return schlecht ? Lesung::Verworfen : Lesung::Offen;
         }
+        const qsizetype anfang = pos;
         const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
         pos = lf + 1;
         QByteArrayView inhalt = zeile.first(zeile.size() - 1);
         if (inhalt.endsWith('\r'))
             inhalt.chop(1);
-        if (zeile.size() == 3 && zeile.contains('?')) {
-            r.Puffer.clear();
-            return Lesung::Gut;
-        }
-        if (inhalt.size() <= 3)
+        const bool quittung = zeile.size() == 3 && zeile.contains('?');
+        if (!quittung && inhalt.size() <= 3)
             continue;
+        if (v.frueher(anfang, Versuch::JedeArt))
+            continue;
+        if (quittung)
+            return geleert(Lesung::Gut);
         if (inhalt.startsWith("31..")) {
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
@@ -85,8 +94,7 @@ Lesung distoZeilen(DistoAntwort& r)
             }
             r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
             r.Wert3 = *wert;
-            r.Puffer.clear();
-            return Lesung::Gut;
+            return geleert(Lesung::Gut);
         }
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
@@ -100,26 +108,29 @@ Lesung distoZeilen(DistoAntwort& r)
     }
 }
 
-Lesung distoLesen(SerialPortControl& port, DistoAntwort& r)
+// The reading pass.
+Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
 {
     if (!eingangAnhaengen(port, r))
         return Lesung::Verworfen;
-    return distoZeilen(r);
+    return distoZeilen(r, v);
 }
 
-// One attempt's wait: `beschaedigt` when it ended on a damaged line, which is
+// One attempt: `beschaedigt` when it ended on a damaged line, which is
 // asked again (an error reply and silence are not).
-int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r, bool& beschaedigt)
+int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
+                 bool& beschaedigt)
 {
+    Versuch v(&port);
     const qint32 vorher = r.AnzBCC;
-    const int erg = antwortAbwarten(
-        port, timeout, r, [&] { return distoLesen(port, r); },
+    const int erg = versuchen(
+        port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
         [&] {
             if (r.AnzCOM == 0)
-                fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
+                fehlerZaehlen(r, r.Puffer.size() > v.alt ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
         });
-    beschaedigt = erg != -1 && r.AnzBCC != vorher;
+    beschaedigt = v.gesendet && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 
@@ -128,14 +139,10 @@ int distoWarte(SerialPortControl& port, double timeout, DistoAntwort& r, bool& b
 constexpr int DistoVersuche = 3;
 } // namespace
 
-int DistoLese(SerialPortControl& port, DistoAntwort& r)
-{
-    return distoLesen(port, r) == Lesung::Gut ? -1 : 0;
-}
-
 int DistoPufferLesen(DistoAntwort& r)
 {
-    return distoZeilen(r) == Lesung::Gut ? -1 : 0;
+    Versuch v;
+    return distoZeilen(r, v) == Lesung::Gut ? -1 : 0;
 }
 
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online)
@@ -158,14 +165,8 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // a silent meter waits out its measuring time and the time-out.
     const double frist = instrumente().distoMessZeit + timeout;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
-        port.eingangVerwerfen();
-        int fehler = 0;
-        if (!port.schreiben(befehl.toLatin1(), &fehler)) {
-            fehlerZaehlen(r, fehler);
-            return 0;
-        }
         bool beschaedigt = false;
-        const int erg = distoWarte(port, frist, r, beschaedigt);
+        const int erg = distoVersuch(port, befehl, frist, r, beschaedigt);
         if (!beschaedigt)
             return erg;
     }

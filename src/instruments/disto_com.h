@@ -20,8 +20,6 @@ void DistoSchliessen(SerialPortControl& port);
 // the port.
 int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r, int online);
 
-// One reading pass (exposed for the tests).
-int DistoLese(SerialPortControl& port, DistoAntwort& r);
 // The reading pass without the port: the complete lines of the record's
 // buffer, in order, until an acknowledgement or a distance (-1) or none left (0).
 int DistoPufferLesen(DistoAntwort& r);

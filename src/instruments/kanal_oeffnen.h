@@ -1,6 +1,7 @@
 #pragma once
 // What the three protocol modules share when they count an error or open the
 // port of a channel record (receiver, distance meter, power control).
+#include "core/utilities.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
 #include "instruments/werte.h"
@@ -72,32 +73,165 @@ int kanalOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
 
 // What a reading pass found: nothing complete yet, a complete good reply, or
 // a complete reply that is no good (wrong check, damaged, an error reply).
-// The instrument sends one reply per command, so after a complete one nothing
-// better follows: the attempt ends either way.
+// The instrument sends one reply per command, so after a complete one of
+// this attempt's nothing better follows: the attempt ends either way.
 enum class Lesung { Offen, Gut, Verworfen };
 
+// One attempt of a transaction, and which replies are its own.
+//
+// The instrument answers its commands in order, one reply each, and an
+// answer may come after the program's time-out for it. A complete reply is
+// therefore not this attempt's, and is dropped unread (nothing of it stored
+// or counted) while the wait goes on, when
+//  - it began before this attempt's command went out: its first bytes were
+//    in the buffer then (`alt`);
+//  - a command of this port whose wait ran out is still owed its reply and
+//    this one can answer it: it is that command's late reply, and settles it;
+//  - it cannot answer this attempt's command at all (the receiver's reply
+//    checked under the other check mode).
+// Only a reply that is this attempt's ends it early, good or not. So no
+// command goes out on a port before the reply to the one before is in or
+// its time-out has passed, however late the instrument answers.
+//
+// A command is owed its reply for three quarters of a time-out after its
+// own (`ausstehendBis`): long enough for a reply late by half a time-out and
+// more, short enough that the receiver's next attempt of the same check
+// mode, two time-outs after it, is never taken for it. When a late reply
+// stays away, the instrument does not answer that kind of command at all
+// (it fell silent, or takes no command of that check mode): the port owes
+// no reply of that kind until the instrument answers one again, so the
+// first reply after a silence is the command's that asked for it.
+//
+// Kinds of command (`art`) tell replies apart where the protocol can: the
+// receiver's check mode (0 for modulus 223, 1 for 95); 0 for the others. A
+// reply says which kinds it can answer as a bit mask.
+struct Versuch {
+    static constexpr unsigned JedeArt = ~0u;
+    static constexpr unsigned bit(int art) { return 1u << art; }
+
+    explicit Versuch(SerialPortControl* port = nullptr, int art = 0) : port(port), art(art) {}
+
+    // Forgets the owed replies whose time has passed: their kind of command
+    // goes unanswered, and so do the others of that kind still owed.
+    static void aufraeumen(SerialPortControl::SpaeteAntworten& s)
+    {
+        const double jetzt = MonotonSekunden();
+        for (const SerialPortControl::Ausstehend& a : s.offen)
+            if (a.bis < jetzt)
+                s.ausgeblieben |= bit(a.art);
+        s.offen.removeIf([&s](const SerialPortControl::Ausstehend& a) { return s.ausgeblieben & bit(a.art); });
+    }
+
+    // Whether the complete reply that begins at `anfang` in the buffer, and
+    // can answer commands of the kinds `arten`, is an earlier command's. A
+    // pass over the buffer alone (no port) takes every reply as its own.
+    bool frueher(qsizetype anfang, unsigned arten)
+    {
+        if (!port)
+            return false;
+        SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
+        aufraeumen(s);
+        for (qsizetype i = 0; i < s.offen.size(); ++i) {
+            if (arten & bit(s.offen[i].art)) {
+                s.offen.remove(i);
+                return true;
+            }
+        }
+        if (anfang < alt || !(arten & bit(art)))
+            return true;
+        s.ausgeblieben &= ~bit(art); // answered: its late replies are awaited again
+        return false;
+    }
+    // Whether a command of one of the kinds `arten` is still owed its reply.
+    bool schuldet(unsigned arten) const
+    {
+        if (!port)
+            return false;
+        SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
+        aufraeumen(s);
+        for (const SerialPortControl::Ausstehend& a : s.offen)
+            if (arten & bit(a.art))
+                return true;
+        return false;
+    }
+    // `n` bytes were taken from the front of the buffer.
+    void vorneEntfernt(qsizetype n) { alt = qMax<qsizetype>(0, alt - n); }
+
+    SerialPortControl* port;
+    int art;
+    qsizetype alt = 0;          // bytes at the buffer's front that came before the command
+    bool gesendet = false;      // the command went out
+    bool beantwortet = false;   // a reply of this attempt's own ended it
+};
+
 // The read loop of one attempt: reading passes, each after the event loop
-// woke on data, until a complete reply is in or the time-out has passed.
-// -1 for a good reply; 0 at once for a complete one that is no good; at the
-// time-out what `abgelaufen()` answers, after counting why nothing came.
+// woke on data, until a complete reply of this attempt's is in or the
+// time-out has passed. -1 for a good reply; 0 at once for one that is no
+// good; at the time-out what `abgelaufen()` answers (-1 when it finds the
+// reply whole after all), after counting why nothing came.
 template <typename Kanal, typename Lesen, typename Abgelaufen>
-int antwortAbwarten(SerialPortControl& port, double timeout, Kanal& r, Lesen lesen, Abgelaufen abgelaufen)
+int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch& v, Lesen lesen,
+                    Abgelaufen abgelaufen)
 {
     r.Zustand = QStringLiteral("9");
     QElapsedTimer uhr;
     uhr.start();
-    const qint64 grenze = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     for (;;) {
         switch (lesen()) {
-        case Lesung::Gut: return -1;
-        case Lesung::Verworfen: return 0;
+        case Lesung::Gut: v.beantwortet = true; return -1;
+        case Lesung::Verworfen: v.beantwortet = true; return 0;
         case Lesung::Offen: break;
         }
-        const qint64 rest = grenze - uhr.elapsed();
-        if (rest < 0)
-            return abgelaufen();
+        const qint64 rest = grenzeMs - uhr.elapsed();
+        if (rest < 0) {
+            const int erg = abgelaufen();
+            v.beantwortet = erg == -1;
+            return erg;
+        }
         port.aufDatenWarten(int(rest) + 1);
     }
+}
+
+// Longest stretch of bytes that came before a command and is kept for the
+// reply it may be the start of; every reply of the three instruments is shorter.
+constexpr qsizetype AltGrenze = 512;
+
+// How long a command whose time-out passed is owed its reply (see Versuch).
+inline double ausstehendBis(double gesendet, qint64 grenzeMs)
+{
+    return gesendet + 1.75 * double(grenzeMs) / 1000.0;
+}
+
+// Sends one attempt's command and waits for its reply (see Versuch). What
+// came before goes into the buffer first, marked as come before; a reply
+// not in when the time-out passes is owed by the port a while longer
+// (`ausstehendBis`). 0 with the error counted when the command cannot be
+// written (`v.gesendet` false).
+template <typename Kanal, typename Lesen, typename Abgelaufen>
+int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
+              Lesen lesen, Abgelaufen abgelaufen)
+{
+    r.Puffer.append(port.eingangAbholen());
+    if (r.Puffer.size() > AltGrenze)
+        r.Puffer.remove(0, r.Puffer.size() - AltGrenze);
+    v.alt = r.Puffer.size();
+    v.beantwortet = false;
+    const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
+    int fehler = 0;
+    v.gesendet = port.schreiben(befehl, &fehler);
+    if (!v.gesendet) {
+        fehlerZaehlen(r, fehler);
+        return 0;
+    }
+    const double um = MonotonSekunden();
+    const int erg = antwortAbwarten(port, grenzeMs, r, v, lesen, abgelaufen);
+    if (!v.beantwortet) {
+        SerialPortControl::SpaeteAntworten& s = port.spaeteAntworten();
+        Versuch::aufraeumen(s);
+        if (!(s.ausgeblieben & Versuch::bit(v.art)))
+            s.offen.append({ausstehendBis(um, grenzeMs), v.art});
+    }
+    return erg;
 }
 
 } // namespace lunqar::instr

@@ -181,26 +181,29 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 }
 
 namespace {
-// A reply is whole at its end byte; what follows it is no part of it.
-Lesung levelLesen(SerialPortControl& port, LevelStatus& r, int paramNr)
+// The reading pass (`LevelLese`): a reply is whole at its end byte, and what
+// follows it is no part of it. A reply that answers an earlier command
+// (Versuch) is dropped unread and the next one looked at.
+Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& v)
 {
     if (!eingangAnhaengen(port, r)) {
         r.Puffer.clear();
+        v.alt = 0;
         return Lesung::Verworfen;
     }
-    const qsizetype ende = r.Puffer.indexOf(Ende);
-    if (ende < 0)
-        return Lesung::Offen;
-    const QByteArray text = r.Puffer.left(ende + 1);
-    r.Puffer.remove(0, ende + 1);
-    return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
+    for (;;) {
+        const qsizetype ende = r.Puffer.indexOf(Ende);
+        if (ende < 0)
+            return Lesung::Offen;
+        const QByteArray text = r.Puffer.left(ende + 1);
+        const bool frueher = v.frueher(0, Versuch::JedeArt);
+        r.Puffer.remove(0, ende + 1);
+        v.vorneEntfernt(ende + 1);
+        if (!frueher)
+            return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
+    }
 }
 } // namespace
-
-int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr)
-{
-    return levelLesen(port, r, paramNr) == Lesung::Gut ? -1 : 0;
-}
 
 int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 {
@@ -222,18 +225,24 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 }
 
 namespace {
-int levelWarte(SerialPortControl& port, double timeout, LevelStatus& r, int paramNr)
+int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
-    return antwortAbwarten(
-        port, timeout, r, [&] { return levelLesen(port, r, paramNr); },
+    Versuch v(&port);
+    return versuchen(
+        port, LevelRahmen(befehl), timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
             // A transmitter that ends its replies with another byte is still
-            // heard: what came is checked as a whole once the time is up.
-            if (!r.Puffer.isEmpty()) {
-                const QByteArray text = r.Puffer;
-                r.Puffer.clear();
-                if (LevelPruefen(text, r, paramNr) == -1)
+            // heard: what came after the command is checked as a whole once
+            // the time is up, unless an earlier command is still owed its
+            // reply (the bytes are then that reply's). A reply cut off stays
+            // in the buffer, so that its end, should it come, is known for
+            // an earlier command's.
+            if (r.Puffer.size() > v.alt && !v.schuldet(Versuch::JedeArt)) {
+                if (LevelPruefen(r.Puffer.mid(v.alt), r, paramNr) == -1) {
+                    r.Puffer.clear();
+                    v.alt = 0;
                     return -1;
+                }
             }
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);
@@ -259,15 +268,7 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     int erg = 0;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        port.eingangVerwerfen();
-        r.Puffer.clear();
-        int fehler = 0;
-        if (port.schreiben(LevelRahmen(befehl), &fehler)) {
-            erg = levelWarte(port, timeout, r, paramNr);
-        } else {
-            fehlerZaehlen(r, fehler);
-            erg = 0;
-        }
+        erg = levelVersuch(port, befehl, timeout, r, paramNr);
         if (erg == -1)
             break;
     }

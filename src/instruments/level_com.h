@@ -24,7 +24,5 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr);
 // One reply as read: checks its digits, then parses it (the reading pass
 // without the port).
 int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr);
-// One reading pass (exposed for the tests).
-int LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr);
 
 } // namespace lunqar

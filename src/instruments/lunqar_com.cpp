@@ -115,22 +115,32 @@ void KameraSchliessen(SerialPortControl& port)
 }
 
 namespace {
-// The reading pass over the buffer. A frame end without its start is the
-// tail of something that began before the command went out: dropped, and the
-// reply still awaited.
-Lesung kameraRahmen(EmpfaengerAntwort& r)
+// The check mode's kind of command (see Versuch): 0 for modulus 223, 1 for 95.
+int modusArt(qint16 modus)
 {
-    const int e = letztePos(r.Puffer, FrameEnde, int(r.Puffer.size()));
-    if (e == 0)
-        return Lesung::Offen;
-    const int s = letztePos(r.Puffer, FrameStart, e);
-    if (s == 0) {
-        r.Puffer.clear();
-        return Lesung::Offen;
+    return modus == 0 ? 0 : 1;
+}
+
+// The kinds of command a frame can answer: those whose check mode its check
+// character is right under. A frame right under neither is damaged and
+// could be anyone's.
+unsigned rahmenArten(QByteArrayView rahmen)
+{
+    if (rahmen.isEmpty())
+        return Versuch::JedeArt;
+    unsigned arten = 0;
+    for (const qint16 modus : {qint16(0), qint16(-1)}) {
+        char bcc = 0;
+        if (KameraBCC(rahmen.first(rahmen.size() - 1), modus, bcc) && bcc == rahmen.back())
+            arten |= Versuch::bit(modusArt(modus));
     }
-    const QByteArray rahmen = r.Puffer.mid(s, e - s - 1);
+    return arten ? arten : Versuch::JedeArt;
+}
+
+// One frame taken from the buffer, the text between its 0x17 and its 0x1B.
+Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
+{
     r.RahmenText = QString::fromLatin1(rahmen);
-    r.Puffer = QByteArrayLiteral(" ");
     // A frame without its check character, with a wrong one, or cut short or
     // carrying a value that is no number under a right one: dropped and
     // counted, and the next attempt asks again.
@@ -188,33 +198,70 @@ Lesung kameraRahmen(EmpfaengerAntwort& r)
     return Lesung::Verworfen;
 }
 
-Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r)
+// The reading pass over the buffer: its complete frames in order. A frame
+// end without its start is the tail of a reply that began before the
+// command went out; it and every frame that answers an earlier command
+// (Versuch) are dropped. Of the others the last is taken, and what follows
+// it is no part of it.
+Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
+{
+    QByteArray eigener;
+    bool gefunden = false;
+    for (;;) {
+        const qsizetype e = r.Puffer.indexOf(FrameEnde);
+        if (e < 0)
+            break;
+        const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
+        if (s < 0) {
+            v.frueher(-1, Versuch::JedeArt);
+        } else {
+            const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
+            if (!v.frueher(s, rahmenArten(rahmen))) {
+                eigener = rahmen;
+                gefunden = true;
+            }
+        }
+        r.Puffer.remove(0, e + 1);
+        v.vorneEntfernt(e + 1);
+    }
+    if (!gefunden)
+        return Lesung::Offen;
+    r.Puffer = QByteArrayLiteral(" ");
+    v.alt = 0;
+    return rahmenAuswerten(r, eigener);
+}
+
+Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v)
 {
     if (!eingangAnhaengen(port, r))
         return Lesung::Verworfen;
-    return kameraRahmen(r);
+    return kameraRahmen(r, v);
 }
 } // namespace
 
 int KameraLese(SerialPortControl& port, EmpfaengerAntwort& r)
 {
-    return kameraLesen(port, r) == Lesung::Gut ? -1 : 0;
+    Versuch v;
+    return kameraLesen(port, r, v) == Lesung::Gut ? -1 : 0;
 }
 
 int KameraPufferLesen(EmpfaengerAntwort& r)
 {
-    return kameraRahmen(r) == Lesung::Gut ? -1 : 0;
+    Versuch v;
+    return kameraRahmen(r, v) == Lesung::Gut ? -1 : 0;
 }
 
 namespace {
-int kameraWarte(SerialPortControl& port, double timeout, EmpfaengerAntwort& r)
+int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r)
 {
-    return antwortAbwarten(
-        port, timeout, r, [&] { return kameraLesen(port, r); },
+    const qint16 modus = instrumente().CheckModus;
+    Versuch v(&port, modusArt(modus));
+    return versuchen(
+        port, KameraRahmen(befehl, modus), timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {
-            // Say why nothing came: a reply cut off, or silence.
+            // Say why nothing came: a reply of this attempt's cut off, or silence.
             const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));
-            fehlerZaehlen(r, s > 0 ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
+            fehlerZaehlen(r, s > v.alt ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
         });
 }
@@ -268,15 +315,9 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
             z.CheckModus = -1;
         else if (versuch == 3)
             z.CheckModus = 0;
-        port.eingangVerwerfen();
-        int fehler = 0;
-        if (port.schreiben(KameraRahmen(befehl, z.CheckModus), &fehler)) {
-            erg = kameraWarte(port, timeout, r);
-        } else {
-            // A port that is gone cannot answer; the caller's error handler reconnects.
-            fehlerZaehlen(r, fehler);
-            erg = 0;
-        }
+        // A port that is gone cannot answer (the error is counted); the
+        // caller's error handler reconnects.
+        erg = kameraVersuch(port, befehl, timeout, r);
         r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;

@@ -79,6 +79,8 @@ bool SerialPortControl::oeffnen(int* fehler)
     if (!einstellungenLesen(m_settings, e))
         return fehlschlag(Fehler::Einstellungen);
     const PortZuordnung z = portZuordnung(m_port);
+    if (z.pfad != m_pfad)
+        m_spaet = {}; // another device owes nothing of this one's
     m_pfad = z.pfad;
     m_tasteLeitung = z.tasteLeitung;
     if (m_pfad.isEmpty() || !QFileInfo::exists(m_pfad))
@@ -172,12 +174,26 @@ QByteArray SerialPortControl::eingangLesen()
     return m_serial->readAll();
 }
 
-void SerialPortControl::eingangVerwerfen()
+QByteArray SerialPortControl::eingangAbholen()
 {
-    if (istOffen()) {
-        m_serial->readAll();
-        m_serial->clear(QSerialPort::Input); // also what the system still holds
+    if (!istOffen())
+        return {};
+    QByteArray daten = m_serial->readAll();
+    // Then what the system holds and the port layer has not fetched yet (it
+    // does so when the event loop next runs): all of it came before the
+    // command that is about to go out. The descriptor does not block; an
+    // error is left to the port layer's own next read.
+    char puffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(int(m_serial->handle()), puffer, sizeof puffer);
+        if (n > 0)
+            daten.append(puffer, qsizetype(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
     }
+    return daten;
 }
 
 bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)

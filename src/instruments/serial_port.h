@@ -51,9 +51,30 @@ public:
     // fehlerAbholen() returns it (0 when none) and clears it.
     int eingangsAnzahl() const;
     QByteArray eingangLesen();
-    void eingangVerwerfen();
+    // Everything that came so far, what the system holds and the port layer
+    // has not fetched yet included: read just before a command goes out, so
+    // that no byte that came before it is taken for its reply.
+    QByteArray eingangAbholen();
     bool schreiben(const QByteArray& daten, int* fehler = nullptr);
     int fehlerAbholen();
+
+    // Replies the instrument on this port may still owe: a command whose
+    // wait ran out can be answered late, and that reply answers no later
+    // command. Each is awaited until `bis` (MonotonSekunden()); `art` says
+    // which replies can answer it (the protocol's kind of command, such as
+    // the receiver's check mode). `ausgeblieben` marks the kinds whose late
+    // reply did not come: an instrument that does not answer them at all,
+    // whose next reply is no late one. Kept while the same device is opened
+    // again, forgotten when the port opens another one.
+    struct Ausstehend {
+        double bis = 0;
+        int art = 0;
+    };
+    struct SpaeteAntworten {
+        QList<Ausstehend> offen;
+        unsigned ausgeblieben = 0;
+    };
+    SpaeteAntworten& spaeteAntworten() { return m_spaet; }
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
@@ -114,6 +135,7 @@ private:
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
+    SpaeteAntworten m_spaet;
 };
 
 } // namespace lunqar

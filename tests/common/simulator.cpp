@@ -59,32 +59,47 @@ QList<qint64> Simulator::befehle(QChar buchstabe)
 
 QStringList Simulator::verschraenkteBefehle(qint64 zeitOhneAntwortMs)
 {
-    struct Offen {
-        QString befehl;
-        qint64 seit = -1;
+    return verschraenkteBefehle(QMap<QString, qint64>{}, zeitOhneAntwortMs);
+}
+
+QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhneAntwortMs, qint64 sonst)
+{
+    struct Befehl {
+        QString text;
+        qint64 um = -1;
+        bool beantwortet = false;
     };
-    QMap<QString, Offen> offen;
+    QMap<QString, QList<Befehl>> befehle;
     QStringList fehler;
     for (const QString& z : zeilen()) {
         const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (w.size() < 3)
             continue;
         bool ok = false;
-        const qint64 t = w.last().toLongLong(&ok);
-        if (!ok)
-            continue;
-        if (w[1] == QLatin1String("sent") && w.size() == 3) {
-            offen.remove(w[0]);
+        if (w[1] == QLatin1String("sent") && w.size() == 5 && w[3] == QLatin1String("for")) {
+            // The reply to the command seen at that time is out whole.
+            const qint64 fuer = w[4].toLongLong(&ok);
+            for (Befehl& b : befehle[w[0]])
+                if (ok && b.um == fuer && !b.beantwortet) {
+                    b.beantwortet = true;
+                    break;
+                }
         } else if (w[1] == QLatin1String("cmd") && w.size() >= 4) {
-            const QString befehl = w.mid(2, w.size() - 3).join(QLatin1Char(' '));
-            const auto vorher = offen.constFind(w[0]);
-            if (vorher != offen.constEnd() && t - vorher->seit < zeitOhneAntwortMs)
-                fehler << QStringLiteral("%1 %2 at %3 after %4 at %5")
-                              .arg(w[0], befehl)
-                              .arg(t)
-                              .arg(vorher->befehl)
-                              .arg(vorher->seit);
-            offen.insert(w[0], Offen{befehl, t});
+            const qint64 t = w.last().toLongLong(&ok);
+            if (!ok)
+                continue;
+            QList<Befehl>& liste = befehle[w[0]];
+            const QString text = w.mid(2, w.size() - 3).join(QLatin1Char(' '));
+            if (!liste.isEmpty()) {
+                const Befehl& vorher = liste.last();
+                if (!vorher.beantwortet && t - vorher.um < zeitOhneAntwortMs.value(w[0], sonst))
+                    fehler << QStringLiteral("%1 %2 at %3 after %4 at %5")
+                                  .arg(w[0], text)
+                                  .arg(t)
+                                  .arg(vorher.text)
+                                  .arg(vorher.um);
+            }
+            liste.append(Befehl{text, t, false});
         }
     }
     return fehler;

@@ -27,11 +27,15 @@ public:
     QList<qint64> befehle(QChar buchstabe);
     int anzahl(const QString& zeilenAnfang);
     // Needs --trace and --trace-replies: every command an instrument got
-    // while its previous one was neither answered ("<device> sent") nor
-    // older than zeitOhneAntwortMs (a time-out of the program), one line
-    // each ("receiver S at 1234 after T at 1100"). Empty: per instrument
-    // never a second command before the reply or time-out of the first.
+    // while the reply to its previous one was not wholly out ("<device> sent
+    // <ms> for <its time>") and that command was younger than
+    // zeitOhneAntwortMs (a time-out of the program), one line each
+    // ("receiver S at 1234 after T at 1100"). Empty: per instrument never a
+    // second command before the reply or time-out of the first.
     QStringList verschraenkteBefehle(qint64 zeitOhneAntwortMs);
+    // The same with a time-out per device ("receiver", "level", "disto"),
+    // `sonst` for the others.
+    QStringList verschraenkteBefehle(const QMap<QString, qint64>& zeitOhneAntwortMs, qint64 sonst = 0);
     // Whether this process, the program under test, holds the device's
     // terminal open. Exact at once, where the simulator's own "closed" line
     // comes from looking every 50 ms and misses a port that was open for

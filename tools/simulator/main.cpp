@@ -3,339 +3,24 @@
 //
 // This file is written from the instruments' point of view and shares no code
 // with the program's protocol modules.
+#include "geraet.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
-#include <fcntl.h>
-#include <pty.h>
 #include <csignal>
-#include <sys/inotify.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
-// The simulator's own random source: the global one cannot be seeded, and a
-// fixed --seed makes corrupted replies and noise repeat from run to run.
-QRandomGenerator& zufallsQuelle()
-{
-    static QRandomGenerator g(QRandomGenerator::system()->generate());
-    return g;
-}
+using namespace simulator;
 
 namespace {
-
-struct Optionen {
-    double x = 0, y = 0, rauschen = 0.001; // mm
-    int intensitaet = 85;
-    char detektor = '1';
-    int empfaengerBaud = 115200;  // 0: any
-    QString pruefung = QStringLiteral("223"); // 223, 95, both
-    qint64 serie = 123454;
-    qint64 status76 = 0;
-    int temperatur = 215, batterie = 80;
-    int leistung = 100;
-    int levelBaud = 115200;
-    int distoBaud = 9600;
-    qint64 distanz = 1234;
-    int distoFehler = 0;
-    double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
-    int naechsteVerfaelscht = 0, naechsteFalschePruefung = 0; // receiver replies still to damage, by control
-    QStringList stumm;
-    int verschwindenNach = -1;
-    bool leitungsZeit = false;
-    int antwortVerzoegerung = 1; // ms
-    int messVerzoegerung = 0;    // ms more before every m and j reply
-    double xWechsel = 0;         // mm added to X of every second m and j reply
-    QList<QPair<double, char>> tasten;
-    double tasteAlle = 0;
-    QString tasteLeitung;
-    double tasteLeitungAlle = 0;
-    bool protokoll = false;      // --trace: print every command seen and the device opened/closed
-    bool antwortSpur = false;    // --trace-replies: print when a reply went out, and the distance meter's commands
-};
-
-Optionen opt;
-QElapsedTimer seitStart;
-
-speed_t baudKonstante(int baud)
-{
-    switch (baud) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-    }
-}
-
-int baudWert(speed_t s)
-{
-    switch (s) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
-}
-
-bool zufall(double anteil)
-{
-    return anteil > 0 && zufallsQuelle().generateDouble() < anteil;
-}
-
-// Openings and closings of the devices' terminals by anyone, as the system
-// reports them. One notification descriptor for the whole simulator: the
-// system grants a user only a few, and many simulators run side by side.
-int g_zugriffe = -2; // -2: not asked yet, -1: none to be had
-QHash<int, std::function<void(quint32)>> g_zugriffsBeobachter;
-
-void zugriffeLesen()
-{
-    alignas(inotify_event) char puffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(g_zugriffe, puffer, sizeof puffer);
-        if (n <= 0)
-            return;
-        for (ssize_t i = 0; i + ssize_t(sizeof(inotify_event)) <= n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
-            const auto it = g_zugriffsBeobachter.constFind(e->wd);
-            if (it != g_zugriffsBeobachter.cend())
-                it.value()(e->mask);
-            i += ssize_t(sizeof(inotify_event) + e->len);
-        }
-    }
-}
-
-// False when the system cannot tell; the caller then looks for itself.
-bool zugriffeBeobachten(const QString& pfad, std::function<void(quint32)> beobachter)
-{
-    if (g_zugriffe == -2) {
-        g_zugriffe = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (g_zugriffe >= 0) {
-            auto* n = new QSocketNotifier(g_zugriffe, QSocketNotifier::Read, QCoreApplication::instance());
-            QObject::connect(n, &QSocketNotifier::activated, n, [] { zugriffeLesen(); });
-        }
-    }
-    if (g_zugriffe < 0)
-        return false;
-    const int wd = ::inotify_add_watch(g_zugriffe, QFile::encodeName(pfad).constData(), IN_OPEN | IN_CLOSE);
-    if (wd < 0)
-        return false;
-    g_zugriffsBeobachter.insert(wd, std::move(beobachter));
-    return true;
-}
-
-// One instrument on one pseudo-terminal.
-class Geraet : public QObject {
-public:
-    Geraet(const QString& name, int baud) : m_name(name), m_baud(baud)
-    {
-        char pfad[256] = {};
-        if (openpty(&m_master, &m_slave, pfad, nullptr, nullptr) != 0) {
-            std::perror("openpty");
-            std::exit(2);
-        }
-        m_pfad = QString::fromLocal8Bit(pfad);
-        termios t{};
-        tcgetattr(m_slave, &t);
-        cfmakeraw(&t);
-        cfsetispeed(&t, B9600);
-        cfsetospeed(&t, B9600);
-        tcsetattr(m_slave, TCSANOW, &t);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
-        if (opt.protokoll) {
-            // Whether another process holds the terminal open: the program's
-            // side of the link, as the instrument would see its cable in use.
-            // Every opening and closing of the terminal is told by the system,
-            // in order, so even a short opening is seen; our own descriptors
-            // were opened before the watch began. Without notifications, a
-            // look at /proc every 50 ms, which misses what is shorter.
-            const bool beobachtet = zugriffeBeobachten(m_pfad, [this](quint32 ereignis) {
-                if (ereignis & IN_OPEN)
-                    ++m_fremdeOeffnungen;
-                else if ((ereignis & IN_CLOSE) && m_fremdeOeffnungen > 0)
-                    --m_fremdeOeffnungen;
-                melden(m_fremdeOeffnungen > 0);
-            });
-            if (!beobachtet) {
-                auto* t = new QTimer(this);
-                connect(t, &QTimer::timeout, this, [this] { melden(vonAnderemGeoeffnet()); });
-                t->start(50);
-            }
-        }
-    }
-    QString pfad() const { return m_pfad; }
-    QString name() const { return m_name; }
-
-    // Compared by device, not by name: a process of another terminal
-    // namespace (a chroot or container sharing /proc) may hold a terminal of
-    // the same name that is not this one.
-    bool vonAnderemGeoeffnet() const
-    {
-        struct stat eigen {};
-        if (::fstat(m_slave, &eigen) != 0)
-            return false;
-        const QString selbst = QString::number(QCoreApplication::applicationPid());
-        const QStringList prozesse = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& pid : prozesse) {
-            if (pid == selbst || !pid.at(0).isDigit())
-                continue;
-            const QString ordner = QStringLiteral("/proc/%1/fd/").arg(pid);
-            for (const QString& fd : QDir(ordner).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-                struct stat s {};
-                if (::stat(QFile::encodeName(ordner + fd).constData(), &s) == 0 && S_ISCHR(s.st_mode)
-                    && s.st_rdev == eigen.st_rdev && s.st_dev == eigen.st_dev)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-protected:
-    virtual void eingang(QByteArray& puffer) = 0;
-
-    void melden(bool offen)
-    {
-        if (offen == m_offen)
-            return;
-        m_offen = offen;
-        QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed() << Qt::endl;
-    }
-
-    // The line speed the program set; 0 when it is not a standard one.
-    int aktuelleBaud() const
-    {
-        termios t{};
-        if (tcgetattr(m_slave, &t) != 0)
-            return 0;
-        return baudWert(cfgetospeed(&t));
-    }
-    bool baudPasst() const { return m_baud == 0 || aktuelleBaud() == m_baud; }
-    bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
-
-    // Sends a reply after the reply delay and, when asked, the wire time of
-    // the command and the reply at the current line speed.
-    void antworten(QByteArray antwort, int befehlsBytes, bool darfVerfaelschen = true, int mehrMs = 0)
-    {
-        if (darfVerfaelschen && antwort.size() > 4) {
-            if (zufall(opt.verfaelscht)) {
-                const int i = 1 + int(zufallsQuelle().bounded(antwort.size() - 3));
-                antwort[i] = char(antwort[i] ^ 0x04);
-            }
-            if (zufall(opt.abgeschnitten))
-                antwort.truncate(antwort.size() / 2);
-        }
-        double us = 0;
-        if (opt.leitungsZeit) {
-            const int baud = aktuelleBaud();
-            if (baud > 0)
-                us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
-        }
-        // The reply delay by timer; the wire time by the clock: sleep for most
-        // of it and watch the clock for the last half millisecond, since a
-        // sleeping process may wake late. Only the simulator waits this way.
-        QElapsedTimer start;
-        start.start();
-        QTimer::singleShot(opt.antwortVerzoegerung + mehrMs, Qt::PreciseTimer, this, [this, antwort, us, start] {
-            const qint64 zielNs = qint64(us * 1000.0);
-            const qint64 schlafNs = zielNs - start.nsecsElapsed() - 500000;
-            if (schlafNs > 0)
-                ::usleep(useconds_t(schlafNs / 1000));
-            while (start.nsecsElapsed() < zielNs) {
-            }
-            schreiben(antwort);
-            if (opt.antwortSpur)
-                QTextStream(stdout) << m_name << " sent " << seitStart.elapsed() << Qt::endl;
-        });
-    }
-
-    void schreiben(const QByteArray& daten)
-    {
-        if (m_master < 0)
-            return;
-        qint64 weg = 0;
-        while (weg < daten.size()) {
-            const ssize_t n = ::write(m_master, daten.constData() + weg, size_t(daten.size() - weg));
-            if (n < 0) {
-                if (errno == EAGAIN || errno == EINTR)
-                    continue;
-                return;
-            }
-            weg += n;
-        }
-    }
-
-    // The instrument goes away as a pulled USB adapter does: closing the
-    // master removes the device path and hangs up every open descriptor of
-    // the terminal, so the program reads end of file, its writes fail and
-    // reopening finds no device. Our own descriptor of the terminal stays
-    // open until the simulator ends: the system frees a terminal's number
-    // only when its last descriptor closes and then gives it to the next
-    // terminal anyone creates. Let go, the number would return as another
-    // simulator's terminal while the program still reopens the path it knows
-    // (on a busy machine between its close and its reopen), and the program
-    // would talk to an instrument that is not its own.
-    void verschwinden()
-    {
-        if (m_master < 0)
-            return; // commands that came in with the half reply: gone once
-        delete m_notifier;
-        m_notifier = nullptr;
-        ::close(m_master);
-        m_master = -1;
-        QTextStream(stdout) << m_name << " gone" << Qt::endl;
-    }
-
-private:
-    void lesen()
-    {
-        char buf[512];
-        for (;;) {
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0) {
-                m_puffer.append(buf, int(n));
-                continue;
-            }
-            break;
-        }
-        if (m_puffer.size() > 4096)
-            m_puffer.clear();
-        // Input means the terminal is open, even while the system's word of
-        // the opening still waits behind it in the event loop: the trace
-        // says "open" before the first command. The look is exact, so a
-        // program that wrote and closed at once is not reported open again.
-        if (opt.protokoll && !m_offen && !m_puffer.isEmpty() && vonAnderemGeoeffnet())
-            melden(true);
-        eingang(m_puffer);
-    }
-
-    QString m_name;
-    QString m_pfad;
-    int m_baud;
-    int m_master = -1, m_slave = -1;
-    bool m_offen = false;
-    int m_fremdeOeffnungen = 0;
-    QSocketNotifier* m_notifier = nullptr;
-    QByteArray m_puffer;
-};
 
 // Receiver: frames 0x17 text check 0x1B; check = (sum of text) mod 223 (or 95) + 32.
 class Empfaenger : public Geraet {
@@ -380,8 +65,9 @@ protected:
                 modul = 223;
             else if (opt.pruefung != QLatin1String("223") && pruefzeichen(befehl, 95) == rahmen[5])
                 modul = 95;
+            const qint64 um = befehlGesehen();
             if (modul != 0 && opt.protokoll)
-                QTextStream(stdout) << "receiver cmd " << befehl << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "receiver cmd " << befehl << ' ' << um << Qt::endl;
             if (modul == 0 || stumm() || !baudPasst())
                 continue;
             befehlAusfuehren(befehl, modul);
@@ -501,7 +187,9 @@ protected:
             if (opt.protokoll) {
                 QByteArray gesehen = text.mid(1);
                 gesehen.replace('\t', ' ');
-                QTextStream(stdout) << "level cmd " << gesehen << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "level cmd " << gesehen << ' ' << befehlGesehen() << Qt::endl;
+            } else {
+                befehlGesehen();
             }
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
@@ -555,8 +243,9 @@ protected:
                 return;
             const QByteArray zeile = puffer.left(lf).trimmed();
             puffer.remove(0, lf + 1);
+            const qint64 um = befehlGesehen();
             if (opt.antwortSpur && !zeile.isEmpty())
-                QTextStream(stdout) << "disto cmd " << zeile << ' ' << seitStart.elapsed() << Qt::endl;
+                QTextStream(stdout) << "disto cmd " << zeile << ' ' << um << Qt::endl;
             if (zeile.isEmpty() || stumm() || !baudPasst())
                 continue;
             const char c = zeile[0];
@@ -634,6 +323,9 @@ int main(int argc, char** argv)
     opt1("silent", "devices that never answer: receiver,level,disto or all", "list");
     opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
+    opt1("late", "further delay of every reply of the named devices, e.g. receiver=300,level=1200", "list");
+    opt1("split", "send every reply of the named devices in two pieces: the first n bytes, the rest ms later, "
+                  "e.g. level=5:1050", "list");
     opt1("measure-delay", "further delay of every m and j reply in ms (default 0)", "ms");
     opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
@@ -643,12 +335,13 @@ int main(int argc, char** argv)
         "reply (\"receiver reply <m|j> <x> <y> <ms>\") and when another process opens or "
         "closes a device (\"<device> open|closed <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("trace-replies"), QStringLiteral(
-        "also print when a device's reply has gone out (\"<device> sent <ms>\") and every distance-meter line "
-        "seen (\"disto cmd <line> <ms>\")")));
+        "also print when a device's reply has gone out whole, with the time of the command it answers "
+        "(\"<device> sent <ms> for <command ms>\"), and every distance-meter line seen (\"disto cmd <line> <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
-        "\"distance <mm>\", \"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
+        "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
+        "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
         "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
@@ -685,6 +378,17 @@ int main(int argc, char** argv)
     opt.stumm = p.value(QStringLiteral("silent")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     opt.verschwindenNach = int(zahl("vanish-after", -1));
     opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
+    for (const QString& teil : p.value(QStringLiteral("late")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = teil.split(QLatin1Char('='));
+        if (w.size() == 2)
+            opt.spaet.insert(w[0], w[1].toInt());
+    }
+    for (const QString& teil : p.value(QStringLiteral("split")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = teil.split(QLatin1Char('='));
+        const QStringList z = w.value(1).split(QLatin1Char(':'));
+        if (w.size() == 2 && z.size() == 2)
+            opt.teilung.insert(w[0], Optionen::Teilung{z[0].toInt(), z[1].toInt()});
+    }
     opt.messVerzoegerung = int(zahl("measure-delay", 0));
     opt.xWechsel = zahl("alternate-x", 0);
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
@@ -755,6 +459,18 @@ int main(int argc, char** argv)
                     QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
+                if (w.size() == 3 && w[0] == "late") {
+                    const int ms = w[2].toInt(&ok1);
+                    if (ok1 && ms >= 0)
+                        opt.spaet.insert(QString::fromLatin1(w[1]), ms);
+                    continue;
+                }
+                if (w.size() == 4 && w[0] == "split") {
+                    const int n = w[2].toInt(&ok1), ms = w[3].toInt(&ok2);
+                    if (ok1 && ok2 && n >= 0 && ms >= 0)
+                        opt.teilung.insert(QString::fromLatin1(w[1]), Optionen::Teilung{n, ms});
+                    continue;
+                }
                 if (w.size() == 3 && w[0] == "beam") {
                     const double x = w[1].toDouble(&ok1), y = w[2].toDouble(&ok2);
                     if (ok1 && ok2) {

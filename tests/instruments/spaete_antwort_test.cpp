@@ -1,0 +1,239 @@
+// An instrument that answers after the program's time-out, whole or in two
+// pieces: its late reply is no answer to the command that went out after
+// the time-out, and nothing goes out on a port before the reply to the
+// command before is in or its time-out has passed. Checked on the wire, in
+// the simulator's trace.
+#include "instruments/disto_com.h"
+#include "instruments/level_com.h"
+#include "instruments/lunqar_com.h"
+#include "instruments/port_suche.h"
+#include "sim_fixture.h"
+
+#include "common/test_support.h"
+#include "core/dictionary.h"
+
+#include <QMap>
+#include <functional>
+
+namespace lunqar::test {
+namespace {
+
+// The least time the trace may show between two commands on a port whose
+// first was not answered, for a time-out of `ms` (before the test's factor):
+// the simulator sees the commands later than they go out, and on a loaded
+// machine not always equally late. A command sent at a late reply instead of
+// the time-out comes far sooner.
+qint64 frueh(double ms)
+{
+    return qint64(0.5 * ms * instrumente().antwortFaktor);
+}
+
+// The commands too early, and the whole trace.
+std::string spur(Simulator& sim, const QStringList& verschraenkt)
+{
+    return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
+}
+
+// Replies late by 1.0 to 1.5 times the search's time-out.
+class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
+protected:
+    // A reply `GetParam()` times `timeoutMs` (scaled as the time-outs are) late.
+    QString spaet(const char* geraet, double timeoutMs) const
+    {
+        return QStringLiteral("%1=%2").arg(QLatin1String(geraet)).arg(
+            qint64(GetParam() * timeoutMs * instrumente().antwortFaktor));
+    }
+    PortSuche suche;
+};
+
+// The receiver late for the stored port (0.2 s) and the serial check, in
+// time for the walk (0.5 s): each attempt at the stored port waits out its
+// time-out, no reply checked under the other mode ends one early, and the
+// late replies of the stored port do not find the receiver at a speed it
+// does not listen at.
+TEST_P(SpaeteSuche, Empfaenger)
+{
+    instrumente().antwortFaktor = 3 * zeitFaktor();
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "both", "--noise", "0", "--trace",
+                            "--trace-replies", "--late", spaet("receiver", 200)},
+                           1));
+    setzen("PortNr", "1");
+    setzen("BaudRate", "2");
+    setzen("LaserPowerControl", "-1");
+    setzen("LUNQAR_Serial", "123454");
+    EXPECT_EQ(suche.ScanKameraRS(), -1);
+    EXPECT_EQ(lesen("BaudRate"), "2");
+    EXPECT_EQ(lesen("PortNr"), "1");
+    // The status query is late too: nothing compared, no message.
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    // A reply just at the time-out may still be taken, as its own command's.
+    const EmpfaengerAntwort& k = instrumente().KameraKanal;
+    EXPECT_TRUE(k.AntwortTyp == "j" || (k.AntwortTyp == "s" && k.SenderSerie == 123454)) << k.AntwortTyp.toStdString();
+    EXPECT_EQ(k.RohX, 250000);
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(200)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+// The power control late: the stored port does not answer GP0 in time, so
+// the search ends with its message; no late GP reply is taken for the
+// answer to another command (the power parameter as Param4, the serial
+// number as the power parameter).
+TEST_P(SpaeteSuche, Leistungsregelung)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    ASSERT_TRUE(simStarten({"--devices", "level", "--serial", "123454", "--power", "176", "--trace",
+                            "--trace-replies", "--late", spaet("level", 1000)},
+                           0, 7));
+    setzen("LevelPortNr", "7");
+    setzen("NormInt_Laser", "88");
+    LevelStatus& l = instrumente().LevelKanal;
+    l = LevelStatus{};
+    const int erg = suche.ScanLevelRS();
+    EXPECT_EQ(l.Param4, 0);
+    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
+    EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
+    EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
+    if (erg == 0) {
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+        EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
+    }
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+// The distance meter late, as a window goes online ("p", then "o") and
+// reads its first distance: neither acknowledgement is taken for the
+// answer to the next command, so no distance is read without one.
+TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    const double frist = (instrumente().distoMessZeit + 1.0) * 1000.0;
+    ASSERT_TRUE(simStarten({"--devices", "disto", "--distance", "1500", "--trace", "--trace-replies", "--late",
+                            spaet("disto", frist)},
+                           0, 0, 3));
+    SerialPortControl port;
+    DistoAntwort d;
+    ASSERT_EQ(DistoOeffnen(port, 3, "9600,N,8,1", "99", d), -1);
+    DistoBefehl(port, "p\r\n", 1.0, d, -1);
+    DistoBefehl(port, "o\r\n", 1.0, d, -1);
+    d.Wert3 = 7;
+    const int g = DistoBefehl(port, "g\r\n", 1.0, d, -1);
+    EXPECT_TRUE(g == 0 ? d.Wert3 == 7 : d.Wert3 == 1500) << g << ' ' << d.Wert3;
+    DistoSchliessen(port);
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"disto", frueh(frist)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+INSTANTIATE_TEST_SUITE_P(EinsBisAnderthalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5));
+
+// A reply in two pieces, split at every byte. With the second piece well
+// within the time-out the reply is put together and taken, for one
+// command. With it after the time-out (1.05 times it, as a slow link
+// would), the second piece ends no attempt: the next command goes out only
+// when the time-out has passed, and the late reply is never taken for a
+// later command's.
+struct Instrument {
+    const char* name;
+    int antwortLaenge;   // bytes of the reply the simulator sends
+    double timeout;      // seconds, of the attempt with the late second piece
+    // Opens the port and runs one transaction with the time-out; true for -1.
+    std::function<bool(SerialPortControl&, int portNr, double timeout)> transaktion;
+    // Whether the record holds the reply's values (true) or what it held before (false).
+    std::function<bool()> beantwortet;
+    std::function<bool()> unberuehrt;
+    std::function<void()> vorbelegen;
+};
+
+void PrintTo(const Instrument& i, std::ostream* os)
+{
+    *os << i.name;
+}
+
+EmpfaengerAntwort kameraR;
+LevelStatus levelR;
+DistoAntwort distoR;
+
+const Instrument Instrumente[] = {
+    {"receiver", 31, 0.2,
+     [](SerialPortControl& p, int nr, double t) {
+         return KameraOeffnen(p, nr, "115200,N,8,1", "0", kameraR) == -1
+                && KameraBefehl(p, "00--J", t, kameraR, -1) == -1;
+     },
+     [] { return kameraR.RohX == 250000 && kameraR.AntwortTyp == "j"; }, [] { return kameraR.RohX == 1; },
+     [] { kameraR.RohX = 1; }},
+    {"level", 10, 0.2,
+     [](SerialPortControl& p, int nr, double t) {
+         return LevelOeffnen(p, nr, "115200,N,8,1", "1", levelR) == -1
+                && LevelBefehl(p, "GP2", t, levelR, -1, 2) == -1;
+     },
+     [] { return levelR.Param2 == 176; }, [] { return levelR.Param2 == 5; }, [] { levelR.Param2 = 5; }},
+    // Two distance readings in a row: the first one's late second piece
+    // comes while the second waits.
+    {"disto", 33, 0.15,
+     [](SerialPortControl& p, int nr, double t) {
+         if (DistoOeffnen(p, nr, "9600,N,8,1", "99", distoR) != -1)
+             return false;
+         const int erste = DistoBefehl(p, "g\r\n", t, distoR, -1);
+         if (distoR.Wert3 != 7 && distoR.Wert3 != 1234)
+             return false;
+         return DistoBefehl(p, "g\r\n", t, distoR, -1) == -1 && erste == -1;
+     },
+     [] { return distoR.Wert3 == 1234; }, [] { return distoR.Wert3 == 7; }, [] { distoR.Wert3 = 7; }},
+};
+
+class GeteilteAntwort : public InstrumentTest, public ::testing::WithParamInterface<Instrument> {};
+
+TEST_P(GeteilteAntwort, AnJedemByte)
+{
+    const Instrument& in = GetParam();
+    instrumente().antwortFaktor = zeitFaktor();
+    const QString name = QString::fromLatin1(in.name);
+    ASSERT_TRUE(simStarten({"--devices", name, "--check", "both", "--noise", "0", "--power", "176", "--trace",
+                            "--trace-replies", "--control"},
+                           1, 1, 1));
+    // The attempt's whole time as the trace sees it: the distance meter's
+    // measuring time comes before its time-out.
+    const double attemptMs =
+        (in.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
+    auto allesDraussen = [&] {
+        return warten([&] { return m_sim.anzahl(name + " sent") == m_sim.anzahl(name + " cmd"); });
+    };
+    for (int n = 1; n < in.antwortLaenge; ++n) {
+        SCOPED_TRACE(n);
+        // In time: put together, one command.
+        {
+            m_sim.senden(QStringLiteral("split %1 %2 %3").arg(name).arg(n).arg(int(100 * zeitFaktor())));
+            const int vorher = m_sim.anzahl(name + " cmd");
+            in.vorbelegen();
+            SerialPortControl port;
+            EXPECT_TRUE(in.transaktion(port, 1, 5.0));
+            EXPECT_TRUE(in.beantwortet());
+            EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1));
+            port.schliessen();
+            ASSERT_TRUE(allesDraussen());
+        }
+        // The second piece after the time-out.
+        {
+            m_sim.senden(QStringLiteral("split %1 %2 %3")
+                             .arg(name)
+                             .arg(n)
+                             .arg(qint64(1.05 * attemptMs * zeitFaktor())));
+            in.vorbelegen();
+            SerialPortControl port;
+            in.transaktion(port, 1, in.timeout);
+            EXPECT_TRUE(in.beantwortet() || in.unberuehrt());
+            port.schliessen();
+            ASSERT_TRUE(allesDraussen());
+        }
+    }
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+INSTANTIATE_TEST_SUITE_P(DreiInstrumente, GeteilteAntwort, ::testing::ValuesIn(Instrumente),
+                         [](const ::testing::TestParamInfo<Instrument>& i) {
+                             return std::string(i.param.name);
+                         });
+
+} // namespace
+} // namespace lunqar::test
