@@ -379,7 +379,7 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     EXPECT_EQ(datei, direkt);
     EXPECT_TRUE(msg.script.boxes.empty());
     // The window's question names the version.
-    EXPECT_TRUE(g_UmwandelnFrage(p).startsWith(QString::fromLatin1(l.name) + ": ")) << g_UmwandelnFrage(p).toStdString();
+    EXPECT_EQ(g_UmwandelnFrage(p), QString::fromLatin1(l.name) + " : " + DicText(6010));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
