@@ -182,6 +182,8 @@ TEST(DruckSchrift, VollbreiteZeichenKommenAlsSolcheZurueck)
         ui::DruckAusgabe geraet(nullptr, pdf);
         ASSERT_TRUE(g_ProtokollDrucken(geraet, QStringLiteral("LINE-A.G")));
     }
+    if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
+        QFile::copy(pdf, qEnvironmentVariable("LUNQAR_DOCS_DIR") + QStringLiteral("/protokoll-yen-Japanese.pdf"));
     const QString text =
         ohneLeer(ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
     EXPECT_TRUE(text.contains(getippt)) << qPrintable(text.left(600));

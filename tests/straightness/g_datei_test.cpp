@@ -300,7 +300,8 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     msg.script.antworten = {MsgAntwort::Yes};
     ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(QString::fromLatin1(l.name) + ": "));
+    // The version label as the older program wrote it, "V5.01 : ", then text 6010.
+    EXPECT_EQ(msg.script.boxes[0].text, QString::fromLatin1(l.name) + " : " + DicText(6010));
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith("LUNQAR-"));
 
