@@ -76,7 +76,7 @@ TEST_F(PProtokoll, RechtwinkligkeitLinieBWieDasFenster)
     EXPECT_TRUE(xBox.contains(QStringLiteral("c 90° 0' 5.663\""))) << qPrintable(xBox);
     EXPECT_TRUE(xBox.contains(QStringLiteral("Actual 0.055"))) << qPrintable(xBox);
     EXPECT_TRUE(xBox.contains(QStringLiteral("0.050"))) << qPrintable(xBox);
-    EXPECT_TRUE(zeile(w, 1, 69.9).contains(QStringLiteral("XB diagram:"))) << qPrintable(zeile(w, 1, 69.9));
+    EXPECT_TRUE(zeile(w, 1, 69.9).contains(QStringLiteral("XB-Diagram:"))) << qPrintable(zeile(w, 1, 69.9));
     const QString yBox = zeile(w, 1, 176.9);
     EXPECT_TRUE(yBox.contains(QStringLiteral("c 90° 0' 3.094\""))) << qPrintable(yBox);
     // Info block: the measurement's own prism error, its file, its kind.
@@ -169,8 +169,8 @@ TEST_F(PProtokoll, AlleLinienAuchNurInYGemessen)
     const auto w = pdfWoerter(pdf());
     for (int s = 1; s <= 6; ++s)
         EXPECT_TRUE(findeWortBei(w, s, QString::number(s).rightJustified(2, '0'), 188, 275.3, 8)) << s;
-    EXPECT_TRUE(zeile(w, 1, 69.9).startsWith(QStringLiteral("XA diagram:")));
-    EXPECT_TRUE(zeile(w, 3, 69.9).startsWith(QStringLiteral("XB diagram:")));
+    EXPECT_TRUE(zeile(w, 1, 69.9).startsWith(QStringLiteral("XA-Diagram:")));
+    EXPECT_TRUE(zeile(w, 3, 69.9).startsWith(QStringLiteral("XB-Diagram:")));
     EXPECT_TRUE(zeile(w, 3, 74.9).contains(QStringLiteral("c ?.?°"))) << qPrintable(zeile(w, 3, 74.9));
     EXPECT_TRUE(zeile(w, 4, 97 + 6.1).startsWith(QStringLiteral("B 1 0.0 ?.?"))) << qPrintable(zeile(w, 4, 103.1));
     // The line name after the title, its first 20 characters.
