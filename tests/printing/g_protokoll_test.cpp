@@ -65,6 +65,7 @@ TEST_F(GProtokoll, LinieAZweiSeitenMitKopfFussUndDateiZeile)
     EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("LINE-A.G"), 45, 37.3)) << qPrintable(zeile(w, 1, 37.3));
     // Company name after the title, on the header line.
     EXPECT_TRUE(zeile(w, 1, 10.5).contains(QStringLiteral("Werkzeugbau Muster")));
+    EXPECT_TRUE(zeile(w, 1, 10.5).startsWith(QStringLiteral("LUNQAR-Measurement report: "))) << qPrintable(zeile(w, 1, 10.5));
     // The stored date as dd.mm.yy, the placeholder-free print time beside it.
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
     // The labels the protocol writes in English: the mounting's degree sign,
