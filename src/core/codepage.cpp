@@ -51,10 +51,61 @@ const char* icuName(AnsiCodePage seite)
     return seite == AnsiCodePage::Chinesisch936 ? "windows-936" : "windows-932";
 }
 
+// Characters a double-byte code page holds in another form only: the
+// full-width forms of the Latin-1 signs, and the bytes that JIS X 0208 and
+// GB 2312 give to one character and Windows' tables read as its full-width
+// or compatibility twin (a wave dash typed as in "10〜20 mm" is 0x8160
+// in 932 and 0xA1AB in 936, which read back as "～"). Each is written
+// as its twin where the code page holds the character only that way.
+struct Zwilling {
+    char16_t zeichen;
+    char16_t form;
+};
+constexpr Zwilling kZwillinge[] = {
+    {0x00A2, 0xFFE0}, // cent sign
+    {0x00A3, 0xFFE1}, // pound sign
+    {0x00A5, 0xFFE5}, // yen sign
+    {0x00A6, 0xFFE4}, // broken bar
+    {0x00AC, 0xFFE2}, // not sign
+    {0x00AF, 0xFFE3}, // macron
+    {0x00B5, 0x03BC}, // micro sign: the Greek mu
+    {0x00B7, 0x30FB}, // middle dot: the katakana middle dot of 932
+    {0x2014, 0x2015}, // em dash: the quotation dash of 932
+    {0x2016, 0x2225}, // double vertical line: parallel to, in 932
+    {0x203E, 0xFFE3}, // overline
+    {0x2212, 0xFF0D}, // minus sign
+    {0x301C, 0xFF5E}, // wave dash
+    {0x30FB, 0x00B7}, // katakana middle dot: the middle dot of 936
+};
+
+char16_t zwillingVon(QStringView zeichen)
+{
+    if (zeichen.size() != 1)
+        return 0;
+    for (const Zwilling& z : kZwillinge)
+        if (z.zeichen == zeichen.front().unicode())
+            return z.form;
+    return 0;
+}
+
+// The bytes of one character when the code page holds it as it is: the
+// bytes read back as the character. Empty otherwise: a best fit of the
+// converter, and its substitute for a character it lacks, read back as
+// something else. The replacement character of an unreadable text is no
+// character of the code page, though 932's substitute reads back as it.
+QByteArray gehalten(QStringView zeichen, QStringEncoder& enc, QStringDecoder& dec)
+{
+    if (zeichen.size() == 1 && zeichen.front() == QChar::ReplacementCharacter)
+        return {};
+    QByteArray b = enc.encode(zeichen);
+    if (b.isEmpty() || QString(dec.decode(b)) != zeichen)
+        return {};
+    return b;
+}
+
 // Character by character, for a text with a character the code page lacks
 // and for a field that must end on a character boundary. A character the
-// code page cannot hold (the converter's substitute, or a best fit that does
-// not read back as the character) becomes "?".
+// code page holds neither itself nor as its twin becomes "?".
 QByteArray zeichenweise(const QString& text, AnsiCodePage seite, std::size_t grenze)
 {
     QStringEncoder enc(icuName(seite), QStringConverter::Flag::Stateless);
@@ -64,8 +115,13 @@ QByteArray zeichenweise(const QString& text, AnsiCodePage seite, std::size_t gre
     for (qsizetype i = 0; i < laenge;) {
         const qsizetype w = (text.at(i).isHighSurrogate() && i + 1 < laenge && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QStringView zeichen = QStringView(text).mid(i, w);
-        QByteArray b = enc.encode(zeichen);
-        if (b.isEmpty() || QString(dec.decode(b)) != zeichen)
+        QByteArray b = gehalten(zeichen, enc, dec);
+        if (b.isEmpty()) {
+            const char16_t form = zwillingVon(zeichen);
+            if (form != 0)
+                b = gehalten(QStringView(&form, 1), enc, dec);
+        }
+        if (b.isEmpty())
             b = QByteArrayLiteral("?");
         if (static_cast<std::size_t>(out.size() + b.size()) > grenze)
             break;

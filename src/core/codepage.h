@@ -22,9 +22,19 @@ AnsiCodePage AnsiCodePageDerSprache(int sprache);
 AnsiCodePage AnsiCodePageAktuell();
 void AnsiCodePageSetzen(AnsiCodePage seite);
 
-// Encodes a text in a code page; a character the code page cannot hold is
-// written as "?". With grenze, only as many whole characters as fit in that
-// many bytes: a double-byte character is never cut in two.
+// Encodes a text in a code page. A character that 936 or 932 holds only in
+// another form is written in that form: the wave dash U+301C as the
+// full-width tilde, the minus sign U+2212 as the full-width hyphen-minus
+// (the characters JIS X 0208 and GB 2312 give those bytes, which Windows
+// reads as the full-width forms), the cent, pound, yen, not and broken-bar
+// signs and the macron as their full-width forms, the micro sign as the
+// Greek mu, and in 932 the em dash, the double vertical line and the middle
+// dot as the quotation dash, "parallel to" and the katakana middle dot (the
+// list in codepage.cpp). They read back in that form. A character the code page
+// cannot hold in any form is written as "?", so is the replacement
+// character of a text that was read from bytes the code page does not
+// define. With grenze, only as many whole characters as fit in that many
+// bytes: a double-byte character is never cut in two.
 QByteArray zuAnsi(const QString& text, AnsiCodePage seite);
 QByteArray zuAnsi(const QString& text);   // the current code page
 QByteArray zuAnsiFeld(const QString& text, std::size_t grenze);
@@ -55,6 +65,16 @@ struct FestText {
 
     FestText& operator=(const QString& s) { setzen(s); return *this; }
     FestText& operator=(const char* s) { setzen(QString::fromUtf8(s)); return *this; }
+
+    // Takes the text of an edit field that showed text(): an unchanged text
+    // keeps the bytes as they were read (a file written under another code
+    // page keeps characters this one cannot read), an edited one is written
+    // in the current code page.
+    void bearbeitet(const QString& s)
+    {
+        if (s != text())
+            setzen(s);
+    }
 
     void setzen(const QString& s)
     {

@@ -315,8 +315,12 @@ QString DicLabel(int n)
 
 QString DicLabelAnsi(int n)
 {
-    const QString t = ohneEndBlanks(DicTextAnsi(n));
-    return fuellen(DicTextAnsi(8000), {t}, t + QLatin1Char(':'));
+    return ohneEndBlanks(DicTextAnsi(n)) + QLatin1Char(':');
+}
+
+QString ExportToleranzLabel(const QString& achse)
+{
+    return achse + QStringLiteral("-t") + DicLabelAnsi(5000);
 }
 
 QString DicLabelAbstand(const QString& label, int blanks)
@@ -334,12 +338,6 @@ QString DicLabelWert(int n, const QString& wert)
 QString DicFormat(int n, const QStringList& werte)
 {
     const QString t = DicText(n);
-    return fuellen(t, werte, werte.isEmpty() ? t : t + QLatin1Char(' ') + werte.join(QLatin1Char(' ')));
-}
-
-QString DicFormatAnsi(int n, const QStringList& werte)
-{
-    const QString t = DicTextAnsi(n);
     return fuellen(t, werte, werte.isEmpty() ? t : t + QLatin1Char(' ') + werte.join(QLatin1Char(' ')));
 }
 

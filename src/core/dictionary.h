@@ -38,9 +38,16 @@ QString DicTextAnsi(int n);
 // Text n as a label, with the colon its language writes: text 8000 is the
 // pattern ("%1:", French "%1 :" with a no-break space, Chinese and Japanese
 // "%1："), so no caption adds an ASCII colon of its own. A dictionary without
-// the pattern gives text n and ":". DicLabelAnsi is the same for a text file.
+// the pattern gives text n and ":".
 QString DicLabel(int n);
+// Text n as the label of a line of a text export: its wording for a text
+// file (DicTextAnsi) without trailing blanks, then ":" in every language.
+// The layout of the exports is fixed, "label:" TAB value, the tolerance
+// lines "X-t" and text 5000 (ExportToleranzLabel), the tables headed "MP"
+// and the column heads: the programs that read them look for these bytes,
+// whatever the language of the words.
 QString DicLabelAnsi(int n);
+QString ExportToleranzLabel(const QString& achse);
 // A label and the blanks that part it from what a protocol prints after it on
 // the same line ("X-Diagramm:" and two blanks). After a full-width colon,
 // which holds its own room, there are none: "X 图表：原始值".
@@ -52,8 +59,6 @@ QString DicLabelWert(int n, const QString& wert);
 // them (a dictionary made before the number had them) gets the values
 // after a blank, so nothing the user should read goes missing.
 QString DicFormat(int n, const QStringList& werte);
-// The same for a text file, from DicTextAnsi(n).
-QString DicFormatAnsi(int n, const QStringList& werte);
 
 // Marks a text number kept anywhere before it reaches a look-up (menu tables,
 // lists, constants, variables, a helper's argument), so that the reader and

@@ -574,6 +574,12 @@ QString ArtLunqarTitel(int art)
     }
 }
 
+QString MessartFeld(int messung)
+{
+    // A fixed form that programs read, not a caption worded per language.
+    return QStringLiteral("LUNQAR-%1").arg(DicText(messung));
+}
+
 QString LunqarTitel(int messung)
 {
     switch (messung) {

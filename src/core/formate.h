@@ -98,9 +98,14 @@ QString ArtMaske(int art);     // "*.G" ... , else "*.???"
 QString ArtName(int art);      // dictionary text, else "Undef."
 QString ArtTooltip(int art);   // dictionary text, else "Undef."
 // The measurement with the product name, as one text of the dictionary
-// ("LUNQAR-Geradheitsmessung", "Mesure de rectitude LUNQAR"): box titles and
-// the measurement type a file stores.
+// ("LUNQAR-Geradheitsmessung", "Mesure de rectitude LUNQAR"): box titles.
 QString ArtLunqarTitel(int art);
+// The kind of measurement as a file and its text export store it (the
+// field Messart): "LUNQAR-" and the kind's name, text 5500 (straightness),
+// 5501 (parallelism), 5502 (position), 5503 (squareness) or 5504
+// (statistics), in this form in every language ("LUNQAR-Straightness
+// measurement"), as the programs that read the files expect it.
+QString MessartFeld(int messung);
 // The same for the text number of a measurement (5500 straightness ... 5505
 // remote control, 3300 multi-segment, 2100 multi-point); another number gives
 // its own text.

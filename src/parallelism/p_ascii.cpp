@@ -17,8 +17,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = QLatin1Char('\t');
 
-QString label(int nr) { return OhneEndBlanks(DicTextAnsi(nr)); }
-
 // The header line "label:<TAB>value".
 QString zeile(int nr, const QString& wert) { return DicLabelAnsi(nr) + kTab + wert + kCrLf; }
 
@@ -64,10 +62,7 @@ void tabelle(ParArbeit& a, QString& text)
     const MessKopf_P& kopf = *a.kopf;
     const bool metrisch = a.massArt == 0;
     text += DicLabelAnsi(3018) + QLatin1Char(' ') + kopf.LinienKopf_P.LinienName.voll() + kCrLf;
-    if (metrisch)
-        text += label(DicNr(3066)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]") + kCrLf;
-    else
-        text += label(DicNr(3066)) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]") + kCrLf;
+    text += (metrisch ? QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]") : QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]")) + kCrLf;
 
     AbwFeld abwX{};
     AbwFeld abwY{};
@@ -113,10 +108,8 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     text += zeile(DicNr(3093), Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
     text += zeile(DicNr(3000), metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
                                  : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
-    text += DicFormatAnsi(8042, {QStringLiteral("X")}) + kTab
-        + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
-    text += DicFormatAnsi(8042, {QStringLiteral("Y")}) + kTab
-        + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    text += ExportToleranzLabel(QStringLiteral("X")) + kTab + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    text += ExportToleranzLabel(QStringLiteral("Y")) + kTab + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
     const QString zeit = filterZeit(kopf.KameraPort.Filter.voll());
     text += zeile(DicNr(3013), zeit);
     if (!zeit.isEmpty())

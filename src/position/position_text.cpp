@@ -222,7 +222,7 @@ QString o_AsciiText(const PosArbeit& arbeit)
     if (bekannt)
         zeile(QString());
     zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
-    zeile(t(DicNr(3066)) + kTab + t(DicNr(8111)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
+    zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));
     // Every row appended in place: a full series is 29,999 rows.
     const ZahlFormatierer vier(kVierStellen);
     const ZahlFormatierer ganz(kGanz);

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 
@@ -110,6 +111,73 @@ bool aufDemBlatt(QPointF p)
     return endlich(p) && p.x() > -Rand && p.x() < SeitenBreite + Rand && p.y() > -Rand && p.y() < SeitenHoehe + Rand;
 }
 
+// The glyphs of one installed face: which characters it draws, and for each
+// glyph the lowest code point it is mapped from, as a PDF reader is told.
+class Glyphen {
+public:
+    explicit Glyphen(const QString& familie)
+    {
+        const QRawFont roh = QRawFont::fromFont(QFont(familie));
+        if (!roh.isValid() || roh.familyName().compare(familie, Qt::CaseInsensitive) != 0)
+            return;
+        QString alle;
+        alle.reserve(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c))
+                alle += QChar(static_cast<char16_t>(c));
+        const QList<quint32> glyphen = roh.glyphIndexesForString(alle);
+        if (glyphen.size() != alle.size())
+            return;
+        for (qsizetype i = 0; i < alle.size(); ++i) {
+            if (glyphen[i] == 0)
+                continue;
+            zeichen_.insert(alle[i].unicode(), glyphen[i]);
+            if (!erstes_.contains(glyphen[i])) // in rising order: the lowest stays
+                erstes_.insert(glyphen[i], alle[i].unicode());
+        }
+    }
+    bool hat(char16_t c) const { return zeichen_.contains(c); }
+    bool eigen(char16_t c) const
+    {
+        const auto g = zeichen_.constFind(c);
+        return g != zeichen_.cend() && erstes_.value(*g) == c;
+    }
+
+private:
+    QHash<char16_t, quint32> zeichen_;
+    QHash<quint32, char16_t> erstes_;
+};
+
+const Glyphen& glyphenVon(const QString& familie)
+{
+    // Read once per face and process: the map of a CJK face has some
+    // twenty thousand entries, and a protocol asks for every character.
+    static auto* gelesen = new QHash<QString, Glyphen*>;
+    auto it = gelesen->find(familie);
+    if (it == gelesen->end())
+        it = gelesen->insert(familie, new Glyphen(familie));
+    return **it;
+}
+
+// The face list for one character: druckFont's, or the same led by the
+// face that draws it with a glyph of its own where the CJK face that would
+// draw it shares that glyph with a lower code point. The protocol face
+// stays the face of every character it has.
+QStringList familienFuer(QChar c, const QStringList& familien)
+{
+    if (c.unicode() < 0x80 || c.isSurrogate() || familien.isEmpty() || glyphenVon(familien[0]).hat(c.unicode()))
+        return familien;
+    qsizetype erste = 1;
+    while (erste < familien.size() && !glyphenVon(familien[erste]).hat(c.unicode()))
+        ++erste;
+    if (erste == familien.size() || glyphenVon(familien[erste]).eigen(c.unicode()))
+        return familien;
+    for (qsizetype i = erste + 1; i < familien.size(); ++i)
+        if (glyphenVon(familien[i]).eigen(c.unicode()))
+            return QStringList{familien[i]} + familien;
+    return familien;
+}
+
 } // namespace
 
 void druckFehler(int nummer)
@@ -151,6 +219,38 @@ QFont druckFont(const DruckSchrift& schrift)
     f.setBold(schrift.fett);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+std::vector<DruckStueck> druckStuecke(const QString& text, const DruckSchrift& schrift)
+{
+    // Tables are numbers: most texts have no character to look at.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return {};
+    const QFont grund = druckFont(schrift);
+    const QStringList familien = grund.families();
+    std::vector<DruckStueck> stuecke;
+    QStringList aktuell = familien;
+    QString stueck;
+    auto abschliessen = [&] {
+        if (stueck.isEmpty())
+            return;
+        QFont f = grund;
+        f.setFamilies(aktuell);
+        stuecke.push_back({stueck, f});
+        stueck.clear();
+    };
+    for (const QChar c : text) {
+        QStringList fuer = familienFuer(c, familien);
+        if (fuer != aktuell) {
+            abschliessen();
+            aktuell = std::move(fuer);
+        }
+        stueck += c;
+    }
+    abschliessen();
+    if (stuecke.size() == 1)
+        stuecke.clear();
+    return stuecke;
 }
 
 double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift)

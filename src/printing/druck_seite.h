@@ -83,6 +83,18 @@ QStringList druckCjkSchriften();
 // protocol face comes first under a name the font database knows (never an
 // alias), so it stays the face of every Latin text.
 QFont druckFont(const DruckSchrift& schrift);
+// A text cut where it must be drawn in another face than druckFont's first
+// choice, each piece with its font. The PDF tells a reader which character a
+// glyph stands for by the lowest code point its face maps to that glyph, so a
+// face that draws two characters with one glyph (IPAGothic: "￥" and "¥",
+// "～" and "〜") would make the higher one read back as the lower one. Such a
+// character is drawn in the next face of the list that has a glyph of its
+// own for it. Empty for a text drawn in druckFont as a whole.
+struct DruckStueck {
+    QString text;
+    QFont schrift;
+};
+std::vector<DruckStueck> druckStuecke(const QString& text, const DruckSchrift& schrift);
 // Text measures in mm, the same for every back end (measured at 1200 dpi).
 double druckTextBreiteMm(const QString& text, const DruckSchrift& schrift);
 double druckTextHoeheMm(const DruckSchrift& schrift);

@@ -1,5 +1,6 @@
 #include "printing/p_protokoll.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
@@ -29,6 +30,15 @@ bool keineMesswerte(const MPFeld& werte)
             return false;
     }
     return true;
+}
+
+// The kind row: the base line and lines evaluated by themselves are
+// straightness, the others the window's kind.
+QString artZeile(const MessKopf_P& k, int aktMessArt)
+{
+    if (p_EigeneStatistik(k))
+        return DicText(8680);
+    return aktMessArt == MessArt::Rechtwinkligkeit ? DicText(8682) : DicText(8681);
 }
 
 QString achsTitel(const QString& achse)
@@ -150,7 +160,7 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     const MessKopf_P& k = p.kopf;
     DruckInfoTitel(s, y0);
     DruckInfoZeile(s, y0 + 4, DicLabel(3044), k.MessTexte.Bezeichnung.voll());
-    DruckInfoZeile(s, y0 + 8, DicLabel(3048), ArtLunqarTitel(p_EigeneStatistik(k) ? 0 : p.aktMessArt));
+    DruckInfoZeile(s, y0 + 8, DicLabel(3048), artZeile(k, p.aktMessArt));
     DruckInfoZeile(s, y0 + 12, DicLabel(3050), p.dateiTitel);
     DruckInfoZeile(s, y0 + 16, DicLabel(3008), k.MessTexte.Bediener.voll());
     DruckInfoZeile(s, y0 + 20, DicText(8105), k.DateiStand.Datum.voll(),

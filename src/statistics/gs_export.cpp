@@ -33,8 +33,7 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
     t += g_AsciiDateiInfo(k, imperial);
-    zeile(OhneEndBlanks(DicTextAnsi(3066))
-          + (imperial ? QStringLiteral("\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("\tX/ [mm]\tY/ [mm]\tZ[mm]")));
+    zeile(imperial ? QStringLiteral("MP\tX/ [mil]\tY/ [mil]\tZ[in]") : QStringLiteral("MP\tX/ [mm]\tY/ [mm]\tZ[mm]"));
 
     const int dateien = satz.dateiAnz();
     const int n = std::clamp<int>(k.MPBlock.AnzMPs, 0, MaxMPs);

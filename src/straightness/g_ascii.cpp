@@ -79,15 +79,12 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
 {
     const bool imperial = massArt != 0;
     const QString toleranzen =
-        DicFormatAnsi(8042, {QStringLiteral("X")}) + Tab + toleranzZeile(x.StatBlock_G, imperial) + Zeilenende
-        + DicFormatAnsi(8042, {QStringLiteral("Y")}) + Tab + toleranzZeile(y.StatBlock_G, imperial) + Zeilenende;
+        ExportToleranzLabel(QStringLiteral("X")) + Tab + toleranzZeile(x.StatBlock_G, imperial) + Zeilenende
+        + ExportToleranzLabel(QStringLiteral("Y")) + Tab + toleranzZeile(y.StatBlock_G, imperial) + Zeilenende;
     QString t = g_AsciiDateiInfo(kopf, imperial, toleranzen);
     auto zeile = [&t](const QString& s) { t += s + Zeilenende; };
 
-    if (imperial)
-        zeile(T(DicNr(3066)) + QStringLiteral("\tX[mil]\tY[mil]\tZ[in]"));
-    else
-        zeile(T(DicNr(3066)) + QStringLiteral("\tX[mm]\tY[mm]\tZ[mm]"));
+    zeile(imperial ? QStringLiteral("MP\tX[mil]\tY[mil]\tZ[in]") : QStringLiteral("MP\tX[mm]\tY[mm]\tZ[mm]"));
 
     MPFeld dx, dy;
     dx.fill(LeerWert);

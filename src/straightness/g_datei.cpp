@@ -134,11 +134,11 @@ GDateiVersion g_VersionAusLaenge(qint64 laenge)
 QString g_VersionsText(GDateiVersion v)
 {
     switch (v) {
-    case GDateiVersion::V501: return QStringLiteral("V5.01");
-    case GDateiVersion::V502: return QStringLiteral("V5.02");
-    case GDateiVersion::V550: return QStringLiteral("V5.50");
-    case GDateiVersion::V602: return QStringLiteral("V6.02");
-    case GDateiVersion::V613: return QStringLiteral("V6.13");
+    case GDateiVersion::V501: return QStringLiteral("V5.01 : ");
+    case GDateiVersion::V502: return QStringLiteral("V5.02 : ");
+    case GDateiVersion::V550: return QStringLiteral("V5.50 : ");
+    case GDateiVersion::V602: return QStringLiteral("V6.02 : ");
+    case GDateiVersion::V613: return QStringLiteral("V6.13 : ");
     default: return {};
     }
 }
@@ -333,7 +333,7 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
 
 QString g_UmwandelnFrage(const QString& pfad)
 {
-    return DicFormat(8001, {g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())), DicText(6010)});
+    return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
 }
 
 bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
@@ -388,7 +388,7 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
             return LadeBefund::Umwandeln;
         if (altesFormat == AltesFormat::Ablehnen)
             return LadeBefund::Abgelehnt;
-        msgText = DicFormat(8001, {g_VersionsText(version), DicText(6010)});
+        msgText = g_VersionsText(version) + DicText(6010);
         if (!g_SatzKonvertieren(daten, neu, &grund, &korrektur)) {
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
             return LadeBefund::Abgelehnt;

@@ -21,7 +21,8 @@ namespace lunqar {
 enum class GDateiVersion { Unbekannt, V501, V502, V550, V602, V613, Aktuell };
 
 GDateiVersion g_VersionAusLaenge(qint64 laenge);
-// "V5.01" ... "V6.13" for the older versions, empty otherwise.
+// The version label of the conversion question, "V5.01 : " ... "V6.13 : "
+// for the older versions (the same in every language), empty otherwise.
 QString g_VersionsText(GDateiVersion v);
 
 // Dictionary numbers of the reasons a file is refused or corrected.

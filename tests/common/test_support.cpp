@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/app_state.h"
 #include "core/dictionary.h"
 
 #include <QAction>
@@ -24,6 +25,20 @@ QString exportText(int n)
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
+}
+
+SpracheWaehrend::SpracheWaehrend(int sprache)
+    : vorher_(app().SprachSpalte)
+{
+    DicSprache(sprache);
+}
+
+SpracheWaehrend::~SpracheWaehrend()
+{
+    int i = 0;
+    while (i < 8 && DicSpalte(i) != vorher_)
+        ++i;
+    DicSprache(i < 8 ? i : 0);
 }
 
 QStringList exportZeilen(const QByteArray& text)

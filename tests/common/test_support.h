@@ -25,6 +25,19 @@ bool writeAll(const QString& path, const QByteArray& bytes);
 QString exportText(int n);
 QStringList exportZeilen(const QByteArray& text);
 
+// The dialogue language (and with it the code page of files and exports)
+// for one test; the one before comes back at the end.
+class SpracheWaehrend {
+public:
+    explicit SpracheWaehrend(int sprache);
+    ~SpracheWaehrend();
+    SpracheWaehrend(const SpracheWaehrend&) = delete;
+    SpracheWaehrend& operator=(const SpracheWaehrend&) = delete;
+
+private:
+    QString vorher_;
+};
+
 // A loaded machine (sanitizers, a parallel build) is slower, not wrong: every
 // deadline of a test is its time on an idle machine times one factor,
 // LUNQAR_TEST_TIME_FACTOR (default 1, at least 1).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lunqar;
 
 namespace {
@@ -55,7 +57,69 @@ TEST(CodePage, ACharacterTheCodePageLacksIsOneQuestionMark)
     EXPECT_EQ(zuAnsi(QStringLiteral("aÄ漢"), AnsiCodePage::Westlich1252), QByteArray("a\xC4?"));
     EXPECT_EQ(zuAnsi(QStringLiteral("aÄ导") + QString::fromUcs4(U"\U0001F600"), AnsiCodePage::Chinesisch936),
               QByteArray("a?\xB5\xBC?"));
-    EXPECT_EQ(zuAnsi(QStringLiteral("µm 导轨"), AnsiCodePage::Japanisch932), QByteArray("?m ??"));
+    EXPECT_EQ(zuAnsi(QStringLiteral("Äm 导轨"), AnsiCodePage::Japanisch932), QByteArray("?m ??"));
+    // The replacement character of a text read from bytes the code page does
+    // not define is no character of it either: 932's converter would write
+    // its own substitute FC FC, which reads back as a replacement again.
+    for (AnsiCodePage seite : {AnsiCodePage::Chinesisch936, AnsiCodePage::Japanisch932}) {
+        EXPECT_EQ(zuAnsi(QStringLiteral("a\uFFFDb"), seite), QByteArray("a?b"));
+        CodePage cp(seite);
+        EXPECT_EQ(QByteArray(FestText<4>(QStringLiteral("\uFFFD\uFFFD")).bytes.data(), 4), QByteArray("??  "));
+    }
+}
+
+// Characters that 932 and 936 hold in another form only are written in that
+// form, as Windows writes them, and read back in it; a field on a character
+// boundary takes them too.
+TEST(CodePage, CharactersHeldInAnotherForm)
+{
+    const struct {
+        AnsiCodePage seite;
+        const char* text;
+        QByteArray bytes;
+        const char* zurueck;
+    } faelle[] = {
+        {AnsiCodePage::Japanisch932, "10\u301c20 mm", QByteArray("10\x81\x60" "20 mm"), "10\uff5e20 mm"},
+        {AnsiCodePage::Japanisch932, "\u2212" "5", QByteArray("\x81\x7c" "5"), "\uff0d" "5"},
+        {AnsiCodePage::Japanisch932, "\u2016", QByteArray("\x81\x61"), "\u2225"},
+        {AnsiCodePage::Japanisch932, "\u2014", QByteArray("\x81\x5c"), "\u2015"},
+        {AnsiCodePage::Japanisch932, "\u00a2\u00a3\u00ac", QByteArray("\x81\x91\x81\x92\x81\xca"), "\uffe0\uffe1\uffe2"},
+        {AnsiCodePage::Japanisch932, "\u00a5" "500", QByteArray("\x81\x8f" "500"), "\uffe5" "500"},
+        {AnsiCodePage::Japanisch932, "5\u00b5m", QByteArray("5\x83\xca" "m"), "5\u03bcm"},
+        {AnsiCodePage::Japanisch932, "\u00b7", QByteArray("\x81\x45"), "\u30fb"},
+        // What the code page holds as it is stays as it is.
+        {AnsiCodePage::Japanisch932, "\uff5e\uff0d\uffe5", QByteArray("\x81\x60\x81\x7c\x81\x8f"), "\uff5e\uff0d\uffe5"},
+        {AnsiCodePage::Chinesisch936, "10\u301c20", QByteArray("10\xa1\xab" "20"), "10\uff5e20"},
+        {AnsiCodePage::Chinesisch936, "\u2212" "5", QByteArray("\xa3\xad" "5"), "\uff0d" "5"},
+        {AnsiCodePage::Chinesisch936, "\u00a2\u00a3\u00a5", QByteArray("\xa1\xe9\xa1\xea\xa3\xa4"), "\uffe0\uffe1\uffe5"},
+        {AnsiCodePage::Chinesisch936, "\u30fb", QByteArray("\xa1\xa4"), "\u00b7"},
+        {AnsiCodePage::Chinesisch936, "\u2014\u2016", QByteArray("\xa1\xaa\xa1\xac"), "\u2014\u2016"},
+    };
+    for (const auto& f : faelle) {
+        const QString text = QString::fromUtf8(f.text);
+        const QByteArray b = zuAnsi(text, f.seite);
+        EXPECT_EQ(b.toHex(' '), f.bytes.toHex(' ')) << f.text;
+        EXPECT_EQ(ausAnsi(b.constData(), std::size_t(b.size()), f.seite), QString::fromUtf8(f.zurueck)) << f.text;
+        CodePage cp(f.seite);
+        FestText<4> feld = text;
+        EXPECT_EQ(QByteArray(feld.bytes.data(), 4), f.bytes.left(4).leftJustified(4, ' ')) << f.text;
+    }
+}
+
+// An edit field's text taken back into a record: unchanged, the bytes as
+// they were read (a file of another code page keeps characters this one
+// cannot read); changed, the text in the current code page.
+TEST(CodePage, AnUneditedFieldKeepsItsBytes)
+{
+    CodePage cp(AnsiCodePage::Japanisch932);
+    FestText<8> f;
+    const QByteArray gbk("\xEC\xD6\xEC\xD6 X1 ", 8);
+    std::copy(gbk.cbegin(), gbk.cend(), f.bytes.begin());
+    const QString gezeigt = f.text();
+    f.bearbeitet(gezeigt);
+    EXPECT_EQ(QByteArray(f.bytes.data(), 8), gbk);
+    f.bearbeitet(QStringLiteral("山田"));
+    EXPECT_EQ(QByteArray(f.bytes.data(), 8), QByteArray("\x8E\x52\x93\x63    "));
 }
 
 TEST(CodePage, AFieldEndsOnACharacterBoundary)

@@ -100,7 +100,12 @@ QStringList abweichungen(const QString& de, const QString& t)
     static const QStringList namen = {"%", "°", "COM", "TCP", "ISO", "ASCII", "Fx", "CCW", "CW", "mm", "inch",
                                       "mil", "LUNQAR", "Disto", "XY", "(t)"};
     for (const QString& n : namen) {
-        const QRegularExpression wort(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
+        // The degree sign may follow a word directly ("Empfänger°:"), but
+        // "n°" is the number sign of French, Italian and Spanish; a name
+        // must stand apart from other letters.
+        const QRegularExpression wort(n == QStringLiteral("°")
+                                          ? QStringLiteral("(?<![nN])°")
+                                          : QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(n)));
         if (de.contains(wort) != t.contains(wort))
             f << "name " + n;
     }
@@ -138,6 +143,8 @@ TEST(DictionaryCompleteness, EveryLanguageKeepsPlaceholdersNumbersAndPunctuation
         {"Port 9522 (1 .. 9999)", "port 9252 (1 .. 9999)", false}, {"sehr kurz (0,5 s)", "very short (0.5 s)", true},
         {"bei [t] und [B]:", "at [t] and [B]:", true},        {"bei [t] und [B]:", "at t and B:", false},
         {"Nummer (COM)", "Number (COM)", true},               {"Nummer (COM)", "Number", false},
+        {"Empfänger°:", "Récepteur (°) :", true},              {"Empfänger°:", "Récepteur :", false},
+        {"Nummer", "N° de série", true},
         {"Y: Bereich", "Y: range", true},                     {"Y: Bereich", "range:", false},
         {"Bitte warten ...", "请稍候……", true},               {"&Ja", "是(&Y)", true},
         {"Y-Wert", "值(&Y)", false},

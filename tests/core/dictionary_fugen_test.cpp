@@ -1,10 +1,11 @@
 // The joins of this kind that used to build texts in the code do not come
 // back: a "!", "?" or "..." glued after a dictionary text, two dictionary
-// texts glued by a blank (a print tooltip "Print:" + "Diagram"), the axis
-// prefix of the exports' tolerance lines ("X-t" + "Tolerance"), the port
+// texts glued by a blank (a print tooltip "Print:" + "Diagram"), the port
 // prefix of the port messages ("Com: " + number) and the product name before
 // a dictionary text. Each is one text with placeholders, so that every
-// language orders its words and sets its punctuation itself.
+// language orders its words and sets its punctuation itself. The exports'
+// tolerance lines keep their fixed layout ("X-t" + text 5000 + ":") in every
+// language, built in one place (ExportToleranzLabel), not in each export.
 #include "common/test_support.h"
 
 #include <QRegularExpression>

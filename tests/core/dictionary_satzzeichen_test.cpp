@@ -188,7 +188,9 @@ TEST(DictionarySatzzeichen, LabelsAndPlaceholdersFollowTheLanguage)
 
 // The joins that used to build captions in the code do not come back: a
 // product name glued before a dictionary text, a colon or question mark glued
-// after one, "Err:" and "!!!".
+// after one, "Err:" and "!!!". What files and exports store is no caption:
+// their fixed forms ("LUNQAR-" and the kind's name, "label:") are built once,
+// in MessartFeld and DicLabelAnsi.
 TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
 {
     static const QRegularExpression muster(QStringLiteral(

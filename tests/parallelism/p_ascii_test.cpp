@@ -1,7 +1,9 @@
 // The text export of the three-point fixture, metric and imperial.
 #include "p_testdaten.h"
+#include "common/export_leser.h"
 #include "common/test_support.h"
 
+#include "core/app_state.h"
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/profile.h"
@@ -123,8 +125,8 @@ TEST(ParAscii, ThreePointFixtureImperial)
     EXPECT_TRUE(text.contains("3\t-0.0656\t?.?\t39.4\r\n"));
 }
 
-// The tolerance lines take the straightness export's wording in every
-// language: German and English as before, the other languages their own order.
+// The tolerance lines keep the layout "X-t", text 5000 and ":" in every
+// language, as in the straightness export.
 TEST(ParAscii, ToleranceLinesInEveryLanguage)
 {
     CLocale c;
@@ -132,14 +134,57 @@ TEST(ParAscii, ToleranceLinesInEveryLanguage)
     fixture(m);
     ASSERT_TRUE(p_PutML(m.a));
     const struct { int sprache; const char* x; } faelle[] = {
-        {0, "X-tToleranz:"}, {1, "X-tTolerance:"}, {2, "Tol\u00e9rance X\u00a0:"}, {5, "X-tolerans:"},
-        {6, "X \u516c\u5dee\uff1a"}, {7, "X \u516c\u5dee\uff1a"},
+        {0, "X-tToleranz:"}, {1, "X-tTolerance:"}, {2, "X-tTol\u00e9rance:"}, {5, "X-tTolerans:"},
+        {6, "X-t\u516c\u5dee:"}, {7, "X-t\u516c\u5dee:"},
     };
     for (const auto& f : faelle) {
         DicSprache(f.sprache);
         QString text;
         ASSERT_TRUE(p_AsciiText(m.a, text));
         EXPECT_TRUE(text.contains("\r\n" + QString::fromUtf8(f.x) + "\t0.020  0.005/500.0\r\n")) << f.sprache;
+    }
+    DicSprache(0);
+}
+
+// One reader, knowing no dictionary, reads the parallelism and the
+// squareness export of every language the same: the header lines, the
+// tolerance lines and both tables with their heads "MP", "X[mm]", "Y[mm]",
+// "Z[mm]"; only the words of the labels follow the language.
+TEST(ParAscii, OneReaderForEveryLanguage)
+{
+    CLocale c;
+    for (int art : {MessArt::Parallelitaet, MessArt::Rechtwinkligkeit}) {
+        ParMessung m(art);
+        fixture(m);
+        ASSERT_TRUE(p_PutML(m.a));
+        test::ExportGelesen deutsch;
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            DicSprache(sprache);
+            QString text;
+            ASSERT_TRUE(p_AsciiText(m.a, text));
+            const test::ExportGelesen e = test::exportLesen(zuAnsi(text), AnsiCodePageDerSprache(sprache));
+            ASSERT_TRUE(e.fehler.isEmpty()) << art << " " << sprache << ": " << qPrintable(e.fehler);
+            EXPECT_EQ(e.labels, 11) << sprache;
+            EXPECT_EQ(e.werte.value(1), "LUNQAR-Parallel") << sprache;
+            EXPECT_EQ(e.toleranzX, "0.020  0.005/500.0") << sprache;
+            EXPECT_EQ(e.toleranzY, "?.?  ?.? / ?") << sprache;
+            ASSERT_EQ(e.tabellen.size(), 2) << sprache;
+            EXPECT_EQ(e.tabellen[0].ueberschrift, "Basis" + QString(35, ' ')) << sprache;
+            for (const test::ExportTabelle& t : e.tabellen) {
+                EXPECT_EQ(t.spalten, QStringList({"X[mm]", "Y[mm]", "Z[mm]"})) << sprache;
+                EXPECT_EQ(t.zeilen.size(), 3) << sprache;
+            }
+            if (sprache == 0) {
+                deutsch = e;
+                continue;
+            }
+            EXPECT_EQ(e.werte, deutsch.werte) << sprache;
+            EXPECT_EQ(e.tabellen[0].zeilen, deutsch.tabellen[0].zeilen) << sprache;
+            EXPECT_EQ(e.tabellen[1].zeilen, deutsch.tabellen[1].zeilen) << sprache;
+        }
+        if (art == MessArt::Parallelitaet) {
+            EXPECT_EQ(deutsch.tabellen[1].zeilen.value(1), QStringList({"2", "0.0033", "0.0010", "500"}));
+        }
     }
     DicSprache(0);
 }

@@ -4,6 +4,8 @@
 // raw little-endian reads at the layout's offsets.
 #include "befehle_fixture.h"
 
+#include "common/fremde_bytes.h"
+
 namespace {
 
 qint16 i16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
@@ -257,3 +259,47 @@ TEST_F(PBefehle, EingegebenerLinienNameMarkiertGeaendertUndWirdAufVierzigZeichen
     EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, -1);
 }
 
+
+// A file written under Chinese, opened under Japanese and saved as another
+// file: the texts nobody edited keep every byte, line names included, also
+// those code page 932 does not define; a text edited in the file-info dialog
+// is written in 932.
+TEST_F(PBefehle, SpeichernUnterBehaeltDieBytesUnbearbeiteterTexte)
+{
+    constexpr int OffFirmaName = OffPfad - 95;
+    MessKopf_P& k = rec().ParKopf;
+    test::bytesSetzen(k.MessTexte.Bezeichnung, test::kGbkNicht932);
+    test::bytesSetzen(k.MessTexte.Kommentar, QByteArray("\xB5\xBC\xB9\xEC\xEC\xD6"));
+    test::bytesSetzen(k.FirmaPfad.FirmaName, QByteArray("\xEC\xD6 AG"));
+    test::bytesSetzen(k.LinienKopf_P.LinienName, QByteArray("\xEC\xD6\xEC\xD6 A"));
+    QString quelle = pfad("CN.P");
+    ASSERT_TRUE(p_DateiSpeichern(quelle));
+    const QByteArray vorher = readAll(quelle);
+    const QByteArray linienVorher = readAll(quelle + "1");
+    ASSERT_TRUE(linienVorher.contains("\xEC\xD6\xEC\xD6 A"));
+    auto texte = [](const QByteArray& d) { return d.mid(OffBezeichnung, 225) + d.mid(OffFirmaName, 75); };
+
+    k.DateiStand.Geaendert = 0;
+    test::SpracheWaehrend japanisch(7);
+    DokumentAnschluss a = anschluss();
+    a.dateiInfo = nullptr;
+    PDateiBefehle b(MessArt::Parallelitaet, a);
+    msg.script.dateiAntworten.push_back(quelle);
+    b.oeffnen();
+    ASSERT_EQ(uebernommen, 1);
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoP"));
+    msg.script.dateiAntworten.push_back(pfad("JA.P"));
+    b.speichernUnter();
+    EXPECT_EQ(texte(readAll(pfad("JA.P"))).toHex(' '), texte(vorher).toHex(' '));
+    EXPECT_EQ(readAll(pfad("JA.P1")).toHex(' '), linienVorher.toHex(' '));
+
+    // The operator typed anew: that field in 932, the others as they were.
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoP"), 1, QStringLiteral("山田−"));
+    msg.script.dateiAntworten.push_back(pfad("JA2.P"));
+    b.speichernUnter();
+    const QByteArray neu = readAll(pfad("JA2.P"));
+    EXPECT_EQ(txt(neu, OffBezeichnung + 75, 75).toHex(' '), pad("\x8E\x52\x93\x63\x81\x7C", 75).toHex(' '));
+    EXPECT_EQ(txt(neu, OffBezeichnung, 75), txt(vorher, OffBezeichnung, 75));
+    EXPECT_EQ(txt(neu, OffBezeichnung + 150, 75), txt(vorher, OffBezeichnung + 150, 75));
+    EXPECT_EQ(txt(neu, OffFirmaName, 75), txt(vorher, OffFirmaName, 75));
+}

@@ -5,6 +5,7 @@
 #include "position/ui/datei_befehle.h"
 
 #include "common/dokument_beobachter.h"
+#include "common/fremde_bytes.h"
 #include "common/test_support.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -238,6 +239,45 @@ TEST_F(PositionDateiBefehle, FileInfoDialogWritesOnSaveOnly)
         EXPECT_EQ(kopf().MessAblauf_O.Bediener.text().size(), 75);
         EXPECT_FALSE(kopf().MessAblauf_O.Kommentar.text().contains(QChar(0x4e2d)));
     }
+}
+
+// A file written under Chinese, opened under Japanese and saved as another
+// file: the texts nobody edited keep every byte, also those code page 932
+// does not define; a text edited in the file-info dialog is written in 932.
+TEST_F(PositionDateiBefehle, SaveAsKeepsTheBytesOfTextsNobodyEdited)
+{
+    constexpr int OffFirmaName = 176;
+    constexpr int OffBezeichnung = 423;
+    MessAblauf_O& a = kopf().MessAblauf_O;
+    test::bytesSetzen(a.Bezeichnung, test::kGbkNicht932);
+    test::bytesSetzen(a.Bediener, QByteArray("\xD5\xC5\xB9\xA4 \xEC\xD6"));
+    test::bytesSetzen(a.Kommentar, QByteArray("\xB5\xBC\xB9\xEC\xEC\xD6"));
+    test::bytesSetzen(kopf().FirmaPfad.FirmaName, QByteArray("\xEC\xD6 AG"));
+    QString quelle = pfad("CN.O");
+    ASSERT_TRUE(o_DateiSpeichern(quelle));
+    const QByteArray vorher = lesen(quelle);
+    auto texte = [](const QByteArray& d) { return d.mid(OffBezeichnung, 225) + d.mid(OffFirmaName, 75); };
+
+    kopf().DateiStand.Geaendert = 0;
+    test::SpracheWaehrend japanisch(7);
+    ODateiAnschluss an = anschluss();
+    an.dateiInfo = nullptr;
+    ODateiBefehle b(an);
+    b.oeffnen(quelle);
+    ASSERT_EQ(uebernommen, 1);
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoO"));
+    msg.script.dateiAntworten.push_back(pfad("JA.O"));
+    ASSERT_TRUE(b.SpeichernUnter_O());
+    EXPECT_EQ(texte(lesen(pfad("JA.O"))).toHex(' '), texte(vorher).toHex(' '));
+
+    // The comment typed anew: that field in 932, the others as they were.
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoO"), 2, QStringLiteral("￥500"));
+    msg.script.dateiAntworten.push_back(pfad("JA2.O"));
+    ASSERT_TRUE(b.SpeichernUnter_O());
+    const QByteArray neu = lesen(pfad("JA2.O"));
+    EXPECT_EQ(neu.mid(OffBezeichnung + 150, 75).toHex(' '), test::feldBytes("\x81\x8F" "500", 75).toHex(' '));
+    EXPECT_EQ(neu.mid(OffBezeichnung, 150), vorher.mid(OffBezeichnung, 150));
+    EXPECT_EQ(neu.mid(OffFirmaName, 75), vorher.mid(OffFirmaName, 75));
 }
 
 } // namespace

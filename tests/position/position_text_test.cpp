@@ -3,7 +3,9 @@
 #include "position/position_reihe.h"
 #include "position/position_text.h"
 #include "position_test_support.h"
+#include "common/export_leser.h"
 #include "common/test_support.h"
+#include "core/codepage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +88,31 @@ TEST_F(PositionText, ExportListsHeaderAndEveryPoint)
     const QByteArray bytes = readAll(p);
     EXPECT_EQ(bytes, lunqar::zuCp1252(erwartet)); // one byte per character
     EXPECT_TRUE(bytes.contains("M\xfcller"));
+}
+
+// One reader, knowing no dictionary, reads the export of every language the
+// same: the header lines and the table headed "MP", "Datum/Zeit", "X[mm]",
+// "Y[mm]", "Z[mm]"; only the words of the labels follow the language.
+TEST_F(PositionText, OneReaderForEveryLanguage)
+{
+    dreiPunkte(*r);
+    ExportGelesen deutsch;
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        const ExportGelesen e = exportLesen(zuAnsi(o_AsciiText(posArbeit(*r))), AnsiCodePageDerSprache(sprache));
+        ASSERT_TRUE(e.fehler.isEmpty()) << sprache << ": " << qPrintable(e.fehler);
+        EXPECT_EQ(e.labels, 9) << sprache;
+        EXPECT_TRUE(e.toleranzX.isNull()) << sprache;
+        ASSERT_EQ(e.tabellen.size(), 1) << sprache;
+        EXPECT_EQ(e.tabellen[0].spalten, QStringList({"Datum/Zeit", "X[mm]", "Y[mm]", "Z[mm]"})) << sprache;
+        ASSERT_EQ(e.tabellen[0].zeilen.size(), 3) << sprache;
+        EXPECT_EQ(e.tabellen[0].zeilen[1], QStringList({"2", "09.12.2025 / 12:00:01", "0.0131", "-0.0029", "?.?"}))
+            << sprache;
+        if (sprache == 0)
+            deutsch = e;
+        EXPECT_EQ(e.werte.mid(1), deutsch.werte.mid(1)) << sprache;   // the company's "ü" is not in 932
+    }
+    DicSprache(0);
 }
 
 TEST_F(PositionText, MeasuringTimeTable)

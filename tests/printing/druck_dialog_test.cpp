@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -135,6 +136,25 @@ TEST_F(DruckDialog, TexteAusserhalbDerCodeseiteUndSteuerzeichen)
     EXPECT_EQ(kopf().MessTexte.Bezeichnung.text(), QStringLiteral("Achse ?\t\u0001 \u00e4\u20ac"));
     EXPECT_TRUE(QFileInfo::exists(pdf()));
     EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+// Printed under Japanese from a file written under Chinese: the texts
+// nobody edited keep their bytes, which 932 does not define; the one edited
+// is written in 932.
+TEST_F(DruckDialog, UnbearbeiteteTexteBehaltenIhreBytes)
+{
+    const QByteArray gbk("\xEC\xD6\xEC\xD6 X1");
+    std::copy(gbk.cbegin(), gbk.cend(), kopf().MessTexte.Bezeichnung.bytes.begin());
+    std::copy(gbk.cbegin(), gbk.cend(), kopf().MessTexte.Kommentar.bytes.begin());
+    const MessTexte vorher = kopf().MessTexte;
+    test::SpracheWaehrend japanisch(7);
+    FormDruckInfoG d(QStringLiteral("LINE-A.G"));
+    d.show();
+    d.textFeld(1)->setText(QStringLiteral("山田"));
+    d.befehl(0)->click();
+    EXPECT_EQ(kopf().MessTexte.Bezeichnung.bytes, vorher.Bezeichnung.bytes);
+    EXPECT_EQ(kopf().MessTexte.Kommentar.bytes, vorher.Kommentar.bytes);
+    EXPECT_EQ(QByteArray(kopf().MessTexte.Bediener.bytes.data(), 6), QByteArray("\x8E\x52\x93\x63  "));
 }
 
 TEST_F(DruckDialog, ParallelDialogMesslinienOhneGeaendert)

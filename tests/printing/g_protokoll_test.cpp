@@ -65,8 +65,14 @@ TEST_F(GProtokoll, LinieAZweiSeitenMitKopfFussUndDateiZeile)
     EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("LINE-A.G"), 45, 37.3)) << qPrintable(zeile(w, 1, 37.3));
     // Company name after the title, on the header line.
     EXPECT_TRUE(zeile(w, 1, 10.5).contains(QStringLiteral("Werkzeugbau Muster")));
+    EXPECT_TRUE(zeile(w, 1, 10.5).startsWith(QStringLiteral("LUNQAR-Measurement report: "))) << qPrintable(zeile(w, 1, 10.5));
     // The stored date as dd.mm.yy, the placeholder-free print time beside it.
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
+    // The labels the protocol writes in English: the mounting's degree sign,
+    // the axis before the box titles.
+    EXPECT_TRUE(zeile(w, 1, 53.3).startsWith(QStringLiteral("Receiver°:"))) << qPrintable(zeile(w, 1, 53.3));
+    EXPECT_TRUE(zeile(w, 1, 69.9).startsWith(QStringLiteral("X-Diagram:"))) << qPrintable(zeile(w, 1, 69.9));
+    EXPECT_TRUE(zeile(w, 2, 65.1).startsWith(QStringLiteral("X-Readings:"))) << qPrintable(zeile(w, 2, 65.1));
 }
 
 TEST_F(GProtokoll, LinieAErgebnisBoxSkalaUndTabelle)
@@ -80,7 +86,7 @@ TEST_F(GProtokoll, LinieAErgebnisBoxSkalaUndTabelle)
     for (const char* t : {"±0.008", "0.010/100.0", "Actual", "0.008,-0.001", "0.009/100.0 z5"})
         EXPECT_TRUE(unten.contains(QString::fromUtf8(t))) << t << " in " << qPrintable(unten);
     // The Y box below the X diagram.
-    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(QStringLiteral("Y "))) << qPrintable(zeile(w, 1, 171.9));
+    EXPECT_TRUE(zeile(w, 1, 171.9).startsWith(QStringLiteral("Y-Diagram: "))) << qPrintable(zeile(w, 1, 171.9));
 
     // Scale of X (range 10 um, step 2) and of Y (2 um, step 0.4).
     EXPECT_TRUE(findeWort(w, 1, QStringLiteral("[µm]")));

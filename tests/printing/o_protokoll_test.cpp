@@ -63,12 +63,12 @@ TEST_F(OProtokoll, NeunundzwanzigPunkte)
     const QString zeit = zeile(w, 1, 49.3);
     EXPECT_TRUE(zeit.contains(QStringLiteral("03.07.26 09:05:08 - 03.07.26 09:05:36"))) << qPrintable(zeit);
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
-    EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
+    EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY-Diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
     // First table page: 28 rows; point 29 alone on the next page at y 42.
     EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 / 09,05,35"))) << qPrintable(zeile(w, 2, 256.1));
     EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 / 09,05,36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
     EXPECT_TRUE(zeile(w, 3, 48.1).isEmpty());
-    EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY readings:"))) << qPrintable(zeile(w, 3, 33.1));
+    EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY-Readings:"))) << qPrintable(zeile(w, 3, 33.1));
 }
 
 TEST_F(OProtokoll, NeunundzwanzigtausendPunkte)
@@ -124,10 +124,12 @@ TEST_F(OProtokoll, DistanzmesserZollUndFehlendeWerte)
     r().PosZeit[6] = 1e12;
     ASSERT_TRUE(drucke(pdf(), 1));
     const auto w = pdfWoerter(pdf());
-    EXPECT_TRUE(zeile(w, 2, 76.1).startsWith(QStringLiteral("Z XYZ diagram ") + DicText(3082) + QStringLiteral(" 0.4 / 3")))
+    EXPECT_TRUE(zeile(w, 2, 76.1).startsWith(QStringLiteral("Z XYZ-Diagram ") + DicText(3082) + QStringLiteral(" 0.4 / 3")))
         << qPrintable(zeile(w, 2, 76.1));
     EXPECT_TRUE(zeile(w, 2, 85.1).contains(QStringLiteral("Z[in]"))) << qPrintable(zeile(w, 2, 85.1));
     EXPECT_TRUE(zeile(w, 2, 85.1).contains(QStringLiteral("X[mil]")));
+    // The table's title and time head with the Z column, as the protocol gives them.
+    EXPECT_TRUE(zeile(w, 2, 85.1).startsWith(QStringLiteral("XYZ-Tab: MP Date / Time"))) << qPrintable(zeile(w, 2, 85.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 1 * 6 + 0.1).endsWith(QStringLiteral("1000.6"))) << qPrintable(zeile(w, 2, 94.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 2 * 6 + 0.1).endsWith(QStringLiteral("?.?"))) << qPrintable(zeile(w, 2, 100.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 4 * 6 + 0.1).startsWith(QStringLiteral("4 03.07.26 / 09,05,11 ?.?"))) << qPrintable(zeile(w, 2, 112.1));

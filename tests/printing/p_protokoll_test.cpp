@@ -76,14 +76,15 @@ TEST_F(PProtokoll, RechtwinkligkeitLinieBWieDasFenster)
     EXPECT_TRUE(xBox.contains(QStringLiteral("c 90° 0' 5.663\""))) << qPrintable(xBox);
     EXPECT_TRUE(xBox.contains(QStringLiteral("Actual 0.055"))) << qPrintable(xBox);
     EXPECT_TRUE(xBox.contains(QStringLiteral("0.050"))) << qPrintable(xBox);
-    EXPECT_TRUE(zeile(w, 1, 69.9).contains(QStringLiteral("XB diagram:"))) << qPrintable(zeile(w, 1, 69.9));
+    EXPECT_TRUE(zeile(w, 1, 69.9).contains(QStringLiteral("XB-Diagram:"))) << qPrintable(zeile(w, 1, 69.9));
     const QString yBox = zeile(w, 1, 176.9);
     EXPECT_TRUE(yBox.contains(QStringLiteral("c 90° 0' 3.094\""))) << qPrintable(yBox);
     // Info block: the measurement's own prism error, its file, its kind.
     const QString info = zeile(w, 1, 53.3);
     EXPECT_TRUE(info.contains(QStringLiteral("3.6 ''"))) << qPrintable(info);
     EXPECT_TRUE(findeWortBei(w, 1, QStringLiteral("WINKEL.R"), 45, 37.3));
-    EXPECT_TRUE(zeile(w, 1, 33.3).contains(DicText(8023))) << qPrintable(zeile(w, 1, 33.3));
+    // The kind row as the protocol gives it: "LUNQAR-" and the kind's name.
+    EXPECT_TRUE(zeile(w, 1, 33.3).contains(QStringLiteral("LUNQAR-Squareness"))) << qPrintable(zeile(w, 1, 33.3));
     // Table page: letter column, z with one decimal, the deviations.
     for (const auto& [mp, z, x] : {std::tuple{1, "0.0", "0.000"}, {2, "1000.0", "0.027"}, {3, "2000.0", "0.055"}}) {
         const QString r = zeile(w, 2, 97 + mp * 6 + 0.1);
@@ -129,7 +130,7 @@ TEST_F(PProtokoll, ParallelitaetImUhrzeigersinnOhneVorzeichenwechsel)
     EXPECT_TRUE(xBox.contains(QStringLiteral("c 2.063\""))) << qPrintable(xBox);
     EXPECT_TRUE(zeile(w, 2, 97 + 12.1).contains(QStringLiteral("0.010"))) << qPrintable(zeile(w, 2, 109.1));
     EXPECT_TRUE(zeile(w, 2, 97 + 18.1).contains(QStringLiteral("0.020"))) << qPrintable(zeile(w, 2, 115.1));
-    EXPECT_TRUE(zeile(w, 1, 33.3).contains(DicText(8021)));
+    EXPECT_TRUE(zeile(w, 1, 33.3).contains(QStringLiteral("LUNQAR-Parallelism"))) << qPrintable(zeile(w, 1, 33.3));
 }
 
 TEST_F(PProtokoll, ZollSystemInMilUndInch)
@@ -168,8 +169,8 @@ TEST_F(PProtokoll, AlleLinienAuchNurInYGemessen)
     const auto w = pdfWoerter(pdf());
     for (int s = 1; s <= 6; ++s)
         EXPECT_TRUE(findeWortBei(w, s, QString::number(s).rightJustified(2, '0'), 188, 275.3, 8)) << s;
-    EXPECT_TRUE(zeile(w, 1, 69.9).startsWith(QStringLiteral("XA diagram:")));
-    EXPECT_TRUE(zeile(w, 3, 69.9).startsWith(QStringLiteral("XB diagram:")));
+    EXPECT_TRUE(zeile(w, 1, 69.9).startsWith(QStringLiteral("XA-Diagram:")));
+    EXPECT_TRUE(zeile(w, 3, 69.9).startsWith(QStringLiteral("XB-Diagram:")));
     EXPECT_TRUE(zeile(w, 3, 74.9).contains(QStringLiteral("c ?.?°"))) << qPrintable(zeile(w, 3, 74.9));
     EXPECT_TRUE(zeile(w, 4, 97 + 6.1).startsWith(QStringLiteral("B 1 0.0 ?.?"))) << qPrintable(zeile(w, 4, 103.1));
     // The line name after the title, its first 20 characters.

@@ -163,5 +163,32 @@ TEST_P(SprachenProtokoll, RechtwinkligkeitsProtokollLiestSichZurueck)
             {3044, 3048, 3008});
 }
 
+// A full-width yen sign and tilde typed in Japanese come back from the PDF
+// as typed: IPAGothic draws "￥" with the glyph of "¥" and "～" with that of
+// "〜", which a reader would take for the lower code point.
+TEST(DruckSchrift, VollbreiteZeichenKommenAlsSolcheZurueck)
+{
+    resetAppState();
+    ScopedMessages msg;
+    QTemporaryDir dir;
+    test::SpracheWaehrend japanisch(7);
+    ui::SchriftenFestlegen();
+    linieA(app().records);
+    const QString getippt = QStringLiteral("価格\uffe5500\uff5e600");
+    app().records.GerKopf.MessTexte.Bezeichnung = getippt;
+    ASSERT_EQ(app().records.GerKopf.MessTexte.Bezeichnung.text(), getippt);
+    const QString pdf = dir.filePath(QStringLiteral("yen.pdf"));
+    {
+        ui::DruckAusgabe geraet(nullptr, pdf);
+        ASSERT_TRUE(g_ProtokollDrucken(geraet, QStringLiteral("LINE-A.G")));
+    }
+    if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
+        QFile::copy(pdf, qEnvironmentVariable("LUNQAR_DOCS_DIR") + QStringLiteral("/protokoll-yen-Japanese.pdf"));
+    const QString text =
+        ohneLeer(ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+    EXPECT_TRUE(text.contains(getippt)) << qPrintable(text.left(600));
+    EXPECT_FALSE(text.contains(QChar(0x00a5)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sprachen, SprachenProtokoll, ::testing::ValuesIn(kSprachen),
                          [](const ::testing::TestParamInfo<Sprache>& i) { return std::string(i.param.name); });

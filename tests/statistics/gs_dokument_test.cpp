@@ -4,6 +4,8 @@
 // export, and that the straightness window's records never change.
 #include "stat_testdaten.h"
 
+#include "common/test_support.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -175,6 +177,43 @@ TEST_F(GsDokumentTest, SpeichernUnterSchreibtNurDieDollarDatei)
     QFile::remove(ziel + "$");
     EXPECT_TRUE(dok->speichern());
     EXPECT_TRUE(QFile::exists(ziel + "$"));
+}
+
+// The English export byte for byte: the kind of measurement "LUNQAR-" and
+// the name of the statistics, the layout other programs read; only the date
+// is the time of the save.
+TEST_F(GsDokumentTest, EnglischerExportBytegenau)
+{
+    test::SpracheWaehrend englisch(1);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(dok->hinzufuegen(datei(k)));
+    const QString ziel = QDir(dir.path()).filePath("t.S");
+    msg.script.dateiAntworten.push_back(ziel);
+    dok->menueSpeichernUnter();
+    QList<QByteArray> z = test::readAll(ziel + "$").split('\n');
+    ASSERT_GT(z.size(), 5);
+    EXPECT_TRUE(z[5].startsWith("Date:\t") && z[5] != "Date:\t" + LeerZeitStempel().toLatin1() + "\r") << z[5].toStdString();
+    z.removeAt(5);
+    const QByteArray erwartet = "WIN-LUNQAR, Version 6.30.1 / jq \tASCII text file\r\n"
+                                "Company:\tWerkzeugbau Nord\r\n"
+                                "Measurement:\tLUNQAR-Straightness statistics\r\n"
+                                "Designation:\tBett X\r\n"
+                                "File:\t" + ziel.toLatin1() + "\r\n"
+                                "Operator:\tEva\r\n"
+                                "Comment:\taus dem Dialog\r\n"
+                                "Number of MPs:\t-5-\r\n"
+                                "Length:\t400 mm\r\n"
+                                "Measuring time:\t1s\r\n"
+                                "\r\n"
+                                "Readings: \r\n"
+                                "MP\tX/ [mm]\tY/ [mm]\tZ[mm]\r\n"
+                                "1\t0.0003\t0.0000\t0\r\n"
+                                "2\t0.0007\t0.0000\t100\r\n"
+                                "3\t-0.0007\t0.0000\t200\r\n"
+                                "4\t-0.0020\t0.0000\t300\r\n"
+                                "5\t0.0017\t0.0000\t400\r\n"
+                                "\r\n";
+    EXPECT_EQ(z.join('\n').toStdString(), erwartet.toStdString());
 }
 
 TEST_F(GsDokumentTest, AbgebrochenOderMisslungenBleibtDerAlteName)
@@ -363,7 +402,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
         dok->oeffnen();
         ASSERT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
-        EXPECT_EQ(msg.script.boxes[0].text, "V6.13: " + DicText(6010));
+        EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
         EXPECT_EQ(dok->satz().StatDateiAnz, 0);
         EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
@@ -373,7 +412,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
     msg.script.antworten = {MsgAntwort::Yes};
     dok->oeffnen();
     ASSERT_FALSE(msg.script.boxes.empty());
-    EXPECT_EQ(msg.script.boxes[0].text, "V6.13: " + DicText(6010));
+    EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
     EXPECT_EQ(dok->satz().StatDateiAnz, 1);
     EXPECT_NEAR(dok->satz().StatX[1][5] * 1000, 1.0, 1e-9);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1); // converted: the close asks

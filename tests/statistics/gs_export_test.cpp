@@ -2,6 +2,8 @@
 // for byte, the cases of the header lines, and saving beside the target.
 #include "stat_testdaten.h"
 
+#include "common/export_leser.h"
+
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -100,6 +102,30 @@ TEST_F(GsExport, KopfWieImGeradheitsExport)
             EXPECT_TRUE(z[3].endsWith(QLatin1Char('\t') + QString::fromUtf8(f.bezeichnung))) << f.sprache;
             EXPECT_TRUE(z[6].endsWith(QLatin1Char('\t') + QString::fromUtf8(f.bediener))) << f.sprache;
         }
+    }
+    DicSprache(0);
+}
+
+// One reader, knowing no dictionary, reads the export of every language the
+// same: the header lines and the table headed "MP", "X/ [mm]", "Y/ [mm]",
+// "Z[mm]"; only the words of the labels follow the language.
+TEST_F(GsExport, EinLeserFuerJedeSprache)
+{
+    const StatSatz s = stattest::dreierSatz();
+    test::ExportGelesen deutsch;
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        const test::ExportGelesen e = test::exportLesen(gs_AsciiText(s, 0), AnsiCodePageDerSprache(sprache));
+        ASSERT_TRUE(e.fehler.isEmpty()) << sprache << ": " << qPrintable(e.fehler);
+        EXPECT_EQ(e.labels, 10) << sprache;
+        EXPECT_TRUE(e.toleranzX.isNull()) << sprache;
+        ASSERT_EQ(e.tabellen.size(), 1) << sprache;
+        EXPECT_EQ(e.tabellen[0].spalten, QStringList({"X/ [mm]", "Y/ [mm]", "Z[mm]"})) << sprache;
+        ASSERT_EQ(e.tabellen[0].zeilen.size(), 5) << sprache;
+        EXPECT_EQ(e.tabellen[0].zeilen[3], QStringList({"4", "-0.0020", "0.0000", "300"})) << sprache;
+        if (sprache == 0)
+            deutsch = e;
+        EXPECT_EQ(e.werte, deutsch.werte) << sprache;
     }
     DicSprache(0);
 }

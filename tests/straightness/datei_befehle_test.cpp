@@ -3,6 +3,7 @@
 // of "*.G" files. Files are checked with the independent reader of the test
 // folder.
 #include "common/dokument_beobachter.h"
+#include "common/fremde_bytes.h"
 #include "common/test_support.h"
 #include "common/roh_geradheit.h"
 
@@ -338,6 +339,46 @@ TEST_F(DateiBefehle, FileInformationDialog)
     msg.script.dateiAntworten.push_back(pfad("MODAL.G"));
     EXPECT_TRUE(b.SpeichernUnter_G());
     EXPECT_TRUE(QFile::exists(pfad("MODAL.G")));
+}
+
+// A file written under Chinese, opened under Japanese and saved as another
+// file: the texts nobody edited keep every byte, also those code page 932
+// does not define; a text edited in the file-info dialog is written in 932.
+TEST_F(DateiBefehle, SaveAsKeepsTheBytesOfTextsNobodyEdited)
+{
+    MessKopf_G& k = kopf();
+    test::bytesSetzen(k.MessTexte.Bezeichnung, test::kGbkNicht932);
+    test::bytesSetzen(k.MessTexte.Bediener, QByteArray("\xD5\xC5\xB9\xA4 \xEC\xD6"));
+    test::bytesSetzen(k.MessTexte.Kommentar, QByteArray("\xB5\xBC\xB9\xEC\xEC\xD6"));
+    test::bytesSetzen(k.FirmaPfad.FirmaName, QByteArray("\xEC\xD6 AG"));
+    QString quelle = pfad("CN.G");
+    ASSERT_TRUE(g_DateiSpeichern(quelle));
+    const QByteArray vorher = test::readAll(quelle);
+    const roh::Layout& l = roh::V630;
+    auto texte = [&l](const QByteArray& d) { return d.mid(l.messTexte, 225) + d.mid(l.firma, 75); };
+
+    k.DateiStand.Geaendert = 0;
+    test::SpracheWaehrend japanisch(7);
+    GDateiAnschluss a = anschluss();
+    a.dateiInfo = nullptr;
+    GDateiBefehle b(a);
+    msg.script.dateiAntworten.push_back(quelle);
+    b.oeffnen();
+    ASSERT_EQ(uebernommen, 1);
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoG"));
+    msg.script.dateiAntworten.push_back(pfad("JA.G"));
+    ASSERT_TRUE(b.SpeichernUnter_G());
+    EXPECT_EQ(texte(test::readAll(pfad("JA.G"))).toHex(' '), texte(vorher).toHex(' '));
+
+    // The operator typed anew: that field in 932, the others as they were.
+    test::dateiInfoSpeichern(QStringLiteral("FormDateiInfoG"), 1, QStringLiteral("山田〜"));
+    msg.script.dateiAntworten.push_back(pfad("JA2.G"));
+    ASSERT_TRUE(b.SpeichernUnter_G());
+    const QByteArray neu = test::readAll(pfad("JA2.G"));
+    EXPECT_EQ(neu.mid(l.messTexte + 75, 75).toHex(' '), test::feldBytes("\x8E\x52\x93\x63\x81\x60", 75).toHex(' '));
+    EXPECT_EQ(neu.mid(l.messTexte, 75), vorher.mid(l.messTexte, 75));
+    EXPECT_EQ(neu.mid(l.messTexte + 150, 75), vorher.mid(l.messTexte + 150, 75));
+    EXPECT_EQ(neu.mid(l.firma, 75), vorher.mid(l.firma, 75));
 }
 
 TEST_F(DateiBefehle, MainWindowOpensByTheLastLetter)

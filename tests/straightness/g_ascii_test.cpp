@@ -1,5 +1,6 @@
 // The text export: the worked cases line by line, and the whole text of a
 // small metric measurement.
+#include "common/export_leser.h"
 #include "common/test_support.h"
 
 #include "core/codepage.h"
@@ -106,15 +107,15 @@ TEST_F(GAscii, GanzerTextMetrisch)
 
 // The export is written in the code page of the dialogue language: French,
 // Chinese and Japanese wording goes in as it is, and so does a designation
-// typed in the language (never a row of "?").
+// typed in the language (never a row of "?"); the colon after each label is
+// the ASCII one of the layout in every language.
 TEST_F(GAscii, BezeichnungenInDerSprache)
 {
     Messung m = dreiMPs();
-    struct Fall { int sprache; int woerter; const char* bezeichnung; };
-    for (const Fall f : {Fall{2, 2, "Glissière"}, Fall{6, 6, "导轨X1"}, Fall{7, 7, "案内面X1"}, Fall{0, 0, "Führung"}}) {
-        DicSprache(f.woerter);
-        const QString kopf = DicText(3019), firma = DicLabel(3005), art = DicLabel(3048), werte = DicLabel(3018);
+    struct Fall { int sprache; const char* bezeichnung; };
+    for (const Fall f : {Fall{2, "Glissière"}, Fall{6, "导轨X1"}, Fall{7, "案内面X1"}, Fall{0, "Führung"}}) {
         DicSprache(f.sprache);
+        const QString kopf = DicText(3019), firma = T(3005) + ":", art = T(3048) + ":", werte = T(3018) + ":";
         m.kopf.MessTexte.Bezeichnung = QString::fromUtf8(f.bezeichnung);
         const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
         ASSERT_GT(z.size(), 14) << f.sprache;
@@ -164,19 +165,19 @@ TEST_F(GAscii, Imperial)
     EXPECT_EQ(z[10], "X-t" + T(5000) + ":\t0.79  0.20/9.8");
 }
 
-// The tolerance lines name the axis as each language writes it; German and
-// English keep the bytes a spreadsheet may look for ("X-tToleranz:").
+// The tolerance lines keep the layout "X-t", text 5000 and ":" in every
+// language: a reader looks for "X-t" and the colon, whatever the word.
 TEST_F(GAscii, ToleranzZeilenJeSprache)
 {
     const struct { int sprache; const char* x; const char* y; } faelle[] = {
         {0, "X-tToleranz:", "Y-tToleranz:"},
         {1, "X-tTolerance:", "Y-tTolerance:"},
-        {2, "Tol\u00e9rance X\u00a0:", "Tol\u00e9rance Y\u00a0:"},
-        {3, "Tolleranza X:", "Tolleranza Y:"},
-        {4, "Tolerancia X:", "Tolerancia Y:"},
-        {5, "X-tolerans:", "Y-tolerans:"},
-        {6, "X \u516c\u5dee\uff1a", "Y \u516c\u5dee\uff1a"},
-        {7, "X \u516c\u5dee\uff1a", "Y \u516c\u5dee\uff1a"},
+        {2, "X-tTol\u00e9rance:", "Y-tTol\u00e9rance:"},
+        {3, "X-tTolleranza:", "Y-tTolleranza:"},
+        {4, "X-tTolerancia:", "Y-tTolerancia:"},
+        {5, "X-tTolerans:", "Y-tTolerans:"},
+        {6, "X-t\u516c\u5dee:", "Y-t\u516c\u5dee:"},
+        {7, "X-t\u516c\u5dee:", "Y-t\u516c\u5dee:"},
     };
     const Messung m = dreiMPs();
     for (const auto& f : faelle) {
@@ -184,6 +185,30 @@ TEST_F(GAscii, ToleranzZeilenJeSprache)
         const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));
         EXPECT_EQ(z[10], QString::fromUtf8(f.x) + "\t0.020  0.005/250.0") << f.sprache;
         EXPECT_EQ(z[11], QString::fromUtf8(f.y) + "\t?.?  ?.? / ?") << f.sprache;
+    }
+    DicSprache(0);
+}
+
+// One reader, knowing no dictionary, reads the export of every language the
+// same: the header lines, the tolerance lines and the table with its heads
+// "MP", "X[mm]", "Y[mm]", "Z[mm]"; only the words of the labels and the
+// measurement kind follow the language.
+TEST_F(GAscii, EinLeserFuerJedeSprache)
+{
+    Messung m = dreiMPs();
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        const test::ExportGelesen e = test::exportLesen(g_AsciiText(m.x, m.y, m.kopf, 0), AnsiCodePageDerSprache(sprache));
+        ASSERT_TRUE(e.fehler.isEmpty()) << sprache << ": " << qPrintable(e.fehler);
+        EXPECT_EQ(e.labels, 10) << sprache;
+        EXPECT_EQ(e.werte.value(1), "LUNQAR-Geradheit") << sprache;
+        EXPECT_EQ(e.werte.value(8), "1000 mm") << sprache;
+        EXPECT_EQ(e.toleranzX, "0.020  0.005/250.0") << sprache;
+        EXPECT_EQ(e.toleranzY, "?.?  ?.? / ?") << sprache;
+        ASSERT_EQ(e.tabellen.size(), 1) << sprache;
+        EXPECT_EQ(e.tabellen[0].spalten, QStringList({"X[mm]", "Y[mm]", "Z[mm]"})) << sprache;
+        ASSERT_EQ(e.tabellen[0].zeilen.size(), 3) << sprache;
+        EXPECT_EQ(e.tabellen[0].zeilen[1], QStringList({"2", "-0.0033", "?.?", "500"})) << sprache;
     }
     DicSprache(0);
 }

@@ -301,7 +301,8 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     msg.script.antworten = {MsgAntwort::Yes};
     ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(QString::fromLatin1(l.name) + ": "));
+    // The version label as the older program wrote it, "V5.01 : ", then text 6010.
+    EXPECT_EQ(msg.script.boxes[0].text, QString::fromLatin1(l.name) + " : " + DicText(6010));
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith("LUNQAR-"));
 
@@ -380,7 +381,7 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     EXPECT_EQ(datei, direkt);
     EXPECT_TRUE(msg.script.boxes.empty());
     // The window's question names the version.
-    EXPECT_TRUE(g_UmwandelnFrage(p).startsWith(QString::fromLatin1(l.name) + ": ")) << g_UmwandelnFrage(p).toStdString();
+    EXPECT_EQ(g_UmwandelnFrage(p), QString::fromLatin1(l.name) + " : " + DicText(6010));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,

@@ -95,9 +95,9 @@ void DateiInfoDialog::knopfGedrueckt(int index)
 {
     *felder_.dateiInfoIndex = static_cast<Integer>(index);
     if (index == 0) {
-        *felder_.bezeichnung = text_[0]->text();
-        *felder_.bediener = text_[1]->text();
-        *felder_.kommentar = text_[2]->text();
+        felder_.bezeichnung->bearbeitet(text_[0]->text());
+        felder_.bediener->bearbeitet(text_[1]->text());
+        felder_.kommentar->bearbeitet(text_[2]->text());
     }
     done(index == 0 ? QDialog::Accepted : QDialog::Rejected);
 }

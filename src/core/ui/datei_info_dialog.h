@@ -3,8 +3,9 @@
 // designation, operator and comment for editing, the kind of measurement, the
 // chosen file's name, today's date and the time. On leaving, the header's
 // DateiInfoIndex holds 0 (save) or 1 (cancel, also when the dialog is closed
-// any other way); on save the three texts are in the header, cut to 75
-// characters and held to the file's code page. It writes nothing else.
+// any other way); on save the texts the user edited are in the header, cut
+// to 75 bytes in the current code page, and the others keep their bytes as
+// read. It writes nothing else.
 //
 // Each measurement kind shows it on its own header (FormDateiInfoG for
 // straightness, FormDateiInfoO for position files).

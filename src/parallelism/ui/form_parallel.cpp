@@ -493,7 +493,7 @@ void FormParallel::einstellungenUebernehmen()
     // A loaded file keeps its angle data when they are sound.
     p_GeraeteUebernehmen(a, k.DateiStand.DateiStatus != 0);
     montageAnzeigen();
-    k.MessTexte.Messart = ArtLunqarTitel(art_);
+    k.MessTexte.Messart = MessartFeld(art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501));
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
     anzeige_->einrichten();

@@ -449,7 +449,7 @@ void FormPosition::einstellungenUebernehmen()
         distoIntervall_ = einstellungGanz(E::DistoIntervall);
     }
     montageUndFilterZeigen();
-    k.MessAblauf_O.Messart = DicText(8022);
+    k.MessAblauf_O.Messart = MessartFeld(DicNr(5502));
     setStatistikModus();
     if ((rec().PosX.NumZoom == -1) != menue(QStringLiteral("M_xyNumZoom"))->isChecked())
         numZoomUmschalten();

@@ -433,7 +433,7 @@ void FormUmgebungsAnalyse::einstellungenUebernehmen()
     kamera->setPalette(QPalette());
     adaptProgress_->setVisible(false);
     app().LaserLeistung = instrumente().LevelKanal.Param2;
-    k.MessAblauf_O.Messart = DicText(8022);
+    k.MessAblauf_O.Messart = MessartFeld(DicNr(5502));
     statistikStandard();
     knopf(QStringLiteral("ALLE"))->setChecked(k.AnzeigeSchalter_O.AlleZeigen == 0);
     knopf(QStringLiteral("OFFSET"))->setChecked(k.AnzeigeSchalter_O.OffsetAn == -1);

@@ -331,7 +331,7 @@ void FormXyzNum::einstellungenUebernehmen()
     }
     panels_[2]->setEnabled(distoAn_);
     montageUndFilterZeigen();
-    k.MessAblauf_O.Messart.setzen(DicText(8022));
+    k.MessAblauf_O.Messart.setzen(MessartFeld(DicNr(5502)));
     setWindowTitle(DicText(5502) + QStringLiteral(" [") + k.FirmaPfad.Pfad.voll().trimmed() + QStringLiteral("]"));
     anzeigeBereit_ = true;
     rec().PosX.LetzterBereich = 0;

@@ -177,13 +177,26 @@ void MalerGeraet::kreise(const std::vector<QPointF>& mitten, double rx, double r
 void MalerGeraet::text(QPointF obenLinks, const QString& t, const DruckSchrift& schrift, QRgb farbe)
 {
     Maler& m = maler();
-    if (!m.schrift || !(*m.schrift == schrift)) {
-        m.p.setFont(druckFont(schrift));
-        m.schrift = schrift;
-    }
     m.setzeStift(QColor::fromRgba(farbe));
     const double oberlaenge = druckOberlaengeMm(schrift);
-    m.p.drawText(QPointF(obenLinks.x() * m.sx, (obenLinks.y() + oberlaenge) * m.sy), t);
+    QPointF punkt(obenLinks.x() * m.sx, (obenLinks.y() + oberlaenge) * m.sy);
+    const std::vector<DruckStueck> stuecke = druckStuecke(t, schrift);
+    if (stuecke.empty()) {
+        if (!m.schrift || !(*m.schrift == schrift)) {
+            m.p.setFont(druckFont(schrift));
+            m.schrift = schrift;
+        }
+        m.p.drawText(punkt, t);
+        return;
+    }
+    // A character drawn in another face: piece by piece, each after the one
+    // before.
+    m.schrift.reset();
+    for (const DruckStueck& l : stuecke) {
+        m.p.setFont(l.schrift);
+        m.p.drawText(punkt, l.text);
+        punkt.rx() += QFontMetricsF(l.schrift, m.p.device()).horizontalAdvance(l.text);
+    }
 }
 
 void MalerGeraet::ende()

@@ -242,9 +242,9 @@ void FormDruckInfo::knopfGedrueckt(int index)
         meldungen().msgBox(DicText(8667), MsgStil::Information, windowTitle());
         return;
     }
-    *f_.bezeichnung = text_[0]->text();
-    *f_.bediener = text_[1]->text();
-    *f_.kommentar = text_[2]->text();
+    f_.bezeichnung->bearbeitet(text_[0]->text());
+    f_.bediener->bearbeitet(text_[1]->text());
+    f_.kommentar->bearbeitet(text_[2]->text());
     for (int i = 0; i < 2; ++i) {
         if (diagramm_[i])
             *f_.diagramm[i] = schalter(diagramm_[i]);

@@ -3,10 +3,11 @@
 // statistics (FormDruckInfoGS), parallelism and squareness (FormDruckInfoP)
 // and position (FormDruckInfoO). Each shows the document data of the
 // measurement, its description, operator and comment to edit, the diagrams
-// and tables to print. Print writes texts and switches into the header it
-// was given and prints; with no diagram and no table ticked it says so and
-// the dialog stays, writing nothing. Cancel writes nothing. Fixed design
-// size, not scaled.
+// and tables to print. Print writes the switches and the texts the user
+// edited into the header it was given (the others keep their bytes as read)
+// and prints; with no diagram and no table ticked it says so and the dialog
+// stays, writing nothing. Cancel writes nothing. Fixed design size, not
+// scaled.
 #include "core/records_g.h"
 #include "core/records_o.h"
 #include "core/records_p.h"

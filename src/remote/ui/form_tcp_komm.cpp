@@ -236,7 +236,7 @@ void FormTcpKomm::einstellungenUebernehmen()
     k.KameraPort_O.BaudRate.setzen(kameraBaud_);
     montageZeigen();
     filterZeigen();
-    k.MessAblauf_O.Messart.setzen(DicText(8022));
+    k.MessAblauf_O.Messart.setzen(MessartFeld(DicNr(5502)));
     verbindung_->kameraSchliessen();
     empfaengerOeffnen();
 }

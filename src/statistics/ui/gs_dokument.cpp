@@ -136,7 +136,7 @@ void GsDokument::statistikPruefen()
     k.KameraPort.KameraID = einstellungText(E::KameraID).left(1);
     k.KameraPort.PortNr = ganzzahl(einstellungText(E::PortNr), 0, 255);
     k.KameraPort.BaudRate = BaudText(ganzzahl(einstellungText(E::BaudRate), 0, 2));
-    k.MessTexte.Messart = DicText(8024);
+    k.MessTexte.Messart = MessartFeld(DicNr(5504));
     k.MPBlock.AktMP = 1;
     if (a_.anzeigeUebernehmen)
         a_.anzeigeUebernehmen();

@@ -602,7 +602,7 @@ void FormGeradheit::einstellungenUebernehmen()
         zyklus_->setDistoIntervall(std::max(1, int(ganz(E::DistoIntervall))));
     }
     montageUndFilterZeigen();
-    k.MessTexte.Messart = DicText(8020);
+    k.MessTexte.Messart = MessartFeld(DicNr(5500));
 
     // The numeric zoom shows the state stored with the measurement. It is
     // switched before the statistics keys make the display ready, so taking
