@@ -75,7 +75,8 @@ TEST_P(SpaeteSuche, Empfaenger)
 }
 
 // The power control late: the stored port does not answer GP0 in time, so
-// the search ends with its message; no late GP reply is taken for the
+// the search ends with its message (or, with a reply just at the time-out,
+// walks and finds nothing); no late GP reply is taken for the
 // answer to another command (the power parameter as Param4, the serial
 // number as the power parameter).
 TEST_P(SpaeteSuche, Leistungsregelung)
@@ -93,10 +94,12 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
     EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
     EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
-    if (erg == 0) {
-        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    // A GP0 reply just at the time-out may still be taken as its own: then
+    // the late GP2 sends the search on its walk, which finds nothing and
+    // says nothing. Either way the search says at most its one message.
+    ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    if (!m_msgs.script.boxes.empty())
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
-    }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
