@@ -98,8 +98,9 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     // the late GP2 sends the search on its walk, which finds nothing and
     // says nothing. Either way the search says at most its one message.
     ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
-    if (!m_msgs.script.boxes.empty())
+    if (!m_msgs.script.boxes.empty()) {
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
+    }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
