@@ -4,7 +4,9 @@
 #include "parallelism/messzyklus_fixture.h"
 #include "core/einstellungen.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace lunqar::test {
 namespace {
@@ -39,7 +41,17 @@ TEST_F(ParallelMessen, Bildschirmfoto)
     const QString ordner = lunqar::test::bildOrdner();
     ASSERT_TRUE(QDir().mkpath(ordner));
     ASSERT_TRUE(f->window()->grab().save(ordner + QStringLiteral("/parallelism-measuring.png")));
-    f->knopf("XYMP1")->trigger();   // pressed again: the point ends
+    // A press does not end an adaptive point: past its longest time it asks,
+    // and ending there leaves the window ready.
+    QTimer klicker;
+    QObject::connect(&klicker, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<ui::FormAdaptFehlerG*>(QApplication::activeModalWidget())) {
+            klicker.stop();
+            d->knopf(1)->click();
+        }
+    });
+    klicker.start(50);
+    jetzt = 31;
     ASSERT_TRUE(ruhig(f));
 
     ui::FormAdaptFehlerG::Werte w;
