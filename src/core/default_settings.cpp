@@ -59,7 +59,14 @@ bool RegStandardErsetzen()
     // Written beside the old file and put in its place in one step: until
     // the new tree is complete on the disk the old one stays, so a full disk
     // leaves the user the settings they had.
+    // A tree of this version found under the lock was made by another
+    // program since the question was asked (two starts on a fresh machine):
+    // it is kept, with whatever has been set in it meanwhile.
     return SettingsStore::aendern([](IniDocument& doc) {
+        const std::optional<QString> version = doc.value(QString::fromLatin1(E::Version.sektion),
+                                                         QString::fromLatin1(E::Version.schluessel));
+        if (version && version->trimmed() == QLatin1String(kSettingsVersion))
+            return false;
         doc = IniDocument();
         return standardBaumEintragen(doc);
     });

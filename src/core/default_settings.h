@@ -33,7 +33,9 @@ bool RegStandardAnlegen();
 // Replaces whatever tree there is (another version's, a partial one) by the
 // default tree, in one write: the new file is written beside the old one and
 // put in its place only when complete, so a write that fails leaves the old
-// file as it was. True when the default tree is in place.
+// file as it was. A tree of this version found at the moment of writing
+// (another program's, made since the caller looked) is kept instead. True
+// when a tree of this version is in place.
 bool RegStandardErsetzen();
 
 } // namespace lunqar

@@ -4,6 +4,8 @@
 
 #include "core/settings_store.h"
 
+#include <algorithm>
+
 namespace lunqar {
 
 QString GetProfile(const QString& sektion, const QString& schluessel, const QString& vorgabe)
@@ -33,6 +35,24 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
         }
         return geaendert;
     });
+}
+
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocument& stand,
+                      const QStringList& zusammen)
+{
+    const auto unveraendert = [&stand](const ProfilEintrag& e) {
+        return stand.value(e.sektion, e.schluessel) == std::optional<QString>(e.wert);
+    };
+    const auto inGruppe = [&zusammen](const ProfilEintrag& e) {
+        return zusammen.contains(e.schluessel, Qt::CaseInsensitive);
+    };
+    const bool gruppeGeaendert = std::any_of(eintraege.begin(), eintraege.end(),
+                                             [&](const ProfilEintrag& e) { return inGruppe(e) && !unveraendert(e); });
+    std::vector<ProfilEintrag> geaendert;
+    for (const ProfilEintrag& e : eintraege)
+        if (!unveraendert(e) || (gruppeGeaendert && inGruppe(e)))
+            geaendert.push_back(e);
+    return ProfileSchreiben(geaendert);
 }
 
 bool IstWahr(const QString& text)

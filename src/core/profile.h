@@ -5,9 +5,12 @@
 // parsed form is kept only while the file is unchanged), so a value written
 // by a dialog or by another program is seen by the next read anywhere.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace lunqar {
+
+class IniDocument;
 
 // The stored value trimmed of blanks when the section and key exist and can
 // be read, else the default as given. Key names compare without case.
@@ -25,6 +28,14 @@ struct ProfilEintrag {
 // dialog's apply). False when the file could not be written; the old file is
 // then kept.
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege);
+// The same for a dialog beside other programs: `stand` is the file as the
+// dialog read it when it loaded. A row that still holds what `stand` held is
+// no change of the dialog's and is not written, so what another program
+// stored meanwhile stays. The rows named in `zusammen` (keys that only hold
+// together, as the counts of a segment plan) are all written when one of
+// them changed.
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocument& stand,
+                      const QStringList& zusammen = {});
 
 // Stored truth values are the texts "-1" and "0". IstWahr is true exactly when
 // the text, blanks trimmed, reads as the number -1 ("-1", " -1 ", "-1.0").

@@ -106,7 +106,8 @@ DialogWerte pLaden(int aktMessArt, int massArt)
 
     // The pentaprism error: a number shown with two decimals, any other text
     // as it stands; an untouched box writes back what was stored.
-    const QString penta = info(E::PentaFehler);
+    // As stored: an emptied box shows empty again, not the row's default.
+    const QString penta = einstellungGespeichert(E::PentaFehler).value_or(QString::fromLatin1(E::PentaFehler.vorgabe));
     double pv = 0;
     w.laden(Penta, StrToDblStreng(penta, pv) ? Format(pv, QStringLiteral("0.00")) : penta, penta);
     w.schalter[PName::EbeneX] = info(E::MessEbene) == QLatin1String("X");

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/bereich.h"
 #include "core/dictionary.h"
+#include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 
@@ -408,7 +409,9 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
             }
         }
     // Remember what each box shows now as loaded, and what it writes back
-    // while untouched.
+    // while untouched; and the file it was loaded from, against which an
+    // apply writes only its own changes.
+    stand_ = SettingsStore::load();
     for (auto it = w.text.begin(); it != w.text.end(); ++it) {
         geladen_.geladen[it.key()] = feld(it.key()) ? feld(it.key())->text() : it.value();
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
@@ -559,6 +562,11 @@ bool EinstellungsDialog::geaenderteFelderPruefen()
     return true;
 }
 
+bool EinstellungsDialog::schreiben(const std::vector<ProfilEintrag>& zeilen, const QStringList& zusammen)
+{
+    return ProfileSchreiben(zeilen, stand_, zusammen);
+}
+
 void EinstellungsDialog::druecken(int befehl)
 {
     befehlGeklickt(befehl);
@@ -571,6 +579,7 @@ void EinstellungsDialog::befehlGeklickt(int i)
         if (!geaenderteFelderPruefen() || !speichernPruefen())
             return;
         speichern();
+        stand_ = SettingsStore::load();
         befehl(Uebernehmen)->setEnabled(false);
         befehl(Ok)->setFocus(Qt::OtherFocusReason);
         break;

@@ -24,6 +24,7 @@
 //     dialog's check of what holds between boxes (speichernPruefen) may
 //     refuse in the same way.
 //   - Cancel and the close box close without checking anything.
+#include "core/settings_store.h"
 #include "settings/einstellungs_werte.h"
 
 #include <QDialog>
@@ -159,6 +160,9 @@ protected:
     bool feldAllein(int index, bool (*pruefen)(int, QString&));
     // Writes the settings; the boxes have been checked.
     virtual void speichern() = 0;
+    // The rows of an apply, in one write: only those the dialog changed
+    // against the file as it loaded (or last applied) it; see ProfileSchreiben.
+    bool schreiben(const std::vector<ProfilEintrag>& zeilen, const QStringList& zusammen = {});
     // After every box passed its own check, before anything is written: what
     // only holds between boxes. False when it does not (the dialog has said
     // why); apply and OK then write nothing and the dialog stays open.
@@ -197,6 +201,7 @@ private:
     QLabel* montageBild_ = nullptr;
     QString montageKey_;
     DialogWerte geladen_;
+    IniDocument stand_;   // the settings file as the dialog loaded or last applied it
     QMap<int, QString> geprueft_;   // what each box held when last accepted or loaded
     bool allePruefen_ = false;
     bool pruefungLaeuft_ = false;

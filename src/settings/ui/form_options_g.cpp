@@ -329,10 +329,15 @@ void FormOptionsG::feldVerlassen(int index, bool angenommen)
     if (angenommen && (index == GFeld::AnzMPs || index == GFeld::Distanz || index == GFeld::AeqDistanz))
         infoSchreiben();
     // The points per segment follow every count they hang on, the line's
-    // points too: a new count never leaves the old plan standing.
-    if ((index == GFeld::AnzSegment || index == GFeld::Ueberlappung || index == GFeld::AnzMPs) && angenommen
-        && schalter(GName::QvsOn)->isChecked())
+    // points too: a new count never leaves the old plan standing. The line's
+    // points only compute the plan again; the preview and its warning follow
+    // the segment counts and the compute key, not every pass through the box.
+    if (!angenommen || !schalter(GName::QvsOn)->isChecked())
+        return;
+    if (index == GFeld::AnzSegment || index == GFeld::Ueberlappung)
         rechnen();
+    else if (index == GFeld::AnzMPs)
+        qvsParameterBerechnen();
 }
 
 void FormOptionsG::knoepfeFreigeben()
@@ -392,7 +397,11 @@ void FormOptionsG::speichern()
                 f->zOffsetAusblenden();
         });
     }
-    ProfileSchreiben(zeilenBilden(w, gSpeicherTabelle(), fensterOffen_, massArt));
+    // The plan's counts hold only together (AnzMPs = S·m − (S−1)·u).
+    schreiben(zeilenBilden(w, gSpeicherTabelle(), fensterOffen_, massArt),
+              {QString::fromLatin1(E::G::AnzMPs.schluessel), QString::fromLatin1(E::G::AnzSegment.schluessel),
+               QString::fromLatin1(E::G::AnzMP_Segment.schluessel),
+               QString::fromLatin1(E::G::AnzMP_Ueberlappung.schluessel), QString::fromLatin1(E::G::QVS_ON.schluessel)});
 }
 
 } // namespace lunqar::ui

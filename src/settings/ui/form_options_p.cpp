@@ -257,7 +257,7 @@ void FormOptionsP::speichern()
         ParArbeit a = arbeit()();
         pMessungAnwenden(a, w, massArt);
     }
-    ProfileSchreiben(pZeilen(w, art_, fensterOffen_, massArt));
+    schreiben(pZeilen(w, art_, fensterOffen_, massArt));
 }
 
 } // namespace lunqar::ui
