@@ -28,7 +28,8 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
     return SettingsStore::aendern([&](IniDocument& doc) {
         bool geaendert = false;
         for (const ProfilEintrag& e : eintraege) {
-            if (doc.value(e.sektion, e.schluessel) == e.wert)
+            const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
+            if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
                 continue;
             doc.setValue(e.sektion, e.schluessel, e.wert);
             geaendert = true;
@@ -49,9 +50,15 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocu
     const bool gruppeGeaendert = std::any_of(eintraege.begin(), eintraege.end(),
                                              [&](const ProfilEintrag& e) { return inGruppe(e) && !unveraendert(e); });
     std::vector<ProfilEintrag> geaendert;
-    for (const ProfilEintrag& e : eintraege)
-        if (!unveraendert(e) || (gruppeGeaendert && inGruppe(e)))
-            geaendert.push_back(e);
+    for (ProfilEintrag e : eintraege) {
+        if (gruppeGeaendert && inGruppe(e))
+            e.nurErgaenzen = false;
+        else if (unveraendert(e))
+            continue;
+        else if (stand.value(e.sektion, e.schluessel))
+            e.nurErgaenzen = false;
+        geaendert.push_back(std::move(e));
+    }
     return ProfileSchreiben(geaendert);
 }
 

@@ -23,6 +23,9 @@ struct ProfilEintrag {
     QString sektion;
     QString schluessel;
     QString wert;
+    // Written only where the file holds no such key yet: a default a dialog
+    // showed for a key the file did not have, left as it was.
+    bool nurErgaenzen = false;
 };
 // Writes the values in one rewrite of the settings file, in their order (a
 // dialog's apply). False when the file could not be written; the old file is
@@ -31,9 +34,9 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege);
 // The same for a dialog beside other programs: `stand` is the file as the
 // dialog read it when it loaded. A row that still holds what `stand` held is
 // no change of the dialog's and is not written, so what another program
-// stored meanwhile stays. The rows named in `zusammen` (keys that only hold
-// together, as the counts of a segment plan) are all written when one of
-// them changed.
+// stored meanwhile stays; nurErgaenzen counts only for keys `stand` did not
+// have. The rows named in `zusammen` (keys that only hold together, as the
+// counts of a segment plan) are all written, whole, when one of them changed.
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocument& stand,
                       const QStringList& zusammen = {});
 

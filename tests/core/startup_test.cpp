@@ -133,6 +133,19 @@ TEST_F(StartupTest, OtherVersionIsReplacedOnlyOnYes)
     }
 }
 
+// Two programs started on a fresh machine both ask; the first Yes writes
+// the tree and its user sets a port. The second Yes, later, finds a tree of
+// this version at the moment of writing and keeps it.
+TEST_F(StartupTest, YesKeepsATreeOfThisVersionMadeMeanwhile)
+{
+    SettingsStore::deleteTree();
+    schreibeBaum(QString::fromLatin1(kSettingsVersion), "7");
+    const QByteArray vorher = readAll(file);
+    EXPECT_TRUE(RegStandardErsetzen());
+    EXPECT_EQ(readAll(file), vorher);
+    EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "7");
+}
+
 // Yes replaces a tree of another version by the default tree as every save
 // replaces a file: the new one beside it first. A disk that takes only part
 // of it, or a rename that is refused, leaves the old file as it was (with

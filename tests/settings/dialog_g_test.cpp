@@ -108,6 +108,33 @@ TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
     EXPECT_EQ(m["LunqarInfo"]["DistoPortNr"], "5");
 }
 
+// Another program writes while the dialog is open: its port search stores
+// a port the dialog shows, its own dialog a measuring time this file did
+// not hold yet. OK writes what the user changed and leaves theirs alone;
+// a changed count writes the whole segment plan.
+TEST_F(GDialog, OkLaesstStehenWasEinAnderesProgrammDerweilSchrieb)
+{
+    standardBaum();
+    FormOptionsG d;
+    ASSERT_EQ(d.feld(AnzMPs)->text(), "11");
+    setzen("LunqarInfo", "PortNr", "7");
+    setzen("MessInfo_G", "Filter", "4");
+    setzen("MessInfo_G", "AnzSegment", "3");
+    d.feld(Distanz)->setText("1500.0");
+    d.feld(AnzMPs)->setText("12");
+    d.druecken(EinstellungsDialog::Ok);
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(wert("LunqarInfo", "PortNr"), "7");
+    EXPECT_EQ(wert("MessInfo_G", "Filter"), "4");
+    EXPECT_EQ(wert("MessInfo_G", "Distanz"), "1500.0");
+    EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "12");
+    // The plan the dialog showed, whole: 12 points in one segment.
+    EXPECT_EQ(wert("MessInfo_G", "AnzSegment"), "1");
+    EXPECT_EQ(wert("MessInfo_G", "AnzMP_Ueberlappung"), "2");
+    // Rows the dialog showed as defaults for keys nobody stored are filled in.
+    EXPECT_EQ(wert("MessInfo_G", "MessZeitMax"), "12");
+}
+
 TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
 {
     standardBaum();

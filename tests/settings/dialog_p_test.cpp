@@ -72,6 +72,18 @@ TEST_F(PDialog, EbeneUndRichtungNurBeiGenauemText)
     EXPECT_TRUE(w.schalter.value(PName::Cw));
 }
 
+// An emptied pentaprism box is stored empty, shows empty again, and an
+// untouched OK keeps it so.
+TEST_F(PDialog, LeererPentafehlerBleibtLeer)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PentaFehler", "");
+    FormOptionsP d;
+    EXPECT_EQ(d.feld(PFeld::Penta)->text(), "");
+    d.druecken(EinstellungsDialog::Ok);
+    EXPECT_EQ(wert("LunqarInfo", "PentaFehler"), "");
+}
+
 TEST_F(PDialog, RechtwinkligkeitSchreibtNurIhreZeilen)
 {
     standardBaum();

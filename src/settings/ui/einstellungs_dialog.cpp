@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace lunqar::ui {
 
@@ -412,6 +413,7 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
     // while untouched; and the file it was loaded from, against which an
     // apply writes only its own changes.
     stand_ = SettingsStore::load();
+    geladenWerte_ = werte();
     for (auto it = w.text.begin(); it != w.text.end(); ++it) {
         geladen_.geladen[it.key()] = feld(it.key()) ? feld(it.key())->text() : it.value();
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
@@ -562,9 +564,15 @@ bool EinstellungsDialog::geaenderteFelderPruefen()
     return true;
 }
 
-bool EinstellungsDialog::schreiben(const std::vector<ProfilEintrag>& zeilen, const QStringList& zusammen)
+bool EinstellungsDialog::schreiben(const ZeilenBau& zeilen, const QStringList& zusammen)
 {
-    return ProfileSchreiben(zeilen, stand_, zusammen);
+    std::vector<ProfilEintrag> neu = zeilen(werte());
+    const std::vector<ProfilEintrag> vorher = zeilen(geladenWerte_);
+    for (ProfilEintrag& e : neu)
+        e.nurErgaenzen = std::any_of(vorher.begin(), vorher.end(), [&e](const ProfilEintrag& v) {
+            return v.sektion == e.sektion && v.schluessel == e.schluessel && v.wert == e.wert;
+        });
+    return ProfileSchreiben(neu, stand_, zusammen);
 }
 
 void EinstellungsDialog::druecken(int befehl)
@@ -580,6 +588,7 @@ void EinstellungsDialog::befehlGeklickt(int i)
             return;
         speichern();
         stand_ = SettingsStore::load();
+        geladenWerte_ = werte();
         befehl(Uebernehmen)->setEnabled(false);
         befehl(Ok)->setFocus(Qt::OtherFocusReason);
         break;

@@ -28,6 +28,7 @@
 #include "settings/einstellungs_werte.h"
 
 #include <QDialog>
+#include <functional>
 #include <QMap>
 #include <QString>
 #include <utility>
@@ -160,9 +161,12 @@ protected:
     bool feldAllein(int index, bool (*pruefen)(int, QString&));
     // Writes the settings; the boxes have been checked.
     virtual void speichern() = 0;
-    // The rows of an apply, in one write: only those the dialog changed
-    // against the file as it loaded (or last applied) it; see ProfileSchreiben.
-    bool schreiben(const std::vector<ProfilEintrag>& zeilen, const QStringList& zusammen = {});
+    // The rows of an apply, built by `zeilen` from the dialog's values, in one
+    // write: only those the dialog changed against the file as it loaded (or
+    // last applied) it, and the defaults it showed for keys the file lacked
+    // only where it still lacks them; see ProfileSchreiben.
+    using ZeilenBau = std::function<std::vector<ProfilEintrag>(const DialogWerte&)>;
+    bool schreiben(const ZeilenBau& zeilen, const QStringList& zusammen = {});
     // After every box passed its own check, before anything is written: what
     // only holds between boxes. False when it does not (the dialog has said
     // why); apply and OK then write nothing and the dialog stays open.
@@ -201,7 +205,8 @@ private:
     QLabel* montageBild_ = nullptr;
     QString montageKey_;
     DialogWerte geladen_;
-    IniDocument stand_;   // the settings file as the dialog loaded or last applied it
+    IniDocument stand_;         // the settings file as the dialog loaded or last applied it
+    DialogWerte geladenWerte_;  // what the controls showed then
     QMap<int, QString> geprueft_;   // what each box held when last accepted or loaded
     bool allePruefen_ = false;
     bool pruefungLaeuft_ = false;

@@ -398,7 +398,7 @@ void FormOptionsG::speichern()
         });
     }
     // The plan's counts hold only together (AnzMPs = S·m − (S−1)·u).
-    schreiben(zeilenBilden(w, gSpeicherTabelle(), fensterOffen_, massArt),
+    schreiben([&](const DialogWerte& x) { return zeilenBilden(x, gSpeicherTabelle(), fensterOffen_, massArt); },
               {QString::fromLatin1(E::G::AnzMPs.schluessel), QString::fromLatin1(E::G::AnzSegment.schluessel),
                QString::fromLatin1(E::G::AnzMP_Segment.schluessel),
                QString::fromLatin1(E::G::AnzMP_Ueberlappung.schluessel), QString::fromLatin1(E::G::QVS_ON.schluessel)});

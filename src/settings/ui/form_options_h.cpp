@@ -175,7 +175,7 @@ void FormOptionsH::speichern()
     const DialogWerte w = werte();
     if (positionOffen_)
         hPositionAnwenden(w.liste.value(HName::Filter), w.liste.value(HName::Montage), {});
-    schreiben(zeilenBilden(w, hSpeicherTabelle(), positionOffen_, app().MassArt));
+    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, hSpeicherTabelle(), positionOffen_, app().MassArt); });
 }
 
 } // namespace lunqar::ui

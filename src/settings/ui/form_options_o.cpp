@@ -236,7 +236,7 @@ void FormOptionsO::speichern()
         hPositionAnwenden(w.liste.value(OName::Filter), w.liste.value(OName::Montage), offsetLoesen());
         kopf.NKStellen = static_cast<Integer>(w.liste.value(OName::AnzStellen));
     }
-    schreiben(zeilenBilden(w, oSpeicherTabelle(), positionOffen_, app().MassArt));
+    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, oSpeicherTabelle(), positionOffen_, app().MassArt); });
 }
 
 } // namespace lunqar::ui

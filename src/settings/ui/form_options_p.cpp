@@ -257,7 +257,7 @@ void FormOptionsP::speichern()
         ParArbeit a = arbeit()();
         pMessungAnwenden(a, w, massArt);
     }
-    schreiben(pZeilen(w, art_, fensterOffen_, massArt));
+    schreiben([&](const DialogWerte& x) { return pZeilen(x, art_, fensterOffen_, massArt); });
 }
 
 } // namespace lunqar::ui

@@ -99,7 +99,7 @@ void FormOptionsT::speichern()
     // mounting (after a question when it holds points; none is deleted).
     if (fensterOffen_)
         hPositionAnwenden(w.liste.value(TName::Filter), w.liste.value(TName::Montage), {}, false);
-    schreiben(zeilenBilden(w, tSpeicherTabelle(), fensterOffen_, app().MassArt));
+    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, tSpeicherTabelle(), fensterOffen_, app().MassArt); });
 }
 
 } // namespace lunqar::ui
