@@ -248,7 +248,9 @@ std::vector<DruckStueck> druckStuecke(const QString& text, const DruckSchrift& s
         stueck += c;
     }
     abschliessen();
-    if (stuecke.size() == 1)
+    // One piece in the text's own faces needs no pieces; one in other faces
+    // (a text of such characters only, a "￥" by itself) does.
+    if (stuecke.size() == 1 && aktuell == familien)
         stuecke.clear();
     return stuecke;
 }

@@ -177,6 +177,8 @@ TEST(DruckSchrift, VollbreiteZeichenKommenAlsSolcheZurueck)
     const QString getippt = QStringLiteral("価格\uffe5500\uff5e600");
     app().records.GerKopf.MessTexte.Bezeichnung = getippt;
     ASSERT_EQ(app().records.GerKopf.MessTexte.Bezeichnung.text(), getippt);
+    // A field of that character alone, drawn as a piece of its own.
+    app().records.GerKopf.MessTexte.Bediener = QStringLiteral("\uffe5");
     const QString pdf = dir.filePath(QStringLiteral("yen.pdf"));
     {
         ui::DruckAusgabe geraet(nullptr, pdf);
@@ -187,6 +189,8 @@ TEST(DruckSchrift, VollbreiteZeichenKommenAlsSolcheZurueck)
     const QString text =
         ohneLeer(ausgabe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
     EXPECT_TRUE(text.contains(getippt)) << qPrintable(text.left(600));
+    // On every page with the header: the designation's and the operator's.
+    EXPECT_EQ(text.count(QChar(0xffe5)), 2 * text.count(getippt)) << qPrintable(text.left(600));
     EXPECT_FALSE(text.contains(QChar(0x00a5)));
 }
 
