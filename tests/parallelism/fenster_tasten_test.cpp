@@ -9,12 +9,16 @@
 #include "messzyklus_fixture.h"
 
 #include <QToolBar>
+#include <memory>
+#include <utility>
 
 namespace lunqar::test {
 namespace {
 
-enum class Modus { Einzel, Adaptiv, Mehrpunkt };
-enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf };
+enum class Modus { Einzel, Adaptiv, Mehrpunkt, MehrpunktAdaptiv };
+// Rahmenoeffner: the key that opens the multi-point frame, pressed instead
+// of a measuring key while the point runs.
+enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf, Rahmenoeffner };
 
 struct Fall {
     const char* name;
@@ -25,19 +29,37 @@ struct Fall {
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
+bool adaptivModus(Modus m)
+{
+    return m == Modus::Adaptiv || m == Modus::MehrpunktAdaptiv;
+}
+
+bool mehrpunkt(Modus m)
+{
+    return m == Modus::Mehrpunkt || m == Modus::MehrpunktAdaptiv;
+}
+
 class ParallelUngeduldig : public ParallelMessen, public ::testing::WithParamInterface<Fall> {
 protected:
     FormParallel* bereit(const Fall& fall)
     {
-        if (fall.modus == Modus::Adaptiv)
-            // Loose accuracies: the point ends at its first look, after the
-            // minimum time (the reading's length).
-            adaptiv("MessInfo_P", "0.5", "0.5", fall.muster == Druckmuster::WaehrendLesung ? "10" : "1", "30");
+        // Loose accuracies: the point ends at its first look, after the
+        // minimum time (the reading's length). A point that ends with its
+        // second reading lets a press fall into the last one.
+        const bool letzte = fall.modus == Modus::MehrpunktAdaptiv || fall.quelle == Quelle::Rahmenoeffner;
+        if (adaptivModus(fall.modus))
+            adaptiv("MessInfo_P", "0.5", "0.5",
+                    letzte                                        ? "0"
+                    : fall.muster == Druckmuster::WaehrendLesung ? "10"
+                                                                  : "1",
+                    "30");
         // A 10 s reading needs the measuring time whose time-out is longer.
         if (fall.muster == Druckmuster::WaehrendLesung)
             setzen("MessInfo_P", "Filter", "4");
         QStringList optionen{"--x", "1.0", "--y", "0", "--noise", "0"};
-        if (fall.modus != Modus::Adaptiv)
+        if (letzte)
+            optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "2000" : "300");
+        else if (fall.modus != Modus::Adaptiv)
             optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "10000" : "300");
         if (!simStarten(optionen))
             return nullptr;
@@ -48,7 +70,7 @@ protected:
         haupt.activateWindow();
         if (!QTest::qWaitForWindowActive(&haupt))
             return nullptr;
-        if (fall.modus == Modus::Mehrpunkt) {
+        if (mehrpunkt(fall.modus)) {
             f_->tasteKlicken(ui::PTaste::XYMPKMP);
             if (!warten([this] { return f_->zyklus()->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
                 return nullptr;
@@ -62,7 +84,7 @@ protected:
     // The points stored on the line, or taken by the multi-point frame.
     int punkte(Modus m) const
     {
-        if (m == Modus::Mehrpunkt)
+        if (mehrpunkt(m))
             return f_->zyklus()->mehrpunktRahmen()->kern().gemessen();
         int n = 0;
         for (int mp = 1; mp <= rec().ParKopf.MPBlock.AnzMPs; ++mp)
@@ -86,8 +108,21 @@ protected:
         case Quelle::Rahmenknopf:
             d = klick([this] { return rahmenKnopf(); });
             break;
+        case Quelle::Rahmenoeffner: {
+            // The point is started with Ctrl+M, the frame's key pressed during its last reading.
+            const Druecken m = strgM(&hauptfenster());
+            d.einmal = [this, m, erster = std::make_shared<bool>(true)] {
+                if (std::exchange(*erster, false))
+                    m.einmal();
+                else
+                    klickEinreihen(f_->findChild<QToolBar*>("tbrParallel")->widgetForAction(f_->knopf("XYMPKMP")));
+            };
+            break;
         }
-        if (fall.modus == Modus::Adaptiv)
+        }
+        if (fall.modus == Modus::MehrpunktAdaptiv || fall.quelle == Quelle::Rahmenoeffner)
+            d.liestGerade = [this] { return m_sim.befehle('J').size() >= 2; };   // the point's last reading
+        else if (fall.modus == Modus::Adaptiv)
             d.liestGerade = [] { return app().AdaptAnz >= 1; };
         else
             d.liestGerade = [this] { return messungen() >= 1; };
@@ -97,7 +132,7 @@ protected:
     bool stillUndBereit(Modus m) const
     {
         return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
-               && !f_->timer("tmrMj")->isActive() && (m != Modus::Mehrpunkt || rahmenKnopf()->isEnabled());
+               && !f_->timer("tmrMj")->isActive() && (!mehrpunkt(m) || rahmenKnopf()->isEnabled());
     }
 
     QPointer<FormParallel> f_;
@@ -116,7 +151,9 @@ TEST_P(ParallelUngeduldig, EinPunkt)
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
     ASSERT_TRUE(stillUndBereit(fall.modus));
     EXPECT_EQ(punkte(fall.modus), 1);
-    EXPECT_EQ(messungen(), fall.modus == Modus::Adaptiv ? 0 : 1);
+    EXPECT_EQ(messungen(), adaptivModus(fall.modus) ? 0 : 1);
+    // Only the frame's own key opens it.
+    EXPECT_EQ(f_->zyklus()->mehrpunktOffen(), mehrpunkt(fall.modus));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"AdaptivWaehrendLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Werkzeugleiste},
         Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
         Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
-        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf}),
+        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf},
+        Fall{"AdaptivRahmenWaehrendLetzterLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Rahmenoeffner},
+        Fall{"MehrpunktAdaptivDrei", Modus::MehrpunktAdaptiv, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
+        Fall{"MehrpunktAdaptivGehalten", Modus::MehrpunktAdaptiv, Druckmuster::Gehalten, Quelle::Rahmenknopf},
+        Fall{"MehrpunktAdaptivLetzteLesung", Modus::MehrpunktAdaptiv, Druckmuster::WaehrendLesung,
+             Quelle::Rahmenknopf}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
 
 } // namespace

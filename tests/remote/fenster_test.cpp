@@ -100,6 +100,26 @@ TEST_F(TcpFensterTest, ReceiverKeyMSendsOffsetsUnasked)
     EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
 }
 
+// The receiver's key pressed again while the reading it asked for runs: one
+// reading, one reply; nothing goes to the machine control unasked later.
+TEST_F(TcpFensterTest, ReceiverKeyMDuringTheReadingSendsOnce)
+{
+    // A long reading, well inside the measuring time's time-out.
+    setzen("MessInfo_O", "Filter", "4");
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "2000"}));
+    auto& c = m_c;
+    c->empfangen().clear();
+    m_sim.senden(QStringLiteral("key M"));
+    ASSERT_TRUE(warteBis([this] { return m_sim.befehle('M').size() == 1; }, 10000));
+    m_sim.senden(QStringLiteral("key M"));
+    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 15000));
+    // A key kept for later would start a reading at one of the next polls.
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 15000));
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
+    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+}
+
 TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));

@@ -26,7 +26,7 @@ using ui::FormGeradheit;
 using ui::GTaste;
 using ui::QvsTaste;
 
-enum class Modus { Einzel, Adaptiv, Mehrpunkt, Mehrsegment };
+enum class Modus { Einzel, Adaptiv, Mehrpunkt, MehrpunktAdaptiv, Mehrsegment };
 enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf, QvsLeiste };
 
 struct Fall {
@@ -38,15 +38,29 @@ struct Fall {
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
+bool adaptiv(Modus m)
+{
+    return m == Modus::Adaptiv || m == Modus::MehrpunktAdaptiv;
+}
+
+bool mehrpunkt(Modus m)
+{
+    return m == Modus::Mehrpunkt || m == Modus::MehrpunktAdaptiv;
+}
+
 class Ungeduldig : public FensterTest {
 protected:
     void einstellen(const Fall& fall)
     {
-        if (fall.modus == Modus::Adaptiv) {
+        if (adaptiv(fall.modus)) {
             // Loose accuracies: the point ends at its first look, after the
-            // minimum time (the reading's length).
+            // minimum time (the reading's length). A point of the frame ends
+            // with its second reading, so a press can fall into the last one.
             setzen("MessInfo_G", "AutoAdapt", "-1");
-            setzen("MessInfo_G", "MessZeitMin", fall.muster == Druckmuster::WaehrendLesung ? "10" : "1");
+            setzen("MessInfo_G", "MessZeitMin",
+                   fall.modus == Modus::MehrpunktAdaptiv         ? "0"
+                   : fall.muster == Druckmuster::WaehrendLesung ? "10"
+                                                                 : "1");
             setzen("MessInfo_G", "MessZeitMax", "30");
             setzen("MessInfo_G", "X_Genauigkeit", "0.5");
             setzen("MessInfo_G", "Y_Genauigkeit", "0.5");
@@ -63,7 +77,9 @@ protected:
     FormGeradheit* bereit(const Fall& fall)
     {
         QStringList optionen{"--x", "0.25", "--noise", "0"};
-        if (fall.modus != Modus::Adaptiv)
+        if (fall.modus == Modus::MehrpunktAdaptiv)
+            optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "2000" : "300");
+        else if (fall.modus != Modus::Adaptiv)
             optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "10000" : "300");
         if (!simStarten(optionen))
             return nullptr;
@@ -74,7 +90,7 @@ protected:
         haupt.activateWindow();
         if (!QTest::qWaitForWindowActive(&haupt) || !warten([this] { return f_->timer("tmrPolling")->isActive(); }))
             return nullptr;
-        if (fall.modus == Modus::Mehrpunkt) {
+        if (mehrpunkt(fall.modus)) {
             f_->knopf(GTaste::XYMPKMP)->trigger();
             if (!warten([this] { return f_->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
                 return nullptr;
@@ -96,7 +112,7 @@ protected:
     // reading, or the points the multi-point frame took.
     int punkte(Modus m) const
     {
-        if (m == Modus::Mehrpunkt)
+        if (mehrpunkt(m))
             return f_->mehrpunktRahmen()->kern().gemessen();
         const auto& werte = m == Modus::Mehrsegment ? f_->qvs().daten().SegX.Werte : app().records.GerX.Werte;
         int n = 0;
@@ -127,7 +143,9 @@ protected:
             d = klick([this] { return f_->qvs().leiste()->widgetForAction(f_->qvs().knopf(QvsTaste::XYMP1)); });
             break;
         }
-        if (fall.modus == Modus::Adaptiv)
+        if (fall.modus == Modus::MehrpunktAdaptiv)
+            d.liestGerade = [this] { return m_sim.befehle('J').size() >= 2; };   // the point's last reading
+        else if (fall.modus == Modus::Adaptiv)
             d.liestGerade = [] { return app().AdaptAnz >= 1; };
         else
             d.liestGerade = [this] { return m_sim.befehle('M').size() >= 1; };
@@ -138,7 +156,7 @@ protected:
     bool ruhig(Modus m) const
     {
         return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
-               && (m != Modus::Mehrpunkt || rahmenKnopf()->isEnabled());
+               && (!mehrpunkt(m) || rahmenKnopf()->isEnabled());
     }
 
     QPointer<FormGeradheit> f_;
@@ -160,10 +178,7 @@ TEST_P(UngeduldigFall, EinPunkt)
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
     ASSERT_TRUE(ruhig(fall.modus));
     EXPECT_EQ(punkte(fall.modus), 1);
-    if (fall.modus != Modus::Adaptiv)
-        EXPECT_EQ(m_sim.befehle('M').size(), 1);
-    else
-        EXPECT_EQ(m_sim.befehle('M').size(), 0);
+    EXPECT_EQ(m_sim.befehle('M').size(), adaptiv(fall.modus) ? 0 : 1);
 }
 
 
@@ -225,6 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
         Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
         Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf},
+        Fall{"MehrpunktAdaptivDrei", Modus::MehrpunktAdaptiv, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
+        Fall{"MehrpunktAdaptivGehalten", Modus::MehrpunktAdaptiv, Druckmuster::Gehalten, Quelle::Rahmenknopf},
+        Fall{"MehrpunktAdaptivLetzteLesung", Modus::MehrpunktAdaptiv, Druckmuster::WaehrendLesung,
+             Quelle::Rahmenknopf},
         Fall{"MehrsegmentDreiStrgM", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::StrgM},
         Fall{"MehrsegmentDreiLeiste", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::QvsLeiste},
         Fall{"MehrsegmentGehalten", Modus::Mehrsegment, Druckmuster::Gehalten, Quelle::StrgM},

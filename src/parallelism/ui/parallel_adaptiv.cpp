@@ -123,8 +123,8 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
     }
     const double x = adapt_->mittelX();
     const double y = adapt_->mittelY();
-    for (const char* key : {"XYMPKMP", "XYMP1", "XYMPN", "XYMPNN"})
-        f_.knopf(QString::fromLatin1(key))->setEnabled(true);
+    // The keys come back with the end of the point (messungBeenden), after
+    // what was pressed during it has been delivered to them disabled.
     if (mpAktiv_) {
         // A point of the multi-point frame: the MP stays as it is until the
         // centre is accepted.

@@ -47,6 +47,12 @@ void PZyklus::mehrpunktAnlegen()
     connect(mpm_, &MehrpunktRahmen::geklickt, this, [this](int i) {
         // The key is gone at once, so a second click cannot follow this one
         // while it waits; a click during an exchange waits for its end.
+        if (i == 0 && f_.messungLaeuft()) {
+            // Made during the point's last reading and delivered as it ends:
+            // the receiver has not moved, it is not the next point.
+            meldungen().beep();
+            return;
+        }
         if (i == 0)
             mpm_->punktLaeuft();
         f_.zurueckgestellt([this, i] { mehrpunktKlick(i); });

@@ -317,7 +317,8 @@ void FormTcpKomm::pollingTick()
         kameraFehler();
         return;
     }
-    const QString taste = r.Taste;
+    // A measuring key kept from the last reading was pressed while it ran.
+    const QString taste = empfaengerTaste(r.Taste);
     if (taste == QLatin1String("M")) {
         steuerung_.setTastenstatus(QStringLiteral("M"));
         timer(Uhr::TasteGehalten)->stop();
@@ -335,7 +336,11 @@ void FormTcpKomm::pollingTick()
     const quint64 client = steuerung_.server().clientNummer();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
-    if (verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    // The receiver's key pressed again while it measures asks for nothing.
+    messungBeginnt();
+    const bool gelesen = verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
+    messungEndet();
+    if (gelesen) {
         if (r.AntwortTyp == QLatin1String("m")) {
             const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
             steuerung_.offsetsSenden(r, p.gueltig, client);
