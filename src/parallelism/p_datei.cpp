@@ -23,7 +23,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int TextMPAnzahl = DicNr(1196);   // an MP count or line number out of range
 constexpr int TextZuVieleLinien = DicNr(1197); // more than 26 lines
 
-bool mpBlockOk(const MPBlock& b) { return b.AnzMPs >= 0 && b.AnzMPs <= MaxMPs; }
+// A line has at least two MPs, as the line store wants of every line record:
+// a block with fewer would start a line the store refuses once it is stored.
+bool mpBlockOk(const MPBlock& b) { return b.AnzMPs >= 2 && b.AnzMPs <= MaxMPs; }
 
 QString ohneBlanks(QString s)
 {

@@ -39,7 +39,7 @@ LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesForm
 enum class P_Pruefung {
     Ok,
     FalscheLaenge,      // measurement file not 7216 bytes
-    KopfUngueltig,      // an MP count outside 0..251 or a line number outside 1..26 in the file record
+    KopfUngueltig,      // an MP count outside 2..251 or a line number outside 1..26 in the file record
     KeineLinien,        // line file missing, empty or shorter than half a record
     LinienUnvollstaendig, // line file not a whole number of records
     ZuVieleLinien,      // more than 26 lines

@@ -54,7 +54,10 @@ bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
     return true;
 }
 
-bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFehler& fehler)
+// A damaged record is read without an error (gelesen false), and named in
+// beschaedigt so the caller can say that its line starts new.
+bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFehler& fehler,
+               bool* beschaedigt = nullptr)
 {
     gelesen = false;
     anzahl = 0;
@@ -83,8 +86,9 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     // Zeros where a record should be (a store cut short, or written past its
     // end) or a damaged record are no line.
     if (p_LinieRichten(satz, n).befund != LinienBefund::Gut) {
-        fehler = {static_cast<int>(QFileDevice::ReadError), DicFormat(8643, {QString::number(n)})};
-        return false;
+        if (beschaedigt)
+            *beschaedigt = true;
+        return true;
     }
     *a.ml = satz;
     gelesen = true;
@@ -167,11 +171,17 @@ bool p_GetML(ParArbeit& a, int n)
 
     int anzahl = 0;
     bool gelesen = false;
+    bool beschaedigt = false;
     SpeicherFehler fehler;
-    if (!satzLesen(a, n, anzahl, gelesen, fehler)) {
+    if (!satzLesen(a, n, anzahl, gelesen, fehler, &beschaedigt)) {
         p_FehlerBox(QStringLiteral("p_GetML"), fehler.nr, DicNr(1101), fehler.text);
         return false;
     }
+    // The line is current all the same, as a new line: the user is told, and
+    // every caller goes on as on a line not stored yet.
+    if (beschaedigt)
+        p_FehlerBox(QStringLiteral("p_GetML"), static_cast<int>(QFileDevice::ReadError), DicNr(1101),
+                    DicFormat(8643, {QString::number(n)}));
     if (gelesen) {
         a.x->Werte = a.ml->X;
         a.y->Werte = a.ml->Y;

@@ -86,9 +86,9 @@ int p_SatzAnzahl(qint64 laenge);
 // line.
 
 // Line n made current from the store (the header's template when the store
-// holds no line n yet); false after the error box, also for a stored record
-// that is empty or damaged (p_LinieRichten), which is no line: line n is
-// then new.
+// holds no line n yet); false after the error box. A stored record that is
+// empty or damaged (p_LinieRichten) is no line: line n is then current as a
+// new line, after a box that says so, and the result is true.
 bool p_GetML(ParArbeit& a, int n);
 // The current line written into the store; false after the error box, or
 // without one when there is no store.

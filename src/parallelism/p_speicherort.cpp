@@ -127,6 +127,18 @@ bool elternSicher(const QString& eltern)
     return (s.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (s.st_mode & S_ISVTX) != 0;
 }
 
+// Makes a missing folder and the missing ones above it, the user's alone
+// whatever the umask: one others may write to would be refused as a parent.
+bool ordnerMachen(const QString& pfad)
+{
+    if (QFileInfo(pfad).isDir())
+        return true;
+    const QString oben = QFileInfo(pfad).absolutePath();
+    if (oben == pfad || !ordnerMachen(oben))
+        return false;
+    return ::mkdir(lokal(pfad).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(pfad).isDir());
+}
+
 bool imOrdner(const QString& pfad, const QString& ordner)
 {
     return !ordner.isEmpty() && (pfad == ordner || pfad.startsWith(ordner + QLatin1Char('/')));
@@ -222,7 +234,7 @@ SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, 
         ort.versucht << cache;
         // The user's cache folder may not be made yet.
         const QString eltern = QFileInfo(cache).absolutePath();
-        if (QFileInfo(eltern).isDir() || QDir().mkpath(eltern)) {
+        if (ordnerMachen(eltern)) {
             if (eigenerOrdner(cache, programm)) {
                 ort.ordner = cache;
                 return ort;

@@ -167,10 +167,13 @@ SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur)
     kor.yAnzahl = satz.Y.Werte[0];
     // Readings past the line's MP count are drawn nowhere; counted, they
     // would set the range, the statistics and the export, and a line that
-    // grows would take them up. Only counts that change which readings count
-    // are news for the user.
-    kor.zaehler = kor.xAnzahl != n || kor.yAnzahl != n;
+    // grows would take them up. Only a reading the file counted that is left
+    // out is news for the user: a count below the MP count (a line the
+    // distance meter lengthened) is set without a word.
     for (MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
+        const double anzahl = (*werte)[0];
+        for (int i = n + 1; i <= MaxMPs && i <= anzahl; ++i)
+            kor.zaehler = kor.zaehler || !istLeer((*werte)[static_cast<std::size_t>(i)]);
         (*werte)[0] = n;
         std::fill(werte->begin() + 1 + n, werte->end(), LeerWert);
     }
@@ -229,11 +232,14 @@ bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundTe
     for (int i = 0; i <= l->n; ++i)
         zAlt[static_cast<std::size_t>(i)] = leseF64(daten, l->z + 8 * i);
 
-    // The X count rules the Y values and the positions too.
+    // The X count rules the Y values and the positions too, up to the MP
+    // count where that is higher: a line the distance meter lengthened holds
+    // its points past the X count.
     const double w0 = xAlt[0];
     if (!zaehlerGueltig(w0, l->n))
         return setzeGrund(grundText, GDateiText::MPAnzahlZuGross);
-    const int n = std::clamp(static_cast<int>(std::nearbyint(w0)), 0, l->n);
+    const int anzMPs = leseI16(daten, l->anzMPs);
+    const int n = std::clamp(std::max(static_cast<int>(std::nearbyint(w0)), anzMPs), 0, l->n);
     for (int i = 0; i <= n; ++i) {
         neu.X.Werte[i] = xAlt[i];
         neu.Y.Werte[i] = yAlt[i];

@@ -39,7 +39,7 @@ enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };
 // What g_SatzPruefen set right in a record it did not refuse.
 struct SatzKorrektur {
     bool indexe = false;    // REF1/REF2/AktMP/OffsetMP reset
-    bool zaehler = false;   // the counts of the readings set to the MP count
+    bool zaehler = false;   // readings the file counted past the MP count left out
     double xAnzahl = 0.0;   // the counts as the file held them
     double yAnzahl = 0.0;
     // The message for the user (empty when nothing was set right).
@@ -52,7 +52,8 @@ struct SatzKorrektur {
 // set to it, and readings past it are never kept, so they take part in
 // nothing shown or computed. Reference MPs, the current MP and the offset
 // point outside the line are reset (REF1 1, REF2 AnzMPs, AktMP 1, OffsetMP
-// -1). Korrigiert when anything was set right (what, in korrektur).
+// -1). Korrigiert when anything the user is told of was set right (what, in
+// korrektur): a count below AnzMPs alone is set without it.
 SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur = nullptr);
 
 // Byte level, without messages (the fuzz target and the tests use them).

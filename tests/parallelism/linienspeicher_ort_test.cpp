@@ -259,6 +259,24 @@ TEST(LinienspeicherOrt, RuntimeFolderMissingOrNotWritableFallsBackNeverToTheProg
               QFileDevice::Permissions());
 }
 
+// A cache folder whose parent is missing: the parent is made the user's
+// alone whatever the umask, so the folder check takes it.
+TEST(LinienspeicherOrt, AMissingCacheParentIsMadeTheUsersAloneUnderAnyUmask)
+{
+    QTemporaryDir wurzel;
+    const QDir w(wurzel.path());
+    ASSERT_TRUE(w.mkpath(QStringLiteral("temp")));
+    const QString cache = w.filePath(QStringLiteral("home/.cache/lunqar"));
+    const mode_t alt = ::umask(002);
+    const SpeicherOrt ort =
+        p_SpeicherOrtWaehlen(QString(), cache, w.filePath(QStringLiteral("temp")), w.filePath(QStringLiteral("prog")));
+    ::umask(alt);
+    EXPECT_EQ(ort.ordner, cache);
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(w.filePath(QStringLiteral("home/.cache"))).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u);
+}
+
 namespace {
 
 QString speicherAus(const QString& ausgabe)

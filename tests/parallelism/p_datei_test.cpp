@@ -461,6 +461,10 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
         {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, DicText(1196), false},
         {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, DicText(1196), false},
         {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, DicText(1196), false},
+        // Fewer than two MPs is no line: the store would refuse it once stored.
+        {"header MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 1); }, DicText(1196), false},
+        {"template MP count 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 0); }, DicText(1196), false},
+        {"measured MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, 1); }, DicText(1196), false},
         {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, DicFormat(8645, {"2", "X", "252"}), false},
         {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, DicFormat(8645, {"1", "Y", "1e+09"}), false},
         {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, DicFormat(8644, {"1", "400"}), false},

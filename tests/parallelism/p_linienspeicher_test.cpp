@@ -183,6 +183,34 @@ TEST(Linienspeicher, NewGeometryForAllMeasuringLines)
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Linie 1");
 }
 
+// A damaged stored line on the way is no stop: it starts new, with the new
+// geometry, and the walk comes back to the line it began on.
+TEST(Linienspeicher, NewGeometryWalksPastADamagedLine)
+{
+    ParMessung m;
+    m.neu(5, 400.0);
+    linienAnlegen(m, 3);
+    ASSERT_TRUE(p_SetML(m.a, 3));
+    {
+        QFile f(m.a.speicherPfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(6126));
+        f.write(QByteArray(6126, '\0'));
+    }
+    ScopedMessages msg;
+    p_MesslinienGeometrieSetzen(m.a, 9, 800.0);
+    EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 3);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8643, {"2"}));
+    for (int n = 2; n <= 26; ++n) {
+        ASSERT_TRUE(p_GetML(m.a, n));
+        EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 9) << n;
+    }
+    ASSERT_TRUE(p_GetML(m.a, 1));
+    EXPECT_EQ(m.x.Werte[1], 0.001);
+    EXPECT_EQ(msg.script.boxes.size(), 1u);
+}
+
 TEST(Linienspeicher, NewGeometryForTheReferenceLine)
 {
     ParMessung m;
@@ -260,7 +288,8 @@ TEST(Linienspeicher, AnEmptyOrDamagedRecordIsNoLine)
             d.write(f.satz1 + linie2);
         }
         ScopedMessages msg;
-        EXPECT_FALSE(p_GetML(m.a, 1));
+        // After the box line 1 is current, as a new line.
+        EXPECT_TRUE(p_GetML(m.a, 1));
         ASSERT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_TRUE(msg.script.boxes[0].titel.contains(" (p_GetML): "));
         EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8643, {"1"}));

@@ -3,6 +3,7 @@
 #include "common/test_support.h"
 
 #include "core/app_state.h"
+#include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "parallelism/p_dokument.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QHash>
 #include <memory>
 
@@ -177,4 +179,35 @@ TEST_F(PLinienTest, LinienKommenMitIhrenWertenUndNamenZurueck)
     ASSERT_TRUE(l->updateML(+1));
     EXPECT_EQ(rec().ParKopf.LinienKopf_P.LinienName.text(), QStringLiteral("Ständer"));
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 0.022);
+}
+
+// A damaged stored line starts as a new line: after the box the window is on
+// it as on any other line, so an import or a zoom never acts on the line left.
+TEST_F(PLinienTest, EineBeschaedigteLinieWirdAlsNeueLinieAktuell)
+{
+    ASSERT_TRUE(l->updateML(+1));
+    ASSERT_TRUE(l->updateML(+1)); // line 2 stored
+    rec().ParX.Werte[1] = 0.033;
+    ASSERT_TRUE(l->updateML(-1));
+    ASSERT_TRUE(l->updateML(-1));
+    ASSERT_EQ(linie(), 1);
+    EXPECT_TRUE(import->isEnabled());
+    {
+        QFile f(parArbeit().speicherPfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GE(f.size(), 2 * 6126);
+        ASSERT_TRUE(f.seek(6126));
+        f.write(QByteArray(6126, '\0'));
+    }
+    rec().ParX.Bereich.LetzterBereich = 0.5;
+    const int mpVorher = aktuellerMP;
+    ASSERT_TRUE(l->updateML(+1));
+    EXPECT_EQ(linie(), 2);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicFormat(8643, {"2"})));
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_EQ(aktuellerMP, mpVorher + 1);
+    EXPECT_EQ(rec().ParX.Bereich.LetzterBereich, 0.0);
+    EXPECT_EQ(rec().ParX.Werte[1], LeerWert);
+    EXPECT_EQ(rec().ParKopf.MPBlock.AnzMPs, rec().ParDatei.MPMess.AnzMPs);
 }

@@ -514,7 +514,9 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
 
 namespace {
 
-enum class Erwartung { Geladen, Korrigiert, Angeglichen, Abgelehnt };
+// Gesetzt: loaded without a word, the counts of the readings set to the MP
+// count, as nothing the file counted is left out.
+enum class Erwartung { Geladen, Korrigiert, Angeglichen, Gesetzt, Abgelehnt };
 
 struct SchlechteDatei {
     const char* name;
@@ -529,7 +531,16 @@ const SchlechteDatei SchlechteDateien[] = {
     {"Werte(0) X 252", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 252; }, nullptr, Erwartung::Abgelehnt},
     // Counts of the readings that disagree with the MP count (12): the line
     // is its MP count.
-    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Angeglichen},
+    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Gesetzt},
+    {"Werte(0) X 251, ein Wert dahinter", &roh::V630,
+     [](roh::Satz& s) {
+         s.x.werte[0] = 251;
+         s.x.werte[251] = 0.5;
+     },
+     nullptr, Erwartung::Angeglichen},
+    // A value past both counts was no reading of the file.
+    {"Werte(0) gleich AnzMPs, Wert dahinter", &roh::V630, [](roh::Satz& s) { s.x.werte[40] = 0.5; }, nullptr,
+     Erwartung::Geladen},
     {"Werte(0) X 200, Werte dahinter", &roh::V630,
      [](roh::Satz& s) {
          s.x.werte[0] = 200;
@@ -537,8 +548,9 @@ const SchlechteDatei SchlechteDateien[] = {
              s.x.werte[i] = 5.0;
      },
      nullptr, Erwartung::Angeglichen},
-    {"Werte(0) Y 5", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 5; }, nullptr, Erwartung::Angeglichen},
-    {"Werte(0) X 11.5", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 11.5; }, nullptr, Erwartung::Angeglichen},
+    // Below the MP count (the distance meter lengthened the line): nothing left out.
+    {"Werte(0) Y 5", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 5; }, nullptr, Erwartung::Gesetzt},
+    {"Werte(0) X 11.5", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 11.5; }, nullptr, Erwartung::Gesetzt},
     {"V6.13 Werte(0) 200, Werte dahinter", &roh::V613,
      [](roh::Satz& s) {
          s.x.werte[0] = 200;
@@ -546,7 +558,13 @@ const SchlechteDatei SchlechteDateien[] = {
              s.x.werte[i] = s.y.werte[i] = 5.0;
      },
      nullptr, Erwartung::Angeglichen},
-    {"V5.01 Werte(0) 101", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 101; }, nullptr, Erwartung::Angeglichen},
+    {"V5.01 Werte(0) 101", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 101; }, nullptr, Erwartung::Gesetzt},
+    {"V5.01 Werte(0) 101, ein Wert dahinter", &roh::V501,
+     [](roh::Satz& s) {
+         s.x.werte[0] = 101;
+         s.x.werte[60] = 0.5;
+     },
+     nullptr, Erwartung::Angeglichen},
     {"AnzMPs 11, Werte(0) 12", &roh::V630, [](roh::Satz& s) { s.anzMPs = 11; s.aktMP = 11; }, nullptr,
      Erwartung::Angeglichen},
     {"Werte(0) Y 1e300", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 1e300; }, nullptr, Erwartung::Abgelehnt},
@@ -646,6 +664,17 @@ TEST_F(GDatei, SchlechteDateienTabelle)
                 EXPECT_EQ(datei.X.Werte[static_cast<std::size_t>(i)], s.x.werte[static_cast<std::size_t>(i)]) << i;
             break;
         }
+        case Erwartung::Gesetzt: {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(msg.script.boxes.size(), fragen);
+            const int n = datei.MessKopf_G.MPBlock.AnzMPs;
+            EXPECT_EQ(n, s.anzMPs);
+            for (const AchsDatei_G* a : {&datei.X, &datei.Y})
+                EXPECT_EQ(a->Werte[0], n);
+            for (int i = 1; i <= n; ++i)
+                EXPECT_EQ(datei.Y.Werte[static_cast<std::size_t>(i)], s.y.werte[static_cast<std::size_t>(i)]) << i;
+            break;
+        }
         case Erwartung::Abgelehnt:
             EXPECT_FALSE(ok);
             EXPECT_EQ(datei, vorher);
@@ -705,6 +734,36 @@ TEST_F(GDatei, WertePastDerLinieSetzenKeinenBereich)
         d.fill(LeerWert);
         g_AbweichungBerechnen(0, x, d, kopf, 0);
         EXPECT_EQ(d[0], 11.0);
+    }
+}
+
+// An old file measured with the distance meter: the line grew past the X
+// count, and the old record holds its points there. They come over with
+// their readings and positions, without a word beyond the version question.
+TEST_F(GDatei, AlteDistoDateiBehaeltIhrePunkteHinterDerXAnzahl)
+{
+    for (const roh::Layout* l : {&roh::V501, &roh::V550, &roh::V613}) {
+        SCOPED_TRACE(l->name);
+        roh::Satz s = roh::musterSatz(*l, 12, 2);
+        s.x.werte[0] = 8;
+        s.y.werte[0] = 8;
+        const QString p = pfad("DISTO.G");
+        ASSERT_TRUE(writeAll(p, roh::schreibe(*l, s)));
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::Yes};
+        DateiSatz_G datei;
+        MessKopf_G live;
+        ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
+        EXPECT_EQ(msg.script.boxes.size(), 1u); // the version question only
+        ASSERT_EQ(datei.MessKopf_G.MPBlock.AnzMPs, 12);
+        EXPECT_EQ(datei.X.Werte[0], 12.0);
+        for (int i = 1; i <= 12; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(datei.X.Werte[k], s.x.werte[k]) << i;
+            EXPECT_EQ(datei.Y.Werte[k], s.y.werte[k]) << i;
+            EXPECT_EQ(datei.MessKopf_G.MPBlock.Z[k], s.z[k]) << i;
+        }
+        EXPECT_EQ(datei.X.Werte[13], LeerWert);
     }
 }
 
