@@ -99,13 +99,12 @@ enum class Lesung { Offen, Gut, Verworfen };
 // instrument answers.
 //
 // A command is owed its reply for three quarters of a time-out after its
-// own: long enough for a reply late by half a time-out and more, short
-// enough that the receiver's next attempt of the same check mode, two
-// time-outs after it, is never taken for it. When a late reply stays away,
-// the instrument did not hear that command or does not answer that kind at
-// all (it fell silent, or takes no command of that check mode): the port
-// owes no reply of that kind until the instrument answers one again, so a
-// silent instrument costs the wait once.
+// own: long enough for a reply late by half a time-out and more, and the
+// longest the next command of its kind waits for it. When a late reply
+// stays away, the instrument did not hear that command or does not answer
+// that kind at all (it fell silent, or takes no command of that check
+// mode): the port owes no reply of that kind until the instrument answers
+// one again, so a silent instrument costs the wait once.
 //
 // Kinds of command (`art`) tell replies apart where the protocol can: the
 // receiver's check mode (0 for modulus 223, 1 for 95); 0 for the others. A

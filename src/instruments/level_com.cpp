@@ -236,8 +236,8 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came after the command is checked as a whole once
-            // the time is up (no earlier command is owed a reply then: the
-            // command went out after it). A reply cut off stays in the
+            // the time is up: no earlier command is owed a reply then, as
+            // this one went out only after it. A reply cut off stays in the
             // buffer, so that its end, should it come, is known for an
             // earlier command's.
             if (r.Puffer.size() > v.alt) {
