@@ -136,13 +136,16 @@ struct Versuch {
             return false;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
-        if (!gesendet || anfang < alt || !(arten & bit(art))) {
-            for (qsizetype i = 0; i < s.offen.size(); ++i) {
-                if (arten & bit(s.offen[i].art)) {
-                    s.offen.remove(i);
-                    break;
-                }
-            }
+        // The instrument answers in order: a reply that can answer a command
+        // still owed its reply (of another kind, once this one went out; a
+        // receiver frame right under both check modes) is that command's.
+        qsizetype offen = -1;
+        for (qsizetype i = 0; i < s.offen.size() && offen < 0; ++i)
+            if (arten & bit(s.offen[i].art))
+                offen = i;
+        if (!gesendet || anfang < alt || !(arten & bit(art)) || offen >= 0) {
+            if (offen >= 0)
+                s.offen.remove(offen);
             return true;
         }
         s.ausgeblieben &= ~bit(art); // answered: its late replies are awaited again
