@@ -80,27 +80,31 @@ enum class Lesung { Offen, Gut, Verworfen };
 // One attempt of a transaction, and which replies are its own.
 //
 // The instrument answers its commands in order, one reply each, and an
-// answer may come after the program's time-out for it. A complete reply is
-// therefore not this attempt's, and is dropped unread (nothing of it stored
-// or counted) while the wait goes on, when
+// answer may come after the program's time-out for it. So a command whose
+// wait ran out is owed its reply a while longer (`ausstehendBis`), and the
+// next command of its kind goes out only when that reply is in (dropped
+// unread) or its owed time has passed; what else came before the command
+// is noise, or what a reply past its owed time left, and is dropped. A
+// complete reply is then this attempt's unless
 //  - it began before this attempt's command went out: its first bytes were
-//    in the buffer then (`alt`);
-//  - a command of this port whose wait ran out is still owed its reply and
-//    this one can answer it: it is that command's late reply, and settles it;
+//    in the buffer then (`alt`), as the start of a reply owed to a command
+//    of another kind, or of one cut across the time-out;
 //  - it cannot answer this attempt's command at all (the receiver's reply
 //    checked under the other check mode).
-// Only a reply that is this attempt's ends it early, good or not. So no
-// command goes out on a port before the reply to the one before is in or
-// its time-out has passed, however late the instrument answers.
+// Such a reply is an earlier command's: it settles the oldest owed command
+// it can answer and is dropped unread (nothing of it stored or counted)
+// while the wait goes on. Only a reply that is this attempt's ends it
+// early, good or not. So no command goes out on a port before the reply to
+// the one before is in or its time-out has passed, however late the
+// instrument answers.
 //
 // A command is owed its reply for three quarters of a time-out after its
-// own (`ausstehendBis`): long enough for a reply late by half a time-out and
-// more, short enough that the receiver's next attempt of the same check
-// mode, two time-outs after it, is never taken for it. When a late reply
-// stays away, the instrument does not answer that kind of command at all
-// (it fell silent, or takes no command of that check mode): the port owes
-// no reply of that kind until the instrument answers one again, so the
-// first reply after a silence is the command's that asked for it.
+// own: long enough for a reply late by half a time-out and more, and the
+// longest the next command of its kind waits for it. When a late reply
+// stays away, the instrument did not hear that command or does not answer
+// that kind at all (it fell silent, or takes no command of that check
+// mode): the port owes no reply of that kind until the instrument answers
+// one again, so a silent instrument costs the wait once.
 //
 // Kinds of command (`art`) tell replies apart where the protocol can: the
 // receiver's check mode (0 for modulus 223, 1 for 95); 0 for the others. A
@@ -123,36 +127,42 @@ struct Versuch {
     }
 
     // Whether the complete reply that begins at `anfang` in the buffer, and
-    // can answer commands of the kinds `arten`, is an earlier command's. A
-    // pass over the buffer alone (no port) takes every reply as its own.
+    // can answer commands of the kinds `arten`, is an earlier command's.
+    // Before the command has gone out every reply is. A pass over the buffer
+    // alone (no port) takes every reply as its own.
     bool frueher(qsizetype anfang, unsigned arten)
     {
         if (!port)
             return false;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
-        for (qsizetype i = 0; i < s.offen.size(); ++i) {
-            if (arten & bit(s.offen[i].art)) {
-                s.offen.remove(i);
-                return true;
-            }
-        }
-        if (anfang < alt || !(arten & bit(art)))
+        // The instrument answers in order: a reply that can answer a command
+        // still owed its reply (of another kind, once this one went out; a
+        // receiver frame right under both check modes) is that command's.
+        qsizetype offen = -1;
+        for (qsizetype i = 0; i < s.offen.size() && offen < 0; ++i)
+            if (arten & bit(s.offen[i].art))
+                offen = i;
+        if (!gesendet || anfang < alt || !(arten & bit(art)) || offen >= 0) {
+            if (offen >= 0)
+                s.offen.remove(offen);
             return true;
+        }
         s.ausgeblieben &= ~bit(art); // answered: its late replies are awaited again
         return false;
     }
-    // Whether a command of one of the kinds `arten` is still owed its reply.
-    bool schuldet(unsigned arten) const
+    // Until when (monotonic seconds) a command of one of the kinds `arten`
+    // is owed its reply; 0 when none is.
+    double geschuldetBis(unsigned arten) const
     {
         if (!port)
-            return false;
+            return 0;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
         for (const SerialPortControl::Ausstehend& a : s.offen)
             if (arten & bit(a.art))
-                return true;
-        return false;
+                return a.bis;
+        return 0;
     }
     // `n` bytes were taken from the front of the buffer.
     void vorneEntfernt(qsizetype n) { alt = qMax<qsizetype>(0, alt - n); }
@@ -202,20 +212,34 @@ inline double ausstehendBis(double gesendet, qint64 grenzeMs)
     return gesendet + 1.75 * double(grenzeMs) / 1000.0;
 }
 
-// Sends one attempt's command and waits for its reply (see Versuch). What
-// came before goes into the buffer first, marked as come before; a reply
-// not in when the time-out passes is owed by the port a while longer
-// (`ausstehendBis`). 0 with the error counted when the command cannot be
-// written (`v.gesendet` false).
+// Sends one attempt's command and waits for its reply (see Versuch). First
+// the reply still owed to the last command of this kind comes in, or its
+// owed time passes, with the event loop running as in the reply wait. What
+// came before the command is then kept in the buffer, marked as come
+// before, only while the port still owes a reply (to a command of another
+// kind); otherwise it is dropped. A reply not in when the time-out passes
+// is owed by the port a while longer (`ausstehendBis`). 0 with the error
+// counted when the command cannot be written (`v.gesendet` false).
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
               Lesen lesen, Abgelaufen abgelaufen)
 {
+    v.gesendet = false;
+    v.beantwortet = false;
+    while (v.geschuldetBis(Versuch::bit(v.art)) > 0) {
+        if (lesen() != Lesung::Offen)
+            break; // the port failed: writing the command will say so
+        const double bis = v.geschuldetBis(Versuch::bit(v.art));
+        if (bis <= 0)
+            break;
+        port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
+    }
     r.Puffer.append(port.eingangAbholen());
-    if (r.Puffer.size() > AltGrenze)
+    if (v.geschuldetBis(Versuch::JedeArt) <= 0)
+        r.Puffer.clear();
+    else if (r.Puffer.size() > AltGrenze)
         r.Puffer.remove(0, r.Puffer.size() - AltGrenze);
     v.alt = r.Puffer.size();
-    v.beantwortet = false;
     const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     int fehler = 0;
     v.gesendet = port.schreiben(befehl, &fehler);

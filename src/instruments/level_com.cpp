@@ -182,8 +182,11 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 
 namespace {
 // The reading pass (`LevelLese`): a reply is whole at its end byte, and what
-// follows it is no part of it. A reply that answers an earlier command
-// (Versuch) is dropped unread and the next one looked at.
+// follows it is no part of it. The start byte is no mark to go by: a reply
+// begins where the one before ended, or at the front of the buffer, which
+// holds nothing from before the command unless a reply was owed then. A
+// reply that answers an earlier command (Versuch) is dropped unread and the
+// next one looked at.
 Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& v)
 {
     if (!eingangAnhaengen(port, r)) {
@@ -233,11 +236,11 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came after the command is checked as a whole once
-            // the time is up, unless an earlier command is still owed its
-            // reply (the bytes are then that reply's). A reply cut off stays
-            // in the buffer, so that its end, should it come, is known for
-            // an earlier command's.
-            if (r.Puffer.size() > v.alt && !v.schuldet(Versuch::JedeArt)) {
+            // the time is up: no earlier command is owed a reply then, as
+            // this one went out only after it. A reply cut off stays in the
+            // buffer, so that its end, should it come, is known for an
+            // earlier command's.
+            if (r.Puffer.size() > v.alt) {
                 if (LevelPruefen(r.Puffer.mid(v.alt), r, paramNr) == -1) {
                     r.Puffer.clear();
                     v.alt = 0;

@@ -239,5 +239,94 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, GeteilteAntwort, ::testing::ValuesIn(I
                              return std::string(i.param.name);
                          });
 
+// An instrument that did not hear one command answers the next: that
+// answer is the next command's, not the unheard one's late reply, so the
+// transaction still gets its answer within its attempts. The next command
+// of the kind goes out only once the unheard one's owed time has passed.
+struct Ueberhoert {
+    const char* name;
+    QStringList optionen;
+    double timeout;   // seconds
+    int befehle;      // commands on the wire, the unheard one included
+    // The transactions from opening the port; true when they got their answers.
+    std::function<bool(SerialPortControl&, double timeout)> transaktionen;
+};
+
+void PrintTo(const Ueberhoert& u, std::ostream* os)
+{
+    *os << u.name;
+}
+
+const Ueberhoert UeberhoerteBefehle[] = {
+    // The power control misses the first GP2 and answers the second attempt.
+    {"level", {"--power", "176"}, 0.3, 2,
+     [](SerialPortControl& p, double t) {
+         LevelStatus l;
+         return LevelOeffnen(p, 1, "115200,N,8,1", "1", l) == -1 && LevelBefehl(p, "GP2", t, l, -1, 2) == -1
+                && l.Param2 == 176;
+     }},
+    // A receiver that checks with modulus 95, asked in that mode by the
+    // first two attempts, misses the first.
+    {"receiver", {"--check", "95", "--noise", "0"}, 0.2, 2,
+     [](SerialPortControl& p, double t) {
+         EmpfaengerAntwort r;
+         if (KameraOeffnen(p, 1, "115200,N,8,1", "0", r) != -1)
+             return false;
+         instrumente().CheckModus = -1;
+         return KameraBefehl(p, "00--J", t, r, -1) == -1 && r.AntwortTyp == "j" && r.RohX == 250000;
+     }},
+    // The distance meter misses "p" as a window goes online; "o" and the
+    // distance are answered.
+    {"disto", {"--distance", "1500"}, 0.3, 3,
+     [](SerialPortControl& p, double t) {
+         DistoAntwort d;
+         if (DistoOeffnen(p, 1, "9600,N,8,1", "99", d) != -1 || DistoBefehl(p, "p\r\n", t, d, -1) != 0)
+             return false;
+         const bool o = DistoBefehl(p, "o\r\n", t, d, -1) == -1;
+         return o && DistoBefehl(p, "g\r\n", t, d, -1) == -1 && d.Wert3 == 1500;
+     }},
+};
+
+class UeberhoerterBefehl : public InstrumentTest, public ::testing::WithParamInterface<Ueberhoert> {};
+
+TEST_P(UeberhoerterBefehl, NaechsterBeantwortet)
+{
+    const Ueberhoert& u = GetParam();
+    instrumente().antwortFaktor = zeitFaktor();
+    const QString name = QString::fromLatin1(u.name);
+    ASSERT_TRUE(simStarten(QStringList{"--devices", name, "--trace", "--trace-replies", "--drop", name + "=1"}
+                               + u.optionen,
+                           1, 1, 1));
+    SerialPortControl port;
+    EXPECT_TRUE(u.transaktionen(port, u.timeout));
+    port.schliessen();
+    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle);
+    const double attemptMs = (u.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+INSTANTIATE_TEST_SUITE_P(DreiInstrumente, UeberhoerterBefehl, ::testing::ValuesIn(UeberhoerteBefehle),
+                         [](const ::testing::TestParamInfo<Ueberhoert>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// A stray byte in the power control's buffer before its command, while no
+// reply is owed, is no start of a reply: the reply that follows is the
+// command's.
+TEST_F(InstrumentTest, LeistungsregelungStoerbyteVorDemBefehl)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    ASSERT_TRUE(simStarten({"--devices", "level", "--power", "176", "--trace", "--trace-replies"}, 0, 1));
+    SerialPortControl port;
+    LevelStatus l;
+    ASSERT_EQ(LevelOeffnen(port, 1, "115200,N,8,1", "1", l), -1);
+    l.Puffer = QByteArrayLiteral("\x05");
+    EXPECT_EQ(LevelBefehl(port, "GP2", 0.3, l, -1, 2), -1);
+    EXPECT_EQ(l.Param2, 176);
+    port.schliessen();
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 1);
+}
+
 } // namespace
 } // namespace lunqar::test

@@ -53,6 +53,7 @@ struct Optionen {
     double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
     int naechsteVerfaelscht = 0, naechsteFalschePruefung = 0; // receiver replies still to damage, by control
     QStringList stumm;
+    QHash<QString, int> ueberhoeren; // --drop: commands still to be ignored, by device
     int verschwindenNach = -1;
     bool leitungsZeit = false;
     int antwortVerzoegerung = 1; // ms
@@ -237,6 +238,15 @@ protected:
     }
     bool baudPasst() const { return m_baud == 0 || aktuelleBaud() == m_baud; }
     bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
+    // Whether this command is one of the first the device does not hear (--drop).
+    bool ueberhoert()
+    {
+        int& n = opt.ueberhoeren[m_name];
+        if (n <= 0)
+            return false;
+        --n;
+        return true;
+    }
 
     // Sends a reply after the reply delay and, when asked, the wire time of
     // the command and the reply at the current line speed. Replies go out

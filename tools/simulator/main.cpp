@@ -68,7 +68,7 @@ protected:
             const qint64 um = befehlGesehen();
             if (modul != 0 && opt.protokoll)
                 QTextStream(stdout) << "receiver cmd " << befehl << ' ' << um << Qt::endl;
-            if (modul == 0 || stumm() || !baudPasst())
+            if (modul == 0 || stumm() || !baudPasst() || ueberhoert())
                 continue;
             befehlAusfuehren(befehl, modul);
         }
@@ -182,8 +182,10 @@ protected:
             if (rahmen.size() < 3)
                 continue;
             const QByteArray text = rahmen.left(rahmen.size() - 2);
-            if (pruefziffern(text) != rahmen.right(2) || stumm() || !baudPasst())
+            if (pruefziffern(text) != rahmen.right(2))
                 continue;
+            // Traced whether answered or not, as the other devices' commands
+            // are: a test reads from the trace when each command went out.
             if (opt.protokoll) {
                 QByteArray gesehen = text.mid(1);
                 gesehen.replace('\t', ' ');
@@ -191,6 +193,8 @@ protected:
             } else {
                 befehlGesehen();
             }
+            if (stumm() || !baudPasst() || ueberhoert())
+                continue;
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
     }
@@ -246,7 +250,7 @@ protected:
             const qint64 um = befehlGesehen();
             if (opt.antwortSpur && !zeile.isEmpty())
                 QTextStream(stdout) << "disto cmd " << zeile << ' ' << um << Qt::endl;
-            if (zeile.isEmpty() || stumm() || !baudPasst())
+            if (zeile.isEmpty() || stumm() || !baudPasst() || ueberhoert())
                 continue;
             const char c = zeile[0];
             if (c == 'g') {
@@ -323,6 +327,7 @@ int main(int argc, char** argv)
     opt1("silent", "devices that never answer: receiver,level,disto or all", "list");
     opt1("vanish-after", "receiver: after this many replies send half a reply and hang up", "n");
     opt1("reply-delay", "delay of every reply in ms (default 1)", "ms");
+    opt1("drop", "the first n commands the named devices do not hear, e.g. level=1", "list");
     opt1("late", "further delay of every reply of the named devices, e.g. receiver=300,level=1200", "list");
     opt1("split", "send every reply of the named devices in two pieces: the first n bytes, the rest ms later, "
                   "e.g. level=5:1050", "list");
@@ -378,6 +383,11 @@ int main(int argc, char** argv)
     opt.stumm = p.value(QStringLiteral("silent")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     opt.verschwindenNach = int(zahl("vanish-after", -1));
     opt.antwortVerzoegerung = int(zahl("reply-delay", opt.antwortVerzoegerung));
+    for (const QString& teil : p.value(QStringLiteral("drop")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList w = teil.split(QLatin1Char('='));
+        if (w.size() == 2)
+            opt.ueberhoeren.insert(w[0], w[1].toInt());
+    }
     for (const QString& teil : p.value(QStringLiteral("late")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList w = teil.split(QLatin1Char('='));
         if (w.size() == 2)
