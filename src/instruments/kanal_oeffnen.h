@@ -136,14 +136,17 @@ struct Versuch {
             return false;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
-        // The instrument answers in order: a reply that can answer a command
-        // still owed its reply (of another kind, once this one went out; a
-        // receiver frame right under both check modes) is that command's.
         qsizetype offen = -1;
         for (qsizetype i = 0; i < s.offen.size() && offen < 0; ++i)
             if (arten & bit(s.offen[i].art))
                 offen = i;
-        if (!gesendet || anfang < alt || !(arten & bit(art)) || offen >= 0) {
+        // The instrument answers in order: a reply that answers this kind and
+        // a command still owed its reply (of another kind, once this one went
+        // out: a receiver frame right under both check modes) is that
+        // command's. A damaged frame says nothing of whose it is: this
+        // attempt's, which then asks again.
+        const bool frueherem = offen >= 0 && arten != JedeArt;
+        if (!gesendet || anfang < alt || !(arten & bit(art)) || frueherem) {
             if (offen >= 0)
                 s.offen.remove(offen);
             return true;

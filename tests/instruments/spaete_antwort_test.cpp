@@ -311,6 +311,33 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, UeberhoerterBefehl, ::testing::ValuesI
                              return std::string(i.param.name);
                          });
 
+// A receiver that checks modulo 223 only: a reading whose first reply is
+// damaged is asked again in the other mode (not answered, so owed a while)
+// and then in this one. The next reading at once, again with a damaged
+// first reply: that frame is its own attempt's, asked again, not the reply
+// still owed to the other mode's attempt.
+TEST_F(InstrumentTest, EmpfaengerNurModulo223ZweiBeschaedigteLesungenNacheinander)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--control", "--trace",
+                            "--trace-replies"},
+                           1));
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    ASSERT_TRUE(KameraOeffnen(port, 1, "115200,N,8,1", "0", r));
+    for (int lesung = 1; lesung <= 2; ++lesung) {
+        SCOPED_TRACE(lesung);
+        instrumente().CheckModus = 0;
+        const qint32 vorher = r.AnzBCC;
+        m_sim.senden(QStringLiteral("corrupt receiver"));
+        EXPECT_EQ(KameraBefehl(port, "00--M", 0.5, r, -1), -1);
+        EXPECT_EQ(r.AnzBCC, vorher + 1);
+    }
+    KameraSchliessen(port);
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(500)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
 // A stray byte in the power control's buffer before its command, while no
 // reply is owed, is no start of a reply: the reply that follows is the
 // command's.
