@@ -39,7 +39,10 @@ QByteArray zuAnsi(const QString& text, AnsiCodePage seite);
 QByteArray zuAnsi(const QString& text);   // the current code page
 QByteArray zuAnsiFeld(const QString& text, std::size_t grenze);
 // Decodes bytes in a code page. Bytes that do not form a character of a
-// double-byte code page read as a replacement character; nothing is refused.
+// double-byte code page read as a replacement character, except a lead
+// byte left alone at the very end, which the decoder drops (a field another
+// program cut mid-character); nothing is refused. An unedited field keeps
+// its bytes either way (FestText::bearbeitet).
 QString ausAnsi(const char* bytes, std::size_t n, AnsiCodePage seite);
 QString ausAnsi(const char* bytes, std::size_t n);   // the current code page
 QString ausAnsi(const QByteArray& bytes);
