@@ -42,7 +42,6 @@ AufraeumHaken& aufraeumHaken()
 constexpr int FehlerPfadNichtGefunden = 76;
 constexpr int FehlerKeineBerechtigung = 70;
 constexpr int FehlerPfadZugriff = 75;
-constexpr int FehlerDiskVoll = 61;
 constexpr int FehlerGeraet = 57;
 
 int nummerBeimOeffnen(const QString& pfad)
@@ -170,6 +169,16 @@ bool gleicherOrdner(const QString& pfad, int ordner)
 }
 
 } // namespace
+
+bool DiskVoll(int e)
+{
+    return e == ENOSPC || e == EDQUOT;
+}
+
+QString SchreibFehlerText(int e)
+{
+    return DiskVoll(e) ? DicText(8049) : systemText(e);
+}
 
 void SetzeSchreibHaken(SchreibHaken h)
 {
@@ -320,8 +329,8 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             aufraeumen(false);
             if (kurz)
                 return melde(s.pfad, FehlerDiskVoll, DicText(8049), QFileDevice::WriteError);
-            if (e == ENOSPC || e == EDQUOT || e == EIO)
-                return melde(s.pfad, FehlerDiskVoll, systemText(e), QFileDevice::WriteError);
+            if (DiskVoll(e) || e == EIO)
+                return melde(s.pfad, FehlerDiskVoll, SchreibFehlerText(e), QFileDevice::WriteError);
             return melde(s.pfad, nummerBeimOeffnen(w.pfad), systemText(e), QFileDevice::OpenError);
         }
         if (daGewesen) {

@@ -31,6 +31,14 @@ struct SchreibFehler {
     QString meldung() const;
 };
 
+// The run-time error number of a full disk in the file boxes; whether the
+// system's error e (errno) of a write is one (no room left on the disk or in
+// the user's quota); and the error for the user: "Disk full" (text 8049) in
+// the dialogue language where it is one, else the system's words.
+inline constexpr int FehlerDiskVoll = 61;
+bool DiskVoll(int e);
+QString SchreibFehlerText(int e);
+
 // The one way the program writes a file (measurements, their companions, text
 // exports, settings).
 bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler = nullptr);

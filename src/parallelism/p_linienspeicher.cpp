@@ -4,13 +4,17 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/sicher_schreiben.h"
 #include "parallelism/p_auswertung.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace lunqar {
 
@@ -24,9 +28,15 @@ struct SpeicherFehler {
     QString text;
 };
 
+// The description names the store: the user may need to free its disk.
+QString mitPfad(const QFile& f, const QString& text)
+{
+    return DicFormat(8001, {QDir::toNativeSeparators(f.fileName()), text});
+}
+
 SpeicherFehler fehlerVon(const QFile& f)
 {
-    return {static_cast<int>(f.error()), f.errorString()};
+    return {static_cast<int>(f.error()), mitPfad(f, f.errorString())};
 }
 
 // Opens the store for one operation, creating it empty when it is missing.
@@ -104,17 +114,24 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
     QFile f;
     if (!oeffnen(a, f, fehler))
         return false;
+    // Written past QFile's buffer, so the system's own error comes back (a
+    // full disk is told as such). What the disk took of a record it refused
+    // stays: a part of a record is no line, and the current line stays in
+    // the live records.
     const QByteArray daten = a.ml->schreiben();
-    if (!f.seek(static_cast<qint64>(n - 1) * MLSatzGroesse) || f.write(daten) != daten.size()) {
-        fehler = fehlerVon(f);
-        if (fehler.nr == 0)
-            fehler.nr = static_cast<int>(QFileDevice::WriteError);
-        return false;
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        fehler = fehlerVon(f);
-        return false;
+    qint64 fertig = 0;
+    while (fertig < daten.size()) {
+        const ssize_t k = ::pwrite(f.handle(), daten.constData() + fertig, size_t(daten.size() - fertig),
+                                   off_t(n - 1) * MLSatzGroesse + fertig);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0) {
+            const int e = k < 0 ? errno : ENOSPC;
+            fehler = {DiskVoll(e) ? FehlerDiskVoll : static_cast<int>(QFileDevice::WriteError),
+                      mitPfad(f, SchreibFehlerText(e))};
+            return false;
+        }
+        fertig += k;
     }
     return true;
 }
@@ -381,6 +398,10 @@ bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz)
     return satzLesen(b, n, anzahl, gelesen, fehler) && gelesen;
 }
 
-void p_SpeicherLoeschen(ParArbeit& a) { QFile::remove(a.speicherPfad); }
+void p_SpeicherLoeschen(ParArbeit& a)
+{
+    if (!a.speicherPfad.isEmpty())
+        QFile::remove(a.speicherPfad);
+}
 
 } // namespace lunqar

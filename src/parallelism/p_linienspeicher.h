@@ -137,7 +137,8 @@ QString p_LinienText(const LinienPruefung& p);
 // read (nothing is reported).
 bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz);
 
-// Deletes the store, ignoring errors (new measurement, window closed).
+// Deletes the store, ignoring errors (new measurement, window closed); a
+// context without a store has none to delete.
 void p_SpeicherLoeschen(ParArbeit& a);
 
 // The same routines on the shared records.

@@ -82,7 +82,9 @@ void testLueckeAbwarten()
 // The lock of this program: the open file, or -1 and the system's error.
 // Another start holds a free lock file for a moment only (to remove it and
 // the store beside it); the lock is tried again meanwhile, a file taken away
-// is made again.
+// is made again. Still held after that (EWOULDBLOCK), it is a running
+// program's: one with the same process id that this program cannot see, in
+// another pid namespace or on another computer sharing the folder.
 int eigeneSperreNehmen(const QString& pfad, int& fehler)
 {
     int fd = sperrDateiOeffnen(pfad);
@@ -174,7 +176,7 @@ struct EigenerSpeicher {
     SpeicherOrt ort;
     QString pfad;          // empty: no line is kept
     int sperre = -1;
-    QString sperrFehler;   // why the lock could not be taken
+    int sperrFehler = 0;   // why the lock could not be taken (the system's error)
 
     EigenerSpeicher()
     {
@@ -184,12 +186,10 @@ struct EigenerSpeicher {
         const qint64 pid = QCoreApplication::applicationPid();
         const QDir dir(ort.ordner);
         p_VerwaisteSpeicherEntfernen(ort.ordner);
-        int fehler = 0;
-        sperre = eigeneSperreNehmen(dir.filePath(sperrName(pid)), fehler);
+        sperre = eigeneSperreNehmen(dir.filePath(sperrName(pid)), sperrFehler);
         if (sperre < 0) {
             // Unlocked, a store could be removed by any start, or be
             // another's: none is kept.
-            sperrFehler = QString::fromLocal8Bit(std::strerror(fehler));
             return;
         }
         pfad = dir.filePath(speicherName(pid));
@@ -317,9 +317,15 @@ QString p_SpeicherHinweis()
     if (s.ort.ordner.isEmpty())
         return DicText(8640) + kCrLf + ordner(s.ort.versucht) + kCrLf + kCrLf + DicText(8641);
     if (s.sperre < 0) {
-        const QString sperre = QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid()));
-        return DicText(8642) + kCrLf + QDir::toNativeSeparators(sperre) + kCrLf + s.sperrFehler + kCrLf + kCrLf
-               + DicText(8641);
+        const QString sperre =
+            QDir::toNativeSeparators(QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())));
+        // Held past every other start's clean-up: by a running program with
+        // this process id in another pid namespace (a container, a sandbox)
+        // or on another computer that shares the folder.
+        if (s.sperrFehler == EWOULDBLOCK)
+            return DicText(8760) + kCrLf + sperre + kCrLf + kCrLf + DicText(8641);
+        return DicText(8642) + kCrLf + sperre + kCrLf + QString::fromLocal8Bit(std::strerror(s.sperrFehler)) + kCrLf
+               + kCrLf + DicText(8641);
     }
     return s.ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(s.ort.ordner) : QString();
 }

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -46,9 +48,11 @@ bool dateiAbwarten(const QString& pfad)
 }
 
 // This test executable again, as a program of its own with the given role;
-// extra sets further variables (an empty value removes one).
+// extra sets further variables (an empty value removes one), davor is a
+// command it is started through.
 std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufzeit, const QString& takt,
-                                      const QList<QPair<QString, QString>>& extra = {})
+                                      const QList<QPair<QString, QString>>& extra = {},
+                                      const QStringList& davor = {})
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,7 +69,9 @@ std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufz
     }
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LinienspeicherKind.*")});
+    const QStringList aufruf = davor + QStringList{QCoreApplication::applicationFilePath(),
+                                                   QStringLiteral("--gtest_filter=LinienspeicherKind.*")};
+    p->start(aufruf.front(), aufruf.mid(1));
     return p;
 }
 
@@ -354,31 +360,89 @@ TEST(LinienspeicherOrt, StartsRacingARunningProgramNeverRemoveItsStore)
 }
 
 // A program that cannot lock its store keeps no line (any start could remove
-// an unlocked store) and says so. The test holds the program's lock file while
-// the program waits in its gap.
-TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysSo)
+// an unlocked store) and says why. The test takes the program's lock file
+// from it while the program waits in its gap: it holds the lock as a running
+// program with the same process id would (text 8760, which has no system
+// error to add), or puts a link in the file's place, which the program does
+// not follow (text 8642 and the system's error).
+TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
 {
+    struct Fall {
+        const char* name;
+        bool halten;
+        int text;
+    };
+    for (const Fall& f : {Fall{"held", true, 8760}, Fall{"a link", false, 8642}}) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir laufzeit, takt;
+        const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
+        const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
+        auto a = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(),
+                             {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
+        ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
+        const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
+        ASSERT_TRUE(dateiAbwarten(sperreA));
+        int fd = -1;
+        if (f.halten) {
+            fd = ::open(QFile::encodeName(sperreA).constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(sperreA));
+            ASSERT_TRUE(QFile::link(takt.filePath(QStringLiteral("anderswo")), sperreA));
+        }
+        QFile(tor).open(QIODevice::WriteOnly);
+        QString ausgabe;
+        const bool ok = kindEnde(*a, ausgabe);
+        if (fd >= 0)
+            ::close(fd);
+        ASSERT_TRUE(ok) << qPrintable(ausgabe);
+        EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
+        QStringList zeilen = {DicText(f.text), sperreA};
+        if (!f.halten)
+            zeilen << QString::fromLocal8Bit(std::strerror(ELOOP));
+        zeilen << QString() << DicText(8641);
+        EXPECT_EQ(hinweisAus(ausgabe), zeilen.join(QStringLiteral(" | ")));
+        EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()))));
+    }
+}
+
+// Programs in other pid namespaces (containers, sandboxes) that share the
+// runtime folder may have the same process id as this one, and so the same
+// names of store and lock file: the second program says that its lock is
+// held by such a program, and the first keeps its store and line. Both run
+// as process 1 of a pid namespace of their own, where the test may make one.
+TEST(LinienspeicherOrt, ASameProcessIdInAnotherPidNamespaceIsToldAndItsStoreStays)
+{
+    QStringList davor = {QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                         QStringLiteral("--kill-child")};
+    if (::geteuid() != 0)
+        davor.insert(1, QStringLiteral("--map-root-user"));
+    if (QProcess::execute(davor.front(), davor.mid(1) + QStringList{QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "no pid namespace can be made here";
     QTemporaryDir laufzeit, takt;
     const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
-    const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
-    auto a = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(),
-                         {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
-    ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
-    const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
-    ASSERT_TRUE(dateiAbwarten(sperreA));
-    const int fd = ::open(QFile::encodeName(sperreA).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    QFile(tor).open(QIODevice::WriteOnly);
+    auto a = kindStarten(QStringLiteral("halten"), laufzeit.path(), takt.path(), {}, davor);
+    ASSERT_TRUE(dateiAbwarten(QDir(takt.path()).filePath(QStringLiteral("halten.1.bereit"))))
+        << qPrintable(QString::fromLocal8Bit(a->readAll()));
+    const QString speicherA = ordner.filePath(QStringLiteral("LUNQAR.1.TMP"));
+    const QByteArray inhalt = test::readAll(speicherA);
+    ASSERT_EQ(inhalt.size(), 6126);
+
+    auto b = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(), {}, davor);
     QString ausgabe;
-    const bool ok = kindEnde(*a, ausgabe);
-    ::close(fd);
-    ASSERT_TRUE(ok) << qPrintable(ausgabe);
+    ASSERT_TRUE(kindEnde(*b, ausgabe)) << qPrintable(ausgabe);
     EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
-    const QString hinweis = hinweisAus(ausgabe);
-    EXPECT_TRUE(hinweis.startsWith(DicText(8642) + QStringLiteral(" | ") + sperreA)) << qPrintable(hinweis);
-    EXPECT_TRUE(hinweis.endsWith(DicText(8641))) << qPrintable(hinweis);
-    EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()))));
+    EXPECT_EQ(hinweisAus(ausgabe), DicText(8760) + QStringLiteral(" | ") + ordner.filePath(QStringLiteral("LUNQAR.1.lock"))
+                                       + QStringLiteral(" |  | ") + DicText(8641));
+    EXPECT_EQ(test::readAll(speicherA), inhalt);
+    EXPECT_FALSE(sperreFrei(ordner.filePath(QStringLiteral("LUNQAR.1.lock"))));
+
+    a->kill();
+    ASSERT_TRUE(a->waitForFinished(int(10000 * test::zeitFaktor())));
+    // Its program gone with the namespace, the store goes at the next start.
+    ASSERT_TRUE(test::warten([&] { return sperreFrei(ordner.filePath(QStringLiteral("LUNQAR.1.lock"))); }));
+    EXPECT_EQ(p_VerwaisteSpeicherEntfernen(ordner.path()), 1);
 }
 
 // Where no folder of the user's own can be had, the user is told that the

@@ -1,7 +1,10 @@
 // The working line store: switching, storing, resetting and re-shaping lines.
+#include "common/test_support.h"
 #include "p_testdaten.h"
 
 #include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/sicher_schreiben.h"
 #include "parallelism/p_linienspeicher.h"
 
 #include <QFile>
@@ -12,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace lunqar;
 using lunqar::test::ParMessung;
@@ -265,6 +275,99 @@ TEST(Linienspeicher, UnwritableStoreReportsAndFails)
     EXPECT_GE(msg.script.beeps, 3);
 }
 
+// A small file system of its own, where the test may mount one (as root, as
+// in CI); gone again with the object.
+struct KleinesDateisystem {
+    QByteArray ort;
+    bool da = false;
+    explicit KleinesDateisystem(const QString& pfad) : ort(QFile::encodeName(pfad))
+    {
+        QDir().mkpath(pfad);
+        da = ::mount("tmpfs", ort.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") == 0;
+    }
+    ~KleinesDateisystem()
+    {
+        if (da)
+            ::umount2(ort.constData(), MNT_DETACH);
+    }
+};
+
+// Fills the file system of pfad up to one page (4 KiB) less than a record:
+// a record written there is taken in part, then refused.
+bool fastVoll(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray seite(4096, 'x');
+    off_t groesse = 0;
+    for (ssize_t k = 0; (k = ::write(fd, seite.constData(), size_t(seite.size()))) > 0;)
+        groesse += k;
+    const bool ok = errno == ENOSPC && groesse >= seite.size() && ::ftruncate(fd, groesse - seite.size()) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A disk that takes no more while a line is stored: the box names the store
+// and says the disk is full (not "Unknown error"), the window stays on its
+// line with its readings, and once there is room again the line is stored
+// whole. The disks: the device that is always full (everywhere), and a small
+// file system filled up to less than a record, where the test may mount one.
+TEST(Linienspeicher, AFullDiskNamesTheStoreAndTheLineStays)
+{
+    ParMessung m;
+    KleinesDateisystem klein(m.pfad("klein"));
+    struct Fall {
+        const char* name;
+        QString speicher;
+        std::function<bool()> fuellen;
+        std::function<bool()> leeren;
+    };
+    const QString voll = m.pfad("voll/LUNQAR.TMP");
+    const QString fueller = m.pfad("klein/fueller");
+    std::vector<Fall> faelle = {
+        {"always full", voll,
+         [&] { return QDir().mkpath(m.pfad("voll")) && QFile::link(QStringLiteral("/dev/full"), voll); },
+         [&] { return QFile::remove(voll) && test::writeAll(voll, {}); }},
+    };
+    if (klein.da)
+        faelle.push_back({"small file system", m.pfad("klein/LUNQAR.TMP"), [&] { return fastVoll(fueller); },
+                          [&] { return QFile::remove(fueller); }});
+    else
+        std::printf("no file system of its own may be mounted here: the always full device only\n");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        m.a.speicherPfad = f.speicher;
+        ASSERT_TRUE(f.fuellen());
+        m.neu(5, 400.0);
+        m.werte(m.x, {0.001, 0.002, 0.003});
+        m.kopf.LinienKopf_P.LinienName = "Bezug";
+        const MessKopf_P kopf = m.kopf;
+        const AchsDaten_P x = m.x;
+        {
+            ScopedMessages msg;
+            EXPECT_FALSE(p_SetML(m.a, 2));
+            ASSERT_EQ(msg.script.boxes.size(), 1u);
+            EXPECT_EQ(msg.script.boxes[0].titel, FehlerTitel(QStringLiteral("p_PutML"), FehlerDiskVoll));
+            EXPECT_EQ(msg.script.boxes[0].text,
+                      DicText(1102) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(f.speicher), DicText(8049)}));
+        }
+        EXPECT_EQ(m.kopf, kopf);
+        EXPECT_EQ(m.x.Werte, x.Werte);
+
+        ASSERT_TRUE(f.leeren());
+        ScopedMessages msg;
+        ASSERT_TRUE(p_SetML(m.a, 2));
+        EXPECT_EQ(p_LastMLNr(m.a), 1);
+        MLSatz_P satz;
+        ASSERT_TRUE(p_LinieLesen(m.a, 1, satz));
+        EXPECT_EQ(satz.X, x.Werte);
+        EXPECT_EQ(satz.LinienKopf_P.LinienName, kopf.LinienKopf_P.LinienName);
+        EXPECT_TRUE(msg.script.boxes.empty());
+        p_SpeicherLoeschen(m.a);
+    }
+}
+
 // A record of zeros where a line should be (a store cut short or written past
 // its end, as when another program removed it meanwhile) is no line: read
 // back, it would be a line of 0 MPs with no reference line.
@@ -348,6 +451,16 @@ TEST(Linienspeicher, WithoutAStoreTheCurrentLineStaysAndNothingFailsAtEveryStep)
     EXPECT_FALSE(p_LinieLesen(m.a, 1, satz));
     EXPECT_TRUE(msg.script.boxes.empty());
     EXPECT_EQ(msg.script.beeps, 0);
+
+    // Nor is there a store to remove (a new measurement, the window closed):
+    // nothing is said about a file without a name.
+    static QStringList qtMeldungen;
+    qtMeldungen.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { qtMeldungen << text; });
+    p_SpeicherLoeschen(m.a);
+    qInstallMessageHandler(vorher);
+    EXPECT_TRUE(qtMeldungen.isEmpty()) << qPrintable(qtMeldungen.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "settings/ui/form_options_p.h"
 #include "settings/ui/form_options_t.h"
 
+#include <QGroupBox>
 #include <QMap>
 #include <QRegularExpression>
 #include <functional>
@@ -96,6 +97,27 @@ TEST_F(EinstellungenSprachen, JederDoppelpunktWieInDerSprache)
         }
     }
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
+}
+
+// The distance meter's frame carries the distance meter's title in both
+// dialogs that hold it, not the receiver's of the frame beside it.
+TEST_F(EinstellungenSprachen, DerRahmenDesDistanzmessersHeisstNachIhm)
+{
+    standardBaum();
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        for (const Dialog& d : dialoge_) {
+            const QString name = QString::fromLatin1(d.name);
+            if (name != QLatin1String("device") && name != QLatin1String("position"))
+                continue;
+            app().AktMessArt = d.art;
+            const auto dialog = d.bauen();
+            const auto* rahmen = dialog->findChild<QGroupBox*>(QStringLiteral("FrmDisto"));
+            ASSERT_TRUE(rahmen) << d.name;
+            EXPECT_EQ(rahmen->title(), DicText(2239)) << d.name << " " << qPrintable(DicSpalte(sprache));
+        }
+    }
+    DicSprache(0);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ constexpr double L = LeerWert;
 // ---- start check ------------------------------------------------------------
 
 // What the start's box says beside its heading: the count that is no number
-// or out of its range, or the numbers that do not add up to the line.
+// or out of its range (its value the subject: the labels are plural nouns),
+// or the numbers that do not add up to the line.
 TEST(QvsStart, GrundNenntDieZahlen)
 {
     struct Fall {
@@ -41,12 +42,13 @@ TEST(QvsStart, GrundNenntDieZahlen)
         {"2", "11", "2", 30,
          "The segments do not make up the line: 2 segments × 11 points - 1 × 2 overlapping points = 20 MPs, "
          "but the line has 30 MPs."},
-        {"1", "1", "2", 11, "Overlapping points must lie between 0 and 1, not 2."},
-        {"17", "2", "1", 18, "Number of segments must lie between 1 and 16, not 17."},
-        {"99999", "5", "2", 11, "Number of segments must lie between 1 and 16, not 99999."},
-        {"3", "0", "0", 0, "Points per segment must lie between 1 and 251, not 0."},
-        {"16", "16", "0", 256, "Number of MPs must lie between 1 and 251, not 256."},
-        {"3", "5 MP", "2", 11, "Points per segment is not a number: \"5 MP\"."},
+        {"1", "1", "2", 11, "The value of \"Overlapping points\" must lie between 0 and 1, not 2."},
+        {"17", "2", "1", 18, "The value of \"Number of segments\" must lie between 1 and 16, not 17."},
+        {"99999", "5", "2", 11, "The value of \"Number of segments\" must lie between 1 and 16, not 99999."},
+        {"3", "0", "0", 0, "The value of \"Points per segment\" must lie between 1 and 251, not 0."},
+        {"16", "16", "0", 256, "The value of \"Number of MPs\" must lie between 1 and 251, not 256."},
+        {"3", "5 MP", "2", 11, "The value of \"Points per segment\" is not a number: \"5 MP\"."},
+        {"3", "5", "x", 11, "The value of \"Overlapping points\" is not a number: \"x\"."},
         {"3", "5", "2", 11, ""},
     };
     DicSprache(1);

@@ -139,7 +139,7 @@ void FormOptionsO::setCaptions()
     beschriften("FrmDruck", DicText(2204));
     beschriften("FrmDisplay", DicText(2205));
     beschriften("FrmJustage", DicText(2207));
-    beschriften("FrmDisto", DicText(2203));
+    beschriften("FrmDisto", DicText(2239));
     beschriften("lblPortNr", DicLabel(3045), DicText(3039));
     feld(PortNr)->setToolTip(DicText(3039));
     beschriften("lblMontage", DicLabel(3014));
