@@ -207,15 +207,15 @@ QString Einstellung::sektionFuer(int art) const
 namespace {
 
 // A stored text that a reader finds a number in: StrToDbl reads at least
-// one digit and the number is finite. "12", " 2,6", "7 mm" and "&H1F" hold
-// one; "", "abc", "-" and "." do not.
+// one digit and the number fits a Double. "12", " 2,6", "7 mm" and "&H1F"
+// hold one; "", "abc", "-", "." and "1e400" do not.
 bool haeltZahl(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QLatin1Char('\t'));
     static const QRegularExpression anfang(QStringLiteral("^([+-]?[.,]?\\d|&[Hh][0-9A-Fa-f]|&[Oo][0-7])"));
-    return anfang.match(t).hasMatch() && std::isfinite(StrToDbl(text));
+    return anfang.match(t).hasMatch() && !StrToDblUeberlauf(text);
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 //
 // The default is the one value every reader uses when the key is missing or,
 // for a number row, when the stored text holds no number (typed over by
-// hand, emptied: PortNr "abc" reads as port 4, as if nothing were stored); a
-// text that begins with a number reads as that number ("7 mm" as 7). The
+// hand, emptied: PortNr "abc" reads as port 4, as if nothing were stored),
+// or a number too large for a Double ("1e400"); a text that begins with a
+// number reads as that number ("7 mm" as 7). The
 // settings dialogs read through the same accessors, so they show the value
 // the windows use. Keys of the general section that the default tree writes have that
 // tree's value as their default (default_settings.h writes them from here).
