@@ -279,19 +279,19 @@ QString portKarte(int port, bool tastenLeitung)
     return GetProfile(QStringLiteral("SerialPorts"), k, QString());
 }
 
-void einstellungSchreiben(const Einstellung& e, const QString& wert, int art)
+bool einstellungSchreiben(const Einstellung& e, const QString& wert, int art)
 {
-    PutProfile(e.sektionFuer(art), QString::fromLatin1(e.schluessel), wert);
+    return PutProfile(e.sektionFuer(art), QString::fromLatin1(e.schluessel), wert);
 }
 
-void einstellungSchreibenWahr(const Einstellung& e, bool wert, int art)
+bool einstellungSchreibenWahr(const Einstellung& e, bool wert, int art)
 {
-    einstellungSchreiben(e, WahrText(wert), art);
+    return einstellungSchreiben(e, WahrText(wert), art);
 }
 
-void einstellungSchreibenGanz(const Einstellung& e, int wert, int art)
+bool einstellungSchreibenGanz(const Einstellung& e, int wert, int art)
 {
-    einstellungSchreiben(e, QString::number(wert), art);
+    return einstellungSchreiben(e, QString::number(wert), art);
 }
 
 bool einstellungenSchreiben(std::initializer_list<EinstellungsWert> werte)

@@ -63,10 +63,12 @@ std::optional<QString> einstellungGespeichert(const Einstellung& e, int art = -1
 double vorgabeZahl(const Einstellung& e);
 bool vorgabeWahr(const Einstellung& e);
 
-// Writes; no result, no message (as every settings write).
-void einstellungSchreiben(const Einstellung& e, const QString& wert, int art = -1);
-void einstellungSchreibenWahr(const Einstellung& e, bool wert, int art = -1);
-void einstellungSchreibenGanz(const Einstellung& e, int wert, int art = -1);
+// Writes; no message (as every settings write). False when the file could
+// not be written: a caller acting for the user says why
+// (EinstellungsFehlerMelden, core/profile.h).
+bool einstellungSchreiben(const Einstellung& e, const QString& wert, int art = -1);
+bool einstellungSchreibenWahr(const Einstellung& e, bool wert, int art = -1);
+bool einstellungSchreibenGanz(const Einstellung& e, int wert, int art = -1);
 // Several rows in one write of the settings file (a dialog's OK, the same
 // value for three kinds): all or none. False when the file could not be
 // written.
