@@ -531,13 +531,9 @@ void resteEntfernen(const QString& pfad)
 {
     const QFileInfo info(pfad);
     const QString name = info.fileName();
-    static QString letzterName;
-    static QRegularExpression muster;
-    if (name != letzterName) {
-        muster.setPattern(QStringLiteral("^") + QRegularExpression::escape(name)
-                          + QStringLiteral("\\.~neu[A-Za-z0-9]{6}$"));
-        letzterName = name;
-    }
+    // The names SicherSchreiben gives: the file's, ".~neu" and six letters.
+    const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)
+                                    + QStringLiteral("\\.~neu[A-Za-z0-9]{6}$"));
     const QDir ordner(info.absolutePath());
     for (const QString& rest :
          ordner.entryList({name + QStringLiteral(".~neu*")}, QDir::Files | QDir::Hidden | QDir::System))
