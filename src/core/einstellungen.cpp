@@ -207,15 +207,15 @@ QString Einstellung::sektionFuer(int art) const
 namespace {
 
 // A stored text that a reader finds a number in: StrToDbl reads at least
-// one digit and the number is finite. "12", " 2,6", "7 mm" and "&H1F" hold
-// one; "", "abc", "-" and "." do not.
+// one digit and the number fits a Double. "12", " 2,6", "7 mm" and "&H1F"
+// hold one; "", "abc", "-", "." and "1e400" do not.
 bool haeltZahl(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QLatin1Char('\t'));
     static const QRegularExpression anfang(QStringLiteral("^([+-]?[.,]?\\d|&[Hh][0-9A-Fa-f]|&[Oo][0-7])"));
-    return anfang.match(t).hasMatch() && std::isfinite(StrToDbl(text));
+    return anfang.match(t).hasMatch() && !StrToDblUeberlauf(text);
 }
 
 } // namespace
@@ -279,19 +279,19 @@ QString portKarte(int port, bool tastenLeitung)
     return GetProfile(QStringLiteral("SerialPorts"), k, QString());
 }
 
-void einstellungSchreiben(const Einstellung& e, const QString& wert, int art)
+bool einstellungSchreiben(const Einstellung& e, const QString& wert, int art)
 {
-    PutProfile(e.sektionFuer(art), QString::fromLatin1(e.schluessel), wert);
+    return PutProfile(e.sektionFuer(art), QString::fromLatin1(e.schluessel), wert);
 }
 
-void einstellungSchreibenWahr(const Einstellung& e, bool wert, int art)
+bool einstellungSchreibenWahr(const Einstellung& e, bool wert, int art)
 {
-    einstellungSchreiben(e, WahrText(wert), art);
+    return einstellungSchreiben(e, WahrText(wert), art);
 }
 
-void einstellungSchreibenGanz(const Einstellung& e, int wert, int art)
+bool einstellungSchreibenGanz(const Einstellung& e, int wert, int art)
 {
-    einstellungSchreiben(e, QString::number(wert), art);
+    return einstellungSchreiben(e, QString::number(wert), art);
 }
 
 bool einstellungenSchreiben(std::initializer_list<EinstellungsWert> werte)

@@ -5,8 +5,9 @@
 //
 // The default is the one value every reader uses when the key is missing or,
 // for a number row, when the stored text holds no number (typed over by
-// hand, emptied: PortNr "abc" reads as port 4, as if nothing were stored); a
-// text that begins with a number reads as that number ("7 mm" as 7). The
+// hand, emptied: PortNr "abc" reads as port 4, as if nothing were stored),
+// or a number too large for a Double ("1e400"); a text that begins with a
+// number reads as that number ("7 mm" as 7). The
 // settings dialogs read through the same accessors, so they show the value
 // the windows use. Keys of the general section that the default tree writes have that
 // tree's value as their default (default_settings.h writes them from here).
@@ -62,10 +63,12 @@ std::optional<QString> einstellungGespeichert(const Einstellung& e, int art = -1
 double vorgabeZahl(const Einstellung& e);
 bool vorgabeWahr(const Einstellung& e);
 
-// Writes; no result, no message (as every settings write).
-void einstellungSchreiben(const Einstellung& e, const QString& wert, int art = -1);
-void einstellungSchreibenWahr(const Einstellung& e, bool wert, int art = -1);
-void einstellungSchreibenGanz(const Einstellung& e, int wert, int art = -1);
+// Writes; no message (as every settings write). False when the file could
+// not be written: a caller acting for the user says why
+// (EinstellungsFehlerMelden, core/profile.h).
+bool einstellungSchreiben(const Einstellung& e, const QString& wert, int art = -1);
+bool einstellungSchreibenWahr(const Einstellung& e, bool wert, int art = -1);
+bool einstellungSchreibenGanz(const Einstellung& e, int wert, int art = -1);
 // Several rows in one write of the settings file (a dialog's OK, the same
 // value for three kinds): all or none. False when the file could not be
 // written.

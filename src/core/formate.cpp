@@ -272,7 +272,10 @@ int RundeGerade(double v)
     return int(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
-double Val(const QString& text)
+namespace {
+
+// Val, with a decimal number too large for a Double as infinite.
+double valRoh(const QString& text)
 {
     // Blanks, tabs and line feeds are skipped wherever they stand.
     QString t;
@@ -339,32 +342,47 @@ double Val(const QString& text)
         if (expZiffern)
             z += e;
     }
-    const double v = std::strtod(z.c_str(), nullptr);
+    return std::strtod(z.c_str(), nullptr);
+}
+
+QString kommaAlsPunkt(const QString& text)
+{
+    QString t = text;
+    const qsizetype k = t.indexOf(QLatin1Char(','));
+    if (k >= 0)
+        t[k] = QLatin1Char('.');
+    return t;
+}
+
+} // namespace
+
+double Val(const QString& text)
+{
+    const double v = valRoh(text);
     return std::isfinite(v) ? v : 0.0;
 }
 
 double StrToDbl(const QString& text)
 {
-    QString t = text;
-    const qsizetype k = t.indexOf(QLatin1Char(','));
-    if (k >= 0)
-        t[k] = QLatin1Char('.');
-    return Val(t);
+    return Val(kommaAlsPunkt(text));
+}
+
+bool StrToDblUeberlauf(const QString& text)
+{
+    return !std::isfinite(valRoh(kommaAlsPunkt(text)));
 }
 
 bool StrToDblStreng(const QString& text, double& wert)
 {
-    QString t = text;
-    const qsizetype k = t.indexOf(QLatin1Char(','));
-    if (k >= 0)
-        t[k] = QLatin1Char('.');
+    QString t = kommaAlsPunkt(text);
     t.remove(QLatin1Char(' '));
     t.remove(QLatin1Char('\t'));
     static const QRegularExpression zahl(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
     if (!zahl.match(t).hasMatch())
         return false;
-    const double v = Val(t);
+    // A number too large for a Double is none.
+    const double v = valRoh(t);
     if (!std::isfinite(v))
         return false;
     wert = v;

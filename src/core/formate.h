@@ -48,10 +48,13 @@ QString GradMinSekText(double grad, int nkStellen);
 // Reads a number as stored settings and files have always been read: blanks,
 // tabs and line feeds skipped anywhere; sign, digits, one ".", exponent "E" or
 // "D"; stops at the first other character; "&H"/"&O" read hexadecimal/octal
-// integers; nothing readable gives 0.
+// integers; nothing readable gives 0, and so does a number too large for a
+// Double ("1e400").
 double Val(const QString& text);
 // Val after the first "," has become ".".
 double StrToDbl(const QString& text);
+// Whether the number StrToDbl reads is too large for a Double (it gives 0).
+bool StrToDblUeberlauf(const QString& text);
 // A number read from a setting as a whole number: rounded half to even, held
 // to the range of int; not a number gives 0.
 int RundeGerade(double v);

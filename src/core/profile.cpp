@@ -1,10 +1,14 @@
 #include "core/profile.h"
 
+#include "core/dictionary.h"
 #include "core/formate.h"
-
+#include "core/message_service.h"
 #include "core/settings_store.h"
 
-#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace lunqar {
 
@@ -14,11 +18,12 @@ QString GetProfile(const QString& sektion, const QString& schluessel, const QStr
     return wert ? wert->trimmed() : vorgabe;
 }
 
-void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert)
+bool PutProfile(const QString& sektion, const QString& schluessel, const QString& wert)
 {
-    // No result and no message: a store that cannot be written keeps its old
-    // values, and the next read gives them (or the reader's default).
-    SettingsStore::writeValue(sektion, schluessel, wert);
+    // No message: a store that cannot be written keeps its old values, and
+    // the next read gives them (or the reader's default). The caller that
+    // acts for the user says why.
+    return SettingsStore::writeValue(sektion, schluessel, wert);
 }
 
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
@@ -28,6 +33,10 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
     return SettingsStore::aendern([&](IniDocument& doc) {
         bool geaendert = false;
         for (const ProfilEintrag& e : eintraege) {
+            if (e.entfernen) {
+                geaendert = doc.removeValue(e.sektion, e.schluessel) || geaendert;
+                continue;
+            }
             const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
             if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
                 continue;
@@ -38,28 +47,45 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
     });
 }
 
-bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocument& stand,
-                      const QStringList& zusammen)
+QString EinstellungsFehlerGrund()
 {
-    const auto unveraendert = [&stand](const ProfilEintrag& e) {
-        return stand.value(e.sektion, e.schluessel) == std::optional<QString>(e.wert);
-    };
-    const auto inGruppe = [&zusammen](const ProfilEintrag& e) {
-        return zusammen.contains(e.schluessel, Qt::CaseInsensitive);
-    };
-    const bool gruppeGeaendert = std::any_of(eintraege.begin(), eintraege.end(),
-                                             [&](const ProfilEintrag& e) { return inGruppe(e) && !unveraendert(e); });
-    std::vector<ProfilEintrag> geaendert;
-    for (ProfilEintrag e : eintraege) {
-        if (gruppeGeaendert && inGruppe(e))
-            e.nurErgaenzen = false;
-        else if (unveraendert(e))
-            continue;
-        else if (stand.value(e.sektion, e.schluessel))
-            e.nurErgaenzen = false;
-        geaendert.push_back(std::move(e));
+    using Art = EinstellungsFehler::Art;
+    const EinstellungsFehler& f = SettingsStore::letzterFehler();
+    const QString pfad = QDir::toNativeSeparators(f.pfad);
+    const QString zeile = QStringLiteral("\r\n");
+    switch (f.art) {
+    case Art::Keiner:
+        return QString();
+    case Art::SperreBelegt:
+        return DicFormat(8702, {QString::number(kSperrFrist / 1000)}) + zeile + pfad;
+    case Art::SperreKeineDatei:
+        return DicText(8703) + zeile + pfad;
+    case Art::SperreVerweigert:
+        if (f.systemFehler == EACCES || f.systemFehler == EPERM)
+            return DicText(8704) + zeile + pfad;
+        return DicText(8711) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
+    case Art::OrdnerGesperrt:
+        return DicText(8705) + zeile + pfad;
+    case Art::DateiNichtUnsere: {
+        const int text = f.zustand == DateiZustand::ZuGross      ? DicNr(8709)
+                         : f.zustand == DateiZustand::KeineDatei ? DicNr(8708)
+                                                                 : DicNr(8707);
+        return DicText(text) + zeile + pfad;
     }
-    return ProfileSchreiben(geaendert);
+    case Art::Schreiben:
+        // The numbers of the file boxes: 61 a full disk, 70 no permission.
+        if (f.schreib.nummer == 61)
+            return DicText(8706) + zeile + pfad;
+        if (f.schreib.nummer == 70)
+            return DicText(8705) + zeile + QDir::toNativeSeparators(QFileInfo(f.pfad).absolutePath());
+        return DicText(8710) + zeile + f.schreib.meldung();
+    }
+    return QString();
+}
+
+void EinstellungsFehlerMelden()
+{
+    Warnung(DicText(8700), DicText(8701) + QStringLiteral("\r\n\r\n") + EinstellungsFehlerGrund());
 }
 
 bool IstWahr(const QString& text)

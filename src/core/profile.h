@@ -16,8 +16,9 @@ class IniDocument;
 // be read, else the default as given. Key names compare without case.
 QString GetProfile(const QString& sektion, const QString& schluessel, const QString& vorgabe);
 
-// Writes Wert, creating the section when it is missing. No result, no message.
-void PutProfile(const QString& sektion, const QString& schluessel, const QString& wert);
+// Writes Wert, creating the section when it is missing. No message; false
+// when the file could not be written (SettingsStore::letzterFehler says why).
+bool PutProfile(const QString& sektion, const QString& schluessel, const QString& wert);
 
 struct ProfilEintrag {
     QString sektion;
@@ -26,19 +27,20 @@ struct ProfilEintrag {
     // Written only where the file holds no such key yet: a default a dialog
     // showed for a key the file did not have, left as it was.
     bool nurErgaenzen = false;
+    // The key is taken out of the file (wert is not used).
+    bool entfernen = false;
 };
 // Writes the values in one rewrite of the settings file, in their order (a
 // dialog's apply). False when the file could not be written; the old file is
-// then kept.
+// then kept, and SettingsStore::letzterFehler says why.
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege);
-// The same for a dialog beside other programs: `stand` is the file as the
-// dialog read it when it loaded. A row that still holds what `stand` held is
-// no change of the dialog's and is not written, so what another program
-// stored meanwhile stays; nurErgaenzen counts only for keys `stand` did not
-// have. The rows named in `zusammen` (keys that only hold together, as the
-// counts of a segment plan) are all written, whole, when one of them changed.
-bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege, const IniDocument& stand,
-                      const QStringList& zusammen = {});
+
+// Why the last write of the settings was not made, as the user reads it: the
+// cause, and the file or folder it concerns.
+QString EinstellungsFehlerGrund();
+// Says so in a warning box: a change the user asked for was not saved, and
+// why. For every save and every menu command whose write failed.
+void EinstellungsFehlerMelden();
 
 // Stored truth values are the texts "-1" and "0". IstWahr is true exactly when
 // the text, blanks trimmed, reads as the number -1 ("-1", " -1 ", "-1.0").

@@ -9,11 +9,18 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace lunqar {
@@ -229,6 +236,20 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     s->entries.push_back({key, value, QString()});
 }
 
+bool IniDocument::removeValue(const QString& section, const QString& key)
+{
+    Section* s = find(section);
+    if (!s)
+        return false;
+    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
+        if (!it->key.isEmpty() && sameName(it->key, key)) {
+            s->entries.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList IniDocument::keys(const QString& section) const
 {
     QStringList out;
@@ -304,14 +325,243 @@ DateiZustand lesen(const QString& p, QByteArray& bytes)
     return z;
 }
 
+int schreibvorgaenge_ = 0;
+int sperrFrist_ = 0;
+EinstellungsFehler letzterFehler_;
+
+int sperrFrist()
+{
+    return sperrFrist_ > 0 ? sperrFrist_ : kSperrFrist;
+}
+
+// A signal of this thread's own timer ends a wait in the kernel: its handler
+// does nothing and restarts nothing, so the wait returns EINTR. Set up once,
+// for good: a signal that comes late finds the handler still there.
+bool weckerEinrichten()
+{
+    static const bool eingerichtet = [] {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;
+        return ::sigaction(SIGALRM, &sa, nullptr) == 0;
+    }();
+    return eingerichtet;
+}
+
+// The settings lock, held from construction to destruction when stand() is
+// Gehalten. An flock on a file of its own that stays in place: one that is
+// removed and created again could be locked twice, once under each of its
+// names.
+class Sperre {
+public:
+    enum class Stand {
+        Gehalten,
+        OhneSperre,   // the file system gives no lock: go ahead without
+        Belegt,       // another program held it longer than the wait
+        KeineDatei,   // a folder, a FIFO or a device at the lock's path
+        Verweigert,   // the lock file cannot be opened (fehler())
+    };
+
+    // anlegen: the lock file is made when missing (a write); else a missing
+    // lock file is Verweigert with ENOENT.
+    Sperre(const QString& pfad, bool anlegen)
+    {
+        // Opened for reading and writing, as an exclusive lock on NFS needs;
+        // only for reading where that is all this user may (a lock file
+        // another user made). Without waiting: a FIFO is not waited on.
+        const QByteArray p = QFile::encodeName(pfad);
+        const int art = O_NONBLOCK | O_CLOEXEC | (anlegen ? O_CREAT : 0);
+        fd_ = ::open(p.constData(), O_RDWR | art, 0666);
+        if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            fd_ = ::open(p.constData(), O_RDONLY | art, 0666);
+        if (fd_ < 0) {
+            fehler_ = errno;
+            stand_ = fehler_ == EISDIR ? Stand::KeineDatei : Stand::Verweigert;
+            return;
+        }
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            schliessen();
+            stand_ = Stand::KeineDatei;
+            return;
+        }
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                stand_ = Stand::Gehalten;
+                return;
+            }
+            if (errno == EWOULDBLOCK)
+                break;
+            if (errno != EINTR) {
+                ohne();
+                return;
+            }
+        }
+        abwarten();
+    }
+    ~Sperre() { schliessen(); }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+    Stand stand() const { return stand_; }
+    int fehler() const { return fehler_; }
+
+private:
+    // Waits in the kernel for another program's write to end (it holds the
+    // lock for the milliseconds of one write, and the lock goes when that
+    // program ends), at most sperrFrist(). The kernel wakes the waiters at
+    // every release, so a program that writes again and again cannot keep
+    // the others out, as it would against a wait in steps of a few
+    // milliseconds. A timer of this thread ends the wait: once at the
+    // deadline, then every 10 ms, in case its first signal came before the
+    // wait began.
+    void abwarten()
+    {
+        const int frist = sperrFrist();
+        QElapsedTimer uhr;
+        uhr.start();
+        timer_t wecker {};
+        struct sigevent ereignis {};
+        ereignis.sigev_notify = SIGEV_THREAD_ID;
+        ereignis.sigev_signo = SIGALRM;
+        ereignis._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+        if (!weckerEinrichten() || ::timer_create(CLOCK_MONOTONIC, &ereignis, &wecker) != 0) {
+            // No timer: asked again every few milliseconds.
+            while (uhr.elapsed() < frist) {
+                ::usleep(5000);
+                if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                    stand_ = Stand::Gehalten;
+                    return;
+                }
+                if (errno != EWOULDBLOCK && errno != EINTR) {
+                    ohne();
+                    return;
+                }
+            }
+            belegt();
+            return;
+        }
+        sigset_t signal, vorher;
+        sigemptyset(&signal);
+        sigaddset(&signal, SIGALRM);
+        ::pthread_sigmask(SIG_UNBLOCK, &signal, &vorher);
+        struct itimerspec zeit {};
+        zeit.it_value.tv_sec = frist / 1000;
+        zeit.it_value.tv_nsec = long(frist % 1000) * 1000000L;
+        zeit.it_interval.tv_nsec = 10000000L;
+        ::timer_settime(wecker, 0, &zeit, nullptr);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX) == 0) {
+                stand_ = Stand::Gehalten;
+                break;
+            }
+            if (errno != EINTR) {
+                ohne();
+                break;
+            }
+            if (uhr.elapsed() >= frist) {
+                belegt();
+                break;
+            }
+        }
+        ::timer_delete(wecker);
+        ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
+    }
+    void ohne()
+    {
+        schliessen();
+        stand_ = Stand::OhneSperre;
+    }
+    void belegt()
+    {
+        schliessen();
+        stand_ = Stand::Belegt;
+    }
+    void schliessen()
+    {
+        // Closing the last descriptor releases the lock.
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    int fehler_ = 0;
+    Stand stand_ = Stand::Verweigert;
+};
+
+EinstellungsFehler fehlerArt(EinstellungsFehler::Art art, const QString& pfad)
+{
+    EinstellungsFehler f;
+    f.art = art;
+    f.pfad = pfad;
+    return f;
+}
+
+// Why a lock that is not held (and not refused by the file system) stops a
+// write.
+EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
+{
+    EinstellungsFehler f;
+    f.pfad = sperrDatei;
+    f.systemFehler = s.fehler();
+    switch (s.stand()) {
+    case Sperre::Stand::Belegt:
+        f.art = EinstellungsFehler::Art::SperreBelegt;
+        break;
+    case Sperre::Stand::KeineDatei:
+        f.art = EinstellungsFehler::Art::SperreKeineDatei;
+        break;
+    default:
+        // Not there and not to be made: the folder is closed to this user.
+        if (!QFileInfo::exists(sperrDatei) && s.fehler() != ENOENT) {
+            f.art = EinstellungsFehler::Art::OrdnerGesperrt;
+            f.pfad = QFileInfo(sperrDatei).absolutePath();
+        } else {
+            f.art = EinstellungsFehler::Art::SperreVerweigert;
+        }
+        break;
+    }
+    return f;
+}
+
+// Removes what writes of killed programs left beside the settings file: new
+// contents that never took its place. Only under the lock, when no other
+// program can be in the middle of a write.
+void resteEntfernen(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    const QString name = info.fileName();
+    // The names SicherSchreiben gives: the file's, ".~neu" and six letters.
+    const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)
+                                    + QStringLiteral("\\.~neu[A-Za-z0-9]{6}$"));
+    const QDir ordner(info.absolutePath());
+    for (const QString& rest :
+         ordner.entryList({name + QStringLiteral(".~neu*")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (muster.match(rest).hasMatch())
+            QFile::remove(ordner.filePath(rest));
+}
+
 // The file parsed as it is now; null when it is missing or cannot be read.
 // The parse of the read before is reused only when the bytes are the same.
-const IniDocument* gelesen(DateiZustand* zustand = nullptr)
+// unterSperre: the caller holds the settings lock.
+const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool unterSperre = false)
 {
     std::optional<Kopie>& k = kopie();
     const QString p = SettingsStore::path();
     QByteArray bytes;
-    const DateiZustand z = lesen(p, bytes);
+    DateiZustand z = lesen(p, bytes);
+    if (z == DateiZustand::Fehlt && !unterSperre) {
+        // Some network and FUSE mounts show no file for a moment while
+        // another program renames its new one over it. Where a lock file
+        // shows that settings are kept here, the file is read again once the
+        // writer has let the lock go; where the file system gives no lock,
+        // once more after a moment.
+        const Sperre sperre(SettingsStore::sperrPfad(), false);
+        if (sperre.stand() == Sperre::Stand::OhneSperre)
+            ::usleep(50000);
+        if (sperre.stand() != Sperre::Stand::Verweigert)
+            z = lesen(p, bytes);
+    }
     if (zustand)
         *zustand = z;
     if (z != DateiZustand::Gelesen) {
@@ -330,56 +580,6 @@ const IniDocument* gelesen(DateiZustand* zustand = nullptr)
     }
     return &k->doc;
 }
-
-int schreibvorgaenge_ = 0;
-
-// The settings lock, held from construction to destruction when gehalten().
-// An flock on a file of its own that stays in place: one that is removed
-// and created again could be locked twice, once under each of its names.
-class Sperre {
-public:
-    explicit Sperre(const QString& pfad)
-    {
-        // Opened without waiting and only to lock: a FIFO is not waited on,
-        // and a lock file another user owns (read-only to us) still locks.
-        fd_ = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            return;
-        struct stat st;
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            schliessen();
-            return;
-        }
-        // Waits in the kernel for another program's write to end (it holds
-        // the lock for the milliseconds of one write, and the lock goes when
-        // that program ends). The kernel wakes the waiters at every release,
-        // so a program that writes again and again cannot keep the others
-        // out, as it would against a wait in steps of a few milliseconds.
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                schliessen();
-                return;
-            }
-        }
-        gehalten_ = true;
-    }
-    ~Sperre() { schliessen(); }
-    Sperre(const Sperre&) = delete;
-    Sperre& operator=(const Sperre&) = delete;
-    bool gehalten() const { return gehalten_; }
-
-private:
-    void schliessen()
-    {
-        // Closing the last descriptor releases the lock.
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-        gehalten_ = false;
-    }
-    int fd_ = -1;
-    bool gehalten_ = false;
-};
 
 } // namespace
 
@@ -415,28 +615,51 @@ QString sperrPfad()
 
 bool aendern(const std::function<bool(IniDocument&)>& aenderung)
 {
+    letzterFehler_ = EinstellungsFehler();
     const QString p = path();
+    auto fehler = [](EinstellungsFehler f) {
+        letzterFehler_ = std::move(f);
+        return false;
+    };
     // The lock file lies beside the settings file, so the folder comes first.
-    if (!QDir().mkpath(QFileInfo(p).absolutePath()))
-        return false;
-    const Sperre sperre(sperrPfad());
-    if (!sperre.gehalten())
-        return false;
+    const QString ordner = QFileInfo(p).absolutePath();
+    if (!QDir().mkpath(ordner))
+        return fehler(fehlerArt(EinstellungsFehler::Art::OrdnerGesperrt, ordner));
+    const Sperre sperre(sperrPfad(), true);
+    const bool gehalten = sperre.stand() == Sperre::Stand::Gehalten;
+    if (!gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
+        return fehler(sperrFehler(sperre, sperrPfad()));
     // Read under the lock: what another program wrote a moment ago is in it.
     DateiZustand z = DateiZustand::Fehlt;
-    const IniDocument* gelesenesDoc = gelesen(&z);
-    if (!gelesenesDoc && z != DateiZustand::Fehlt)
-        return false;   // not ours to replace
+    const IniDocument* gelesenesDoc = gelesen(&z, true);
+    if (!gelesenesDoc && z != DateiZustand::Fehlt) {
+        EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::DateiNichtUnsere, p);
+        f.zustand = z;
+        return fehler(f);   // not ours to replace
+    }
     IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
     if (!aenderung(doc))
         return true;
+    if (gehalten)
+        resteEntfernen(p);
     // The kept copy goes: what a read gives after a write is the file parsed
     // again (a name written with blanks reads back trimmed).
     kopie().reset();
-    if (!SicherSchreiben(p, doc.toBytes()))
-        return false;
+    EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::Schreiben, p);
+    if (!SicherSchreiben(p, doc.toBytes(), &f.schreib))
+        return fehler(f);
     ++schreibvorgaenge_;
     return true;
+}
+
+const EinstellungsFehler& letzterFehler()
+{
+    return letzterFehler_;
+}
+
+void SetzeSperrFrist(int ms)
+{
+    sperrFrist_ = ms;
 }
 
 bool treeExists()
@@ -491,8 +714,8 @@ bool deleteTree()
     const QString p = path();
     if (!QFileInfo::exists(p))
         return true;
-    const Sperre sperre(sperrPfad());
-    if (!sperre.gehalten())
+    const Sperre sperre(sperrPfad(), true);
+    if (sperre.stand() != Sperre::Stand::Gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
         return false;
     return QFile::remove(p);
 }

@@ -30,16 +30,28 @@
 // Every write rewrites the file through a temporary file beside it that
 // replaces the old one only after a complete write, so a crash never leaves
 // half a settings file; the kept copy is dropped, and the next read parses
-// what was written.
+// what was written. What a program killed during a write left beside the
+// file ("<settings>.~neu" and six letters) goes at the next write that holds
+// the lock.
 //
 // Several programs may run side by side and write at the same time. A write
 // therefore reads the file again, changes it and puts the new file in place
 // while it holds the settings lock: an flock on the file "<settings>.lock"
 // beside the settings file, which every program takes for every write and
 // nobody removes. A change another program made a moment before is in what
-// is read, so no program's change is lost. Reads take no lock: the file is
-// only ever replaced whole. Changes that belong together (a dialog's apply)
-// go in one write through aendern().
+// is read, so no program's change is lost. The lock is waited for at most
+// kSperrFrist: a program that holds it longer (stopped, hung, a backup tool)
+// makes the write fail with that reason, never freezes this one. Where the
+// file system gives no lock (some NFS and FUSE mounts answer ENOLCK or
+// refuse it outright), the write goes ahead without it, as before there was
+// a lock. Reads take no lock: the file is only ever replaced whole; but a
+// file that is missing where a lock file shows that settings are kept is
+// read again once the lock is free, as some network and FUSE mounts show
+// no file for a moment while another program renames its new one over it.
+// Changes that belong together (a dialog's apply) go in one write through
+// aendern().
+#include "core/sicher_schreiben.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -75,6 +87,8 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Adds the section when missing. Replaces the first entry of that key.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Takes the key out of its section; false when it was not there.
+    bool removeValue(const QString& section, const QString& key);
     // Keys of one section in file order (empty when the section is missing).
     QStringList keys(const QString& section) const;
 
@@ -96,6 +110,27 @@ enum class DateiZustand {
 
 // A settings file is a few kilobytes; anything far larger is not ours.
 inline constexpr qint64 kGroesteEinstellungsDatei = 4 * 1024 * 1024;
+
+// How long a write waits for another program's lock, in milliseconds.
+inline constexpr int kSperrFrist = 2000;
+
+// Why the last write of the settings was not made.
+struct EinstellungsFehler {
+    enum class Art {
+        Keiner,
+        SperreBelegt,        // another program held the lock longer than kSperrFrist
+        SperreKeineDatei,    // a folder, a FIFO or a device stands at the lock's path
+        SperreVerweigert,    // the lock file cannot be opened (systemFehler)
+        OrdnerGesperrt,      // the folder cannot be made, or no file can be made in it
+        DateiNichtUnsere,    // what stands at the settings path is not ours to replace (zustand)
+        Schreiben,           // the new file could not be written (schreib)
+    };
+    Art art = Art::Keiner;
+    QString pfad;                                   // the file or folder it concerns
+    int systemFehler = 0;                           // the system's error number, where one was given
+    DateiZustand zustand = DateiZustand::Gelesen;
+    SchreibFehler schreib;
+};
 
 // Thin layer over the file with the semantics the start-up and the default
 // tree rely on. Every call reads the file as it is now; a write rewrites it
@@ -124,17 +159,23 @@ Lesart letzteLesart();
 // empty document when there is none), `aenderung` changes the document and
 // says whether it changed anything, and only then is the new file written
 // and put in place, the folder created when missing. Nothing is written when
-// nothing changed. Waits while another program writes. False when something
-// stands at the path that is not ours to replace (unreadable, not a regular
-// file, over-size), when the lock file cannot be opened, or when the file
-// could not be written completely; the old file is then left as it was.
-// `aenderung` must not write settings itself.
+// nothing changed. Waits at most kSperrFrist while another program writes.
+// False when something stands at the path that is not ours to replace
+// (unreadable, not a regular file, over-size), when the lock cannot be had,
+// or when the file could not be written completely; the old file is then
+// left as it was, and letzterFehler() says why. `aenderung` must not write
+// settings itself.
 bool aendern(const std::function<bool(IniDocument&)>& aenderung);
+// Why the last write of this program that failed was not made.
+const EinstellungsFehler& letzterFehler();
 // The lock file of the settings file in use.
 QString sperrPfad();
 // How many times this program has written the settings file, for tests and
 // benchmarks (one apply of a dialog is one write).
 int schreibvorgaenge();
+// Test hook: how long a write waits for the lock (kSperrFrist when 0). Never
+// set in the program.
+void SetzeSperrFrist(int ms);
 
 // The tree exists when the file holds at least one section.
 bool treeExists();

@@ -36,7 +36,7 @@ StartErgebnis startFehlgeschlagen()
 StartErgebnis baumFehler()
 {
     app().MsgTitel = DicText(600);
-    app().MsgText = DicText(601);
+    app().MsgText = DicText(601) + app().CrLf + app().CrLf + EinstellungsFehlerGrund();
     warnung();
     return StartErgebnis::KeinBaum;
 }
@@ -96,16 +96,30 @@ void MassArtAnwenden(int index, const StartAnzeige& anzeige)
         anzeige.setCaptions();
 }
 
-void SpracheWaehlen(int index, const StartAnzeige& anzeige)
+bool SpracheWaehlen(int index, const StartAnzeige& anzeige)
 {
+    // Stored first: a choice that is not stored is not made, and the menu
+    // keeps its mark on the language in force.
+    if (!einstellungSchreibenGanz(E::Sprache, index)) {
+        if (anzeige.spracheMarkieren)
+            anzeige.spracheMarkieren(app().Sprache);
+        EinstellungsFehlerMelden();
+        return false;
+    }
     SpracheAnwenden(index, anzeige);
-    einstellungSchreibenGanz(E::Sprache, index);
+    return true;
 }
 
-void MassArtWaehlen(int index, const StartAnzeige& anzeige)
+bool MassArtWaehlen(int index, const StartAnzeige& anzeige)
 {
+    if (!einstellungSchreibenGanz(E::MassArt, index)) {
+        if (anzeige.massArtMarkieren)
+            anzeige.massArtMarkieren(app().MassArt);
+        EinstellungsFehlerMelden();
+        return false;
+    }
     MassArtAnwenden(index, anzeige);
-    einstellungSchreibenGanz(E::MassArt, index);
+    return true;
 }
 
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)

@@ -41,14 +41,15 @@ void StartScreenFaktoren(double breitePixel, double hoehePixel);
 int SpeicherZahl16(const QString& text, bool* passt);
 
 // Language selection (menu and load step): check mark, sets the dictionary
-// column, Qt's texts and the open windows, recaptions; SpracheWaehlen also
-// writes Sprache.
+// column, Qt's texts and the open windows, recaptions. SpracheWaehlen (the
+// menu) writes Sprache first and applies it only when it was stored; when
+// not, it says why and the mark goes back to the language in force (false).
 void SpracheAnwenden(int index, const StartAnzeige& anzeige);
-void SpracheWaehlen(int index, const StartAnzeige& anzeige);
+bool SpracheWaehlen(int index, const StartAnzeige& anzeige);
 // Unit selection (menu and load step): check mark, sets the global,
-// recaptions; MassArtWaehlen also writes MassArt.
+// recaptions; MassArtWaehlen writes MassArt first, as SpracheWaehlen.
 void MassArtAnwenden(int index, const StartAnzeige& anzeige);
-void MassArtWaehlen(int index, const StartAnzeige& anzeige);
+bool MassArtWaehlen(int index, const StartAnzeige& anzeige);
 
 // Steps 5 to 8 of the load step. First what stands at the settings path: a
 // file that cannot be read, a folder, a FIFO or any other non-regular file,
@@ -63,8 +64,8 @@ void MassArtWaehlen(int index, const StartAnzeige& anzeige);
 // Nothing is written before the tree is known good or Yes was answered: on
 // No the file stays byte for byte. The default tree is written beside the
 // old file and takes its place only when complete, so a tree that cannot be
-// written (a full disk) gives the warning 601 and leaves the old file as it
-// was. Once the default tree is written, its language and unit system apply.
+// written (a full disk) gives the warning 601, with the cause, and leaves the
+// old file as it was. Once the default tree is written, its language and unit system apply.
 // The dictionary must be open.
 StartErgebnis StartEinstellungen(const StartAnzeige& anzeige);
 

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lunqar {
 
@@ -63,6 +64,11 @@ struct SpeicherOrt {
 SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
                                  const QString& programm);
 SpeicherOrt p_SpeicherOrt();
+
+// Test hook: run when the program has made its lock file and not yet locked
+// it, where another start may take the file away; tests hold a start there.
+// Never set in the program.
+void p_SetzeSperrLueckenHaken(std::function<void()> haken);
 
 // Removes from the folder every store and lock file whose program no longer
 // runs; the stores of running programs stay. The number of stores removed.

@@ -67,16 +67,10 @@ Sperre sperren(int fd, const QString& pfad, int& fehler)
     return nochAmPfad(fd, pfad) ? Sperre::Gehalten : Sperre::Verschoben;
 }
 
-// Tests widen the gap between creating the lock file and locking it, where
-// another start may take it away: the program waits there until the file
-// the variable names exists.
-void testLueckeAbwarten()
+std::function<void()>& sperrLueckenHaken()
 {
-    const QString tor = qEnvironmentVariable("LUNQAR_TEST_LOCK_GATE");
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!tor.isEmpty() && !QFile::exists(tor) && uhr.elapsed() < 120000)
-        ::usleep(5000);
+    static std::function<void()> h;
+    return h;
 }
 
 // The lock of this program: the open file, or -1 and the system's error.
@@ -92,7 +86,8 @@ int eigeneSperreNehmen(const QString& pfad, int& fehler)
         fehler = errno;
         return -1;
     }
-    testLueckeAbwarten();
+    if (sperrLueckenHaken())
+        sperrLueckenHaken()();
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
@@ -214,6 +209,11 @@ EigenerSpeicher& eigenerSpeicher()
 }
 
 } // namespace
+
+void p_SetzeSperrLueckenHaken(std::function<void()> haken)
+{
+    sperrLueckenHaken() = std::move(haken);
+}
 
 SpeicherOrt p_SpeicherOrtWaehlen(const QString& laufzeit, const QString& cache, const QString& temp,
                                  const QString& programm)

@@ -174,7 +174,7 @@ int u_MessZeitMin()
     return m;
 }
 
-void u_WerteSpeichern(const UWerte& w, bool beta95)
+bool u_WerteSpeichern(const UWerte& w, bool beta95)
 {
     // The 21 values of the three kinds in one write.
     std::vector<ProfilEintrag> werte;
@@ -186,7 +186,7 @@ void u_WerteSpeichern(const UWerte& w, bool beta95)
     const int m = u_MessZeitMin();
     inAlle(werte, {E::G::MessZeitMin, E::P::MessZeitMin}, Str(m));
     inAlle(werte, {E::G::MessZeitMax, E::P::MessZeitMax}, w.t >= m ? w.tText : Str(m));
-    ProfileSchreiben(werte);
+    return ProfileSchreiben(werte);
 }
 
 } // namespace lunqar

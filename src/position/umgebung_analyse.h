@@ -80,7 +80,8 @@ QString u_OffsetText(const PosArbeit& a, bool an);
 // to 0..99 s.
 int u_MessZeitMin();
 // Writes AutoAdapt, X_Genauigkeit, Y_Genauigkeit, Beta5, Beta1, MessZeitMin
-// and MessZeitMax into MessInfo_G, MessInfo_P and MessInfo_R.
-void u_WerteSpeichern(const UWerte& w, bool beta95);
+// and MessZeitMax into MessInfo_G, MessInfo_P and MessInfo_R, in one write;
+// false when the file could not be written.
+bool u_WerteSpeichern(const UWerte& w, bool beta95);
 
 } // namespace lunqar

@@ -4,6 +4,7 @@
 #include "core/profile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace lunqar {
@@ -72,6 +73,35 @@ std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<
             continue;
         zeilen.push_back({z.e->sektionFuer(messArt), QString::fromLatin1(z.e->schluessel),
                           gespeicherteForm(w, z, massArt)});
+    }
+    return zeilen;
+}
+
+std::vector<ProfilEintrag> dialogZeilen(const std::vector<ProfilEintrag>& jetzt,
+                                        const std::vector<ProfilEintrag>& geladen, const IniDocument& stand,
+                                        const QStringList& zusammen)
+{
+    const auto geaendert = [&geladen](const ProfilEintrag& e) {
+        return std::none_of(geladen.begin(), geladen.end(), [&e](const ProfilEintrag& g) {
+            return g.sektion == e.sektion && g.schluessel == e.schluessel && g.wert == e.wert
+                   && g.entfernen == e.entfernen;
+        });
+    };
+    const auto inGruppe = [&zusammen](const ProfilEintrag& e) {
+        return zusammen.contains(e.schluessel, Qt::CaseInsensitive);
+    };
+    const bool gruppeGeaendert =
+        std::any_of(jetzt.begin(), jetzt.end(), [&](const ProfilEintrag& e) { return inGruppe(e) && geaendert(e); });
+    std::vector<ProfilEintrag> zeilen;
+    for (ProfilEintrag e : jetzt) {
+        if (geaendert(e) || (gruppeGeaendert && inGruppe(e))) {
+            e.nurErgaenzen = false;
+        } else {
+            if (stand.value(e.sektion, e.schluessel) || e.entfernen)
+                continue;
+            e.nurErgaenzen = true;
+        }
+        zeilen.push_back(std::move(e));
     }
     return zeilen;
 }

@@ -6,6 +6,7 @@
 // in one rewrite of the settings file (ProfileSchreiben, core/profile.h).
 #include "core/einstellungen.h"
 #include "core/profile.h"
+#include "core/settings_store.h"
 
 #include <QMap>
 #include <QString>
@@ -82,6 +83,21 @@ QString gespeicherteForm(const DialogWerte& w, const SpeicherZeile& z, int massA
 // measurement kind.
 std::vector<ProfilEintrag> zeilenBilden(const DialogWerte& w, const std::vector<SpeicherZeile>& tabelle,
                                         bool fensterOffen, int massArt, int messArt = -1);
+
+// The rows a dialog's save writes, beside other programs that write the same
+// file. `jetzt`: the rows as the dialog would write them now; `geladen`: as
+// it would have written them right after loading (or its last save);
+// `stand`: the file as it was then. A row is the user's change when its
+// value differs from what the dialog loaded, whatever form the file holds
+// the number in (" 2" or "2"); only those are written, so what another
+// program stored meanwhile in a row the user did not touch stays. A row the
+// user did not change whose key the file lacked then (a default the dialog
+// showed) is written only where the file still lacks it. The rows named in
+// `zusammen` (keys that only hold together, as the counts of a segment plan)
+// are all written, whole, when one of them changed.
+std::vector<ProfilEintrag> dialogZeilen(const std::vector<ProfilEintrag>& jetzt,
+                                        const std::vector<ProfilEintrag>& geladen, const IniDocument& stand,
+                                        const QStringList& zusammen = {});
 
 // "," turned into "." (the first one), so a number typed or shown with the
 // regional decimal comma is stored with a point.

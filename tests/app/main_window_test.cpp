@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
+#include "core/sicher_schreiben.h"
 #include "core/ui/main_window.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
@@ -104,6 +105,34 @@ TEST_F(MainWindowTest, StoredImperialUnitChecksItsMenuItem)
     w.befehl("M_MassArt(0)")->trigger();
     EXPECT_EQ(app().MassArt, 0);
     EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "0");
+}
+
+// A choice of the menus that cannot be stored is not made: the message
+// names the cause, and the marks stay on the language and unit system in
+// force.
+TEST_F(MainWindowTest, AChoiceThatCannotBeStoredIsNotMade)
+{
+    MainWindow w;
+    ASSERT_EQ(w.ladeSchritt(), 0);
+    const QString englisch = w.befehl("M_Geradheit")->text();
+    SetzeSchreibHaken([](qint64) { return qint64(0); });
+    w.befehl("M_MassArt(1)")->trigger();
+    w.befehl("M_SprachArt(0)")->trigger();
+    SetzeSchreibHaken(nullptr);
+    ASSERT_EQ(msg.script.boxes.size(), 2u);
+    for (const auto& b : msg.script.boxes) {
+        EXPECT_EQ(b.titel, DicText(8700));
+        EXPECT_TRUE(b.text.contains(DicText(8706))) << qPrintable(b.text);
+    }
+    EXPECT_EQ(app().MassArt, 0);
+    EXPECT_TRUE(w.befehl("M_MassArt(0)")->isChecked());
+    EXPECT_FALSE(w.befehl("M_MassArt(1)")->isChecked());
+    EXPECT_EQ(app().SprachSpalte, "Englisch");
+    EXPECT_TRUE(w.befehl("M_SprachArt(1)")->isChecked());
+    EXPECT_FALSE(w.befehl("M_SprachArt(0)")->isChecked());
+    EXPECT_EQ(w.befehl("M_Geradheit")->text(), englisch);
+    EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "0");
+    EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "1");
 }
 
 TEST_F(MainWindowTest, CommandsWithoutWindowsAreVisibleButDisabled)

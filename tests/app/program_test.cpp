@@ -23,10 +23,13 @@ struct Lauf {
 };
 
 Lauf starte(const QString& settings, const QString& antworten,
-            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString())
+            const QString& dictionary = binPath("lunqar.db"), const QString& portKarte = QString(),
+            const QList<QPair<QString, QString>>& extra = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, wert] : extra)
+        env.insert(name, wert);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LUNQAR_SETTINGS", settings);
     env.insert("LUNQAR_DICTIONARY", dictionary);
@@ -122,6 +125,37 @@ TEST(ProgramTest, SettingsFolderThatCannotBeWrittenGivesText601)
     EXPECT_NE(l.status, 0);
     EXPECT_EQ(boxAnzahl(l.boxen), 2) << qPrintable(l.boxen);
     EXPECT_TRUE(l.boxen.contains("settings folder")) << qPrintable(l.boxen);
+}
+
+// Where the file system refuses the settings lock (NFS wants a descriptor
+// open for writing; some mounts answer ENOLCK to every lock), a first start
+// writes the default tree and the next start corrects a damaged unit system,
+// as before there was a lock. The program runs with a flock preloaded that
+// answers as such a mount does.
+TEST(ProgramTest, OnAMountThatRefusesTheLockTheStartWrites)
+{
+    for (const char* art : {"nfs", "enolck"}) {
+        SCOPED_TRACE(art);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("lunqar.ini");
+        ASSERT_TRUE(writeAll(ini, ""));
+        QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        asan += asan.isEmpty() ? QStringLiteral("verify_asan_link_order=0") : QStringLiteral(":verify_asan_link_order=0");
+        const QList<QPair<QString, QString>> mount = {{"LD_PRELOAD", binPath("liblunqar_flock_naht.so")},
+                                                      {"LUNQAR_TEST_FLOCK", art},
+                                                      {"ASAN_OPTIONS", asan}};
+        Lauf l = starte(ini, "6", binPath("lunqar.db"), QString(), mount);
+        EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+        EXPECT_EQ(boxAnzahl(l.boxen), 1) << qPrintable(l.boxen);
+        QByteArray inhalt = readAll(ini);
+        EXPECT_TRUE(inhalt.contains("Version=v6301"));
+        ASSERT_TRUE(inhalt.contains("MassArt=0\n"));
+        ASSERT_TRUE(writeAll(ini, inhalt.replace("MassArt=0\n", "MassArt=7\n")));
+        l = starte(ini, "", binPath("lunqar.db"), QString(), mount);
+        EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
+        EXPECT_EQ(boxAnzahl(l.boxen), 0) << qPrintable(l.boxen);
+        EXPECT_TRUE(readAll(ini).contains("MassArt=0\n"));
+    }
 }
 
 TEST(ProgramTest, GarbledSettingsFileNeverCrashes)

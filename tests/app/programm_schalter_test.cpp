@@ -20,7 +20,7 @@ TEST(ProgrammSchalter, NurSchalterVonTestsUndBenchmarksKeineBilder)
         QStringLiteral("LUNQAR_SCRIPT_ANSWERS"),   QStringLiteral("LUNQAR_QUIT_WHEN_READY"),
         QStringLiteral("LUNQAR_QUIT_WHEN_SHOWN"),  QStringLiteral("LUNQAR_PORTS"),
         QStringLiteral("LUNQAR_PRINT_PDF"),        QStringLiteral("LUNQAR_LINE_STORE"),
-        QStringLiteral("LUNQAR_REPLY_TIME_FACTOR"), QStringLiteral("LUNQAR_TEST_LOCK_GATE"),
+        QStringLiteral("LUNQAR_REPLY_TIME_FACTOR"),
         // Not a switch: the session's runtime folder, where the line store lies.
         QStringLiteral("XDG_RUNTIME_DIR"),
     };

@@ -43,6 +43,10 @@ TEST(EinstellungenSchreiber, SchluesselSchreiben)
         GTEST_SKIP() << "a child's part, run by EinstellungenNebeneinander";
     const int anzahl = qEnvironmentVariableIntValue("LUNQAR_TEST_ANZAHL");
     const QString start = qEnvironmentVariable("LUNQAR_TEST_START");
+    // Writing back to back against the others, on a loaded machine a program
+    // may wait for the lock longer than the program's bound; the bound is
+    // not what this test is about.
+    SettingsStore::SetzeSperrFrist(test::frist(120000));
     ASSERT_TRUE(test::warten([&] { return QFile::exists(start); }, 60000));
     for (int i = 0; i < anzahl; ++i) {
         PutProfile(QStringLiteral("MessInfo_G"), schluessel(name, i), QString::number(i));

@@ -129,6 +129,12 @@ TEST_F(EinstellungenTest, JederTypLiestFehlendesVerstuemmeltesUndZuGrosses)
         {"abc", "4", 4, 4},
         {"x7", "4", 4, 4},
         {"-", "4", 4, 4},
+        // Too large for a Double: no number, the default; not the end of
+        // the range it would be held to.
+        {"1e400", "4", 4, 4},
+        {"-1e400", "4", 4, 4},
+        {"1,5E999", "4", 4, 4},
+        {"1e300", "1e300", 1e300, 16},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.gespeichert ? f.gespeichert : "(missing)");
@@ -138,6 +144,12 @@ TEST_F(EinstellungenTest, JederTypLiestFehlendesVerstuemmeltesUndZuGrosses)
         EXPECT_DOUBLE_EQ(einstellungZahl(E::PortNr), f.zahl);
         EXPECT_EQ(einstellungGanz(E::PortNr), f.ganz);
     }
+    // A length that overflows reads as the default length, not as the
+    // shortest one the range allows.
+    ASSERT_TRUE(writeAll(datei, "[MessInfo_G]\nDistanz=1e400\nAeq_Distanz=-1E+999\n"));
+    EXPECT_EQ(einstellungText(E::G::Distanz), "2000.0");
+    EXPECT_DOUBLE_EQ(einstellungZahl(E::G::Distanz), 2000.0);
+    EXPECT_DOUBLE_EQ(einstellungZahl(E::G::Aeq_Distanz), 500.0);
     // A number row with an empty default: garbage reads as empty, as 0.
     ASSERT_TRUE(writeAll(datei, "[Toleranz_G]\nXGesamt=abc\nYGesamt=0,05\n"));
     EXPECT_EQ(einstellungText(E::G::XGesamt), "");

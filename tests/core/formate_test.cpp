@@ -119,6 +119,15 @@ TEST_F(Formate, ValAndStrToDbl)
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(f.text)), f.val) << f.text;
         EXPECT_DOUBLE_EQ(StrToDbl(QString::fromLatin1(f.text)), f.strToDbl) << f.text;
     }
+    // A number too large for a Double reads as 0 but is told apart, and the
+    // entry checks take it for no number.
+    for (const char* t : {"1e999", "-1E400", "1,5e400", "2D999"}) {
+        EXPECT_TRUE(StrToDblUeberlauf(QString::fromLatin1(t))) << t;
+        double v = 7;
+        EXPECT_FALSE(StrToDblStreng(QString::fromLatin1(t), v)) << t;
+    }
+    for (const char* t : {"1e300", "0", "abc", "1e-400", ""})
+        EXPECT_FALSE(StrToDblUeberlauf(QString::fromLatin1(t))) << t;
     EXPECT_EQ(ZeitTrenner(QStringLiteral("14.56,02")), QStringLiteral("14:56:02"));
     EXPECT_EQ(Str(2), QStringLiteral(" 2"));
     EXPECT_EQ(Str(-0.5), QStringLiteral("-0.5"));

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,8 +164,14 @@ TEST_F(StartupTest, YesThatCannotBeWrittenKeepsTheOldFile)
         {"disk full at once", [](qint64) { return qint64(0); }, nullptr},
         {"rename refused", nullptr, [](int, const QString&) { return false; }},
     };
+    // The box names the cause, in the language the start applied: a full
+    // disk, or the write that failed.
+    const std::function<QString()> ursache[] = {[&] { return DicText(8706) + "\r\n" + file; },
+                                                [&] { return DicText(8706) + "\r\n" + file; },
+                                                [] { return DicText(8710); }};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        const std::function<QString()>& grund = ursache[&f - faelle];
         SettingsStore::deleteTree();
         schreibeBaum("v6300", "7");
         PutProfile("Toleranz_G", "XGesamt", "0.02");
@@ -182,7 +189,8 @@ TEST_F(StartupTest, YesThatCannotBeWrittenKeepsTheOldFile)
             EXPECT_EQ(e, StartErgebnis::KeinBaum);
             ASSERT_EQ(m.script.boxes.size(), 2u);
             EXPECT_EQ(m.script.boxes[0].text, DicText(602));
-            EXPECT_EQ(m.script.boxes[1].text, DicText(601));
+            EXPECT_TRUE(m.script.boxes[1].text.startsWith(DicText(601) + "\r\n\r\n" + grund()))
+                << qPrintable(m.script.boxes[1].text);
         }
         EXPECT_EQ(readAll(file), vorher);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -238,7 +246,8 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenGiveText601)
     EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::KeinBaum);
     ASSERT_EQ(msg.script.boxes.size(), 2u);
     EXPECT_EQ(msg.script.boxes[0].text, DicText(602));
-    EXPECT_EQ(msg.script.boxes[1].text, DicText(601));
+    // The cause: the folder, which cannot be made.
+    EXPECT_EQ(msg.script.boxes[1].text, DicText(601) + "\r\n\r\n" + DicText(8705) + "\r\n" + dir.filePath("datei"));
     EXPECT_EQ(msg.script.boxes[1].titel, DicText(600));
 }
 

@@ -98,6 +98,18 @@ TEST(LinienspeicherKind, LinienSpeichernUndPruefen)
     if (rolle.isEmpty())
         GTEST_SKIP() << "a child's part, run by LinienspeicherOrt";
     const QDir takt(qEnvironmentVariable("LUNQAR_TEST_TAKT"));
+    // The gap between making the lock file and locking it, where another
+    // start may take it away, held open until the file LUNQAR_TEST_TOR names
+    // exists.
+    const QString tor = qEnvironmentVariable("LUNQAR_TEST_TOR");
+    if (!tor.isEmpty()) {
+        p_SetzeSperrLueckenHaken([tor] {
+            QElapsedTimer uhr;
+            uhr.start();
+            while (!QFile::exists(tor) && uhr.elapsed() < 120000)
+                ::usleep(5000);
+        });
+    }
     const QString pfad = p_StandardSpeicherPfad();
     std::printf("store %s\n", qPrintable(pfad));
     std::fflush(stdout);
@@ -319,7 +331,7 @@ TEST(LinienspeicherOrt, StartsRacingARunningProgramNeverRemoveItsStore)
     const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
     const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
     auto a = kindStarten(QStringLiteral("halten"), laufzeit.path(), takt.path(),
-                         {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
+                         {{QStringLiteral("LUNQAR_TEST_TOR"), tor}});
     ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
     const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
     const QString speicherA = ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()));
@@ -378,7 +390,7 @@ TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
         const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
         const QString tor = QDir(takt.path()).filePath(QStringLiteral("tor"));
         auto a = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(),
-                             {{QStringLiteral("LUNQAR_TEST_LOCK_GATE"), tor}});
+                             {{QStringLiteral("LUNQAR_TEST_TOR"), tor}});
         ASSERT_TRUE(a->waitForStarted(int(60000 * test::zeitFaktor())));
         const QString sperreA = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(a->processId()));
         ASSERT_TRUE(dateiAbwarten(sperreA));

@@ -8,6 +8,7 @@
 // by a fixed step, so a run takes a known number of readings however fast the
 // machine is (the receiver's replies stand for replies 0.5 s apart).
 #include "core/einstellungen.h"
+#include "core/sicher_schreiben.h"
 #include "umgebung_fixture.h"
 
 namespace lunqar::test {
@@ -99,6 +100,16 @@ TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters
     f->slider()->setValue(14);
     EXPECT_EQ(text(f, "PanelFx(0)"), "07 s");
     ASSERT_TRUE(f->cmdWerteSave()->isEnabled());
+    // Values that cannot be stored are said to be so and kept, with the run.
+    m_msgs.script.boxes.clear();
+    SetzeSchreibHaken([](qint64) { return qint64(0); });
+    f->cmdWerteSave()->click();
+    SetzeSchreibHaken(nullptr);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8700));
+    EXPECT_EQ(punkte(), n);
+    EXPECT_TRUE(f->cmdWerteSave()->isEnabled());
+    EXPECT_NE(lesen("MessInfo_G", "MessZeitMax"), " 8");
     f->cmdWerteSave()->click();
     for (const char* sek : {"MessInfo_G", "MessInfo_P", "MessInfo_R"}) {
         EXPECT_EQ(lesen(sek, "MessZeitMin"), " 8") << sek;

@@ -96,7 +96,8 @@ TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
     EXPECT_EQ(m["Toleranz_G"]["XGesamt"], "");
     EXPECT_EQ(m["Toleranz_G"]["ToleranzBezug"], "1");
     EXPECT_EQ(m["LunqarInfo"]["PortNr"], "4");
-    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], " 2");
+    // Untouched, a row the tree holds keeps its form.
+    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], "2");
     // No other line: every key that existed keeps its value unless it is one
     // of the rows, and nothing else is added.
     int zeilenGeschrieben = 0;

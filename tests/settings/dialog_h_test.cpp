@@ -24,15 +24,17 @@ using ui::FormOptionsH;
 
 class HDialog : public EinstellungsTest {};
 
-TEST_F(HDialog, OkOhneAenderungSchreibtDieGezeigtenWerte)
+TEST_F(HDialog, OkOhneAenderungErgaenztNurFehlendeWerte)
 {
     standardBaum();
     FormOptionsH d;
     EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
     EXPECT_EQ(d.feld(HFeld::LevelPortNr)->text(), "99");
     d.druecken(EinstellungsDialog::Ok);
-    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), " 2");
-    EXPECT_EQ(wert("LunqarInfo", "DistoBaudRate"), " 0");
+    // The rows the tree holds stay as they are (untouched, nothing of theirs
+    // is written); those it lacks get the values shown.
+    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), "2");
+    EXPECT_EQ(wert("LunqarInfo", "DistoBaudRate"), "0");
     EXPECT_EQ(wert("LunqarInfo", "LevelBaudRate"), " 2");
     EXPECT_EQ(wert("LunqarInfo", "LevelPortNr"), "99");
     EXPECT_EQ(wert("MessInfo_O", "Filter"), " 2");

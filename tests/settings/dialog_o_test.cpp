@@ -57,9 +57,9 @@ TEST_F(ODialog, VomHauptfensterOkSchreibtDieEinstellungen)
     EXPECT_EQ(wert("MessInfo_O", "SFAK"), " 1");
     EXPECT_EQ(wert("DruckInfo_O", "CheckXYDiagramm"), "0");
     EXPECT_EQ(wert("LunqarInfo", "PortNr"), "4");
-    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), " 2");
+    EXPECT_EQ(wert("LunqarInfo", "BaudRate"), "2");
     EXPECT_EQ(wert("LunqarInfo", "DistoPortNr"), "5");
-    EXPECT_EQ(wert("LunqarInfo", "DistoBaudRate"), " 0");
+    EXPECT_EQ(wert("LunqarInfo", "DistoBaudRate"), "0");
     EXPECT_FALSE(wert("LunqarInfo", "PfadMessFile").isEmpty());
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/leerwert.h"
+#include "core/sicher_schreiben.h"
 #include "core/ui/icons.h"
 #include "core/ui/main_window.h"
 #include "settings/ui/form_options_g.h"
@@ -112,6 +113,51 @@ TEST_F(GeradheitEinrichten, FrageNeinBehaeltDenPunktJaBeginntNeu)
     auto* z = f->findChild<QLabel*>("LblZ_Offset");
     ASSERT_NE(z, nullptr);
     EXPECT_FALSE(z->isVisible());
+}
+
+// A save that fails applies nothing to the open measurement: no question
+// about its readings, and its points and tolerance stay as they were while
+// the dialog, still open, says why.
+TEST_F(GeradheitEinrichten, EinFehlgeschlagenesSpeichernAendertDieMessungNicht)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PortNr", "9");
+    setzen("MessInfo_G", "AnzMPs", "5");
+    setzen("Toleranz_G", "XGesamt", "0.02");
+    FormGeradheit* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    SharedRecords& r = app().records;
+    r.GerX.Werte[1] = 0.012;   // one point stored
+    const double toleranz = r.GerX.StatBlock_G.Gesamt;
+    m_msgs.script.boxes.clear();
+    m_msgs.script.antworten = {MsgAntwort::Yes};
+    bool offen = false;
+    auto fuellen = std::make_shared<std::function<void()>>();
+    *fuellen = [&offen, fuellen] {
+        auto* d = qobject_cast<FormOptionsG*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(20, *fuellen);
+            return;
+        }
+        d->feld(GFeld::AnzMPs)->setText("7");
+        d->feld(GFeld::XGesamt)->setText("0.050");
+        SetzeSchreibHaken([](qint64) { return qint64(0); });
+        d->druecken(ui::EinstellungsDialog::Ok);
+        SetzeSchreibHaken(nullptr);
+        offen = d->isVisible() && d->result() != QDialog::Accepted;
+        d->druecken(ui::EinstellungsDialog::Abbrechen);
+        *fuellen = nullptr;
+    };
+    QTimer::singleShot(20, *fuellen);
+    f->menue("M_EinrichtInfo")->trigger();
+    EXPECT_TRUE(offen);
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8700));
+    EXPECT_EQ(r.GerX.Werte[1], 0.012);
+    EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
+    EXPECT_EQ(r.GerX.StatBlock_G.Gesamt, toleranz);
+    EXPECT_EQ(wert("MessInfo_G", "AnzMPs"), "5");
+    EXPECT_EQ(wert("Toleranz_G", "XGesamt"), "0.02");
 }
 
 // Whatever way the dialog is left, the window measures forward again, and

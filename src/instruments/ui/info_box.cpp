@@ -127,11 +127,15 @@ void InfoBox::ok()
         m_text[3]->setFocus();
         return;
     }
+    // The box's three values in one write; one that failed says why and
+    // the box stays open with what was typed.
+    if (!einstellungenSchreiben({{&E::FirmaName, m_text[0]->text()},
+                                 {&E::LUNQAR_Serial, m_text[2]->text()},
+                                 {&E::NormInt_Laser, QString::number(*g)}})) {
+        EinstellungsFehlerMelden();
+        return;
+    }
     app().ErstStart = 0;
-    // The box's three values in one write.
-    einstellungenSchreiben({{&E::FirmaName, m_text[0]->text()},
-                            {&E::LUNQAR_Serial, m_text[2]->text()},
-                            {&E::NormInt_Laser, QString::number(*g)}});
     accept();
 }
 

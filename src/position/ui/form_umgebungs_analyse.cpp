@@ -567,7 +567,12 @@ void FormUmgebungsAnalyse::werteSpeichern()
 {
     if (!werte_.speicherbar || kurven_.leer())
         return;
-    u_WerteSpeichern(werte_, optPrio_[0]->isChecked());
+    // Values that could not be stored are kept on the screen, with the
+    // series they come from.
+    if (!u_WerteSpeichern(werte_, optPrio_[0]->isChecked())) {
+        EinstellungsFehlerMelden();
+        return;
+    }
     cmdWerteSave_->setEnabled(false);
     messreiheLoeschen();
 }

@@ -410,15 +410,15 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
             }
         }
     // Remember what each box shows now as loaded, and what it writes back
-    // while untouched; and the file it was loaded from, against which an
-    // apply writes only its own changes.
-    stand_ = SettingsStore::load();
-    geladenWerte_ = werte();
+    // while untouched; what the dialog would write untouched, against which
+    // a save finds the user's changes; and the file it was loaded from.
     for (auto it = w.text.begin(); it != w.text.end(); ++it) {
         geladen_.geladen[it.key()] = feld(it.key()) ? feld(it.key())->text() : it.value();
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
         geprueft_[it.key()] = geladen_.geladen[it.key()];
     }
+    stand_ = SettingsStore::load();
+    geladenWerte_ = werte();
     montageZeigen();
 }
 
@@ -566,13 +566,10 @@ bool EinstellungsDialog::geaenderteFelderPruefen()
 
 bool EinstellungsDialog::schreiben(const ZeilenBau& zeilen, const QStringList& zusammen)
 {
-    std::vector<ProfilEintrag> neu = zeilen(werte());
-    const std::vector<ProfilEintrag> vorher = zeilen(geladenWerte_);
-    for (ProfilEintrag& e : neu)
-        e.nurErgaenzen = std::any_of(vorher.begin(), vorher.end(), [&e](const ProfilEintrag& v) {
-            return v.sektion == e.sektion && v.schluessel == e.schluessel && v.wert == e.wert;
-        });
-    return ProfileSchreiben(neu, stand_, zusammen);
+    if (ProfileSchreiben(dialogZeilen(zeilen(werte()), zeilen(geladenWerte_), stand_, zusammen)))
+        return true;
+    EinstellungsFehlerMelden();
+    return false;
 }
 
 void EinstellungsDialog::druecken(int befehl)
@@ -584,9 +581,10 @@ void EinstellungsDialog::befehlGeklickt(int i)
 {
     switch (i) {
     case Uebernehmen:
-        if (!geaenderteFelderPruefen() || !speichernPruefen())
+        // A save that failed has said why; the dialog stays as it is, with
+        // the user's entries, and apply stays enabled.
+        if (!geaenderteFelderPruefen() || !speichernPruefen() || !speichern())
             return;
-        speichern();
         stand_ = SettingsStore::load();
         geladenWerte_ = werte();
         befehl(Uebernehmen)->setEnabled(false);
@@ -597,9 +595,8 @@ void EinstellungsDialog::befehlGeklickt(int i)
         reject();
         break;
     case Ok:
-        if (!geaenderteFelderPruefen() || !speichernPruefen())
+        if (!geaenderteFelderPruefen() || !speichernPruefen() || !speichern())
             return;
-        speichern();
         schliesst_ = true;
         accept();
         break;

@@ -159,12 +159,16 @@ protected:
     // its text through pruefen, which may correct it; a disabled box or one
     // without a check is accepted.
     bool feldAllein(int index, bool (*pruefen)(int, QString&));
-    // Writes the settings; the boxes have been checked.
-    virtual void speichern() = 0;
+    // Writes the settings, then applies them to an open measurement; the
+    // boxes have been checked. False when they could not be written (the
+    // user has been told why): nothing is applied, and the dialog stays open
+    // with the user's entries.
+    virtual bool speichern() = 0;
     // The rows of an apply, built by `zeilen` from the dialog's values, in one
-    // write: only those the dialog changed against the file as it loaded (or
-    // last applied) it, and the defaults it showed for keys the file lacked
-    // only where it still lacks them; see ProfileSchreiben.
+    // write: only those whose value the user changed since the dialog loaded
+    // (or last applied), and the defaults it showed for keys the file lacked
+    // only where it still lacks them; see dialogZeilen. False, after a box
+    // that says why, when the file could not be written.
     using ZeilenBau = std::function<std::vector<ProfilEintrag>(const DialogWerte&)>;
     bool schreiben(const ZeilenBau& zeilen, const QStringList& zusammen = {});
     // After every box passed its own check, before anything is written: what
@@ -206,7 +210,7 @@ private:
     QString montageKey_;
     DialogWerte geladen_;
     IniDocument stand_;         // the settings file as the dialog loaded or last applied it
-    DialogWerte geladenWerte_;  // what the controls showed then
+    DialogWerte geladenWerte_;  // what the controls held then
     QMap<int, QString> geprueft_;   // what each box held when last accepted or loaded
     bool allePruefen_ = false;
     bool pruefungLaeuft_ = false;

@@ -369,8 +369,8 @@ bool FormOptionsG::speichernPruefen()
     using namespace GFeld;
     // The stored plan adds up: AnzMPs = S·m − (S−1)·u, m computed once more
     // from what the boxes hold now. With the mode off the plan waits unused:
-    // m follows where it comes out whole, and ticking the mode computes it
-    // again before it can be stored.
+    // m follows where it comes out whole (else speichern stores no plan),
+    // and ticking the mode computes it again before it can be stored.
     const QvsRechnung r =
         qvsBerechnen(feld(AnzSegment)->text(), feld(Ueberlappung)->text(), feld(AnzMPs)->text());
     if (!schalter(GName::QvsOn)->isChecked()) {
@@ -387,21 +387,36 @@ bool FormOptionsG::speichernPruefen()
     return false;
 }
 
-void FormOptionsG::speichern()
+bool FormOptionsG::speichern()
 {
+    using namespace GFeld;
     const int massArt = app().MassArt;
-    const DialogWerte w = werte();
+    // The plan's counts hold only together (AnzMPs = S·m − (S−1)·u). With
+    // the mode off, a plan whose m does not come out whole is stored as
+    // none: its three counts leave the file.
+    const QvsRechnung r =
+        qvsBerechnen(feld(AnzSegment)->text(), feld(Ueberlappung)->text(), feld(AnzMPs)->text());
+    const bool keinPlan = !schalter(GName::QvsOn)->isChecked() && !(r.gueltig && r.ganz);
+    const QStringList plan = {QString::fromLatin1(E::G::AnzSegment.schluessel),
+                              QString::fromLatin1(E::G::AnzMP_Segment.schluessel),
+                              QString::fromLatin1(E::G::AnzMP_Ueberlappung.schluessel)};
+    const auto zeilen = [&](const DialogWerte& x) {
+        std::vector<ProfilEintrag> z = zeilenBilden(x, gSpeicherTabelle(), fensterOffen_, massArt);
+        for (ProfilEintrag& e : z)
+            e.entfernen = keinPlan && plan.contains(e.schluessel, Qt::CaseInsensitive);
+        return z;
+    };
+    if (!schreiben(zeilen, plan + QStringList{QString::fromLatin1(E::G::AnzMPs.schluessel),
+                                              QString::fromLatin1(E::G::QVS_ON.schluessel)}))
+        return false;
+    // Only what is stored reaches the open measurement.
     if (fensterOffen_) {
-        gMessungAnwenden(w, massArt, [] {
+        gMessungAnwenden(werte(), massArt, [] {
             if (FormGeradheit* f = FormGeradheit::offen())
                 f->zOffsetAusblenden();
         });
     }
-    // The plan's counts hold only together (AnzMPs = S·m − (S−1)·u).
-    schreiben([&](const DialogWerte& x) { return zeilenBilden(x, gSpeicherTabelle(), fensterOffen_, massArt); },
-              {QString::fromLatin1(E::G::AnzMPs.schluessel), QString::fromLatin1(E::G::AnzSegment.schluessel),
-               QString::fromLatin1(E::G::AnzMP_Segment.schluessel),
-               QString::fromLatin1(E::G::AnzMP_Ueberlappung.schluessel), QString::fromLatin1(E::G::QVS_ON.schluessel)});
+    return true;
 }
 
 } // namespace lunqar::ui

@@ -18,15 +18,17 @@
 
 namespace lunqar::ui {
 
-void distoSchalterGeklickt(bool an, qint16& kopfFlag)
+bool distoSchalterGeklickt(bool an, qint16& kopfFlag)
 {
-    if (an) {
-        einstellungSchreibenWahr(E::DistoON, true);
-        meldungen().msgBox(DicText(8169), MsgStil::Exclamation | MsgStil::OkOnly, DicText(8170));
-    } else {
-        einstellungSchreibenWahr(E::DistoON, false);
-        kopfFlag = 0;
+    if (!einstellungSchreibenWahr(E::DistoON, an)) {
+        EinstellungsFehlerMelden();
+        return false;
     }
+    if (an)
+        meldungen().msgBox(DicText(8169), MsgStil::Exclamation | MsgStil::OkOnly, DicText(8170));
+    else
+        kopfFlag = 0;
+    return true;
 }
 
 bool positionsMessungOffen()
@@ -166,16 +168,19 @@ void FormOptionsH::laden()
 
 void FormOptionsH::geklickt(const QString& name, bool an)
 {
-    if (name == QLatin1String(HName::Disto))
-        distoSchalterGeklickt(an, app().records.GerKopf.DistoPort.DistoON);
+    // A switch whose state was not stored goes back.
+    if (name == QLatin1String(HName::Disto) && !distoSchalterGeklickt(an, app().records.GerKopf.DistoPort.DistoON))
+        schalter(HName::Disto)->setChecked(!an);
 }
 
-void FormOptionsH::speichern()
+bool FormOptionsH::speichern()
 {
+    if (!schreiben([this](const DialogWerte& x) { return zeilenBilden(x, hSpeicherTabelle(), positionOffen_, app().MassArt); }))
+        return false;
     const DialogWerte w = werte();
     if (positionOffen_)
         hPositionAnwenden(w.liste.value(HName::Filter), w.liste.value(HName::Montage), {});
-    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, hSpeicherTabelle(), positionOffen_, app().MassArt); });
+    return true;
 }
 
 } // namespace lunqar::ui

@@ -16,7 +16,7 @@ public:
 protected:
     bool feldPruefen(int index, bool) override { return feldAllein(index, hFeldPruefen); }
     bool hatPruefung(int index) const override { return hHatPruefung(index); }
-    void speichern() override;
+    bool speichern() override;
     void geklickt(const QString& name, bool an) override;
 
 private:
@@ -36,7 +36,9 @@ bool positionsMessungOffen();
 
 // The distance-meter switch of the position and device dialogs: takes effect
 // at the click ("DistoON" written at once, a restart note when switched on,
-// the header flag cleared when switched off); cancel does not undo it.
-void distoSchalterGeklickt(bool an, qint16& kopfFlag);
+// the header flag cleared when switched off); cancel does not undo it. False
+// when "DistoON" could not be written: the user has been told why, nothing
+// took effect, and the switch is to go back.
+bool distoSchalterGeklickt(bool an, qint16& kopfFlag);
 
 } // namespace lunqar::ui

@@ -218,16 +218,20 @@ void FormOptionsO::uhrTick()
 
 void FormOptionsO::geklickt(const QString& name, bool an)
 {
-    if (name == QLatin1String(OName::Disto))
-        distoSchalterGeklickt(an, app().records.PosKopf.DistoPort.DistoON);
-    else if (name == QLatin1String(OName::DynDatei))
+    if (name == QLatin1String(OName::Disto)) {
+        // A switch whose state was not stored goes back.
+        if (!distoSchalterGeklickt(an, app().records.PosKopf.DistoPort.DistoON))
+            schalter(OName::Disto)->setChecked(!an);
+    } else if (name == QLatin1String(OName::DynDatei))
         feld(OFeld::DynName)->setEnabled(an);
     else if (name == QLatin1String(OName::AutoOn))
         frmMessen_->setVisible(an);
 }
 
-void FormOptionsO::speichern()
+bool FormOptionsO::speichern()
 {
+    if (!schreiben([this](const DialogWerte& x) { return zeilenBilden(x, oSpeicherTabelle(), positionOffen_, app().MassArt); }))
+        return false;
     const DialogWerte w = werte();
     if (positionOffen_) {
         uhr_->stop();
@@ -236,7 +240,7 @@ void FormOptionsO::speichern()
         hPositionAnwenden(w.liste.value(OName::Filter), w.liste.value(OName::Montage), offsetLoesen());
         kopf.NKStellen = static_cast<Integer>(w.liste.value(OName::AnzStellen));
     }
-    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, oSpeicherTabelle(), positionOffen_, app().MassArt); });
+    return true;
 }
 
 } // namespace lunqar::ui

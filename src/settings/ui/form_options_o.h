@@ -27,7 +27,7 @@ public:
 protected:
     bool feldPruefen(int index, bool) override { return feldAllein(index, oFeldPruefen); }
     bool hatPruefung(int index) const override { return oHatPruefung(index); }
-    void speichern() override;
+    bool speichern() override;
     void geklickt(const QString& name, bool an) override;
 
 private:

@@ -249,15 +249,17 @@ void FormOptionsP::geklickt(const QString& name, bool an)
         p_MPPositionenSetzen(*arbeit()().kopf);
 }
 
-void FormOptionsP::speichern()
+bool FormOptionsP::speichern()
 {
     const int massArt = app().MassArt;
-    const DialogWerte w = werte();
+    if (!schreiben([&](const DialogWerte& x) { return pZeilen(x, art_, fensterOffen_, massArt); }))
+        return false;
+    // Only what is stored reaches the open measurement.
     if (fensterOffen_) {
         ParArbeit a = arbeit()();
-        pMessungAnwenden(a, w, massArt);
+        pMessungAnwenden(a, werte(), massArt);
     }
-    schreiben([&](const DialogWerte& x) { return pZeilen(x, art_, fensterOffen_, massArt); });
+    return true;
 }
 
 } // namespace lunqar::ui

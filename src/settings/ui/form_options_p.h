@@ -28,7 +28,7 @@ public:
 protected:
     bool feldPruefen(int index, bool mitFolgen) override;
     bool hatPruefung(int index) const override;
-    void speichern() override;
+    bool speichern() override;
     void geklickt(const QString& name, bool an) override;
 
 private:

@@ -92,14 +92,16 @@ void FormOptionsT::laden()
     befehleNachLaden();
 }
 
-void FormOptionsT::speichern()
+bool FormOptionsT::speichern()
 {
+    if (!schreiben([this](const DialogWerte& x) { return zeilenBilden(x, tSpeicherTabelle(), fensterOffen_, app().MassArt); }))
+        return false;
     const DialogWerte w = werte();
     // With the window open its live header takes the measuring time and the
     // mounting (after a question when it holds points; none is deleted).
     if (fensterOffen_)
         hPositionAnwenden(w.liste.value(TName::Filter), w.liste.value(TName::Montage), {}, false);
-    schreiben([this](const DialogWerte& x) { return zeilenBilden(x, tSpeicherTabelle(), fensterOffen_, app().MassArt); });
+    return true;
 }
 
 } // namespace lunqar::ui

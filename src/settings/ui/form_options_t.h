@@ -17,7 +17,7 @@ public:
 protected:
     bool feldPruefen(int index, bool) override { return feldAllein(index, tFeldPruefen); }
     bool hatPruefung(int index) const override { return tHatPruefung(index); }
-    void speichern() override;
+    bool speichern() override;
 
 private:
     void aufbauen();

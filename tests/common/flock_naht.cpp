@@ -1,0 +1,36 @@
+// A file system that refuses the settings lock, for the tests: flock as some
+// NFS and FUSE mounts answer it. LUNQAR_TEST_FLOCK chooses, at every call:
+//   "nfs"     an exclusive lock on a descriptor not open for writing: EBADF
+//             (NFS locks through the server, which wants a writable file)
+//   "enolck"  every lock: ENOLCK (a mount without locks)
+//   unset     the system's flock
+// Built twice: into the test programs that run a save in their own process
+// (this flock takes the place of the C library's in the program's code they
+// link), and as a library the program test preloads (LD_PRELOAD), so that a
+// whole start of the program runs on such a mount. Nothing of it is in the
+// program.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (const char* art = std::getenv("LUNQAR_TEST_FLOCK")) {
+        if (std::strcmp(art, "enolck") == 0) {
+            errno = ENOLCK;
+            return -1;
+        }
+        if (std::strcmp(art, "nfs") == 0 && (operation & LOCK_EX) != 0) {
+            const int modus = ::fcntl(fd, F_GETFL);
+            if (modus >= 0 && (modus & O_ACCMODE) == O_RDONLY) {
+                errno = EBADF;
+                return -1;
+            }
+        }
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}

@@ -1,0 +1,329 @@
+// The settings lock where it is refused, held by another process, or not a
+// file at all; the file read while another program renames a new one over
+// it; and what killed writers leave beside the file. A save goes ahead where
+// the file system gives no lock, never waits long, and names what stopped it.
+#include "common/einstellungs_datei.h"
+#include "common/einstellungs_hindernis.h"
+#include "common/test_support.h"
+#include "core/app_state.h"
+#include "core/default_settings.h"
+#include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/profile.h"
+#include "core/settings_store.h"
+#include "core/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace lunqar;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+
+namespace {
+
+class EinstellungsSperre : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        resetAppState();
+        ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+        StartGlobaleSetzen();
+    }
+    void TearDown() override { DicSchliessen(); }
+    QString sperre() const { return file + ".lock"; }
+
+    QTemporaryDir dir;
+    QString file = dir.filePath("lunqar.ini");
+    test::EinstellungsDatei einstellungen{file};
+    ScopedMessages msg;
+    StartAnzeige anzeige;
+};
+
+} // namespace
+
+// Where the file system refuses the lock (NFS wants a descriptor open for
+// writing; some mounts answer ENOLCK to every lock), the first start's Yes
+// writes the default tree, a tree of this version is used and its damaged
+// unit system corrected, and a dialog's rows are written: as before there
+// was a lock.
+TEST_F(EinstellungsSperre, WoDasDateisystemKeineSperreGibtWirdOhneGeschrieben)
+{
+    for (const char* art : {"nfs", "enolck"}) {
+        SCOPED_TRACE(art);
+        ASSERT_TRUE(SettingsStore::deleteTree());
+        const test::SperrNaht naht(art);
+        // A first start: an empty file, Yes to the default tree.
+        ASSERT_TRUE(writeAll(file, ""));
+        resetAppState();
+        StartGlobaleSetzen();
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::Yes};
+        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter);
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(602));
+        EXPECT_TRUE(readAll(file).contains("Version=v6301"));
+        // The next start corrects a unit system outside the menu.
+        ASSERT_TRUE(PutProfile("LunqarInfo", "MassArt", "7"));
+        msg.script.boxes.clear();
+        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter);
+        EXPECT_TRUE(msg.script.boxes.empty());
+        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "0");
+        // A dialog's rows in one write.
+        EXPECT_TRUE(ProfileSchreiben({{"Toleranz_G", "XGesamt", "0.02"}, {"LunqarInfo", "NKStellen", "3"}}));
+        EXPECT_EQ(GetProfile("Toleranz_G", "XGesamt", ""), "0.02");
+        EXPECT_EQ(GetProfile("LunqarInfo", "NKStellen", ""), "3");
+    }
+}
+
+// Another process that holds the lock (stopped, hung, a backup tool) delays
+// a write by at most the store's wait: the write is not made, it says so,
+// and the file stays as it was. Once the lock is free the write goes through.
+TEST_F(EinstellungsSperre, EineFremdeSperreHaeltEinenSchreibvorgangNurKurzAuf)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    {
+        const test::FremdeSperre fremd(sperre());
+        ASSERT_TRUE(fremd.gehalten());
+        EXPECT_FALSE(SettingsStore::writeValue("LunqarInfo", "MassArt", "1"));
+        EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreBelegt);
+        EXPECT_EQ(EinstellungsFehlerGrund(), DicFormat(8702, {"2"}) + "\r\n" + sperre());
+        // Still held: the write gave up, it was not let in.
+        EXPECT_FALSE(test::sperreFrei(sperre()));
+        EXPECT_EQ(readAll(file), vorher);
+        // The menus keep the unit system and the language in force, their
+        // marks on them, and say why.
+        int massMarke = -1, sprachMarke = -1;
+        anzeige.massArtMarkieren = [&](int i) { massMarke = i; };
+        anzeige.spracheMarkieren = [&](int i) { sprachMarke = i; };
+        app().Sprache = 1;
+        EXPECT_FALSE(MassArtWaehlen(1, anzeige));
+        EXPECT_FALSE(SpracheWaehlen(2, anzeige));
+        EXPECT_EQ(app().MassArt, 0);
+        EXPECT_EQ(massMarke, 0);
+        EXPECT_EQ(app().Sprache, 1);
+        EXPECT_EQ(sprachMarke, 1);
+        ASSERT_EQ(msg.script.boxes.size(), 2u);
+        for (const auto& b : msg.script.boxes) {
+            EXPECT_EQ(b.titel, DicText(8700));
+            EXPECT_EQ(b.text, DicText(8701) + "\r\n\r\n" + EinstellungsFehlerGrund());
+        }
+        anzeige = StartAnzeige();
+    }
+    EXPECT_TRUE(SettingsStore::writeValue("LunqarInfo", "MassArt", "1"));
+    EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
+    EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::Keiner);
+}
+
+// A first start while another process holds the lock ends with text 601 and
+// that cause, not with a folder that cannot be written.
+TEST_F(EinstellungsSperre, EinErsterStartBeiFremderSperreNenntSie)
+{
+    ASSERT_TRUE(writeAll(file, ""));
+    const test::FremdeSperre fremd(sperre());
+    ASSERT_TRUE(fremd.gehalten());
+    msg.script.antworten = {MsgAntwort::Yes};
+    EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::KeinBaum);
+    ASSERT_EQ(msg.script.boxes.size(), 2u);
+    EXPECT_EQ(msg.script.boxes[1].text, DicText(601) + "\r\n\r\n" + DicFormat(8702, {"2"}) + "\r\n" + sperre());
+    EXPECT_EQ(readAll(file), QByteArray());
+}
+
+// A folder or a FIFO where the lock file belongs: the write is refused at
+// once (a FIFO is never waited on) and names the lock file.
+TEST_F(EinstellungsSperre, EineSperrdateiDieKeineDateiIstWirdGenannt)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        QFile::remove(sperre());
+        QDir(sperre()).removeRecursively();
+        if (fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(sperre()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(sperre()));
+        EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+        EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreKeineDatei);
+        EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8703) + "\r\n" + sperre());
+        EXPECT_EQ(readAll(file), vorher);
+    }
+}
+
+// Every cause a write can fail by has its own text, above the file or
+// folder it concerns.
+TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    // A full disk.
+    SetzeSchreibHaken([](qint64 n) { return n / 2; });
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    SetzeSchreibHaken(nullptr);
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8706) + "\r\n" + file);
+    // A folder that cannot be made.
+    ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
+    test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8705) + "\r\n" + dir.filePath("datei"));
+    // A settings file that is not ours to replace.
+    test::EinstellungsDatei::setzen(file);
+    ASSERT_TRUE(writeAll(file, "[LunqarInfo]\n" + QByteArray(5 * 1024 * 1024, 'x')));
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8709) + "\r\n" + file);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8708) + "\r\n" + file);
+}
+
+// Some network and FUSE mounts show no file for a moment while another
+// program renames its new one over the settings. A read that finds nothing
+// where a lock file shows that settings are kept reads again once the
+// writer has let the lock go: the start does not ask about a valid file.
+TEST_F(EinstellungsSperre, EineBeimUmbenennenFehlendeDateiWirdNachgelesen)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QString weg = dir.filePath("weg.ini");
+    // Another program's write: it holds the lock, and the file is away
+    // until it has put the new one in place.
+    const int fd = ::open(QFile::encodeName(sperre()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(QFile::rename(file, weg));
+    // However slow the machine, the read waits for this writer.
+    SettingsStore::SetzeSperrFrist(test::frist(60000));
+    std::thread schreiber([&] {
+        ::usleep(300000);
+        QFile::rename(weg, file);
+        ::close(fd);
+    });
+    msg.script.antworten = {MsgAntwort::No};
+    const StartErgebnis e = StartEinstellungen(anzeige);
+    schreiber.join();
+    SettingsStore::SetzeSperrFrist(0);
+    EXPECT_EQ(e, StartErgebnis::Weiter);
+    EXPECT_TRUE(msg.script.boxes.empty());
+}
+
+// What writes of killed programs left beside the file (new contents that
+// never took its place) goes at the next write that holds the lock; nothing
+// else beside the file does, and without the lock nothing goes (another
+// program may be writing its own right now).
+TEST_F(EinstellungsSperre, ResteGetoeteterSchreiberGehenBeimNaechstenSchreiben)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QStringList reste = {"lunqar.ini.~neuAbc123", "lunqar.ini.~neu9ZZzz0"};
+    const QStringList bleiben = {"lunqar.ini.~neuzulang1", "anders.ini.~neuAbc123", "lunqar.ini.~altAbc123"};
+    for (const QString& n : reste + bleiben)
+        ASSERT_TRUE(writeAll(dir.filePath(n), "[LunqarInfo]\nPortNr=9\n"));
+    {
+        const test::SperrNaht naht("enolck");
+        ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "5"));
+    }
+    for (const QString& n : reste + bleiben)
+        EXPECT_TRUE(QFile::exists(dir.filePath(n))) << qPrintable(n);
+    ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "6"));
+    for (const QString& n : reste)
+        EXPECT_FALSE(QFile::exists(dir.filePath(n))) << qPrintable(n);
+    for (const QString& n : bleiben)
+        EXPECT_TRUE(QFile::exists(dir.filePath(n))) << qPrintable(n);
+    EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "6");
+}
+
+// A user's part: one write of the settings, its outcome on standard output.
+// Runs only as a child.
+TEST(EinstellungsSperreKind, Schreiben)
+{
+    if (qEnvironmentVariableIsEmpty("LUNQAR_TEST_SPERRKIND"))
+        GTEST_SKIP() << "a child's part, run by EinstellungsSperre";
+    const bool ok = PutProfile("LunqarInfo", "FirmaName", "Kind");
+    std::printf("ergebnis %d %d %d\n", ok ? 1 : 0, int(SettingsStore::letzterFehler().art),
+                SettingsStore::letzterFehler().systemFehler);
+    std::fflush(stdout);
+}
+
+// A lock file another user made: where it may be read, it is opened for
+// reading and locks as before (on NFS, where that lock is refused, the write
+// goes ahead without it); where it may not be opened at all, the write is
+// not made and the user is told it belongs to another. The test runs as root
+// (as in CI) and writes as the user "nobody"; as another user it keeps
+// itself out of its own lock file.
+TEST_F(EinstellungsSperre, EineSperrdateiEinesAnderenBenutzers)
+{
+    struct Fall {
+        const char* name;
+        mode_t modus;        // of the lock file, another user's
+        const char* flock;   // the mount
+        bool geschrieben;
+    };
+    const Fall faelle[] = {
+        {"readable", 0644, "", true},
+        {"readable, NFS", 0644, "nfs", true},
+        {"closed", 0600, "", false},
+    };
+    const bool root = ::geteuid() == 0;
+    const uid_t benutzer = 65534;   // nobody
+    if (root) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = dir.filePath(QString::fromLatin1(f.name).replace(' ', '_').remove(','));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        const QString ini = ordner + "/lunqar.ini";
+        ASSERT_TRUE(writeAll(ini, "[LunqarInfo]\nVersion=v6301\n"));
+        ASSERT_TRUE(writeAll(ini + ".lock", ""));
+        if (root) {
+            // The folder and the settings are the user's, the lock file root's.
+            ASSERT_EQ(::chown(QFile::encodeName(ordner).constData(), benutzer, benutzer), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), benutzer, benutzer), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(ini + ".lock").constData(), f.modus), 0);
+        } else {
+            // Without root, a lock file closed to its own user stands for one
+            // closed to it by another.
+            if (f.modus == 0644)
+                continue;
+            ASSERT_EQ(::chmod(QFile::encodeName(ini + ".lock").constData(), 0), 0);
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LUNQAR_SETTINGS", ini);
+        env.insert("LUNQAR_TEST_SPERRKIND", "1");
+        if (*f.flock)
+            env.insert("LUNQAR_TEST_FLOCK", f.flock);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (root) {
+            p.setChildProcessModifier([benutzer] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(benutzer) != 0 || ::setuid(benutzer) != 0)
+                    ::_exit(97);
+            });
+        }
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EinstellungsSperreKind.*"});
+        ASSERT_TRUE(p.waitForFinished(test::frist(60000)));
+        const QString ausgabe = QString::fromLocal8Bit(p.readAll());
+        ASSERT_EQ(p.exitCode(), 0) << qPrintable(ausgabe);
+        const QRegularExpression muster("ergebnis (\\d) (\\d+) (\\d+)");
+        const auto m = muster.match(ausgabe);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(ausgabe);
+        EXPECT_EQ(m.captured(1) == "1", f.geschrieben) << qPrintable(ausgabe);
+        EXPECT_EQ(readAll(ini).contains("FirmaName=Kind"), f.geschrieben);
+        if (!f.geschrieben) {
+            EXPECT_EQ(m.captured(2).toInt(), int(EinstellungsFehler::Art::SperreVerweigert));
+            EXPECT_EQ(m.captured(3).toInt(), EACCES);
+        }
+    }
+}
