@@ -10,6 +10,7 @@
 // input is also taken over into a line store. (Reading the two files is a
 // thin wrapper around these steps; the tests cover it.)
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
@@ -77,13 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MLSatz_P ml;
         if (!ml.lesen(linien.mid(k * MLSatzGroesse, MLSatzGroesse)))
             __builtin_trap(); // the check accepted it
-        // An accepted line is its MP count and its place, nothing past them.
+        // An accepted line is at its place; its counts name elements of the
+        // arrays and stay as the file holds them.
         const int n = ml.MPBlock.AnzMPs;
-        if (n < 2 || n > MaxMPs || ml.X[0] != n || ml.Y[0] != n || ml.LinienKopf_P.LinienNr != k + 1)
+        if (n < 2 || n > MaxMPs || !(ml.X[0] >= 0 && ml.X[0] <= MaxMPs) || !(ml.Y[0] >= 0 && ml.Y[0] <= MaxMPs)
+            || ml.LinienKopf_P.LinienNr != k + 1)
             __builtin_trap();
-        for (int i = n + 1; i <= MaxMPs; ++i)
-            if (ml.X[static_cast<std::size_t>(i)] != LeerWert || ml.Y[static_cast<std::size_t>(i)] != LeerWert)
-                __builtin_trap();
         MessKopf_P kopf = satz.MessKopf_P;
         kopf.MPBlock = ml.MPBlock;
         kopf.LinienKopf_P = ml.LinienKopf_P;
@@ -101,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     double s = 0, c = 0, r = 0;
                     Integer ok = 0;
                     p_AbweichungBerechnen(kopf, achse, abw, s, c, ok, QStringLiteral("X"), art, 1);
+                    // No deviation past the readings the counts hold within the line.
+                    const int m = MesswertAnzahl(achse.Werte, n);
+                    if (abw[0] != m)
+                        __builtin_trap();
+                    for (int i = m + 1; i <= MaxMPs; ++i)
+                        if (abw[static_cast<std::size_t>(i)] != LeerWert)
+                            __builtin_trap();
                     p_BereichBerechnen(kopf, achse, r, QStringLiteral("Y"), art, 0);
                     Integer fertig = 0;
                     p_TeilstreckeAuswerten(abw, kopf.MPBlock.MPAbstand, achse.StatBlock_P, fertig);

@@ -6,6 +6,7 @@
 // The first byte chooses how the rest is taken: as it stands, or cut/padded
 // to the length of one of the versions, so the older layouts are reached.
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "straightness/g_ascii.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
@@ -32,20 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const MessKopf_G& kopf = satz.MessKopf_G;
-    // An accepted record is its MP count: no reading past it is counted.
+    // An accepted record keeps its counts; they name elements of the arrays.
     const int n = kopf.MPBlock.AnzMPs;
-    if (satz.X.Werte[0] != n || satz.Y.Werte[0] != n)
+    if (n < 2 || n > MaxMPs || !(satz.X.Werte[0] >= 0 && satz.X.Werte[0] <= MaxMPs)
+        || !(satz.Y.Werte[0] >= 0 && satz.Y.Werte[0] <= MaxMPs))
         __builtin_trap();
-    for (std::size_t i = static_cast<std::size_t>(n) + 1; i <= static_cast<std::size_t>(MaxMPs); ++i)
-        if (satz.X.Werte[i] != LeerWert || satz.Y.Werte[i] != LeerWert)
-            __builtin_trap();
     AchsDaten_G x, y;
     satz.X.nach(x);
     satz.Y.nach(y);
     for (int art = -1; art <= 5; ++art) {
         MPFeld d;
-        d.fill(LeerWert);
+        d.fill(0.0);
         g_AbweichungBerechnen(art, x, d, kopf, art & 1);
+        // No deviation past the readings the counts hold within the line.
+        const int m = MesswertAnzahl(x.Werte, n);
+        if (d[0] != m)
+            __builtin_trap();
+        for (std::size_t i = static_cast<std::size_t>(m) + 1; i <= static_cast<std::size_t>(MaxMPs); ++i)
+            if (d[i] != LeerWert)
+                __builtin_trap();
         StatBlock_G tol = x.StatBlock_G;
         Integer fertig = 0;
         g_TeilstreckeAuswerten(d, kopf.MPBlock.MPAbstand, tol, fertig);

@@ -44,8 +44,8 @@ AdaptMessung::AdaptMessung(AdaptUhr uhr) : uhr_(uhr ? std::move(uhr) : MonotoneU
 void AdaptMessung::start(const AdaptVorgaben& v)
 {
     v_ = v;
-    x_.fill(0.0);
-    y_.fill(0.0);
+    x_ = {};
+    y_ = {};
     anz_ = 0;
     sigmaX_ = sigmaY_ = genauX_ = genauY_ = 0;
     verlaengerungen_ = 0;
@@ -62,20 +62,20 @@ double AdaptMessung::dauer() const { return uhr_() - start_; }
 double AdaptMessung::mittelX() const
 {
     bool ok = false;
-    return Mittelwert(x_, ok);
+    return x_.mittel(ok);
 }
 
 double AdaptMessung::mittelY() const
 {
     bool ok = false;
-    return Mittelwert(y_, ok);
+    return y_.mittel(ok);
 }
 
 void AdaptMessung::auswerten()
 {
     bool ok = false;
-    sigmaX_ = Sigma(x_, ok);
-    sigmaY_ = Sigma(y_, ok);
+    sigmaX_ = x_.sigma(ok);
+    sigmaY_ = y_.sigma(ok);
     const double t = StudentT(anz_ - 1, v_.beta99 ? 1 : 5);
     const double w = std::sqrt(static_cast<double>(anz_));
     genauX_ = t * sigmaX_ / w;
@@ -84,21 +84,17 @@ void AdaptMessung::auswerten()
 
 AdaptSchritt AdaptMessung::schritt(double x, double y)
 {
-    if (anz_ >= MaxMesswerte)
-        return AdaptSchritt::Verfehlt;
     ++anz_;
-    x_[static_cast<std::size_t>(anz_)] = x;
-    y_[static_cast<std::size_t>(anz_)] = y;
-    x_[0] = y_[0] = anz_;
+    x_.add(x);
+    y_.add(y);
 
     const int m = fortschrittMax_;
     if (anz_ < 7 * m)
         fortschritt_ = anz_ % m;
 
     const double jetzt = uhr_();
-    const bool voll = anz_ >= MaxMesswerte;
     // Too early, or fewer than two readings: no confidence can be given yet.
-    if (!voll && (zeitMinAbs_ >= jetzt || anz_ < 2))
+    if (zeitMinAbs_ >= jetzt || anz_ < 2)
         return AdaptSchritt::Weiter;
 
     auswerten();
@@ -109,9 +105,9 @@ AdaptSchritt AdaptMessung::schritt(double x, double y)
     if (erreicht)
         return AdaptSchritt::Speichern;
     const bool ende = start_ + MaxDauer < jetzt;
-    if (!voll && !ende && zeitMaxAbs_ >= jetzt)
+    if (!ende && zeitMaxAbs_ >= jetzt)
         return AdaptSchritt::Weiter;
-    if (!voll && !ende && 1.2 * v_.genauX > genauX_ && 1.2 * v_.genauY > genauY_ && 1.5 * v_.zeitMax < 99.0) {
+    if (!ende && 1.2 * v_.genauX > genauX_ && 1.2 * v_.genauY > genauY_ && 1.5 * v_.zeitMax < 99.0) {
         zeitMaxAbs_ = std::min(jetzt + 0.5 * v_.zeitMax, start_ + MaxDauer);
         ++verlaengerungen_;
         return AdaptSchritt::Weiter;

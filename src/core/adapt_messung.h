@@ -3,10 +3,14 @@
 // parallelism windows: readings of the receiver are collected until the
 // confidence interval of their mean (t * sigma / sqrt(n), Student t for n - 1
 // degrees of freedom) is strictly narrower than the required accuracy in both
-// axes, within the time window MessZeitMin .. MessZeitMax. Pure code: the
-// window sends each reading (already turned by the mounting) and acts on the
-// answer; the clock is injected so that tests drive time themselves.
-#include <array>
+// axes, within the time window MessZeitMin .. MessZeitMax. A point takes as
+// many readings as its time brings (the mean and sigma come from running
+// sums), so a longer time accepted in the adaptation-error dialog is a longer
+// point, whatever the receiver's rate. Pure code: the window sends each
+// reading (already turned by the mounting) and acts on the answer; the clock
+// is injected so that tests drive time themselves.
+#include "core/statistik.h"
+
 #include <functional>
 
 namespace lunqar {
@@ -36,6 +40,8 @@ enum class AdaptSchritt {
 
 class AdaptMessung {
 public:
+    // The readings the shared work area (AdaptX, AdaptY) holds, and the
+    // progress bar's largest maximum; a point itself is not limited to them.
     static constexpr int MaxMesswerte = 1001;
     // No point runs longer than this, extensions included.
     static constexpr double MaxDauer = 99.0;
@@ -64,17 +70,13 @@ public:
     bool verlaengert() const { return verlaengerungen_ > 0; }
     int verlaengerungen() const { return verlaengerungen_; }
     const AdaptVorgaben& vorgaben() const { return v_; }
-    // Series in the program's layout: element 0 = number of readings.
-    const std::array<double, MaxMesswerte + 1>& reiheX() const { return x_; }
-    const std::array<double, MaxMesswerte + 1>& reiheY() const { return y_; }
 
 private:
     void auswerten();
 
     AdaptUhr uhr_;
     AdaptVorgaben v_;
-    std::array<double, MaxMesswerte + 1> x_{};
-    std::array<double, MaxMesswerte + 1> y_{};
+    Summen x_, y_;
     int anz_ = 0;
     double sigmaX_ = 0, sigmaY_ = 0, genauX_ = 0, genauY_ = 0;
     double start_ = 0, zeitMinAbs_ = 0, zeitMaxAbs_ = 0;

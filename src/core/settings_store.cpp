@@ -1,5 +1,6 @@
 #include "core/settings_store.h"
 
+#include "core/datei_lesen.h"
 #include "core/sicher_schreiben.h"
 
 #include <QDir>
@@ -291,38 +292,23 @@ std::optional<Kopie>& kopie()
 
 SettingsStore::Lesart letzteLesart_ = SettingsStore::Lesart::Unlesbar;
 
-// Opens without waiting (a FIFO would block the open until a writer comes)
-// and reads only a regular file within the size limit.
+// Reads only a regular file within the size limit, without waiting for a
+// FIFO's writer (core/datei_lesen.h).
 DateiZustand lesen(const QString& p, QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? DateiZustand::Fehlt : DateiZustand::Unlesbar;
-    struct stat st;
-    DateiZustand z = DateiZustand::Gelesen;
-    if (::fstat(fd, &st) != 0)
-        z = DateiZustand::Unlesbar;
-    else if (!S_ISREG(st.st_mode))
-        z = DateiZustand::KeineDatei;
-    else if (st.st_size > kGroesteEinstellungsDatei)
-        z = DateiZustand::ZuGross;
-    if (z == DateiZustand::Gelesen) {
-        QFile f;
-        // Read to the end, whatever stat said: the file may grow meanwhile.
-        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            z = DateiZustand::Unlesbar;
-        else {
-            bytes = f.read(kGroesteEinstellungsDatei + 1);
-            if (f.error() != QFileDevice::NoError)
-                z = DateiZustand::Unlesbar;
-            else if (bytes.size() > kGroesteEinstellungsDatei)
-                z = DateiZustand::ZuGross;
-        }
+    // Read to the end, whatever the length said: the file may grow meanwhile.
+    DateiInhalt d = DateiLesen(p, kGroesteEinstellungsDatei + 1);
+    bytes.clear();
+    switch (d.befund) {
+    case LeseBefund::Fehlt: return DateiZustand::Fehlt;
+    case LeseBefund::KeineDatei: return DateiZustand::KeineDatei;
+    case LeseBefund::Unlesbar: return DateiZustand::Unlesbar;
+    case LeseBefund::Gelesen: break;
     }
-    ::close(fd);
-    if (z != DateiZustand::Gelesen)
-        bytes.clear();
-    return z;
+    if (d.laenge > kGroesteEinstellungsDatei || d.bytes.size() > kGroesteEinstellungsDatei)
+        return DateiZustand::ZuGross;
+    bytes = std::move(d.bytes);
+    return DateiZustand::Gelesen;
 }
 
 int schreibvorgaenge_ = 0;

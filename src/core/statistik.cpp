@@ -41,37 +41,6 @@ double punktWert(const MPFeld& reihe, int k)
     return reihe[static_cast<std::size_t>(k)];
 }
 
-// Running sums of the values that hold a reading (LeerWert is skipped).
-struct Summen {
-    double c = 0, sx = 0, sxx = 0;
-
-    void add(double v)
-    {
-        if (v != LeerWert) {
-            c += 1;
-            sx += v;
-            sxx += v * v;
-        }
-    }
-    double mittel(bool& ok) const
-    {
-        if (c == 0) {
-            ok = false;
-            return LeerWert;
-        }
-        return sx / c;
-    }
-    // sqrt((n Sxx - Sx^2) / (n (n - 1))), from two values on.
-    double sigma(bool& ok) const
-    {
-        if (c < 2) {
-            ok = false;
-            return LeerWert;
-        }
-        return Wurzel((c * sxx - sx * sx) / (c * (c - 1)));
-    }
-};
-
 // Sums over every value of the first m series of a set.
 Summen satzSummen(ReihenSatz satz, int m)
 {
@@ -131,6 +100,27 @@ bool startFehlt(ReihenSatz satz, int m)
 }
 
 } // namespace
+
+void Summen::add(double v)
+{
+    if (v != LeerWert) {
+        c += 1;
+        sx += v;
+        sxx += v * v;
+    }
+}
+
+double Summen::mittel(bool& ok) const
+{
+    ok = c != 0;
+    return ok ? sx / c : LeerWert;
+}
+
+double Summen::sigma(bool& ok) const
+{
+    ok = c >= 2;
+    return ok ? Wurzel((c * sxx - sx * sx) / (c * (c - 1))) : LeerWert;
+}
 
 int ReihenLaenge(Reihe r)
 {

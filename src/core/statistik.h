@@ -20,6 +20,17 @@ using ReihenSatz = std::span<const MPFeld>;
 // Number of points a series claims, bounded to what the array holds.
 int ReihenLaenge(Reihe r);
 
+// Running sums of the values that hold a reading (LeerWert is skipped), the
+// one arithmetic of Mittelwert and Sigma: a caller that takes its values one
+// by one (an adaptive point) gets the same results without keeping them.
+struct Summen {
+    double c = 0, sx = 0, sxx = 0;
+    void add(double v);
+    double mittel(bool& ok) const;
+    // sqrt((c Sxx - Sx^2) / (c (c - 1))), from two values on.
+    double sigma(bool& ok) const;
+};
+
 void MinMax(Reihe r, double& min, double& max, bool& ok);
 double Mittelwert(Reihe r, bool& ok);
 // sqrt((c*Sxx - Sx^2) / (c*(c-1))) over the c defined values; c < 2 gives LeerWert.

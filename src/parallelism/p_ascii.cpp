@@ -8,6 +8,7 @@
 #include "parallelism/p_auswertung.h"
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace lunqar {
@@ -72,13 +73,15 @@ void tabelle(ParArbeit& a, QString& text)
     p_AbweichungBerechnen(kopf, *a.x, abwX, s, c, ok, QStringLiteral("X"), a.aktMessArt, a.massArt);
     p_AbweichungBerechnen(kopf, *a.y, abwY, s, c, ok, QStringLiteral("Y"), a.aktMessArt, a.massArt);
 
-    const int n = p_AnzahlMPs(a.x->Werte);
+    // A row for every MP up to the last that either axis counts a reading of;
+    // past an axis' readings its column shows none (its deviations are
+    // LeerWert there).
+    const int n = std::max(p_AnzahlMPs(abwX), p_AnzahlMPs(abwY));
+    auto wert = [](double d) { return d == LeerWert ? QStringLiteral("?.?") : Format(d, QStringLiteral("0.0000")); };
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const QString xw = a.x->Werte[k] == LeerWert ? QStringLiteral("?.?") : Format(abwX[k], QStringLiteral("0.0000"));
-        // The Y axis may hold fewer MPs than X after damage; those read as unmeasured.
-        const bool yDa = i <= p_AnzahlMPs(a.y->Werte) && a.y->Werte[k] != LeerWert;
-        const QString yw = yDa ? Format(abwY[k], QStringLiteral("0.0000")) : QStringLiteral("?.?");
+        const QString xw = wert(abwX[k]);
+        const QString yw = wert(abwY[k]);
         const double z = kopf.MPBlock.Z[k];
         const QString zw = metrisch ? Format(z, QStringLiteral("0")) : Format(z / 25.4, QStringLiteral("0.0"));
         text += QString::number(i) + kTab + xw + kTab + yw + kTab + zw + kCrLf;

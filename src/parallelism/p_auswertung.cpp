@@ -1,6 +1,7 @@
 #include "parallelism/p_auswertung.h"
 
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "parallelism/p_richtung.h"
 
@@ -28,10 +29,16 @@ int anzahl(double element0)
 
 bool gemessen(double v) { return v != LeerWert; }
 
-// The line's own least-squares fit over the header's positions.
+// The line's own least-squares fit of its readings over the header's positions.
 bool eigenerFit(const MessKopf_P& kopf, const MPFeld& werte, double& achsabschnitt, double& steigung)
 {
-    return Regression(kopf.MPBlock.Z, werte, achsabschnitt, steigung) != 0;
+    return Regression(kopf.MPBlock.Z, Messwerte(werte, kopf.MPBlock.AnzMPs), achsabschnitt, steigung) != 0;
+}
+
+// Number of readings of the axis (core/messwerte.h).
+int messwerte(const MessKopf_P& kopf, const AchsDaten_P& achse)
+{
+    return MesswertAnzahl(achse.Werte, kopf.MPBlock.AnzMPs);
 }
 
 // Deviation of MP i of a line evaluated by itself, in mm.
@@ -97,8 +104,8 @@ double p_RefWert(const MessKopf_P& kopf, int i, const AchsDaten_P& achse)
     const int r2 = kopf.LinienKopf_P.LetzterMP;
     if (r1 < 1 || r1 > MaxMPs || r2 < 1 || r2 > MaxMPs || i < 0 || i > MaxMPs)
         return 0.0;
-    const double w1 = achse.Werte[static_cast<std::size_t>(r1)];
-    const double w2 = achse.Werte[static_cast<std::size_t>(r2)];
+    const double w1 = Messwert(achse.Werte, kopf.MPBlock.AnzMPs, r1);
+    const double w2 = Messwert(achse.Werte, kopf.MPBlock.AnzMPs, r2);
     if (!gemessen(w1) || !gemessen(w2))
         return 0.0;
     const double z1 = p_MPPosition(kopf, r1);
@@ -112,8 +119,10 @@ void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, Abw
                            double& steigung, double& achsabschnitt, Integer& gueltig,
                            const QString& achsBuchstabe, int aktMessArt, int massArt)
 {
-    const int n = anzahl(achse.Werte[0]);
-    abw[0] = achse.Werte[0];
+    const int n = messwerte(kopf, achse);
+    abw[0] = n;
+    // Past the readings there is no deviation, whatever the MP count.
+    std::fill(abw.begin() + 1 + n, abw.end(), LeerWert);
     gueltig = 0;
 
     if (kopf.AnzeigeSchalter_P.GerOderPar != -1) {
@@ -158,7 +167,7 @@ void p_BereichBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, double
         return;
     }
     double r = massArt == 0 ? 0.002 : 0.005 / 0.0254;
-    const int n = anzahl(achse.Werte[0]);
+    const int n = messwerte(kopf, achse);
 
     if (kopf.AnzeigeSchalter_P.GerOderPar == -1) {
         double s = 0.0;

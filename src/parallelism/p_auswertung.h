@@ -38,7 +38,10 @@ void p_Regression(const MessKopf_P& kopf, const MPFeld& werte, Regression_P& fit
 // either reference MP has no reading (or the two share a position).
 double p_RefWert(const MessKopf_P& kopf, int i, const AchsDaten_P& achse);
 
-// Fills abw[0..N]. steigung/achsabschnitt/gueltig are the line's own fit
+// Fills abw[0..N], N the number of readings of the axis (core/messwerte.h:
+// its count within the line's MP count); what the axis holds past them takes
+// no part here, nor in the fits, the reference value or the range; abw past
+// N is LeerWert. steigung/achsabschnitt/gueltig are the line's own fit
 // (written in the relative evaluation and in mode 1 only; gueltig is always
 // written, 0 unless a fit was made and succeeded).
 void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,

@@ -1,5 +1,6 @@
 #include "parallelism/p_datei.h"
 
+#include "core/datei_lesen.h"
 #include "core/einstellungen.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -9,7 +10,7 @@
 #include "parallelism/p_ascii.h"
 #include "parallelism/p_auswertung.h"
 
-#include <QFile>
+#include <QFileDevice>
 
 #include <cmath>
 
@@ -36,28 +37,27 @@ QString ohneBlanks(QString s)
 
 QString artMaske(int aktMessArt) { return aktMessArt == 3 ? QStringLiteral("*.R") : QStringLiteral("*.P"); }
 
-// Reads at most grenze bytes: a file picked by mistake may be huge, and no
-// file of this kind that can load is longer. For a longer file one byte more is
-// read when its length is not a whole number of records of satz bytes, so
-// the checks still see a remainder where there is one.
-bool lesen(const QString& pfad, QByteArray& daten, int& fehlerNr, QString& fehlerText, qint64 grenze,
-           qint64 satz)
+// Reads at most grenze bytes of a regular file (core/datei_lesen.h: never
+// waits for a FIFO): a file picked by mistake may be huge, and no file of this
+// kind that can load is longer. For a longer file one byte more is kept when
+// its length is not a whole number of records of satz bytes, so the checks
+// still see a remainder where there is one.
+DateiInhalt lesen(const QString& pfad, qint64 grenze, qint64 satz)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        fehlerNr = static_cast<int>(f.error());
-        fehlerText = f.errorString();
-        return false;
-    }
-    if (f.size() > grenze && f.size() % satz != 0)
-        ++grenze;
-    daten = f.read(grenze);
-    if (f.error() != QFileDevice::NoError) {
-        fehlerNr = static_cast<int>(f.error());
-        fehlerText = f.errorString();
-        return false;
-    }
-    return true;
+    DateiInhalt d = DateiLesen(pfad, grenze + 1);
+    if (d.befund == LeseBefund::Gelesen && d.bytes.size() > grenze && d.laenge % satz == 0)
+        d.bytes.truncate(grenze);
+    return d;
+}
+
+// The box of a file that could not be read: missing, no regular file (a
+// folder, a FIFO), or refused by the system.
+void leseFehler(const QString& routine, int textNr, const QString& pfad, const DateiInhalt& d)
+{
+    if (d.befund == LeseBefund::Unlesbar)
+        p_FehlerBox(routine, static_cast<int>(QFileDevice::OpenError), textNr, pfad + kCrLf + d.fehlerText);
+    else
+        p_FehlerBox(routine, 53, textNr, DicFormat(8288, {pfad}));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz
     if (anzahl > MaxLinien)
         return P_Pruefung::ZuVieleLinien;
     QByteArray gerichtet = linien;
-    QList<LinienPruefung> angeglichen;
+    QList<LinienPruefung> gemeldet;
     for (qsizetype k = 0; k < anzahl; ++k) {
         const QByteArray satzBytes = linien.mid(k * MLSatzGroesse, MLSatzGroesse);
         MLSatz_P ml;
@@ -100,12 +100,12 @@ P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz
         }
         if (const QByteArray richtig = ml.schreiben(); richtig != satzBytes)
             gerichtet.replace(k * MLSatzGroesse, MLSatzGroesse, richtig);
-        if (p.angeglichen())
-            angeglichen << p;
+        if (p.melden())
+            gemeldet << p;
     }
     linien = gerichtet;
     if (befunde)
-        *befunde = angeglichen;
+        *befunde = gemeldet;
     satz = std::move(neu);
     return P_Pruefung::Ok;
 }
@@ -142,13 +142,12 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     // cannot be read, or whose records would not load again (a length that is
     // not whole records, no line, a damaged record), fails the save before
     // anything is written: the old pair stays as it was.
-    QByteArray linien;
-    int nr = 0;
-    QString text;
-    if (!lesen(a.speicherPfad, linien, nr, text, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse)) {
-        p_FehlerBox(routine, nr, DicNr(1102), a.speicherPfad + kCrLf + text);
+    DateiInhalt gelesen = lesen(a.speicherPfad, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse);
+    if (gelesen.befund != LeseBefund::Gelesen) {
+        leseFehler(routine, DicNr(1102), a.speicherPfad, gelesen);
         return false;
     }
+    QByteArray linien = std::move(gelesen.bytes);
     DateiSatz_P probe;
     QList<LinienPruefung> linienBefund;
     const P_Pruefung befund = p_DateiPruefen(datei, linien, probe, &linienBefund);
@@ -183,13 +182,12 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     const QString routine = QStringLiteral("p_DateiLaden");
     const QString linienPfad = pfad + QLatin1Char('1');
 
-    QByteArray datei;
-    int nr = 0;
-    QString text;
-    if (!lesen(pfad, datei, nr, text, DateiSatzGroesse + 1, DateiSatzGroesse)) {
-        p_FehlerBox(routine, nr, DicNr(1101), text);
+    const DateiInhalt gelesen = lesen(pfad, DateiSatzGroesse + 1, DateiSatzGroesse);
+    if (gelesen.befund != LeseBefund::Gelesen) {
+        leseFehler(routine, DicNr(1101), pfad, gelesen);
         return LadeBefund::Abgelehnt;
     }
+    const QByteArray& datei = gelesen.bytes;
 
     // The box of a refused file: the error number 0, text 1101, the line
     // file's path and what is wrong.
@@ -213,13 +211,14 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
         return linienBox(keineMessdatei, 0);
     }
 
-    QByteArray linien;
-    // One line more than a file may hold is enough to refuse it.
-    if (QFile::exists(linienPfad)
-        && !lesen(linienPfad, linien, nr, text, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse)) {
-        p_FehlerBox(routine, nr, DicNr(1101), text);
+    // One line more than a file may hold is enough to refuse it. A line file
+    // that is missing or no regular file holds no line.
+    DateiInhalt linienGelesen = lesen(linienPfad, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse);
+    if (linienGelesen.befund == LeseBefund::Unlesbar) {
+        leseFehler(routine, DicNr(1101), linienPfad, linienGelesen);
         return LadeBefund::Abgelehnt;
     }
+    QByteArray linien = std::move(linienGelesen.bytes);
 
     DateiSatz_P satz;
     QList<LinienPruefung> linienBefund;
@@ -246,11 +245,14 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
         return linienBox(DicText(1107), TextMPAnzahl);
     }
 
+    int nr = 0;
+    QString text;
     if (!p_GeprueftUebernehmen(a, std::move(satz), linien, &nr, &text)) {
         p_FehlerBox(routine, nr, DicNr(1101), text);
         return LadeBefund::Abgelehnt;
     }
-    // Lines set to their MP count or place are loaded so; the user hears it.
+    // Lines that count readings past their MP count, or were set to their
+    // place, are loaded so; the user hears it.
     if (!linienBefund.isEmpty()) {
         QStringList texte{linienPfad};
         for (const LinienPruefung& p : linienBefund)

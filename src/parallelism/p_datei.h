@@ -45,10 +45,11 @@ enum class P_Pruefung {
     ZuVieleLinien,      // more than 26 lines
     LinieUngueltig,     // a line record that is no line (p_LinieRichten)
 };
-// On Ok the line records are set to their lines in linien (p_LinieRichten:
-// counts of the readings or a line number that disagree with the line), and
-// befunde, when given, lists the lines set right; on LinieUngueltig it holds
-// the line refused. linien is left as it was on any other result.
+// On Ok a line record whose line number disagrees with its place is set to
+// it in linien (p_LinieRichten; the counts of the readings stay as they are),
+// and befunde, when given, lists the lines the user is told of; on
+// LinieUngueltig it holds the line refused. linien is left as it was on any
+// other result.
 P_Pruefung p_DateiPruefen(const QByteArray& datei, QByteArray& linien, DateiSatz_P& satz,
                           QList<LinienPruefung>* befunde = nullptr);
 // What loading does once p_DateiPruefen accepted the bytes: the working line

@@ -4,6 +4,7 @@
 #include "core/diagramm_statistik.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "parallelism/p_richtung.h"
 
@@ -14,9 +15,9 @@ namespace lunqar {
 
 namespace {
 
-bool gemessen(const MPFeld& werte, int mp)
+bool gemessen(const MessKopf_P& kopf, const MPFeld& werte, int mp)
 {
-    return mp >= 1 && mp <= MaxMPs && werte[static_cast<std::size_t>(mp)] != LeerWert;
+    return Messwert(werte, kopf.MPBlock.AnzMPs, mp) != LeerWert;
 }
 
 // The width rule of the angle panel: long texts (degrees, minutes and
@@ -69,7 +70,7 @@ void eigeneLinie(const MessKopf_P& kopf, AchsDaten_P& achse, int massArt, const 
         diagramm.refMarken = true;
         diagramm.ref1 = kopf.LinienKopf_P.ErsterMP;
         diagramm.ref2 = kopf.LinienKopf_P.LetzterMP;
-        diagramm.refRot = gemessen(achse.Werte, diagramm.ref1) && gemessen(achse.Werte, diagramm.ref2);
+        diagramm.refRot = gemessen(kopf, achse.Werte, diagramm.ref1) && gemessen(kopf, achse.Werte, diagramm.ref2);
     }
     // The standard deviation is drawn around the mean shown.
     DiagrammStatistik st;

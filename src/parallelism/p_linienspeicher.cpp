@@ -344,15 +344,14 @@ LinienPruefung p_LinieRichten(MLSatz_P& satz, int n)
     if (p.befund != LinienBefund::Gut)
         return p;
 
-    // The line is its MP count: readings past it are shown and counted
-    // nowhere, and are not kept either, so no later step (a line that grows)
-    // takes one up. Only counts that change which readings count are news
-    // for the user.
-    const double n0 = p.anzMPs;
-    p.zaehlerAngeglichen = p.xAnzahl != n0 || p.yAnzahl != n0;
-    for (MPFeld* werte : {&satz.X, &satz.Y}) {
-        (*werte)[0] = n0;
-        std::fill(werte->begin() + 1 + p.anzMPs, werte->end(), LeerWert);
+    // The counts stay as the record holds them: they decide what is a
+    // reading (core/messwerte.h), and what the record holds past them is
+    // carried and written back as it was read. Only a reading the record
+    // counted past the line's MP count, which is never shown, is news for
+    // the user.
+    for (const MPFeld* werte : {&satz.X, &satz.Y}) {
+        for (int i = p.anzMPs + 1; i <= MaxMPs && i <= (*werte)[0]; ++i)
+            p.werteUeberLinie = p.werteUeberLinie || (*werte)[static_cast<std::size_t>(i)] != LeerWert;
     }
     if (p.nummer != n) {
         satz.LinienKopf_P.LinienNr = static_cast<Integer>(n);
@@ -378,7 +377,7 @@ QString p_LinienText(const LinienPruefung& p)
         break;
     }
     QStringList texte;
-    if (p.zaehlerAngeglichen)
+    if (p.werteUeberLinie)
         texte << DicFormat(8648, {linie, QString::number(p.anzMPs), QString::number(p.xAnzahl),
                                   QString::number(p.yAnzahl)});
     if (p.nummerAngeglichen)

@@ -117,9 +117,10 @@ void p_BezugslinieGeometrieSetzen(ParArbeit& a, int anzMPs, double laenge);
 // What a line record of the store or of a line file holds, checked before it
 // is taken for line n (its place): its MP count (2..251; a record of zeros is
 // no line), the counts of its X and Y readings (element 0, 0..251) and its
-// line number (1..26). Where the counts of the readings or the line number
-// disagree with the line, the record is set to its line: the counts become
-// the MP count and the number n. Readings past the MP count are never kept.
+// line number (1..26). A line number that disagrees with its place is set to
+// n. The counts of the readings stay as they are, also where they disagree
+// with the MP count: they decide what is a reading (core/messwerte.h), and
+// the record is written back as it was read.
 enum class LinienBefund { Gut, MPAnzahl, WerteAnzahl, Nummer };
 struct LinienPruefung {
     LinienBefund befund = LinienBefund::Gut;
@@ -129,9 +130,9 @@ struct LinienPruefung {
     double xAnzahl = 0.0;
     double yAnzahl = 0.0;
     int nummer = 0;
-    bool zaehlerAngeglichen = false; // counts set to the MP count
+    bool werteUeberLinie = false;    // readings counted past the MP count, not shown
     bool nummerAngeglichen = false;  // line number set to n
-    bool angeglichen() const { return zaehlerAngeglichen || nummerAngeglichen; }
+    bool melden() const { return werteUeberLinie || nummerAngeglichen; }
 };
 LinienPruefung p_LinieRichten(MLSatz_P& satz, int n);
 // For the user: what is wrong with line n of a line file, or what was set

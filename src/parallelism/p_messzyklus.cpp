@@ -3,6 +3,7 @@
 #include "core/app_state.h"  // LeerWert
 #include "core/bereich.h"    // AchsenDrehen
 #include "core/formate.h"
+#include "core/messwerte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,8 @@ bool p_MPWertSetzen(MessKopf_P& k, AchsDaten_P& x, AchsDaten_P& y, double mmX, d
     const int a = k.MPBlock.AktMP;
     if (a < 1 || a > std::min(int(k.MPBlock.AnzMPs), MaxMPs))
         return false;
-    x.Werte[size_t(a)] = mmX;
-    y.Werte[size_t(a)] = mmY;
+    MesswertSetzen(x.Werte, k.MPBlock.AnzMPs, a, mmX);
+    MesswertSetzen(y.Werte, k.MPBlock.AnzMPs, a, mmY);
     return true;
 }
 
@@ -65,8 +66,9 @@ bool p_GeradheitUebernehmen(ParArbeit& a, const DateiSatz_G& g)
     if (mp.AnzMPs < 2 || mp.AnzMPs > MaxMPs)
         return false;
     MessKopf_P& k = *a.kopf;
-    a.x->Werte = g.X.Werte;
-    a.y->Werte = g.Y.Werte;
+    // The line takes the file's readings, not what its record holds past them.
+    a.x->Werte = Messwerte(g.X.Werte, mp.AnzMPs);
+    a.y->Werte = Messwerte(g.Y.Werte, mp.AnzMPs);
     k.KameraPort.Filter = g.MessKopf_G.KameraPort.Filter;
     k.KameraPort.Filter1 = g.MessKopf_G.KameraPort.Filter;
     k.KameraPort.Montage = g.MessKopf_G.KameraPort.Montage;

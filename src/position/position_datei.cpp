@@ -2,6 +2,7 @@
 
 #include "core/einstellungen.h"
 #include "core/binary_io.h"
+#include "core/datei_lesen.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/profile.h"
@@ -10,8 +11,7 @@
 #include "position/position_reihe.h"
 #include "position/position_text.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QFileDevice>
 #include <algorithm>
 #include <vector>
 
@@ -168,42 +168,30 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
 
 LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat)
 {
-    // The record. A missing file is reported, never created.
-    const QFileInfo info(pfad);
-    if (!info.exists() || !info.isFile()) {
+    // The record. A missing file, or one that is no regular file, is
+    // reported, never created or waited for. One byte more than a record is
+    // enough to know the length is foreign.
+    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1);
+    if (satz.befund == LeseBefund::Fehlt || satz.befund == LeseBefund::KeineDatei) {
         ladeFehler(FehlerDateiFehlt, DicFormat(8288, {pfad}));
         return LadeBefund::Abgelehnt;
     }
-    QFile satzDatei(pfad);
-    if (!satzDatei.open(QIODevice::ReadOnly)) {
-        ladeFehler(FehlerZugriff, DicFormat(8001, {pfad, satzDatei.errorString()}));
+    if (satz.befund == LeseBefund::Unlesbar) {
+        ladeFehler(FehlerZugriff, DicFormat(8001, {pfad, satz.fehlerText}));
         return LadeBefund::Abgelehnt;
     }
-    // One byte more than a record is enough to know the length is foreign.
-    const QByteArray satzBytes = satzDatei.read(PosSatzLaenge + 1);
-    if (satzDatei.error() != QFileDevice::NoError) {
-        ladeFehler(FehlerEA, DicFormat(8001, {pfad, satzDatei.errorString()}));
-        return LadeBefund::Abgelehnt;
-    }
-    satzDatei.close();
+    const QByteArray& satzBytes = satz.bytes;
 
-    // The point file; one entry more than the series can take is enough to refuse it.
+    // The point file; one entry more than the series can take is enough to
+    // refuse it. Where no regular file is, there are no points.
     const QString punktPfad = o_PunktDateiName(pfad);
-    const QFileInfo punktInfo(punktPfad);
-    QByteArray punktBytes;
-    const bool punkteDa = punktInfo.exists() && punktInfo.isFile();
-    if (punkteDa) {
-        QFile punktDatei(punktPfad);
-        if (!punktDatei.open(QIODevice::ReadOnly)) {
-            ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punktDatei.errorString()}));
-            return LadeBefund::Abgelehnt;
-        }
-        punktBytes = punktDatei.read(static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
-        if (punktDatei.error() != QFileDevice::NoError) {
-            ladeFehler(FehlerEA, DicFormat(8001, {punktPfad, punktDatei.errorString()}));
-            return LadeBefund::Abgelehnt;
-        }
+    const DateiInhalt punkte = DateiLesen(punktPfad, static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
+    if (punkte.befund == LeseBefund::Unlesbar) {
+        ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punkte.fehlerText}));
+        return LadeBefund::Abgelehnt;
     }
+    const bool punkteDa = punkte.befund == LeseBefund::Gelesen;
+    const QByteArray& punktBytes = punkte.bytes;
 
     const OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, arbeit,
                                         altesFormat == AltesFormat::Umwandeln);

@@ -10,6 +10,7 @@
 #include "printing/seitenrahmen.h"
 #include "straightness/g_auswertung.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lunqar {
@@ -216,7 +217,8 @@ void g_DruckTabellenSeite(DruckSeite& s, int seite)
         return;
     GPrintSnapshot& p = gPrintSnapshot();
     TabellenSeite plan = Seitenplan[seite - 1];
-    const int n = g_SerienAnzahl(p.x.Werte[0]);
+    // Rows up to the last MP either axis holds a reading of, as in the text export.
+    const int n = std::max(g_SerienAnzahl(p.abwX[0]), g_SerienAnzahl(p.abwY[0]));
     if (n < plan.erster)
         return;
     plan.letzter = std::min(plan.letzter, n);

@@ -147,6 +147,13 @@ QString p_ToleranzMarke(double wert, const AchsDaten_P& achse)
     return wert > b.Min + t ? QStringLiteral(" *0") : QString();
 }
 
+int p_TabellenZeilen()
+{
+    // Up to the last MP either axis holds a reading of, as in the text export.
+    const PPrintSnapshot& p = pPrintSnapshot();
+    return std::max(p_AnzahlMPs(p.abwX), p_AnzahlMPs(p.abwY));
+}
+
 int p_TabellenSeiten(int n)
 {
     if (n <= 100)
@@ -160,7 +167,7 @@ void p_DruckTabellenSeite(DruckSeite& s, int seite)
         return;
     PPrintSnapshot& p = pPrintSnapshot();
     TabellenSeite plan = seitenPlan(seite);
-    const int n = p_AnzahlMPs(p.x.Werte);
+    const int n = p_TabellenZeilen();
     if (n < plan.erster)
         return;
     plan.letzter = std::min(plan.letzter, n);

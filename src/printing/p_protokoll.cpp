@@ -5,6 +5,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_richtung.h"
@@ -21,12 +22,12 @@ bool an(Integer schalter)
     return schalter == -1;
 }
 
-// True when no MP of the series 1..n holds a reading.
-bool keineMesswerte(const MPFeld& werte)
+// True when the series holds no reading (core/messwerte.h).
+bool keineMesswerte(const MessKopf_P& kopf, const MPFeld& werte)
 {
-    const int n = p_AnzahlMPs(werte);
-    for (int i = 1; i <= n; ++i) {
-        if (werte[static_cast<std::size_t>(i)] != LeerWert)
+    const int n = kopf.MPBlock.AnzMPs;
+    for (int i = 1; i <= MesswertAnzahl(werte, n); ++i) {
+        if (Messwert(werte, n, i) != LeerWert)
             return false;
     }
     return true;
@@ -74,7 +75,7 @@ void DruckSeiten(DruckSeite& s)
     const PPrintSnapshot& p = pPrintSnapshot();
     const DruckSchalter_P& d = p.kopf.DruckSchalter_P;
     if (an(d.XTabelle) || an(d.YTabelle)) {
-        const int seiten = p_TabellenSeiten(p_AnzahlMPs(p.x.Werte));
+        const int seiten = p_TabellenSeiten(p_TabellenZeilen());
         for (int seite = 1; seite <= seiten; ++seite)
             p_DruckTabellenSeite(s, seite);
     }
@@ -219,7 +220,7 @@ bool p_ProtokollDrucken(DruckGeraet& geraet, ParArbeit& a, const QString& dateiT
                 }
                 Kopieren(a);
                 // A line measured in one axis only is printed as well.
-                if (!keineMesswerte(p.x.Werte) || !keineMesswerte(p.y.Werte))
+                if (!keineMesswerte(p.kopf, p.x.Werte) || !keineMesswerte(p.kopf, p.y.Werte))
                     DruckMesslinie(s);
             }
         } catch (...) {

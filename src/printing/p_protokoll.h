@@ -54,6 +54,9 @@ void p_DruckResultat(DruckSeite& s, const QString& titel, double y, double x, co
 void p_DruckTabellenSeite(DruckSeite& s, int seite);
 // The number of table pages a line of n MPs fills.
 int p_TabellenSeiten(int n);
+// Rows of the snapshot's tables: up to the last MP either axis holds a
+// reading of (its deviations, p_AchsenStatistik, count them).
+int p_TabellenZeilen();
 // " *0", " *1", " *2" for a value outside the tolerance band, else "".
 QString p_ToleranzMarke(double wert, const AchsDaten_P& achse);
 

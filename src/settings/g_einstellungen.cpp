@@ -6,6 +6,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/profile.h"
 #include "straightness/mp_positionen.h"
 #include "straightness/g_global.h"
@@ -224,7 +225,7 @@ bool gMessungLeer(const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_
 {
     const int n = std::min<int>(kopf.MPBlock.AnzMPs, MaxMPs);
     for (int i = 1; i <= n; ++i)
-        if (x.Werte[size_t(i)] != LeerWert || y.Werte[size_t(i)] != LeerWert)
+        if (Messwert(x.Werte, n, i) != LeerWert || Messwert(y.Werte, n, i) != LeerWert)
             return false;
     return true;
 }

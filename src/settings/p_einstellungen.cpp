@@ -6,6 +6,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/profile.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_linienspeicher.h"
@@ -176,11 +177,12 @@ DialogWerte pLaden(int aktMessArt, int massArt)
 
 namespace {
 
+// Whether either axis holds a reading (core/messwerte.h).
 bool werteBelegt(const MPFeld& x, const MPFeld& y, int anzMPs)
 {
     const int n = std::min<int>(anzMPs, MaxMPs);
     for (int i = 1; i <= n; ++i)
-        if (x[size_t(i)] != LeerWert || y[size_t(i)] != LeerWert)
+        if (Messwert(x, anzMPs, i) != LeerWert || Messwert(y, anzMPs, i) != LeerWert)
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "statistics/gs_satz.h"
 
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "straightness/g_auswertung.h"
 #include "straightness/mp_positionen.h"
@@ -109,6 +110,8 @@ void gs_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& out, 
     const auto& w = achse.Werte;
     out[0] = w[0];
     const int n = anzahl(w[0]);
+    // Past the readings there is no deviation, whatever the MP count.
+    std::fill(out.begin() + 1 + n, out.end(), LeerWert);
     const double teiler = massArt != 0 ? MmProMil : 1.0;
     double steigung = 0.0, abschnitt = 0.0;
     if (messart == 1)
@@ -240,6 +243,11 @@ void gs_DateiUebernehmen(StatSatz& satz, int n)
     const auto k = static_cast<std::size_t>(n);
     satz.Datei.X.nach(satz.StatAchsX[k]);
     satz.Datei.Y.nach(satz.StatAchsY[k]);
+    // The set takes the file's readings, never what its record holds past
+    // them (core/messwerte.h); it writes no file of its own back.
+    const int anzMPs = satz.Datei.MessKopf_G.MPBlock.AnzMPs;
+    satz.StatAchsX[k].Werte = Messwerte(satz.StatAchsX[k].Werte, anzMPs);
+    satz.StatAchsY[k].Werte = Messwerte(satz.StatAchsY[k].Werte, anzMPs);
     satz.StatAchsX[k].Bereich.LetzterBereich = 0.0;
     satz.StatAchsY[k].Bereich.LetzterBereich = 0.0;
     satz.Kopf = satz.Datei.MessKopf_G;

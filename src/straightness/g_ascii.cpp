@@ -8,6 +8,7 @@
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lunqar {
@@ -37,9 +38,9 @@ QString zPosition(double z, bool imperial)
     return imperial ? Format(z / 25.4, QStringLiteral("0.0")) : Format(z, QStringLiteral("0"));
 }
 
-QString abweichung(double roh, double d)
+QString abweichung(double d)
 {
-    if (roh == LeerWert || d == LeerWert)
+    if (d == LeerWert)
         return QStringLiteral("?.?");
     return Format(d, QStringLiteral("0.0000"));
 }
@@ -97,9 +98,11 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     const int messart = segmente ? GMessart::Roh : kopf.Messart;
     g_AbweichungBerechnen(messart, ax, dx, positionen, massArt);
     g_AbweichungBerechnen(messart, ay, dy, positionen, massArt);
-    const int n = g_SerienAnzahl(ax.Werte[0]);
+    // A row for every MP up to the last that either axis counts a reading
+    // of; past an axis' readings its column shows none.
+    const int n = std::max(g_SerienAnzahl(dx[0]), g_SerienAnzahl(dy[0]));
     for (int i = 1; i <= n; ++i)
-        zeile(AllgemeinFormat(i) + Tab + abweichung(ax.Werte[i], dx[i]) + Tab + abweichung(ay.Werte[i], dy[i]) + Tab +
+        zeile(AllgemeinFormat(i) + Tab + abweichung(dx[i]) + Tab + abweichung(dy[i]) + Tab +
               zPosition(positionen.MPBlock.Z[i], imperial));
 
     t += Zeilenende; // the export ends with an empty line

@@ -1,6 +1,7 @@
 #include "core/leerwert.h"
 #include "straightness/g_auswertung.h"
 
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "straightness/mp_positionen.h"
 
@@ -33,7 +34,7 @@ int g_SerienAnzahl(double element0)
 
 void g_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
 {
-    if (!Regression(kopf.MPBlock.Z, achse.Werte, abschnitt, steigung)) {
+    if (!Regression(kopf.MPBlock.Z, Messwerte(achse.Werte, kopf.MPBlock.AnzMPs), abschnitt, steigung)) {
         steigung = 0.0;
         abschnitt = 0.0;
     }
@@ -52,9 +53,8 @@ double g_RefWert(int i, const AchsDaten_G& achse, const MessKopf_G& live)
     const int r2 = live.REF2;
     if (!mpIndexGueltig(i) || !mpIndexGueltig(r1) || !mpIndexGueltig(r2))
         return 0.0;
-    const auto& w = achse.Werte;
-    const double w1 = w[static_cast<std::size_t>(r1)];
-    const double w2 = w[static_cast<std::size_t>(r2)];
+    const double w1 = Messwert(achse.Werte, live.MPBlock.AnzMPs, r1);
+    const double w2 = Messwert(achse.Werte, live.MPBlock.AnzMPs, r2);
     switch (live.Messart) {
     case GMessart::Ref2:
     case GMessart::RefOffset: {
@@ -76,9 +76,13 @@ double g_RefWert(int i, const AchsDaten_G& achse, const MessKopf_G& live)
 
 void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d, const MessKopf_G& live, int massArt)
 {
-    const auto& w = achse.Werte;
+    const MPFeld w = Messwerte(achse.Werte, live.MPBlock.AnzMPs);
     d[0] = w[0];
     const int n = g_SerienAnzahl(w[0]);
+    // Past the readings there is no deviation, whatever the MP count: the
+    // diagrams, tables and exports that go up to the MP count or to the
+    // other axis' readings find none there.
+    std::fill(d.begin() + 1 + n, d.end(), LeerWert);
     if (n < 1)
         return;
     const double teiler = massArt != 0 ? MilProMm : 1.0;
@@ -108,7 +112,7 @@ void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double
     const bool imperial = massArt != 0;
     r = imperial ? 0.01 / MilProMm : 0.002;
 
-    const auto& w = achse.Werte;
+    const MPFeld w = Messwerte(achse.Werte, kopf.MPBlock.AnzMPs);
     const int n = g_SerienAnzahl(w[0]);
     double steigung = 0.0, abschnitt = 0.0;
     if (kopf.Messart == GMessart::Iso && n >= 1) {

@@ -51,8 +51,12 @@ double g_MPPosition(const MessKopf_G& live, int i);
 // reference MPs share one position (no line can be drawn through them).
 double g_RefWert(int i, const AchsDaten_G& achse, const MessKopf_G& live);
 
-// Fills d: d(0) = Werte(0), d(1..n) the deviations for `messart` (the kind
-// given, while the reference value follows the live header's kind).
+// Fills d: d(0) = n, the number of readings of the axis (core/messwerte.h:
+// its count, within the live header's MP count), d(1..n) the deviations for
+// `messart` (the kind given, while the reference value follows the live
+// header's kind), d(n+1..251) LeerWert. Values the axis holds past its
+// readings take no part here, nor in the line fit, the reference value or the
+// range.
 void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d, const MessKopf_G& live,
                            int massArt);
 

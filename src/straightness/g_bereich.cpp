@@ -4,6 +4,7 @@
 #include "core/diagramm_statistik.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "straightness/mp_positionen.h"
 #include "straightness/g_auswertung.h"
@@ -20,9 +21,9 @@ int mpAnzahl(const MessKopf_G& kopf)
     return std::clamp<int>(kopf.MPBlock.AnzMPs, 0, MaxMPs);
 }
 
-bool gemessen(const AchsDaten_G& achse, int mp)
+bool gemessen(const MessKopf_G& kopf, const AchsDaten_G& achse, int mp)
 {
-    return mp >= 1 && mp <= MaxMPs && achse.Werte[static_cast<std::size_t>(mp)] != LeerWert;
+    return Messwert(achse.Werte, kopf.MPBlock.AnzMPs, mp) != LeerWert;
 }
 
 double z(const MessKopf_G& kopf, int i)
@@ -60,10 +61,10 @@ void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, 
     // Reference marks.
     if (kopf.Messart == 2 || kopf.Messart == 4) {
         w.marken = GRefMarken::Ref1Ref2;
-        w.markenRot = gemessen(achse, kopf.REF1) && gemessen(achse, kopf.REF2);
+        w.markenRot = gemessen(kopf, achse, kopf.REF1) && gemessen(kopf, achse, kopf.REF2);
     } else if (kopf.Messart == 3) {
         w.marken = GRefMarken::Ref1;
-        w.markenRot = gemessen(achse, kopf.REF1);
+        w.markenRot = gemessen(kopf, achse, kopf.REF1);
     }
 
     // Mean, standard deviation (around the mean shown) and range R.

@@ -1,13 +1,13 @@
 #include "core/leerwert.h"
 #include "straightness/g_datei.h"
 
+#include "core/datei_lesen.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -165,17 +165,15 @@ SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur)
     SatzKorrektur kor;
     kor.xAnzahl = satz.X.Werte[0];
     kor.yAnzahl = satz.Y.Werte[0];
-    // Readings past the line's MP count are drawn nowhere; counted, they
-    // would set the range, the statistics and the export, and a line that
-    // grows would take them up. Only a reading the file counted that is left
-    // out is news for the user: a count below the MP count (a line the
-    // distance meter lengthened) is set without a word.
-    for (MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
+    // The counts stay as the file holds them: they decide what is a reading
+    // (core/messwerte.h), and what the record holds past them is written
+    // back as it was read. Only a reading the file counted past the line's
+    // MP count, which is never shown, is news for the user; a count below
+    // the MP count (a line the distance meter lengthened) is no news.
+    for (const MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
         const double anzahl = (*werte)[0];
         for (int i = n + 1; i <= MaxMPs && i <= anzahl; ++i)
             kor.zaehler = kor.zaehler || !istLeer((*werte)[static_cast<std::size_t>(i)]);
-        (*werte)[0] = n;
-        std::fill(werte->begin() + 1 + n, werte->end(), LeerWert);
     }
 
     bool korrigiert = false;
@@ -232,15 +230,13 @@ bool g_SatzKonvertieren(const QByteArray& daten, DateiSatz_G& ziel, int* grundTe
     for (int i = 0; i <= l->n; ++i)
         zAlt[static_cast<std::size_t>(i)] = leseF64(daten, l->z + 8 * i);
 
-    // The X count rules the Y values and the positions too, up to the MP
-    // count where that is higher: a line the distance meter lengthened holds
-    // its points past the X count.
-    const double w0 = xAlt[0];
-    if (!zaehlerGueltig(w0, l->n))
+    // The old record is taken whole, counts included: what lies past the
+    // X count (the points a line the distance meter lengthened holds past
+    // it, their positions) is carried as it was and, as in a current file,
+    // the counts decide what is a reading.
+    if (!zaehlerGueltig(xAlt[0], l->n))
         return setzeGrund(grundText, GDateiText::MPAnzahlZuGross);
-    const int anzMPs = leseI16(daten, l->anzMPs);
-    const int n = std::clamp(std::max(static_cast<int>(std::nearbyint(w0)), anzMPs), 0, l->n);
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i <= l->n; ++i) {
         neu.X.Werte[i] = xAlt[i];
         neu.Y.Werte[i] = yAlt[i];
         k.MPBlock.Z[i] = zAlt[i];
@@ -329,12 +325,9 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
 
 bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
 {
-    QFile f(pfad);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return false;
     // No known version is longer than the current record; read no more.
-    const QByteArray daten = f.read(LaengeAktuell + 1);
-    return g_SatzKonvertieren(daten, datei);
+    const DateiInhalt d = DateiLesen(pfad, LaengeAktuell + 1);
+    return d.befund == LeseBefund::Gelesen && g_SatzKonvertieren(d.bytes, datei);
 }
 
 QString g_UmwandelnFrage(const QString& pfad)
@@ -356,27 +349,24 @@ bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
 
 LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat)
 {
-    // The length is taken without an open that could create the file.
-    const QFileInfo info(pfad);
-    if (!info.exists() || !info.isFile()) {
+    // No known version is longer than the current record; read no more.
+    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell + 1);
+    if (inhalt.befund == LeseBefund::Fehlt || inhalt.befund == LeseBefund::KeineDatei) {
         Warnung(titelFehler(prozedur, 53), DicText(1101) + QStringLiteral("\r\n") + DicText(GDateiText::DateiFehlt));
         return LadeBefund::Abgelehnt;
     }
-    const GDateiVersion version = g_VersionAusLaenge(info.size());
+    if (inhalt.befund == LeseBefund::Unlesbar) {
+        Warnung(titelFehler(prozedur, 75), DicText(1101) + QStringLiteral("\r\n") + inhalt.fehlerText);
+        return LadeBefund::Abgelehnt;
+    }
+    const QByteArray& daten = inhalt.bytes;
+    const GDateiVersion version = g_VersionAusLaenge(inhalt.laenge);
     QString msgText = DicText(8401);
 
     if (version == GDateiVersion::Unbekannt) {
         Warnung(titelFehler(prozedur, 0), msgText);
         return LadeBefund::Abgelehnt;
     }
-
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Warnung(titelFehler(prozedur, 75), DicText(1101) + QStringLiteral("\r\n") + f.errorString());
-        return LadeBefund::Abgelehnt;
-    }
-    const QByteArray daten = f.read(LaengeAktuell + 1);
-    f.close();
 
     int grund = 0;
     SatzKorrektur korrektur;

@@ -5,8 +5,10 @@
 // The functions fill the transfer record given (the context's file record,
 // GerDatei in the program); the caller takes it over into its live records. A file whose counts or indexes
 // would drive the evaluation past its arrays is refused with a message, a file
-// whose reference MPs lie outside the line is loaded with them reset, one
-// whose counts of readings disagree with its MP count is loaded as its line.
+// whose reference MPs lie outside the line is loaded with them reset. The
+// counts of the readings are kept as the file holds them, also where they
+// disagree with the MP count: they decide what is a reading
+// (core/messwerte.h), and a file loaded and saved keeps its bytes.
 #include "core/dictionary.h"
 #include "core/lade_befund.h"
 #include "core/records_g.h"
@@ -39,7 +41,7 @@ enum class SatzBefund { Gut, Korrigiert, Unbrauchbar };
 // What g_SatzPruefen set right in a record it did not refuse.
 struct SatzKorrektur {
     bool indexe = false;    // REF1/REF2/AktMP/OffsetMP reset
-    bool zaehler = false;   // readings the file counted past the MP count left out
+    bool zaehler = false;   // readings the file counted past the MP count, not shown
     double xAnzahl = 0.0;   // the counts as the file held them
     double yAnzahl = 0.0;
     // The message for the user (empty when nothing was set right).
@@ -48,12 +50,12 @@ struct SatzKorrektur {
 
 // Checks a record read from a file: the MP counts (Werte(0) of both axes within
 // 0..251, AnzMPs within 2..251) must fit the arrays, else Unbrauchbar. The
-// line is its MP count AnzMPs: counts of the readings that differ from it are
-// set to it, and readings past it are never kept, so they take part in
-// nothing shown or computed. Reference MPs, the current MP and the offset
-// point outside the line are reset (REF1 1, REF2 AnzMPs, AktMP 1, OffsetMP
-// -1). Korrigiert when anything the user is told of was set right (what, in
-// korrektur): a count below AnzMPs alone is set without it.
+// counts and the values stay as they are: a reading is what its axis' count
+// holds within the line's MP count, and nothing else takes part in what is
+// shown or computed. Reference MPs, the current MP and the offset point
+// outside the line are reset (REF1 1, REF2 AnzMPs, AktMP 1, OffsetMP -1).
+// Korrigiert when anything the user is told of was found (what, in
+// korrektur): indexes reset, or readings counted past the MP count.
 SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur = nullptr);
 
 // Byte level, without messages (the fuzz target and the tests use them).

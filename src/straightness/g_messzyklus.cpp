@@ -2,6 +2,7 @@
 
 #include "core/bereich.h"
 #include "core/formate.h"
+#include "core/messwerte.h"
 #include "straightness/g_auswertung.h"
 
 #include <algorithm>
@@ -114,20 +115,20 @@ GSpeicherErgebnis g_MPSpeichern(const GerArbeit& arbeit, double rohX, double roh
     if (kopf.DistoPort.DistoON != 0) {
         disto[a] = distanz;
         if (!g_DistanzOrdnungOk(disto, a, n)) {
-            x.Werte[a] = LeerWert;
-            y.Werte[a] = LeerWert;
+            MesswertSetzen(x.Werte, n, a, LeerWert);
+            MesswertSetzen(y.Werte, n, a, LeerWert);
             disto[a] = LeerWert;
             e.ordnungsFehler = true;
             return e;
         }
     }
-    const double altX = x.Werte[a];
-    const double altY = y.Werte[a];
+    const double altX = Messwert(x.Werte, n, a);
+    const double altY = Messwert(y.Werte, n, a);
     double mx = (rohX - 250000.0) / 10000.0;
     double my = (rohY - 250000.0) / 10000.0;
     AchsenDrehen(kopf.KameraPort.Montage, mx, my);
-    x.Werte[a] = mx;
-    y.Werte[a] = my;
+    MesswertSetzen(x.Werte, n, a, mx);
+    MesswertSetzen(y.Werte, n, a, my);
     e.gespeichert = true;
 
     if (kopf.Messart == GMessart::RefOffset) {
@@ -160,8 +161,8 @@ bool g_MPSchritt(const GerArbeit& arbeit, int schritt)
     if (kopf.DistoPort.DistoON != 0 && mp.AktMP == mp.AnzMPs) {
         if (mp.AnzMPs < MaxMPs) {
             mp.AnzMPs = Integer(mp.AnzMPs + 1);
-            x.Werte[0] = mp.AnzMPs;
-            y.Werte[0] = mp.AnzMPs;
+            MesswerteAufLinie(x.Werte, mp.AnzMPs - 1, mp.AnzMPs);
+            MesswerteAufLinie(y.Werte, mp.AnzMPs - 1, mp.AnzMPs);
             disto[0] = mp.AnzMPs;
         } else if (schritt >= 0) {
             gewachsen = false;   // a step back needs no new MP

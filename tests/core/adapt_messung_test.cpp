@@ -171,28 +171,48 @@ TEST(AdaptMessung, NoPointRunsPast99Seconds)
     EXPECT_EQ(m.schritt(v, v), AdaptSchritt::Verfehlt);
 }
 
-TEST(AdaptMessung, The1001stReadingDecides)
+// A receiver that answers 50 times a second fills 1001 readings in 20 s. A
+// longer time accepted in the adaptation-error dialog (43 s after a point
+// that failed at 12 s) is still reached: the point goes on to its deadline,
+// and its accuracy comes from every reading.
+TEST(AdaptMessung, ThePointRunsToItsTimeWhateverTheReadings)
 {
     Uhr uhr;
     AdaptMessung m(uhr.fn());
-    m.start(vorgaben(0.0001, 0, 60));
+    m.start(vorgaben(0.0001, 0, 43));
     AdaptSchritt s = AdaptSchritt::Weiter;
     int n = 0;
-    while (s == AdaptSchritt::Weiter && n < 2000) {
+    double sx = 0, sxx = 0;
+    while (s == AdaptSchritt::Weiter && n < 10000) {
+        uhr.jetzt += 0.02;
         ++n;
         const double v = (n % 2) ? 0.2 : -0.2;
+        sx += v;
+        sxx += v * v;
         s = m.schritt(v, v);
     }
-    EXPECT_EQ(n, 1001);
     EXPECT_EQ(s, AdaptSchritt::Verfehlt);
-    EXPECT_EQ(m.schritt(0, 0), AdaptSchritt::Verfehlt);
-    EXPECT_EQ(m.anzahl(), 1001);
+    EXPECT_GT(m.anzahl(), AdaptMessung::MaxMesswerte);
+    EXPECT_GT(m.dauer(), 43.0);
+    EXPECT_LT(m.dauer(), 43.1);
+    // Sigma over all n readings.
+    const double sigma = std::sqrt((n * sxx - sx * sx) / (double(n) * (n - 1)));
+    EXPECT_NEAR(m.sigmaX(), sigma, 1e-12);
+    EXPECT_NEAR(m.genauX(), StudentT(n - 1, 5) * sigma / std::sqrt(double(n)), 1e-12);
 
-    // Reached at the 1001st reading (the first one evaluated): stored.
-    m.start(vorgaben(0.01, 1e9, 60));
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(m.schritt(0.5, 0.5), AdaptSchritt::Weiter);
-    EXPECT_EQ(m.schritt(0.5, 0.5), AdaptSchritt::Speichern);
+    // A minimum time past what 1001 readings take: the first evaluation
+    // comes after it, and a steady beam is stored there.
+    uhr.jetzt = 0;
+    m.start(vorgaben(0.01, 30, 60));
+    n = 0;
+    do {
+        uhr.jetzt += 1.0 / 64;   // exact: 30 s after 1920 readings
+        ++n;
+        s = m.schritt(0.5, 0.5);
+    } while (s == AdaptSchritt::Weiter && n < 10000);
+    EXPECT_EQ(s, AdaptSchritt::Speichern);
+    EXPECT_EQ(n, 1921);
+    EXPECT_DOUBLE_EQ(m.mittelX(), 0.5);
 }
 
 TEST(AdaptMessung, BadSettingsStillEnd)

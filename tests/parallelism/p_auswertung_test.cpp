@@ -47,8 +47,9 @@ TEST_F(Dreipunkt, RelativeDeviationsAgainstTheReferenceLine)
     EXPECT_NEAR(s, 2e-5, 1e-15);
     EXPECT_NEAR(c, 0.05 / 3 - 0.01, 1e-12);
     EXPECT_EQ(ok, -1);
-    // Element 4 onwards is not touched.
-    EXPECT_EQ(d[4], 0.0);
+    // Past the readings there is no deviation.
+    for (int i = 4; i <= MaxMPs; ++i)
+        EXPECT_EQ(d[size_t(i)], LeerWert) << i;
 
     // Imperial: the same deviations in mils.
     AbwFeld mil{};
@@ -269,8 +270,9 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
     m.kopf.AnzeigeSchalter_P.GerOderPar = 0;
     m.kopf.LinienKopf_P.ErsterMP = 30000;
     m.kopf.LinienKopf_P.LetzterMP = -4;
-    // A count far too large is held at the last MP; a negative or missing one
-    // means no MP at all. The references out of range count as none.
+    // A count far too large is held at the line's last MP; a negative or
+    // missing one means no reading at all. The references out of range count
+    // as none.
     for (double n : {1e9, -5.0, std::nan("")}) {
         SCOPED_TRACE(n);
         const bool alle = n > MaxMPs;
@@ -290,8 +292,9 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
                     ASSERT_TRUE(std::isfinite(d[size_t(i)])) << i;
                 if (ger == -1 && modus != 1) {
                     // Raw, or against a reference that is not there: the readings themselves.
-                    EXPECT_DOUBLE_EQ(d[1], alle ? 0.001 : 0.0) << modus;
-                    EXPECT_DOUBLE_EQ(d[MaxMPs], alle ? 0.001 : 0.0) << modus;
+                    EXPECT_DOUBLE_EQ(d[1], alle ? 0.001 : LeerWert) << modus;
+                    EXPECT_DOUBLE_EQ(d[5], alle ? 0.001 : LeerWert) << modus;
+                    EXPECT_DOUBLE_EQ(d[6], LeerWert) << modus;
                 }
                 double r = -1;
                 p_BereichBerechnen(m.kopf, m.x, r, "X", 3, 0);
@@ -302,6 +305,8 @@ TEST(Auswertung, DamagedCountsStayInsideTheArrays)
         StatBlock_P tol;
         tol.TolWerte_P.ProEinheit = 100.0;
         Integer fertig = 0;
+        // The local evaluation holds a damaged count of its own to the array.
+        d.fill(0.001);
         d[0] = n;
         p_TeilstreckeAuswerten(d, 100.0, tol, fertig);
         EXPECT_EQ(fertig, alle ? -1 : 0);

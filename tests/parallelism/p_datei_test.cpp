@@ -3,11 +3,13 @@
 // code), saving, loading, and refused files that leave everything as it was.
 #include "core/leerwert.h"
 #include "p_testdaten.h"
+#include "common/keine_datei.h"
 #include "common/test_support.h"
 
 #include "core/dictionary.h"
 #include "core/profile.h"
 #include "core/sicher_schreiben.h"
+#include "parallelism/p_ascii.h"
 #include "parallelism/p_auswertung.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/ui/parallel_befehle.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -546,8 +549,9 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 }
 
 // A line whose counts of readings disagree with its MP count, or whose number
-// is not its place, loads as its line: the readings past its MP count take
-// part in nothing shown or computed, and the user is told what was set right.
+// is not its place, loads as its line: its counts stay as the file holds
+// them, what lies past them takes part in nothing shown or computed, and the
+// user is told of readings counted past the line and of a number set right.
 TEST(ParDatei, ALineFileWhoseCountsDisagreeLoadsAsItsLines)
 {
     ParMessung quelle{3};
@@ -578,19 +582,24 @@ TEST(ParDatei, ALineFileWhoseCountsDisagreeLoadsAsItsLines)
 
     m.kopf = m.datei.MessKopf_P;
     ASSERT_TRUE(p_GetML(m.a, 2));
-    EXPECT_EQ(m.x.Werte[0], 3.0);
+    EXPECT_EQ(m.x.Werte[0], 200.0);
     EXPECT_EQ(m.y.Werte[0], 3.0);
-    for (int i = 4; i <= 251; ++i)
-        EXPECT_EQ(m.x.Werte[static_cast<std::size_t>(i)], LeerWert) << i;
+    EXPECT_EQ(m.x.Werte[4], 5.0);
     EXPECT_EQ(m.x.Werte[1], 0.002);
     EXPECT_EQ(m.x.Werte[3], 0.022);
-    // Its automatic range is that of its three MPs.
+    // Its automatic range and its deviations are those of its three MPs.
     m.kopf.AnzeigeSchalter_P.GerOderPar = -1;
     m.kopf.Auswertung = 0;
     m.x.Bereich.BereichModus = 0;
     double r = 0.0;
     p_BereichBerechnen(m.kopf, m.x, r, QStringLiteral("X"), 3, 0);
     EXPECT_LT(r, 1.0);
+    AbwFeld abw{};
+    double s = 0, c = 0;
+    Integer ok = 0;
+    p_AbweichungBerechnen(m.kopf, m.x, abw, s, c, ok, QStringLiteral("X"), 3, 0);
+    EXPECT_EQ(abw[0], 3.0);
+    EXPECT_EQ(abw[4], LeerWert);
     // Line 3 is line 3: storing it does not overwrite line 1.
     ASSERT_TRUE(p_SetML(m.a, 3));
     EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 3);
@@ -601,6 +610,134 @@ TEST(ParDatei, ALineFileWhoseCountsDisagreeLoadsAsItsLines)
     ASSERT_TRUE(p_LinieLesen(m.a, 1, einsDanach));
     EXPECT_EQ(einsDanach.X, eins.X);
     EXPECT_EQ(einsDanach.LinienKopf_P.LinienNr, 1);
+}
+
+// Counts above and below the MP count and values past the counts, in every
+// line: each line shows, evaluates and exports only the readings its counts
+// hold, and the pair loaded and saved without an edit is written back byte
+// for byte, the values past the counts included.
+TEST(ParDatei, CountsThatDisagreeAreKeptAndTheFilesSavedBackWhole)
+{
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    QByteArray l = readAll(gut + "1");
+    ASSERT_EQ(l.size(), 4 * 6126);
+    struct Linie { int x, y; };   // readings expected of each line
+    const Linie linien[4] = {{3, 3}, {3, 3}, {1, 2}, {3, 3}};
+    // Line 2: X counts 15, values past the line.
+    putF64(l, 6126, 15.0);
+    for (int i = 4; i <= 15; ++i)
+        putF64(l, 6126 + 8 * i, 5.0);
+    // Line 3: X counts 1 and Y 2 of its 3 MPs, the values after them far off.
+    putF64(l, 2 * 6126, 1.0);
+    putF64(l, 2 * 6126 + 16, 5.0);
+    putF64(l, 2 * 6126 + 24, -5.0);
+    putF64(l, 2 * 6126 + 2016, 2.0);
+    putF64(l, 2 * 6126 + 2016 + 24, 5.0);
+    // Line 4 (empty): a value past the count, in the last element.
+    putF64(l, 3 * 6126 + 8 * 251, 5.0);
+    ParMessung m{3};
+    const QString pfad = m.pfad("zaehler.R");
+    ASSERT_TRUE(writeAll(pfad, readAll(gut)));
+    ASSERT_TRUE(writeAll(pfad + "1", l));
+
+    ScopedMessages msg;
+    ASSERT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Geladen);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].text, pfad + "1\r\n" + DicFormat(8648, {"2", "3", "15", "3"}));
+    m.kopf = m.datei.MessKopf_P;
+    ASSERT_TRUE(p_GetML(m.a, m.kopf.LinienKopf_P.LinienNr));
+    const AnzeigeSchalter_P schalter = m.kopf.AnzeigeSchalter_P;
+    const Integer auswertungGeladen = m.kopf.Auswertung;
+    const Bereich bx = m.x.Bereich, by = m.y.Bereich;
+
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(p_SetML(m.a, n));
+        for (int eigen : {-1, 0}) {
+            m.kopf.AnzeigeSchalter_P.GerOderPar = static_cast<Integer>(eigen);
+            for (int auswertung = 0; auswertung <= 2; ++auswertung) {
+                m.kopf.Auswertung = static_cast<Integer>(auswertung);
+                for (const auto& [achse, anzahl, b] : {std::tuple{&m.x, linien[n - 1].x, "X"},
+                                                        std::tuple{&m.y, linien[n - 1].y, "Y"}}) {
+                    AbwFeld abw{};
+                    double s = 0, c = 0;
+                    Integer ok = 0;
+                    p_AbweichungBerechnen(m.kopf, *achse, abw, s, c, ok, QString::fromLatin1(b), 3, 0);
+                    EXPECT_EQ(abw[0], anzahl) << b;
+                    for (int i = 1; i <= MaxMPs; ++i) {
+                        const double d = abw[static_cast<std::size_t>(i)];
+                        if (i > anzahl) {
+                            EXPECT_EQ(d, LeerWert) << b << i;
+                        } else {
+                            EXPECT_TRUE(d == LeerWert || std::fabs(d) < 1.0) << b << i << " " << d;
+                        }
+                    }
+                    achse->Bereich.BereichModus = 0;
+                    double r = 0;
+                    p_BereichBerechnen(m.kopf, *achse, r, QString::fromLatin1(b), 3, 0);
+                    EXPECT_LT(r, 1.0) << b;
+                }
+            }
+        }
+    }
+    // The text export walks every line: nothing of the far values in it.
+    QString text;
+    ASSERT_TRUE(p_AsciiText(m.a, text));
+    EXPECT_FALSE(text.contains(QStringLiteral("5.0000"))) << text.toStdString();
+
+    // Back on the line current at saving, as it was shown, and saved
+    // without an edit.
+    ASSERT_TRUE(p_SetML(m.a, m.datei.MessKopf_P.LinienKopf_P.LinienNr));
+    m.kopf.AnzeigeSchalter_P = schalter;
+    m.kopf.Auswertung = auswertungGeladen;
+    m.x.Bereich = bx;
+    m.y.Bereich = by;
+    QString kopie = m.pfad("kopie.R");
+    ASSERT_TRUE(p_DateiSpeichern(m.a, kopie));
+    EXPECT_EQ(readAll(kopie + "1").toHex(' '), l.toHex(' '));
+    EXPECT_EQ(readAll(kopie).toHex(' '), readAll(pfad).toHex(' '));
+}
+
+// A FIFO, a folder or a link loop picked as the measurement file or standing
+// where its line file should be is refused at once with the load message:
+// the program never waits for a FIFO's writer, and the open measurement and
+// its lines stay as they were.
+TEST(ParDatei, ANonRegularFileIsRefusedAtOnce)
+{
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    for (test::KeineDatei art : test::KeineDateien) {
+        SCOPED_TRACE(test::keineDateiName(art));
+        ParMessung m{3};
+        m.neu(3, 100.0);
+        ASSERT_TRUE(p_PutML(m.a));
+        const QByteArray speicher = readAll(m.a.speicherPfad);
+        const MessKopf_P kopf = m.kopf;
+        const QString name = m.pfad(QStringLiteral("f.R"));
+        ASSERT_TRUE(test::keineDateiAnlegen(name, art));
+        // A good measurement file beside a line file that is none.
+        const QString g = m.pfad(QStringLiteral("g.R"));
+        ASSERT_TRUE(writeAll(g, readAll(gut)));
+        ASSERT_TRUE(test::keineDateiAnlegen(g + "1", art));
+        test::FifoWache wache({name, g + "1"});
+        for (const QString& p : {name, g}) {
+            SCOPED_TRACE(p.toStdString());
+            ScopedMessages msg;
+            EXPECT_EQ(p_DateiLaden(m.a, p), LadeBefund::Abgelehnt);
+            EXPECT_FALSE(wache.hatGeweckt());
+            ASSERT_EQ(msg.script.boxes.size(), 1u);
+            EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiLaden): "));
+            EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1101) + "\r\n"));
+            EXPECT_EQ(m.kopf, kopf);
+            EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+        }
+        EXPECT_EQ(QFileInfo(name).isFile(), false);
+    }
 }
 
 // The loader itself never asks: a file of a foreign length is reported

@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/sicher_schreiben.h"
+#include "parallelism/p_auswertung.h"
 #include "parallelism/p_linienspeicher.h"
 
 #include <QFile>
@@ -407,7 +408,8 @@ TEST(Linienspeicher, AnEmptyOrDamagedRecordIsNoLine)
     }
 
     // A record whose counts of readings disagree with its MP count is read as
-    // its line: nothing past MP 5 is counted.
+    // it is: its counts stay, and nothing past MP 5 or past a count is a
+    // reading.
     QByteArray abweichend = linie2;
     putF64(abweichend, 0, 200.0);
     putF64(abweichend, 2016, 3.0);
@@ -418,10 +420,21 @@ TEST(Linienspeicher, AnEmptyOrDamagedRecordIsNoLine)
         d.write(speicher.left(6126) + abweichend);
     }
     ASSERT_TRUE(p_GetML(m.a, 2));
-    EXPECT_EQ(m.x.Werte[0], 5.0);
-    EXPECT_EQ(m.y.Werte[0], 5.0);
+    EXPECT_EQ(m.x.Werte[0], 200.0);
+    EXPECT_EQ(m.y.Werte[0], 3.0);
     EXPECT_EQ(m.x.Werte[1], 0.002);
-    EXPECT_EQ(m.x.Werte[150], LeerWert);
+    EXPECT_EQ(m.x.Werte[150], 5.0);
+    AbwFeld d{};
+    double s = 0, c = 0;
+    Integer ok = 0;
+    m.kopf.AnzeigeSchalter_P.GerOderPar = -1;
+    m.kopf.Auswertung = 0;
+    p_AbweichungBerechnen(m.kopf, m.x, d, s, c, ok, "X", 2, 0);
+    EXPECT_EQ(d[0], 5.0);
+    EXPECT_EQ(d[150], LeerWert);
+    p_AbweichungBerechnen(m.kopf, m.y, d, s, c, ok, "Y", 2, 0);
+    EXPECT_EQ(d[0], 3.0);
+    EXPECT_EQ(d[4], LeerWert);
 }
 
 // Without a store (no folder of the user's own could be had) no line is

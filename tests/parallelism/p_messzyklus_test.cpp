@@ -124,5 +124,32 @@ TEST(PMesszyklus, GeradheitAlsBezugslinie)
     EXPECT_FALSE(p_GeradheitUebernehmen(m.a, g));
 }
 
+// The import takes the file's readings: what its record holds past its counts
+// (far values past a Y count of 4, past the X count at element 251) comes
+// into the line as no reading.
+TEST(PMesszyklus, GeradheitNurMitIhrenMesswerten)
+{
+    ParMessung m;
+    m.neu(11, 2500);
+    DateiSatz_G g;
+    g.MessKopf_G.MPBlock = ParMessung::block(7, 1200);
+    g.X.Werte.fill(LeerWert);
+    g.Y.Werte.fill(LeerWert);
+    g.X.Werte[0] = 7;
+    g.Y.Werte[0] = 4;
+    for (int i = 1; i <= 7; ++i) {
+        g.X.Werte[size_t(i)] = 0.01 * i;
+        g.Y.Werte[size_t(i)] = i <= 4 ? -0.02 * i : 5.0;
+    }
+    g.X.Werte[251] = 5.0;
+    ASSERT_TRUE(p_GeradheitUebernehmen(m.a, g));
+    EXPECT_EQ(m.x.Werte[0], 7.0);
+    EXPECT_EQ(m.y.Werte[0], 4.0);
+    EXPECT_EQ(m.x.Werte[251], LeerWert);
+    for (int i = 5; i <= 7; ++i)
+        EXPECT_EQ(m.y.Werte[size_t(i)], LeerWert) << i;
+    EXPECT_DOUBLE_EQ(m.y.Werte[4], -0.08);
+}
+
 } // namespace
 } // namespace lunqar::test

@@ -303,3 +303,69 @@ TEST_F(PBefehle, SpeichernUnterBehaeltDieBytesUnbearbeiteterTexte)
     EXPECT_EQ(txt(neu, OffBezeichnung + 150, 75), txt(vorher, OffBezeichnung + 150, 75));
     EXPECT_EQ(txt(neu, OffFirmaName, 75), txt(vorher, OffFirmaName, 75));
 }
+
+// A measurement whose line file counts readings above and below the lines'
+// MP counts and holds values past the counts: opened and saved as another
+// file, the line file is written back byte for byte, and the measurement
+// file differs only in what a save writes from the running program (date
+// stamp, path, kind text, document state).
+TEST_F(PBefehle, ZaehlerDieNichtPassenBleibenBeimOeffnenUndSpeichern)
+{
+    // Three lines, the first current at saving.
+    ParArbeit a = parArbeit();
+    const int m = rec().ParKopf.MPBlock.AnzMPs;
+    ASSERT_LE(m, 200);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(p_SetML(a, n));
+        for (int i = 1; i <= m; ++i) {
+            rec().ParX.Werte[size_t(i)] = 0.001 * i * n;
+            rec().ParY.Werte[size_t(i)] = -0.002 * i;
+        }
+    }
+    ASSERT_TRUE(p_SetML(a, 1));
+    QString quelle = pfad("Q.P");
+    ASSERT_TRUE(p_DateiSpeichern(quelle));
+    QByteArray l = readAll(quelle + "1");
+    ASSERT_EQ(l.size(), 3 * 6126);
+    auto f64 = [&l](int off, double v) { qToLittleEndian<double>(v, l.data() + off); };
+    f64(6126, 2.0);                      // line 2: X counts 2 of its MPs
+    f64(6126 + 24, 5.0);
+    const int m3 = i16(l, 2 * 6126 + 4042);   // line 3: Y counts 4 past its line
+    f64(2 * 6126 + 2016, m3 + 4);
+    for (int i = m3 + 1; i <= m3 + 4; ++i)
+        f64(2 * 6126 + 2016 + 8 * i, -5.0);
+    f64(8 * 251, 5.0);                   // line 1: past its count
+    ASSERT_TRUE(writeAll(quelle + "1", l));
+    const QByteArray datei = readAll(quelle);
+
+    rec().ParKopf.DateiStand.Geaendert = 0;
+    PDateiBefehle b(MessArt::Parallelitaet, anschluss());
+    msg.script.boxes.clear();
+    msg.script.dateiAntworten.push_back(quelle);
+    b.oeffnen();
+    ASSERT_EQ(uebernommen, 1);
+    // Line 3 counts readings past its line: the user hears it.
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].text.endsWith(
+        DicFormat(8648, {"3", QString::number(m3), QString::number(m3),
+                         QString::number(m3 + 4)})))
+        << msg.script.boxes[0].text.toStdString();
+
+    msg.script.dateiAntworten.push_back(pfad("K.P"));
+    b.speichernUnter();
+    ASSERT_TRUE(QFile::exists(pfad("K.P")));
+    EXPECT_EQ(readAll(pfad("K.P1")).toHex(' '), l.toHex(' '));
+    const QByteArray neu = readAll(pfad("K.P"));
+    ASSERT_EQ(neu.size(), datei.size());
+    struct Feld { int von, laenge; };
+    const Feld frei[] = {{24, 40}, {64, 6}, {OffPfad, 75}, {538, 40}};   // Datum, DateiStand, Pfad, Messart
+    QStringList anders;
+    for (int i = 0; i < neu.size(); ++i) {
+        bool ok = neu[i] == datei[i];
+        for (const Feld& f : frei)
+            ok = ok || (i >= f.von && i < f.von + f.laenge);
+        if (!ok)
+            anders << QString::number(i);
+    }
+    EXPECT_TRUE(anders.isEmpty()) << anders.join(' ').toStdString();
+}

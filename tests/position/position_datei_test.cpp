@@ -8,6 +8,7 @@
 #include "position/position_reihe.h"
 #include "position/ui/datei_befehle.h"
 #include "position_test_support.h"
+#include "common/keine_datei.h"
 #include "common/test_support.h"
 
 #include <QDir>
@@ -431,6 +432,17 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         {"random point file",
          [&](const QString& p) { writeAll(p, rohSatz(5)); writeAll(p + "1", zufallsBytes(1000)); }, {}, 0, 1},
         {"record file is a folder", [](const QString& p) { QDir().mkpath(p); }, {}, 53, 1},
+        // No regular file: refused at once, never waited for (a FIFO's open
+        // waits for a writer); a point file that is none holds no points.
+        {"record file is a FIFO", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Fifo); }, {}, 53, 1},
+        {"record file is a link loop", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Schleife); }, {}, 75, 1},
+        {"point file is a FIFO",
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Fifo); }, {}, 0, 1},
+        {"point file is a folder",
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Ordner); }, {}, 0, 1},
+        {"point file is a link loop",
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Schleife); }, {}, 75,
+         1},
     };
 
     int nr = 0;
@@ -446,7 +458,9 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
 
         ScopedMessages m;
         m.script.antworten = f.antworten;
+        FifoWache wache({p, p + "1"});
         EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, posArbeit(*r)));
+        EXPECT_FALSE(wache.hatGeweckt());
         EXPECT_TRUE(Schnappschuss(*r) == vorher);
         ASSERT_EQ(static_cast<int>(m.script.boxes.size()), f.erwarteteBoxen);
         const auto& box = m.script.boxes.back();

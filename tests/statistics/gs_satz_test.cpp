@@ -311,6 +311,43 @@ TEST(SatzPruefen, Befunde)
     }
 }
 
+// A file's counts decide its readings in the set too: what its record holds
+// past them (far values, +-5 mm) is no reading, neither a value of the set's
+// statistics nor one that fills a gap.
+TEST(SatzPruefen, NurDieGezaehltenWerteKommenInDenSatz)
+{
+    using stattest::bytes;
+    using stattest::satz;
+    {
+        StatSatz s; // Y counts 3 of 5: its MPs 4 and 5 have no reading
+        roh::Satz r = satz(0);
+        r.y.werte[0] = 3;
+        r.y.werte[4] = 5.0;
+        r.y.werte[5] = -5.0;
+        r.x.werte[200] = 5.0;
+        EXPECT_EQ(stattest::hinzufuegen(s, bytes(r)), StatBefund::Gut);
+        EXPECT_EQ(s.StatAchsY[1].Werte[0], 3.0);
+        for (int i = 4; i <= MaxMPs; ++i) {
+            EXPECT_EQ(s.StatAchsY[1].Werte[static_cast<std::size_t>(i)], L) << i;
+            EXPECT_EQ(s.StatY[1][static_cast<std::size_t>(i)], L) << i;
+            if (i > 5) {
+                EXPECT_EQ(s.StatX[1][static_cast<std::size_t>(i)], L) << i;
+            }
+        }
+        bool ok = false;
+        double min = 0, max = 0;
+        MinMaxAlle(s.StatY, min, max, ok, 1);
+        EXPECT_LT(std::max(std::fabs(min), std::fabs(max)), 1.0);
+    }
+    {
+        StatSatz s; // X counts 3 of 5, values behind: a gap in X
+        roh::Satz r = satz(0);
+        r.x.werte[0] = 3;
+        r.x.werte[4] = r.x.werte[5] = 5.0;
+        EXPECT_EQ(stattest::hinzufuegen(s, bytes(r)), StatBefund::XLuecke);
+    }
+}
+
 TEST(SatzPruefen, KopieIstSchnappschuss)
 {
     StatSatz s = stattest::dreierSatz();

@@ -239,6 +239,7 @@ TEST_F(GAscii, SegmenteZeigenRohwerte)
     Messung seg = dreiMPs();
     seg.x.Werte[0] = seg.y.Werte[0] = 4;
     seg.x.Werte[4] = 0.5;
+    seg.kopf.MPBlock.AnzMPs = 4;   // the segment's own MPs, one more than the line's here
     seg.kopf.MPBlock.Z[4] = 1500;
     const GSegmente s{seg.x, seg.y, seg.kopf};
     const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0, &s));

@@ -140,7 +140,10 @@ TEST_P(JedeArt, AbweichungBereichUndLokaleGeradheit)
             EXPECT_NEAR(d[i], ref[i - 1], Eps) << i;
         }
     }
-    EXPECT_EQ(d[6], -1.0); // nothing past the count is touched
+    // Past the readings there is no deviation, whatever the array held:
+    // what draws or prints up to the MP count finds none there.
+    for (int i = 6; i <= MaxMPs; ++i)
+        EXPECT_EQ(d[static_cast<std::size_t>(i)], L) << i;
 
     double r = -1;
     g_BereichBerechnen(l.kopf, l.achse, r, 0);

@@ -2,6 +2,7 @@
 // checked against the reader and writer of common/roh_geradheit.h, which is written
 // from the byte layout tables alone.
 #include "common/roh_geradheit.h"
+#include "common/keine_datei.h"
 #include "common/test_support.h"
 
 #include "core/leerwert.h"
@@ -447,6 +448,32 @@ TEST_F(GDatei, FehlendeDateiWirdNichtAngelegt)
     EXPECT_FALSE(geladen(dir.path(), datei, live));
 }
 
+// A FIFO, a folder or a link loop picked as a straightness file is refused at
+// once with the load message, by the loader and by the converter: the
+// program never waits for a FIFO's writer.
+TEST_F(GDatei, KeineRegulaereDateiWirdSofortAbgelehnt)
+{
+    for (test::KeineDatei art : test::KeineDateien) {
+        SCOPED_TRACE(test::keineDateiName(art));
+        const QString p = pfad(QStringLiteral("%1.G").arg(QString::fromLatin1(test::keineDateiName(art))));
+        ASSERT_TRUE(test::keineDateiAnlegen(p, art));
+        test::FifoWache wache({p});
+        msg.script.boxes.clear();
+        DateiSatz_G datei;
+        datei.MessKopf_G.MessTexte.Bediener = "unberuehrt";
+        const DateiSatz_G vorher = datei;
+        MessKopf_G live;
+        EXPECT_EQ(g_DateiLaden(puffer(datei, live), p, "g_DateiLaden", AltesFormat::Umwandeln), LadeBefund::Abgelehnt);
+        EXPECT_FALSE(g_DateiKonvertieren(p, datei));
+        EXPECT_FALSE(wache.hatGeweckt());
+        EXPECT_EQ(datei, vorher);
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
+        EXPECT_TRUE(msg.script.boxes[0].titel.contains("(g_DateiLaden): "));
+        EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1101) + "\r\n"));
+    }
+}
+
 TEST_F(GDatei, TextExportNebenDerDatei)
 {
     Messung m = musterMessung(3);
@@ -514,9 +541,10 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
 
 namespace {
 
-// Gesetzt: loaded without a word, the counts of the readings set to the MP
-// count, as nothing the file counted is left out.
-enum class Erwartung { Geladen, Korrigiert, Angeglichen, Gesetzt, Abgelehnt };
+// Geladen: loaded without a word beyond the version question, the record
+// whole (counts of the readings that disagree with the MP count included).
+// Gemeldet: the same, and the user told of readings counted past the line.
+enum class Erwartung { Geladen, Korrigiert, Gemeldet, Abgelehnt };
 
 struct SchlechteDatei {
     const char* name;
@@ -529,15 +557,15 @@ struct SchlechteDatei {
 const SchlechteDatei SchlechteDateien[] = {
     {"unveraendert", &roh::V630, [](roh::Satz&) {}, nullptr, Erwartung::Geladen},
     {"Werte(0) X 252", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 252; }, nullptr, Erwartung::Abgelehnt},
-    // Counts of the readings that disagree with the MP count (12): the line
-    // is its MP count.
-    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Gesetzt},
+    // Counts of the readings that disagree with the MP count (12): kept, and
+    // the readings are what they count within the line.
+    {"Werte(0) X 251", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 251; }, nullptr, Erwartung::Geladen},
     {"Werte(0) X 251, ein Wert dahinter", &roh::V630,
      [](roh::Satz& s) {
          s.x.werte[0] = 251;
          s.x.werte[251] = 0.5;
      },
-     nullptr, Erwartung::Angeglichen},
+     nullptr, Erwartung::Gemeldet},
     // A value past both counts was no reading of the file.
     {"Werte(0) gleich AnzMPs, Wert dahinter", &roh::V630, [](roh::Satz& s) { s.x.werte[40] = 0.5; }, nullptr,
      Erwartung::Geladen},
@@ -547,26 +575,26 @@ const SchlechteDatei SchlechteDateien[] = {
          for (int i = 13; i <= 200; ++i)
              s.x.werte[i] = 5.0;
      },
-     nullptr, Erwartung::Angeglichen},
-    // Below the MP count (the distance meter lengthened the line): nothing left out.
-    {"Werte(0) Y 5", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 5; }, nullptr, Erwartung::Gesetzt},
-    {"Werte(0) X 11.5", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 11.5; }, nullptr, Erwartung::Gesetzt},
+     nullptr, Erwartung::Gemeldet},
+    // Below the MP count (the distance meter lengthened the line): no news.
+    {"Werte(0) Y 5", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 5; }, nullptr, Erwartung::Geladen},
+    {"Werte(0) X 11.5", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = 11.5; }, nullptr, Erwartung::Geladen},
     {"V6.13 Werte(0) 200, Werte dahinter", &roh::V613,
      [](roh::Satz& s) {
          s.x.werte[0] = 200;
          for (int i = 13; i <= 200; ++i)
              s.x.werte[i] = s.y.werte[i] = 5.0;
      },
-     nullptr, Erwartung::Angeglichen},
-    {"V5.01 Werte(0) 101", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 101; }, nullptr, Erwartung::Gesetzt},
+     nullptr, Erwartung::Gemeldet},
+    {"V5.01 Werte(0) 101", &roh::V501, [](roh::Satz& s) { s.x.werte[0] = 101; }, nullptr, Erwartung::Geladen},
     {"V5.01 Werte(0) 101, ein Wert dahinter", &roh::V501,
      [](roh::Satz& s) {
          s.x.werte[0] = 101;
          s.x.werte[60] = 0.5;
      },
-     nullptr, Erwartung::Angeglichen},
+     nullptr, Erwartung::Gemeldet},
     {"AnzMPs 11, Werte(0) 12", &roh::V630, [](roh::Satz& s) { s.anzMPs = 11; s.aktMP = 11; }, nullptr,
-     Erwartung::Angeglichen},
+     Erwartung::Gemeldet},
     {"Werte(0) Y 1e300", &roh::V630, [](roh::Satz& s) { s.y.werte[0] = 1e300; }, nullptr, Erwartung::Abgelehnt},
     {"Werte(0) X -1", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = -1; }, nullptr, Erwartung::Abgelehnt},
     {"Werte(0) X NaN", &roh::V630, [](roh::Satz& s) { s.x.werte[0] = std::nan(""); }, nullptr,
@@ -627,10 +655,24 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         const bool ok = ui::g_DateiOeffnen(puffer(datei, live), p);
         const bool alt = f.layout != &roh::V630;
         const std::size_t fragen = alt ? 1 : 0;
+        // The record as the file holds it: the counts and what lies past
+        // them kept (a current file byte for byte, an older one converted
+        // whole).
+        auto ganz = [&] {
+            if (alt) {
+                EXPECT_EQ(datei.X.Werte[0], s.x.werte[0]);
+                EXPECT_EQ(datei.Y.Werte[0], s.y.werte[0]);
+                for (int i = 1; i <= f.layout->n; ++i)
+                    EXPECT_EQ(datei.X.Werte[static_cast<std::size_t>(i)], s.x.werte[static_cast<std::size_t>(i)]) << i;
+            } else {
+                EXPECT_EQ(g_SatzBytes(datei).toHex(' '), b.toHex(' '));
+            }
+        };
         switch (f.erwartung) {
         case Erwartung::Geladen:
             EXPECT_TRUE(ok);
             EXPECT_EQ(msg.script.boxes.size(), fragen);
+            ganz();
             break;
         case Erwartung::Korrigiert: {
             EXPECT_TRUE(ok);
@@ -645,8 +687,9 @@ TEST_F(GDatei, SchlechteDateienTabelle)
             vergleicheAchse(s.x, datei.X, 12, "X");
             break;
         }
-        case Erwartung::Angeglichen: {
-            // Loaded as its line, and the user told so.
+        case Erwartung::Gemeldet: {
+            // Readings counted past the line: loaded, the user told they are
+            // not shown.
             EXPECT_TRUE(ok);
             ASSERT_EQ(msg.script.boxes.size(), fragen + 1);
             const int n = datei.MessKopf_G.MPBlock.AnzMPs;
@@ -654,25 +697,7 @@ TEST_F(GDatei, SchlechteDateienTabelle)
                       DicFormat(8649, {QString::number(n), QString::number(s.x.werte[0]),
                                        QString::number(s.y.werte[0])}));
             EXPECT_EQ(msg.script.boxes.back().titel, DicText(8020));
-            for (const AchsDatei_G* a : {&datei.X, &datei.Y}) {
-                EXPECT_EQ(a->Werte[0], n);
-                for (int i = n + 1; i <= 251; ++i)
-                    EXPECT_EQ(a->Werte[static_cast<std::size_t>(i)], LeerWert) << i;
-            }
-            // The readings of the line are all still there.
-            for (int i = 1; i <= std::min(n, static_cast<int>(s.x.werte[0])); ++i)
-                EXPECT_EQ(datei.X.Werte[static_cast<std::size_t>(i)], s.x.werte[static_cast<std::size_t>(i)]) << i;
-            break;
-        }
-        case Erwartung::Gesetzt: {
-            EXPECT_TRUE(ok);
-            EXPECT_EQ(msg.script.boxes.size(), fragen);
-            const int n = datei.MessKopf_G.MPBlock.AnzMPs;
-            EXPECT_EQ(n, s.anzMPs);
-            for (const AchsDatei_G* a : {&datei.X, &datei.Y})
-                EXPECT_EQ(a->Werte[0], n);
-            for (int i = 1; i <= n; ++i)
-                EXPECT_EQ(datei.Y.Werte[static_cast<std::size_t>(i)], s.y.werte[static_cast<std::size_t>(i)]) << i;
+            ganz();
             break;
         }
         case Erwartung::Abgelehnt:
@@ -688,8 +713,8 @@ TEST_F(GDatei, SchlechteDateienTabelle)
         // that would index past the arrays.
         DateiSatz_G roh2;
         if (g_SatzAusBytes(b, roh2) || g_SatzKonvertieren(b, roh2)) {
-            EXPECT_EQ(roh2.X.Werte[0], roh2.MessKopf_G.MPBlock.AnzMPs);
-            EXPECT_EQ(roh2.Y.Werte[0], roh2.MessKopf_G.MPBlock.AnzMPs);
+            for (const AchsDatei_G* a : {&roh2.X, &roh2.Y})
+                EXPECT_TRUE(a->Werte[0] >= 0 && a->Werte[0] <= 251);
             EXPECT_TRUE(roh2.MessKopf_G.MPBlock.AnzMPs >= 2 && roh2.MessKopf_G.MPBlock.AnzMPs <= 251);
         }
     }
@@ -738,9 +763,11 @@ TEST_F(GDatei, WertePastDerLinieSetzenKeinenBereich)
 }
 
 // An old file measured with the distance meter: the line grew past the X
-// count, and the old record holds its points there. They come over with
-// their readings and positions, without a word beyond the version question.
-TEST_F(GDatei, AlteDistoDateiBehaeltIhrePunkteHinterDerXAnzahl)
+// count, which stayed where it was, and the old record holds points there.
+// The conversion takes the record whole, without a word beyond the version
+// question: the counts stay, so the readings are the eight they count, and
+// what lies past them (with its positions) is carried as it was.
+TEST_F(GDatei, AlteDistoDateiBehaeltIhreZaehlerUndWasDahinterLiegt)
 {
     for (const roh::Layout* l : {&roh::V501, &roh::V550, &roh::V613}) {
         SCOPED_TRACE(l->name);
@@ -756,14 +783,21 @@ TEST_F(GDatei, AlteDistoDateiBehaeltIhrePunkteHinterDerXAnzahl)
         ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
         EXPECT_EQ(msg.script.boxes.size(), 1u); // the version question only
         ASSERT_EQ(datei.MessKopf_G.MPBlock.AnzMPs, 12);
-        EXPECT_EQ(datei.X.Werte[0], 12.0);
+        EXPECT_EQ(datei.X.Werte[0], 8.0);
+        EXPECT_EQ(datei.Y.Werte[0], 8.0);
         for (int i = 1; i <= 12; ++i) {
             const auto k = static_cast<std::size_t>(i);
             EXPECT_EQ(datei.X.Werte[k], s.x.werte[k]) << i;
             EXPECT_EQ(datei.Y.Werte[k], s.y.werte[k]) << i;
             EXPECT_EQ(datei.MessKopf_G.MPBlock.Z[k], s.z[k]) << i;
         }
-        EXPECT_EQ(datei.X.Werte[13], LeerWert);
+        AchsDaten_G x;
+        datei.X.nach(x);
+        MPFeld d;
+        g_AbweichungBerechnen(0, x, d, datei.MessKopf_G, 0);
+        EXPECT_EQ(d[0], 8.0);
+        for (int i = 9; i <= 12; ++i)
+            EXPECT_EQ(d[static_cast<std::size_t>(i)], LeerWert) << i;
     }
 }
 

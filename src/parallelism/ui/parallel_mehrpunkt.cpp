@@ -84,7 +84,7 @@ void PZyklus::mehrpunktStart()
         return;
     const MessKopf_P& k = rec().ParKopf;
     const int a = std::clamp<int>(k.MPBlock.AktMP, 1, MaxMPs);
-    mpAlt_ = {a, rec().ParX.Werte[size_t(a)], rec().ParY.Werte[size_t(a)]};
+    mpAlt_ = {a, rec().ParX.Werte, rec().ParY.Werte};
     mpAngefordert_ = false;
     mpMitte_ = {};
     mpAktiv_ = true;
@@ -275,9 +275,8 @@ void PZyklus::mehrpunktAbbrechen()
     mehrpunktRahmenZu();
     mpAktiv_ = false;
     // The MP gets back what it held when the frame opened.
-    const auto a = size_t(mpAlt_.mp);
-    rec().ParX.Werte[a] = mpAlt_.x;
-    rec().ParY.Werte[a] = mpAlt_.y;
+    rec().ParX.Werte = mpAlt_.x;
+    rec().ParY.Werte = mpAlt_.y;
     rec().ParKopf.MPBlock.AktMP = Integer(mpAlt_.mp);
     // An adaptive point under way ends here, unstored.
     if (!adaptProgress_->isHidden())

@@ -10,6 +10,7 @@
 // FormParallel, which forwards its ticks and measuring commands here.
 #include "core/adapt_messung.h"
 #include "core/mehrpunkt.h"
+#include "core/records_g.h"
 #include "core/ui/messfenster.h"
 #include "instruments/kanaele.h"
 #include "instruments/mess_anfrage.h"
@@ -151,8 +152,8 @@ private:
     bool mpAngefordert_ = false;   // the next poll starts an adaptive point of the frame
     struct {
         int mp = 1;
-        double x = 0, y = 0;
-    } mpAlt_;                      // the MP and its reading when the frame opened
+        MPFeld x{}, y{};           // whole: a count the store raised goes back too
+    } mpAlt_;                      // the MP and the axes when the frame opened
     MehrpunktMitte mpMitte_;
     EmpfaengerAntwort mpKanal_;    // the last reading of a point
 };

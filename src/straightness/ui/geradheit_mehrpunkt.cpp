@@ -88,8 +88,8 @@ void GMehrpunkt::start()
     SharedRecords& rec = app().records;
     const int a = std::clamp<int>(rec.GerKopf.MPBlock.AktMP, 1, MaxMPs);
     alt_.mp = a;
-    alt_.x = rec.GerX.Werte[std::size_t(a)];
-    alt_.y = rec.GerY.Werte[std::size_t(a)];
+    alt_.x = rec.GerX.Werte;
+    alt_.y = rec.GerY.Werte;
     alt_.disto = rec.GerDisto[std::size_t(a)];
     angefordert_ = false;
     mitte_ = {};
@@ -287,8 +287,8 @@ void GMehrpunkt::abbrechen()
     // The MP gets back what it held when the frame opened.
     SharedRecords& rec = app().records;
     const auto a = std::size_t(alt_.mp);
-    rec.GerX.Werte[a] = alt_.x;
-    rec.GerY.Werte[a] = alt_.y;
+    rec.GerX.Werte = alt_.x;
+    rec.GerY.Werte = alt_.y;
     rec.GerDisto[a] = alt_.disto;
     // An adaptive point under way ends here, unstored.
     if (f_.adaptiv_->laeuft())

@@ -9,6 +9,7 @@
 // while the frame is open; cancelling gives it back what it held when the
 // frame opened.
 #include "core/mehrpunkt.h"
+#include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "straightness/ui/geradheit_befehle.h"
 
@@ -58,8 +59,9 @@ private:
     bool angefordert_ = false;   // the frame asked for an adaptive point
     struct {
         int mp = 1;
-        double x = 0, y = 0, disto = 0;
-    } alt_;                      // the MP as the frame found it
+        MPFeld x{}, y{};         // whole: a count the store raised goes back too
+        double disto = 0;
+    } alt_;                      // the MP and the axes as the frame found them
     MehrpunktMitte mitte_;
     EmpfaengerAntwort kanal_;    // the last point's reading
 };

@@ -9,6 +9,7 @@
 #include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
 #include "straightness/g_auswertung.h"
@@ -386,7 +387,8 @@ bool GZyklus::offsetStarten()
     SharedRecords& rec = app().records;
     MessKopf_G& k = rec.GerKopf;
     const int m = k.MPBlock.AktMP;
-    if (!(m == k.REF2 && m >= 1 && m <= MaxMPs && rec.GerX.Werte[m] != LeerWert && rec.GerY.Werte[m] != LeerWert)) {
+    const int n = k.MPBlock.AnzMPs;
+    if (!(m == k.REF2 && Messwert(rec.GerX.Werte, n, m) != LeerWert && Messwert(rec.GerY.Werte, n, m) != LeerWert)) {
         meldungen().beep();
         return false;
     }

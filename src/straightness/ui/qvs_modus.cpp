@@ -11,6 +11,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -609,7 +610,11 @@ bool QvsModus::segmentDateiSpeichern(int k)
 bool QvsModus::verbinden(bool yZuerst)
 {
     auto achse = [this](bool y) {
-        return g_QVSSegmenteVerbinden(y ? d_.SegWerteY : d_.SegWerteX, g_.S, g_.o, g_.n, y ? app().records.GerY : app().records.GerX);
+        AchsDaten_G& linie = y ? app().records.GerY : app().records.GerX;
+        // Every MP of the line gets its joined value: the axis counts them
+        // all, also where a loaded file counted fewer.
+        MesswerteAufLinie(linie.Werte, g_.N, g_.N);
+        return g_QVSSegmenteVerbinden(y ? d_.SegWerteY : d_.SegWerteX, g_.S, g_.o, g_.n, linie);
     };
     return achse(yZuerst) && achse(!yZuerst);
 }

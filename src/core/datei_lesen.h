@@ -1,0 +1,31 @@
+#pragma once
+// Reading a file a user named, for every loader: the file is opened without
+// waiting, so a FIFO (whose open waits for a writer) or a device never holds
+// the program, and it is read only when the open descriptor is a regular
+// file. A folder, a FIFO, a device or a socket at the path is KeineDatei;
+// a symbolic link is followed, a loop of links is Unlesbar (the system's
+// error). Nothing is created at the path.
+#include <QByteArray>
+#include <QString>
+
+namespace lunqar {
+
+enum class LeseBefund {
+    Gelesen,     // a regular file: bytes holds its start, laenge its length
+    Fehlt,       // no such file (nor folder on the way)
+    KeineDatei,  // something at the path that is no regular file
+    Unlesbar,    // it cannot be opened or read: fehlerNr, fehlerText
+};
+
+struct DateiInhalt {
+    LeseBefund befund = LeseBefund::Fehlt;
+    QByteArray bytes;    // at most the number of bytes asked for
+    qint64 laenge = 0;   // the file's length when it was opened
+    int fehlerNr = 0;    // Unlesbar: the system's error number
+    QString fehlerText;  // and its text
+};
+
+// Reads at most grenze bytes from the start of the file at pfad.
+DateiInhalt DateiLesen(const QString& pfad, qint64 grenze);
+
+} // namespace lunqar

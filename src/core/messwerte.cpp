@@ -1,0 +1,59 @@
+#include "core/messwerte.h"
+
+#include "core/leerwert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar {
+
+int MesswertAnzahl(const MPFeld& werte, int anzMPs)
+{
+    const int linie = std::clamp(anzMPs, 0, MaxMPs);
+    const double w0 = werte[0];
+    if (!(w0 >= 0.0)) // NaN too
+        return 0;
+    const double n = std::nearbyint(std::min(w0, static_cast<double>(MaxMPs))); // halves to even
+    return std::min(static_cast<int>(n), linie);
+}
+
+double Messwert(const MPFeld& werte, int anzMPs, int i)
+{
+    if (i < 1 || i > MesswertAnzahl(werte, anzMPs))
+        return LeerWert;
+    return werte[static_cast<std::size_t>(i)];
+}
+
+MPFeld Messwerte(const MPFeld& werte, int anzMPs)
+{
+    const int n = MesswertAnzahl(werte, anzMPs);
+    MPFeld m;
+    m.fill(LeerWert);
+    m[0] = n;
+    std::copy(werte.begin() + 1, werte.begin() + 1 + n, m.begin() + 1);
+    return m;
+}
+
+void MesswerteAufLinie(MPFeld& werte, int alt, int neu)
+{
+    neu = std::clamp(neu, 0, MaxMPs);
+    const int n = MesswertAnzahl(werte, alt);
+    if (neu <= n)
+        return;
+    std::fill(werte.begin() + 1 + n, werte.begin() + 1 + neu, LeerWert);
+    // A count that reaches past the new line already (a file's) stays.
+    if (!(std::nearbyint(werte[0]) >= neu))
+        werte[0] = neu;
+}
+
+void MesswertSetzen(MPFeld& werte, int anzMPs, int i, double v)
+{
+    const int linie = std::clamp(anzMPs, 0, MaxMPs);
+    if (i < 1 || i > linie)
+        return;
+    if (i > MesswertAnzahl(werte, linie))
+        MesswerteAufLinie(werte, linie, linie);
+    werte[static_cast<std::size_t>(i)] = v;
+}
+
+} // namespace lunqar
