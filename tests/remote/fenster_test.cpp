@@ -144,13 +144,14 @@ TEST_F(TcpFensterTest, IdleClientAfterAnUnaskedReplyIsKeptAndServed)
         << logTexte(f).join(QLatin1Char('|')).toStdString();
     // The window polls on meanwhile, longer than any client might once have
     // been given to take its replies.
+    const int polls = m_sim.befehle('T').size();
     QElapsedTimer uhr;
     uhr.start();
     while (uhr.elapsed() < 8000) {
         ruhigLassen(100);
         ASSERT_TRUE(f->steuerung().server().hatClient()) << "cut off " << uhr.elapsed() << " ms in";
     }
-    EXPECT_GT(m_sim.befehle('T').size(), 20);
+    EXPECT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 20; }, 10000));
     c.lesenBis(std::numeric_limits<qint64>::max());
     ASSERT_TRUE(warteBis([&] { return c.empfangen() == 3 * Ok.size(); }));
     EXPECT_EQ(c.anfang(), Ok + "0.5000 -0.5000\r\n" + Ok);
