@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -177,6 +178,14 @@ void FadenClient::lesen(qint64 stueck, int pauseMs)
         }
         m_ende = true;
     });
+}
+
+bool FadenClient::endeAngekommen() const
+{
+    tcp_info info{};
+    socklen_t laenge = sizeof info;
+    return m_fd >= 0 && ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0
+        && (info.tcpi_state == TCP_FIN_WAIT2 || info.tcpi_state == TCP_TIME_WAIT);
 }
 
 QByteArray FadenClient::anfang() const

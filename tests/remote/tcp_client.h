@@ -64,6 +64,10 @@ public:
     // What the last write wrote (its side closed after it, when asked),
     // -2 while it runs.
     qint64 geschrieben() const { return m_geschrieben; }
+    // The server's system has taken the end of this client's stream (after
+    // every byte written before it), whether or not the server has closed
+    // since.
+    bool endeAngekommen() const;
     // Reads up to stueck bytes at a time with pauseMs between (0: as fast as
     // it can) until the server closes; starts the reading thread the first
     // time. Called again, it changes the pace.

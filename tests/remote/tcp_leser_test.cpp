@@ -308,33 +308,31 @@ TEST_F(TcpLeserTest, ClientThatClosesItsSideGetsEveryReplyThenTheEnd)
 
 TEST_F(TcpLeserTest, ClientThatClosesItsSideKeepsItsPlaceUntilItHasEveryReply)
 {
-    // A machine control that closes its side after its requests and reads
-    // slowly through a small window, so its replies wait in the program;
-    // another connects meanwhile: it waits and is served after.
+    // A machine control asks for the offsets and closes its side at once;
+    // another connects before the measurement has ended: it waits, and is
+    // served once the first has every reply.
     Server s;
     ASSERT_NE(s.port, 0);
     int abgewiesen = 0;
     QObject::connect(&s.st.server(), &TcpServer::clientAbgewiesen, [&] { ++abgewiesen; });
-    FadenClient erster(s.port, QHostAddress(QHostAddress::LocalHost), 4096);
+    FadenClient erster(s.port);
     ASSERT_TRUE(erster.verbunden());
-    const QByteArray b = schwall(qint64(1) << 20);
-    erster.erwarteMuster(Nein);
-    erster.lesenBis(0);
-    erster.lesen(16 * 1024, 20);
-    erster.schreiben(b, true);
-    ASSERT_TRUE(warteBis([&] { return erster.geschrieben() == b.size(); }, 30000));
+    erster.lesen(64 * 1024, 0);
+    erster.schreiben("zorvek_start\r\nzorvek_offsets\r\n", true);
+    ASSERT_TRUE(warteBis([&] { return erster.empfangen() == Ok.size() && erster.endeAngekommen(); }));
     TcpClient zweiter;
     ASSERT_TRUE(zweiter.verbinden(s.port));
     zweiter.schreiben("zorvek_stop\r\n");
-    ruhigLassen(200);
-    erster.lesenBis(std::numeric_limits<qint64>::max());
-    ASSERT_TRUE(zweiter.warteAufText(Ok, 120000));
-    ASSERT_TRUE(warteBis([&] { return erster.ende(); }, 120000));
+    ruhigLassen(300);
+    EXPECT_TRUE(zweiter.empfangen().isEmpty());
+    EXPECT_FALSE(erster.ende());
+    // The measurement ends, as the window's polling tick ends it.
+    s.offsetsUngefragt();
+    s.st.setTastenstatus(QStringLiteral("K"));
+    ASSERT_TRUE(warteBis([&] { return erster.ende(); }));
     EXPECT_TRUE(erster.streamEnde());
-    // The lines the server saw: the first client's, then the second's one.
-    EXPECT_TRUE(s.zeuge.passt(b + "zorvek_stop\r\n"));
-    EXPECT_EQ(erster.empfangen(), (s.zeuge.zeilen() - 1) * Nein.size());
-    EXPECT_EQ(erster.falsch(), 0);
+    EXPECT_EQ(erster.anfang(), Ok + Offsets + Ok);
+    EXPECT_TRUE(zweiter.warteAufText(Ok));
     EXPECT_EQ(abgewiesen, 0);
     EXPECT_EQ(s.st.server().clientNummer(), 2u);
 }
