@@ -159,7 +159,7 @@ void TcpServer::annehmen(TcpVerbindung* v)
 void TcpServer::datenLesen()
 {
     QPointer<TcpVerbindung> v = m_client;
-    // Replies handed on inside this loop report nothing that reads again.
+    // Never from inside itself (a handler of a line that lets events run).
     if (!v || m_liest)
         return;
     const quint64 nummer = m_clientNummer;
