@@ -2,7 +2,8 @@
 // "zorvek_start" round trip through the server on the loopback interface,
 // an offsets request through the window, 10,000 one-line requests from one
 // client answered by the window beside the bare server, a 3 MiB burst from a
-// reading client beside the bare wire, and the idle window polling.
+// reading client beside the bare wire, a 10 MiB burst from a client that
+// reads nothing for a while, and the idle window polling.
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
 #include "remote/tcp_steuerung.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <arpa/inet.h>
+#include <ctime>
 #include <atomic>
 #include <chrono>
 #include <netinet/in.h>
@@ -32,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace lunqar;
@@ -325,7 +328,9 @@ struct Schwall {
 
 // Writes `schwall` in one call from one thread and reads `antwort` bytes in
 // another; the main thread runs the event loop meanwhile (when `schleife`).
-Schwall schwallSenden(quint16 port, const QByteArray& schwall, qint64 antwort, bool schleife)
+// With `vorDemLesen` the reading starts only once it has returned.
+Schwall schwallSenden(quint16 port, const QByteArray& schwall, qint64 antwort, bool schleife,
+                      const std::function<void()>& vorDemLesen = {})
 {
     Schwall r;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -343,6 +348,8 @@ Schwall schwallSenden(quint16 port, const QByteArray& schwall, qint64 antwort, b
     QElapsedTimer uhr;
     uhr.start();
     std::thread schreiber([&] { ::send(fd, schwall.constData(), size_t(schwall.size()), MSG_NOSIGNAL); });
+    if (vorDemLesen)
+        vorDemLesen();
     std::thread leser([&] {
         std::vector<char> puffer(256 * 1024);
         while (empfangen < antwort) {
@@ -420,6 +427,58 @@ void BM_Schwall3MiB(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Schwall3MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A client writes 10 MiB of short requests in one call and reads nothing:
+// once its replies fill the system's buffers they wait in the program and its
+// requests stay unread. What the process grew by and its processor time as a
+// share of one core over 3 s of that (the program waiting, not spinning);
+// then the client reads, and whole is 1 when every reply came.
+void BM_NieLeser10MiB(benchmark::State& state)
+{
+    const QByteArray schwall = QByteArray("xxxxx\r").repeated(10 * 1024 * 1024 / 6);
+    const qint64 antwort = qint64(schwall.size() / 6) * 15;
+    const auto cpuSekunden = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    for (auto _ : state) {
+        TcpSteuerung st;
+        if (!st.starten(QHostAddress(QHostAddress::LocalHost), 0)) {
+            state.SkipWithError("cannot listen");
+            return;
+        }
+        bool stau = false;
+        bool verbunden = false;
+        qint64 vorher = 0;
+        qint64 nachher = 0;
+        double anteil = 0;
+        const Schwall b = schwallSenden(st.server().port(), schwall, antwort, true, [&] {
+            stau = wartenBis([&] { return st.server().hoechsterStau() >= TcpServer::StauGrenze; }, 60000);
+            vorher = residentKiB();
+            const double cpu = cpuSekunden();
+            QElapsedTimer uhr;
+            uhr.start();
+            // The event loop itself (wartenBis would spin on its own).
+            QEventLoop schleife;
+            QTimer::singleShot(3000, &schleife, &QEventLoop::quit);
+            schleife.exec();
+            anteil = (cpuSekunden() - cpu) / (double(uhr.nsecsElapsed()) / 1e9);
+            nachher = residentKiB();
+            verbunden = st.server().hatClient();
+        });
+        if (!stau) {
+            state.SkipWithError("replies never waited in the program");
+            return;
+        }
+        state.counters["rss_delta_mb"] = double(nachher - vorher) / 1024.0;
+        state.counters["cpu_share_waiting"] = anteil;
+        state.counters["most_waiting_kib"] = double(st.server().hoechsterStau()) / 1024.0;
+        state.counters["kept"] = verbunden ? 1 : 0;
+        state.counters["whole"] = b.empfangen >= antwort ? 1 : 0;
+    }
+}
+BENCHMARK(BM_NieLeser10MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The remote-control window idles with a client that has started polling:
 // the window polls the receiver every 31 ms. Processor time of this process

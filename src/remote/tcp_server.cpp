@@ -1,19 +1,35 @@
 #include "remote/tcp_server.h"
 
-#include "remote/tcp_system.h"
+#include "remote/tcp_verbindung.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace lunqar {
 
 namespace {
+
 constexpr qint64 LeseStueck = 64 * 1024;
-}
+
+// The listening socket hands each accepted connection on as its descriptor:
+// the connection is kept by TcpVerbindung, not by Qt's socket.
+class Lauscher : public QTcpServer {
+public:
+    Lauscher(std::function<void(qintptr)> neu, QObject* parent) : QTcpServer(parent), m_neu(std::move(neu)) {}
+
+protected:
+    void incomingConnection(qintptr deskriptor) override { m_neu(deskriptor); }
+
+private:
+    std::function<void(qintptr)> m_neu;
+};
+
+} // namespace
 
 QString adresseMitPort(QHostAddress a, quint16 port)
 {
@@ -27,22 +43,13 @@ QString adresseMitPort(QHostAddress a, quint16 port)
     return a.toString() + QLatin1Char(':') + p;
 }
 
-QString peerName(const QTcpSocket* s)
-{
-    if (!s)
-        return {};
-    return adresseMitPort(s->peerAddress(), s->peerPort());
-}
-
 TcpServer::TcpServer(QObject* parent)
-    : QObject(parent), m_server(new QTcpServer(this)), m_ruhe(new QTimer(this)), m_stau(new QTimer(this))
+    : QObject(parent), m_server(new Lauscher([this](qintptr d) { verbindungAnnehmen(d); }, this)),
+      m_ruhe(new QTimer(this))
 {
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
-    m_stau->setInterval(StauPruefMs);
-    connect(m_stau, &QTimer::timeout, this, &TcpServer::stauPruefen);
-    connect(m_server, &QTcpServer::newConnection, this, &TcpServer::verbindungAnnehmen);
 }
 
 TcpServer::~TcpServer()
@@ -66,9 +73,13 @@ bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* feh
 void TcpServer::schliessen()
 {
     m_server->close();
-    if (QTcpSocket* s = m_client.data()) {
-        s->disconnect(this);
-        s->abort();
+    if (TcpVerbindung* n = m_naechster.data()) {
+        m_naechster.clear();
+        n->abbrechen();
+        n->deleteLater();
+    }
+    if (TcpVerbindung* v = m_client.data()) {
+        v->abbrechen();
         clientWeg();
     }
     clientZuruecksetzen();
@@ -77,11 +88,9 @@ void TcpServer::schliessen()
 void TcpServer::clientZuruecksetzen()
 {
     m_ruhe->stop();
-    m_stau->stop();
     m_lesenPausiert = false;
+    m_antwortOffen = false;
     m_rahmen.zuruecksetzen();
-    m_uebergeben = 0;
-    m_genommen = 0;
 }
 
 bool TcpServer::lauscht() const
@@ -104,80 +113,75 @@ QString TcpServer::clientName() const
     return m_client ? m_clientName : QString();
 }
 
-void TcpServer::verbindungAnnehmen()
+void TcpServer::verbindungAnnehmen(qintptr deskriptor)
 {
-    while (QTcpSocket* s = m_server->nextPendingConnection()) {
-        if (s->peerAddress().isNull() || s->state() != QAbstractSocket::ConnectedState) {
-            // Reset before it was taken: the system no longer names it.
-            s->abort();
-            s->deleteLater();
-            emit clientVorAnnahmeGegangen();
-            continue;
-        }
-        // A client that closed and connected again at once: its new
-        // connection comes before Qt has read the end of the old one.
-        if (m_client && tcpVomClientGeschlossen(m_client->socketDescriptor()))
-            abschiednehmen();
-        if (m_client) {
-            // One client at a time: the newcomer is closed without a byte.
-            const QString name = peerName(s);
-            s->close();
-            s->deleteLater();
-            emit clientAbgewiesen(name);
-            continue;
-        }
-        m_client = s;
-        // Qt would otherwise take in whatever the system holds for the
-        // socket, megabytes from a client that floods while the program is
-        // busy; bounded, the rest waits in the system and the client slows.
-        s->setReadBufferSize(4 * LeseStueck);
-        m_clientName = peerName(s);
-        ++m_clientNummer;
-        clientZuruecksetzen();
-        connect(s, &QTcpSocket::readyRead, this, &TcpServer::datenLesen);
-        connect(s, &QTcpSocket::bytesWritten, this, &TcpServer::weitergegeben);
-        connect(s, &QTcpSocket::disconnected, this, &TcpServer::clientWeg);
-        connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
-            if (s != m_client.data())
-                return;
-            if (e != QAbstractSocket::RemoteHostClosedError)
-                emit clientFehler(m_clientName, s->errorString());
-            if (s->state() != QAbstractSocket::ConnectedState)
-                clientWeg();
-        });
-        emit clientVerbunden(m_clientName);
-        // Data may have come with the connection.
-        if (s->bytesAvailable() > 0)
-            datenLesen();
+    auto* v = new TcpVerbindung(deskriptor, this);
+    v->lesenMelden(false);
+    if (v->peerAdresse().isNull()) {
+        // Reset before it was taken: the system no longer names it.
+        v->abbrechen();
+        v->deleteLater();
+        emit clientVorAnnahmeGegangen();
+        return;
     }
+    if (!m_client) {
+        annehmen(v);
+        return;
+    }
+    // A client that closed its side, and may have connected again at once
+    // (its new connection can come before its end of stream is read): the
+    // newcomer is served once it has gone.
+    if (!m_naechster && m_client->vomClientGeschlossen()) {
+        m_naechster = v;
+        return;
+    }
+    // One client at a time: the newcomer is closed without a byte.
+    const QString name = adresseMitPort(v->peerAdresse(), v->peerPort());
+    v->schliessen();
+    v->deleteLater();
+    emit clientAbgewiesen(name);
+}
+
+void TcpServer::annehmen(TcpVerbindung* v)
+{
+    m_client = v;
+    m_clientName = adresseMitPort(v->peerAdresse(), v->peerPort());
+    ++m_clientNummer;
+    clientZuruecksetzen();
+    connect(v, &TcpVerbindung::lesbar, this, &TcpServer::datenLesen);
+    connect(v, &TcpVerbindung::weitergegeben, this, &TcpServer::weitergegeben);
+    emit clientVerbunden(m_clientName);
+    // What came with the connection is reported as any later bytes.
+    if (v == m_client)
+        v->lesenMelden(true);
 }
 
 void TcpServer::datenLesen()
 {
-    QPointer<QTcpSocket> s = m_client;
-    if (!s)
+    QPointer<TcpVerbindung> v = m_client;
+    // Never from inside itself (a handler of a line that lets events run).
+    if (!v || m_liest)
         return;
     const quint64 nummer = m_clientNummer;
     // A handler may close the window or drop the client: stop at once then.
-    const auto nochDa = [&] { return s && s == m_client && m_clientNummer == nummer; };
-    // Handing replies on reports what the client took (bytesWritten), which
-    // would read again from inside this loop: the loop reads on itself.
-    if (m_liest)
-        return;
+    const auto nochDa = [&] { return v && v == m_client && m_clientNummer == nummer; };
     m_liest = true;
     const auto ende = qScopeGuard([this] { m_liest = false; });
     char puffer[LeseStueck];
     QList<TcpZeile> zeilen;
-    // A burst is read piece by piece without a return to the event loop, so
+    // A burst is read piece by piece without a return to the event loop, and
     // each piece's replies go to the system before the next piece is read:
     // they wait in this program only while the client does not take them.
-    while (nochDa() && s->bytesAvailable() > 0) {
-        if (stauMessen(s) > StauGrenze) {
+    m_lesenPausiert = false;
+    for (;;) {
+        v->weitergeben();
+        if (v->weg())
+            break;
+        if (v->wartet() > StauGrenze) {
             m_lesenPausiert = true;
             break;
         }
-        m_lesenPausiert = false;
-        const qint64 n = s->read(puffer, LeseStueck);
+        const qint64 n = v->lesen(puffer, LeseStueck);
         if (n <= 0)
             break;
         m_rahmen.einlesen(puffer, qsizetype(n), zeilen);
@@ -187,100 +191,88 @@ void TcpServer::datenLesen()
             emit zeileEmpfangen(z);
         }
         zeilen.clear();
+        if (!nochDa())
+            return;
     }
-    if (nochDa()) {
-        if (!m_lesenPausiert)
-            stauMessen(s);
-        // A line start is bare only when the client has paused, not while
-        // its further bytes wait unread behind the replies.
-        if (m_rahmen.offen() && !m_lesenPausiert)
-            m_ruhe->start();
-        else
-            m_ruhe->stop();
+    if (v->streamEnde() && !v->weg()) {
+        // The end of the stream ends a text without CR as a pause would.
+        m_ruhe->stop();
+        TcpZeile zeile;
+        if (m_rahmen.ruhe(zeile)) {
+            emit zeileEmpfangen(zeile);
+            if (!nochDa())
+                return;
+        }
+        v->weitergeben();
     }
-}
-
-qint64 TcpServer::stauMessen(QTcpSocket* s)
-{
-    if (s->bytesToWrite() > 0)
-        s->flush();
-    const qint64 wartet = s->bytesToWrite();
-    m_hoechsterStau = std::max(m_hoechsterStau, wartet);
-    return wartet;
+    if (v->weg()) {
+        verloren();
+        return;
+    }
+    v->lesenMelden(!m_lesenPausiert);
+    // A line start is bare only when the client has paused, not while its
+    // further bytes wait unread behind the replies.
+    if (m_rahmen.offen() && !m_lesenPausiert && !v->streamEnde())
+        m_ruhe->start();
+    else
+        m_ruhe->stop();
+    m_liest = false;
+    abschiedPruefen();
 }
 
 void TcpServer::weitergegeben()
 {
-    QTcpSocket* s = m_client.data();
-    if (!s)
+    TcpVerbindung* v = m_client.data();
+    if (!v || m_liest)
         return;
-    // The system has taken some: that is room, not yet the client's reading
-    // (stauPruefen watches that).
-    if (m_lesenPausiert && !m_liest && s->bytesToWrite() <= StauGrenze / 2) {
-        m_lesenPausiert = false;
-        // Qt reports no new data for what it already holds: read it, once
-        // the reply being handed on (this may be inside senden) is out.
-        QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
+    if (v->weg()) {
+        verloren();
+        return;
     }
+    // The system has taken half of what waited: requests are read again.
+    if (m_lesenPausiert && v->wartet() <= StauGrenze / 2) {
+        datenLesen();
+        return;
+    }
+    abschiedPruefen();
 }
 
-qint64 TcpServer::nichtGenommen() const
+void TcpServer::abschiedPruefen()
 {
-    const QTcpSocket* s = m_client.data();
-    if (!s)
-        return 0;
-    return s->bytesToWrite() + tcpNichtGenommen(s->socketDescriptor());
+    TcpVerbindung* v = m_client.data();
+    if (!v || m_liest || !v->streamEnde() || v->wartet() > 0 || m_antwortOffen)
+        return;
+    // Every request of a client that closed its side is answered and every
+    // reply handed to the system: the system delivers them, then the end.
+    v->schliessen();
+    clientWeg();
 }
 
-void TcpServer::stauPruefen()
+void TcpServer::setAntwortOffen(bool offen)
 {
-    if (!m_client) {
-        m_stau->stop();
+    m_antwortOffen = offen;
+    abschiedPruefen();
+}
+
+void TcpServer::verloren()
+{
+    TcpVerbindung* v = m_client.data();
+    if (!v)
         return;
-    }
-    const qint64 offen = nichtGenommen();
-    const qint64 genommen = m_uebergeben - offen;
-    if (offen <= 0) {
-        m_genommen = genommen;
-        m_stau->stop();
-        return;
-    }
-    if (genommen > m_genommen) {
-        m_genommen = genommen;
-        m_seitFortschritt.restart();
-        return;
-    }
-    if (m_seitFortschritt.hasExpired(StauMs))
-        ueberlastet();
+    if (!v->fehler().isEmpty())
+        emit clientFehler(m_clientName, v->fehler());
+    if (v == m_client)
+        clientWeg();
 }
 
 void TcpServer::ueberlastet()
 {
-    QTcpSocket* s = m_client.data();
-    if (!s)
+    TcpVerbindung* v = m_client.data();
+    if (!v)
         return;
-    const QString name = m_clientName;
-    emit clientUeberlastet(name);
-    s->abort();
+    emit clientUeberlastet(m_clientName);
+    v->abbrechen();
     clientWeg();
-}
-
-void TcpServer::abschiednehmen()
-{
-    QPointer<QTcpSocket> s = m_client;
-    // Qt reads what is left and then the end of the stream, and the
-    // client goes by the usual way; a client whose requests wait unread
-    // behind its replies does not read them now either.
-    for (int i = 0; i < 16 && s && s == m_client && !m_lesenPausiert; ++i) {
-        if (s->bytesAvailable() > 0)
-            datenLesen();
-        else if (!s->waitForReadyRead(0))
-            break;
-    }
-    if (s && s == m_client) {
-        s->abort();
-        clientWeg();
-    }
 }
 
 void TcpServer::ruhe()
@@ -294,37 +286,51 @@ void TcpServer::ruhe()
 
 void TcpServer::clientWeg()
 {
-    QTcpSocket* s = m_client.data();
-    if (!s)
+    TcpVerbindung* v = m_client.data();
+    if (!v)
         return;
     m_client.clear();
-    s->disconnect(this);
-    s->deleteLater();
+    v->disconnect(this);
+    v->deleteLater();
     clientZuruecksetzen();
     const QString name = m_clientName;
     m_clientName.clear();
     emit clientGetrennt(name);
+    // The one that came while this client was closing its side.
+    if (TcpVerbindung* n = m_naechster.data(); n && !m_client) {
+        m_naechster.clear();
+        annehmen(n);
+    }
 }
 
 bool TcpServer::senden(const QByteArray& text)
 {
-    QTcpSocket* s = m_client.data();
-    if (!s || s->state() != QAbstractSocket::ConnectedState)
+    TcpVerbindung* v = m_client.data();
+    if (!v || v->weg())
         return false;
     const QByteArray zeile = text + "\r\n";
-    // What waits in Qt's buffer may only not have been handed on yet (a
-    // burst answered without a return to the event loop): hand it on first.
-    if (s->bytesToWrite() + zeile.size() > MaxUngelesen && stauMessen(s) + zeile.size() > MaxUngelesen) {
-        ueberlastet();
-        return false;
+    // The last guard: requests stay unread while replies wait, so only
+    // replies nobody asked for come this far.
+    if (v->wartet() + zeile.size() > MaxUngelesen) {
+        v->weitergeben();
+        if (v->weg()) {
+            verloren();
+            return false;
+        }
+        if (v->wartet() + zeile.size() > MaxUngelesen) {
+            ueberlastet();
+            return false;
+        }
     }
-    if (s->write(zeile) != zeile.size())
-        return false;
-    m_uebergeben += zeile.size();
-    // Replies wait from now on, until the client has taken them.
-    if (!m_stau->isActive()) {
-        m_seitFortschritt.start();
-        m_stau->start();
+    v->anhaengen(zeile);
+    m_hoechsterStau = std::max(m_hoechsterStau, v->wartet());
+    // Inside a burst the reading loop hands a piece's replies on together.
+    if (!m_liest) {
+        v->weitergeben();
+        if (v->weg()) {
+            verloren();
+            return false;
+        }
     }
     return true;
 }

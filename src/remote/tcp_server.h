@@ -6,44 +6,39 @@
 // own framer (tcp_rahmen.h); complete request lines are handed on through
 // zeileEmpfangen(). Replies go out as one write each, followed by CR LF.
 //
-// The peer is untrusted: the framer holds at most one line start, reading is
-// done in bounded pieces, and the replies waiting in this program stay
-// bounded. Replies are handed to the system as they are made. While more
-// than StauGrenze bytes of them wait in the program, requests stay unread (in
-// the system, so the client's writes slow down) and reading goes on once the
-// system has taken them. A client is judged by what it takes: the replies
-// its program has not read, in this program and in the system's queues on
-// both sides (tcp_system.h). One that takes nothing of them for StauMs,
-// whether they fit the system's buffers or not, or lets more than
-// MaxUngelesen bytes pile up in the program, is disconnected; one that keeps
-// taking, however slowly, is not.
+// The peer is untrusted, and a client may read late, slowly or never: that
+// costs this program nothing. The framer holds at most one line start, the
+// socket is read in bounded pieces, and while more than StauGrenze bytes of
+// replies wait in the program, requests stay unread (in the system, so the
+// client's writes slow down); reading goes on once the system has taken half
+// of them. So a client is never cut off for reading late or slowly. Only
+// replies nobody asked for (the receiver's key) can pile up beyond that; a
+// client that lets more than MaxUngelesen bytes of them wait is let go.
 //
-// A client that closed its side is gone, also when its new connection comes
-// before the program has heard of the close: what it sent before is served,
-// then the newcomer.
+// A client that closes its side is served what it sent before: every reply,
+// the measurement it asked for included, then the end of the stream. A
+// connection that arrives meanwhile (such a client connecting again at once)
+// waits for it and is served next.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace lunqar {
+
+class TcpVerbindung;
 
 class TcpServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 MaxUngelesen = qint64(1) << 20;
     static constexpr qint64 StauGrenze = qint64(256) << 10;
-    static constexpr int StauMs = 5000;
-    // How often the replies not taken are counted while some wait.
-    static constexpr int StauPruefMs = 200;
 
     explicit TcpServer(QObject* parent = nullptr);
     ~TcpServer() override;
@@ -66,13 +61,14 @@ public:
     // The most reply bytes that waited in the program for a client at one
     // time since the server was made (the memory the replies took).
     qint64 hoechsterStau() const { return m_hoechsterStau; }
-    // Reply bytes the connected client has not taken, wherever they wait.
-    qint64 nichtGenommen() const;
 
     // Sends one reply line followed by CR LF as one write. False when no
-    // client is connected, the write fails, or the client has too many
-    // unread replies (it is then disconnected).
+    // client is connected, the connection has gone, or the client has too
+    // many unread replies (it is then disconnected).
     bool senden(const QByteArray& text);
+    // Whether a reply is still owed to the client (a measurement it asked
+    // for): a client that has closed its side is kept until it is sent.
+    void setAntwortOffen(bool offen);
 
 signals:
     void zeileEmpfangen(const lunqar::TcpZeile& zeile);
@@ -87,36 +83,29 @@ signals:
     void clientVorAnnahmeGegangen();
 
 private:
-    void verbindungAnnehmen();
+    void verbindungAnnehmen(qintptr deskriptor);
+    void annehmen(TcpVerbindung* v);
     void datenLesen();
-    void ruhe();
-    void clientWeg();
-    // Hands waiting replies to the system and answers what still waits in
-    // the program.
-    qint64 stauMessen(QTcpSocket* s);
     void weitergegeben();
-    // The watch over what the client takes (every StauPruefMs while replies
-    // wait): cuts the client off after StauMs without progress.
-    void stauPruefen();
-    // The client has closed its side: what it sent before is read and served,
-    // then it is let go.
-    void abschiednehmen();
+    void ruhe();
+    // The connection has gone (reset, error): reported and let go.
+    void verloren();
+    void clientWeg();
     void ueberlastet();
+    // A client that has closed its side is let go once it has every reply.
+    void abschiedPruefen();
     void clientZuruecksetzen();
 
     QTcpServer* m_server = nullptr;
-    QPointer<QTcpSocket> m_client;
+    QPointer<TcpVerbindung> m_client;
+    // A connection that came while the client had closed its side.
+    QPointer<TcpVerbindung> m_naechster;
     QString m_clientName;
     QTimer* m_ruhe = nullptr;
-    QTimer* m_stau = nullptr;
     bool m_lesenPausiert = false;
     bool m_liest = false;
+    bool m_antwortOffen = false;
     qint64 m_hoechsterStau = 0;
-    // Reply bytes handed to the client's socket, and the most of them it had
-    // taken at one check; m_seitFortschritt runs from the last progress.
-    qint64 m_uebergeben = 0;
-    qint64 m_genommen = 0;
-    QElapsedTimer m_seitFortschritt;
     TcpZeilenRahmen m_rahmen;
     quint64 m_clientNummer = 0;
 };
@@ -124,6 +113,5 @@ private:
 // "address:port" ("[address]:port" for IPv6, an IPv4 address in an IPv6
 // socket as IPv4).
 QString adresseMitPort(QHostAddress adresse, quint16 port);
-QString peerName(const QTcpSocket* s);
 
 } // namespace lunqar

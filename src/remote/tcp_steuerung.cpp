@@ -16,7 +16,7 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
     connect(&m_server, &TcpServer::clientGetrennt, this, [this](const QString& n) {
         // A request of the client that has gone is not served for the next one.
         if (m_tastenstatus == QLatin1String("M"))
-            m_tastenstatus = QStringLiteral("K");
+            setTastenstatus(QStringLiteral("K"));
         verbindungsEintrag(DicFormat(8662, {n}));
     });
     connect(&m_server, &TcpServer::clientAbgewiesen, this,
@@ -51,12 +51,26 @@ void TcpSteuerung::beenden()
     m_server.schliessen();
 }
 
+void TcpSteuerung::setTastenstatus(const QString& s)
+{
+    m_tastenstatus = s;
+    antwortAbgleichen();
+}
+
 void TcpSteuerung::setPolling(bool an)
 {
     if (m_polling == an)
         return;
     m_polling = an;
+    antwortAbgleichen();
     emit pollingGeschaltet(an);
+}
+
+void TcpSteuerung::antwortAbgleichen()
+{
+    // A client that has closed its side is kept until the measurement it
+    // asked for is answered; while polling is off nothing would answer it.
+    m_server.setAntwortOffen(m_polling && m_tastenstatus == QLatin1String("M"));
 }
 
 void TcpSteuerung::setEndeErlaubt(bool an)
@@ -129,10 +143,10 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Offsets));
         m_farbe = TcpFarbe::Schwarz;
-        m_tastenstatus = QStringLiteral("M");
+        setTastenstatus(QStringLiteral("M"));
         break;
     case TcpBefehl::Stop:
-        m_tastenstatus = QStringLiteral("K");
+        setTastenstatus(QStringLiteral("K"));
         setPolling(false);
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Stop));

@@ -51,7 +51,7 @@ public:
     // "S" the key line) and whether the window may be closed by its button.
     bool pollingAn() const { return m_polling; }
     const QString& tastenstatus() const { return m_tastenstatus; }
-    void setTastenstatus(const QString& s) { m_tastenstatus = s; }
+    void setTastenstatus(const QString& s);
     bool endeErlaubt() const { return m_endeErlaubt; }
 
     // The reply of a measurement of type "m" for the client that was
@@ -84,6 +84,9 @@ private:
     void antwort(const QString& text);
     void senden(const QByteArray& text, quint64 clientNummer);
     void verbindungsEintrag(const QString& text);
+    // Tells the server whether a measurement is owed to the client: one
+    // asked for while polling is on.
+    void antwortAbgleichen();
 
     TcpServer m_server;
     std::deque<TcpLogEintrag> m_log;

@@ -4,6 +4,9 @@
 #include "fenster_fixture.h"
 #include "rahmen_zeuge.h"
 
+#include <QElapsedTimer>
+#include <limits>
+
 using lunqar::test::RahmenZeuge;
 
 namespace {
@@ -118,6 +121,102 @@ TEST_F(TcpFensterTest, ReceiverKeyMDuringTheReadingSendsOnce)
     ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 15000));
     EXPECT_EQ(m_sim.befehle('M').size(), 1);
     EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+}
+
+// A machine control that has started polling and waits, reading nothing,
+// while the operator presses M on the receiver: the offsets reply it did not
+// ask for waits for it, however long, and it is served as before.
+TEST_F(TcpFensterTest, IdleClientAfterAnUnaskedReplyIsKeptAndServed)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    test::FadenClient c(m_port);
+    ASSERT_TRUE(c.verbunden());
+    ASSERT_TRUE(warteBis([f] { return f->steuerung().server().hatClient(); }));
+    c.lesenBis(Ok.size());
+    c.lesen(64 * 1024, 0);
+    c.schreiben("zorvek_start\r\n");
+    ASSERT_TRUE(warteBis([&] { return c.empfangen() == Ok.size(); }));
+    m_sim.senden(QStringLiteral("key M"));
+    ASSERT_TRUE(warteBis([f] { return logTexte(f).endsWith(QStringLiteral("reply>zorvek_succeed"))
+                                      && logTexte(f).size() == 4; }, 10000))
+        << logTexte(f).join(QLatin1Char('|')).toStdString();
+    // The window polls on meanwhile, longer than any client might once have
+    // been given to take its replies.
+    const int polls = m_sim.befehle('T').size();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 8000) {
+        ruhigLassen(100);
+        ASSERT_TRUE(f->steuerung().server().hatClient()) << "cut off " << uhr.elapsed() << " ms in";
+    }
+    EXPECT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 20; }, 10000));
+    c.lesenBis(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(warteBis([&] { return c.empfangen() == 3 * Ok.size(); }));
+    EXPECT_EQ(c.anfang(), Ok + "0.5000 -0.5000\r\n" + Ok);
+    c.schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return c.empfangen() == 5 * Ok.size(); }, 10000));
+    EXPECT_EQ(c.anfang(), Ok + "0.5000 -0.5000\r\n" + Ok + "0.5000 -0.5000\r\n" + Ok);
+    for (const QString& t : logTexte(f))
+        EXPECT_FALSE(t.startsWith(DicFormat(8664, {QString()}))) << t.toStdString();
+}
+
+// A client that closes its side right after its requests: every reply to
+// them, the offsets of the measurement it asked for included, then the end
+// of the stream. While polling is off nothing can serve its offsets request:
+// it is let go at once.
+TEST_F(TcpFensterTest, ClientThatClosesItsSideGetsItsOffsetsThenTheEnd)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    struct Fall {
+        QByteArray senden;
+        QByteArray antwort;
+    };
+    const Fall faelle[] = {
+        {"zorvek_start\r\nzorvek_offsets\r\n", Ok + "0.5000 -0.5000\r\n" + Ok},
+        {"zorvek_stop\r\nzorvek_offsets\r\n", Ok},
+        {"zorvek_start\rzorvek_offsets", Ok + "0.5000 -0.5000\r\n" + Ok},
+    };
+    for (const Fall& fall : faelle) {
+        ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+        test::FadenClient c(m_port);
+        ASSERT_TRUE(c.verbunden());
+        c.schreiben(fall.senden, true);
+        c.lesen(64 * 1024, 0);
+        ASSERT_TRUE(warteBis([&] { return c.ende(); }, 15000)) << fall.senden.toStdString();
+        EXPECT_TRUE(c.streamEnde()) << fall.senden.toStdString();
+        EXPECT_EQ(c.anfang(), fall.antwort) << fall.senden.toStdString();
+    }
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A client floods and never reads: its requests stay unread once its
+// replies wait, and the window goes on polling, measuring and closing.
+TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    test::FadenClient c(m_port, QHostAddress(QHostAddress::LocalHost), 4096);
+    ASSERT_TRUE(c.verbunden());
+    ASSERT_TRUE(warteBis([f] { return f->steuerung().server().hatClient(); }));
+    c.lesenBis(0);
+    c.lesen(64 * 1024, 0);
+    c.schreiben("zorvek_start\r\n" + QByteArray("xxxxx\r").repeated((10 << 20) / 6));
+    ASSERT_TRUE(warteBis([f] { return f->steuerung().server().hoechsterStau() >= TcpServer::StauGrenze; }, 30000));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 20; }, 15000));
+    m_sim.senden(QStringLiteral("key M"));
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('M').size() == 1; }, 15000));
+    EXPECT_TRUE(warteBis([f] { return !f->logWartet(); }));
+    EXPECT_TRUE(f->steuerung().server().hatClient());
+    EXPECT_LE(f->steuerung().server().hoechsterStau(), TcpServer::MaxUngelesen);
+    f->close();
+    EXPECT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }, 10000));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
 TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)

@@ -7,9 +7,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -86,13 +88,16 @@ bool TcpClient::warteAufTrennung(int ms)
     }, ms);
 }
 
-FadenClient::FadenClient(quint16 port)
+FadenClient::FadenClient(quint16 port, const QHostAddress& adresse, int empfangsPuffer)
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Before connecting: the window scale is agreed on then.
+    if (m_fd >= 0 && empfangsPuffer > 0)
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &empfangsPuffer, sizeof empfangsPuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(adresse.toIPv4Address());
     m_verbunden = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     sockaddr_in eigen{};
     socklen_t l = sizeof eigen;
@@ -104,22 +109,35 @@ FadenClient::~FadenClient()
 {
     if (m_fd >= 0)
         ::shutdown(m_fd, SHUT_RDWR);
+    beenden();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void FadenClient::beenden()
+{
+    m_aufhoeren = true;
     m_pauseMs = 0;
     if (m_schreiber.joinable())
         m_schreiber.join();
     if (m_leser.joinable())
         m_leser.join();
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
-void FadenClient::schreiben(const QByteArray& daten)
+void FadenClient::schreiben(const QByteArray& daten, bool dannSchliessen)
 {
-    if (!m_verbunden || m_schreiber.joinable())
+    if (!m_verbunden)
         return;
-    m_schreiber = std::thread([this, daten] {
+    // After the write before.
+    if (m_schreiber.joinable())
+        m_schreiber.join();
+    m_geschrieben = -2;
+    m_schreiber = std::thread([this, daten, dannSchliessen] {
         // One write; the system takes it in pieces as the server reads.
-        m_geschrieben = ::send(m_fd, daten.constData(), size_t(daten.size()), MSG_NOSIGNAL);
+        const qint64 n = ::send(m_fd, daten.constData(), size_t(daten.size()), MSG_NOSIGNAL);
+        if (dannSchliessen && n == daten.size())
+            ::shutdown(m_fd, SHUT_WR);
+        m_geschrieben = n;
     });
 }
 
@@ -131,17 +149,28 @@ void FadenClient::lesen(qint64 stueck, int pauseMs)
         return;
     m_leser = std::thread([this] {
         QByteArray puffer(64 * 1024, Qt::Uninitialized);
-        for (;;) {
-            const qint64 stueck = std::min<qint64>(m_stueck, puffer.size());
+        while (!m_aufhoeren) {
+            const qint64 frei = m_grenze - m_empfangen;
+            if (frei <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            const qint64 stueck = std::min({qint64(m_stueck), qint64(puffer.size()), frei});
             const ssize_t n = ::recv(m_fd, puffer.data(), size_t(stueck), 0);
-            if (n <= 0)
+            if (n <= 0) {
+                m_streamEnde = n == 0;
                 break;
+            }
             const qint64 schon = m_empfangen;
             const char* daten = puffer.constData();
             if (!m_muster.isEmpty())
                 for (qsizetype i = 0; i < qsizetype(n); ++i)
                     if (daten[i] != m_muster.at((schon + i) % m_muster.size()))
                         ++m_falsch;
+            if (schon < 64 * 1024) {
+                const std::lock_guard<std::mutex> sperre(m_anfangSperre);
+                m_anfang.append(daten, qsizetype(std::min<qint64>(n, 64 * 1024 - schon)));
+            }
             m_empfangen += n;
             // The pause in short steps, so a new pace takes effect at once.
             for (int ms = 0; ms < m_pauseMs; ms += 10)
@@ -149,6 +178,20 @@ void FadenClient::lesen(qint64 stueck, int pauseMs)
         }
         m_ende = true;
     });
+}
+
+bool FadenClient::endeAngekommen() const
+{
+    tcp_info info{};
+    socklen_t laenge = sizeof info;
+    return m_fd >= 0 && ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &laenge) == 0
+        && (info.tcpi_state == TCP_FIN_WAIT2 || info.tcpi_state == TCP_TIME_WAIT);
+}
+
+QByteArray FadenClient::anfang() const
+{
+    const std::lock_guard<std::mutex> sperre(m_anfangSperre);
+    return m_anfang;
 }
 
 void FadenClient::zuruecksetzen()
@@ -160,11 +203,7 @@ void FadenClient::zuruecksetzen()
     // Ends the reading thread's wait without a word to the server; the
     // close then resets.
     ::shutdown(m_fd, SHUT_RD);
-    m_pauseMs = 0;
-    if (m_leser.joinable())
-        m_leser.join();
-    if (m_schreiber.joinable())
-        m_schreiber.join();
+    beenden();
     ::close(m_fd);
     m_fd = -1;
 }

@@ -2,9 +2,12 @@
 // A real TCP client on the loopback interface for the remote-control tests,
 // and a wait that runs the event loop until a condition holds or a deadline.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <thread>
 
 namespace lunqar::test {
@@ -43,7 +46,11 @@ private:
 // down and the threads joined when it goes.
 class FadenClient {
 public:
-    explicit FadenClient(quint16 port);
+    // Connects to `adresse` (127.0.0.1 unless given); a receive buffer of
+    // `empfangsPuffer` bytes (0: the system's) makes the window it offers
+    // the server small, as a slow link's is.
+    explicit FadenClient(quint16 port, const QHostAddress& adresse = QHostAddress(QHostAddress::LocalHost),
+                         int empfangsPuffer = 0);
     ~FadenClient();
     FadenClient(const FadenClient&) = delete;
     FadenClient& operator=(const FadenClient&) = delete;
@@ -51,24 +58,40 @@ public:
     bool verbunden() const { return m_verbunden; }
     // The client's own port: the server names it by "127.0.0.1:<port>".
     quint16 eigenerPort() const { return m_eigenerPort; }
-    // Writes the bytes in one call (in a thread; once).
-    void schreiben(const QByteArray& daten);
+    // Writes the bytes in one call, in a thread, once the write before is
+    // done; with `dannSchliessen` it then closes its side (it still reads).
+    void schreiben(const QByteArray& daten, bool dannSchliessen = false);
+    // What the last write wrote (its side closed after it, when asked),
+    // -2 while it runs.
     qint64 geschrieben() const { return m_geschrieben; }
+    // The server's system has taken the end of this client's stream (after
+    // every byte written before it), whether or not the server has closed
+    // since.
+    bool endeAngekommen() const;
     // Reads up to stueck bytes at a time with pauseMs between (0: as fast as
     // it can) until the server closes; starts the reading thread the first
     // time. Called again, it changes the pace.
     void lesen(qint64 stueck, int pauseMs);
+    // Reads no further than `bytes` in all until told more (a client that
+    // leaves its replies unread); at first without a limit.
+    void lesenBis(qint64 bytes) { m_grenze = bytes; }
     // Replies must be this text repeated; falsch() counts the bytes that
     // differ.
     void erwarteMuster(const QByteArray& muster) { m_muster = muster; }
     qint64 empfangen() const { return m_empfangen; }
+    // The first 64 KiB received, to compare replies by their text.
+    QByteArray anfang() const;
     int falsch() const { return m_falsch; }
+    // The reading has ended: the server closed (streamEnde()) or reset.
     bool ende() const { return m_ende; }
+    bool streamEnde() const { return m_streamEnde; }
     // Resets the connection (no orderly close); what was given to
     // schreiben() must have been written.
     void zuruecksetzen();
 
 private:
+    void beenden();
+
     int m_fd = -1;
     bool m_verbunden = false;
     quint16 m_eigenerPort = 0;
@@ -77,10 +100,15 @@ private:
     std::thread m_leser;
     std::atomic<qint64> m_stueck{0};
     std::atomic<int> m_pauseMs{0};
+    std::atomic<qint64> m_grenze{std::numeric_limits<qint64>::max()};
     std::atomic<qint64> m_empfangen{0};
     std::atomic<qint64> m_geschrieben{-2};
     std::atomic<int> m_falsch{0};
     std::atomic<bool> m_ende{false};
+    std::atomic<bool> m_streamEnde{false};
+    std::atomic<bool> m_aufhoeren{false};
+    mutable std::mutex m_anfangSperre;
+    QByteArray m_anfang;
 };
 
 } // namespace lunqar::test

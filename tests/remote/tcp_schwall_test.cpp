@@ -1,13 +1,19 @@
 // A burst of requests in one write, from a client that reads its replies in
 // a process of its own (here: threads with blocking sockets, so the client
-// reads whatever the server's event loop does) and from one that never reads.
+// reads whatever the server's event loop does) and from one that reads
+// nothing for a long time; replies nobody asked for piling up in the program.
 #include "core/dictionary.h"
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
+#include "instruments/kanaele.h"
+#include "rahmen_zeuge.h"
 #include "tcp_client.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace lunqar;
@@ -44,7 +50,12 @@ TEST_F(TcpSchwallTest, BurstOfAnySizeFromAReadingClientIsAnsweredWhole)
 {
     for (const double mib : {0.1, 0.5, 1.0, 3.0, 10.0}) {
         const QByteArray b = schwall(qint64(mib * 1024 * 1024));
-        const qint64 erwartet = qint64(b.size() / 6) * Nein.size();
+        // A machine that holds the program or the client for 50 ms inside
+        // the burst makes a pause there, which rightly ends a text without
+        // CR: the replies owed are counted from the lines the server saw,
+        // checked against the burst.
+        test::RahmenZeuge zeuge(m_st.server());
+        ASSERT_TRUE(zeuge.gefunden());
         bool ueberlastet = false;
         const auto verbindung = QObject::connect(&m_st.server(), &TcpServer::clientUeberlastet,
                                                  [&] { ueberlastet = true; });
@@ -54,6 +65,8 @@ TEST_F(TcpSchwallTest, BurstOfAnySizeFromAReadingClientIsAnsweredWhole)
             c.erwarteMuster(Nein);
             c.schreiben(b);
             c.lesen(64 * 1024, 0);
+            EXPECT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << mib << " MiB: " << zeuge.zeilen() << " lines";
+            const qint64 erwartet = zeuge.zeilen() * Nein.size();
             EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))
                 << mib << " MiB: " << c.empfangen() << " of " << erwartet << " bytes";
             EXPECT_EQ(c.empfangen(), erwartet) << mib << " MiB";
@@ -69,19 +82,89 @@ TEST_F(TcpSchwallTest, BurstOfAnySizeFromAReadingClientIsAnsweredWhole)
     EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
 }
 
-TEST_F(TcpSchwallTest, ClientThatNeverReadsIsCutOffWithBoundedMemory)
+namespace {
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile[1].toLongLong() * 4 : 0;
+}
+} // namespace
+
+TEST_F(TcpSchwallTest, ClientThatNeverReadsCostsNothingAndGetsEveryReplyOnceItReads)
 {
     bool ueberlastet = false;
+    int getrennt = 0;
     QObject::connect(&m_st.server(), &TcpServer::clientUeberlastet, [&] { ueberlastet = true; });
-    {
-        FadenClient c(m_port);
-        ASSERT_TRUE(c.verbunden());
-        c.schreiben(schwall(qint64(10) << 20));
-        ASSERT_TRUE(warteBis([&] { return ueberlastet; }, 60000));
-        EXPECT_FALSE(m_st.server().hatClient());
-        // The cut-off ends the client's write: it never got all of it in.
-        ASSERT_TRUE(warteBis([&] { return c.geschrieben() != -2; }));
+    QObject::connect(&m_st.server(), &TcpServer::clientGetrennt, [&] { ++getrennt; });
+    const QByteArray b = schwall(qint64(10) << 20);
+    test::RahmenZeuge zeuge(m_st.server());
+    ASSERT_TRUE(zeuge.gefunden());
+    FadenClient c(m_port);
+    ASSERT_TRUE(c.verbunden());
+    c.erwarteMuster(Nein);
+    c.lesenBis(0);
+    c.lesen(64 * 1024, 0);
+    c.schreiben(b);
+    // Its replies fill the system's buffers and then wait in the program:
+    // from there on its requests stay unread.
+    ASSERT_TRUE(warteBis([&] { return m_st.server().hoechsterStau() >= TcpServer::StauGrenze; }, 60000));
+    const qint64 vorher = residentKiB();
+    // The program goes about its work meanwhile, longer than any client
+    // might once have been given to take its replies.
+    int takte = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+    takt.start(10);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 8000) {
+        lunqar::test::ruhigLassen(100);
+        ASSERT_TRUE(m_st.server().hatClient() && !ueberlastet) << "cut off " << uhr.elapsed() << " ms in";
     }
+    EXPECT_TRUE(warteBis([&] { return takte >= 100; }));
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer holds freed memory in quarantine: there the
+    // resident size says nothing about the server.)
+    EXPECT_LT(residentKiB() - vorher, 5 * 1024);
+#endif
+    EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
+    EXPECT_EQ(c.empfangen(), 0);
+    // Now it reads: every request of the burst is answered.
+    c.lesenBis(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << zeuge.zeilen() << " lines";
+    const qint64 erwartet = zeuge.zeilen() * Nein.size();
+    EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))
+        << c.empfangen() << " of " << erwartet << " bytes";
+    EXPECT_EQ(c.empfangen(), erwartet);
+    EXPECT_EQ(c.falsch(), 0);
+    EXPECT_EQ(c.geschrieben(), b.size());
+    EXPECT_FALSE(ueberlastet);
+    EXPECT_EQ(getrennt, 0);
+    EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
+}
+
+TEST_F(TcpSchwallTest, UnaskedRepliesPilingUpInTheProgramLetTheClientGo)
+{
+    // A client that never reads: its requests stay unread once replies
+    // wait, but the receiver's key still sends replies nobody asked for.
+    bool ueberlastet = false;
+    QObject::connect(&m_st.server(), &TcpServer::clientUeberlastet, [&] { ueberlastet = true; });
+    FadenClient c(m_port, QHostAddress(QHostAddress::LocalHost), 4096);
+    ASSERT_TRUE(c.verbunden());
+    c.lesenBis(0);
+    c.lesen(64 * 1024, 0);
+    ASSERT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
+    EmpfaengerAntwort r;
+    r.RohX = 255000;
+    r.RohY = 255000;
+    const quint64 nr = m_st.server().clientNummer();
+    for (int i = 0; i < 1000000 && !ueberlastet; ++i)
+        m_st.offsetsSenden(r, true, nr);
+    ASSERT_TRUE(ueberlastet);
+    EXPECT_FALSE(m_st.server().hatClient());
     EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
     int nichtGelesen = 0;
     for (const TcpLogEintrag& e : m_st.log())

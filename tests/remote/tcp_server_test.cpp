@@ -287,26 +287,6 @@ TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
     ASSERT_TRUE(neu->warteAufText(Ok));
 }
 
-TEST_F(TcpServerTest, ClientThatNeverReadsIsDisconnected)
-{
-    TcpClient c(64);
-    ASSERT_TRUE(c.verbinden(m_port));
-    ASSERT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
-    const QByteArray viele = QByteArray("ab\r").repeated(100000);
-    bool getrennt = false;
-    QObject::connect(&m_st.server(), &TcpServer::clientUeberlastet, [&] { getrennt = true; });
-    for (int i = 0; i < 40 && !getrennt; ++i) {
-        c.socket().write(viele);
-        warteBis([&] { return getrennt || c.socket().bytesToWrite() == 0; }, 5000);
-    }
-    ASSERT_TRUE(getrennt);
-    EXPECT_TRUE(logTexte().filter(DicFormat(8259, {QString()})).size() == 1);
-    // And the next client is served.
-    auto neu = verbinden();
-    neu->schreiben("zorvek_stop\r\n");
-    ASSERT_TRUE(neu->warteAufText(Ok));
-}
-
 TEST_F(TcpServerTest, PortInUseIsReportedAndNothingBreaks)
 {
     TcpSteuerung zweite;

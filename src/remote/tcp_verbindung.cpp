@@ -1,0 +1,157 @@
+#include "remote/tcp_verbindung.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace lunqar {
+
+TcpVerbindung::TcpVerbindung(qintptr deskriptor, QObject* parent) : QObject(parent), m_fd(int(deskriptor))
+{
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+    sockaddr_storage peer{};
+    socklen_t laenge = sizeof peer;
+    if (::getpeername(m_fd, reinterpret_cast<sockaddr*>(&peer), &laenge) == 0) {
+        m_peerAdresse = QHostAddress(reinterpret_cast<const sockaddr*>(&peer));
+        if (peer.ss_family == AF_INET)
+            m_peerPort = ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+        else if (peer.ss_family == AF_INET6)
+            m_peerPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+    }
+    m_lesen = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
+    connect(m_lesen, &QSocketNotifier::activated, this, &TcpVerbindung::lesbar);
+    m_schreiben = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+    m_schreiben->setEnabled(false);
+    connect(m_schreiben, &QSocketNotifier::activated, this, [this] {
+        weitergeben();
+        emit weitergegeben();
+    });
+}
+
+TcpVerbindung::~TcpVerbindung()
+{
+    melderWeg();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void TcpVerbindung::melderWeg()
+{
+    // Before the descriptor is closed: its number may soon name another file.
+    m_lesen->setEnabled(false);
+    m_schreiben->setEnabled(false);
+}
+
+qint64 TcpVerbindung::lesen(char* ziel, qint64 n)
+{
+    if (m_fd < 0 || m_weg || m_streamEnde || n <= 0)
+        return 0;
+    for (;;) {
+        const ssize_t r = ::recv(m_fd, ziel, size_t(n), 0);
+        if (r > 0)
+            return qint64(r);
+        if (r == 0) {
+            m_streamEnde = true;
+            m_lesen->setEnabled(false);
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            wegDurch(errno);
+        return 0;
+    }
+}
+
+void TcpVerbindung::lesenMelden(bool an)
+{
+    m_lesen->setEnabled(an && m_fd >= 0 && !m_weg && !m_streamEnde);
+}
+
+void TcpVerbindung::anhaengen(const QByteArray& daten)
+{
+    if (m_weg || m_fd < 0)
+        return;
+    // What the system has taken goes from the front once it is half the
+    // buffer, so the buffer holds about what waits.
+    if (m_ausAnfang > 0 && m_ausAnfang * 2 >= m_aus.size()) {
+        m_aus.remove(0, m_ausAnfang);
+        m_ausAnfang = 0;
+    }
+    m_aus.append(daten);
+}
+
+void TcpVerbindung::weitergeben()
+{
+    while (m_fd >= 0 && !m_weg && wartet() > 0) {
+        const ssize_t r = ::send(m_fd, m_aus.constData() + m_ausAnfang, size_t(wartet()), MSG_NOSIGNAL);
+        if (r > 0) {
+            m_ausAnfang += qsizetype(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            wegDurch(errno);
+        break;
+    }
+    if (wartet() == 0) {
+        // Empty, with its room kept for the next replies.
+        m_aus.resize(0);
+        m_ausAnfang = 0;
+    }
+    m_schreiben->setEnabled(m_fd >= 0 && !m_weg && wartet() > 0);
+}
+
+bool TcpVerbindung::vomClientGeschlossen() const
+{
+    if (m_fd < 0 || m_weg || m_streamEnde)
+        return true;
+    tcp_info info{};
+    socklen_t laenge = sizeof info;
+    if (::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &laenge) != 0)
+        return true;
+    return info.tcpi_state != TCP_ESTABLISHED;
+}
+
+void TcpVerbindung::wegDurch(int fehlerNummer)
+{
+    m_weg = true;
+    // A reset is the client's way to go; anything else is reported.
+    if (fehlerNummer != ECONNRESET && fehlerNummer != EPIPE)
+        m_fehler = qt_error_string(fehlerNummer);
+    melderWeg();
+    m_aus.clear();
+    m_ausAnfang = 0;
+}
+
+void TcpVerbindung::schliessen()
+{
+    if (m_fd < 0)
+        return;
+    melderWeg();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void TcpVerbindung::abbrechen()
+{
+    if (m_fd < 0)
+        return;
+    melderWeg();
+    const linger sofort{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
+    ::close(m_fd);
+    m_fd = -1;
+    m_aus.clear();
+    m_ausAnfang = 0;
+}
+
+} // namespace lunqar

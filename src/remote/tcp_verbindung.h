@@ -1,0 +1,86 @@
+#pragma once
+// One client's connection, on the socket the listener accepted. Qt's socket
+// ends a connection as soon as it reads the end of the client's stream and
+// drops the replies it has not sent yet; a client may close its side after
+// its last request and still read every reply. So the connection is kept
+// here, on the descriptor: bytes are read when asked for, replies wait in a
+// buffer of this program until the system takes them, and the end of the
+// client's stream is only a state.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+namespace lunqar {
+
+class TcpVerbindung : public QObject {
+    Q_OBJECT
+public:
+    // Takes the descriptor over (it is closed with the object).
+    explicit TcpVerbindung(qintptr deskriptor, QObject* parent = nullptr);
+    ~TcpVerbindung() override;
+    TcpVerbindung(const TcpVerbindung&) = delete;
+    TcpVerbindung& operator=(const TcpVerbindung&) = delete;
+
+    // The client's address and port; null when the client reset the
+    // connection before it was taken (the system no longer names it).
+    QHostAddress peerAdresse() const { return m_peerAdresse; }
+    quint16 peerPort() const { return m_peerPort; }
+
+    // Up to n bytes into `ziel`: how many were read, 0 when none wait now,
+    // the stream has ended or the connection is gone (see below).
+    qint64 lesen(char* ziel, qint64 n);
+    // Whether lesbar() is reported (off while requests are to stay unread).
+    void lesenMelden(bool an);
+
+    // A reply waits in this program until the system takes it.
+    void anhaengen(const QByteArray& daten);
+    // Hands waiting replies to the system, as much as it takes now; the rest
+    // is handed on when it has room again (weitergegeben()).
+    void weitergeben();
+    qint64 wartet() const { return m_aus.size() - m_ausAnfang; }
+
+    // The client has closed its side: every byte it sent has been read. It
+    // may still read its replies.
+    bool streamEnde() const { return m_streamEnde; }
+    // The connection is gone: the client reset it, or the system reported an
+    // error (fehler() then says which; empty for a reset).
+    bool weg() const { return m_weg; }
+    const QString& fehler() const { return m_fehler; }
+    // The system already holds the client's side as closed (or the
+    // connection as gone), also before its end of stream has been read here.
+    bool vomClientGeschlossen() const;
+
+    // Ends the connection in order: what the system holds still reaches the
+    // client, then the end of the stream.
+    void schliessen();
+    // Ends it at once (a reset); waiting replies are dropped.
+    void abbrechen();
+
+signals:
+    // Bytes or the end of the stream wait to be read (while reported).
+    void lesbar();
+    // The system took waiting replies, or the connection went while some
+    // waited.
+    void weitergegeben();
+
+private:
+    void wegDurch(int fehlerNummer);
+    void melderWeg();
+
+    int m_fd = -1;
+    QSocketNotifier* m_lesen = nullptr;
+    QSocketNotifier* m_schreiben = nullptr;
+    QHostAddress m_peerAdresse;
+    quint16 m_peerPort = 0;
+    // Waiting replies: m_aus from m_ausAnfang on.
+    QByteArray m_aus;
+    qsizetype m_ausAnfang = 0;
+    bool m_streamEnde = false;
+    bool m_weg = false;
+    QString m_fehler;
+};
+
+} // namespace lunqar
