@@ -14,14 +14,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace lunqar {
@@ -320,21 +316,6 @@ int sperrFrist()
     return sperrFrist_ > 0 ? sperrFrist_ : kSperrFrist;
 }
 
-// A signal of this thread's own timer ends a wait in the kernel: its handler
-// does nothing and restarts nothing, so the wait returns EINTR. Set up once,
-// for good: a signal that comes late finds the handler still there.
-bool weckerEinrichten()
-{
-    static const bool eingerichtet = [] {
-        struct sigaction sa {};
-        sa.sa_handler = [](int) {};
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = 0;
-        return ::sigaction(SIGALRM, &sa, nullptr) == 0;
-    }();
-    return eingerichtet;
-}
-
 // The settings lock, held from construction to destruction when stand() is
 // Gehalten. An flock on a file of its own that stays in place: one that is
 // removed and created again could be locked twice, once under each of its
@@ -393,65 +374,27 @@ public:
     int fehler() const { return fehler_; }
 
 private:
-    // Waits in the kernel for another program's write to end (it holds the
-    // lock for the milliseconds of one write, and the lock goes when that
-    // program ends), at most sperrFrist(). The kernel wakes the waiters at
-    // every release, so a program that writes again and again cannot keep
-    // the others out, as it would against a wait in steps of a few
-    // milliseconds. A timer of this thread ends the wait: once at the
-    // deadline, then every 10 ms, in case its first signal came before the
-    // wait began.
+    // Asks again every few milliseconds while another program writes (it
+    // holds the lock for the milliseconds of one write, and the lock goes
+    // when that program ends), at most sperrFrist(): a program that holds it
+    // longer (stopped, hung, a backup tool) must not freeze this one.
     void abwarten()
     {
         const int frist = sperrFrist();
         QElapsedTimer uhr;
         uhr.start();
-        timer_t wecker {};
-        struct sigevent ereignis {};
-        ereignis.sigev_notify = SIGEV_THREAD_ID;
-        ereignis.sigev_signo = SIGALRM;
-        ereignis._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
-        if (!weckerEinrichten() || ::timer_create(CLOCK_MONOTONIC, &ereignis, &wecker) != 0) {
-            // No timer: asked again every few milliseconds.
-            while (uhr.elapsed() < frist) {
-                ::usleep(5000);
-                if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                    stand_ = Stand::Gehalten;
-                    return;
-                }
-                if (errno != EWOULDBLOCK && errno != EINTR) {
-                    ohne();
-                    return;
-                }
-            }
-            belegt();
-            return;
-        }
-        sigset_t signal, vorher;
-        sigemptyset(&signal);
-        sigaddset(&signal, SIGALRM);
-        ::pthread_sigmask(SIG_UNBLOCK, &signal, &vorher);
-        struct itimerspec zeit {};
-        zeit.it_value.tv_sec = frist / 1000;
-        zeit.it_value.tv_nsec = long(frist % 1000) * 1000000L;
-        zeit.it_interval.tv_nsec = 10000000L;
-        ::timer_settime(wecker, 0, &zeit, nullptr);
-        for (;;) {
-            if (::flock(fd_, LOCK_EX) == 0) {
+        while (uhr.elapsed() < frist) {
+            ::usleep(2000);
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 stand_ = Stand::Gehalten;
-                break;
+                return;
             }
-            if (errno != EINTR) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
                 ohne();
-                break;
-            }
-            if (uhr.elapsed() >= frist) {
-                belegt();
-                break;
+                return;
             }
         }
-        ::timer_delete(wecker);
-        ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
+        belegt();
     }
     void ohne()
     {
