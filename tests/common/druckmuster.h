@@ -1,44 +1,48 @@
 #pragma once
 // How impatient hands press a measuring key, for the tests of every
 // measuring window and mode: three presses 40 ms apart, a key held down with
-// the keyboard's repeats, and a second press while the first reading runs.
+// the keyboard's repeats (in each form a window system gives them), and a
+// second press while the first reading runs.
 // Each press is injected as the window system delivers it (common/eingabe.h),
 // so a press during an exchange waits in the queue as a real one does.
 #include "common/eingabe.h"
 #include "common/simulator.h"
 #include "common/test_support.h"
+#include "instruments/serial_port.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 
 namespace lunqar::test {
 
 enum class Druckmuster {
     DreiSchnell,      // three presses 40 ms apart
-    Gehalten,         // the key held down for 3 s (a press, its repeats, the release)
+    // The key held down for 3 s, longer than the reading: a press, its
+    // repeats, the release. The repeats as presses without releases, as X's
+    // release and press pairs flagged as repeats, and as such pairs unflagged.
+    Gehalten,
+    GehaltenPaare,
+    GehaltenPaareOhneMarke,
     WaehrendLesung,   // one press, and one more while the reading it started runs
 };
 
-inline const char* musterName(Druckmuster m)
+inline Wiederholung wiederholung(Druckmuster m)
 {
-    switch (m) {
-    case Druckmuster::DreiSchnell:
-        return "DreiSchnell";
-    case Druckmuster::Gehalten:
-        return "Gehalten";
-    case Druckmuster::WaehrendLesung:
-        return "WaehrendLesung";
-    }
-    return "";
+    return m == Druckmuster::GehaltenPaare            ? Wiederholung::PaarMarkiert
+           : m == Druckmuster::GehaltenPaareOhneMarke ? Wiederholung::PaarUnmarkiert
+                                                       : Wiederholung::NurDruecke;
 }
 
 // What a pattern needs of the window under test.
 struct Druecken {
-    std::function<void()> einmal;            // one press and release
-    std::function<void(int ms)> halten;      // the key held down for ms
-    std::function<bool()> liestGerade;       // the reading of the first press runs
+    std::function<void()> einmal;                           // one press and release
+    std::function<void(int ms, Wiederholung art)> halten;   // the key held down for ms
+    std::function<bool()> liestGerade;                      // the reading of the first press runs
 };
 
 // Ctrl+M in w's window, once or held.
@@ -46,7 +50,7 @@ inline Druecken strgM(QWidget* w)
 {
     Druecken d;
     d.einmal = [w] { tasteEinreihen(w, Qt::Key_M, Qt::ControlModifier); };
-    d.halten = [w](int ms) { tasteHaltenEinreihen(w, Qt::Key_M, Qt::ControlModifier, ms); };
+    d.halten = [w](int ms, Wiederholung art) { tasteHaltenEinreihen(w, Qt::Key_M, Qt::ControlModifier, ms, art); };
     return d;
 }
 
@@ -56,7 +60,9 @@ inline Druecken klick(std::function<QWidget*()> knopf)
 {
     Druecken d;
     d.einmal = [knopf] { klickEinreihen(knopf()); };
-    d.halten = [knopf](int ms) { tasteHaltenEinreihen(knopf(), Qt::Key_Space, Qt::NoModifier, ms); };
+    d.halten = [knopf](int ms, Wiederholung art) {
+        tasteHaltenEinreihen(knopf(), Qt::Key_Space, Qt::NoModifier, ms, art);
+    };
     return d;
 }
 
@@ -66,6 +72,35 @@ inline Druecken empfaengerM(Simulator& sim)
     Druecken d;
     d.einmal = [&sim] { sim.senden(QStringLiteral("key M")); };
     return d;
+}
+
+// The sources of a press of the single measurement's key, as the tests of
+// an adaptive point ended by its key name them (the multi-segment bar in the
+// straightness window only).
+enum class EinzelQuelle { StrgM, Werkzeugleiste, Empfaenger, Tastenleitung, Segmentleiste };
+
+struct QuellenFall {
+    const char* name;
+    EinzelQuelle quelle;
+};
+
+inline void PrintTo(const QuellenFall& f, std::ostream* os) { *os << f.name; }
+
+// The receiver's key line in the file the program reads it from (and the
+// simulator's --key-line): "1" held, "0" let go.
+inline bool tastenleitung(const QString& pfad, bool gehalten)
+{
+    QFile d(pfad);
+    return d.open(QIODevice::WriteOnly | QIODevice::Truncate) && d.write(gehalten ? "1\n" : "0\n") == 2;
+}
+
+// The key line let go, and seen let go by the port that watches it: a press
+// after it is a new one.
+inline bool tastenleitungLoslassen(const QString& pfad, SerialPortControl& port)
+{
+    QSignalSpy gesehen(&port, &SerialPortControl::dsrGeaendert);
+    return tastenleitung(pfad, false)
+           && warten([&] { return !gesehen.isEmpty() && !gesehen.last().at(0).toBool(); });
 }
 
 // Presses by the pattern; true once every press has been delivered to the
@@ -87,11 +122,13 @@ inline bool drueckeNachMuster(Druckmuster m, const Druecken& d)
         druck.start();
         return warten([&] { return gedrueckt == 3; });
     }
-    case Druckmuster::Gehalten: {
+    case Druckmuster::Gehalten:
+    case Druckmuster::GehaltenPaare:
+    case Druckmuster::GehaltenPaareOhneMarke: {
         constexpr int Dauer = 3000;
         QElapsedTimer uhr;
         uhr.start();
-        d.halten(Dauer);
+        d.halten(Dauer, wiederholung(m));
         // Let go after Dauer; the release comes with the next repeat after it.
         return warten([&] { return uhr.elapsed() > Dauer + 200; }, frist(Dauer) + 30000);
     }

@@ -1,10 +1,12 @@
 #include "common/eingabe.h"
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -37,6 +39,24 @@ void maus(const Ort& o, QEvent::Type typ, Qt::MouseButtons gedrueckt)
 {
     QWindowSystemInterface::handleMouseEvent<Async>(o.fenster, o.lokal, o.global, gedrueckt, Qt::LeftButton, typ);
 }
+
+// The time stamp of the next key event: milliseconds since the first, and
+// always later than the one before (a release and the next press of a key
+// are never at one time stamp, unless they are a repeat).
+ulong zeitstempel()
+{
+    static QElapsedTimer uhr;
+    static ulong letzter = 0;
+    if (!uhr.isValid())
+        uhr.start();
+    letzter = std::max<ulong>(letzter + 1, ulong(uhr.elapsed()) + 1);
+    return letzter;
+}
+
+void taste1(QWindow* f, QEvent::Type typ, Qt::Key taste, Qt::KeyboardModifiers mod, ulong zeit, bool wiederholt)
+{
+    QWindowSystemInterface::handleKeyEvent<Async>(f, zeit, typ, taste, mod, QString(), wiederholt);
+}
 } // namespace
 
 void klickEinreihen(QWidget* w, QPoint pos)
@@ -59,31 +79,35 @@ void tasteEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod)
     QWindow* f = w ? w->window()->windowHandle() : nullptr;
     if (!f)
         return;
-    QWindowSystemInterface::handleKeyEvent<Async>(f, QEvent::KeyPress, taste, mod);
-    QWindowSystemInterface::handleKeyEvent<Async>(f, QEvent::KeyRelease, taste, mod);
+    taste1(f, QEvent::KeyPress, taste, mod, zeitstempel(), false);
+    taste1(f, QEvent::KeyRelease, taste, mod, zeitstempel(), false);
 }
 
-void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms)
+void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms, Wiederholung art)
 {
     QWindow* f = w ? w->window()->windowHandle() : nullptr;
     if (!f)
         return;
-    auto taste1 = [taste, mod](QWindow* fenster, QEvent::Type typ) {
-        QWindowSystemInterface::handleKeyEvent<Async>(fenster, typ, taste, mod);
-    };
-    taste1(f, QEvent::KeyPress);
+    taste1(f, QEvent::KeyPress, taste, mod, zeitstempel(), false);
     auto* takt = new QTimer(w->window());
     auto uhr = std::make_shared<QElapsedTimer>();
     uhr->start();
-    QObject::connect(takt, &QTimer::timeout, [takt, uhr, ms, taste1, fenster = QPointer<QWindow>(f)] {
+    QObject::connect(takt, &QTimer::timeout, [=, fenster = QPointer<QWindow>(f)] {
         if (!fenster || uhr->elapsed() >= ms) {
             if (fenster)
-                taste1(fenster, QEvent::KeyRelease);
+                taste1(fenster, QEvent::KeyRelease, taste, mod, zeitstempel(), false);
             takt->stop();
             takt->deleteLater();
             return;
         }
-        taste1(fenster, QEvent::KeyPress);
+        const ulong zeit = zeitstempel();
+        if (art == Wiederholung::NurDruecke) {
+            taste1(fenster, QEvent::KeyPress, taste, mod, zeit, false);
+            return;
+        }
+        const bool markiert = art == Wiederholung::PaarMarkiert;
+        taste1(fenster, QEvent::KeyRelease, taste, mod, zeit, markiert);
+        taste1(fenster, QEvent::KeyPress, taste, mod, zeit, markiert);
     });
     takt->start(40);
 }

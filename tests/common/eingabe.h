@@ -6,6 +6,7 @@
 // bypass that queue: a test about when input runs uses these.
 #include <QPoint>
 #include <Qt>
+#include <ostream>
 
 class QWidget;
 
@@ -15,14 +16,34 @@ namespace lunqar::test {
 void klickEinreihen(QWidget* w, QPoint pos = {});
 // Two clicks close enough for a double-click.
 void doppelKlickEinreihen(QWidget* w, QPoint pos = {});
-// Press and release of a key in w's window (shortcuts included).
+// Press and release of a key in w's window (shortcuts included). Every key
+// event carries a time stamp of its own, later than the one before, as a
+// keyboard's do.
 void tasteEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier);
-// A key held down for ms milliseconds, as the window system delivers the
-// keyboard's repeats where it detects them itself (X with detectable
-// auto-repeat): a press every 40 ms with no release between and no repeat
-// flag, then the one release. Returns at once; the events follow from the
-// event loop (none once w's window is gone).
-void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms);
+// How the window system delivers the repeats of a key held down.
+enum class Wiederholung {
+    // A press every 40 ms, no release between, no repeat flag (X with
+    // detectable auto-repeat; Windows without its flag).
+    NurDruecke,
+    // X's auto-repeat as Qt gives it when it sees both halves at once: a
+    // release and a press at one time stamp, both flagged as repeats.
+    PaarMarkiert,
+    // The same pairs not flagged, as Qt gives them when the press was not
+    // yet queued behind its release, or when input a wait held back is
+    // delivered later.
+    PaarUnmarkiert,
+};
+inline void PrintTo(Wiederholung w, std::ostream* os)
+{
+    *os << (w == Wiederholung::NurDruecke     ? "NurDruecke"
+            : w == Wiederholung::PaarMarkiert ? "PaarMarkiert"
+                                              : "PaarUnmarkiert");
+}
+// A key held down for ms milliseconds: the press, a repeat every 40 ms as
+// the window system gives it, then the one release. Returns at once; the
+// events follow from the event loop (none once w's window is gone).
+void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms,
+                          Wiederholung art = Wiederholung::NurDruecke);
 // The close box of w's window.
 void schliessenEinreihen(QWidget* w);
 // Events the window system has queued and the program not yet taken.

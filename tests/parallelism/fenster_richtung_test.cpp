@@ -219,8 +219,9 @@ TEST_F(ParallelRichtung, JedeTasteBleibtBei1280x1024Erreichbar)
     ASSERT_TRUE(warten([&] { return balken->isVisible() && app().AdaptAnz >= 5; }));
     EXPECT_EQ(alleErreichbar(), 30);
     bild("parallelism-toolbar-adaptive.png");
-    // The point ends by itself: its key takes nothing meanwhile.
-    EXPECT_FALSE(f->knopf(QStringLiteral("XYMP1"))->isEnabled());
+    // Its own key stays open (a new press ends it), the other measuring keys wait.
+    EXPECT_TRUE(f->knopf(QStringLiteral("XYMP1"))->isEnabled());
+    EXPECT_FALSE(f->knopf(QStringLiteral("XYMPN"))->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // real serial layer: opening from the main window, readings by every way of
 // asking, continuous runs with points per start, quick adjustment, files
 // saved and reopened, and closing with every port closed.
+#include "common/eingabe.h"
 #include "common/simulator.h"
 #include "common/test_support.h"
 #include "printing/ui/wire_printing.h"
@@ -21,6 +22,8 @@
 #include "position/ui/form_position.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
 #include <cmath>
 #include <QFile>
 #include <QLabel>
@@ -83,6 +86,21 @@ protected:
             return nullptr;
         return f;
     }
+    // The simulator with the options, the window opened and the main window
+    // active, so its keys reach the window.
+    FormPosition* fuerTastenOeffnen(QStringList optionen)
+    {
+        if (!simStarten(std::move(optionen)))
+            return nullptr;
+        FormPosition* f = oeffnen();
+        haupt().activateWindow();
+        return f && QTest::qWaitForWindowActive(&haupt()) ? f : nullptr;
+    }
+    // Nothing measured, nothing asked for: the window polls.
+    static bool ruhig(FormPosition* f)
+    {
+        return f->tastenstatus() == "K" && f->timer(QStringLiteral("tmrPolling"))->isActive();
+    }
     QString text(FormPosition* f, const char* name) { return f->panel(QString::fromLatin1(name))->text(); }
     int punkte() const { return app().records.PosKopf.MessAblauf_O.AnzPunkte; }
     QStringList befehlsZeilen()
@@ -140,6 +158,50 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     ASSERT_TRUE(warten([&] { return FormPosition::offen() == nullptr; }));
     EXPECT_TRUE(warten([this] { return m_sim.anzahl("receiver close") >= 1; }));
 }
+
+// The window's key latch: one press made during a single reading is
+// carried out after it, and one only; the presses after it were made before
+// the window had taken up that one.
+TEST_F(PositionFenster, EinDruckWaehrendDerLesungFolgtIhrWeitereNicht)
+{
+    QPointer<FormPosition> f = fuerTastenOeffnen({"--x", "0.5", "--noise", "0", "--measure-delay", "1500"});
+    ASSERT_NE(f, nullptr);
+    tasteEinreihen(&haupt(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('M').size() == 1; }));
+    for (int i = 0; i < 3; ++i)
+        tasteEinreihen(&haupt(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(warten([&] { return punkte() == 2 && ruhig(f); }, 20000));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_EQ(punkte(), 2);
+    EXPECT_EQ(m_sim.befehle('M').size(), 2);
+}
+
+// A key held down longer than the reading is one press, however the window
+// system repeats it: one reading, and no latched press after it.
+class PositionGehalten : public PositionFenster, public ::testing::WithParamInterface<Wiederholung> {};
+
+TEST_P(PositionGehalten, EineLesung)
+{
+    QPointer<FormPosition> f = fuerTastenOeffnen({"--x", "0.5", "--noise", "0", "--measure-delay", "300"});
+    ASSERT_NE(f, nullptr);
+    QElapsedTimer uhr;
+    uhr.start();
+    tasteHaltenEinreihen(&haupt(), Qt::Key_M, Qt::ControlModifier, 3000, GetParam());
+    ASSERT_TRUE(warten([&] { return uhr.elapsed() > 3200; }, frist(3000) + 30000));
+    ASSERT_TRUE(warten([&] { return punkte() >= 1 && ruhig(f); }));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_EQ(punkte(), 1);
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Position, PositionGehalten,
+                         ::testing::Values(Wiederholung::NurDruecke, Wiederholung::PaarMarkiert,
+                                           Wiederholung::PaarUnmarkiert),
+                         [](const ::testing::TestParamInfo<Wiederholung>& i) {
+                             return ::testing::PrintToString(i.param);
+                         });
 
 TEST_F(PositionFenster, DruckenZeigtDenDialogUndDrucktDieReihe)
 {

@@ -2,6 +2,7 @@
 // "3D_NUM" command with the receiver and the distance meter simulated on
 // pseudo-terminals; single and continuous readings, the zero point, and
 // every port closed when the window goes.
+#include "common/eingabe.h"
 #include "common/simulator.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
@@ -16,8 +17,11 @@
 #include "position/ui/wire_live.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -141,6 +145,30 @@ TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
     EXPECT_TRUE(warten([&] {
         return !m_sim.programmHaeltOffen(QStringLiteral("receiver")) && !m_sim.programmHaeltOffen(QStringLiteral("disto"));
     }));
+}
+
+// Ctrl+M held down longer than the reading, its repeats as X gives them
+// when Qt cannot flag them (a release and a press at one time stamp): one
+// press, one reading.
+TEST_F(LiveFensterTest, GehaltenesStrgMIstEinDruck)
+{
+    ASSERT_TRUE(simStarten());
+    FormXyzNum* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(warten([f] { return f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
+    m_haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_haupt.get()));
+    QElapsedTimer uhr;
+    uhr.start();
+    test::tasteHaltenEinreihen(m_haupt.get(), Qt::Key_M, Qt::ControlModifier, 3000,
+                               test::Wiederholung::PaarUnmarkiert);
+    ASSERT_TRUE(warten([&] { return uhr.elapsed() > 3200; }, test::frist(3000) + 30000));
+    ASSERT_TRUE(warten([f] {
+        return f->wertText(0) == QLatin1String("0.1000  ") && f->timer(QStringLiteral("tmrPolling"))->isActive();
+    }));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
 }
 
 } // namespace

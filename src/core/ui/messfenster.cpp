@@ -6,6 +6,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,67 @@ void eingabenAusliefern()
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
         d->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Which key the keyboard holds down. A key held down is one press until it
+// is let go, however the system repeats it: as presses flagged as repeats;
+// as presses without a release between them (X with detectable repeat,
+// Windows); or, on X, as a release and a press at one time stamp for each
+// repeat. Qt flags such a pair only when it finds the press already queued
+// behind the release; input that a wait held back (Warten) is delivered
+// later from another queue, and then every repeat looks like a new press.
+// The keyboard is one for the whole program, and so is this record. Each
+// event is judged once: the same event passed on to a parent widget, or
+// seen by the filter of a second window, gets the same answer.
+class GehalteneTaste {
+public:
+    // A press (its ShortcutOverride or its KeyPress) or a release; for a
+    // press, true when it repeats a key held down.
+    bool wiederholung(const QKeyEvent& k)
+    {
+        const bool druck = k.type() != QEvent::KeyRelease;
+        const Ereignis e{druck, k.key(), k.timestamp(), k.isAutoRepeat(), k.modifiers()};
+        if (e == letztes_)
+            return letzteAntwort_;
+        letztes_ = e;
+        letzteAntwort_ = false;
+        if (druck) {
+            // A time stamp of 0 is none (events made by code): no pair.
+            letzteAntwort_ = e.wiederholt || e.taste == gehalten_
+                             || (e.taste == losgelassen_ && e.zeit != 0 && e.zeit == losgelassenUm_);
+            gehalten_ = e.taste;
+            losgelassen_ = 0;
+        } else if (!e.wiederholt && e.taste == gehalten_) {
+            // Let go, or the first half of a repeat: the next press tells.
+            gehalten_ = 0;
+            losgelassen_ = e.taste;
+            losgelassenUm_ = e.zeit;
+        }
+        return letzteAntwort_;
+    }
+    // The program lost the keyboard: what is let go elsewhere never comes here.
+    void vergessen() { *this = {}; }
+
+private:
+    struct Ereignis {
+        bool druck = false;
+        int taste = 0;
+        quint64 zeit = 0;
+        bool wiederholt = false;
+        Qt::KeyboardModifiers mod;
+        bool operator==(const Ereignis&) const = default;
+    };
+    Ereignis letztes_;
+    bool letzteAntwort_ = false;
+    int gehalten_ = 0;
+    int losgelassen_ = 0;
+    quint64 losgelassenUm_ = 0;
+};
+
+GehalteneTaste& gehalteneTaste()
+{
+    static GehalteneTaste t;
+    return t;
 }
 
 struct UhrDef {
@@ -183,8 +245,22 @@ void MessFenster::latchAbgelaufen()
     tasteLoslassen();
 }
 
-void MessFenster::messTaste(std::function<void()> anfrage)
+void MessFenster::messTaste(std::function<void()> anfrage, bool einzel)
 {
+    // An adaptive point runs until it is accurate enough, and a point begun
+    // at the wrong MP must be stoppable: a new press of its key asks for its
+    // end, the next for a new point, and so on; the point's tick carries out
+    // what the last press asked for (adaptEnde()). A press delivered as the
+    // point ends by itself was made during its last reading: not taken. One
+    // delivered as presses end it is the next of them.
+    if (einzel && messungLaeuft_ && durchTasteBeendet_ && (!entleeren_ || nachdruecke_ > 0)) {
+        ++nachdruecke_;
+        return;
+    }
+    if (einzel && !messungLaeuft_ && adaptivAngefragt()) {
+        tasteLoslassen();
+        return;
+    }
     // A press while the window measures, or before it has taken up the one
     // before, is not the user's next point: the receiver has not moved.
     if (messungLaeuft_ || misst()) {
@@ -194,9 +270,31 @@ void MessFenster::messTaste(std::function<void()> anfrage)
     anfrage();
 }
 
-void MessFenster::messungBeginnt()
+void MessFenster::messungBeginnt(bool durchTasteBeendet)
 {
     messungLaeuft_ = true;
+    durchTasteBeendet_ = durchTasteBeendet;
+    nachdruecke_ = 0;
+    endeNachDruecken_ = 0;
+}
+
+MessFenster::AdaptEnde MessFenster::adaptEnde() const
+{
+    if (!messungLaeuft_ || !durchTasteBeendet_ || nachdruecke_ == 0)
+        return AdaptEnde::Keines;
+    return nachdruecke_ % 2 == 1 ? AdaptEnde::Beenden : AdaptEnde::BeendenUndNeu;
+}
+
+bool MessFenster::adaptEndeAusfuehren(const std::function<void()>& beenden, const std::function<void()>& neu)
+{
+    if (adaptEnde() == AdaptEnde::Keines)
+        return false;
+    QPointer<MessFenster> selbst(this);
+    beenden();
+    // The presses delivered as it ended count too (messungEndet).
+    if (selbst && endeNachDruecken_ > 0 && endeNachDruecken_ % 2 == 0)
+        neu();
+    return true;
 }
 
 void MessFenster::messungEndet()
@@ -216,11 +314,20 @@ void MessFenster::messungEndet()
         return;
     entleeren_ = false;
     messungLaeuft_ = false;
-    nachMessung_ = true;
+    // Ended by the user's press of its key: what the receiver reports after
+    // it was pressed after the end.
+    endeNachDruecken_ = durchTasteBeendet_ ? nachdruecke_ : 0;
+    nachMessung_ = endeNachDruecken_ == 0;
+    durchTasteBeendet_ = false;
+    nachdruecke_ = 0;
 }
 
 QString MessFenster::empfaengerTaste(const QString& taste)
 {
+    if (taste == QLatin1String("M") && messungLaeuft_ && durchTasteBeendet_ && !entleeren_) {
+        ++nachdruecke_;   // the receiver's M of the running adaptive point, as messTaste() counts it
+        return QStringLiteral("K");
+    }
     const bool messend = taste == QLatin1String("M") || taste == QLatin1String("J");
     if (messend && (nachMessung_ || messungLaeuft_)) {
         meldungen().beep();
@@ -428,8 +535,18 @@ bool MessFenster::istAktiv() const
 bool MessFenster::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type typ = e->type();
-    if (typ == QEvent::ShortcutOverride && !kurzbefehle_.isEmpty()) {
-        auto* k = static_cast<QKeyEvent*>(e);
+    if (typ == QEvent::ApplicationDeactivate) {
+        // Let go elsewhere: the release never comes here.
+        gehalteneTaste().vergessen();
+        verschluckteTaste_ = 0;
+        return QWidget::eventFilter(o, e);
+    }
+    if (typ != QEvent::ShortcutOverride && typ != QEvent::KeyPress && typ != QEvent::KeyRelease)
+        return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // A key held down: one press, one command.
+    const bool wiederholt = gehalteneTaste().wiederholung(*k);
+    if (typ == QEvent::ShortcutOverride) {
         if (!istAktiv())
             return QWidget::eventFilter(o, e);
         const QKeySequence gedrueckt(k->keyCombination());
@@ -438,9 +555,6 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
                 continue;
             // Taken here: the key press that follows goes to no control.
             k->accept();
-            // A key held down repeats (flagged as repeats, or pressed again
-            // without being let go): one press, one command.
-            const bool wiederholt = k->isAutoRepeat() || verschluckteTaste_ == k->key();
             verschluckteTaste_ = k->key();
             if (wiederholt)
                 return true;
@@ -450,18 +564,20 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
                 meldungen().beep();   // the command is not open now: the press is not taken
             return true;
         }
-    } else if (typ == QEvent::ApplicationDeactivate) {
-        // Let go elsewhere: the release never comes here.
-        verschluckteTaste_ = 0;
-    } else if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && verschluckteTaste_ != 0) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == verschluckteTaste_) {
-            // Only letting go ends the press; the repeats' releases do not.
-            if (typ == QEvent::KeyRelease && !k->isAutoRepeat())
-                verschluckteTaste_ = 0;
-            return true;
-        }
+        return QWidget::eventFilter(o, e);
     }
+    if (verschluckteTaste_ != 0 && k->key() == verschluckteTaste_) {
+        // A shortcut's own key events; its press ends when it is let go.
+        if (typ == QEvent::KeyRelease && !k->isAutoRepeat())
+            verschluckteTaste_ = 0;
+        return true;
+    }
+    // A button of this window with the focus clicks at every release that
+    // follows a press not flagged as a repeat: the repeats of a key held
+    // down on it take nothing.
+    auto* knopf = qobject_cast<QAbstractButton*>(o);
+    if (typ == QEvent::KeyPress && wiederholt && knopf && isAncestorOf(knopf))
+        return true;
     return QWidget::eventFilter(o, e);
 }
 

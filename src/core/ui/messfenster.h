@@ -31,9 +31,10 @@
 //   - Registration as the open window of its kind (offenesFenster()), shown
 //     in the main window's work area by imHauptfensterZeigen().
 //   - Shortcuts that work whenever the window is the active one, wherever
-//     the focus is (kurzbefehl()). A key held down is one press (the
-//     keyboard's repeats take nothing); a shortcut whose command is disabled
-//     beeps.
+//     the focus is (kurzbefehl()); a shortcut whose command is disabled
+//     beeps. A key held down is one press until it is let go, however the
+//     system repeats it (see messfenster.cpp): its repeats take nothing, on
+//     a shortcut as on a button of the window that has the focus.
 #include "core/offene_fenster.h"
 
 #include <QKeySequence>
@@ -132,15 +133,30 @@ public:
     int zurueckgestellteBefehle() const { return int(warteschlange_.size()); }
 
     // --- measuring keys ----------------------------------------------------------
-    // A measuring key pressed (a toolbar key, its menu command or shortcut):
-    // anfrage leaves the request the next measuring tick carries out. While
-    // a measurement runs or a request waits for its tick (misst()), the
-    // press is not taken: a beep, and nothing is kept for later. Three quick
-    // presses give one measurement.
-    void messTaste(std::function<void()> anfrage);
+    // A measuring key pressed (a toolbar key, its menu command or shortcut,
+    // the key line): anfrage leaves the request the next measuring tick
+    // carries out. While a measurement runs or a request waits for its tick
+    // (misst()), the press is not taken: a beep, and nothing is kept for
+    // later. Three quick presses give one measurement.
+    // The single-measurement key (einzel) of an adaptive point is the
+    // exception: while the point runs (messungBeginnt(true)) each new press
+    // is counted (adaptEnde()), and a press while the request that starts
+    // one waits (adaptivAngefragt()) withdraws it. Three quick presses
+    // start, end and start again: one point.
+    void messTaste(std::function<void()> anfrage, bool einzel = false);
     // A single or adaptive measurement (or a point of the multi-point frame)
-    // begins: its measuring keys take nothing until it has ended.
-    void messungBeginnt();
+    // begins: its measuring keys take nothing until it has ended; those of
+    // an adaptive point that its key ends (durchTasteBeendet) are counted.
+    void messungBeginnt(bool durchTasteBeendet = false);
+    // What new presses of its key asked of the running adaptive point: an
+    // odd count its end, an even one its end and a new point.
+    enum class AdaptEnde { Keines, Beenden, BeendenUndNeu };
+    AdaptEnde adaptEnde() const;
+    // For the tick of such a point, before its reading: when presses asked
+    // for its end, beenden ends it (the window's end of a measurement,
+    // nothing stored) and, when the last press asked for a new point, neu
+    // leaves its request. True when the point has ended.
+    bool adaptEndeAusfuehren(const std::function<void()>& beenden, const std::function<void()>& neu);
     // The measurement has ended. The input the window system held while its
     // exchanges waited is delivered first, while the keys are as they were
     // during the measurement (disabled, a beep for a measuring key that
@@ -152,7 +168,10 @@ public:
     // receiver keeps its keys until it is asked: a measuring key (M, J) in a
     // reply during a measurement, or in the status replies after it until
     // one without a measuring key, was pressed while it ran and is not taken
-    // (a beep; "K" comes back).
+    // (a beep; "K" comes back). An M during an adaptive point that its key
+    // ends is a new press of that key (counted as messTaste() counts it);
+    // once such a press has ended the point, what the receiver reports after
+    // it is pressed anew.
     QString empfaengerTaste(const QString& taste);
 
     // --- OffenesFenster --------------------------------------------------------
@@ -190,6 +209,10 @@ protected:
     // A measurement runs or a request waits for its tick: measuring keys
     // pressed meanwhile are not taken (messTaste()).
     virtual bool misst() const { return false; }
+    // The request that waits for its tick starts an adaptive point that its
+    // key ends: a new press of the single-measurement key withdraws it
+    // (tasteLoslassen()).
+    virtual bool adaptivAngefragt() const { return false; }
 
     // The first step's question (unsaved changes): false keeps the window open.
     virtual bool schliessenBestaetigt() { return true; }
@@ -238,6 +261,9 @@ private:
     QList<std::pair<QPointer<QAction>, QKeySequence>> kurzbefehle_;
     int verschluckteTaste_ = 0;
     bool messungLaeuft_ = false;
+    bool durchTasteBeendet_ = false;   // the running adaptive point ends with a new press of its key
+    int nachdruecke_ = 0;              // new presses of that key while it runs
+    int endeNachDruecken_ = 0;         // and when it ended
     bool entleeren_ = false;     // the input held during a measurement is being delivered
     bool nachMessung_ = false;   // the receiver may still tell keys pressed during the last measurement
     bool frageOffen_ = false;   // the close question is open

@@ -635,6 +635,11 @@ bool FormParallel::misst() const
     return zyklus_ && zyklus_->misst();
 }
 
+bool FormParallel::adaptivAngefragt() const
+{
+    return zyklus_ && zyklus_->adaptivAngefragt();
+}
+
 bool FormParallel::untaetig() const
 {
     return zyklus_->untaetig() && !transaktionLaeuft();

@@ -90,6 +90,7 @@ protected:
     void adaptTick() override;
     void tasteLoslassen() override;
     bool misst() const override;
+    bool adaptivAngefragt() const override;
     bool schliessenBestaetigt() override;
     void nachSchliessAnfrage() override;
 

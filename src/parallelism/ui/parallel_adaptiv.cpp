@@ -36,14 +36,17 @@ using Uhr = MessFenster::Uhr;
 void PZyklus::adaptStarten()
 {
     lauf_ = Lauf::Adaptiv;
-    messTastenSperren(true);
+    // A point of the multi-point frame is ended by the frame's cancel; one
+    // of the line by a new press of its key, which stays open.
+    const bool durchTaste = !mpAktiv_;
+    messTastenSperren(true, durchTaste);
     MessKopf_P& k = rec().ParKopf;
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
-    // The point ends by itself: its own key too shows that it takes nothing.
-    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
+    f_.knopf(QStringLiteral("XYMP1"))->setEnabled(durchTaste);
+    for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN"})
         f_.knopf(QString::fromLatin1(key))->setEnabled(false);
     f_.tastenstatus_ = Anfrage::Keine;
     f_.timer(Uhr::TasteGehalten)->setInterval(1400);
@@ -68,6 +71,14 @@ void PZyklus::adaptStarten()
 
 void PZyklus::adaptTick()
 {
+    // Ended by a new press of its key: nothing is stored, and after a
+    // further press a new point begins.
+    const auto neu = [this] {
+        f_.tastenstatus_ = Anfrage::Einzel;
+        latchNeu();
+    };
+    if (!f_.schliessenAngefordert() && f_.adaptEndeAusfuehren([this] { messungBeenden(); }, neu))
+        return;
     bool ende = true;
     {
         const auto t = jLesung(Uhr::Adapt);
@@ -79,13 +90,15 @@ void PZyklus::adaptTick()
         else
             f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
         f_.verbindung().zustandZeigen(r);
-        f_.empfaengerTaste(r.Taste);   // a key pressed during the point takes nothing
+        // The receiver's M is a new press of the point's key; any other
+        // measuring key pressed during the point takes nothing.
+        f_.empfaengerTaste(r.Taste);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (adaptProgress_->isHidden())
         return;
-    // The point ends by itself: a measuring key pressed meanwhile took
-    // nothing, it neither ends this point nor starts the next.
+    // A press that asked for the end is carried out by the next tick,
+    // before its reading.
     if (!ende) {
         f_.timer(Uhr::Adapt)->start();
         return;
@@ -124,7 +137,8 @@ bool PZyklus::adaptSchritt(EmpfaengerAntwort& r)
     const double x = adapt_->mittelX();
     const double y = adapt_->mittelY();
     // The keys come back with the end of the point (messungBeenden), after
-    // what was pressed during it has been delivered to them disabled.
+    // what was pressed during its last reading has been delivered and not
+    // taken.
     if (mpAktiv_) {
         // A point of the multi-point frame: the MP stays as it is until the
         // centre is accepted.

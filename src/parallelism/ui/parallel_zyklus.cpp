@@ -124,8 +124,9 @@ void PZyklus::messTaste(Anfrage a)
 {
     // The cycle presses and releases these keys itself, when it starts and
     // ends what they ask for. The adjustment keys end a running adjustment,
-    // as the receiver's key J does; any other press while the window
-    // measures is not taken.
+    // as the receiver's key J does, and the single measurement's key an
+    // adaptive point; any other press while the window measures is not
+    // taken.
     auto setzen = [this, a] {
         f_.tastenstatus_ = a;
         latchNeu();
@@ -135,7 +136,7 @@ void PZyklus::messTaste(Anfrage a)
     else if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
         setzen();
     else
-        f_.messTaste(setzen);
+        f_.messTaste(setzen, a == Anfrage::Einzel);
 }
 
 void PZyklus::richtungsTasteGedrueckt()
@@ -225,13 +226,14 @@ void PZyklus::einzelMessung()
     f_.timer(Uhr::Polling)->start();
 }
 
-void PZyklus::messTastenSperren(bool an)
+void PZyklus::messTastenSperren(bool an, bool durchTaste)
 {
     // The keys show it; the menu commands and their shortcuts too, so a
     // press that reaches the window beeps.
     if (an)
-        f_.messungBeginnt();
-    for (const char* m : {"M_SingleMeas", "M_PJustage", "M_QJustage"})
+        f_.messungBeginnt(durchTaste);
+    f_.menue(QStringLiteral("M_SingleMeas"))->setEnabled(!an || durchTaste);
+    for (const char* m : {"M_PJustage", "M_QJustage"})
         f_.menue(QString::fromLatin1(m))->setEnabled(!an);
 }
 
@@ -349,16 +351,24 @@ void PZyklus::messungBeenden()
 
 void PZyklus::tasteLeitung()
 {
-    // The key line is a measuring key like any other.
-    f_.messTaste([this] {
-        f_.tastenstatus_ = Anfrage::Leitung;
-        latchNeu();
-    });
+    // The key line is the single measurement's key like any other.
+    f_.messTaste(
+        [this] {
+            f_.tastenstatus_ = Anfrage::Leitung;
+            latchNeu();
+        },
+        true);
 }
 
 bool PZyklus::misst() const
 {
     return f_.tastenstatus_ != Anfrage::Keine || lauf_ != Lauf::Keiner;
+}
+
+bool PZyklus::adaptivAngefragt() const
+{
+    return (f_.tastenstatus_ == Anfrage::Einzel || f_.tastenstatus_ == Anfrage::Leitung)
+           && rec().ParKopf.AdaptParameter.AutoAdapt == -1 && lauf_ == Lauf::Keiner && !mpAktiv_;
 }
 
 bool PZyklus::untaetig() const

@@ -70,8 +70,11 @@ public:
     // A measurement runs (an adjustment, an adaptive point) or a request
     // waits: the measuring keys pressed meanwhile are not taken
     // (MessFenster::messTaste); only the adjustment keys act during an
-    // adjustment, and end it.
+    // adjustment, and end it. The single measurement's key ends an
+    // adaptive point (MessFenster::adaptEnde).
     bool misst() const;
+    // The request that waits starts an adaptive point of the line.
+    bool adaptivAngefragt() const;
 
     // What the tests and the multi-point frame look at.
     quint32 wertFarbe() const { return wertFarbe_; }
@@ -136,9 +139,10 @@ private:
     void montageUndFilterZeigen();
     void messKnoepfeFrei();
     // A single or adaptive measurement begins (true): its keys take nothing
-    // and its menu commands are disabled until it has ended; false gives the
-    // menu commands back (messungBeenden() does both).
-    void messTastenSperren(bool an);
+    // and its menu commands are disabled until it has ended, but the single
+    // measurement's of an adaptive point that its key ends (durchTaste);
+    // false gives the menu commands back (messungBeenden() does both).
+    void messTastenSperren(bool an, bool durchTaste = false);
     void latchNeu();
 
     FormParallel& f_;

@@ -430,6 +430,13 @@ bool FormGeradheit::misst() const
     return zyklus_->misst();
 }
 
+bool FormGeradheit::adaptivAngefragt() const
+{
+    return (tastenstatus_ == Anfrage::Einzel || tastenstatus_ == Anfrage::Leitung)
+           && app().records.GerKopf.AdaptParameter.AutoAdapt == -1 && zyklus_->lauf() == GZyklus::Lauf::Keiner
+           && !mehrpunktOffen();
+}
+
 void FormGeradheit::onlineGehen()
 {
     zyklus_->onlineGehen();

@@ -38,6 +38,20 @@ std::function<double()>& GAdaptiv::uhr()
 void GAdaptiv::ausblenden()
 {
     fortschritt_->setVisible(false);
+    for (QAction* a : std::as_const(gesperrt_))
+        if (a)
+            a->setEnabled(true);
+    gesperrt_.clear();
+}
+
+void GAdaptiv::leisteSperren(QToolBar* leiste, QAction* eigene)
+{
+    for (QAction* a : leiste->actions()) {
+        if (a == eigene || !a->isEnabled())
+            continue;
+        a->setEnabled(false);
+        gesperrt_.append(a);
+    }
 }
 
 bool GAdaptiv::laeuft() const
@@ -48,14 +62,23 @@ bool GAdaptiv::laeuft() const
 void GAdaptiv::starten()
 {
     MessKopf_G& k = app().records.GerKopf;
+    // A point of the multi-point frame is ended by the frame's cancel.
+    const bool durchTaste = !f_.mehrpunktOffen();
     f_.zyklus_->adaptivBegonnen();
-    f_.zyklus_->messTastenSperren(true);
+    f_.zyklus_->messTastenSperren(true, durchTaste);
+    f_.zyklus_->einrichtenSperren(true);
     f_.tmrPolling_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     k.KameraPort.Filter = app().AktFilter;
     f_.knopf(GTaste::XYMP1)->setChecked(true);
-    f_.tbr_->setEnabled(false);
-    f_.qvs().messend(true);
+    if (!durchTaste) {
+        f_.tbr_->setEnabled(false);
+    } else if (f_.qvs().aktiv()) {
+        f_.qvs().knopf(QvsTaste::XYMP1)->setChecked(true);
+        leisteSperren(f_.qvs().leiste(), f_.qvs().knopf(QvsTaste::XYMP1));
+    } else {
+        leisteSperren(f_.tbr_, f_.knopf(GTaste::XYMP1));
+    }
     f_.tastenstatus_ = Anfrage::Keine;
     f_.tmrKeyPressed_->setInterval(1400);
     f_.anzeige_->setWertFarbe(0xFFFFFF);
@@ -83,6 +106,10 @@ void GAdaptiv::tick()
     f_.tmrPolling_->stop();
     if (f_.schliessenFaellig())
         return;
+    // Ended by a new press of its key: nothing is stored, and after a
+    // further press a new point begins.
+    if (f_.adaptEndeAusfuehren([this] { f_.zyklus_->messungBeenden(); }, [this] { f_.zyklus_->neuerPunkt(); }))
+        return;
     bool ende = true;
     {
         const auto t = f_.transaktion();
@@ -97,13 +124,15 @@ void GAdaptiv::tick()
         else
             f_.setInfoIcon(QStringLiteral("ICONFRG"));
         f_.verbindung_->zustandZeigen(r);
-        f_.empfaengerTaste(r.Taste);   // a key pressed during the point takes nothing
+        // The receiver's M is a new press of the point's key; any other
+        // measuring key pressed during the point takes nothing.
+        f_.empfaengerTaste(r.Taste);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (fortschritt_->isHidden())
         return;
-    // The point ends by itself: a measuring key pressed meanwhile took
-    // nothing, it neither ends this point nor starts the next.
+    // A press that asked for the end is carried out by the next tick,
+    // before its reading.
     if (!ende)
         f_.tmrMj_->start();
     else {

@@ -129,6 +129,8 @@ void GZyklus::praezisionStarten()
     f_.knopf(GTaste::XYMPN)->setChecked(true);
     f_.knopf(GTaste::XYMPN)->setEnabled(true);
     f_.knopf(GTaste::XYMPKMP)->setEnabled(false);
+    f_.knopf(GTaste::Einrichten)->setEnabled(false);
+    einrichtenSperren(true);
     f_.tastenstatus_ = Anfrage::Keine;
     f_.tmrKeyPressed_->setInterval(1400);
     f_.anzeige_->setWertFarbe(0xFFFFFF);
@@ -145,6 +147,8 @@ void GZyklus::schnellStarten()
     f_.knopf(GTaste::XYMPNN)->setChecked(true);
     f_.knopf(GTaste::XYMP1)->setEnabled(false);
     f_.knopf(GTaste::XYMPKMP)->setEnabled(false);
+    f_.knopf(GTaste::Einrichten)->setEnabled(false);
+    einrichtenSperren(true);
     f_.tastenstatus_ = Anfrage::Keine;
     f_.tmrKeyPressed_->setInterval(1400);
     f_.tmrJ_->setInterval(15);
@@ -289,20 +293,27 @@ void GZyklus::distanzSichern()
     f_.aktualisieren(0);
 }
 
-void GZyklus::messTastenSperren(bool an)
+void GZyklus::messTastenSperren(bool an, bool durchTaste)
 {
     // The toolbar shows it; the menu commands and their shortcuts too, so a
     // press that reaches the window beeps.
     if (an)
-        f_.messungBeginnt();
-    for (const GMenue m : {GMenue::SingleMeas, GMenue::PJustage, GMenue::QJustage})
+        f_.messungBeginnt(durchTaste);
+    f_.menue(GMenue::SingleMeas)->setEnabled(!an || durchTaste);
+    for (const GMenue m : {GMenue::PJustage, GMenue::QJustage})
         f_.menue(m)->setEnabled(!an);
+}
+
+void GZyklus::einrichtenSperren(bool an)
+{
+    f_.menue(GMenue::EinrichtInfo)->setEnabled(!an && FormGeradheit::einstellungsDialog());
 }
 
 void GZyklus::messungBeenden()
 {
     f_.messungEndet();
     messTastenSperren(false);
+    einrichtenSperren(false);
     lauf_ = Lauf::Keiner;
     f_.anzeige_->setWertFarbe(0xFFFF00);
     while (QApplication::overrideCursor())
@@ -313,6 +324,7 @@ void GZyklus::messungBeenden()
         f_.knopf(t)->setChecked(false);
     for (const GTaste t : {GTaste::XYMP1, GTaste::XYMPN, GTaste::XYMPNN, GTaste::XYMPKMP})
         f_.knopf(t)->setEnabled(true);
+    f_.knopf(GTaste::Einrichten)->setEnabled(bool(FormGeradheit::einstellungsDialog()));
     f_.tmrKeyPressed_->setInterval(1400);
     f_.tastenstatus_ = Anfrage::Keine;
     app().records.GerKopf.KameraPort.Filter = app().AktFilter;
@@ -353,8 +365,8 @@ void GZyklus::onlineGehen()
 
 void GZyklus::tasteLeitung()
 {
-    // The key line is a measuring key like any other.
-    f_.messTaste([this] { anfrageSetzen(Anfrage::Leitung); });
+    // The key line is the single measurement's key like any other.
+    f_.messTaste([this] { anfrageSetzen(Anfrage::Leitung); }, true);
 }
 
 bool GZyklus::misst() const
@@ -370,7 +382,7 @@ void GZyklus::anfrageTaste(GTaste t)
     if (lauf_ == Lauf::Justage && a != Anfrage::Einzel)
         anfrageSetzen(a);
     else
-        f_.messTaste([this, a] { anfrageSetzen(a); });
+        f_.messTaste([this, a] { anfrageSetzen(a); }, a == Anfrage::Einzel);
 }
 
 void GZyklus::anfrageSetzen(Anfrage a)

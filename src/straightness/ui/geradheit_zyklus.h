@@ -12,8 +12,10 @@
 // Measuring keys: a key pressed while the window measures or a request
 // waits is not taken (MessFenster::messTaste: a beep); a single or adaptive
 // measurement disables them meanwhile. Only the adjustment keys act during
-// an adjustment, and end it, as the receiver's key J does. An adaptive point
-// ends by itself (or with the window).
+// an adjustment, and end it, as the receiver's key J does. The key of a
+// single measurement (XYMP1, Ctrl+M, the receiver's M, the key line) stays
+// open during an adaptive point: a new press ends it without storing, the
+// next starts it again (GAdaptiv).
 #include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "instruments/mess_anfrage.h"
@@ -49,9 +51,15 @@ public:
     // A measurement runs (an adjustment, an adaptive point) or a request waits.
     bool misst() const;
     // A single or adaptive measurement begins (true): its keys take nothing
-    // and its menu commands are disabled until it has ended; false gives the
-    // menu commands back (messungBeenden() does both).
-    void messTastenSperren(bool an);
+    // and its menu commands are disabled until it has ended, but the single
+    // measurement's of an adaptive point that its key ends (durchTaste);
+    // false gives the menu commands back (messungBeenden() does both).
+    void messTastenSperren(bool an, bool durchTaste = false);
+    // The settings (M_EinrichtInfo) wait for the end of an adaptive point or
+    // an adjustment: they may change the filter, the mounting and the line.
+    void einrichtenSperren(bool an);
+    // A new adaptive point asked for by the press that ended the last one.
+    void neuerPunkt() { anfrageSetzen(Anfrage::Einzel); }
     // An adjustment or adaptive point runs.
     enum class Lauf { Keiner, Justage, Adaptiv };
     Lauf lauf() const { return lauf_; }

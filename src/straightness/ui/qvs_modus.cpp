@@ -526,15 +526,18 @@ void QvsModus::taste(QvsTaste t)
 
 void QvsModus::einzelmessung()
 {
-    // A press while a measurement runs or its request waits is not taken.
-    f_.messTaste([this] {
-        for (QTimer* t : {f_.tmrKeyPressed_, f_.tmrPolling_, f_.tmrJ_, f_.tmrMj_})
-            t->stop();
-        gespeichert_ = false;
-        Warten(0.1, true);
-        f_.tastenstatus_ = Anfrage::Einzel;
-        f_.tmrPolling_->start();
-    });
+    // A press while a measurement runs or its request waits is not taken;
+    // during an adaptive point it ends the point.
+    f_.messTaste(
+        [this] {
+            for (QTimer* t : {f_.tmrKeyPressed_, f_.tmrPolling_, f_.tmrJ_, f_.tmrMj_})
+                t->stop();
+            gespeichert_ = false;
+            Warten(0.1, true);
+            f_.tastenstatus_ = Anfrage::Einzel;
+            f_.tmrPolling_->start();
+        },
+        true);
 }
 
 bool QvsModus::segmentSpeichern(int& k)
