@@ -1,8 +1,8 @@
 // An instrument that answers after the program's time-out, whole or in two
-// pieces: its late reply is no answer to the command that went out after
-// the time-out, and nothing goes out on a port before the reply to the
-// command before is in or its time-out has passed. Checked on the wire, in
-// the simulator's trace.
+// pieces: its late reply is no answer to a later command (it answers the
+// command it fits, and of two commands of one kind the earlier), and
+// nothing goes out on a port before the reply to the command before is in
+// or its time-out has passed. Checked on the wire, in the simulator's trace.
 #include "instruments/disto_com.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
@@ -34,7 +34,7 @@ std::string spur(Simulator& sim, const QStringList& verschraenkt)
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
 }
 
-// Replies late by 1.0 to 1.5 times the search's time-out.
+// Replies late by 1.0 to 2.5 times the search's time-out.
 class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
 protected:
     // A reply `GetParam()` times `timeoutMs` (scaled as the time-outs are) late.
@@ -43,14 +43,17 @@ protected:
         return QStringLiteral("%1=%2").arg(QLatin1String(geraet)).arg(
             qint64(GetParam() * timeoutMs * instrumente().antwortFaktor));
     }
+    // A reply later than its time-out by far more than a loaded machine adds.
+    bool klarZuSpaet() const { return GetParam() > 1.1; }
     PortSuche suche;
 };
 
-// The receiver late for the stored port (0.2 s) and the serial check, in
-// time for the walk (0.5 s): each attempt at the stored port waits out its
-// time-out, no reply checked under the other mode ends one early, and the
-// late replies of the stored port do not find the receiver at a speed it
-// does not listen at.
+// The receiver late for the stored port (0.2 s) and the serial check: each
+// attempt at the stored port waits out its time-out, no late reply ends one
+// early, and the late replies of the stored port do not find the receiver
+// at a speed it does not listen at. Up to 1.8 times late the replies are in
+// time for the walk (0.5 s), which finds it; 2.5 times late is the walk's
+// time-out itself.
 TEST_P(SpaeteSuche, Empfaenger)
 {
     instrumente().antwortFaktor = 3 * zeitFaktor();
@@ -61,24 +64,31 @@ TEST_P(SpaeteSuche, Empfaenger)
     setzen("BaudRate", "2");
     setzen("LaserPowerControl", "-1");
     setzen("LUNQAR_Serial", "123454");
-    EXPECT_EQ(suche.ScanKameraRS(), -1);
-    EXPECT_EQ(lesen("BaudRate"), "2");
-    EXPECT_EQ(lesen("PortNr"), "1");
+    const int gefunden = suche.ScanKameraRS();
+    if (GetParam() < 2.0) {
+        EXPECT_EQ(gefunden, -1);
+        EXPECT_EQ(lesen("BaudRate"), "2");
+        EXPECT_EQ(lesen("PortNr"), "1");
+    }
     // The status query is late too: nothing compared, no message.
     EXPECT_TRUE(m_msgs.script.boxes.empty());
     // A reply just at the time-out may still be taken, as its own command's.
     const EmpfaengerAntwort& k = instrumente().KameraKanal;
-    EXPECT_TRUE(k.AntwortTyp == "j" || (k.AntwortTyp == "s" && k.SenderSerie == 123454)) << k.AntwortTyp.toStdString();
-    EXPECT_EQ(k.RohX, 250000);
+    if (gefunden == -1) {
+        EXPECT_TRUE(k.AntwortTyp == "j" || (k.AntwortTyp == "s" && k.SenderSerie == 123454))
+            << k.AntwortTyp.toStdString();
+        EXPECT_EQ(k.RohX, 250000);
+    }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(200)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 // The power control late: the stored port does not answer GP0 in time, so
-// the search ends with its message (or, with a reply just at the time-out,
-// walks and finds nothing); no late GP reply is taken for the
-// answer to another command (the power parameter as Param4, the serial
-// number as the power parameter).
+// the search ends with its message, and no late GP reply is taken for the
+// answer to another command (the serial number as the power parameter, the
+// power parameter as Param4). Only a reply just at the time-out may be
+// taken as its own: then the late GP2 sends the search on its walk, which
+// finds nothing and says nothing.
 TEST_P(SpaeteSuche, Leistungsregelung)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -91,23 +101,31 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     l = LevelStatus{};
     const int erg = suche.ScanLevelRS();
     EXPECT_EQ(l.Param4, 0);
-    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
-    EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
     EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
-    // A GP0 reply just at the time-out may still be taken as its own: then
-    // the late GP2 sends the search on its walk, which finds nothing and
-    // says nothing. Either way the search says at most its one message.
-    ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    if (klarZuSpaet()) {
+        EXPECT_EQ(erg, 0);
+        EXPECT_EQ(l.Param0, 0);
+        EXPECT_EQ(l.Param2, 0);
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    } else {
+        EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
+        EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
+        ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    }
     if (!m_msgs.script.boxes.empty()) {
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
+    }
+    // GP0's three attempts, each after the late reply to the one before.
+    if (klarZuSpaet()) {
+        EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 3);
     }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 // The distance meter late, as a window goes online ("p", then "o") and
-// reads its first distance: neither acknowledgement is taken for the
-// answer to the next command, so no distance is read without one.
+// reads its first distance: no acknowledgement is taken for the answer to
+// the next command, so "o" fails and no distance is read without one.
 TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -119,16 +137,52 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     DistoAntwort d;
     ASSERT_EQ(DistoOeffnen(port, 3, "9600,N,8,1", "99", d), -1);
     DistoBefehl(port, "p\r\n", 1.0, d, -1);
-    DistoBefehl(port, "o\r\n", 1.0, d, -1);
+    const int o = DistoBefehl(port, "o\r\n", 1.0, d, -1);
     d.Wert3 = 7;
     const int g = DistoBefehl(port, "g\r\n", 1.0, d, -1);
     EXPECT_TRUE(g == 0 ? d.Wert3 == 7 : d.Wert3 == 1500) << g << ' ' << d.Wert3;
+    if (klarZuSpaet()) {
+        EXPECT_EQ(o, 0);
+        EXPECT_EQ(g, 0);
+    }
     DistoSchliessen(port);
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"disto", frueh(frist)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-INSTANTIATE_TEST_SUITE_P(EinsBisAnderthalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5));
+INSTANTIATE_TEST_SUITE_P(EinsBisZweieinhalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5));
+
+// Polls late by 1.8 and 2.5 times their time-out, then a measurement: the
+// late T replies come while the M waits and are no answer to it; the M is
+// answered by its m reply only. Neither the T attempts nor the M go out
+// before the reply to the command before or its time-out.
+class TWaehrendM : public InstrumentTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TWaehrendM, NurDasMBeantwortetDasM)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    const double t = 0.3;
+    const qint64 spaet = qint64(GetParam() * t * 1000.0 * zeitFaktor());
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "both", "--x", "0.5", "--noise", "0", "--trace",
+                            "--trace-replies", "--late", QStringLiteral("receiver=%1").arg(spaet)},
+                           1));
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", r), -1);
+    EXPECT_EQ(KameraBefehl(port, "02--T", t, r, -1), 0);
+    // The measurement's time-out is long enough for its late reply.
+    r.AntwortTyp = QStringLiteral(" ");
+    EXPECT_EQ(KameraBefehl(port, "02--M", 4 * t, r, -1), -1);
+    EXPECT_EQ(r.AntwortTyp, "m");
+    EXPECT_EQ(r.RohX, 255000);
+    KameraSchliessen(port);
+    EXPECT_EQ(m_sim.befehle('T').size(), 3);
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(t * 1000.0)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaeteT, TWaehrendM, ::testing::Values(1.8, 2.5));
 
 // A reply in two pieces, split at every byte. With the second piece well
 // within the time-out the reply is put together and taken, for one
