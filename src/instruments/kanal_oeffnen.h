@@ -231,7 +231,8 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
     }
     r.Puffer.append(port.eingangAbholen());
-    lesen();
+    if (v.schuldet())
+        lesen(); // its complete replies are earlier commands' or nobody's
     if (!v.schuldet())
         r.Puffer.clear();
     else if (r.Puffer.size() > AltGrenze)
