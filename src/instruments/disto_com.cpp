@@ -43,34 +43,38 @@ void DistoSchliessen(SerialPortControl& port)
 }
 
 namespace {
+// A command's kind (see Versuch): "g" is answered with a distance, the
+// others with an acknowledgement; an error reply may answer any.
+constexpr int ArtDistanz = 1;
+int befehlsArt(const QString& befehl)
+{
+    return befehl.startsWith(QLatin1Char('g')) ? ArtDistanz : 0;
+}
+
 // The complete lines of the buffer in order. An acknowledgement or a distance
 // is a good reply. An error reply (counted with its number) or a damaged line
 // (counted in AnzBCC) is a reply too, but no good: when the lines that came
 // with it hold no good one, the attempt ends with it. Lines of three
 // characters or fewer are no reply; a reply still arriving waits for its
-// line end. A reply that answers an earlier command (Versuch) is dropped
-// unread.
+// line end. A reply that is not this attempt's (Versuch) is dropped unread.
 Lesung distoZeilen(DistoAntwort& r, Versuch& v)
 {
     qsizetype pos = 0; // start of the first line not read yet
     bool schlecht = false;
     auto geleert = [&](Lesung l) {
         r.Puffer.clear();
-        v.alt = 0;
         return l;
     };
     for (;;) {
         const qsizetype lf = r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
             r.Puffer.remove(0, pos);
-            v.vorneEntfernt(pos);
             if (r.Puffer.size() > MaxZeile) {
                 fehlerZaehlen(r, Fehler::Typ);
                 return geleert(schlecht ? Lesung::Verworfen : Lesung::Offen);
             }
             return schlecht ? Lesung::Verworfen : Lesung::Offen;
         }
-        const qsizetype anfang = pos;
         const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
         pos = lf + 1;
         QByteArrayView inhalt = zeile.first(zeile.size() - 1);
@@ -79,11 +83,14 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const bool quittung = zeile.size() == 3 && zeile.contains('?');
         if (!quittung && inhalt.size() <= 3)
             continue;
-        if (v.frueher(anfang, Versuch::JedeArt))
-            continue;
-        if (quittung)
+        if (quittung) {
+            if (!v.eigene([](int art) { return art != ArtDistanz; }))
+                continue;
             return geleert(Lesung::Gut);
+        }
         if (inhalt.startsWith("31..")) {
+            if (!v.eigene([](int art) { return art == ArtDistanz; }))
+                continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
             const auto wert = inhalt.size() >= 15 ? zahlFeld(inhalt.sliced(7, 8)) : std::nullopt;
@@ -96,6 +103,8 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Wert3 = *wert;
             return geleert(Lesung::Gut);
         }
+        if (!v.eigene([](int) { return true; }))
+            continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
         const auto nr = zahlFeld(inhalt.sliced(2, qMin<qsizetype>(3, inhalt.size() - 2)));
@@ -121,13 +130,13 @@ Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool& beschaedigt)
 {
-    Versuch v(&port);
+    Versuch v(&port, befehlsArt(befehl));
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
         [&] {
             if (r.AnzCOM == 0)
-                fehlerZaehlen(r, r.Puffer.size() > v.alt ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
+                fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return 0;
         });
     beschaedigt = v.gesendet && erg != -1 && r.AnzBCC != vorher;

@@ -79,100 +79,89 @@ enum class Lesung { Offen, Gut, Verworfen };
 
 // One attempt of a transaction, and which replies are its own.
 //
-// The instrument answers its commands in order, one reply each, and an
-// answer may come after the program's time-out for it. So a command whose
-// wait ran out is owed its reply a while longer (`ausstehendBis`), and the
-// next command of its kind goes out only when that reply is in (dropped
-// unread) or its owed time has passed; what else came before the command
-// is noise, or what a reply past its owed time left, and is dropped. A
-// complete reply is then this attempt's unless
-//  - it began before this attempt's command went out: its first bytes were
-//    in the buffer then (`alt`), as the start of a reply owed to a command
-//    of another kind, or of one cut across the time-out;
-//  - it cannot answer this attempt's command at all (the receiver's reply
-//    checked under the other check mode).
-// Such a reply is an earlier command's: it settles the oldest owed command
-// it can answer and is dropped unread (nothing of it stored or counted)
-// while the wait goes on. Only a reply that is this attempt's ends it
-// early, good or not. So no command goes out on a port before the reply to
-// the one before is in or its time-out has passed, however late the
-// instrument answers.
+// The instrument answers its commands in order, one reply each (none to a
+// command it did not hear), and may answer after the program's time-out.
+// A reply tells in part what it answers: the receiver's reply type and
+// check mode, the power control's reply code, the distance meter's
+// acknowledgement or distance. So every command has its kind (`art`), and
+// a complete reply is looked at with `passt(art)`, whether it can answer a
+// command of that kind. A command whose wait ran out is owed its reply a
+// while longer (`ausstehendBis`). A reply answers the oldest owed command
+// it fits and is dropped unread (nothing stored or counted); one that fits
+// none is this attempt's when it fits its command, and is dropped
+// otherwise. A reply that cannot be read at all (its check is wrong) says
+// nothing of whose it is: it is this attempt's, which then asks again. A
+// reply of this attempt's settles every command before it: in order, their
+// replies would have come first.
 //
-// A command is owed its reply for three quarters of a time-out after its
-// own: long enough for a reply late by half a time-out and more, and the
-// longest the next command of its kind waits for it. When a late reply
-// stays away, the instrument did not hear that command or does not answer
-// that kind at all (it fell silent, or takes no command of that check
-// mode): the port owes no reply of that kind until the instrument answers
-// one again, so a silent instrument costs the wait once.
-//
-// Kinds of command (`art`) tell replies apart where the protocol can: the
-// receiver's check mode (0 for modulus 223, 1 for 95); 0 for the others. A
-// reply says which kinds it can answer as a bit mask.
+// Two commands of one kind are told apart by nothing but their order. So a
+// command goes out after one of its kind still owed its reply only when
+// that reply is in or its owed time has passed; meanwhile the event loop
+// runs as in the reply wait. A reply that stays away past its owed time
+// means the instrument did not hear the command or does not answer (it
+// fell silent, or takes no command of that check mode): the port then owes
+// nothing, and owes no reply until the instrument answers again, so a
+// silent instrument costs that wait once. Commands of another kind than
+// the one before go out as soon as its time-out has passed: their replies
+// cannot be taken for each other. So no command goes out before the reply
+// to the one before is in or its time-out has passed, and no reply late by
+// less than its owed time is taken for another command's answer.
 struct Versuch {
-    static constexpr unsigned JedeArt = ~0u;
-    static constexpr unsigned bit(int art) { return 1u << art; }
-
     explicit Versuch(SerialPortControl* port = nullptr, int art = 0) : port(port), art(art) {}
 
-    // Forgets the owed replies whose time has passed: their kind of command
-    // goes unanswered, and so do the others of that kind still owed.
+    // Once a reply stayed away past its owed time the port owes nothing.
     static void aufraeumen(SerialPortControl::SpaeteAntworten& s)
     {
         const double jetzt = MonotonSekunden();
         for (const SerialPortControl::Ausstehend& a : s.offen)
-            if (a.bis < jetzt)
-                s.ausgeblieben |= bit(a.art);
-        s.offen.removeIf([&s](const SerialPortControl::Ausstehend& a) { return s.ausgeblieben & bit(a.art); });
+            if (a.bis < jetzt) {
+                s.offen.clear();
+                s.stumm = true;
+                return;
+            }
     }
 
-    // Whether the complete reply that begins at `anfang` in the buffer, and
-    // can answer commands of the kinds `arten`, is an earlier command's.
-    // Before the command has gone out every reply is. A pass over the buffer
-    // alone (no port) takes every reply as its own.
-    bool frueher(qsizetype anfang, unsigned arten)
+    // Whether a complete reply that can answer the commands of the kinds
+    // for which `passt(art)` is true is this attempt's. A pass over the
+    // buffer alone (no port) takes every reply as its own.
+    template <typename Passt>
+    bool eigene(Passt passt)
     {
         if (!port)
-            return false;
+            return true;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
-        qsizetype offen = -1;
-        for (qsizetype i = 0; i < s.offen.size() && offen < 0; ++i)
-            if (arten & bit(s.offen[i].art))
-                offen = i;
-        // The instrument answers in order: a reply that answers this kind and
-        // a command still owed its reply (of another kind, once this one went
-        // out: a receiver frame right under both check modes) is that
-        // command's. A damaged frame says nothing of whose it is: this
-        // attempt's, which then asks again.
-        const bool frueherem = offen >= 0 && arten != JedeArt;
-        if (!gesendet || anfang < alt || !(arten & bit(art)) || frueherem) {
-            if (offen >= 0)
-                s.offen.remove(offen);
-            return true;
-        }
-        s.ausgeblieben &= ~bit(art); // answered: its late replies are awaited again
-        return false;
+        for (qsizetype i = 0; i < s.offen.size(); ++i)
+            if (passt(s.offen[i].art)) {
+                s.offen.remove(0, i + 1);
+                return false;
+            }
+        return gesendet && passt(art);
     }
-    // Until when (monotonic seconds) a command of one of the kinds `arten`
-    // is owed its reply; 0 when none is.
-    double geschuldetBis(unsigned arten) const
+    // Whether a complete reply that cannot be read is this attempt's: once
+    // its command has gone out.
+    bool unlesbare() const { return !port || gesendet; }
+
+    // Until when the command before this one is owed its reply when it is
+    // of this kind (the port owes nothing after the first owed time that
+    // passes); 0 when it is not.
+    double wartenBis() const
     {
         if (!port)
             return 0;
         SerialPortControl::SpaeteAntworten& s = port->spaeteAntworten();
         aufraeumen(s);
+        if (s.offen.isEmpty() || s.offen.last().art != art)
+            return 0;
+        double bis = s.offen.last().bis;
         for (const SerialPortControl::Ausstehend& a : s.offen)
-            if (arten & bit(a.art))
-                return a.bis;
-        return 0;
+            bis = qMin(bis, a.bis);
+        return bis;
     }
-    // `n` bytes were taken from the front of the buffer.
-    void vorneEntfernt(qsizetype n) { alt = qMax<qsizetype>(0, alt - n); }
+    bool schuldet() const { return port && !port->spaeteAntworten().offen.isEmpty(); }
 
     SerialPortControl* port;
     int art;
-    qsizetype alt = 0;          // bytes at the buffer's front that came before the command
     bool gesendet = false;      // the command went out
     bool beantwortet = false;   // a reply of this attempt's own ended it
 };
@@ -206,43 +195,48 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
 }
 
 // Longest stretch of bytes that came before a command and is kept for the
-// reply it may be the start of; every reply of the three instruments is shorter.
+// owed reply it may be the start of; every reply of the three instruments
+// is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// How long a command whose time-out passed is owed its reply (see Versuch).
+// How long a command whose time-out passed is owed its reply (see Versuch):
+// four time-outs from its sending, so that a reply late by up to three
+// time-outs, and a good part of a fourth on a busy machine, is known as late.
 inline double ausstehendBis(double gesendet, qint64 grenzeMs)
 {
-    return gesendet + 1.75 * double(grenzeMs) / 1000.0;
+    return gesendet + 4.0 * double(grenzeMs) / 1000.0;
 }
 
 // Sends one attempt's command and waits for its reply (see Versuch). First
-// the reply still owed to the last command of this kind comes in, or its
-// owed time passes, with the event loop running as in the reply wait. What
-// came before the command is then kept in the buffer, marked as come
-// before, only while the port still owes a reply (to a command of another
-// kind); otherwise it is dropped. A reply not in when the time-out passes
-// is owed by the port a while longer (`ausstehendBis`). 0 with the error
-// counted when the command cannot be written (`v.gesendet` false).
+// the reply still owed to the command before, when it is of this kind,
+// comes in or its owed time passes, with the event loop running as in the
+// reply wait. The replies that came before the command are then looked at
+// as an earlier command's; what is left of one still arriving is kept in
+// the buffer while the port owes a reply, and dropped otherwise. A reply
+// not in when the time-out passes is owed by the port a while longer
+// (`ausstehendBis`). 0 with the error counted when the command cannot be
+// written (`v.gesendet` false).
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
               Lesen lesen, Abgelaufen abgelaufen)
 {
     v.gesendet = false;
     v.beantwortet = false;
-    while (v.geschuldetBis(Versuch::bit(v.art)) > 0) {
+    while (v.wartenBis() > 0) {
         if (lesen() != Lesung::Offen)
             break; // the port failed: writing the command will say so
-        const double bis = v.geschuldetBis(Versuch::bit(v.art));
+        const double bis = v.wartenBis();
         if (bis <= 0)
             break;
         port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
     }
     r.Puffer.append(port.eingangAbholen());
-    if (v.geschuldetBis(Versuch::JedeArt) <= 0)
+    if (v.schuldet())
+        lesen(); // its complete replies are earlier commands' or nobody's
+    if (!v.schuldet())
         r.Puffer.clear();
     else if (r.Puffer.size() > AltGrenze)
         r.Puffer.remove(0, r.Puffer.size() - AltGrenze);
-    v.alt = r.Puffer.size();
     const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     int fehler = 0;
     v.gesendet = port.schreiben(befehl, &fehler);
@@ -252,12 +246,11 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     }
     const double um = MonotonSekunden();
     const int erg = antwortAbwarten(port, grenzeMs, r, v, lesen, abgelaufen);
-    if (!v.beantwortet) {
-        SerialPortControl::SpaeteAntworten& s = port.spaeteAntworten();
-        Versuch::aufraeumen(s);
-        if (!(s.ausgeblieben & Versuch::bit(v.art)))
-            s.offen.append({ausstehendBis(um, grenzeMs), v.art});
-    }
+    SerialPortControl::SpaeteAntworten& s = port.spaeteAntworten();
+    if (v.beantwortet)
+        s = {}; // answered: the instrument hears this port again
+    else if (!s.stumm)
+        s.offen.append({ausstehendBis(um, grenzeMs), v.art});
     return erg;
 }
 

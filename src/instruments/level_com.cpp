@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace lunqar {
 
@@ -181,17 +182,49 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 }
 
 namespace {
+// A command's kind (see Versuch): a GP command is answered with a GP reply,
+// any other with any other reply.
+constexpr int ArtGP = 1;
+int befehlsArt(const QString& befehl)
+{
+    return befehl.startsWith(QLatin1String("GP")) ? ArtGP : 0;
+}
+
+// Whether the check digits of a reply are right; nullopt when its sum
+// overflows.
+std::optional<bool> ckRichtig(QByteArrayView text)
+{
+    if (text.size() < 3)
+        return false;
+    int c = 0;
+    if (!pruefwert(text.first(text.size() - 3), c))
+        return std::nullopt;
+    // The digits in either case.
+    const char* d = text.constData() + text.size() - 3;
+    return gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16);
+}
+
+// Whether the reply is this attempt's (see Versuch): a GP reply answers a
+// GP command, any other reply any other command; one with wrong check
+// digits cannot be read.
+bool eigeneAntwort(const QByteArray& text, Versuch& v)
+{
+    if (ckRichtig(text) != true)
+        return v.unlesbare();
+    const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
+}
+
 // The reading pass (`LevelLese`): a reply is whole at its end byte, and what
 // follows it is no part of it. The start byte is no mark to go by: a reply
 // begins where the one before ended, or at the front of the buffer, which
 // holds nothing from before the command unless a reply was owed then. A
-// reply that answers an earlier command (Versuch) is dropped unread and the
-// next one looked at.
+// reply that is not this attempt's (Versuch) is dropped unread and the next
+// one looked at.
 Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& v)
 {
     if (!eingangAnhaengen(port, r)) {
         r.Puffer.clear();
-        v.alt = 0;
         return Lesung::Verworfen;
     }
     for (;;) {
@@ -199,10 +232,8 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
         if (ende < 0)
             return Lesung::Offen;
         const QByteArray text = r.Puffer.left(ende + 1);
-        const bool frueher = v.frueher(0, Versuch::JedeArt);
         r.Puffer.remove(0, ende + 1);
-        v.vorneEntfernt(ende + 1);
-        if (!frueher)
+        if (eigeneAntwort(text, v))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
     }
 }
@@ -211,17 +242,13 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
 int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 {
     r.RahmenText = QString::fromLatin1(text);
-    if (text.size() >= 3) {
-        int c = 0;
-        if (!pruefwert(QByteArrayView(text).first(text.size() - 3), c)) {
-            fehlerZaehlen(r, Fehler::Ueberlauf);
-            return 0;
-        }
-        // The digits in either case.
-        const char* d = text.constData() + text.size() - 3;
-        if (gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16))
-            return LevelAntwort(text, r, paramNr);
+    const std::optional<bool> richtig = ckRichtig(text);
+    if (!richtig) {
+        fehlerZaehlen(r, Fehler::Ueberlauf);
+        return 0;
     }
+    if (*richtig)
+        return LevelAntwort(text, r, paramNr);
     r.Zustand = QStringLiteral("9");
     ++r.AnzCK;
     return 0;
@@ -230,22 +257,18 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 namespace {
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
-    Versuch v(&port);
+    Versuch v(&port, befehlsArt(befehl));
     return versuchen(
         port, LevelRahmen(befehl), timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
             // A transmitter that ends its replies with another byte is still
-            // heard: what came after the command is checked as a whole once
-            // the time is up: no earlier command is owed a reply then, as
-            // this one went out only after it. A reply cut off stays in the
-            // buffer, so that its end, should it come, is known for an
-            // earlier command's.
-            if (r.Puffer.size() > v.alt) {
-                if (LevelPruefen(r.Puffer.mid(v.alt), r, paramNr) == -1) {
-                    r.Puffer.clear();
-                    v.alt = 0;
-                    return -1;
-                }
+            // heard: what came is checked as a whole once the time is up,
+            // unless it may be the start of a reply owed to an earlier
+            // command. A reply cut off stays in the buffer, so that its end,
+            // should it come, is known for an earlier command's.
+            if (!r.Puffer.isEmpty() && !v.schuldet() && LevelPruefen(r.Puffer, r, paramNr) == -1) {
+                r.Puffer.clear();
+                return -1;
             }
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);

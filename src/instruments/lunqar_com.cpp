@@ -115,26 +115,46 @@ void KameraSchliessen(SerialPortControl& port)
 }
 
 namespace {
-// The check mode's kind of command (see Versuch): 0 for modulus 223, 1 for 95.
-int modusArt(qint16 modus)
+// A command's kind (see Versuch): its letter and its check mode.
+int befehlsArt(const QString& befehl, qint16 modus)
 {
-    return modus == 0 ? 0 : 1;
+    const int buchstabe = befehl.size() >= 5 ? befehl.at(4).unicode() : 0;
+    return buchstabe * 2 + (modus == 0 ? 0 : 1);
 }
 
-// The kinds of command a frame can answer: those whose check mode its check
-// character is right under. A frame right under neither is damaged and
-// could be anyone's.
-unsigned rahmenArten(QByteArrayView rahmen)
+// Whether a reply of the type answers a command of the letter: M is
+// answered with m, J with j, S with s, and T, the key and state query, with
+// a reply without values (T, L or R). A type this program does not know, or
+// a letter it does not send, could answer anything.
+bool typPasst(char buchstabe, char typ)
 {
-    if (rahmen.isEmpty())
-        return Versuch::JedeArt;
-    unsigned arten = 0;
+    if (!QByteArrayView("mjsTLR").contains(typ))
+        return true;
+    switch (buchstabe) {
+    case 'M': return typ == 'm';
+    case 'J': return typ == 'j';
+    case 'S': return typ == 's';
+    case 'T': return typ == 'T' || typ == 'L' || typ == 'R';
+    default: return true;
+    }
+}
+
+// Whether the frame is this attempt's (see Versuch): the commands it can
+// answer are those of its type's letters whose check mode its check
+// character is right under. A frame right under neither mode cannot be read.
+bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
+{
+    bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
         char bcc = 0;
-        if (KameraBCC(rahmen.first(rahmen.size() - 1), modus, bcc) && bcc == rahmen.back())
-            arten |= Versuch::bit(modusArt(modus));
+        richtig[modus == 0 ? 0 : 1] = !rahmen.isEmpty()
+                                      && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
+                                      && bcc == rahmen.back();
     }
-    return arten ? arten : Versuch::JedeArt;
+    if (!richtig[0] && !richtig[1])
+        return v.unlesbare();
+    const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
+    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -199,10 +219,10 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 }
 
 // The reading pass over the buffer: its complete frames in order. A frame
-// end without its start is the tail of a reply that began before the
-// command went out; it and every frame that answers an earlier command
-// (Versuch) are dropped. Of the others the last is taken, and what follows
-// it is no part of it.
+// end without its start is the tail of a reply whose start was dropped
+// before the command went out; it and every frame that is not this
+// attempt's (Versuch) are dropped. Of the others the last is taken, and
+// what follows it is no part of it.
 Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
 {
     QByteArray eigener;
@@ -212,22 +232,18 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         if (e < 0)
             break;
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
-        if (s < 0) {
-            v.frueher(-1, Versuch::JedeArt);
-        } else {
+        if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            if (!v.frueher(s, rahmenArten(rahmen))) {
+            if (eigenerRahmen(rahmen, v)) {
                 eigener = rahmen;
                 gefunden = true;
             }
         }
         r.Puffer.remove(0, e + 1);
-        v.vorneEntfernt(e + 1);
     }
     if (!gefunden)
         return Lesung::Offen;
     r.Puffer = QByteArrayLiteral(" ");
-    v.alt = 0;
     return rahmenAuswerten(r, eigener);
 }
 
@@ -255,13 +271,12 @@ namespace {
 int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r)
 {
     const qint16 modus = instrumente().CheckModus;
-    Versuch v(&port, modusArt(modus));
+    Versuch v(&port, befehlsArt(befehl, modus));
     return versuchen(
         port, KameraRahmen(befehl, modus), timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {
-            // Say why nothing came: a reply of this attempt's cut off, or silence.
-            const int s = letztePos(r.Puffer, FrameStart, int(r.Puffer.size()));
-            fehlerZaehlen(r, s > v.alt ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
+            // Say why nothing came: a reply cut off, or silence.
+            fehlerZaehlen(r, r.Puffer.contains(FrameStart) ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
         });
 }

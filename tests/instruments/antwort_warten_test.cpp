@@ -195,6 +195,43 @@ TEST_F(AntwortWarten, EntfernungInLangsamenStuecken)
     EXPECT_EQ(gesendet(), "g\r\n");
 }
 
+// A reply of another command's kind comes first, alone, then the command's
+// own: the first answers nothing that waits and is dropped unread, the
+// second is taken, and the command goes out once.
+TEST_F(AntwortWarten, EmpfaengerTAntwortIstKeineMessung)
+{
+    EmpfaengerAntwort r;
+    ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", r), -1);
+    stueckweise("\x1B", {empfaengerRahmen("10K0T"), empfaengerRahmen(MText)}, 300);
+    EXPECT_EQ(KameraBefehl(port, "02--M", 5.0, r, -1), -1);
+    EXPECT_EQ(r.AntwortTyp, "m");
+    EXPECT_EQ(r.RohX, 255000);
+    EXPECT_EQ(gesendet(), KameraRahmen("02--M", 0));
+}
+
+TEST_F(AntwortWarten, LeistungGpAntwortIstKeineAntwortAufSp4)
+{
+    LevelStatus l;
+    ASSERT_EQ(LevelOeffnen(port, 6, "115200,N,8,1", "1", l), -1);
+    stueckweise(QByteArray(1, char(0x03)), {levelAntwort("GP140\t"), levelAntwort("AK")}, 300);
+    EXPECT_EQ(LevelBefehl(port, "SP4\t88", 5.0, l, -1, 4), -1);
+    EXPECT_EQ(l.Param4, 0);
+    EXPECT_EQ(l.RahmenText, QString::fromLatin1(levelAntwort("AK")));
+    EXPECT_EQ(gesendet(), LevelRahmen("SP4\t88"));
+}
+
+TEST_F(AntwortWarten, EntfernungsmesserQuittungIstKeineEntfernung)
+{
+    DistoAntwort d;
+    port.setPortNummer(6);
+    port.setSettings("9600,N,8,1");
+    stueckweise("\n", {QByteArray("?\r\n"), Entfernung}, 300);
+    d.Wert3 = 7;
+    EXPECT_EQ(DistoBefehl(port, "g\r\n", 5.0, d, -1), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(gesendet(), "g\r\n");
+}
+
 // The instruments answering at once and 300 ms late: whatever the reply
 // time, nothing is read before the reply is in. A wait that ended early
 // would take a slow instrument for a missing one.

@@ -1,8 +1,8 @@
 // An instrument that answers after the program's time-out, whole or in two
-// pieces: its late reply is no answer to the command that went out after
-// the time-out, and nothing goes out on a port before the reply to the
-// command before is in or its time-out has passed. Checked on the wire, in
-// the simulator's trace.
+// pieces: its late reply is no answer to a later command (it answers the
+// command it fits, and of two commands of one kind the earlier), and
+// nothing goes out on a port before the reply to the command before is in
+// or its time-out has passed. Checked on the wire, in the simulator's trace.
 #include "instruments/disto_com.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
@@ -34,7 +34,7 @@ std::string spur(Simulator& sim, const QStringList& verschraenkt)
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
 }
 
-// Replies late by 1.0 to 1.5 times the search's time-out.
+// Replies late by 1.0 to 2.5 times the search's time-out.
 class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
 protected:
     // A reply `GetParam()` times `timeoutMs` (scaled as the time-outs are) late.
@@ -43,14 +43,18 @@ protected:
         return QStringLiteral("%1=%2").arg(QLatin1String(geraet)).arg(
             qint64(GetParam() * timeoutMs * instrumente().antwortFaktor));
     }
+    // A reply later than its time-out by far more than a loaded machine adds
+    // (a little later may still be taken, as its own command's).
+    bool klarZuSpaet() const { return GetParam() >= 1.8; }
     PortSuche suche;
 };
 
-// The receiver late for the stored port (0.2 s) and the serial check, in
-// time for the walk (0.5 s): each attempt at the stored port waits out its
-// time-out, no reply checked under the other mode ends one early, and the
-// late replies of the stored port do not find the receiver at a speed it
-// does not listen at.
+// The receiver late for the stored port (0.2 s) and the serial check: each
+// attempt at the stored port waits out its time-out, no late reply ends one
+// early, and the late replies of the stored port do not find the receiver
+// at a speed it does not listen at. Up to 1.5 times late the replies are
+// well in time for the walk (0.5 s), which finds it; 2.5 times late is the
+// walk's time-out itself.
 TEST_P(SpaeteSuche, Empfaenger)
 {
     instrumente().antwortFaktor = 3 * zeitFaktor();
@@ -61,24 +65,31 @@ TEST_P(SpaeteSuche, Empfaenger)
     setzen("BaudRate", "2");
     setzen("LaserPowerControl", "-1");
     setzen("LUNQAR_Serial", "123454");
-    EXPECT_EQ(suche.ScanKameraRS(), -1);
-    EXPECT_EQ(lesen("BaudRate"), "2");
-    EXPECT_EQ(lesen("PortNr"), "1");
+    const int gefunden = suche.ScanKameraRS();
+    if (GetParam() <= 1.5) {
+        EXPECT_EQ(gefunden, -1);
+        EXPECT_EQ(lesen("BaudRate"), "2");
+        EXPECT_EQ(lesen("PortNr"), "1");
+    }
     // The status query is late too: nothing compared, no message.
     EXPECT_TRUE(m_msgs.script.boxes.empty());
     // A reply just at the time-out may still be taken, as its own command's.
     const EmpfaengerAntwort& k = instrumente().KameraKanal;
-    EXPECT_TRUE(k.AntwortTyp == "j" || (k.AntwortTyp == "s" && k.SenderSerie == 123454)) << k.AntwortTyp.toStdString();
-    EXPECT_EQ(k.RohX, 250000);
+    if (gefunden == -1) {
+        EXPECT_TRUE(k.AntwortTyp == "j" || (k.AntwortTyp == "s" && k.SenderSerie == 123454))
+            << k.AntwortTyp.toStdString();
+        EXPECT_EQ(k.RohX, 250000);
+    }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(200)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 // The power control late: the stored port does not answer GP0 in time, so
-// the search ends with its message (or, with a reply just at the time-out,
-// walks and finds nothing); no late GP reply is taken for the
-// answer to another command (the power parameter as Param4, the serial
-// number as the power parameter).
+// the search ends with its message, and no late GP reply is taken for the
+// answer to another command (the serial number as the power parameter, the
+// power parameter as Param4). Only a reply just at the time-out may be
+// taken as its own: then the late GP2 sends the search on its walk, which
+// finds nothing and says nothing.
 TEST_P(SpaeteSuche, Leistungsregelung)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -91,23 +102,32 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     l = LevelStatus{};
     const int erg = suche.ScanLevelRS();
     EXPECT_EQ(l.Param4, 0);
-    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
-    EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
     EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
-    // A GP0 reply just at the time-out may still be taken as its own: then
-    // the late GP2 sends the search on its walk, which finds nothing and
-    // says nothing. Either way the search says at most its one message.
-    ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    if (klarZuSpaet()) {
+        EXPECT_EQ(erg, 0);
+        EXPECT_EQ(l.Param0, 0);
+        EXPECT_EQ(l.Param2, 0);
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    } else {
+        EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
+        EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
+        ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    }
     if (!m_msgs.script.boxes.empty()) {
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
+    }
+    // GP0's three attempts, each after the late reply to the one before.
+    if (klarZuSpaet()) {
+        warten([&] { return m_sim.anzahl(QStringLiteral("level cmd")) >= 3; });
+        EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 3);
     }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 // The distance meter late, as a window goes online ("p", then "o") and
-// reads its first distance: neither acknowledgement is taken for the
-// answer to the next command, so no distance is read without one.
+// reads its first distance: no acknowledgement is taken for the answer to
+// the next command, so "o" fails and no distance is read without one.
 TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -119,16 +139,59 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     DistoAntwort d;
     ASSERT_EQ(DistoOeffnen(port, 3, "9600,N,8,1", "99", d), -1);
     DistoBefehl(port, "p\r\n", 1.0, d, -1);
-    DistoBefehl(port, "o\r\n", 1.0, d, -1);
+    const int o = DistoBefehl(port, "o\r\n", 1.0, d, -1);
     d.Wert3 = 7;
     const int g = DistoBefehl(port, "g\r\n", 1.0, d, -1);
     EXPECT_TRUE(g == 0 ? d.Wert3 == 7 : d.Wert3 == 1500) << g << ' ' << d.Wert3;
+    if (klarZuSpaet()) {
+        EXPECT_EQ(o, 0);
+        EXPECT_EQ(g, 0);
+    }
     DistoSchliessen(port);
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"disto", frueh(frist)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-INSTANTIATE_TEST_SUITE_P(EinsBisAnderthalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5));
+INSTANTIATE_TEST_SUITE_P(EinsBisZweieinhalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5));
+
+// Polls late by 1.8 and 2.5 times their time-out, then a measurement: the
+// late T replies come while the M waits and are no answer to it; the M is
+// answered by its m reply only. Neither the T attempts nor the M go out
+// before the reply to the command before or its time-out.
+class TWaehrendM : public InstrumentTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TWaehrendM, NurDasMBeantwortetDasM)
+{
+    instrumente().antwortFaktor = zeitFaktor();
+    const double t = 0.3;
+    const qint64 spaet = qint64(GetParam() * t * 1000.0 * zeitFaktor());
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "both", "--x", "0.5", "--noise", "0", "--trace",
+                            "--trace-replies", "--late", QStringLiteral("receiver=%1").arg(spaet)},
+                           1));
+    SerialPortControl port;
+    EmpfaengerAntwort r;
+    ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", r), -1);
+    // A reply just at the time-out may still be taken, as its own command's,
+    // where the machine is busy.
+    const int poll = KameraBefehl(port, "02--T", t, r, -1);
+    if (poll == -1) {
+        EXPECT_EQ(r.AntwortTyp, "T");
+    }
+    // The measurement's time-out is long enough for its late reply.
+    r.AntwortTyp = QStringLiteral(" ");
+    EXPECT_EQ(KameraBefehl(port, "02--M", 8 * t, r, -1), -1);
+    EXPECT_EQ(r.AntwortTyp, "m");
+    EXPECT_EQ(r.RohX, 255000);
+    KameraSchliessen(port);
+    warten([&] { return m_sim.befehle('M').size() >= 1; });
+    const qsizetype polls = m_sim.befehle('T').size();
+    EXPECT_TRUE(poll == 0 ? polls == 3 : polls <= 3) << polls;
+    EXPECT_EQ(m_sim.befehle('M').size(), 1);
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(t * 1000.0)}});
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaeteT, TWaehrendM, ::testing::Values(1.8, 2.5));
 
 // A reply in two pieces, split at every byte. With the second piece well
 // within the time-out the reply is put together and taken, for one
@@ -212,9 +275,9 @@ TEST_P(GeteilteAntwort, AnJedemByte)
             SerialPortControl port;
             EXPECT_TRUE(in.transaktion(port, 1, 5.0));
             EXPECT_TRUE(in.beantwortet());
-            EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1));
             port.schliessen();
             ASSERT_TRUE(allesDraussen());
+            EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1));
         }
         // The second piece after the time-out.
         {
@@ -292,7 +355,6 @@ class UeberhoerterBefehl : public InstrumentTest, public ::testing::WithParamInt
 TEST_P(UeberhoerterBefehl, NaechsterBeantwortet)
 {
     const Ueberhoert& u = GetParam();
-    instrumente().antwortFaktor = zeitFaktor();
     const QString name = QString::fromLatin1(u.name);
     ASSERT_TRUE(simStarten(QStringList{"--devices", name, "--trace", "--trace-replies", "--drop", name + "=1"}
                                + u.optionen,
@@ -300,6 +362,7 @@ TEST_P(UeberhoerterBefehl, NaechsterBeantwortet)
     SerialPortControl port;
     EXPECT_TRUE(u.transaktionen(port, u.timeout));
     port.schliessen();
+    warten([&] { return m_sim.anzahl(name + " cmd") >= u.befehle; });
     EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle);
     const double attemptMs = (u.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
@@ -318,7 +381,6 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, UeberhoerterBefehl, ::testing::ValuesI
 // still owed to the other mode's attempt.
 TEST_F(InstrumentTest, EmpfaengerNurModulo223ZweiBeschaedigteLesungenNacheinander)
 {
-    instrumente().antwortFaktor = zeitFaktor();
     ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--control", "--trace",
                             "--trace-replies"},
                            1));
@@ -343,7 +405,6 @@ TEST_F(InstrumentTest, EmpfaengerNurModulo223ZweiBeschaedigteLesungenNacheinande
 // command's.
 TEST_F(InstrumentTest, LeistungsregelungStoerbyteVorDemBefehl)
 {
-    instrumente().antwortFaktor = zeitFaktor();
     ASSERT_TRUE(simStarten({"--devices", "level", "--power", "176", "--trace", "--trace-replies"}, 0, 1));
     SerialPortControl port;
     LevelStatus l;
@@ -352,6 +413,7 @@ TEST_F(InstrumentTest, LeistungsregelungStoerbyteVorDemBefehl)
     EXPECT_EQ(LevelBefehl(port, "GP2", 0.3, l, -1, 2), -1);
     EXPECT_EQ(l.Param2, 176);
     port.schliessen();
+    warten([&] { return m_sim.anzahl(QStringLiteral("level cmd")) >= 1; });
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 1);
 }
 

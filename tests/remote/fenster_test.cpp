@@ -237,6 +237,29 @@ TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
+// A measurement the receiver does not answer in time (its m replies late by
+// far more than the measuring time's time-out, its polls prompt): the
+// client is told once, at the end of the measurement's three attempts, and
+// the request is not measured again.
+TEST_F(TcpFensterTest, MeasurementWithoutItsReplyAnswersFailedOnce)
+{
+    instrumente().antwortFaktor = test::zeitFaktor();
+    const qint64 spaet = qint64(3 * 2000 * test::zeitFaktor());
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", QString::number(spaet)}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
+    c->empfangen().clear();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufText(Nein, 30000));
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 15000));
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_EQ(c->empfangen(), Nein);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
 TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));

@@ -176,14 +176,14 @@ public:
             // in order, so even a short opening is seen; our own descriptors
             // were opened before the watch began. Without notifications, a
             // look at /proc every 50 ms, which misses what is shorter.
-            const bool beobachtet = zugriffeBeobachten(m_pfad, [this](quint32 ereignis) {
+            m_beobachtet = zugriffeBeobachten(m_pfad, [this](quint32 ereignis) {
                 if (ereignis & IN_OPEN)
                     ++m_fremdeOeffnungen;
                 else if ((ereignis & IN_CLOSE) && m_fremdeOeffnungen > 0)
                     --m_fremdeOeffnungen;
                 melden(m_fremdeOeffnungen > 0);
             });
-            if (!beobachtet) {
+            if (!m_beobachtet) {
                 auto* t = new QTimer(this);
                 connect(t, &QTimer::timeout, this, [this] { melden(vonAnderemGeoeffnet()); });
                 t->start(50);
@@ -391,10 +391,17 @@ private:
             m_puffer.clear();
         // Input means the terminal is open, even while the system's word of
         // the opening still waits behind it in the event loop: the trace
-        // says "open" before the first command. The look is exact, so a
-        // program that wrote and closed at once is not reported open again.
-        if (opt.protokoll && !m_offen && !m_puffer.isEmpty() && vonAnderemGeoeffnet())
-            melden(true);
+        // says "open" before the first command. That word came before the
+        // input, so it is taken now; without notifications a look through
+        // /proc tells (slow on a busy machine: it holds up this turn). Both
+        // are exact, so a program that wrote and closed at once is not
+        // reported open again.
+        if (opt.protokoll && !m_offen && !m_puffer.isEmpty()) {
+            if (m_beobachtet)
+                zugriffeLesen();
+            else if (vonAnderemGeoeffnet())
+                melden(true);
+        }
         eingang(m_puffer);
     }
 
@@ -403,6 +410,7 @@ private:
     int m_baud;
     int m_master = -1, m_slave = -1;
     bool m_offen = false;
+    bool m_beobachtet = false;  // the system tells the openings and closings
     int m_fremdeOeffnungen = 0;
     QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
     qint64 m_gelesenUm = 0;     // when input was last read

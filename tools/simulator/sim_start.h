@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <unistd.h>
 
 namespace lunqar::sim {
 
@@ -20,6 +21,11 @@ inline bool starten(QProcess& proc, const QString& programm, const QStringList& 
     proc.setProgram(programm);
     proc.setArguments(optionen);
     proc.setProcessChannelMode(QProcess::SeparateChannels);
+    // A session of its own: where the system shares the processor out by
+    // session, the instruments answer in their own time, not when the
+    // caller's many tests beside them let them; a command is seen when it
+    // comes, so the trace's times are the wire's.
+    proc.setChildProcessModifier([] { ::setsid(); });
     proc.start();
     if (!proc.waitForStarted(ms))
         return false;

@@ -338,23 +338,23 @@ void FormTcpKomm::pollingTick()
     rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
     // The receiver's key pressed again while it measures asks for nothing.
     messungBeginnt();
+    // Only an m reply answers the measurement (the receiver's other replies
+    // are its polls').
     const bool gelesen = verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
     messungEndet();
     if (gelesen) {
-        if (r.AntwortTyp == QLatin1String("m")) {
-            const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
-            steuerung_.offsetsSenden(r, p.gueltig, client);
-            verbindung_->tasteQuittieren();
-        } else {
-            verbindung_->setInfoIcon(QStringLiteral("ICONFRG"));
-        }
-        QApplication::restoreOverrideCursor();
-        steuerung_.setTastenstatus(QStringLiteral("K"));
-        return;
+        const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
+        steuerung_.offsetsSenden(r, p.gueltig, client);
+        verbindung_->tasteQuittieren();
+    } else {
+        // No reading: the client is told at once, as for an invalid one,
+        // and the receiver is reconnected.
+        steuerung_.offsetsSenden(r, false, client);
     }
     QApplication::restoreOverrideCursor();
-    // No reply: reconnect; the request stays, so the next tick measures again.
-    kameraFehler();
+    steuerung_.setTastenstatus(QStringLiteral("K"));
+    if (!gelesen)
+        kameraFehler();
 }
 
 void FormTcpKomm::kameraFehler()
