@@ -7,6 +7,7 @@
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "core/ui/sprache.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_umgebung.gueltig());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::English, QLocale::UnitedStates));
         m_umgebung.instrumenteEinstellen(70);
         // The distance meter at port 3 with a reading every 10 s.
         const char* const einstellungen[][3] = {
@@ -50,7 +51,7 @@ protected:
             delete f;
         m_haupt.reset();
         m_sim.beenden();
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
 
     bool simStarten()
