@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -112,8 +113,18 @@ std::optional<Zeile> zeile(QFileDialog& dlg, const QString& name)
     return std::nullopt;
 }
 
+// The measurement file's type and date stand whole in their columns.
+bool lesbar(QFileDialog& dlg)
+{
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const std::optional<Zeile> g = zeile(dlg, QStringLiteral("Messung.G"));
+    const QFontMetrics schrift = liste->fontMetrics();
+    return g && liste->columnWidth(2) >= schrift.horizontalAdvance(g->typ)
+           && liste->columnWidth(3) >= schrift.horizontalAdvance(g->datum);
+}
+
 // Runs the message service's file dialog, lets `pruefen` look at it once its
-// list shows the measuring folder, and closes it.
+// list shows the measuring folder, its columns wide enough, and closes it.
 void dialogAnsehen(const DateiDialogAnfrage& anfrage, const std::function<void(QFileDialog&)>& pruefen)
 {
     bool gesehen = false;
@@ -125,7 +136,7 @@ void dialogAnsehen(const DateiDialogAnfrage& anfrage, const std::function<void(Q
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
-        const bool bereit = zeile(*dlg, QStringLiteral("Messung.G")) && zeile(*dlg, QStringLiteral("Ordner"));
+        const bool bereit = zeile(*dlg, QStringLiteral("Ordner")) && lesbar(*dlg);
         if (!bereit && uhr.elapsed() < frist(10000))
             return;
         takt.stop();
@@ -136,7 +147,7 @@ void dialogAnsehen(const DateiDialogAnfrage& anfrage, const std::function<void(Q
     });
     takt.start();
     EXPECT_FALSE(ui::WidgetMessages().dateiDialog(anfrage).has_value());
-    EXPECT_TRUE(gesehen) << "the list never showed the folder";
+    EXPECT_TRUE(gesehen) << "the list never showed the folder readably";
 }
 
 // Swedish: Qt's older catalogue has the labels and tooltips of the file
@@ -225,7 +236,7 @@ TEST(QtDialoge, DateiDialogSchwedisch)
 // The list in every language: the date and the size as the language writes
 // them (not the system's "14 Dec 2024 09:30:00"), a measurement file named
 // by its kind (Qt takes "*.P" for Pascal source and cannot tell a "*.G"),
-// a folder named in the language.
+// a folder named in the language; date and type not cut by the columns.
 TEST(QtDialoge, DateiListeInJederSprache)
 {
     TestUmgebung umgebung(0);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <cstdio>
 #include <utility>
 
@@ -195,7 +196,17 @@ std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anf
     // Qt's own dialog, never the desktop's: that one speaks the system's
     // language, not the dialogue language.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setProxyModel(new DateiListe);   // the dialog takes it as its child
+    auto* liste = new DateiListe;
+    dlg.setProxyModel(liste);   // the dialog takes it as its child
+    // Qt's columns keep widths of their own, which cut a date or type in
+    // most languages: they take the width of what they show once a folder
+    // has been read.
+    auto* baum = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (auto* dateien = qobject_cast<QFileSystemModel*>(liste->sourceModel()); baum && dateien)
+        QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &dlg, [baum] {
+            for (int spalte = 1; spalte < 4; ++spalte)
+                baum->resizeColumnToContents(spalte);
+        });
     dlg.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filter = qtFilter(anfrage.filter);
