@@ -23,10 +23,11 @@ const char* qtSprache(int sprache)
     return sprache >= 0 && sprache < 8 ? kuerzel[sprache] : nullptr;
 }
 
-// What the program's Qt dialogs ask for and a catalogue of Qt's may lack: the
-// Swedish one is Qt's older catalogue, without the texts new in Qt 6 (the
-// file dialog's "Look in:", its buttons, tooltips and questions, "Computer"),
-// and only the German one names a folder or a drive in the file list.
+// What the program's Qt dialogs and windows ask for and a catalogue of Qt's
+// may lack: the Swedish one is Qt's older catalogue, without the texts new in
+// Qt 6 (the file dialog's "Look in:", its buttons, descriptions and
+// questions, "Computer", the restore key of a window in the work area), and
+// only the German one names a folder or a drive in the file list.
 struct QtText {
     const char* kontext;
     const char* quelle;
@@ -54,6 +55,7 @@ const QtText QtTexte[] = {
     {"QAbstractFileIconProvider", "Drive", DicNr(8524)},
     {"QAbstractFileIconProvider", "Shortcut", DicNr(8525)},
     {"QAbstractFileIconProvider", "Unknown", DicNr(8526)},
+    {"QMdiSubWindow", "Restore", DicNr(8529)},
     {"QPlatformTheme", "Open", DicNr(8527)},
     {"QPlatformTheme", "Save", DicNr(8528)},
     {"QPlatformTheme", "&Yes", DicNr(8500)},
