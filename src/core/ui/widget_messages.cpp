@@ -38,7 +38,7 @@ void knopfTexteSetzen(QMessageBox& box)
 }
 
 // The list of the file dialog in the dialogue language. Qt's file model
-// writes dates and sizes in the system's formats ("14 Dec 2026"), and takes
+// writes dates and sizes in the system's formats ("14 Dec 2024"), and takes
 // the type of a file from its extension or its first bytes: "*.P" is Pascal
 // source to it, a measurement file "unknown" or an image. Here dates and
 // sizes take the formats of Qt's default locale, the dialogue language's
