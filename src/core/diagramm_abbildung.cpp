@@ -13,7 +13,7 @@ namespace {
 // Shortest general form of a scale value, with the regional decimal separator.
 QString allgemein(double v)
 {
-    QLocale ort;
+    QLocale ort = Regionaleinstellungen();
     ort.setNumberOptions(QLocale::OmitGroupSeparator);
     return ort.toString(v, 'g', 15);
 }

@@ -20,6 +20,26 @@ namespace lunqar {
 
 namespace {
 
+QLocale& region()
+{
+    static QLocale ort = QLocale::system();
+    return ort;
+}
+
+} // namespace
+
+QLocale Regionaleinstellungen()
+{
+    return region();
+}
+
+void RegionaleinstellungenSetzen(const QLocale& ort)
+{
+    region() = ort;
+}
+
+namespace {
+
 // Number of decimals of a pattern: the "0" after its ".".
 int dezimalen(const QString& muster)
 {
@@ -174,7 +194,7 @@ QString LeerFormat(int nkStellen)
 }
 
 ZahlFormatierer::ZahlFormatierer(const QString& muster)
-    : m_dezimalen(dezimalen(muster)), m_punkt(QLocale().decimalPoint())
+    : m_dezimalen(dezimalen(muster)), m_punkt(Regionaleinstellungen().decimalPoint())
 {
     // Characters before the first digit of the pattern print as they stand,
     // after the sign: " 0.000" gives " 0.001" and "- 0.001".
@@ -421,7 +441,7 @@ QString AllgemeinFormat(double wert)
 {
     if (std::isfinite(wert) && wert == std::trunc(wert) && std::fabs(wert) < 1e15)
         return QString::number(static_cast<qint64>(wert));
-    QLocale ort;
+    QLocale ort = Regionaleinstellungen();
     ort.setNumberOptions(QLocale::OmitGroupSeparator);
     return ort.toString(wert, 'g', 15);
 }

@@ -3,9 +3,19 @@
 // settings dialogs and the names, patterns and suffixes of the measurement
 // kinds.
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace lunqar {
+
+// The user's regional settings: the decimal separator of the number patterns
+// and the date and time separators of what the program writes. They are the
+// system's, whatever the dialogue language: that one is Qt's default locale
+// (QLocale(), set by core/ui/sprache.h) and formats only Qt's own dialogs.
+QLocale Regionaleinstellungen();
+// Takes other regional settings in place of the system's (a test standing in
+// for another system); QLocale::system() gives the system's back.
+void RegionaleinstellungenSetzen(const QLocale& ort);
 
 // "0.0", "0.00", "0.000" for 0..2, "0.0000" for every other index.
 QString ZahlFormat(int nkStellen);
@@ -13,7 +23,7 @@ QString ZahlFormat(int nkStellen);
 QString LeerFormat(int nkStellen);
 // Formats a value with a pattern such as "0", "0.0" .. "0.0000": rounded half
 // away from zero to as many decimals as there are "0" after the ".", shown
-// with the decimal separator of the regional settings (QLocale()). Characters
+// with the decimal separator of the regional settings. Characters
 // before the pattern's first digit print after the sign (" 0.0" gives " 1.5"
 // and "- 1.5"). NaN and infinities give "?.?".
 QString Format(double wert, const QString& muster);

@@ -40,7 +40,7 @@ QString filterZeit(const QString& code)
 // The general number format: no fixed decimals, the regional separator.
 QString allgemein(double v)
 {
-    QLocale l;
+    QLocale l = Regionaleinstellungen();
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l.toString(v, 'g', 15);
 }

@@ -54,7 +54,7 @@ class DatumZeitFormat {
 public:
     DatumZeitFormat()
     {
-        const QLocale loc;
+        const QLocale loc = Regionaleinstellungen();
         m_datum = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
         m_zeit = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     }

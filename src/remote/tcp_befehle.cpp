@@ -57,7 +57,7 @@ QByteArray zahlPunkt(double wert)
     // The core pattern formatter rounds as every other number of the program;
     // only its regional decimal separator is put back to ".".
     QString s = Format(wert, QStringLiteral("0.0000"));
-    const QString trenner = QLocale().decimalPoint();
+    const QString trenner = Regionaleinstellungen().decimalPoint();
     if (trenner != QLatin1String("."))
         s.replace(trenner, QStringLiteral("."));
     return s.toLatin1();

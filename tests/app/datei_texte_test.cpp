@@ -10,6 +10,7 @@
 #include "common/fremde_bytes.h"
 #include "common/roh_geradheit.h"
 #include "core/codepage.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "parallelism/p_datei.h"
 #include "position/position_datei.h"
@@ -49,12 +50,12 @@ protected:
     {
         FensterZeilen::SetUp();
         setzen("LunqarInfo", "AsciiDatei", "-1");
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
     void TearDown() override
     {
         FensterZeilen::TearDown();
-        QLocale::setDefault(QLocale::system());
+        lunqar::RegionaleinstellungenSetzen(QLocale::system());
     }
     QString datei(const QString& name) const { return QDir(m_umgebung.ordner()).filePath(name); }
 };

@@ -2,6 +2,8 @@
 // Format() as it was written before it formatted without a text of its own:
 // the digits by printf with 15 significant digits, rounded half away from
 // zero, in a std::string. Kept as the reference of the number formats.
+#include "core/formate.h"
+
 #include <QLocale>
 #include <QString>
 #include <cmath>
@@ -63,7 +65,7 @@ inline QString format(double wert, const QString& muster)
     bool null = false;
     QString s = QString::fromLatin1(betrag(wert, d, null));
     if (d > 0)
-        s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        s.replace(QLatin1Char('.'), lunqar::Regionaleinstellungen().decimalPoint());
     qsizetype vor = 0;
     while (vor < muster.size() && muster.at(vor) != QLatin1Char('0') && muster.at(vor) != QLatin1Char('#')
            && muster.at(vor) != QLatin1Char('.'))

@@ -1,5 +1,6 @@
 // One printed column value, through a recording printer.
 #include "core/druckwert.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ struct Aufzeichner : DruckSpalte {
 
 TEST(DruckWert, RightAlignedWithUnit)
 {
-    QLocale::setDefault(QLocale::c());
+    lunqar::RegionaleinstellungenSetzen(QLocale::c());
     Aufzeichner d;
     DruckWert(d, 1.5, 8, QStringLiteral("0.000"), QStringLiteral("mm"));
     // Column 16 wide, "1.500" 10 wide: starts at 106 and ends at 116.
@@ -39,7 +40,7 @@ TEST(DruckWert, RightAlignedWithUnit)
     EXPECT_EQ(d.protokoll[0], QStringLiteral("106|10.4|1.500|0"));
     EXPECT_EQ(d.protokoll[1], QStringLiteral("116|6|mm|1"));
     EXPECT_EQ(d.groesse, 10); // the noted size, as a whole number of points
-    QLocale::setDefault(QLocale::system());
+    lunqar::RegionaleinstellungenSetzen(QLocale::system());
 }
 
 TEST(DruckWert, MissingValueLeavesTheLineOpen)

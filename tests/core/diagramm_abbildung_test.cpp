@@ -1,6 +1,7 @@
 // The geometry every deviation diagram shares: scale texts, grid and number
 // steps along the line, and the data coordinates of the picture.
 #include "core/diagramm_abbildung.h"
+#include "core/formate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 class DiagrammAbbildungTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void SetUp() override { lunqar::RegionaleinstellungenSetzen(QLocale::c()); }
+    void TearDown() override { lunqar::RegionaleinstellungenSetzen(QLocale::system()); }
 };
 
 TEST_F(DiagrammAbbildungTest, ScaleTexts)

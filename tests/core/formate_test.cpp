@@ -19,7 +19,7 @@ class Formate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
         ASSERT_TRUE(DicOeffnen(test::binPath(QStringLiteral("lunqar.db"))));
         DicSprache(0);
         app().MassArt = 0;
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         app().MassArt = 0;
-        QLocale::setDefault(QLocale::system());
+        lunqar::RegionaleinstellungenSetzen(QLocale::system());
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(Formate, FormatRoundsHalfAwayFromZero)
 
 TEST_F(Formate, FormatUsesTheRegionalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Format(1.25, QStringLiteral("0.000")), QStringLiteral("1,250"));
     EXPECT_DOUBLE_EQ(StrToDbl(Format(1.25, QStringLiteral("0.000"))), 1.25);
 }

@@ -1,5 +1,6 @@
 // Multi-point centre determination: the centre by each window's rule, the
 // range check, the raw counts and the texts of the frame.
+#include "core/formate.h"
 #include "core/mehrpunkt.h"
 
 #include "common/test_support.h"
@@ -188,8 +189,8 @@ TEST_F(MehrpunktTexte, FrameTextsOfBothWindows)
     g.punkt(0, 0);
     g.punkt(0, 0);
     EXPECT_EQ(g.fortschrittText(), "Position 40° / 360° Jetzt messen!");
-    EXPECT_EQ(g.listenZeile(0, 0.0254, false), QLocale().toString(0.0254, 'f', 4).prepend("1: "));
-    EXPECT_EQ(g.listenZeile(0, 0.0254, true), QLocale().toString(1.0, 'f', 2).prepend("1: "));
+    EXPECT_EQ(g.listenZeile(0, 0.0254, false), lunqar::Regionaleinstellungen().toString(0.0254, 'f', 4).prepend("1: "));
+    EXPECT_EQ(g.listenZeile(0, 0.0254, true), lunqar::Regionaleinstellungen().toString(1.0, 'f', 2).prepend("1: "));
     EXPECT_EQ(g.mitteLabelX(false), "Xm:");
     EXPECT_EQ(g.mitteLabelY(false), "Ym:");
     EXPECT_EQ(g.mitteLabelX(true), "X/:");
@@ -202,7 +203,7 @@ TEST_F(MehrpunktTexte, FrameTextsOfBothWindows)
     p.start();
     p.punkt(0, 0);
     EXPECT_EQ(p.fortschrittText(), "Position 90° / 360° Jetzt messen!");
-    EXPECT_EQ(p.listenZeile(1, -0.5, false), "2: " + QLocale().toString(-0.5, 'f', 4));
+    EXPECT_EQ(p.listenZeile(1, -0.5, false), "2: " + lunqar::Regionaleinstellungen().toString(-0.5, 'f', 4));
     EXPECT_EQ(p.mitteLabelX(false), "Xc:");
     EXPECT_EQ(p.mitteLabelY(true), "Y/:");
 

@@ -41,7 +41,7 @@ TEST(ZahlFormatierer, GivesTheBytesOfThePrintfWriter)
     QRandomGenerator g(4711);
     for (const QLocale& loc : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
                                QLocale(QLocale::Arabic, QLocale::Egypt)}) {
-        QLocale::setDefault(loc);
+        lunqar::RegionaleinstellungenSetzen(loc);
         for (const char* m : muster) {
             const QString p = QString::fromLatin1(m);
             const ZahlFormatierer f(p);
@@ -59,5 +59,5 @@ TEST(ZahlFormatierer, GivesTheBytesOfThePrintfWriter)
             EXPECT_EQ(spalte, erwartet) << m;
         }
     }
-    QLocale::setDefault(QLocale::c());
+    lunqar::RegionaleinstellungenSetzen(QLocale::c());
 }

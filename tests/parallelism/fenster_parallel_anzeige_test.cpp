@@ -2,13 +2,14 @@
 // file routines opened from the main window, the statistics, evaluation,
 // tolerance, range and zoom keys, metric and imperial.
 #include "anzeige_fixture.h"
+#include "core/formate.h"
 
 namespace lunqar::test {
 namespace {
 
 TEST_F(ParallelAnzeigeFenster, DateiMitZweiLinienZeigtWinkelToleranzenUndStatistik)
 {
-    QLocale::setDefault(QLocale::c());
+    lunqar::RegionaleinstellungenSetzen(QLocale::c());
     ASSERT_TRUE(simStarten({}));
     QPointer<FormParallel> f = oeffnen(dateiSchreiben());
     ASSERT_NE(f, nullptr);

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/codepage.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/profile.h"
 #include "parallelism/p_ascii.h"
 #include "parallelism/p_datei.h"
@@ -21,9 +22,9 @@ using lunqar::test::readAll;
 namespace {
 
 struct CLocale {
-    QLocale alt;
-    CLocale() { QLocale::setDefault(QLocale::c()); }
-    ~CLocale() { QLocale::setDefault(alt); }
+    QLocale alt = lunqar::Regionaleinstellungen();
+    CLocale() { lunqar::RegionaleinstellungenSetzen(QLocale::c()); }
+    ~CLocale() { lunqar::RegionaleinstellungenSetzen(alt); }
 };
 
 QString label(int n)

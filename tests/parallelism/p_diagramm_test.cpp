@@ -2,6 +2,7 @@
 // widgets: deviations, angle texts and angle-line ends of both kinds and
 // every plane and turn direction, statistics and tolerance texts, the panels
 // the tolerance key shows, the background decision.
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/records_p.h"
 #include "parallelism/p_auswertung.h"
@@ -25,7 +26,7 @@ struct Messung {
 
     explicit Messung(std::initializer_list<double> linieB = {0.005, 0.025, 0.045})
     {
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
         kopf.MPBlock.AnzMPs = 3;
         kopf.MPBlock.Distanz = 2000;
         kopf.MPBlock.MPAbstand = 1000;

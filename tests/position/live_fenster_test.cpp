@@ -8,6 +8,7 @@
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "core/ui/sprache.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_umgebung.gueltig());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::English, QLocale::UnitedStates));
         m_umgebung.instrumenteEinstellen(70);
         // The distance meter at port 3 with a reading every 10 s.
         const char* const einstellungen[][3] = {
@@ -54,7 +55,7 @@ protected:
             delete f;
         m_haupt.reset();
         m_sim.beenden();
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
 
     bool simStarten()

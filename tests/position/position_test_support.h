@@ -4,6 +4,7 @@
 #include "common/einstellungs_datei.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 
 #include <QByteArray>
@@ -50,13 +51,13 @@ protected:
         ASSERT_TRUE(ordner.isValid());
         if (!DicOffen())
             DicOeffnen(DicStandardPfad());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::English, QLocale::UnitedStates));
         resetAppState();
         r = neueRecords();
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
     QString pfad(const QString& name) const { return ordner.filePath(name); }
 

@@ -8,6 +8,7 @@
 #include "position/position_text.h"
 #include "position_test_support.h"
 #include "position_text_referenz.h"
+#include "core/formate.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,7 @@ TEST_F(PositionTextGleich, RandomSeriesInEveryFormGiveTheSameBytes)
     };
     QRandomGenerator g(20261213);
     for (const Fall& f : faelle) {
-        QLocale::setDefault(f.locale);
+        lunqar::RegionaleinstellungenSetzen(f.locale);
         std::unique_ptr<Zeitzone> zone;
         if (f.tz)
             zone = std::make_unique<Zeitzone>(f.tz);

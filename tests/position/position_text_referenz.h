@@ -4,6 +4,7 @@
 // point. Kept as the reference the export's bytes must equal.
 #include "core/binary_io.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "position/pos_arbeit.h"
 #include "common/format_referenz.h"
@@ -31,8 +32,8 @@ inline QChar trenner(const QString& format, QChar vorgabe)
 }
 
 struct DatumZeit {
-    QChar datum = trenner(QLocale().dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
-    QChar zeit = trenner(QLocale().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    QChar datum = trenner(lunqar::Regionaleinstellungen().dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
+    QChar zeit = trenner(lunqar::Regionaleinstellungen().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     static void zwei(QString& s, int v)
     {
         s += QLatin1Char(char('0' + v / 10 % 10));

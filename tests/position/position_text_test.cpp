@@ -1,4 +1,5 @@
 // Text export and dynamic data file of the position measurement.
+#include "core/formate.h"
 #include "core/profile.h"
 #include "position/position_reihe.h"
 #include "position/position_text.h"
@@ -133,7 +134,7 @@ TEST_F(PositionText, MeasuringTimeTable)
 
 TEST_F(PositionText, RegionalSettingsGiveSeparators)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
     dreiPunkte(*r);
     const QString text = o_AsciiText(posArbeit(*r));
     EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 . 12:00:00\t0,0125\t-0,0031\t100\r\n")) << text.toStdString();
@@ -145,7 +146,7 @@ TEST_F(PositionText, RegionalSettingsGiveSeparators)
 TEST_F(PositionText, LocaleWithoutADateSeparatorKeepsTheSlash)
 {
     // The C locale's short date is "d MMM yyyy": no separator between blanks.
-    QLocale::setDefault(QLocale::c());
+    lunqar::RegionaleinstellungenSetzen(QLocale::c());
     dreiPunkte(*r);
     const QString text = o_AsciiText(posArbeit(*r));
     EXPECT_TRUE(text.contains("\r\n1\t09.12.2025 / 12:00:00\t0.0125\t-0.0031\t100\r\n")) << text.toStdString();

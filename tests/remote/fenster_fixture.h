@@ -7,6 +7,7 @@
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
@@ -75,7 +76,7 @@ protected:
             delete f;
         m_haupt.reset();
         m_sim.beenden();
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
 
     void setzen(const char* sektion, const char* key, const QString& wert)

@@ -2,6 +2,7 @@
 // "StartTCP" command, the receiver simulated on a pseudo-terminal, and a real
 // TCP client on 127.0.0.1.
 #include "fenster_fixture.h"
+#include "core/formate.h"
 #include "rahmen_zeuge.h"
 
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ TEST_F(TcpFensterTest, MountingUnitsAndLocaleGiveTheSameBytes)
     for (const Fall& fall : faelle) {
         app().records.PosKopf.KameraPort_O.Montage = Integer(fall.montage);
         app().MassArt = fall.massArt;
-        QLocale::setDefault(QLocale(QString::fromLatin1(fall.sprache)));
+        lunqar::RegionaleinstellungenSetzen(QLocale(QString::fromLatin1(fall.sprache)));
         EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", fall.zeile + "\r\n" + Ok))
             << fall.montage << " " << fall.massArt << " " << fall.sprache << ": " << c->empfangen().toStdString();
     }

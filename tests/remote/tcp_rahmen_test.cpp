@@ -3,6 +3,7 @@
 #include "remote/tcp_rahmen.h"
 
 #include "core/app_state.h"
+#include "core/formate.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -152,13 +153,13 @@ TEST(TcpBefehle, OffsetsLine)
         {249999.5, 250000, 0, 0, "-0.0001 0.0000"},
     };
     for (const char* sprache : {"C", "de_DE", "fr_FR"}) {
-        const QLocale vorher;
-        QLocale::setDefault(QLocale(QString::fromLatin1(sprache)));
+        const QLocale vorher = lunqar::Regionaleinstellungen();
+        lunqar::RegionaleinstellungenSetzen(QLocale(QString::fromLatin1(sprache)));
         for (const Fall& f : faelle) {
             double x = 0, y = 0;
             offsetsBerechnen(f.rohX, f.rohY, f.massArt, f.montage, x, y);
             EXPECT_EQ(offsetsZeile(x, y), f.zeile) << sprache << " " << f.rohX << " " << f.montage;
         }
-        QLocale::setDefault(vorher);
+        lunqar::RegionaleinstellungenSetzen(vorher);
     }
 }

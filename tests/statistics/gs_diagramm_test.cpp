@@ -3,6 +3,7 @@
 #include "stat_testdaten.h"
 
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "statistics/gs_diagramm.h"
 #include "statistics/ui/gs_maler.h"
@@ -19,11 +20,11 @@ class GsDiagramm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
         set = stattest::dreierSatz();
         set.Kopf.AnzeigeSchalter_G.SigmaMP = -1;
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void TearDown() override { lunqar::RegionaleinstellungenSetzen(QLocale::system()); }
 
     GsDiagrammWerte x(int aktMP = 1)
     {

@@ -32,7 +32,7 @@ class GsDokumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
         GsAnschluss a;
         a.aktualisieren = [this](int) { ++redraws; };
@@ -57,7 +57,7 @@ protected:
         for (const char* k : {"ToleranzBezug", "XGesamt", "YWertPro"})
             PutProfile(QStringLiteral("Toleranz_G"), QString::fromLatin1(k), QString());
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("NKStellen"), QString());
-        QLocale::setDefault(QLocale::system());
+        lunqar::RegionaleinstellungenSetzen(QLocale::system());
     }
 
     QString schreibe(const QString& name, const QByteArray& b)

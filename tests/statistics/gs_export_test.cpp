@@ -6,6 +6,7 @@
 
 #include "core/codepage.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/sicher_schreiben.h"
 #include "statistics/gs_export.h"
@@ -29,8 +30,8 @@ QStringList zeilen(const QByteArray& b) { return test::exportZeilen(b); }
 
 class GsExport : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void SetUp() override { lunqar::RegionaleinstellungenSetzen(QLocale::c()); }
+    void TearDown() override { lunqar::RegionaleinstellungenSetzen(QLocale::system()); }
     ScopedMessages msg;
 };
 

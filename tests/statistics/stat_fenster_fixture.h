@@ -4,6 +4,7 @@
 #include "stat_testdaten.h"
 #include "common/test_umgebung.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "statistics/ui/form_gerad_statistik.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(umgebung.gueltig());
-        QLocale::setDefault(QLocale::c());
+        lunqar::RegionaleinstellungenSetzen(QLocale::c());
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), umgebung.ordner() + '/');
         pfade = stattest::schreibeDrei(QDir(umgebung.ordner()));
         f = std::make_unique<FormGeradStatistik>();
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         f.reset();
-        QLocale::setDefault(QLocale::system());
+        lunqar::RegionaleinstellungenSetzen(QLocale::system());
     }
     void laden(const QString& p)
     {

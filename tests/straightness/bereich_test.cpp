@@ -1,6 +1,7 @@
 // What a straightness diagram shows, computed without widgets: range and
 // background decision, statistics lines and panels, tolerance band, the range
 // toolbar, numeric zoom, tolerance texts and the mouse editing of MP positions.
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "straightness/g_bereich.h"
 
@@ -45,8 +46,8 @@ Linie linie(const std::vector<double>& werte, double abstand = 100.0)
 
 class BereichTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void SetUp() override { lunqar::RegionaleinstellungenSetzen(QLocale::c()); }
+    void TearDown() override { lunqar::RegionaleinstellungenSetzen(QLocale::system()); }
 };
 
 } // namespace

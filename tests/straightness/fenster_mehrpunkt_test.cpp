@@ -4,6 +4,7 @@
 // (turned by the mounting once, stored, stepped) or cancelled (the MP as it
 // was, no measurement started).
 #include "mehrpunkt_fixture.h"
+#include "core/formate.h"
 
 namespace lunqar::test {
 namespace {
@@ -139,9 +140,9 @@ TEST_F(Mehrpunkt, ZoelligInMil)
         punkt(0.0254, -0.0508);
     ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled(); }));
     EXPECT_EQ(rahmen_->liste(true)->item(0)->text(), "1: " + lunqar::Mehrpunkt::wertText(0.0254, true));
-    EXPECT_EQ(lunqar::Mehrpunkt::wertText(0.0254, true), QLocale().toString(1.0, 'f', 2));
-    EXPECT_EQ(rahmen_->mitte(true)->text(), QLocale().toString(1.0, 'f', 2));
-    EXPECT_EQ(rahmen_->mitte(false)->text(), QLocale().toString(-2.0, 'f', 2));
+    EXPECT_EQ(lunqar::Mehrpunkt::wertText(0.0254, true), lunqar::Regionaleinstellungen().toString(1.0, 'f', 2));
+    EXPECT_EQ(rahmen_->mitte(true)->text(), lunqar::Regionaleinstellungen().toString(1.0, 'f', 2));
+    EXPECT_EQ(rahmen_->mitte(false)->text(), lunqar::Regionaleinstellungen().toString(-2.0, 'f', 2));
     EXPECT_EQ(rahmen_->mitte(true)->palette().color(QPalette::Window).name(), "#ffffff");
     app().MassArt = 0;
 }

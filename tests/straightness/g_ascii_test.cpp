@@ -5,6 +5,7 @@
 
 #include "core/codepage.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "straightness/g_ascii.h"
@@ -65,8 +66,8 @@ QStringList zeilen(const QByteArray& b) { return ausAnsi(b).split(QStringLiteral
 
 class GAscii : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void SetUp() override { lunqar::RegionaleinstellungenSetzen(QLocale::c()); }
+    void TearDown() override { lunqar::RegionaleinstellungenSetzen(QLocale::system()); }
     ScopedMessages msg;
 };
 
@@ -252,7 +253,7 @@ TEST_F(GAscii, SegmenteZeigenRohwerte)
 
 TEST_F(GAscii, DezimaltrennerDerRegion)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
     Messung m = dreiMPs();
     m.kopf.MPBlock.Distanz = 1234.5;
     const QStringList z = zeilen(g_AsciiText(m.x, m.y, m.kopf, 0));

@@ -1,8 +1,12 @@
 #include "core/ui/sprache.h"
 
+#include "core/dictionary.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QWidget>
 #include <memory>
@@ -19,10 +23,93 @@ const char* qtSprache(int sprache)
     return sprache >= 0 && sprache < 8 ? kuerzel[sprache] : nullptr;
 }
 
+// What the program's Qt dialogs and windows ask for and a catalogue of Qt's
+// may lack: the Swedish one is Qt's older catalogue, without the texts new in
+// Qt 6 (the file dialog's "Look in:", its buttons, descriptions and
+// questions, "Computer", the restore key of a window in the work area), and
+// only the German one names a folder or a drive in the file list.
+struct QtText {
+    const char* kontext;
+    const char* quelle;
+    int nr;
+};
+const QtText QtTexte[] = {
+    {"QFileDialog", "Look in:", DicNr(8506)},
+    {"QFileDialog", "Go back", DicNr(8507)},
+    {"QFileDialog", "Go forward", DicNr(8508)},
+    {"QFileDialog", "Go to the parent directory", DicNr(8509)},
+    {"QFileDialog", "Create a New Folder", DicNr(8510)},
+    {"QFileDialog", "Change to list view mode", DicNr(8511)},
+    {"QFileDialog", "Change to detail view mode", DicNr(8512)},
+    {"QFileDialog", "Sidebar", DicNr(8513)},
+    {"QFileDialog", "List of places and bookmarks", DicNr(8514)},
+    {"QFileDialog", "Files", DicNr(8515)},
+    {"QFileDialog", "Recent Places", DicNr(8516)},
+    {"QFileDialog", "&New Folder", DicNr(8517)},
+    {"QFileDialog", "Remove", DicNr(8518)},
+    {"QFileDialog", "Show ", DicNr(8519)},
+    {"QFileDialog", "Delete", DicNr(8520)},
+    {"QFileDialog", "Are you sure you want to delete '%1'?", DicNr(8521)},
+    {"QFileSystemModel", "Computer", DicNr(8522)},
+    {"QAbstractFileIconProvider", "Folder", DicNr(8523)},
+    {"QAbstractFileIconProvider", "Drive", DicNr(8524)},
+    {"QAbstractFileIconProvider", "Shortcut", DicNr(8525)},
+    {"QAbstractFileIconProvider", "Unknown", DicNr(8526)},
+    {"QMdiSubWindow", "Restore", DicNr(8529)},
+    {"QPlatformTheme", "Open", DicNr(8527)},
+    {"QPlatformTheme", "Save", DicNr(8528)},
+    {"QPlatformTheme", "&Yes", DicNr(8500)},
+    {"QPlatformTheme", "&No", DicNr(8501)},
+    {"QPlatformTheme", "OK", DicNr(8502)},
+    {"QPlatformTheme", "Cancel", DicNr(8503)},
+};
+
+// Answers those texts from the dictionary, in the language it was made for.
+// It is asked after Qt's own files, so the wording of a catalogue that has a
+// text stays. The texts are read at once: Qt also translates from its file
+// model's worker thread (the type of a folder), which must not reach the
+// dictionary's database.
+class WoerterbuchUebersetzer : public QTranslator {
+public:
+    explicit WoerterbuchUebersetzer(int sprache)
+    {
+        for (const QtText& t : QtTexte) {
+            const QString text = DicTextIn(t.nr, sprache);
+            // A dictionary without the number leaves Qt's wording.
+            if (text != QStringLiteral("[#%1]").arg(t.nr))
+                texte_.insert(schluessel(t.kontext, t.quelle), text);
+        }
+    }
+    QString translate(const char* kontext, const char* quelle, const char*, int) const override
+    {
+        return texte_.value(schluessel(kontext, quelle));
+    }
+    bool isEmpty() const override { return texte_.isEmpty(); }
+
+private:
+    static QByteArray schluessel(const char* kontext, const char* quelle)
+    {
+        return QByteArray(kontext) + '\n' + QByteArray(quelle);
+    }
+    QHash<QByteArray, QString> texte_;
+};
+
 std::vector<std::unique_ptr<QTranslator>>& geladen()
 {
     static std::vector<std::unique_ptr<QTranslator>> g;
     return g;
+}
+
+// The locale of a language index: the system's where it speaks the language
+// (its region's formats stay), else the language's own.
+QLocale sprachOrt(int sprache)
+{
+    static const QLocale::Language sprachen[] = {QLocale::German,  QLocale::English, QLocale::French,
+                                                 QLocale::Italian, QLocale::Spanish, QLocale::Swedish,
+                                                 QLocale::Chinese, QLocale::Japanese};
+    const QLocale ort(sprache >= 0 && sprache < 8 ? sprachen[sprache] : QLocale::German);
+    const QLocale system = QLocale::system();
+    return system.language() == ort.language() && system.script() == ort.script() ? system : ort;
 }
 
 } // namespace
@@ -45,6 +132,7 @@ int QtTexteLaden(int sprache, const QString& ordner)
     // has no qtbase file, Qt's older catalogue of them all, qt_<lang>, holds
     // them (Debian ships Swedish only so). The port errors are
     // qtserialport's. A file that is not there leaves those texts English.
+    std::vector<std::unique_ptr<QTranslator>> dateien;
     const char* const module[][2] = {{"qtbase", "qt"}, {"qtserialport", nullptr}};
     for (const auto& namen : module) {
         for (const char* modul : namen) {
@@ -53,17 +141,26 @@ int QtTexteLaden(int sprache, const QString& ordner)
             auto t = std::make_unique<QTranslator>();
             if (!t->load(QStringLiteral("%1_%2").arg(QLatin1String(modul), QLatin1String(kuerzel)), ordner))
                 continue;
-            QCoreApplication::installTranslator(t.get());
-            g.push_back(std::move(t));
+            dateien.push_back(std::move(t));
             break;
         }
     }
-    return int(g.size());
+    if (dateien.empty())
+        return 0;
+    // Qt asks the translator installed last first: the dictionary's answers
+    // go in before Qt's files and fill only what those lack.
+    g.push_back(std::make_unique<WoerterbuchUebersetzer>(sprache));
+    for (auto& t : dateien)
+        g.push_back(std::move(t));
+    for (const auto& t : g)
+        QCoreApplication::installTranslator(t.get());
+    return int(dateien.size());
 }
 
 void SpracheAnwenden(int sprache)
 {
     QtTexteLaden(sprache);
+    QLocale::setDefault(sprachOrt(sprache));
     // Qt posts its own LanguageChange for each translator it installs or
     // removes, for later and not when none was loaded (English); this one is
     // sent at once to every window, and a window that has its captions in the

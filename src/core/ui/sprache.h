@@ -13,13 +13,17 @@ QString QtUebersetzungsOrdner();
 // Loads Qt's translations for a language index (0 Deutsch ... 7 Japanese)
 // from the folder, in place of those loaded before: qtbase_<lang>, or where
 // that is missing the older whole catalogue qt_<lang> (Swedish on Debian 12),
-// and qtserialport_<lang>. English and a missing file leave Qt's texts
-// English. Answers how many files were loaded.
+// and qtserialport_<lang>. What the program's Qt dialogs ask for and such a
+// catalogue lacks comes from the dictionary (texts 8500-8599). English and a
+// missing file leave Qt's texts English. Answers how many files were loaded.
 int QtTexteLaden(int sprache, const QString& ordner = QtUebersetzungsOrdner());
 
-// Qt's texts in the language, then every open window and dialog gets a
-// LanguageChange at once (the measuring windows run their caption routine
-// again, see MessFenster).
+// Qt's texts in the language, Qt's default locale that of the language (the
+// system's where it speaks it): Qt's dialogs write dates, sizes and file
+// types in it; the program's own numbers keep the regional settings
+// (core/formate.h). Then every open window and dialog gets a LanguageChange
+// at once (the measuring windows run their caption routine again, see
+// MessFenster).
 void SpracheAnwenden(int sprache);
 
 } // namespace lunqar::ui

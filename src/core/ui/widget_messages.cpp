@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <cstdio>
 #include <utility>
 
@@ -32,6 +36,56 @@ void knopfTexteSetzen(QMessageBox& box)
             b->setText(t);
     }
 }
+
+// The list of the file dialog in the dialogue language. Qt's file model
+// writes dates and sizes in the system's formats ("14 Dec 2024"), and takes
+// the type of a file from its extension or its first bytes: "*.P" is Pascal
+// source to it, a measurement file "unknown" or an image. Here dates and
+// sizes take the formats of Qt's default locale, the dialogue language's
+// (core/ui/sprache.h), and a measurement file is of its kind, as the
+// dialogs' filters name it.
+class DateiListe : public QIdentityProxyModel {
+public:
+    QVariant data(const QModelIndex& index, int rolle) const override
+    {
+        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (rolle != Qt::DisplayRole || !dateien)
+            return QIdentityProxyModel::data(index, rolle);
+        const QModelIndex quelle = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (!dateien->isDir(quelle))
+                return QLocale().formattedDataSize(dateien->size(quelle));
+            break;
+        case 2:
+            if (!dateien->isDir(quelle)) {
+                const QString art = messArt(dateien->fileName(quelle.siblingAtColumn(0)));
+                if (!art.isEmpty())
+                    return art;
+            }
+            break;
+        case 3: return QLocale().toString(dateien->lastModified(quelle), QLocale::ShortFormat);
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, rolle);
+    }
+
+private:
+    // The kind of a measurement file by its extension (exact case, as the
+    // open and save commands take it); empty for any other file.
+    static QString messArt(const QString& name)
+    {
+        const std::pair<QChar, int> arten[] = {{QLatin1Char('G'), DicNr(501)}, {QLatin1Char('P'), DicNr(502)},
+                                               {QLatin1Char('R'), DicNr(503)}, {QLatin1Char('O'), DicNr(505)},
+                                               {QLatin1Char('S'), DicNr(506)}};
+        if (name.size() < 2 || name.at(name.size() - 2) != QLatin1Char('.'))
+            return {};
+        for (const auto& [endung, nr] : arten)
+            if (name.back() == endung)
+                return DicText(nr);
+        return {};
+    }
+};
 
 } // namespace
 
@@ -139,6 +193,20 @@ QStringList qtFilter(const QString& filter)
 std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anfrage)
 {
     QFileDialog dlg(QApplication::activeWindow(), anfrage.titel, anfrage.ordner);
+    // Qt's own dialog, never the desktop's: that one speaks the system's
+    // language, not the dialogue language.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    auto* liste = new DateiListe;
+    dlg.setProxyModel(liste);   // the dialog takes it as its child
+    // Qt's columns keep widths of their own, which cut a date or type in
+    // most languages: they take the width of what they show once a folder
+    // has been read.
+    auto* baum = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (auto* dateien = qobject_cast<QFileSystemModel*>(liste->sourceModel()); baum && dateien)
+        QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &dlg, [baum] {
+            for (int spalte = 1; spalte < 4; ++spalte)
+                baum->resizeColumnToContents(spalte);
+        });
     dlg.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filter = qtFilter(anfrage.filter);

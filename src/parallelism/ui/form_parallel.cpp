@@ -268,6 +268,11 @@ FormParallel::FormParallel(int art, QWidget* parent)
 
 FormParallel::~FormParallel()
 {
+    // The cycle's filter on the diagrams asks this window which widget an
+    // event is for; the children that go after this body still send the
+    // diagrams events (the multi-point frame's keys a Leave).
+    for (QWidget* d : {diagX_, diagY_})
+        d->removeEventFilter(zyklus_);
     // Whatever way the window goes, the working line store goes with it.
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;

@@ -1,0 +1,317 @@
+// Qt's own dialogs in the dialogue language: the file dialog of the message
+// service with its list (dates, sizes and types as the language writes
+// them, a measurement file named by its kind) and its questions, Swedish
+// included, whose catalogue of Qt's lacks the texts new in Qt 6; and the
+// default locale that comes with the language reaching none of the numbers
+// and dates the program writes.
+#include "common/test_support.h"
+#include "common/test_umgebung.h"
+#include "core/app_state.h"
+#include "core/dictionary.h"
+#include "core/formate.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
+#include "core/ui/sprache.h"
+#include "core/ui/widget_messages.h"
+#include "position/pos_arbeit.h"
+#include "position/position_datei.h"
+#include "position/position_reihe.h"
+#include "position/position_zyklus.h"
+#include "straightness/g_global.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+namespace {
+
+// The dialogue language as the language menu sets it, and back to English
+// with the system's locale at the end.
+class Dialogsprache {
+public:
+    explicit Dialogsprache(int sprache) { setzen(sprache); }
+    ~Dialogsprache()
+    {
+        ui::QtTexteLaden(1);
+        QLocale::setDefault(QLocale::system());
+        DicSprache(0);
+    }
+    Dialogsprache(const Dialogsprache&) = delete;
+    Dialogsprache& operator=(const Dialogsprache&) = delete;
+    static void setzen(int sprache)
+    {
+        DicSprache(sprache);
+        ui::SpracheAnwenden(sprache);
+    }
+};
+
+// A measuring folder: a straightness file of 1536 bytes, a parallelism file
+// and a sub-folder, the files last changed on 14 December 2024 at 9:30.
+struct Messordner {
+    explicit Messordner(const TestUmgebung& u) : ordner(u.pfad(QStringLiteral("messungen")))
+    {
+        QDir().mkpath(ordner + QStringLiteral("/Ordner"));
+        for (const auto& [name, laenge] : {std::pair{"Messung.G", 1536}, {"Linie.P", 7216}}) {
+            QFile f(ordner + QLatin1Char('/') + QLatin1String(name));
+            if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(laenge, '\x01')) != laenge || !f.flush())
+                ADD_FAILURE() << name;
+            f.setFileTime(QDateTime(QDate(2024, 12, 14), QTime(9, 30)), QFileDevice::FileModificationTime);
+        }
+    }
+    DateiDialogAnfrage anfrage(bool speichern) const
+    {
+        DateiDialogAnfrage a;
+        a.speichern = speichern;
+        a.titel = QStringLiteral("LUNQAR");
+        a.ordner = ordner;
+        a.filter = DicText(500) + QStringLiteral("(*.?)|*.?|") + DicText(501) + QStringLiteral("(*.G)|*.G");
+        return a;
+    }
+    QString ordner;
+};
+
+// The detail list's row of a name: its size, type and date as shown.
+struct Zeile {
+    QString groesse, typ, datum;
+};
+std::optional<Zeile> zeile(QFileDialog& dlg, const QString& name)
+{
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste || !liste->model())
+        return std::nullopt;
+    const QAbstractItemModel* m = liste->model();
+    const QModelIndex wurzel = liste->rootIndex();
+    for (int r = 0; r < m->rowCount(wurzel); ++r) {
+        if (m->index(r, 0, wurzel).data().toString() != name)
+            continue;
+        Zeile z{m->index(r, 1, wurzel).data().toString(), m->index(r, 2, wurzel).data().toString(),
+                m->index(r, 3, wurzel).data().toString()};
+        // The type of a folder comes from Qt's worker thread a little later.
+        if (z.typ.isEmpty())
+            return std::nullopt;
+        return z;
+    }
+    return std::nullopt;
+}
+
+// The measurement file's type and date stand whole in their columns.
+bool lesbar(QFileDialog& dlg)
+{
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const std::optional<Zeile> g = zeile(dlg, QStringLiteral("Messung.G"));
+    const QFontMetrics schrift = liste->fontMetrics();
+    return g && liste->columnWidth(2) >= schrift.horizontalAdvance(g->typ)
+           && liste->columnWidth(3) >= schrift.horizontalAdvance(g->datum);
+}
+
+// Runs the message service's file dialog, lets `pruefen` look at it once its
+// list shows the measuring folder, its columns wide enough, and closes it.
+void dialogAnsehen(const DateiDialogAnfrage& anfrage, const std::function<void(QFileDialog&)>& pruefen)
+{
+    bool gesehen = false;
+    QElapsedTimer uhr;
+    uhr.start();
+    QTimer takt;
+    takt.setInterval(20);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        const bool bereit = zeile(*dlg, QStringLiteral("Ordner")) && lesbar(*dlg);
+        if (!bereit && uhr.elapsed() < frist(10000))
+            return;
+        takt.stop();
+        gesehen = bereit;
+        if (bereit)
+            pruefen(*dlg);
+        dlg->reject();
+    });
+    takt.start();
+    EXPECT_FALSE(ui::WidgetMessages().dateiDialog(anfrage).has_value());
+    EXPECT_TRUE(gesehen) << "the list never showed the folder readably";
+}
+
+// Swedish: Qt's older catalogue has the labels and tooltips of the file
+// dialog, the dictionary what it lacks ("Look in:", the buttons, the
+// Computer entry, the accessible names, the folder in the list); the
+// question before a file is overwritten answers Ja or Nej.
+TEST(QtDialoge, DateiDialogSchwedisch)
+{
+    TestUmgebung umgebung(5);
+    Dialogsprache schwedisch(5);
+    const Messordner messungen(umgebung);
+
+    dialogAnsehen(messungen.anfrage(false), [](QFileDialog& dlg) {
+        const auto text = [&](const char* name) {
+            auto* l = dlg.findChild<QLabel*>(QLatin1String(name));
+            return l ? l->text() : QStringLiteral("(none)");
+        };
+        EXPECT_EQ(text("lookInLabel"), QStringLiteral("Leta i:"));
+        EXPECT_EQ(text("fileNameLabel"), QStringLiteral("Fil&namn:"));
+        EXPECT_EQ(text("fileTypeLabel"), QStringLiteral("Filer av typen:"));
+        auto* knoepfe = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(knoepfe);
+        EXPECT_EQ(knoepfe->button(QDialogButtonBox::Open)->text(), QStringLiteral("&\u00d6ppna"));
+        EXPECT_EQ(knoepfe->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
+        // Each key's tooltip and what it does, as a screen reader reads it.
+        const struct {
+            const char* knopf;
+            const char* tipp;
+            const char* beschreibung;
+        } leiste[] = {{"backButton", "Tillbaka", "G\u00e5 tillbaka"},
+                      {"forwardButton", "Fram\u00e5t", "G\u00e5 fram\u00e5t"},
+                      {"toParentButton", "F\u00f6r\u00e4ldrakatalog", "G\u00e5 till \u00f6verordnad mapp"},
+                      {"newFolderButton", "Skapa ny mapp", "Skapa en ny mapp"},
+                      {"listModeButton", "Listvy", "Byt till listvy"},
+                      {"detailModeButton", "Detaljerad vy", "Byt till detaljerad vy"}};
+        for (const auto& k : leiste) {
+            auto* b = dlg.findChild<QToolButton*>(QLatin1String(k.knopf));
+            ASSERT_TRUE(b) << k.knopf;
+            EXPECT_EQ(b->toolTip(), QString::fromUtf8(k.tipp)) << k.knopf;
+            EXPECT_EQ(b->accessibleDescription(), QString::fromUtf8(k.beschreibung)) << k.knopf;
+        }
+        auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_TRUE(orte);
+        EXPECT_EQ(orte->accessibleName(), QStringLiteral("Sidopanel"));
+        EXPECT_EQ(orte->accessibleDescription(), QStringLiteral("Lista \u00f6ver platser och bokm\u00e4rken"));
+        QStringList ortNamen;
+        for (int r = 0; r < orte->model()->rowCount(); ++r)
+            ortNamen << orte->model()->index(r, 0).data().toString();
+        EXPECT_TRUE(ortNamen.contains(QStringLiteral("Dator"))) << qPrintable(ortNamen.join(QLatin1Char(',')));
+        auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QStringList koepfe;
+        for (int s = 0; s < 4; ++s)
+            koepfe << liste->model()->headerData(s, Qt::Horizontal).toString();
+        EXPECT_EQ(koepfe, (QStringList{"Namn", "Storlek", "Typ", QStringLiteral("\u00c4ndringsdatum")}));
+        EXPECT_EQ(liste->accessibleName(), QStringLiteral("Filer"));
+        EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QStringLiteral("Mapp"));
+    });
+
+    // The save dialog over an existing file asks before it replaces it.
+    dialogAnsehen(messungen.anfrage(true), [&](QFileDialog& dlg) {
+        auto* knoepfe = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(knoepfe);
+        EXPECT_EQ(knoepfe->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Spara"));
+        bool gefragt = false;
+        QTimer frage;
+        frage.setSingleShot(true);
+        QObject::connect(&frage, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            gefragt = true;
+            EXPECT_EQ(box->text(), QStringLiteral("Messung.G finns redan. \nVill du ers\u00e4tta den?"));
+            EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+            EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("&Nej"));
+            box->button(QMessageBox::No)->click();
+        });
+        frage.start(0);
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("Messung.G"));   // as typed
+        knoepfe->button(QDialogButtonBox::Save)->click();
+        EXPECT_TRUE(gefragt);
+        EXPECT_TRUE(dlg.isVisible()) << "No keeps the dialog open";
+    });
+}
+
+// The list in every language: the date and the size as the language writes
+// them (not the system's "14 Dec 2024 09:30:00"), a measurement file named
+// by its kind (Qt takes "*.P" for Pascal source and cannot tell a "*.G"),
+// a folder named in the language; date and type not cut by the columns.
+TEST(QtDialoge, DateiListeInJederSprache)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    const struct {
+        const char* datum;
+        const char* groesse;
+        const char* ordner;
+    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Verzeichnis"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
+                  {"14/12/2024 09:30", "1,50 Kio", "Dossier"},   {"14/12/24 09:30", "1,50 KiB", "Cartella"},
+                  {"14/12/24 9:30", "1,50 KiB", "Carpeta"},      {"2024-12-14 09:30", "1,50 KiB", "Mapp"},
+                  {"2024/12/14 09:30", "1.50 KiB", "文件夹"},     {"2024/12/14 9:30", "1.50 KiB", "フォルダー"}};
+    for (int s = 0; s < 8; ++s) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            const Zeile g = *zeile(dlg, QStringLiteral("Messung.G"));
+            EXPECT_EQ(g.datum, QString::fromUtf8(faelle[s].datum)) << s;
+            EXPECT_EQ(g.groesse, QString::fromUtf8(faelle[s].groesse)) << s;
+            EXPECT_EQ(g.typ, DicTextIn(501, s)) << s;
+            const std::optional<Zeile> p = zeile(dlg, QStringLiteral("Linie.P"));
+            ASSERT_TRUE(p) << s;
+            EXPECT_EQ(p->typ, DicTextIn(502, s)) << s;
+            EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QString::fromUtf8(faelle[s].ordner)) << s;
+        });
+    }
+}
+
+// The dialogue language is Qt's default locale, which writes "," in German
+// and French; the exports keep the regional settings' numbers and dates:
+// their bytes are those written with Qt's default left alone.
+TEST(QtDialoge, ExporteNachRegionaleinstellungen)
+{
+    TestUmgebung umgebung(0);
+    TestUmgebung::setzen(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("-1"));
+    RegionaleinstellungenSetzen(QLocale::c());
+    const auto zurueck = qScopeGuard([] { RegionaleinstellungenSetzen(QLocale::system()); });
+    Dialogsprache sprache(0);
+    SharedRecords& r = app().records;
+    r.GerKopf.MPBlock.AnzMPs = 3;
+    r.GerKopf.MPBlock.Distanz = 1000;
+    r.GerKopf.MPBlock.Z[2] = 500;
+    r.GerKopf.MPBlock.Z[3] = 1000;
+    r.GerKopf.DateiStand.Datum = QStringLiteral("4.07 2024 / 09:30:12");
+    r.GerX.Werte.fill(LeerWert);
+    r.GerY.Werte.fill(LeerWert);
+    r.GerX.Werte[0] = r.GerY.Werte[0] = 3;
+    r.GerX.Werte[1] = 0.0125;
+    r.GerX.Werte[2] = -0.0033;
+    r.GerY.Werte[3] = -0.004;
+    r.PosKopf.DateiStand.Datum = r.GerKopf.DateiStand.Datum;
+    o_MesswerteLoeschen(posArbeit(r));
+    o_MesswertAnhaengen(posArbeit(r), {0.0125, -0.0031, 100.4}, 46000.5);
+    o_MesswertAnhaengen(posArbeit(r), {0.0131, -0.0029, LeerWert}, 46000.5 + 1.0 / 86400);
+
+    const QString g = umgebung.pfad(QStringLiteral("LINE.G"));
+    const QString o = umgebung.pfad(QStringLiteral("SPINDLE.O"));
+    const auto exporte = [&] {
+        QString pg = g;
+        QString po = o;
+        EXPECT_TRUE(g_DateiSpeichern(pg));
+        EXPECT_TRUE(o_DateiSpeichern(po));
+        return std::pair{readAll(g + QLatin1Char('$')), readAll(o + QLatin1Char('$'))};
+    };
+    for (const int s : {0, 2}) {
+        Dialogsprache::setzen(s);
+        ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(",")) << s;
+        const auto inDerSprache = exporte();
+        EXPECT_TRUE(inDerSprache.first.contains("0.0125")) << inDerSprache.first.toStdString();
+        QLocale::setDefault(QLocale::c());
+        const auto unberuehrt = exporte();
+        EXPECT_EQ(inDerSprache.first.toStdString(), unberuehrt.first.toStdString()) << s;
+        EXPECT_EQ(inDerSprache.second.toStdString(), unberuehrt.second.toStdString()) << s;
+    }
+}
+
+} // namespace
+} // namespace lunqar::test
