@@ -7,20 +7,28 @@
 // - one distance reading as a measuring window makes it (port reopened,
 //   "g", the distance line), with the meter answering at once and after 300 ms;
 // - one power-control command ("SP4");
-// - one receiver reading with one damaged reply before the good one.
+// - one receiver reading with one damaged reply before the good one;
+// - silent instruments: the power control's "GP0" (the search on its stored
+//   port) and "GP0" then "GP2" (one port of the search's walk), a window
+//   going online with a distance meter that does not answer, until its
+//   error handler starts, and a receiver's poll, alone and twice in a row.
 //
 // Targets: ready with three instruments <= 2.0 s; receiver only <= 0.35 s
 // more than shown; a distance reading <= 0.15 s more than the meter's reply
-// time; a power-control command <= 10 ms more than its wire time.
+// time; a power-control command <= 10 ms more than its wire time; a silent
+// instrument takes the attempts and time-outs of its protocol and no more.
 #include "instruments/disto_com.h"
 #include "instruments/kanaele.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/serial_port.h"
+#include "instruments/ui/instrument_verbindung.h"
+#include "core/app_state.h"
+#include "core/ui/messfenster.h"
 
 #include "simulator/sim_start.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -288,11 +296,149 @@ void BM_EmpfaengerMitBeschaedigterAntwort(benchmark::State& state)
 }
 BENCHMARK(BM_EmpfaengerMitBeschaedigterAntwort)->Arg(1)->Arg(0)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seconds of `schritt` on a simulator whose devices never answer, each
+// iteration's median; the simulator started with `devices`.
+template <typename Schritt>
+void stummMessen(benchmark::State& state, const char* devices, const char* was, double teile, Schritt schritt)
+{
+    Sim sim = simStarten({"--devices", devices, "--silent", "all"});
+    if (!sim.prozess) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    std::vector<double> zeiten;
+    for (auto _ : state) {
+        const double s = schritt();
+        if (s < 0) {
+            state.SkipWithError("the silent instrument answered");
+            return;
+        }
+        zeiten.push_back(s);
+    }
+    const double m = median(zeiten);
+    state.counters["median_s"] = m;
+    state.counters["protocol_s"] = teile;
+    std::printf("%s: %.2f s (the protocol's attempts and time-outs %.2f s)\n", was, m, teile);
+}
+
+double sekunden(const QElapsedTimer& uhr)
+{
+    return double(uhr.nsecsElapsed()) / 1e9;
+}
+
+// The power control silent at "GP0": three attempts of 1 s.
+void BM_StummLeistungGP0(benchmark::State& state)
+{
+    stummMessen(state, "level", "silent power control, \"GP0\"", 3.0, [] {
+        SerialPortControl port;
+        LevelStatus r;
+        if (!LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), r))
+            return -1.0;
+        QElapsedTimer uhr;
+        uhr.start();
+        const int erg = LevelBefehl(port, QStringLiteral("GP0"), 1.0, r, -1, 0);
+        const double s = sekunden(uhr);
+        LevelSchliessen(port);
+        return erg == 0 ? s : -1.0;
+    });
+}
+BENCHMARK(BM_StummLeistungGP0)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One port of the search's walk: "GP0", then "GP2", each three attempts of 1 s.
+void BM_StummLeistungGP0GP2(benchmark::State& state)
+{
+    stummMessen(state, "level", "silent power control, \"GP0\" then \"GP2\"", 6.0, [] {
+        SerialPortControl port;
+        LevelStatus r;
+        if (!LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), r))
+            return -1.0;
+        QElapsedTimer uhr;
+        uhr.start();
+        const int erg = LevelBefehl(port, QStringLiteral("GP0"), 1.0, r, -1, 0)
+                        + LevelBefehl(port, QStringLiteral("GP2"), 1.0, r, -1, 2);
+        const double s = sekunden(uhr);
+        LevelSchliessen(port);
+        return erg == 0 ? s : -1.0;
+    });
+}
+BENCHMARK(BM_StummLeistungGP0GP2)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+class BankFenster : public ui::MessFenster {
+public:
+    BankFenster() : MessFenster(MessArt::Tcp) {}
+    bool untaetig() const override { return true; }
+    void instrumenteFreigeben() override {}
+    void instrumenteWiederOnline() override {}
+
+protected:
+    void ersteEinrichtung() override {}
+};
+
+// A window going online with a distance meter that does not answer: the
+// pause, "p" (its measuring time and time-out of 2 s), the pause, "o", the
+// pause, and then the error handler.
+void BM_StummerEntfernungsmesserOnline(benchmark::State& state)
+{
+    const double teile = 3 * ui::InstrumentVerbindung::pausen().distoStart
+                         + 2 * (instrumente().distoPauseSchliessen + instrumente().distoMessZeit + 2.0);
+    stummMessen(state, "receiver,disto", "window going online, silent distance meter, to its error handler", teile,
+                [] {
+                    BankFenster f;
+                    ui::InstrumentVerbindung::Anschluss an;
+                    an.geraete = [] {
+                        ui::InstrumentVerbindung::Geraete g;
+                        g.kameraPort = 4;
+                        g.kameraBaud = QStringLiteral("115200,N,8,1");
+                        g.kameraId = QStringLiteral("0");
+                        g.distoAn = true;
+                        g.distoPort = 5;
+                        g.distoBaud = QStringLiteral("9600,N,8,1");
+                        return g;
+                    };
+                    an.filter = [] { return QStringLiteral("0"); };
+                    QElapsedTimer uhr;
+                    double fehlerUm = -1;
+                    an.messungBeenden = [&] {
+                        if (fehlerUm < 0)
+                            fehlerUm = sekunden(uhr);
+                    };
+                    auto* v = new ui::InstrumentVerbindung(f, {}, an);
+                    uhr.start();
+                    const bool online = v->onlineGehen();
+                    v->alleSchliessen();
+                    return online ? -1.0 : fehlerUm;
+                });
+}
+BENCHMARK(BM_StummerEntfernungsmesserOnline)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A receiver's poll ("T", 0.5 s) that gets no answer: three attempts.
+// Argument: the polls in a row.
+void BM_StummeEmpfaengerAbfrage(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    stummMessen(state, "receiver", n == 1 ? "silent receiver, one poll" : "silent receiver, two polls in a row",
+                1.5 * n, [n] {
+                    SerialPortControl port;
+                    EmpfaengerAntwort r;
+                    if (!KameraOeffnen(port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r))
+                        return -1.0;
+                    QElapsedTimer uhr;
+                    uhr.start();
+                    int erg = 0;
+                    for (int i = 0; i < n; ++i)
+                        erg += KameraBefehl(port, QStringLiteral("00--T"), 0.5, r, -1);
+                    const double s = sekunden(uhr);
+                    KameraSchliessen(port);
+                    return erg == 0 ? s : -1.0;
+                });
+}
+BENCHMARK(BM_StummeEmpfaengerAbfrage)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());

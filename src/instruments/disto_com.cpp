@@ -44,7 +44,9 @@ void DistoSchliessen(SerialPortControl& port)
 
 namespace {
 // A command's kind (see Versuch): "g" is answered with a distance, the
-// others with an acknowledgement; an error reply may answer any.
+// others with an acknowledgement; an error reply may answer any. Two
+// commands of a kind ask the same question: an acknowledgement says only
+// that the meter heard a command, a distance is the distance.
 constexpr int ArtDistanz = 1;
 int befehlsArt(const QString& befehl)
 {
@@ -84,12 +86,12 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         if (!quittung && inhalt.size() <= 3)
             continue;
         if (quittung) {
-            if (!v.eigene([](int art) { return art != ArtDistanz; }))
+            if (!v.eigene([](int art) { return art != ArtDistanz; }, zeile.toByteArray()))
                 continue;
             return geleert(Lesung::Gut);
         }
         if (inhalt.startsWith("31..")) {
-            if (!v.eigene([](int art) { return art == ArtDistanz; }))
+            if (!v.eigene([](int art) { return art == ArtDistanz; }, zeile.toByteArray()))
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
@@ -103,7 +105,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Wert3 = *wert;
             return geleert(Lesung::Gut);
         }
-        if (!v.eigene([](int) { return true; }))
+        if (!v.eigene([](int) { return true; }, zeile.toByteArray()))
             continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.

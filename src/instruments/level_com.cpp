@@ -212,7 +212,7 @@ bool eigeneAntwort(const QByteArray& text, Versuch& v)
     if (ckRichtig(text) != true)
         return v.unlesbare();
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
-    return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, text);
 }
 
 // The reading pass (`LevelLese`): a reply is whole at its end byte, and what
@@ -257,9 +257,10 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 namespace {
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
-    Versuch v(&port, befehlsArt(befehl));
+    const QByteArray rahmen = LevelRahmen(befehl);
+    Versuch v(&port, befehlsArt(befehl), rahmen);
     return versuchen(
-        port, LevelRahmen(befehl), timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
+        port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came is checked as a whole once the time is up,

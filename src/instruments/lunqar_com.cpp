@@ -142,7 +142,8 @@ bool typPasst(char buchstabe, char typ)
 // Whether the frame is this attempt's (see Versuch): the commands it can
 // answer are those of its type's letters whose check mode its check
 // character is right under. A frame right under neither mode cannot be read.
-bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
+// `roh`: the frame with its 0x17 and 0x1B, as it came.
+bool eigenerRahmen(const QByteArray& rahmen, const QByteArray& roh, Versuch& v)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -154,7 +155,7 @@ bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
     if (!richtig[0] && !richtig[1])
         return v.unlesbare();
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
+    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, roh);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -234,7 +235,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            if (eigenerRahmen(rahmen, v)) {
+            if (eigenerRahmen(rahmen, r.Puffer.mid(s, e - s + 1), v)) {
                 eigener = rahmen;
                 gefunden = true;
             }
@@ -271,9 +272,10 @@ namespace {
 int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r)
 {
     const qint16 modus = instrumente().CheckModus;
-    Versuch v(&port, befehlsArt(befehl, modus));
+    const QByteArray rahmen = KameraRahmen(befehl, modus);
+    Versuch v(&port, befehlsArt(befehl, modus), rahmen);
     return versuchen(
-        port, KameraRahmen(befehl, modus), timeout, r, v, [&] { return kameraLesen(port, r, v); },
+        port, rahmen, timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {
             // Say why nothing came: a reply cut off, or silence.
             fehlerZaehlen(r, r.Puffer.contains(FrameStart) ? Fehler::Unvollstaendig : Fehler::KeineAntwort);

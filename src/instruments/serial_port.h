@@ -61,14 +61,16 @@ public:
     // Replies the instrument on this port may still owe: a command whose
     // wait ran out can be answered late, and that reply answers no later
     // command. Each is awaited until `bis` (MonotonSekunden()); `art` is the
-    // protocol's kind of command, which says the replies that can answer it
-    // (see Versuch in kanal_oeffnen.h). `stumm`: a reply stayed away past
-    // its time, so the instrument's next reply is no late one and no reply
-    // is awaited until it answers again. Kept while the same device is
-    // opened again, forgotten when the port opens another one.
+    // protocol's kind of command, which says the replies that can answer it,
+    // and `frage` what it asks (see Versuch in kanal_oeffnen.h). `stumm`: a
+    // reply stayed away past its time, so the instrument's next reply is no
+    // late one and no reply is awaited until it answers again. Kept while
+    // the same device is opened again, forgotten when the port opens another
+    // one.
     struct Ausstehend {
         double bis = 0;
         int art = 0;
+        QByteArray frage;
     };
     struct SpaeteAntworten {
         QList<Ausstehend> offen;

@@ -116,7 +116,7 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     if (!m_msgs.script.boxes.empty()) {
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
     }
-    // GP0's three attempts, each after the late reply to the one before.
+    // GP0's three attempts, none answered by another attempt's late reply.
     if (klarZuSpaet()) {
         warten([&] { return m_sim.anzahl(QStringLiteral("level cmd")) >= 3; });
         EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 3);
@@ -305,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, GeteilteAntwort, ::testing::ValuesIn(I
 // An instrument that did not hear one command answers the next: that
 // answer is the next command's, not the unheard one's late reply, so the
 // transaction still gets its answer within its attempts. The next command
-// of the kind goes out only once the unheard one's owed time has passed.
+// goes out at the unheard one's time-out; its answer is taken once no
+// other reply has followed within the unheard one's owed time.
 struct Ueberhoert {
     const char* name;
     QStringList optionen;
