@@ -239,13 +239,15 @@ TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
 }
 
 // A measurement the receiver does not answer in time (its m replies late by
-// far more than the measuring time's time-out, its polls prompt): the
+// four time-outs, past the time a reply is owed, its polls prompt): the
 // client is told once, at the end of the measurement's three attempts, and
-// the request is not measured again.
+// the request is not measured again. The first reply comes after the third
+// attempt has failed, so the test does not hang on a reply at the very
+// moment the first attempt stops being owed one.
 TEST_F(TcpFensterTest, MeasurementWithoutItsReplyAnswersFailedOnce)
 {
     instrumente().antwortFaktor = test::zeitFaktor();
-    const qint64 spaet = qint64(3 * 2000 * test::zeitFaktor());
+    const qint64 spaet = qint64(4 * 2000 * test::zeitFaktor());
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", QString::number(spaet)}));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
