@@ -213,14 +213,14 @@ struct Versuch {
 };
 
 // How long a command whose time-out passed is owed its reply (see Versuch):
-// three time-outs from its sending, so that a reply late by up to two and a
-// half time-outs, with half a time-out to spare on a busy machine, is known
-// as late. A transaction of three attempts has taken about as long when it
-// fails, so a command of its kind to another question that follows waits
-// for nothing when the instrument is silent.
+// three and a half time-outs from its sending, so that a reply that comes
+// up to three time-outs after its command, with half a time-out to spare on
+// a busy machine, is known as late. A transaction of three attempts has
+// taken three time-outs when it fails, so a command of its kind to another
+// question that follows waits half a time-out when the instrument is silent.
 inline double ausstehendBis(double gesendet, qint64 grenzeMs)
 {
-    return gesendet + 3.0 * double(grenzeMs) / 1000.0;
+    return gesendet + 3.5 * double(grenzeMs) / 1000.0;
 }
 
 // The read loop of one attempt: reading passes, each after the event loop

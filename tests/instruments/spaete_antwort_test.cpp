@@ -34,7 +34,7 @@ std::string spur(Simulator& sim, const QStringList& verschraenkt)
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
 }
 
-// Replies late by 1.0 to 2.5 times the search's time-out.
+// Replies late by 1.0 to 3.0 times the search's time-out.
 class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
 protected:
     // A reply `GetParam()` times `timeoutMs` (scaled as the time-outs are) late.
@@ -152,7 +152,7 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-INSTANTIATE_TEST_SUITE_P(EinsBisZweieinhalb, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5));
+INSTANTIATE_TEST_SUITE_P(EinsBisDrei, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5, 3.0));
 
 // Polls late by 1.8 and 2.5 times their time-out, then a measurement: the
 // late T replies come while the M waits and are no answer to it; the M is
@@ -191,7 +191,7 @@ TEST_P(TWaehrendM, NurDasMBeantwortetDasM)
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpaeteT, TWaehrendM, ::testing::Values(1.8, 2.5));
+INSTANTIATE_TEST_SUITE_P(SpaeteT, TWaehrendM, ::testing::Values(1.8, 2.5, 3.0));
 
 // A reply in two pieces, split at every byte. With the second piece well
 // within the time-out the reply is put together and taken, for one
