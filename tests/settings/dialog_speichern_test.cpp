@@ -8,8 +8,10 @@
 #include "common/einstellungs_hindernis.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/settings_store.h"
 #include "core/sicher_schreiben.h"
+#include "core/ui/form_adapt_fehler.h"
 #include "instruments/ui/info_box.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
@@ -188,6 +190,48 @@ TEST_F(DialogSpeichern, DerDistanzmesserSchalterDerNichtGespeichertWurdeGehtZuru
         EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8700));
         EXPECT_FALSE(schalter->isChecked());
         EXPECT_EQ(wert("LunqarInfo", "DistoON"), "0");
+    }
+}
+
+// The adaptation-error dialog stores the longer time it offers: one that
+// cannot be stored is not taken (the window keeps its time), the dialog says
+// why and stays open; accepted again once the disk has room, it is stored.
+TEST_F(DialogSpeichern, DerAdaptFehlerDialogNimmtKeineZeitDieNichtGespeichertWurde)
+{
+    standardBaum();
+    struct Fall {
+        const Einstellung* zeit;
+        int art;
+        const char* sektion;
+    };
+    for (const Fall& f : {Fall{&E::G::MessZeitMax, -1, "MessInfo_G"},
+                          Fall{&E::P::MessZeitMax, int(MessArt::Rechtwinkligkeit), "MessInfo_R"}}) {
+        SCOPED_TRACE(f.sektion);
+        m_msgs.script.boxes.clear();
+        const QString vorher = wert(f.sektion, "MessZeitMax");
+        ui::FormAdaptFehlerG::Werte w;
+        w.genauX = w.genauY = 0.004;
+        w.limitX = w.limitY = 0.002;
+        w.zeitMax = 10;
+        w.zeitMaxEinstellung = f.zeit;
+        w.art = f.art;
+        ui::FormAdaptFehlerG d(w);
+        ASSERT_TRUE(d.knopf(0)->isEnabled());
+        const QString vorschlag = QString::number(d.vorschlag());
+        ASSERT_NE(vorschlag, vorher);
+        SetzeSchreibHaken([](qint64) { return qint64(0); });
+        d.knopf(0)->click();
+        SetzeSchreibHaken(nullptr);
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+        EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8700));
+        EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(8701) + "\r\n\r\n" + DicText(8706) + "\r\n" + datei());
+        EXPECT_FALSE(d.angenommen());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(wert(f.sektion, "MessZeitMax"), vorher);
+        d.knopf(0)->click();
+        EXPECT_TRUE(d.angenommen());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(wert(f.sektion, "MessZeitMax").trimmed(), vorschlag);
     }
 }
 

@@ -118,9 +118,14 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         cmd_[0]->setEnabled(true);
     }
     connect(cmd_[0], &QPushButton::clicked, this, [this] {
+        // A time that could not be stored is not taken either: the user hears
+        // why and may try again or end the point, as in the settings dialogs.
+        if (w_.zeitMaxEinstellung
+            && !einstellungSchreiben(*w_.zeitMaxEinstellung, QString::number(vorschlag_, 'f', 0), w_.art)) {
+            EinstellungsFehlerMelden();
+            return;
+        }
         angenommen_ = true;
-        if (w_.zeitMaxEinstellung)
-            einstellungSchreiben(*w_.zeitMaxEinstellung, QString::number(vorschlag_, 'f', 0), w_.art);
         accept();
     });
     connect(cmd_[1], &QPushButton::clicked, this, [this] {

@@ -4,7 +4,8 @@
 // maximum measuring time proposed. Modal, closed only by its two buttons.
 // What accepting means is the window's: it writes the time into its header
 // (and restarts or ends the point); the settings section it names receives
-// the time from the dialog itself.
+// the time from the dialog itself, which stays open, with the reason shown,
+// when the time cannot be stored.
 #include <QDialog>
 
 #include <array>

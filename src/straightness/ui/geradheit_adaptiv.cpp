@@ -197,13 +197,15 @@ bool GAdaptiv::schritt(EmpfaengerAntwort& r)
 void GAdaptiv::fehlerZeigen()
 {
     AdaptParameter& ap = app().records.GerKopf.AdaptParameter;
-    FormAdaptFehlerG dlg(FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt), &f_);
+    FormAdaptFehlerG::Werte w = FormAdaptFehlerG::Werte::aus(*adapt_, ap, app().MassArt);
+    w.zeitMaxEinstellung = &E::G::MessZeitMax;
+    FormAdaptFehlerG dlg(w, &f_);
     dlg.exec();
     if (!dlg.angenommen())
         return;
-    // The longer time holds for the points measured after this one.
+    // The longer time, stored by the dialog, holds for the points measured
+    // after this one.
     ap.MessZeitMax = static_cast<Integer>(dlg.vorschlag());
-    einstellungSchreiben(E::G::MessZeitMax, Str(int(ap.MessZeitMax)));
     f_.kameraZeigen();
 }
 
