@@ -7,6 +7,10 @@ BUILD_FUZZ  ?= build-fuzz
 BUILD_ASAN  ?= build-asan
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
+# Most tests spend their time waiting for a simulated instrument's reply or
+# time-out, not computing: twice the cores keeps the machine busy, and the
+# tests are written to pass at that load beside another build.
+TEST_JOBS   ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: all deps configure build run test test-asan bench fuzz screenshot screenshot-languages clean
 
@@ -33,7 +37,7 @@ run: configure
 	./scripts/run.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
 # build folder. Sanitized code runs a few times slower: the tests' deadlines
