@@ -73,10 +73,9 @@ QString EinstellungsFehlerGrund()
         return DicText(text) + zeile + pfad;
     }
     case Art::Schreiben:
-        // The numbers of the file boxes: 61 a full disk, 70 no permission.
-        if (f.schreib.nummer == 61)
+        if (f.schreib.voll)
             return DicText(8706) + zeile + pfad;
-        if (f.schreib.nummer == 70)
+        if (f.schreib.nummer == FehlerKeineBerechtigung)
             return DicText(8705) + zeile + QDir::toNativeSeparators(QFileInfo(f.pfad).absolutePath());
         return DicText(8710) + zeile + f.schreib.meldung();
     }

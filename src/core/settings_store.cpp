@@ -442,7 +442,10 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
         break;
     default:
         // Not there and not to be made: the folder is closed to this user.
-        if (!QFileInfo::exists(sperrDatei) && s.fehler() != ENOENT) {
+        // Any other cause (a full disk or quota, no descriptors left) is
+        // named in the system's words.
+        if (!QFileInfo::exists(sperrDatei)
+            && (s.fehler() == EACCES || s.fehler() == EPERM || s.fehler() == EROFS)) {
             f.art = EinstellungsFehler::Art::OrdnerGesperrt;
             f.pfad = QFileInfo(sperrDatei).absolutePath();
         } else {
@@ -458,7 +461,9 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
 // program can be in the middle of a write.
 void resteEntfernen(const QString& pfad)
 {
-    const QFileInfo info(pfad);
+    // They lie where the writes go: beside a linked file's target.
+    const QFileInfo link(pfad);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : pfad);
     const QString name = info.fileName();
     // The names SicherSchreiben gives: the file's, ".~neu" and six letters.
     const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)

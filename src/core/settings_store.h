@@ -166,7 +166,8 @@ Lesart letzteLesart();
 // left as it was, and letzterFehler() says why. `aenderung` must not write
 // settings itself.
 bool aendern(const std::function<bool(IniDocument&)>& aenderung);
-// Why the last write of this program that failed was not made.
+// Why the last write was not made; `Art::Keiner` when it was made or
+// changed nothing.
 const EinstellungsFehler& letzterFehler();
 // The lock file of the settings file in use.
 QString sperrPfad();

@@ -40,7 +40,6 @@ AufraeumHaken& aufraeumHaken()
 
 // The run-time error numbers the file boxes have always named.
 constexpr int FehlerPfadNichtGefunden = 76;
-constexpr int FehlerKeineBerechtigung = 70;
 constexpr int FehlerPfadZugriff = 75;
 constexpr int FehlerGeraet = 57;
 
@@ -225,6 +224,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
 {
     auto melde = [&](const QString& pfad, int nummer, const QString& text, int dateiFehler) {
         if (fehler) {
+            fehler->voll = false;
             fehler->nummer = nummer;
             fehler->beschreibung = text;
             fehler->pfad = pfad;
@@ -327,10 +327,14 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (e != 0 || kurz) {
             w.temp.clear();
             aufraeumen(false);
-            if (kurz)
-                return melde(s.pfad, FehlerDiskVoll, DicText(8049), QFileDevice::WriteError);
-            if (DiskVoll(e) || e == EIO)
-                return melde(s.pfad, FehlerDiskVoll, SchreibFehlerText(e), QFileDevice::WriteError);
+            if (kurz || DiskVoll(e)) {
+                melde(s.pfad, FehlerDiskVoll, DicText(8049), QFileDevice::WriteError);
+                if (fehler)
+                    fehler->voll = true;
+                return false;
+            }
+            if (e == EIO)
+                return melde(s.pfad, FehlerDiskVoll, systemText(e), QFileDevice::WriteError);
             return melde(s.pfad, nummerBeimOeffnen(w.pfad), systemText(e), QFileDevice::OpenError);
         }
         if (daGewesen) {

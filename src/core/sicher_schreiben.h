@@ -16,6 +16,7 @@ struct SchreibFehler {
     QString beschreibung;   // what the system reported
     QString pfad;           // the file it concerns
     int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
+    bool voll = false;      // no room on the disk or in the quota (the boxes' 61 also stands for EIO)
     // When putting the old files back failed too (a folder that refuses
     // every change): the targets that do not hold their old content, and
     // for each the file that keeps it (empty: there was none before).
@@ -36,6 +37,9 @@ struct SchreibFehler {
 // the user's quota); and the error for the user: "Disk full" (text 8049) in
 // the dialogue language where it is one, else the system's words.
 inline constexpr int FehlerDiskVoll = 61;
+// The run-time error number the file boxes give a file or folder the user
+// may not write.
+inline constexpr int FehlerKeineBerechtigung = 70;
 bool DiskVoll(int e);
 QString SchreibFehlerText(int e);
 
