@@ -331,6 +331,12 @@ bool TcpServer::senden(const QByteArray& text)
             verloren();
             return false;
         }
+        // When the system took all that waited, no notifier reports it: the
+        // reading paused for it, or the end of a client that closed its
+        // side, is looked at from the event loop (not inside the caller's
+        // exchange).
+        if (m_lesenPausiert || v->streamEnde())
+            QMetaObject::invokeMethod(this, &TcpServer::weitergegeben, Qt::QueuedConnection);
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // arrives while a client is connected is closed at once without a byte; when
 // the client has gone, the next connection is served. Each connection has its
 // own framer (tcp_rahmen.h); complete request lines are handed on through
-// zeileEmpfangen(). Replies go out as one write each, followed by CR LF.
+// zeileEmpfangen(). Each reply is followed by CR LF and waits in the
+// connection until the system takes it.
 //
 // The peer is untrusted, and a client may read late, slowly or never: that
 // costs this program nothing. The framer holds at most one line start, the
@@ -62,9 +63,10 @@ public:
     // time since the server was made (the memory the replies took).
     qint64 hoechsterStau() const { return m_hoechsterStau; }
 
-    // Sends one reply line followed by CR LF as one write. False when no
-    // client is connected, the connection has gone, or the client has too
-    // many unread replies (it is then disconnected).
+    // Queues one reply line and CR LF for the client and hands what waits to
+    // the system. False when no client is connected, the connection has
+    // gone, or the client has too many unread replies (it is then
+    // disconnected).
     bool senden(const QByteArray& text);
     // Whether a reply is still owed to the client (a measurement it asked
     // for): a client that has closed its side is kept until it is sent.

@@ -45,12 +45,6 @@ bool warteImLoop(const std::function<bool()>& bedingung, int ms)
     return bedingung();
 }
 
-TcpClient::TcpClient(qint64 leseGrenze)
-{
-    if (leseGrenze > 0)
-        m_socket.setReadBufferSize(leseGrenze);
-}
-
 bool TcpClient::verbinden(quint16 port, int ms)
 {
     m_socket.connectToHost(QHostAddress::LocalHost, port);

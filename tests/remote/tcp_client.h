@@ -23,7 +23,6 @@ bool warteImLoop(const std::function<bool()>& bedingung, int ms = 30000);
 
 class TcpClient {
 public:
-    explicit TcpClient(qint64 leseGrenze = 0);
     bool verbinden(quint16 port, int ms = 5000);
     void schreiben(const QByteArray& daten);
     // Everything received so far (read from the socket).

@@ -16,6 +16,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+#include <thread>
+
 using namespace lunqar;
 using lunqar::test::FadenClient;
 using lunqar::test::warteBis;
@@ -176,4 +180,38 @@ TEST_F(TcpSchwallTest, UnaskedRepliesPilingUpInTheProgramLetTheClientGo)
     ASSERT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
     neu.schreiben("zorvek_stop\r\n");
     EXPECT_TRUE(neu.warteAufText("zorvek_succeed\r\n"));
+}
+
+// A reply nobody asked for (the receiver's key) while the client's requests
+// stay unread, at a moment the system has room for everything that waited:
+// the client still gets the rest of its requests read and answered.
+TEST_F(TcpSchwallTest, AnUnaskedReplyWhileRequestsWaitDoesNotStopTheirReading)
+{
+    const QByteArray b = schwall(qint64(4) << 20);
+    test::RahmenZeuge zeuge(m_st.server());
+    ASSERT_TRUE(zeuge.gefunden());
+    FadenClient c(m_port);
+    ASSERT_TRUE(c.verbunden());
+    c.erwarteMuster(Nein);
+    c.lesenBis(0);
+    c.lesen(64 * 1024, 0);
+    c.schreiben(b);
+    ASSERT_TRUE(warteBis([&] { return m_st.server().hoechsterStau() >= TcpServer::StauGrenze; }, 60000));
+    // The client takes what the system holds while this program's event
+    // loop does not run (another program had the processor): the system
+    // then has room for all that waits here.
+    c.lesenBis(std::numeric_limits<qint64>::max());
+    qint64 zuletzt = -1;
+    for (int i = 0; i < 100 && c.empfangen() != zuletzt; ++i) {
+        zuletzt = c.empfangen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(m_st.server().senden(Nein.chopped(2)));
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << zeuge.zeilen() << " lines";
+    const qint64 erwartet = (zeuge.zeilen() + 1) * Nein.size();
+    EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))
+        << c.empfangen() << " of " << erwartet << " bytes";
+    EXPECT_EQ(c.empfangen(), erwartet);
+    EXPECT_EQ(c.falsch(), 0);
+    EXPECT_TRUE(m_st.server().hatClient());
 }
