@@ -547,6 +547,10 @@ TEST_F(ParallelMessen, AdaptFehlerDialogVerlaengertFuerRechtwinkligkeit)
         zeile5 = d->meldung(5)->text();
         annehmbar = d->knopf(0)->isEnabled();
         vorschlag = d->vorschlag();
+        // The receiver's M came with the reading that ran out of time: once
+        // the user goes on with the longer time, it asks nothing of the point.
+        if (dialoge == 1)
+            f->empfaengerTaste(QStringLiteral("M"));
         // The first time the longer time is accepted, the second time the point ends.
         d->knopf(dialoge == 1 && annehmbar ? 0 : 1)->click();
     });

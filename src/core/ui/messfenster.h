@@ -152,6 +152,10 @@ public:
     // odd count its end, an even one its end and a new point.
     enum class AdaptEnde { Keines, Beenden, BeendenUndNeu };
     AdaptEnde adaptEnde() const;
+    // The running point begins again (a longer time accepted in its
+    // adaptation-error dialog): what was pressed before the user chose to
+    // go on asks nothing of it.
+    void adaptNeuBegonnen() { nachdruecke_ = 0; }
     // For the tick of such a point, before its reading: when presses asked
     // for its end, beenden ends it (the window's end of a measurement,
     // nothing stored) and, when the last press asked for a new point, neu

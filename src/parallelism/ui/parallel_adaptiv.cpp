@@ -85,14 +85,16 @@ void PZyklus::adaptTick()
         if (!t)
             return;
         EmpfaengerAntwort& r = instrumente().KameraKanal;
+        // The receiver's M is a new press of the point's key; any other
+        // measuring key pressed during the point takes nothing. Counted
+        // before the reading is used: a point that runs out of time with it
+        // and goes on with a longer time begins free of it.
+        f_.empfaengerTaste(r.Taste);
         if (r.AntwortTyp == QLatin1String("j") && adapt_)
             ende = adaptSchritt(r);
         else
             f_.verbindung().setInfoIcon(QStringLiteral("ICONFRG"));
         f_.verbindung().zustandZeigen(r);
-        // The receiver's M is a new press of the point's key; any other
-        // measuring key pressed during the point takes nothing.
-        f_.empfaengerTaste(r.Taste);
     }
     // Cancelled meanwhile (the multi-point frame): the point has ended.
     if (adaptProgress_->isHidden())
@@ -175,6 +177,7 @@ void PZyklus::adaptFehlerZeigen(bool& weiter)
     textEinpassen(f_.lblKamera_, DicLabelWert(3003, FilterText(k.KameraPort.Filter.text())));
     // The point starts again from scratch with the longer time.
     adapt_->start(AdaptVorgaben::aus(ap));
+    f_.adaptNeuBegonnen();
     app().AdaptAnz = 0;
     adaptProgress_->setRange(0, adapt_->fortschrittMax());
     adaptProgress_->setValue(0);
