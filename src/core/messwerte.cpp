@@ -7,14 +7,29 @@
 
 namespace lunqar {
 
-int MesswertAnzahl(const MPFeld& werte, int anzMPs)
+namespace {
+// Element 0 as a count, before the line bounds it.
+int gezaehlt(const MPFeld& werte)
 {
-    const int linie = std::clamp(anzMPs, 0, MaxMPs);
     const double w0 = werte[0];
     if (!(w0 >= 0.0)) // NaN too
         return 0;
-    const double n = std::nearbyint(std::min(w0, static_cast<double>(MaxMPs))); // halves to even
-    return std::min(static_cast<int>(n), linie);
+    return static_cast<int>(std::nearbyint(std::min(w0, static_cast<double>(MaxMPs)))); // halves to even
+}
+} // namespace
+
+int MesswertAnzahl(const MPFeld& werte, int anzMPs)
+{
+    return std::min(gezaehlt(werte), std::clamp(anzMPs, 0, MaxMPs));
+}
+
+bool MesswerteUeberLinie(const MPFeld& werte, int anzMPs)
+{
+    const int n = gezaehlt(werte);
+    for (int i = std::clamp(anzMPs, 0, MaxMPs) + 1; i <= n; ++i)
+        if (!istLeer(werte[static_cast<std::size_t>(i)]))
+            return true;
+    return false;
 }
 
 double Messwert(const MPFeld& werte, int anzMPs, int i)

@@ -19,6 +19,9 @@ int MesswertAnzahl(const MPFeld& werte, int anzMPs);
 double Messwert(const MPFeld& werte, int anzMPs, int i);
 // The readings alone: element 0 their count, LeerWert past it.
 MPFeld Messwerte(const MPFeld& werte, int anzMPs);
+// Whether element 0 counts a value past the line's MP count (rounded as
+// MesswertAnzahl rounds it): a reading the file holds that is never shown.
+bool MesswerteUeberLinie(const MPFeld& werte, int anzMPs);
 
 // Stores v as the reading of MP i (1..anzMPs; nothing otherwise). A series
 // whose count stops before i counts the whole line from then on: what it

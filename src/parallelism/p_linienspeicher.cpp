@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "core/sicher_schreiben.h"
 #include "parallelism/p_auswertung.h"
 
@@ -349,10 +350,7 @@ LinienPruefung p_LinieRichten(MLSatz_P& satz, int n)
     // carried and written back as it was read. Only a reading the record
     // counted past the line's MP count, which is never shown, is news for
     // the user.
-    for (const MPFeld* werte : {&satz.X, &satz.Y}) {
-        for (int i = p.anzMPs + 1; i <= MaxMPs && i <= (*werte)[0]; ++i)
-            p.werteUeberLinie = p.werteUeberLinie || (*werte)[static_cast<std::size_t>(i)] != LeerWert;
-    }
+    p.werteUeberLinie = MesswerteUeberLinie(satz.X, p.anzMPs) || MesswerteUeberLinie(satz.Y, p.anzMPs);
     if (p.nummer != n) {
         satz.LinienKopf_P.LinienNr = static_cast<Integer>(n);
         p.nummerAngeglichen = true;

@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messwerte.h"
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
 
@@ -170,11 +171,7 @@ SatzBefund g_SatzPruefen(DateiSatz_G& satz, SatzKorrektur* korrektur)
     // back as it was read. Only a reading the file counted past the line's
     // MP count, which is never shown, is news for the user; a count below
     // the MP count (a line the distance meter lengthened) is no news.
-    for (const MPFeld* werte : {&satz.X.Werte, &satz.Y.Werte}) {
-        const double anzahl = (*werte)[0];
-        for (int i = n + 1; i <= MaxMPs && i <= anzahl; ++i)
-            kor.zaehler = kor.zaehler || !istLeer((*werte)[static_cast<std::size_t>(i)]);
-    }
+    kor.zaehler = MesswerteUeberLinie(satz.X.Werte, n) || MesswerteUeberLinie(satz.Y.Werte, n);
 
     bool korrigiert = false;
     auto aufLinie = [n](int mp) { return mp >= 1 && mp <= n; };
