@@ -41,7 +41,8 @@ enum class AdaptSchritt {
 class AdaptMessung {
 public:
     // The readings the shared work area (AdaptX, AdaptY) holds, and the
-    // progress bar's largest maximum; a point itself is not limited to them.
+    // progress bar's largest maximum; a point itself is not limited to them
+    // (its mean and deviation come from running sums).
     static constexpr int MaxMesswerte = 1001;
     // No point runs longer than this, extensions included.
     static constexpr double MaxDauer = 99.0;

@@ -54,7 +54,7 @@ struct AppState {
 
     // --- measuring direction and adaptive measuring work area ----------------
     int MessRichtung = 0;           // -1 forward, 0 backward
-    std::array<double, 1002> AdaptX{};  // series: element 0 = AdaptAnz
+    std::array<double, 1002> AdaptX{};  // series: element 0 = the readings held (AdaptAnz, at most 1001)
     std::array<double, 1002> AdaptY{};
     int AdaptAnz = 0;
     double AdaptSigmaX = 0;

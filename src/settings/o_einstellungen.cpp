@@ -121,7 +121,7 @@ void oAutomatikLaden(DialogWerte& w, const MessKopf_O& kopf, const QDate& heute)
     const MessAblauf_O& m = kopf.MessAblauf_O;
     const QString punkte = m.Countdown == -1 ? QString() : QString::number(m.Countdown);
     w.laden(Punkte, punkte, punkte);
-    const QString intervall = QLocale::system().toString(m.Intervall, 'g', 15);
+    const QString intervall = Regionaleinstellungen().toString(m.Intervall, 'g', 15);
     w.laden(Intervall, intervall, intervall);
     for (auto [datum, zeit, an, ole] : {std::tuple{StartDatum, StartZeit, m.AutoStart, m.StartZeit},
                                        {StopDatum, StopZeit, m.AutoStop, m.StopZeit}}) {

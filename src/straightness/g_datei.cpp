@@ -148,7 +148,7 @@ QString SatzKorrektur::text(int anzMPs) const
 {
     QStringList texte;
     if (zaehler)
-        texte << DicFormat(GDateiText::ZaehlerAngeglichen,
+        texte << DicFormat(GDateiText::WerteUeberLinie,
                            {QString::number(anzMPs), QString::number(xAnzahl), QString::number(yAnzahl)});
     if (indexe)
         texte << DicText(GDateiText::IndexKorrigiert);
@@ -389,7 +389,8 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
         arbeit.kopf->DateiStand.Geaendert = -1;
     }
 
-    // Counts and index fields set to the line: the user is told so.
+    // Index fields reset, or readings counted past the line: the user is
+    // told so.
     if (const QString text = korrektur.text(neu.MessKopf_G.MPBlock.AnzMPs); !text.isEmpty())
         Warnung(titelFenster(), text);
     *arbeit.datei = std::move(neu);
