@@ -2,12 +2,15 @@
 // (`make screenshot`); not a test.
 #include "bildordner.h"
 #include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/widget_messages.h"
 #include "core/ui/schriftwahl.h"
 #include "settings/dialog_t_fixture.h"
 #include "settings/ui/form_options_h.h"
 #include "settings/ui/form_options_o.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <memory>
 
@@ -58,6 +61,26 @@ TEST_F(TDialog, SprachBilder)
                                                              QLatin1String(k))));
             }
         }
+    }
+}
+
+// The box of a settings save that failed, another program holding the
+// lock, in German, English and Japanese (docs/lang/<code>/).
+TEST_F(TDialog, NichtGespeichertBilder)
+{
+    for (const int sprache : {0, 1, 7}) {
+        DicSprache(sprache);
+        ui::SchriftenFestlegen();
+        const QString ordner = lunqar::test::bildOrdner() + QStringLiteral("/lang/") + sprachKuerzel(sprache);
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        QMessageBox box;
+        ui::WidgetMessages::boxEinrichten(box,
+                                          DicText(8701) + QStringLiteral("\r\n\r\n") + DicFormat(8702, {QStringLiteral("2")})
+                                              + QStringLiteral("\r\n/home/techniker/.config/lunqar/lunqar.ini.lock"),
+                                          MsgStil::Exclamation, DicText(8700));
+        box.show();
+        QTest::qWait(200);
+        ASSERT_TRUE(box.grab().save(ordner + QStringLiteral("/settings-not-saved.png")));
     }
 }
 
