@@ -13,6 +13,7 @@
 #include "core/message_service.h"
 #include "core/ui/sprache.h"
 #include "core/ui/widget_messages.h"
+#include "instruments/ui/info_box.h"
 #include "position/pos_arbeit.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
@@ -30,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -246,7 +249,7 @@ TEST(QtDialoge, DateiListeInJederSprache)
         const char* datum;
         const char* groesse;
         const char* ordner;
-    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Verzeichnis"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
+    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Ordner"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
                   {"14/12/2024 09:30", "1,50 Kio", "Dossier"},   {"14/12/24 09:30", "1,50 KiB", "Cartella"},
                   {"14/12/24 9:30", "1,50 KiB", "Carpeta"},      {"2024-12-14 09:30", "1,50 KiB", "Mapp"},
                   {"2024/12/14 09:30", "1.50 KiB", "文件夹"},     {"2024/12/14 9:30", "1.50 KiB", "フォルダー"}};
@@ -262,6 +265,78 @@ TEST(QtDialoge, DateiListeInJederSprache)
             EXPECT_EQ(p->typ, DicTextIn(502, s)) << s;
             EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QString::fromUtf8(faelle[s].ordner)) << s;
         });
+    }
+}
+
+// The side list's menu of a place: "Remove" takes the place off the list,
+// and says so in the dictionary's words, not in the catalogue's word for
+// deleting a file (削除, Löschen).
+TEST(QtDialoge, SeitenlisteEntferntInDenWortenDesWoerterbuchs)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    for (const auto& [s, entfernen] : {std::pair{7, "一覧から削除"}, {0, "Entfernen"}, {5, "Ta bort från listan"}}) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&, s = s](QFileDialog& dlg) {
+            auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_TRUE(orte && orte->model()->rowCount() > 0);
+            QStringList eintraege;
+            QElapsedTimer uhr;
+            uhr.start();
+            QTimer menue;
+            menue.setInterval(10);
+            QObject::connect(&menue, &QTimer::timeout, [&] {
+                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!m && uhr.elapsed() < frist(5000))
+                    return;
+                menue.stop();
+                if (m) {
+                    for (const QAction* a : m->actions())
+                        eintraege << a->text();
+                    m->close();
+                }
+            });
+            menue.start();
+            emit orte->customContextMenuRequested(orte->visualRect(orte->model()->index(0, 0)).center());
+            ASSERT_TRUE(warten([&] { return !menue.isActive(); }, 5000));
+            EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(entfernen)}) << s;
+        });
+    }
+}
+
+// The About box's address: its link menu in the dialogue language, Swedish
+// too, whose catalogue of Qt's names it only for Qt's older text control.
+TEST(QtDialoge, DerLinkDesInfofenstersKopiertInDerSprache)
+{
+    TestUmgebung umgebung(0);
+    Dialogsprache sprache(0);
+    for (const auto& [s, kopieren] : {std::pair{5, "Kopiera &länkadress"}, {0, "&Link-Adresse kopieren"},
+                                      {7, "リンクのアドレスをコピー(&L)"}}) {
+        Dialogsprache::setzen(s);
+        ui::InfoBox box;
+        box.show();
+        auto* link = box.findChild<QLabel*>(QStringLiteral("Label2"));
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(warten([&] { return link->isVisible(); }));
+        QStringList eintraege;
+        QTimer menue;
+        menue.setInterval(10);
+        QObject::connect(&menue, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menue.stop();
+                for (const QAction* a : m->actions())
+                    eintraege << a->text();
+                m->close();
+            }
+        });
+        menue.start();
+        const QPoint aufDemLink(link->contentsRect().left() + 4, link->contentsRect().center().y());
+        QContextMenuEvent klick(QContextMenuEvent::Mouse, aufDemLink, link->mapToGlobal(aufDemLink));
+        QCoreApplication::sendEvent(link, &klick);
+        EXPECT_TRUE(warten([&] { return !eintraege.isEmpty(); }, 5000)) << s;
+        menue.stop();
+        EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(kopieren)}) << s;
     }
 }
 
