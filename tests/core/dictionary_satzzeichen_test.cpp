@@ -191,7 +191,8 @@ TEST(DictionarySatzzeichen, LabelsAndPlaceholdersFollowTheLanguage)
 
 // The joins that used to build captions in the code do not come back: a
 // product name glued before a dictionary text, a colon or question mark glued
-// after one, "Err:" and "!!!". What files and exports store is no caption:
+// after one, "Err:" and "!!!", a box's title as a label with its colon
+// ("Saisie non valide :"). What files and exports store is no caption:
 // their fixed forms ("LUNQAR-" and the kind's name, "label:") are built once,
 // in MessartFeld and DicLabelAnsi.
 TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
@@ -199,7 +200,8 @@ TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
     static const QRegularExpression muster(QStringLiteral(
         R"re(QStringLiteral\("LUNQAR-"\)\s*\+|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText\(5|)re"
         R"re((DicText|DicTextAnsi)\(\d+\)\s*\+\s*(':'|QLatin1Char\(':'\)|QStringLiteral\("(: ?| \?|:  )"\))|)re"
-        R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!")re"));
+        R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!"|)re"
+        R"re(MsgTitel\s*=\s*DicLabel|bereichsMeldung\(DicLabel)re"));
     const QStringList funde = lunqar::test::quelltextFunde(muster);
     EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
 }
