@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -205,6 +206,13 @@ TEST(QtDialoge, DateiDialogSchwedisch)
         for (int s = 0; s < 4; ++s)
             koepfe << liste->model()->headerData(s, Qt::Horizontal).toString();
         EXPECT_EQ(koepfe, (QStringList{"Namn", "Storlek", "Typ", QStringLiteral("\u00c4ndringsdatum")}));
+        // The heads' menu shows or hides a column: Qt puts its name after
+        // the dictionary's words.
+        QStringList zeigen;
+        for (const QAction* a : liste->header()->actions())
+            zeigen << a->text();
+        EXPECT_EQ(zeigen, (QStringList{"Visa kolumnen Storlek", "Visa kolumnen Typ",
+                                       QStringLiteral("Visa kolumnen \u00c4ndringsdatum")}));
         EXPECT_EQ(liste->accessibleName(), QStringLiteral("Filer"));
         EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QStringLiteral("Mapp"));
     });
