@@ -4,6 +4,7 @@
 // included, whose catalogue of Qt's lacks the texts new in Qt 6; and the
 // default locale that comes with the language reaching none of the numbers
 // and dates the program writes.
+#include "common/beschriftung.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
@@ -345,6 +346,46 @@ TEST(QtDialoge, DerLinkDesInfofenstersKopiertInDerSprache)
         EXPECT_TRUE(warten([&] { return !eintraege.isEmpty(); }, 5000)) << s;
         menue.stop();
         EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(kopieren)}) << s;
+    }
+}
+
+// Qt's file dialog opens wide enough for its list's columns (name, size,
+// type, date) and its side list's places in every language: nothing cut.
+TEST(QtDialogeBeschriftung, DateiDialogInJederSprache)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    for (int s = 0; s < 8; ++s) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_TRUE(liste && orte);
+            // What the list's columns and the side list's places need within
+            // the room the lists show them in.
+            const auto fehlt = [&] {
+                QStringList f;
+                if (liste->header()->length() > liste->viewport()->width())
+                    f << QStringLiteral("columns need %1 px, the list shows %2")
+                             .arg(liste->header()->length())
+                             .arg(liste->viewport()->width());
+                for (int r = 0; r < orte->model()->rowCount(); ++r) {
+                    const QModelIndex i = orte->model()->index(r, 0);
+                    if (orte->sizeHintForIndex(i).width() > orte->viewport()->width())
+                        f << QStringLiteral("\"%1\" needs %2 px, the side list shows %3")
+                                 .arg(i.data().toString())
+                                 .arg(orte->sizeHintForIndex(i).width())
+                                 .arg(orte->viewport()->width());
+                }
+                return f;
+            };
+            warten([&] { return fehlt().isEmpty(); }, 2000);
+            EXPECT_TRUE(fehlt().isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(fehlt().join(QLatin1Char('\n')));
+            beschriftungsBild(&dlg, QStringLiteral("datei-dialog-%1").arg(s));
+            const QStringList befunde = abgeschnitteneTexte(&dlg, QStringLiteral("file dialog"));
+            EXPECT_TRUE(befunde.isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(befunde.join(QLatin1Char('\n')));
+        });
     }
 }
 
