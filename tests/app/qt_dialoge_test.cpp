@@ -309,7 +309,7 @@ TEST(QtDialoge, SeitenlisteEntferntInDenWortenDesWoerterbuchs)
             menue.start();
             emit orte->customContextMenuRequested(orte->visualRect(orte->model()->index(0, 0)).center());
             ASSERT_TRUE(warten([&] { return !menue.isActive(); }, 5000));
-            EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(entfernen)}) << s;
+            EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(entfernen)}) << s << " " << qPrintable(eintraege.join('|'));
         });
     }
 }
@@ -345,7 +345,7 @@ TEST(QtDialoge, DerLinkDesInfofenstersKopiertInDerSprache)
         QCoreApplication::sendEvent(link, &klick);
         EXPECT_TRUE(warten([&] { return !eintraege.isEmpty(); }, 5000)) << s;
         menue.stop();
-        EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(kopieren)}) << s;
+        EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(kopieren)}) << s << " " << qPrintable(eintraege.join('|'));
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
             DicSprache(fr.sprache);
             m_msgs.script.antworten.push_back(MsgAntwort::Cancel);
             knopf(f, QvsTaste::End);
-            EXPECT_EQ(texte().last(), QString::fromUtf8(fr.frage)) << fr.sprache;
+            EXPECT_EQ(texte().last(), QString::fromUtf8(fr.frage)) << fr.sprache << " " << qPrintable(texte().last());
         }
     }
     EXPECT_TRUE(f->qvsAktiv());
