@@ -326,7 +326,11 @@ QString ExportToleranzLabel(const QString& achse)
 QString DicLabelAbstand(const QString& label, int blanks)
 {
     const QString t = ohneEndBlanks(label);
-    return t.endsWith(QChar(0xFF1A)) ? t : label + QString(blanks, QLatin1Char(' '));
+    // The marks of Chinese and Japanese ("：", "。", "，", "、", "）") are
+    // as wide as a character and hold their own room.
+    const char16_t c = t.isEmpty() ? u'\0' : t.back().unicode();
+    const bool vollbreit = ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF)) && QChar(c).isPunct();
+    return vollbreit ? t : label + QString(blanks, QLatin1Char(' '));
 }
 
 QString DicLabelWert(int n, const QString& wert)

@@ -48,9 +48,12 @@ QString DicLabel(int n);
 // whatever the language of the words.
 QString DicLabelAnsi(int n);
 QString ExportToleranzLabel(const QString& achse);
-// A label and the blanks that part it from what a protocol prints after it on
-// the same line ("X-Diagramm:" and two blanks). After a full-width colon,
-// which holds its own room, there are none: "X 图表：原始值".
+// A label or a sentence and the blanks that part it from what follows on the
+// same line: a protocol's value ("X-Diagramm:" and two blanks), a path after
+// a message's label, the next sentence of a message ("Ende der Messung." and
+// one). After a full-width mark of Chinese or Japanese ("：", "。", "，",
+// "、", "）"), which holds its own room, there are none: "X 图表：原始值",
+// "多段测量结束。测量已更改…".
 QString DicLabelAbstand(const QString& label, int blanks);
 // A label and its value on one line (text 8001: "%1: %2" as the language
 // writes it): "Receiver: medium", "Récepteur : moyen", "接收器：中".

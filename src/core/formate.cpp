@@ -472,7 +472,7 @@ bool PruefeReal(const QString& format, QString& eingabe, double min, double max,
         if (leerErlaubt)
             text = DicFormat(8046, {text});
         text = crlf() + text;
-        bereichsMeldung(DicLabel(6013), text);
+        bereichsMeldung(DicText(6013), text);
         return false;
     }
     eingabe = Format(v, format);
@@ -493,7 +493,7 @@ bool PruefeInt(QString& eingabe, int min, int max, bool leerErlaubt)
         if (leerErlaubt)
             text = DicFormat(8046, {text});
         text = crlf() + text;
-        bereichsMeldung(DicLabel(6013), text);
+        bereichsMeldung(DicText(6013), text);
         return false;
     }
     eingabe = Format(v, QStringLiteral("0"));
@@ -517,7 +517,7 @@ bool PruefeLaenge(QString& eingabe)
         const QString text =
             crlf() + DicFormat(8046, {bereichText(Format(min, f), Format(max, f))});
         meldungen().beep();
-        bereichsMeldung(DicLabel(6013), text);
+        bereichsMeldung(DicText(6013), text);
         return false;
     }
     eingabe = Format(v, zoll ? QStringLiteral("0.00") : QStringLiteral("0.000"));
@@ -545,7 +545,7 @@ bool PruefeZeit(QString& eingabe)
         meldungen().beep();
         const QString text = crlf() + DicFormat(8046, {DicLabelWert(6031, QStringLiteral("hh:mm:ss"))}) + crlf()
                              + DicLabelWert(6032, QStringLiteral("14:56:02"));
-        bereichsMeldung(DicLabel(6033), text);
+        bereichsMeldung(DicText(6033), text);
         return false;
     }
     eingabe = QTime(h, m, s).toString(QStringLiteral("HH:mm:ss"));

@@ -17,8 +17,10 @@ QStringList CjkSchriften();
 // The faces that stand in for a named face, in order: its stand-in with the
 // same widths where the packages have one (Liberation Sans for Arial, and for
 // MS Sans Serif, whose widths are close to Arial's), DejaVu
-// Sans for the symbols the Latin faces lack (⊥, arrows), then CjkSchriften().
-// Any other name gets DejaVu Sans and the CJK faces.
+// Sans for the symbols the Latin faces lack (⊥, arrows, ℃, ℉; WenQuanYi Micro
+// Hei maps ℃, ℉ and a few more to empty outlines), then CjkSchriften().
+// Any other name gets DejaVu Sans and the CJK faces. The protocols take the
+// same faces behind their own (printing/druck_seite.h).
 QStringList ErsatzSchriften(const QString& gesicht);
 
 } // namespace lunqar

@@ -205,10 +205,10 @@ QString SchreibFehler::meldung() const
     };
     QString m = pfad.isEmpty() ? beschreibung : DicFormat(8001, {QDir::toNativeSeparators(pfad), beschreibung});
     for (qsizetype i = 0; i < nichtZurueck.size(); ++i) {
-        m += zeile + DicText(1186) + QLatin1Char(' ') + QDir::toNativeSeparators(nichtZurueck[i]);
+        m += zeile + DicLabelAbstand(DicText(1186), 1) + QDir::toNativeSeparators(nichtZurueck[i]);
         const QString kopie = i < behalten.size() ? behalten[i] : QString();
         if (!kopie.isEmpty())
-            m += zeile + DicText(1187) + QLatin1Char(' ') + QDir::toNativeSeparators(kopie);
+            m += zeile + DicLabelAbstand(DicText(1187), 1) + QDir::toNativeSeparators(kopie);
     }
     if (!uebrig.isEmpty())
         m += zeile + DicText(1188) + zeile + namen(uebrig);

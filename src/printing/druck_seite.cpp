@@ -213,8 +213,12 @@ QStringList druckCjkSchriften()
 
 QFont druckFont(const DruckSchrift& schrift)
 {
+    // Behind the protocol face the faces that stand in for it on screen:
+    // DejaVu Sans for the signs it lacks, then the CJK faces. WenQuanYi Micro
+    // Hei maps some of those signs (℃, ℉, Å, pinyin's ǎ) to an empty outline,
+    // which would print a gap.
     QFont f;
-    f.setFamilies(QStringList{druckSchriftFamilie()} + druckCjkSchriften());
+    f.setFamilies(QStringList{druckSchriftFamilie()} + ErsatzSchriften(druckSchriftFamilie()));
     f.setPointSizeF(schrift.punkte > 0 ? schrift.punkte : 1.0);
     f.setBold(schrift.fett);
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -77,11 +77,13 @@ QString druckSchriftFamilie();
 // Hei first in every other language, both installed by
 // scripts/install-deps.sh. Arial and its stand-in have no CJK glyphs.
 QStringList druckCjkSchriften();
-// The protocol face at a size and weight, with the CJK faces named behind it:
-// a glyph the face lacks comes from the first of them installed, and the PDF
-// embeds that face, so the text stays text that pdftotext reads back. The
-// protocol face comes first under a name the font database knows (never an
-// alias), so it stays the face of every Latin text.
+// The protocol face at a size and weight, with the faces that stand in for it
+// on screen named behind it (core/schriften.h: DejaVu Sans for the signs it
+// lacks, such as ℃ and ℉, then the CJK faces): a glyph the face lacks comes
+// from the first of them installed, and the PDF embeds that face, so the text
+// stays text that pdftotext reads back. The protocol face comes first under a
+// name the font database knows (never an alias), so it stays the face of
+// every Latin text.
 QFont druckFont(const DruckSchrift& schrift);
 // A text cut where it must be drawn in another face than druckFont's first
 // choice, each piece with its font. The PDF tells a reader which character a

@@ -105,7 +105,7 @@ void TabellenKopf(DruckSeite& s, double y)
         WertSpalten(an(d.XTabelle) && an(d.YTabelle), an(d.XTabelle), 125, 165, massArt);
     DruckTabellenKopf(s, y, methodenTitel(p.kopf.Messart), spalten, massArt, 175);
 
-    DruckLegende(s, LegendeToleranz() + QStringLiteral(", ! = ") + DicText(3090));
+    DruckLegende(s, DicFormat(8125, {LegendeToleranz(), DicText(3090)}));
 }
 
 // MP number, z and, for MP 1 with the distance meter, the z offset.

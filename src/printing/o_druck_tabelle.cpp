@@ -46,7 +46,7 @@ QString Referenz(const QString& wert)
     QString punkt = QStringLiteral(" --");
     if (a.OffsetAn == -1)
         punkt = (a.OffsetPunkt >= 0 ? QStringLiteral(" ") : QString()) + QString::number(a.OffsetPunkt);
-    return DicText(3082) + ' ' + wert + QStringLiteral(" /") + punkt;
+    return DicLabelAbstand(DicText(3082), 1) + wert + QStringLiteral(" /") + punkt;
 }
 
 bool mitZ()

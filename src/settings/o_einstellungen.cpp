@@ -25,7 +25,7 @@ const QString kZeit = QStringLiteral("HH:mm:ss");
 void meldung(int titelNr, const QString& text)
 {
     meldungen().beep();
-    app().MsgTitel = DicLabel(titelNr);
+    app().MsgTitel = DicText(titelNr);
     app().MsgText = text;
     meldungen().msgBox(app().MsgText, MsgStil::Information, app().MsgTitel);
 }

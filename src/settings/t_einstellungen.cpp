@@ -75,7 +75,7 @@ bool tFeldPruefen(int feld, QString& text)
             return true;
         }
         meldungen().beep();
-        app().MsgTitel = DicLabel(6013);
+        app().MsgTitel = DicText(6013);
         app().MsgText = app().CrLf + DicText(7807);
         meldungen().msgBox(app().MsgText, MsgStil::Information, app().MsgTitel);
         return false;

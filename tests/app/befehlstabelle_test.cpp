@@ -302,7 +302,7 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
     ASSERT_EQ(msg.script.boxes.size(), 2u);
     for (const auto& b : msg.script.boxes) {
         EXPECT_TRUE(b.text.endsWith(QStringLiteral(": *.G, *.P, *.R, *.O "))) << qPrintable(b.text);
-        EXPECT_EQ(b.titel, DicText(6000) + ':');
+        EXPECT_EQ(b.titel, DicText(6000));
     }
     EXPECT_TRUE(geladen.empty());
     EXPECT_EQ(app().AktMessArt, 2);

@@ -4,6 +4,7 @@
 // included, whose catalogue of Qt's lacks the texts new in Qt 6; and the
 // default locale that comes with the language reaching none of the numbers
 // and dates the program writes.
+#include "common/beschriftung.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
 #include "core/app_state.h"
@@ -13,6 +14,7 @@
 #include "core/message_service.h"
 #include "core/ui/sprache.h"
 #include "core/ui/widget_messages.h"
+#include "instruments/ui/info_box.h"
 #include "position/pos_arbeit.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
@@ -27,10 +29,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -202,6 +207,13 @@ TEST(QtDialoge, DateiDialogSchwedisch)
         for (int s = 0; s < 4; ++s)
             koepfe << liste->model()->headerData(s, Qt::Horizontal).toString();
         EXPECT_EQ(koepfe, (QStringList{"Namn", "Storlek", "Typ", QStringLiteral("\u00c4ndringsdatum")}));
+        // The heads' menu shows or hides a column: Qt puts its name after
+        // the dictionary's words.
+        QStringList zeigen;
+        for (const QAction* a : liste->header()->actions())
+            zeigen << a->text();
+        EXPECT_EQ(zeigen, (QStringList{"Visa kolumnen Storlek", "Visa kolumnen Typ",
+                                       QStringLiteral("Visa kolumnen \u00c4ndringsdatum")}));
         EXPECT_EQ(liste->accessibleName(), QStringLiteral("Filer"));
         EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QStringLiteral("Mapp"));
     });
@@ -246,7 +258,7 @@ TEST(QtDialoge, DateiListeInJederSprache)
         const char* datum;
         const char* groesse;
         const char* ordner;
-    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Verzeichnis"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
+    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Ordner"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
                   {"14/12/2024 09:30", "1,50 Kio", "Dossier"},   {"14/12/24 09:30", "1,50 KiB", "Cartella"},
                   {"14/12/24 9:30", "1,50 KiB", "Carpeta"},      {"2024-12-14 09:30", "1,50 KiB", "Mapp"},
                   {"2024/12/14 09:30", "1.50 KiB", "文件夹"},     {"2024/12/14 9:30", "1.50 KiB", "フォルダー"}};
@@ -261,6 +273,118 @@ TEST(QtDialoge, DateiListeInJederSprache)
             ASSERT_TRUE(p) << s;
             EXPECT_EQ(p->typ, DicTextIn(502, s)) << s;
             EXPECT_EQ(zeile(dlg, QStringLiteral("Ordner"))->typ, QString::fromUtf8(faelle[s].ordner)) << s;
+        });
+    }
+}
+
+// The side list's menu of a place: "Remove" takes the place off the list,
+// and says so in the dictionary's words, not in the catalogue's word for
+// deleting a file (削除, Löschen).
+TEST(QtDialoge, SeitenlisteEntferntInDenWortenDesWoerterbuchs)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    for (const auto& [s, entfernen] : {std::pair{7, "一覧から削除"}, {0, "Entfernen"}, {5, "Ta bort från listan"}}) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&, s = s](QFileDialog& dlg) {
+            auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_TRUE(orte && orte->model()->rowCount() > 0);
+            QStringList eintraege;
+            QElapsedTimer uhr;
+            uhr.start();
+            QTimer menue;
+            menue.setInterval(10);
+            QObject::connect(&menue, &QTimer::timeout, [&] {
+                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!m && uhr.elapsed() < frist(5000))
+                    return;
+                menue.stop();
+                if (m) {
+                    for (const QAction* a : m->actions())
+                        eintraege << a->text();
+                    m->close();
+                }
+            });
+            menue.start();
+            emit orte->customContextMenuRequested(orte->visualRect(orte->model()->index(0, 0)).center());
+            ASSERT_TRUE(warten([&] { return !menue.isActive(); }, 5000));
+            EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(entfernen)}) << s << " " << qPrintable(eintraege.join('|'));
+        });
+    }
+}
+
+// The About box's address: its link menu in the dialogue language, Swedish
+// too, whose catalogue of Qt's names it only for Qt's older text control.
+TEST(QtDialoge, DerLinkDesInfofenstersKopiertInDerSprache)
+{
+    TestUmgebung umgebung(0);
+    Dialogsprache sprache(0);
+    for (const auto& [s, kopieren] : {std::pair{5, "Kopiera &länkadress"}, {0, "&Link-Adresse kopieren"},
+                                      {7, "リンクのアドレスをコピー(&L)"}}) {
+        Dialogsprache::setzen(s);
+        ui::InfoBox box;
+        box.show();
+        auto* link = box.findChild<QLabel*>(QStringLiteral("Label2"));
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(warten([&] { return link->isVisible(); }));
+        QStringList eintraege;
+        QTimer menue;
+        menue.setInterval(10);
+        QObject::connect(&menue, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menue.stop();
+                for (const QAction* a : m->actions())
+                    eintraege << a->text();
+                m->close();
+            }
+        });
+        menue.start();
+        const QPoint aufDemLink(link->contentsRect().left() + 4, link->contentsRect().center().y());
+        QContextMenuEvent klick(QContextMenuEvent::Mouse, aufDemLink, link->mapToGlobal(aufDemLink));
+        QCoreApplication::sendEvent(link, &klick);
+        EXPECT_TRUE(warten([&] { return !eintraege.isEmpty(); }, 5000)) << s;
+        menue.stop();
+        EXPECT_EQ(eintraege, QStringList{QString::fromUtf8(kopieren)}) << s << " " << qPrintable(eintraege.join('|'));
+    }
+}
+
+// Qt's file dialog opens wide enough for its list's columns (name, size,
+// type, date) and its side list's places in every language: nothing cut.
+TEST(QtDialogeBeschriftung, DateiDialogInJederSprache)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    for (int s = 0; s < 8; ++s) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_TRUE(liste && orte);
+            // What the list's columns and the side list's places need within
+            // the room the lists show them in.
+            const auto fehlt = [&] {
+                QStringList f;
+                if (liste->header()->length() > liste->viewport()->width())
+                    f << QStringLiteral("columns need %1 px, the list shows %2")
+                             .arg(liste->header()->length())
+                             .arg(liste->viewport()->width());
+                for (int r = 0; r < orte->model()->rowCount(); ++r) {
+                    const QModelIndex i = orte->model()->index(r, 0);
+                    if (orte->sizeHintForIndex(i).width() > orte->viewport()->width())
+                        f << QStringLiteral("\"%1\" needs %2 px, the side list shows %3")
+                                 .arg(i.data().toString())
+                                 .arg(orte->sizeHintForIndex(i).width())
+                                 .arg(orte->viewport()->width());
+                }
+                return f;
+            };
+            warten([&] { return fehlt().isEmpty(); }, 2000);
+            EXPECT_TRUE(fehlt().isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(fehlt().join(QLatin1Char('\n')));
+            beschriftungsBild(&dlg, QStringLiteral("datei-dialog-%1").arg(s));
+            const QStringList befunde = abgeschnitteneTexte(&dlg, QStringLiteral("file dialog"));
+            EXPECT_TRUE(befunde.isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(befunde.join(QLatin1Char('\n')));
         });
     }
 }

@@ -21,6 +21,10 @@ int main(int argc, char** argv)
     // that starts programs side by side gives them one folder).
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+    // Qt keeps its file dialog's state (the side list's width, the column
+    // heads, the folders visited) in the user's QtProject.conf: a test's
+    // dialog opens as a user's first one does, and leaves nothing behind.
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
     // Every instrument state a test creates waits longer for replies: a
     // loaded machine makes them late, not missing.
     if (qEnvironmentVariableIsEmpty("LUNQAR_REPLY_TIME_FACTOR"))

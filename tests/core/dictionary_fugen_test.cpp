@@ -1,6 +1,9 @@
 // The joins of this kind that used to build texts in the code do not come
-// back: a "!", "?" or "..." glued after a dictionary text, two dictionary
-// texts glued by a blank (a print tooltip "Print:" + "Diagram"), the port
+// back: a "!", "?" or "..." glued after a dictionary text, blanks glued
+// after a dictionary text before the next sentence, label or value (a print
+// tooltip "Print:" + "Diagram", "多段测量结束。" + " " + the next
+// sentence: DicLabelAbstand sets them as the language does), a list's comma
+// glued before one (a legend's ", ! = " after a full-width bracket), the port
 // prefix of the port messages ("Com: " + number) and the product name before
 // a dictionary text. Each is one text with placeholders, so that every
 // language orders its words and sets its punctuation itself. The exports'
@@ -17,7 +20,8 @@ const QRegularExpression& fuge()
 {
     static const QRegularExpression muster(QStringLiteral(
         R"re(DicText\(\d+\)\s*\+\s*('[!?]'|QLatin1Char\('[!?]'\)|QStringLiteral\("(\.\.\.|!|\?)"\))|)re"
-        R"re(DicText\(\d+\)\s*\+\s*(' '|QLatin1Char\(' '\))\s*\+\s*DicText|)re"
+        R"re(DicText\([\w.]+\)\s*\+\s*(' '|QLatin1Char\(' '\)|QStringLiteral\(" +"\))|)re"
+        R"re(QStringLiteral\(", [^"]*"\)\s*\+\s*DicText|)re"
         R"re(QStringLiteral\("[XY]-t"\)\s*\+|QStringLiteral\("Com: "\)|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText)re"));
     return muster;
 }
@@ -31,6 +35,12 @@ TEST(DictionaryFugen, DasMusterFindetJedeFuge)
         {"DicText(1024) + QStringLiteral(\"...\")", true},
         {"DicText(3034) + ' ' + DicText(3017)", true},
         {"DicText(3034) + QLatin1Char(' ') + DicText(3018)", true},
+        {"DicText(3309) + QLatin1Char(' ') + (neu ? DicText(3310) : DicText(6009))", true},
+        {"DicText(1186) + QLatin1Char(' ') + QDir::toNativeSeparators(pfad)", true},
+        {"DicText(e.text1) + QStringLiteral(\"  \") + DicFormat(8041, {n})", true},
+        {"LegendeToleranz() + QStringLiteral(\", ! = \") + DicText(3090)", true},
+        {"DicLabelAbstand(DicText(3309), 1) + DicText(6009)", false},
+        {"DicLabelAnsi(3018) + QLatin1Char(' ')", false},
         {"QStringLiteral(\"X-t\") + DicLabelAnsi(5000)", true},
         {"QStringLiteral(\"Com: \") + port", true},
         {"QStringLiteral(\"LUNQAR \") + DicText(3062)", true},

@@ -34,11 +34,11 @@ bool cjk(QChar c)
 // The few places where an ASCII mark belongs to what it stands in, not to
 // the sentence: a clock time or ratio (12:30, 1:2), an address (http:), a
 // file pattern (*.G?), a version whose digits are not known (V?.??) and
-// the local-straightness notation the protocols print as it is (?.?=).
+// the notations the protocols' legends print as they are (?.?=, ! =).
 QString ohneAusnahmen(QString t)
 {
     static const QRegularExpression ausnahmen(
-        QStringLiteral(R"(\d:\d|https?:|\*\.[\w*?]+|V\?\.\?\?|\?\.\?=)"));
+        QStringLiteral(R"(\d:\d|https?:|\*\.[\w*?]+|V\?\.\?\?|\?\.\?=|! =)"));
     for (auto m = ausnahmen.globalMatch(t); m.hasNext();) {
         const auto a = m.next();
         t.replace(a.capturedStart(), a.capturedLength(), QString(a.capturedLength(), QLatin1Char('_')));
@@ -119,6 +119,9 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         {Fr, "Départ à 12:30", true},               {Zh, "开始 12:30", true},
         {Fr, "Voir http://lunqar.example", true},   {Fr, "Fichiers *.G?", true},
         {Es, "?.?=0,02 (modo: 0= mín.)", true},
+        {Es, "?.?=0,02 (modo: 0= mín.), ! = valor de offset", true},
+        {Zh, "?.?=0.02（模式：0= 最小值），! = 偏置值", true},
+        {Fr, "?.?=0,02, ! = valeur de décalage", true},
         {Ja, "不明なファイルバージョン：V?.??", true},
         {Zh, "测点：  %1", false},                    {Ja, "測定点：%1", true},
         // A French number keeps its unit on its line.
@@ -188,7 +191,8 @@ TEST(DictionarySatzzeichen, LabelsAndPlaceholdersFollowTheLanguage)
 
 // The joins that used to build captions in the code do not come back: a
 // product name glued before a dictionary text, a colon or question mark glued
-// after one, "Err:" and "!!!". What files and exports store is no caption:
+// after one, "Err:" and "!!!", a box's title as a label with its colon
+// ("Saisie non valide :"). What files and exports store is no caption:
 // their fixed forms ("LUNQAR-" and the kind's name, "label:") are built once,
 // in MessartFeld and DicLabelAnsi.
 TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
@@ -196,7 +200,8 @@ TEST(DictionarySatzzeichen, NoCaptionIsGluedTogetherInTheCode)
     static const QRegularExpression muster(QStringLiteral(
         R"re(QStringLiteral\("LUNQAR-"\)\s*\+|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText\(5|)re"
         R"re((DicText|DicTextAnsi)\(\d+\)\s*\+\s*(':'|QLatin1Char\(':'\)|QStringLiteral\("(: ?| \?|:  )"\))|)re"
-        R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!")re"));
+        R"re(QStringLiteral\("[XY]-"\)\s*\+\s*DicText|"Err:|"  Err: |!!!"|)re"
+        R"re(MsgTitel\s*=\s*DicLabel|bereichsMeldung\(DicLabel)re"));
     const QStringList funde = lunqar::test::quelltextFunde(muster);
     EXPECT_TRUE(funde.isEmpty()) << qPrintable(funde.join("\n"));
 }

@@ -270,6 +270,16 @@ TEST_F(DictionaryTest, BuiltDictionaryAnswersInEveryLanguage)
     }
 }
 
+// A computer sharing a folder is a computer, not something that could be
+// read as an instrument ("equipo").
+TEST_F(DictionaryTest, EinRechnerHeisstRechner)
+{
+    ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
+    EXPECT_TRUE(DicTextIn(8760, 4).contains(QStringLiteral("en otro ordenador que comparte esta carpeta")))
+        << qPrintable(DicTextIn(8760, 4));
+    EXPECT_FALSE(DicTextIn(8760, 4).contains(QStringLiteral("equipo")));
+}
+
 // Wording for text files: every text of every language survives the code
 // page of its language (1252, 936, 932); every language keeps its own wording,
 // Chinese and Japanese too, but for the few texts with a character their code

@@ -178,6 +178,13 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
     test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
     EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8705) + "\r\n" + dir.filePath("datei"));
+    // A folder is made or written in, not written: "skriva i den", "scrivervi".
+    for (const auto& [sprache, anfang] :
+         {std::pair{5, "Det går inte att skapa mappen för inställningar eller att skriva i den ("},
+          {3, "Non è possibile creare la cartella delle impostazioni o scrivervi ("}}) {
+        const test::SpracheWaehrend s(sprache);
+        EXPECT_TRUE(EinstellungsFehlerGrund().startsWith(QString::fromUtf8(anfang))) << qPrintable(EinstellungsFehlerGrund());
+    }
     // A settings file that is not ours to replace.
     test::EinstellungsDatei::setzen(file);
     ASSERT_TRUE(writeAll(file, "[LunqarInfo]\n" + QByteArray(5 * 1024 * 1024, 'x')));

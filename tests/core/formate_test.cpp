@@ -147,7 +147,7 @@ TEST_F(Formate, PruefeIntAndReal)
     EXPECT_FALSE(PruefeInt(e, 2, 250, false));
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_EQ(m.script.beeps, 1);
-    EXPECT_EQ(m.script.boxes[0].titel, DicText(6013) + QStringLiteral(":"));
+    EXPECT_EQ(m.script.boxes[0].titel, DicText(6013));
     EXPECT_EQ(m.script.boxes[0].text, QStringLiteral("\r\n") + DicText(6014) + QStringLiteral(": 2 .. 250"));
     EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Information);
 
@@ -214,9 +214,37 @@ TEST_F(Formate, PruefeZeit)
         EXPECT_EQ(PruefeZeit(e), f.ok) << f.in;
         EXPECT_EQ(e, QString::fromLatin1(f.out)) << f.in;
     }
-    EXPECT_EQ(m.script.boxes.back().titel, DicText(6033) + QStringLiteral(":"));
+    EXPECT_EQ(m.script.boxes.back().titel, DicText(6033));
     EXPECT_EQ(m.script.boxes.back().text, QStringLiteral("\r\n") + DicFormat(8046, {DicText(6031) + QStringLiteral(": hh:mm:ss")})
                                               + QStringLiteral("\r\n") + DicText(6032) + QStringLiteral(": 14:56:02"));
+}
+
+// A box's title is a title, not a label: no colon in any language (French
+// wrote "Saisie non valide :", Chinese "输入无效：").
+TEST_F(Formate, DieTitelDerEingabepruefungHabenKeinenDoppelpunkt)
+{
+    const struct { const char* eingabe; const char* zeit; } titel[] = {
+        {"Ungültige Eingabe", "Ungültige Uhrzeit"}, {"Invalid entry", "Invalid time of day"},
+        {"Saisie non valide", "Heure non valide"},   {"Immissione non valida", "Ora non valida"},
+        {"Entrada no válida", "Hora no válida"},     {"Ogiltig inmatning", "Ogiltigt klockslag"},
+        {"输入无效", "时间无效"},                      {"無効な入力", "無効な時刻"}};
+    for (int s = 0; s < 8; ++s) {
+        DicSprache(s);
+        ScopedMessages m;
+        QString e = QStringLiteral("1");
+        EXPECT_FALSE(PruefeInt(e, 2, 250, false));
+        e = QStringLiteral("-1");
+        EXPECT_FALSE(PruefeReal(QStringLiteral("0.000"), e, 0.1, 100, false));
+        e = QStringLiteral("11");
+        EXPECT_FALSE(PruefeLaenge(e));
+        e = QStringLiteral("25:00");
+        EXPECT_FALSE(PruefeZeit(e));
+        ASSERT_EQ(m.script.boxes.size(), 4u) << s;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m.script.boxes[std::size_t(i)].titel, QString::fromUtf8(titel[s].eingabe)) << s << " " << i;
+        EXPECT_EQ(m.script.boxes[3].titel, QString::fromUtf8(titel[s].zeit)) << s;
+    }
+    DicSprache(0);
 }
 
 TEST_F(Formate, KindsAndCharacterHelpers)
@@ -267,7 +295,7 @@ TEST_F(Formate, BereichsMeldungTraegtIhrenTitelUndLaesstDenDesProgrammsStehen)
     EXPECT_FALSE(PruefeInt(ganz, 2, 250, false));
     ASSERT_EQ(m.script.boxes.size(), 3u);
     for (const auto& b : m.script.boxes)
-        EXPECT_TRUE(b.titel.endsWith(QLatin1Char(':'))) << b.titel.toStdString();
+        EXPECT_TRUE(b.titel == DicText(6013) || b.titel == DicText(6033)) << b.titel.toStdString();
     EXPECT_EQ(app().MsgTitel, QStringLiteral("vorher"));
     EXPECT_EQ(app().MsgText, QStringLiteral("text vorher"));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,22 @@ TEST_F(ZusammenSchreiben, ZurueckstellenScheitertAuchDieMeldungSagtWasWoLiegt)
     EXPECT_TRUE(m.contains(DicText(1188)));
     for (const QString& u : f.uebrig)
         EXPECT_TRUE(m.contains(QDir::toNativeSeparators(u))) << qPrintable(u);
+
+    // A path follows a full-width colon without a blank.
+    ASSERT_TRUE(DicOeffnen(test::binPath(QStringLiteral("lunqar.db"))));
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    const struct { int sprache; const char* nicht; const char* behalten; } faelle[] = {
+        {1, "The previous version could not be put back: ", "Its previous content is kept as: "},
+        {6, "无法恢复之前的版本：", "其之前的内容保存为："},
+        {7, "以前のバージョンを元に戻せませんでした：", "以前の内容は次の名前で保存されています："}};
+    for (const auto& s : faelle) {
+        DicSprache(s.sprache);
+        const QString t = f.meldung();
+        EXPECT_TRUE(t.contains(QStringLiteral("\r\n") + QString::fromUtf8(s.nicht) + QDir::toNativeSeparators(linien)))
+            << qPrintable(t);
+        EXPECT_TRUE(t.contains(QStringLiteral("\r\n") + QString::fromUtf8(s.behalten) + QDir::toNativeSeparators(f.behalten[0])))
+            << qPrintable(t);
+    }
 }
 
 // Every failure names its file, also one without anything left behind.

@@ -284,6 +284,27 @@ TEST_F(GProtokoll, RahmenAufDerAufzeichnung)
     EXPECT_TRUE(fuss2);
 }
 
+// The table's legend lists the tolerance legend and the offset mark as each
+// language joins a list: after the full-width bracket of Chinese and
+// Japanese with their own comma, not ", ".
+TEST_F(GProtokoll, DieLegendeReihtWieDieSprache)
+{
+    const struct { int sprache; const char* ende; } faelle[] = {
+        {0, "), ! = Offsetwert"}, {1, "), ! = offset value"}, {2, "), ! = valeur de décalage"},
+        {6, "），! = 偏置值"},      {7, "）、! = オフセット値"}};
+    for (const auto& f : faelle) {
+        DicSprache(f.sprache);
+        DruckAufzeichnung a;
+        ASSERT_TRUE(g_ProtokollDrucken(a, QStringLiteral("LINE-A.G"))) << f.sprache;
+        QString legende;
+        for (const auto* t : a.texte(2))
+            if (t->text.startsWith(QStringLiteral("?.?=")))
+                legende = t->text;
+        EXPECT_TRUE(legende.endsWith(QString::fromUtf8(f.ende))) << f.sprache << " " << qPrintable(legende);
+    }
+    DicSprache(1);
+}
+
 TEST(DruckFormat, VorsatzUndDatum)
 {
     EXPECT_EQ(Format(-0.00095, QStringLiteral(" 0.000")), QStringLiteral("- 0.001"));

@@ -53,6 +53,8 @@ std::vector<PdfWort> pdfWoerter(const QString& pdf, int von, int bis)
             w.seite = seite;
             w.x = a.value(QLatin1String("xMin")).toDouble() * MmProPt;
             w.y = a.value(QLatin1String("yMin")).toDouble() * MmProPt;
+            w.rechts = a.value(QLatin1String("xMax")).toDouble() * MmProPt;
+            w.unten = a.value(QLatin1String("yMax")).toDouble() * MmProPt;
             w.text = xml.readElementText();
             out.push_back(w);
         }

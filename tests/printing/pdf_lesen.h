@@ -15,6 +15,8 @@ struct PdfWort {
     double x;      // left edge in mm from the left of the sheet
     double y;      // top edge in mm from the top of the sheet
     QString text;
+    double rechts = 0;   // right and bottom edge, in mm as x and y
+    double unten = 0;
 };
 
 // Empty when the file cannot be read.

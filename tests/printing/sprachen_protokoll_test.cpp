@@ -24,7 +24,9 @@
 #include <QFontInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace lunqar;
 using namespace lunqar::test;
@@ -192,6 +194,61 @@ TEST(DruckSchrift, VollbreiteZeichenKommenAlsSolcheZurueck)
     // On every page with the header: the designation's and the operator's.
     EXPECT_EQ(text.count(QChar(0xffe5)), 2 * text.count(getippt)) << qPrintable(text.left(600));
     EXPECT_FALSE(text.contains(QChar(0x00a5)));
+}
+
+// A sign typed in a comment is drawn on the page, not left as a gap where
+// the text layer holds it: WenQuanYi Micro Hei, the first CJK face in
+// Chinese, maps ℃ and ℉ to empty outlines; the signs the protocols print
+// (°, ±, µ, Ø) draw in every language. Each sign stands as a word of its own,
+// so its box on the page (pdftotext -bbox) is its glyph's.
+TEST(DruckSchrift, ZeichenHabenTinteAufDerSeite)
+{
+    const struct {
+        int sprache;
+        const char* kommentar;
+        std::vector<const char*> zeichen;
+    } faelle[] = {{6, "温度20℃ 68℉ ℃ ℉ ° ±", {"℃", "℉", "°", "±"}},
+                  {7, "温度20℃ ℃ ° ±", {"℃", "°", "±"}},
+                  {0, "20 °C ± 0,5 µm Ø ° ± µ", {"°", "±", "µ", "Ø"}}};
+    for (const auto& f : faelle) {
+        resetAppState();
+        ScopedMessages msg;
+        QTemporaryDir dir;
+        test::SpracheWaehrend sprache(f.sprache);
+        ui::SchriftenFestlegen();
+        linieA(app().records);
+        const QString kommentar = QString::fromUtf8(f.kommentar);
+        app().records.GerKopf.MessTexte.Kommentar = kommentar;
+        ASSERT_EQ(app().records.GerKopf.MessTexte.Kommentar.text(), kommentar) << f.sprache;
+        const QString pdf = dir.filePath(QStringLiteral("zeichen.pdf"));
+        {
+            ui::DruckAusgabe geraet(nullptr, pdf);
+            ASSERT_TRUE(g_ProtokollDrucken(geraet, QStringLiteral("LINE-A.G")));
+        }
+        if (qEnvironmentVariableIsSet("LUNQAR_DOCS_DIR"))
+            QFile::copy(pdf, qEnvironmentVariable("LUNQAR_DOCS_DIR") + QStringLiteral("/protokoll-zeichen-%1.pdf").arg(f.sprache));
+        const std::vector<PdfWort> woerter = pdfWoerter(pdf, 1, 1);
+        const QImage seite = pdfBild(pdf, 1);
+        ASSERT_FALSE(seite.isNull());
+        const PdfWort* ganz = findeWort(woerter, 1, kommentar.section(QLatin1Char(' '), 0, 0));
+        ASSERT_TRUE(ganz) << f.sprache << " " << qPrintable(kommentar);
+        for (const char* z : f.zeichen) {
+            const QString zeichen = QString::fromUtf8(z);
+            // The sign's own word: on the comment's line, right of its start.
+            const PdfWort* w = nullptr;
+            for (const PdfWort& p : woerter)
+                if (p.text == zeichen && std::fabs(p.y - ganz->y) < 1.0 && p.x > ganz->x)
+                    w = &p;
+            ASSERT_TRUE(w) << f.sprache << " " << z;
+            int tinte = 0;
+            for (int py = int(w->y * 10); py <= int(w->unten * 10); ++py)
+                for (int px = int(w->x * 10); px <= int(w->rechts * 10); ++px)
+                    if (seite.valid(px, py) && qGray(seite.pixel(px, py)) < 128)
+                        ++tinte;
+            // An empty outline leaves none; the smallest sign, °, some tens.
+            EXPECT_GT(tinte, 10) << f.sprache << " " << z << " at " << w->x << " mm, " << w->y << " mm";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, SprachenProtokoll, ::testing::ValuesIn(kSprachen),

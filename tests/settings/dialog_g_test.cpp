@@ -145,7 +145,7 @@ TEST_F(GDialog, AbgelehnteEingabeBeimVerlassenEineMeldungFokusZurueck)
     d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry");
     EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 2 .. 250");
     EXPECT_GE(m_msgs.script.beeps, 1);
     EXPECT_EQ(QApplication::focusWidget(), d.feld(AnzMPs));

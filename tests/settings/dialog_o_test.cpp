@@ -93,7 +93,15 @@ TEST_F(ODialog, EintragspruefungenDerAutomatik)
     QString t = "xyz";
     oFeldPruefen(OFeld::StartZeit, t);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid time of day:");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid time of day");
+    // A box's title has no colon.
+    for (const auto& [feld, titel] : {std::pair{OFeld::Intervall, "Invalid interval"}, {OFeld::StopDatum, "Invalid date"}}) {
+        m_msgs.script.boxes.clear();
+        QString falsch = QStringLiteral("abc");
+        EXPECT_FALSE(oFeldPruefen(feld, falsch));
+        ASSERT_EQ(m_msgs.script.boxes.size(), 1u) << titel;
+        EXPECT_EQ(m_msgs.script.boxes[0].titel, QString::fromLatin1(titel));
+    }
 }
 
 TEST_F(ODialog, AutomatikwerteDesKopfs)

@@ -39,7 +39,7 @@ TEST_F(TDialog, TcpPortRejectedOutsideOneToNineThousandNineHundredNinetyNine)
         m_msgs.script.boxes.clear();
         eingeben(d, TFeld::TcpPort, QString::fromLatin1(falsch));
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u) << falsch;
-        EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:") << falsch;
+        EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry") << falsch;
         EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 1 .. 9999") << falsch;
         EXPECT_EQ(d.feld(TFeld::TcpPort)->text(), QString::fromLatin1(falsch));
         EXPECT_EQ(QApplication::focusWidget(), d.feld(TFeld::TcpPort)) << falsch;
@@ -60,7 +60,7 @@ TEST_F(TDialog, AddressMustBeThisComputers)
     zeigen(d);
     eingeben(d, TFeld::TcpAdresse, "abc");
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry");
     EXPECT_EQ(QApplication::focusWidget(), d.feld(TFeld::TcpAdresse));
     eingeben(d, TFeld::TcpAdresse, "0.0.0.0");
     EXPECT_EQ(m_msgs.script.boxes.size(), 1u);

@@ -193,7 +193,7 @@ TEST_F(GEinstellungen, EingabePruefungenUndFolgen)
     EXPECT_TRUE(f.setzen.empty());
     EXPECT_EQ(w.AktAnzMPs, 6);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry:");
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, "Invalid entry");
     EXPECT_EQ(m_msgs.script.boxes[0].text, "\r\nPermitted range: 2 .. 250");
     EXPECT_EQ(m_msgs.script.beeps, 1);
     t = "99999";

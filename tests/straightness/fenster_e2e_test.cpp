@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -204,10 +205,13 @@ TEST_F(GeradheitFenster, VerschwundenerEmpfaengerMeldetDenFehler)
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; })) << m_sim.zeilen().join('|').toStdString();
     // Half a reply, then the terminal is gone for good: reopening finds no
-    // device and says so, with the error number.
+    // device and says so, with the error number; in Chinese the number's
+    // label follows the full stop without a Latin blank.
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    DicSprache(6);
     m_sim.senden("vanish receiver");
     ASSERT_TRUE(warten([&] { return !texte().isEmpty(); })) << m_sim.zeilen().join('|').toStdString();
-    EXPECT_TRUE(texte().at(0).startsWith(DicText(6040) + "  " + DicFormat(8041, {QString::number(Fehler::KeinGeraet)})))
+    EXPECT_TRUE(texte().at(0).startsWith(QStringLiteral("接收器无响应。错误代码：%1").arg(Fehler::KeinGeraet)))
         << texte().at(0).toStdString();
     EXPECT_TRUE(texte().at(0).endsWith(DicText(6041)));
     EXPECT_EQ(m_msgs.script.boxes[0].stil & 48, 48);

@@ -191,6 +191,22 @@ TEST_F(QvsFenster, StartZeigtRahmenGitterUndKaesten)
     knopf(f, QvsTaste::End);
     EXPECT_TRUE(f->qvsAktiv());
     EXPECT_TRUE(q.rahmen()->isVisible());
+    // Its question joins two sentences as each language does: a blank after
+    // a Latin full stop, none after "。".
+    {
+        const auto zurueck = qScopeGuard([] { DicSprache(0); });
+        const struct { int sprache; const char* frage; } fragen[] = {
+            {0, "Ende der Mehrsegment-Messung. Die Messung wurde geändert und ist nicht gespeichert. Jetzt speichern?"},
+            {6, "多段测量结束。测量已更改但尚未保存。是否立即保存？"},
+            {7, "マルチセグメント測定が終了しました。測定が変更されましたが、保存されていません。今すぐ保存しますか？"}};
+        for (const auto& fr : fragen) {
+            DicSprache(fr.sprache);
+            m_msgs.script.antworten.push_back(MsgAntwort::Cancel);
+            knopf(f, QvsTaste::End);
+            EXPECT_EQ(texte().last(), QString::fromUtf8(fr.frage)) << fr.sprache << " " << qPrintable(texte().last());
+        }
+    }
+    EXPECT_TRUE(f->qvsAktiv());
 
     // QVS_End answered No: the window as before, nothing joined or saved.
     const AchsDaten_G vorher = rec().GerX;
@@ -341,10 +357,12 @@ TEST_F(QvsFenster, OhneBasisnameWirdBeimVerbindenGefragt)
     EXPECT_TRUE(q.basisDatei().isEmpty());
     for (int j = 1; j <= 7; ++j)
         ASSERT_TRUE(messen(f, 0.5 + 0.01 * j));
-    // The last segment asks for the name again; cancelled, its box is Cancel.
+    // The last segment asks for the name again; cancelled, it says so in a
+    // box with OK, a statement that asks nothing.
     m_msgs.script.dateiAntworten.push_back(std::nullopt);
     knopf(f, QvsTaste::Speichern);
     EXPECT_EQ(texte().last(), DicText(3311));
+    EXPECT_EQ(m_msgs.script.boxes.back().stil, MsgStil::Exclamation);
     EXPECT_FALSE(q.gespeichert());
     EXPECT_TRUE(QDir(m_umgebung.ordner()).entryList({"*.G"}).isEmpty());
     // QVS_End Yes: the segment file under a name now, then the line.
@@ -369,7 +387,8 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
     for (int j = 1; j <= 11; ++j)
         ASSERT_TRUE(messen(f, 0.001 * j)) << j << " " << texte().join('|').toStdString() << " / "
                                           << m_sim.zeilen().mid(m_sim.zeilen().size() - 12).join('|').toStdString();
-    // A folder that is not there: the segment file fails, its box is Cancel.
+    // A folder that is not there: the segment file fails, and a box with OK
+    // says so.
     EXPECT_FALSE(q.knopf(QvsTaste::Kalk)->isEnabled());
     m_msgs.script.dateiAntworten.push_back(QDir(m_umgebung.ordner()).filePath("fehlt/Kurz.G"));
     m_msgs.script.antworten.push_back(MsgAntwort::Yes);
@@ -380,6 +399,7 @@ TEST_F(QvsFenster, GescheitertesSpeichernBehaeltMarkeUndPfad)
     ASSERT_GE(m_msgs.script.boxes.size(), 2u);
     EXPECT_TRUE(m_msgs.script.boxes[m_msgs.script.boxes.size() - 2].titel.contains("(g_QVS_DateiSpeichern)"));
     EXPECT_EQ(texte().last(), DicText(3311));
+    EXPECT_EQ(m_msgs.script.boxes.back().stil, MsgStil::Exclamation);
     EXPECT_TRUE(q.basisDatei().isEmpty());
 
     // The joined line cannot be written where a folder stands in its way:

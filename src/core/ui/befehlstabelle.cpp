@@ -87,7 +87,7 @@ QString messOrdner()
 void unbekannteDateiArt()
 {
     meldungen().beep();
-    app().MsgTitel = DicLabel(6000);
+    app().MsgTitel = DicText(6000);
     app().MsgText = DicText(8043) + QStringLiteral("\r\n") + DicLabelWert(6002, QStringLiteral("*.G, *.P, *.R, *.O "));
     meldungen().msgBox(app().MsgText, MsgStil::Question | MsgStil::OkOnly, app().MsgTitel);
 }

@@ -23,11 +23,14 @@ const char* qtSprache(int sprache)
     return sprache >= 0 && sprache < 8 ? kuerzel[sprache] : nullptr;
 }
 
-// What the program's Qt dialogs and windows ask for and a catalogue of Qt's
-// may lack: the Swedish one is Qt's older catalogue, without the texts new in
+// What the program's Qt dialogs and windows show, in the dictionary's
+// wording: the Swedish catalogue is Qt's older one, without the texts new in
 // Qt 6 (the file dialog's "Look in:", its buttons, descriptions and
-// questions, "Computer", the restore key of a window in the work area), and
-// only the German one names a folder or a drive in the file list.
+// questions, "Computer", the restore key of a window in the work area, the
+// link menu of a label), only the German one names a folder or a drive in
+// the file list, and where a catalogue has a text its wording may mislead
+// ("Remove" of a place in the side list as deleting a file, a window's
+// "Restore" as undoing).
 struct QtText {
     const char* kontext;
     const char* quelle;
@@ -56,6 +59,7 @@ const QtText QtTexte[] = {
     {"QAbstractFileIconProvider", "Shortcut", DicNr(8525)},
     {"QAbstractFileIconProvider", "Unknown", DicNr(8526)},
     {"QMdiSubWindow", "Restore", DicNr(8529)},
+    {"QWidgetTextControl", "Copy &Link Location", DicNr(8530)},
     {"QPlatformTheme", "Open", DicNr(8527)},
     {"QPlatformTheme", "Save", DicNr(8528)},
     {"QPlatformTheme", "&Yes", DicNr(8500)},
@@ -65,10 +69,10 @@ const QtText QtTexte[] = {
 };
 
 // Answers those texts from the dictionary, in the language it was made for.
-// It is asked after Qt's own files, so the wording of a catalogue that has a
-// text stays. The texts are read at once: Qt also translates from its file
-// model's worker thread (the type of a folder), which must not reach the
-// dictionary's database.
+// It is asked before Qt's own files, which answer every other text. The
+// texts are read at once: Qt also translates from its file model's worker
+// thread (the type of a folder), which must not reach the dictionary's
+// database.
 class WoerterbuchUebersetzer : public QTranslator {
 public:
     explicit WoerterbuchUebersetzer(int sprache)
@@ -145,16 +149,18 @@ int QtTexteLaden(int sprache, const QString& ordner)
             break;
         }
     }
+    // Without Qt's files the dialogs stay English as a whole.
     if (dateien.empty())
         return 0;
     // Qt asks the translator installed last first: the dictionary's answers
-    // go in before Qt's files and fill only what those lack.
-    g.push_back(std::make_unique<WoerterbuchUebersetzer>(sprache));
+    // go in after Qt's files, so its row is shown wherever it has one.
+    const int anzahl = int(dateien.size());
     for (auto& t : dateien)
         g.push_back(std::move(t));
+    g.push_back(std::make_unique<WoerterbuchUebersetzer>(sprache));
     for (const auto& t : g)
         QCoreApplication::installTranslator(t.get());
-    return int(dateien.size());
+    return anzahl;
 }
 
 void SpracheAnwenden(int sprache)

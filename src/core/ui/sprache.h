@@ -13,9 +13,10 @@ QString QtUebersetzungsOrdner();
 // Loads Qt's translations for a language index (0 Deutsch ... 7 Japanese)
 // from the folder, in place of those loaded before: qtbase_<lang>, or where
 // that is missing the older whole catalogue qt_<lang> (Swedish on Debian 12),
-// and qtserialport_<lang>. What the program's Qt dialogs ask for and such a
-// catalogue lacks comes from the dictionary (texts 8500-8599). English and a
-// missing file leave Qt's texts English. Answers how many files were loaded.
+// and qtserialport_<lang>. The texts of the program's Qt dialogs that the
+// dictionary has (texts 8500-8599) come from it, before any catalogue's
+// wording; the catalogues answer the rest. English and a missing file leave
+// Qt's texts English. Answers how many files were loaded.
 int QtTexteLaden(int sprache, const QString& ordner = QtUebersetzungsOrdner());
 
 // Qt's texts in the language, Qt's default locale that of the language (the

@@ -7,12 +7,18 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace lunqar::ui {
@@ -86,6 +92,39 @@ private:
         return {};
     }
 };
+
+// Qt opens its file dialog at some 620 pixels: the list's last column (the
+// date) and the side list's places ("Ordinateur", "コンピューター") were cut
+// in most languages. Each time the list has the widths of what it shows, the
+// dialog grows by what its columns and its places lack, within the screen.
+void breitGenug(QFileDialog& dlg, QTreeView& liste)
+{
+    auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* teiler = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!orte || !teiler || teiler->count() != 2)
+        return;
+    const int spalten = std::max(0, liste.header()->length() - liste.viewport()->width());
+    const int ortBreite = orte->sizeHintForColumn(0) + orte->width() - orte->viewport()->width();
+    const int plaetze = std::max(0, ortBreite - orte->width());
+    const QScreen* bildschirm = dlg.screen();
+    const int frei = bildschirm ? bildschirm->availableGeometry().width() - dlg.frameGeometry().width() : 0;
+    const int mehr = std::min(spalten + plaetze, std::max(0, frei));
+    if (mehr <= 0)
+        return;
+    QList<int> teile = teiler->sizes();
+    const int fuerOrte = std::min(plaetze, mehr);
+    teile[0] += fuerOrte;
+    teile[1] += mehr - fuerOrte;
+    dlg.resize(dlg.width() + mehr, dlg.height());
+    teiler->setSizes(teile);
+    // Grown to the right: moved back onto the screen where it leaves it.
+    if (bildschirm) {
+        const QRect rahmen = dlg.frameGeometry();
+        const int rechts = bildschirm->availableGeometry().right();
+        if (rahmen.right() > rechts)
+            dlg.move(dlg.x() - (rahmen.right() - rechts), dlg.y());
+    }
+}
 
 } // namespace
 
@@ -202,10 +241,17 @@ std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anf
     // most languages: they take the width of what they show once a folder
     // has been read.
     auto* baum = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    // The dialog's size as this code left it: once the user gives it another,
+    // that one stays.
+    std::optional<QSize> unsere;
     if (auto* dateien = qobject_cast<QFileSystemModel*>(liste->sourceModel()); baum && dateien)
-        QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &dlg, [baum] {
+        QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &dlg, [&dlg, baum, &unsere] {
             for (int spalte = 1; spalte < 4; ++spalte)
                 baum->resizeColumnToContents(spalte);
+            if (unsere && dlg.size() != *unsere)
+                return;
+            breitGenug(dlg, *baum);
+            unsere = dlg.size();
         });
     dlg.setAcceptMode(anfrage.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(anfrage.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -278,7 +278,7 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         e.stattMeldung();
     } else {
         app().MsgTitel = titel(e.titelNr);
-        app().MsgText = DicText(e.text1) + QStringLiteral("  ") + DicFormat(8041, {QString::number(e.ersterFehler())}) + app().CrLf + app().CrLf
+        app().MsgText = DicLabelAbstand(DicText(e.text1), 2) + DicFormat(8041, {QString::number(e.ersterFehler())}) + app().CrLf + app().CrLf
                         + DicText(e.text2);
         Warnung(app().MsgTitel, app().MsgText);
         if (e.zweiterVersuch)

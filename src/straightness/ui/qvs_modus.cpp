@@ -557,7 +557,7 @@ bool QvsModus::segmentSpeichern(int& k)
     const bool gesichert = segmentDateiSpeichern(k);
     if (k >= g_.S) {
         if (!gesichert) {
-            meldungen().msgBox(DicText(3311), MsgStil::Question | MsgStil::YesNoCancel, titel());
+            Warnung(titel(), DicText(3311));
             return false;
         }
         const int a = meldungen().msgBox(DicText(3309) + DicText(3310), MsgStil::Question | MsgStil::YesNoCancel,
@@ -632,7 +632,9 @@ void QvsModus::kalk()
 
 void QvsModus::ende()
 {
-    const QString text = DicText(3309) + QLatin1Char(' ') + (gespeichert_ ? DicText(3310) : DicText(6009));
+    // 3310 begins on a line of its own; 6009 follows on the same line, as
+    // each language sets one sentence after another.
+    const QString text = gespeichert_ ? DicText(3309) + DicText(3310) : DicLabelAbstand(DicText(3309), 1) + DicText(6009);
     const int a = meldungen().msgBox(text, MsgStil::Question | MsgStil::YesNoCancel, titel());
     if (a == MsgAntwort::Yes) {
         if (!gespeichert_ && !segmentSpeichern(segment_))
