@@ -156,11 +156,12 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
         if (reihe->size() > bis)
             std::fill(reihe->begin() + static_cast<std::ptrdiff_t>(bis), reihe->end(), LeerWert);
     }
-    const double anzahl = n;
-    px[0] = anzahl;
-    py[0] = anzahl;
-    pz[0] = anzahl;
-    pzeit[0] = anzahl;
+    // Entry 0 stays as the file has it, so it is written back unchanged; the
+    // header's count is the one counted (o_PunktAnzahl). Z has no entry.
+    px[0] = x[0];
+    py[0] = y[0];
+    pzeit[0] = zeit[0];
+    pz[0] = n;
     if (fremdeLaenge)
         arbeit.kopf->DateiStand.Geaendert = -1;
     return OBefund::Geladen;

@@ -6,6 +6,7 @@
 #include "core/sicher_schreiben.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/ui/datei_befehle.h"
 #include "position_test_support.h"
 #include "common/keine_datei.h"
@@ -301,6 +302,55 @@ TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
     ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r2), false));
     EXPECT_EQ(readAll(p2), readAll(p));
     EXPECT_EQ(readAll(p2 + "1"), readAll(p + "1"));
+}
+
+// A point file whose entry 0 does not hold the count (7 / 12 / 3 beside 10
+// points): the entry is read and written back as the file has it, while the
+// points are counted as the header says: statistics, range, export and the
+// save all go over the 10 points.
+TEST_F(PositionDatei, EntryZeroIsCarriedAsTheFileHasIt)
+{
+    QString p = pfad(QStringLiteral("NULL.O"));
+    QByteArray punkte = rohPunkte(10);
+    roh::setF64(punkte, 0, 7.0);
+    roh::setF64(punkte, 8, 12.0);
+    roh::setF64(punkte, 16, 3.0);
+    const QByteArray satz = rohSatz(10);
+    ASSERT_TRUE(writeAll(p, satz));
+    ASSERT_TRUE(writeAll(p + "1", punkte));
+    ASSERT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Geladen);
+    o_DateiUebernehmen(posArbeit(*r));
+    EXPECT_EQ(o_PunktAnzahl(r->PosKopf.MessAblauf_O), 10);
+
+    // X of point i is 0.01 i, Y -0.01 i; X's zero point 0.002.
+    r->PosX.HandModus = 0;
+    o_StatistikXY(posArbeit(*r));
+    bool ok = false;
+    EXPECT_NEAR(o_Mittelwert(posArbeit(*r), r->PosX, ok), 0.055 - 0.002, 1e-12);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(r->PosY.Max - r->PosY.Min, 0.09, 1e-12);
+    double bereich = 0;
+    o_BereichBerechnen(r->PosX, r->PosPunkteX, o_PunktAnzahl(r->PosKopf.MessAblauf_O), bereich);
+    EXPECT_NEAR(bereich, 0.1 - 0.002, 1e-12);
+    const QString text = o_AsciiText(posArbeit(*r));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n10\t"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("\r\n11\t")));
+
+    // Saved unchanged: the point file's bytes, entry 0 among them.
+    QString p2 = pfad(QStringLiteral("NULL2.O"));
+    ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r), false));
+    EXPECT_EQ(readAll(p2 + "1").toHex(' '), punkte.toHex(' '));
+
+    // A point added counts from the header's 10 and writes the count there.
+    r->PosX.Wert = 0.5;
+    r->PosY.Wert = 0.5;
+    ASSERT_EQ(o_AddMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O, 45001.0), PunktErgebnis::Gespeichert);
+    ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r), false));
+    const QByteArray danach = readAll(p2 + "1");
+    ASSERT_EQ(danach.size(), 12 * 24);
+    for (int feld = 0; feld < 3; ++feld)
+        EXPECT_EQ(roh::f64(danach, 8 * feld), 11.0) << feld;
+    EXPECT_EQ(danach.mid(24, 10 * 24), punkte.mid(24));
 }
 
 TEST_F(PositionDatei, SavingOverALongerFileReplacesIt)
