@@ -173,8 +173,12 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // reported, never created or waited for. One byte more than a record is
     // enough to know the length is foreign.
     const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1);
-    if (satz.befund == LeseBefund::Fehlt || satz.befund == LeseBefund::KeineDatei) {
+    if (satz.befund == LeseBefund::Fehlt) {
         ladeFehler(FehlerDateiFehlt, DicFormat(8288, {pfad}));
+        return LadeBefund::Abgelehnt;
+    }
+    if (satz.befund == LeseBefund::KeineDatei) {
+        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {pfad}));
         return LadeBefund::Abgelehnt;
     }
     if (satz.befund == LeseBefund::Unlesbar) {
@@ -184,11 +188,15 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     const QByteArray& satzBytes = satz.bytes;
 
     // The point file; one entry more than the series can take is enough to
-    // refuse it. Where no regular file is, there are no points.
+    // refuse it. Where nothing is, there are no points.
     const QString punktPfad = o_PunktDateiName(pfad);
     const DateiInhalt punkte = DateiLesen(punktPfad, static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
     if (punkte.befund == LeseBefund::Unlesbar) {
         ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punkte.fehlerText}));
+        return LadeBefund::Abgelehnt;
+    }
+    if (punkte.befund == LeseBefund::KeineDatei) {
+        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {punktPfad}));
         return LadeBefund::Abgelehnt;
     }
     const bool punkteDa = punkte.befund == LeseBefund::Gelesen;

@@ -483,13 +483,13 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
          [&](const QString& p) { writeAll(p, rohSatz(5)); writeAll(p + "1", zufallsBytes(1000)); }, {}, 0, 1},
         {"record file is a folder", [](const QString& p) { QDir().mkpath(p); }, {}, 53, 1},
         // No regular file: refused at once, never waited for (a FIFO's open
-        // waits for a writer); a point file that is none holds no points.
+        // waits for a writer), and named (PositionDatei.WasKeineDateiIstWirdBenannt).
         {"record file is a FIFO", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Fifo); }, {}, 53, 1},
         {"record file is a link loop", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Schleife); }, {}, 75, 1},
         {"point file is a FIFO",
-         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Fifo); }, {}, 0, 1},
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Fifo); }, {}, 53, 1},
         {"point file is a folder",
-         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Ordner); }, {}, 0, 1},
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Ordner); }, {}, 53, 1},
         {"point file is a link loop",
          [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Schleife); }, {}, 75,
          1},
@@ -525,6 +525,35 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         // Nothing is created by a failed load.
         EXPECT_EQ(QFileInfo::exists(p + "1"), hattePunktDatei);
         EXPECT_EQ(QFileInfo::exists(p), hatteSatzDatei);
+    }
+}
+
+// A FIFO, a folder or a link to a device where the position file or its
+// point file should be: refused at once, the box names it with its path.
+TEST_F(PositionDatei, WasKeineDateiIstWirdBenannt)
+{
+    int nr = 0;
+    for (KeineDatei art : KeineDateien) {
+        if (!istSonderdatei(art))
+            continue;
+        for (const bool punktDatei : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << keineDateiName(art) << (punktDatei ? " as point file" : ""));
+            QString p = pfad(QStringLiteral("keine%1.O").arg(++nr));
+            const QString keine = punktDatei ? p + "1" : p;
+            if (punktDatei) {
+                ASSERT_TRUE(writeAll(p, rohSatz(2)));
+            }
+            ASSERT_TRUE(keineDateiAnlegen(keine, art));
+            const Schnappschuss vorher(*r);
+            ScopedMessages m;
+            FifoWache wache({keine});
+            EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Umwandeln), LadeBefund::Abgelehnt);
+            EXPECT_FALSE(wache.hatGeweckt());
+            EXPECT_TRUE(Schnappschuss(*r) == vorher);
+            ASSERT_EQ(m.script.boxes.size(), 1u);
+            EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): 53"));
+            EXPECT_EQ(m.script.boxes[0].text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8052, {keine}));
+        }
     }
 }
 
