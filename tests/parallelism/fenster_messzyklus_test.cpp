@@ -445,6 +445,17 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver cmd 03--M") == 1; }));
     ASSERT_TRUE(ruhig(f));
+
+    // A straightness file without a code: measured on with the settings' "0".
+    gk.KameraPort.Filter = QStringLiteral(" ");
+    QString ohne = m_umgebung.pfad("ohne.G");
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&gk, &gx, &gy, nullptr, &satz, 0}, ohne, false));
+    m_msgs.script.dateiAntworten.push_back(ohne);
+    f->menue("M_Import")->trigger();
+    EXPECT_EQ(k.KameraPort.Filter.text(), "0");
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver cmd 00--M") == 1; }));
+    ASSERT_TRUE(ruhig(f));
 }
 
 TEST_F(ParallelMessen, GestoerteAntwortenSpeichernNieEinenFalschenWert)
