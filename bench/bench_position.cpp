@@ -48,8 +48,8 @@ void BM_StatisticsFullSeries(benchmark::State& state)
         o_StatistikXY(a);
         bool ok = false;
         double bx = 0, by = 0;
-        o_BereichBerechnen(r->PosX, r->PosPunkteX, bx);
-        o_BereichBerechnen(r->PosY, r->PosPunkteY, by);
+        o_BereichBerechnen(r->PosX, r->PosPunkteX, o_PunktAnzahl(r->PosKopf.MessAblauf_O), bx);
+        o_BereichBerechnen(r->PosY, r->PosPunkteY, o_PunktAnzahl(r->PosKopf.MessAblauf_O), by);
         benchmark::DoNotOptimize(o_Mittelwert(a, r->PosX, ok) + o_Sigma(a, r->PosY, ok) + bx + by);
     }
 }

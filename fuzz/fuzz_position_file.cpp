@@ -100,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const int n = r->PosDatei.MessKopf_O.MessAblauf_O.AnzPunkte;
-    if (n < 0 || n > MaxPosPunkte || r->PosPunkteX[0] != n || r->PosPunkteZ[0] != n)
+    if (n < 0 || n > MaxPosPunkte || r->PosPunkteZ[0] != n)
+        std::abort();
+    // Entry 0 is carried as the point file has it.
+    if (std::memcmp(&r->PosPunkteX[0], punkte.constData(), sizeof(double)) != 0)
         std::abort();
     r->PosX = r->PosDatei.X;
     r->PosY = r->PosDatei.Y;
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PosArbeit arbeit = posArbeit(*r);
     o_StatistikXY(arbeit);
     double bereich = 0;
-    o_BereichBerechnen(r->PosX, r->PosPunkteX, bereich);
+    o_BereichBerechnen(r->PosX, r->PosPunkteX, o_PunktAnzahl(r->PosKopf.MessAblauf_O), bereich);
     bool ok = false;
     (void)o_Mittelwert(arbeit, r->PosX, ok);
     (void)o_Sigma(arbeit, r->PosY, ok);

@@ -1,5 +1,7 @@
 #include "core/app_state.h"
 
+#include "core/einstellungen.h"
+
 #include <memory>
 
 namespace lunqar {
@@ -17,6 +19,17 @@ std::unique_ptr<AppState>& instanz()
 AppState& app()
 {
     return *instanz();
+}
+
+void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art)
+{
+    const QString code = filter.text();
+    const bool messcode = code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('4');
+    // The row's range is the codes' (0..4): the accessor holds a stored
+    // value to it.
+    if (!messcode)
+        filter = QString::number(einstellungGanz(zeile, art));
+    app().AktFilter = filter.text();
 }
 
 void resetAppState()

@@ -82,4 +82,14 @@ inline SharedRecords& rec()
 // Back to the state at program start (tests).
 void resetAppState();
 
+struct Einstellung;
+// A window takes up the measuring-time code of the measurement it loaded:
+// the header's (filter) when it holds one of "0".."4", else the one of the
+// settings row zeile (of kind art where the row is kept per kind), which the
+// header then holds too. AktFilter holds it from then on. So the receiver is
+// asked with the file's code, or the settings' where the file has none, in
+// its polls and readings, and never with what a window before left or with
+// none at all.
+void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art = -1);
+
 } // namespace lunqar

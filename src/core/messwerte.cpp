@@ -7,25 +7,21 @@
 
 namespace lunqar {
 
-namespace {
-// Element 0 as a count, before the line bounds it.
-int gezaehlt(const MPFeld& werte)
+int SerienAnzahl(double element0)
 {
-    const double w0 = werte[0];
-    if (!(w0 >= 0.0)) // NaN too
+    if (!(element0 >= 0.0)) // NaN too
         return 0;
-    return static_cast<int>(std::nearbyint(std::min(w0, static_cast<double>(MaxMPs)))); // halves to even
+    return static_cast<int>(std::nearbyint(std::min(element0, static_cast<double>(MaxMPs)))); // halves to even
 }
-} // namespace
 
 int MesswertAnzahl(const MPFeld& werte, int anzMPs)
 {
-    return std::min(gezaehlt(werte), std::clamp(anzMPs, 0, MaxMPs));
+    return std::min(SerienAnzahl(werte[0]), std::clamp(anzMPs, 0, MaxMPs));
 }
 
 bool MesswerteUeberLinie(const MPFeld& werte, int anzMPs)
 {
-    const int n = gezaehlt(werte);
+    const int n = SerienAnzahl(werte[0]);
     for (int i = std::clamp(anzMPs, 0, MaxMPs) + 1; i <= n; ++i)
         if (!istLeer(werte[static_cast<std::size_t>(i)]))
             return true;
@@ -57,7 +53,7 @@ void MesswerteAufLinie(MPFeld& werte, int alt, int neu)
         return;
     std::fill(werte.begin() + 1 + n, werte.begin() + 1 + neu, LeerWert);
     // A count that reaches past the new line already (a file's) stays.
-    if (!(std::nearbyint(werte[0]) >= neu))
+    if (SerienAnzahl(werte[0]) < neu)
         werte[0] = neu;
 }
 

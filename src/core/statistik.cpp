@@ -1,6 +1,7 @@
 #include "core/statistik.h"
 
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/studentt.h"
 
 #include <algorithm>
@@ -10,15 +11,12 @@ namespace lunqar {
 
 namespace {
 
+// The count of element 0 (core/messwerte.h), within what the array holds.
 int laengeAus(double n0, std::size_t groesse)
 {
-    if (!std::isfinite(n0) || groesse == 0)
+    if (groesse == 0)
         return 0;
-    const double n = std::nearbyint(n0);
-    const double grenze = static_cast<double>(groesse - 1);
-    if (n <= 0)
-        return 0;
-    return static_cast<int>(std::min(n, grenze));
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(SerienAnzahl(n0)), groesse - 1));
 }
 
 // Number of series of the set actually usable.

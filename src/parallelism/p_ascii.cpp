@@ -2,6 +2,7 @@
 
 #include "core/sicher_schreiben.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -76,7 +77,7 @@ void tabelle(ParArbeit& a, QString& text)
     // A row for every MP up to the last that either axis counts a reading of;
     // past an axis' readings its column shows none (its deviations are
     // LeerWert there).
-    const int n = std::max(p_AnzahlMPs(abwX), p_AnzahlMPs(abwY));
+    const int n = std::max(SerienAnzahl(abwX[0]), SerienAnzahl(abwY[0]));
     auto wert = [](double d) { return d == LeerWert ? QStringLiteral("?.?") : Format(d, QStringLiteral("0.0000")); };
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);

@@ -12,21 +12,6 @@ namespace lunqar {
 
 namespace {
 
-// Element 0 of a series is a Double holding a count; it is read as the
-// program has always read it, rounded to the nearest integer with halves to
-// even, and never beyond the array.
-int anzahl(double element0)
-{
-    if (!std::isfinite(element0))
-        return 0;
-    const double r = std::nearbyint(element0); // default rounding mode: halves to even
-    if (r < 0.0)
-        return 0;
-    if (r > MaxMPs)
-        return MaxMPs;
-    return static_cast<int>(r);
-}
-
 bool gemessen(double v) { return v != LeerWert; }
 
 // The line's own least-squares fit of its readings over the header's positions.
@@ -58,8 +43,6 @@ double eigeneAbweichung(const MessKopf_P& kopf, const AchsDaten_P& achse, int i,
 }
 
 } // namespace
-
-int p_AnzahlMPs(const MPFeld& werte) { return anzahl(werte[0]); }
 
 double p_Anzeige(double mm, int massArt) { return massArt == 0 ? mm : mm / 0.0254; }
 
@@ -216,9 +199,9 @@ void p_TeilstreckeAuswerten(const AbwFeld& abw, double abstand, StatBlock_P& tol
     if (!std::isfinite(breite) || breite > 32767.0 || breite < -32768.0)
         return;
     const int b = static_cast<int>(breite);
-    if (!(b < abw[0]) || b < 1)
+    const int n = SerienAnzahl(abw[0]);
+    if (!(b < n) || b < 1)
         return;
-    const int n = anzahl(abw[0]);
     for (int i = 1; i <= n; ++i) {
         if (abw[static_cast<std::size_t>(i)] == LeerWert)
             return;
@@ -227,7 +210,7 @@ void p_TeilstreckeAuswerten(const AbwFeld& abw, double abstand, StatBlock_P& tol
     tol.LokalMax = 0.0;
     tol.LokalStartMP = 1;
     tol.LokalLaenge = b * abstand;
-    const int letzter = static_cast<int>(std::floor(std::min<double>(abw[0], MaxMPs))) - b;
+    const int letzter = n - b;
     for (int i = 1; i <= letzter; ++i) {
         double lo = abw[static_cast<std::size_t>(i)];
         double hi = lo;

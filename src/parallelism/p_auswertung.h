@@ -63,7 +63,4 @@ void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, Abw
 void p_BereichBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, double& bereich,
                         const QString& achsBuchstabe);
 
-// Number of MPs held in element 0 of a series, limited to the array.
-int p_AnzahlMPs(const MPFeld& werte);
-
 } // namespace lunqar

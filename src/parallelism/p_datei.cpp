@@ -56,6 +56,8 @@ void leseFehler(const QString& routine, int textNr, const QString& pfad, const D
 {
     if (d.befund == LeseBefund::Unlesbar)
         p_FehlerBox(routine, static_cast<int>(QFileDevice::OpenError), textNr, pfad + kCrLf + d.fehlerText);
+    else if (d.befund == LeseBefund::KeineDatei)
+        p_FehlerBox(routine, 53, textNr, DicFormat(8052, {pfad}));
     else
         p_FehlerBox(routine, 53, textNr, DicFormat(8288, {pfad}));
 }
@@ -212,9 +214,10 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     }
 
     // One line more than a file may hold is enough to refuse it. A line file
-    // that is missing or no regular file holds no line.
+    // that is missing holds no line; something there that is no file is
+    // named.
     DateiInhalt linienGelesen = lesen(linienPfad, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse);
-    if (linienGelesen.befund == LeseBefund::Unlesbar) {
+    if (linienGelesen.befund == LeseBefund::Unlesbar || linienGelesen.befund == LeseBefund::KeineDatei) {
         leseFehler(routine, DicNr(1101), linienPfad, linienGelesen);
         return LadeBefund::Abgelehnt;
     }

@@ -207,7 +207,7 @@ void p_DiagrammRechnen(const MessKopf_P& kopf, AchsDaten_P& achse, const QString
     diagramm.panels.setze(PPanel::WertZoom, wert);
 
     // A curve only from the first MP with a reading among those the series holds.
-    const int zahl = p_AnzahlMPs(diagramm.abw);
+    const int zahl = SerienAnzahl(diagramm.abw[0]);
     for (int mp = 1; mp <= std::min(zahl, diagramm.n); ++mp)
         if (diagramm.abw[static_cast<std::size_t>(mp)] != LeerWert) {
             diagramm.kurve = true;

@@ -15,13 +15,13 @@ namespace {
 
 int anzahl(const PosArbeit& a)
 {
-    return std::clamp<int>(a.kopf->MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
+    return o_PunktAnzahl(a.kopf->MessAblauf_O);
 }
 
-OAchsBereich achsBereich(const AchsDaten_O& achse, std::span<const double> reihe, int massArt)
+OAchsBereich achsBereich(const AchsDaten_O& achse, std::span<const double> reihe, int anzahl, int massArt)
 {
     OAchsBereich b;
-    o_BereichBerechnen(achse, reihe, b.halb);
+    o_BereichBerechnen(achse, reihe, anzahl, b.halb);
     if (!std::isfinite(b.halb) || b.halb <= 0.0)
         b.halb = 0.002;
     DiagrammBereich(b.halb, b.gitter, b.label, massArt);
@@ -54,7 +54,8 @@ void statistik(AchsDaten_O& achse, int n, int sFak, const QString& fmt, std::arr
 
 OBereiche o_Bereiche(const PosArbeit& a)
 {
-    return {achsBereich(*a.x, *a.punkteX, a.massArt), achsBereich(*a.y, *a.punkteY, a.massArt)};
+    const int n = anzahl(a);
+    return {achsBereich(*a.x, *a.punkteX, n, a.massArt), achsBereich(*a.y, *a.punkteY, n, a.massArt)};
 }
 
 OKoordinaten o_Koordinaten(double rx, double ry)

@@ -156,11 +156,12 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
         if (reihe->size() > bis)
             std::fill(reihe->begin() + static_cast<std::ptrdiff_t>(bis), reihe->end(), LeerWert);
     }
-    const double anzahl = n;
-    px[0] = anzahl;
-    py[0] = anzahl;
-    pz[0] = anzahl;
-    pzeit[0] = anzahl;
+    // Entry 0 stays as the file has it, so it is written back unchanged; the
+    // header's count is the one counted (o_PunktAnzahl). Z has no entry.
+    px[0] = x[0];
+    py[0] = y[0];
+    pzeit[0] = zeit[0];
+    pz[0] = n;
     if (fremdeLaenge)
         arbeit.kopf->DateiStand.Geaendert = -1;
     return OBefund::Geladen;
@@ -172,8 +173,12 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // reported, never created or waited for. One byte more than a record is
     // enough to know the length is foreign.
     const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1);
-    if (satz.befund == LeseBefund::Fehlt || satz.befund == LeseBefund::KeineDatei) {
+    if (satz.befund == LeseBefund::Fehlt) {
         ladeFehler(FehlerDateiFehlt, DicFormat(8288, {pfad}));
+        return LadeBefund::Abgelehnt;
+    }
+    if (satz.befund == LeseBefund::KeineDatei) {
+        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {pfad}));
         return LadeBefund::Abgelehnt;
     }
     if (satz.befund == LeseBefund::Unlesbar) {
@@ -183,11 +188,15 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     const QByteArray& satzBytes = satz.bytes;
 
     // The point file; one entry more than the series can take is enough to
-    // refuse it. Where no regular file is, there are no points.
+    // refuse it. Where nothing is, there are no points.
     const QString punktPfad = o_PunktDateiName(pfad);
     const DateiInhalt punkte = DateiLesen(punktPfad, static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
     if (punkte.befund == LeseBefund::Unlesbar) {
         ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punkte.fehlerText}));
+        return LadeBefund::Abgelehnt;
+    }
+    if (punkte.befund == LeseBefund::KeineDatei) {
+        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {punktPfad}));
         return LadeBefund::Abgelehnt;
     }
     const bool punkteDa = punkte.befund == LeseBefund::Gelesen;

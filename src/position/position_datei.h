@@ -35,8 +35,9 @@ bool o_DateiSpeichern(QString& pfad);
 // series. Every check (record length, point count 0..29999 against
 // the point file's length) runs before anything live is touched: on failure
 // the buffer, the series and the header stay as they were. On success X, Y and
-// time of points 1..n are those of the file, Z is "no value" for every point,
-// and every element past n is LeerWert. The caller copies X, Y and the header
+// time of entries 0..n are those of the file (entry 0 as it is there, even
+// where it does not hold n), Z is "no value" for every point, and every
+// element past n is LeerWert. The caller copies X, Y and the header
 // of PosDatei into PosX, PosY and PosKopf.
 // It never asks: a record of a foreign length is reported (Umwandeln, nothing
 // touched, no box), read with missing bytes as zeros (Umwandeln) or refused

@@ -31,17 +31,18 @@ void setzeAnzahl(const PosArbeit& a, int n)
     (*a.zeit)[0] = d;
 }
 
+// A count held to the points a series holds, so a damaged one never reads
+// past its end.
+int imReihe(std::span<const double> reihe, int anzahl)
+{
+    return reihe.empty() ? 0 : std::clamp<int>(anzahl, 0, static_cast<int>(reihe.size()) - 1);
+}
+
 } // namespace
 
-int o_PunktAnzahl(std::span<const double> reihe)
+int o_PunktAnzahl(const MessAblauf_O& ablauf)
 {
-    if (reihe.empty())
-        return 0;
-    const double v = reihe[0];
-    if (!(v > 0.0)) // also NaN
-        return 0;
-    const double grenze = static_cast<double>(reihe.size() - 1);
-    return static_cast<int>(std::nearbyint(std::min(v, grenze)));
+    return std::clamp<int>(ablauf.AnzPunkte, 0, MaxPosPunkte);
 }
 
 void o_InitAchse(AchsDaten_O& achse)
@@ -120,11 +121,11 @@ PunktErgebnis o_ErsterMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler)
     return PunktErgebnis::Gespeichert;
 }
 
-void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse)
+void o_AchseBerechnen(std::span<const double> reihe, int anzahl, AchsDaten_O& achse)
 {
     achse.Summe = 0.0;
     achse.SummeQ = 0.0;
-    const int n = o_PunktAnzahl(reihe);
+    const int n = imReihe(reihe, anzahl);
     if (n > 0) {
         achse.Max = reihe[1] - achse.Referenz;
         achse.Min = achse.Max;
@@ -145,18 +146,19 @@ void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse)
 
 void o_StatistikXY(const PosArbeit& a)
 {
-    o_AchseBerechnen(*a.punkteX, *a.x);
-    o_AchseBerechnen(*a.punkteY, *a.y);
+    const int n = o_PunktAnzahl(a.kopf->MessAblauf_O);
+    o_AchseBerechnen(*a.punkteX, n, *a.x);
+    o_AchseBerechnen(*a.punkteY, n, *a.y);
 }
 
-void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, double& bereich)
+void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, int anzahl, double& bereich)
 {
     if (achse.HandModus != 0) {
         bereich = achse.Bereich;
         return;
     }
     bereich = 0.002;
-    const int n = o_PunktAnzahl(reihe);
+    const int n = imReihe(reihe, anzahl);
     for (int i = 1; i <= n; ++i) {
         const double v = reihe[static_cast<std::size_t>(i)];
         const double x = std::fabs(v - achse.Referenz);

@@ -15,6 +15,13 @@ namespace lunqar {
 // the points.
 inline constexpr int PosReihenLaenge = MaxPosPunkte + 1;
 
+// The number of points of the series: the run block's count (AnzPunkte, the
+// one a point file is checked against), held to what a series holds. Adding
+// a point or emptying the series writes it into element 0 of each series
+// too, but a point file may hold other values in its entry 0: they are read
+// and written back as the file has them, and never counted.
+int o_PunktAnzahl(const MessAblauf_O& ablauf);
+
 // What happened to a reading handed to o_AddMesspunkt / o_ErsterMesspunkt.
 enum class PunktErgebnis {
     Gespeichert, // stored as the next point
@@ -44,17 +51,17 @@ PunktErgebnis o_AddMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler); // stam
 // stamp, no statistics): the live display keeps a single point.
 PunktErgebnis o_ErsterMesspunkt(const PosArbeit& a, MessAblauf_O& zaehler);
 
-// Recomputes sums and extremes of one axis from a series, relative to the
-// axis' zero point.
-void o_AchseBerechnen(std::span<const double> reihe, AchsDaten_O& achse);
+// Recomputes sums and extremes of one axis from the first `anzahl` points of
+// a series, relative to the axis' zero point.
+void o_AchseBerechnen(std::span<const double> reihe, int anzahl, AchsDaten_O& achse);
 
 // o_AchseBerechnen for X and Y of the live series (after the zero point
 // changed, before printing).
 void o_StatistikXY(const PosArbeit& a);
 
 // Diagram half-range of one axis: the manual range, or the largest distance of
-// a point from the zero point, at least 0.002.
-void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, double& bereich);
+// one of the first `anzahl` points from the zero point, at least 0.002.
+void o_BereichBerechnen(const AchsDaten_O& achse, std::span<const double> reihe, int anzahl, double& bereich);
 
 // Mean and standard deviation relative to the zero point, over `anzPunkte`
 // points. Too few points give LeerWert and ok = false.
@@ -76,9 +83,5 @@ double o_Sigma(const AchsDaten_O& achse, bool& ok);
 
 // True when the series cannot take another point.
 bool o_ReiheVoll(const PosArbeit& a);
-
-// Element 0 of a series as a point count: rounded half to even and held to
-// the size of the series, so a damaged count never reads past its end.
-int o_PunktAnzahl(std::span<const double> reihe);
 
 } // namespace lunqar

@@ -2,19 +2,17 @@
 
 #include "core/einstellungen.h"
 #include "core/sicher_schreiben.h"
-#include "core/binary_io.h"
 #include "core/codepage.h"
+#include "core/datum_zeit.h"
 #include "core/profile.h"
 #include "core/dictionary.h"
 #include "position/position_meldung.h"
 #include "core/formate.h"
+#include "core/leerwert.h"
 #include "core/utilities.h"
 
-#include <QLocale>
 #include <charconv>
 #include <cmath>
-#include <limits>
-#include <optional>
 
 namespace lunqar {
 
@@ -37,132 +35,9 @@ QString t(int n)
     return s.left(e);
 }
 
-QChar trenner(const QString& format, QChar vorgabe)
-{
-    // A blank is no separator: a locale whose short date reads "d MMM yyyy"
-    // keeps the usual one.
-    for (const QChar c : format) {
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
-            return c;
-    }
-    return vorgabe;
-}
-
-// "dd.mm.yyyy / hh:mm:ss" where "/" and ":" are the date and time separators
-// of the user's regional settings, looked up once per text.
-class DatumZeitFormat {
-public:
-    DatumZeitFormat()
-    {
-        const QLocale loc = Regionaleinstellungen();
-        m_datum = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
-        m_zeit = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
-    }
-    QString text(const QDateTime& d) const
-    {
-        QString s;
-        s.reserve(21);
-        anhaengen(s, d.date(), d.time());
-        return s;
-    }
-
-    // The time of an OLE date appended, "?.?" when there is none: what
-    // text(oleZuDatum(ole)) gives. A series runs for hours, a point every
-    // second: asking the local time for each point costs more than the rest
-    // of the text (12-500 ms for 29,999 points, depending on the zone). It is
-    // asked once per calendar day instead: a day without a change of the
-    // clock (summer time) keeps every time of day as it stands, the others
-    // go through QDateTime.
-    void anhaengen(QString& s, double ole)
-    {
-        const std::optional<OleTag> tag = ole == LeerWert ? std::nullopt : oleTag(ole);
-        if (!tag) {
-            s += kFehltText;
-            return;
-        }
-        const int jahr = tag->datum.year();
-        if (jahr >= 1 && jahr <= 9999 && tagOhneUmstellung(tag->datum)) {
-            const int sek = tag->ms / 1000;
-            anhaengen(s, tag->datum, sek / 3600, sek / 60 % 60, sek % 60);
-            return;
-        }
-        const QDateTime d = oleZuDatum(ole);
-        if (d.isValid())
-            anhaengen(s, d.date(), d.time());
-        else
-            s += kFehltText;
-    }
-
-private:
-    void anhaengen(QString& s, const QDate& t, const QTime& z) const
-    {
-        anhaengen(s, t, z.hour(), z.minute(), z.second());
-    }
-
-    void anhaengen(QString& s, const QDate& t, int h, int m, int sek) const
-    {
-        int jahr = 0, monat = 0, tag = 0;
-        t.getDate(&jahr, &monat, &tag);
-        datum(s, tag, monat, jahr);
-        uhrzeit(s, h, m, sek);
-    }
-
-    // "dd.mm.yyyy / " with the regional date separator.
-    void datum(QString& s, int tag, int monat, int jahr) const
-    {
-        zwei(s, tag);
-        s += QLatin1Char('.');
-        zwei(s, monat);
-        s += QLatin1Char('.');
-        if (jahr >= 1 && jahr <= 9999) {
-            zwei(s, jahr / 100);
-            zwei(s, jahr % 100);
-        } else {
-            s += QString::number(jahr).rightJustified(4, QLatin1Char('0'));
-        }
-        s += QLatin1Char(' ');
-        s += m_datum;
-        s += QLatin1Char(' ');
-    }
-
-    void uhrzeit(QString& s, int h, int m, int sek) const
-    {
-        zwei(s, h);
-        s += m_zeit;
-        zwei(s, m);
-        s += m_zeit;
-        zwei(s, sek);
-    }
-
-    bool tagOhneUmstellung(const QDate& t)
-    {
-        const qint64 jd = t.toJulianDay();
-        if (jd == m_tagGeprueft)
-            return m_tagOhne;
-        const QTime anfang(0, 0);
-        const QTime ende(23, 59, 59, 999);
-        const QDateTime a(t, anfang);
-        const QDateTime b(t, ende);
-        m_tagGeprueft = jd;
-        m_tagOhne = a.isValid() && b.isValid() && a.date() == t && a.time() == anfang && b.date() == t
-                    && b.time() == ende && a.msecsTo(b) == anfang.msecsTo(ende);
-        return m_tagOhne;
-    }
-
-    static void zwei(QString& s, int v)
-    {
-        s += QLatin1Char(static_cast<char>('0' + v / 10 % 10));
-        s += QLatin1Char(static_cast<char>('0' + v % 10));
-    }
-    QChar m_datum;
-    QChar m_zeit;
-    qint64 m_tagGeprueft = std::numeric_limits<qint64>::min();
-    bool m_tagOhne = false;
-};
-
 // The stamp of the last save, re-written in the export's date pattern when
 // it reads as a date, else as it stands.
-QString stempelText(const DatumZeitFormat& f, const QString& stempel)
+QString stempelText(const DatumZeitText& f, const QString& stempel)
 {
     const QString s = stempel.trimmed();
     for (const char* muster : {"d.MM yyyy / hh:mm:ss", "d.MM.yyyy / hh:mm:ss", "d.MM.yyyy hh:mm:ss"}) {
@@ -203,8 +78,8 @@ QString o_AsciiText(const PosArbeit& arbeit)
     QString s;
     s.reserve(200 + 60 * std::max<int>(a.AnzPunkte, 0));
     auto zeile = [&s](const QString& z) { s += z; s += kZeile; };
-    DatumZeitFormat zeitFormat;
-    const DatumZeitFormat& format = zeitFormat;
+    DatumZeitText zeitFormat;
+    const DatumZeitText& format = zeitFormat;
 
     zeile(QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + t(DicNr(3019)));
     zeile(DicLabelAnsi(3005) + kTab + k.FirmaPfad.FirmaName.text());
@@ -236,7 +111,8 @@ QString o_AsciiText(const PosArbeit& arbeit)
         char nr[16];
         s += QLatin1String(nr, std::to_chars(nr, nr + sizeof nr, i).ptr);
         s += kTab;
-        zeitFormat.anhaengen(s, (*arbeit.zeit)[i]);
+        if (!zeitFormat.anhaengen(s, (*arbeit.zeit)[i]))
+            s += kFehltText;
         s += kTab;
         wert(vier, (*arbeit.punkteX)[i]);
         s += kTab;

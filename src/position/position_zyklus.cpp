@@ -170,11 +170,6 @@ bool o_KopfBegrenzen(MessKopf_O& kopf)
     halten(kopf.NKStellen, 0, 3);
     halten(kopf.SFak, 1, 9);
     halten(kopf.KameraPort_O.Montage, 0, 3);
-    const QString f = kopf.KameraPort_O.Filter.text();
-    if (f.size() != 1 || f[0] < QLatin1Char('0') || f[0] > QLatin1Char('4')) {
-        kopf.KameraPort_O.Filter = QStringLiteral("2");
-        gehalten = true;
-    }
     MessAblauf_O& a = kopf.MessAblauf_O;
     halten(a.AnzPunkte, 0, MaxPosPunkte);
     halten(a.AktPunkt, 0, a.AnzPunkte);

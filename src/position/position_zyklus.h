@@ -100,9 +100,11 @@ OMesswert o_MesswertRechnen(double rohX, double rohY, int montage, int massArt, 
 PunktErgebnis o_MesswertAnhaengen(const PosArbeit& a, const OMesswert& w, OleDatum zeit);
 
 // Holds the values of a header taken over from a file to what the window can
-// show and run: decimals 0..3, factor 1..9, filter "0".."4", mounting 0..3,
-// current and previous point within the series, run times finite, interval
-// not negative. Returns true when something had to be held.
+// show and run: decimals 0..3, factor 1..9, mounting 0..3, current and
+// previous point within the series, run times finite, interval not negative.
+// Returns true when something had to be held. The measuring-time code is the
+// window's to take up (AktFilterUebernehmen, core/app_state.h): where the
+// header has none, the settings' is taken.
 bool o_KopfBegrenzen(MessKopf_O& kopf);
 // The same for an axis record: zero point and ranges finite, manual range only
 // with a range, switches -1/0 (range mode 0/1).

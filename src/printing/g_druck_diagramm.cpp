@@ -2,6 +2,7 @@
 
 #include "core/bereich.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "printing/druck_diagramm.h"
 #include "printing/seitenrahmen.h"
@@ -54,7 +55,7 @@ void g_DruckDiagramm(DruckSeite& s, double y0, const MessKopf_G& kopf, AchsDaten
         }
     }
 
-    DruckAbweichungsKurve(s, dz, d, g_SerienAnzahl(d[0]), achse.Bereich.BereichModus);
+    DruckAbweichungsKurve(s, dz, d, SerienAnzahl(d[0]), achse.Bereich.BereichModus);
 }
 
 } // namespace lunqar

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messwerte.h"
 #include "core/leerwert.h"
 #include "core/statistik.h"
 #include "printing/druck_resultat.h"
@@ -218,7 +219,7 @@ void g_DruckTabellenSeite(DruckSeite& s, int seite)
     GPrintSnapshot& p = gPrintSnapshot();
     TabellenSeite plan = Seitenplan[seite - 1];
     // Rows up to the last MP either axis holds a reading of, as in the text export.
-    const int n = std::max(g_SerienAnzahl(p.abwX[0]), g_SerienAnzahl(p.abwY[0]));
+    const int n = std::max(SerienAnzahl(p.abwX[0]), SerienAnzahl(p.abwY[0]));
     if (n < plan.erster)
         return;
     plan.letzter = std::min(plan.letzter, n);

@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "printing/druck_diagramm.h"
 #include "printing/druck_resultat.h"
@@ -182,7 +183,7 @@ void DruckKurve(DruckSeite& s, double y0, const AchsDaten_G& achse, double r, in
     const DruckDiagrammRahmen d = DruckDiagrammSkala(s, y0, kopf, r);
     MPFeld v{};
     gs_AbweichungBerechnen(kopf.Messart, achse, v, kopf, massArt());
-    const int bis = std::min(static_cast<int>(std::lround(std::clamp(v[0], 0.0, double(MaxMPs)))), MaxMPs);
+    const int bis = SerienAnzahl(v[0]);
     const QRgb c = gs_KurvenFarbe(datei);
     // One thin curve per file in its own colour, dashed over a missing
     // reading; the edge pieces of a clipped curve are drawn like the rest.

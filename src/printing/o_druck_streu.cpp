@@ -51,8 +51,9 @@ void o_DruckStreuDiagramm(DruckSeite& s, double yTop)
     s.strichArt(StrichArt::Voll);
 
     double rX = 0, rY = 0;
-    o_BereichBerechnen(p.x, live.PosPunkteX, rX);
-    o_BereichBerechnen(p.y, live.PosPunkteY, rY);
+    const int n = o_PunktAnzahl(k.MessAblauf_O);
+    o_BereichBerechnen(p.x, live.PosPunkteX, n, rX);
+    o_BereichBerechnen(p.y, live.PosPunkteY, n, rY);
     double gX = 0, gY = 0;
     QString labelX, labelY;
     DiagrammBereich(rX, gX, labelX, p.massArt);
@@ -104,7 +105,6 @@ void o_DruckStreuDiagramm(DruckSeite& s, double yTop)
             return std::nullopt;
         return q;
     };
-    const int n = std::clamp<int>(k.MessAblauf_O.AnzPunkte, 0, MaxPosPunkte);
     if (k.AnzeigeSchalter_O.AlleZeigen == 0) {
         std::vector<QPointF> punkte;
         punkte.reserve(static_cast<std::size_t>(n));

@@ -1,6 +1,7 @@
 // The result boxes and the point tables of the position protocol.
 #include "printing/o_protokoll.h"
 
+#include "core/datum_zeit.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
@@ -89,7 +90,9 @@ double relativ(double wert, double bezug)
     return wert == LeerWert ? LeerWert : wert - bezug;
 }
 
-void TabellenZeile(DruckSeite& s, double basis, int erster, int i)
+// The time of a point as the export writes it, with the two-digit year and
+// the regional separators; a stamp that is no date leaves the cell empty.
+void TabellenZeile(DruckSeite& s, DatumZeitText& zeit, double basis, int erster, int i)
 {
     const OPrintSnapshot& p = oPrintSnapshot();
     const SharedRecords& live = *p.live;
@@ -101,7 +104,9 @@ void TabellenZeile(DruckSeite& s, double basis, int erster, int i)
     const double y = basis + (i - erster + 1) * 6;
     DruckZelle(s, z ? 40 : 55, y, i, 4, QStringLiteral("0"), QString());
     SetzeDruckPos(s, z ? 60 : 75, y);
-    s.drucke(o_ZeitText(live.PosZeit[k], QStringLiteral("dd.MM.yy / hh,mm,ss")), true);
+    QString wann;
+    zeit.anhaengen(wann, live.PosZeit[k]);
+    s.drucke(wann, true);
     s.strichBreite(1);
     s.strichArt(StrichArt::Voll);
     const QString muster = QLatin1Char(' ') + ZahlFormat(p.kopf.NKStellen);
@@ -119,7 +124,7 @@ void TabellenZeile(DruckSeite& s, double basis, int erster, int i)
     s.linie(20, y + 5, 175, y + 5);
 }
 
-void ErsteSeite(DruckSeite& s, int n)
+void ErsteSeite(DruckSeite& s, DatumZeitText& zeit, int n)
 {
     if (n < 1)
         return;
@@ -137,11 +142,11 @@ void ErsteSeite(DruckSeite& s, int n)
         o_DruckResultatZ(s, QStringLiteral("Z"), DicFormat(8103, {QStringLiteral("XYZ")}), 75, 0);
     TabellenKopf(s, 85);
     for (int i = 1; i <= letzter; ++i)
-        TabellenZeile(s, 88, 1, i);
+        TabellenZeile(s, zeit, 88, 1, i);
     DruckSeitenFuss(s);
 }
 
-void FolgeSeite(DruckSeite& s, int erster, int n)
+void FolgeSeite(DruckSeite& s, DatumZeitText& zeit, int erster, int n)
 {
     if (n < erster)
         return;
@@ -150,7 +155,7 @@ void FolgeSeite(DruckSeite& s, int erster, int n)
     DruckSeitenKopf(s, p.ersteSeite, p.kopf.FirmaPfad.FirmaName.voll());
     TabellenKopf(s, 33);
     for (int i = erster; i <= letzter; ++i)
-        TabellenZeile(s, 36, erster, i);
+        TabellenZeile(s, zeit, 36, erster, i);
     DruckSeitenFuss(s);
 }
 
@@ -200,10 +205,11 @@ void o_DruckTabellenSeiten(DruckSeite& s)
     const DruckSchalter_O& d = p.kopf.DruckSchalter_O;
     if (d.XTabelle == 0 && d.YTabelle == 0 && d.Reserve3 == 0)
         return;
-    const int n = o_PunktAnzahl(p.live->PosZeit);
-    ErsteSeite(s, n);
+    const int n = o_PunktAnzahl(p.kopf.MessAblauf_O);
+    DatumZeitText zeit(DatumZeitText::Jahr::ZweiStellen);
+    ErsteSeite(s, zeit, n);
     for (int erster = ErsteSeiteZeilen + 1; erster <= n; erster += FolgeSeiteZeilen)
-        FolgeSeite(s, erster, n);
+        FolgeSeite(s, zeit, erster, n);
 }
 
 } // namespace lunqar

@@ -6,6 +6,7 @@
 #include "printing/p_protokoll.h"
 
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "core/statistik.h"
 #include "parallelism/p_auswertung.h"
 #include "printing/druck_diagramm.h"
@@ -109,7 +110,7 @@ void p_DruckDiagramm(DruckSeite& s, double y0, const MessKopf_P& kopf, AchsDaten
         }
     }
 
-    DruckAbweichungsKurve(s, dz, d, p_AnzahlMPs(d), achse.Bereich.BereichModus);
+    DruckAbweichungsKurve(s, dz, d, SerienAnzahl(d[0]), achse.Bereich.BereichModus);
 }
 
 } // namespace lunqar

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
+#include "core/messwerte.h"
 #include "parallelism/p_auswertung.h"
 #include "printing/druck_resultat.h"
 #include "printing/druck_tabelle.h"
@@ -151,7 +152,7 @@ int p_TabellenZeilen()
 {
     // Up to the last MP either axis holds a reading of, as in the text export.
     const PPrintSnapshot& p = pPrintSnapshot();
-    return std::max(p_AnzahlMPs(p.abwX), p_AnzahlMPs(p.abwY));
+    return std::max(SerienAnzahl(p.abwX[0]), SerienAnzahl(p.abwY[0]));
 }
 
 int p_TabellenSeiten(int n)

@@ -22,16 +22,6 @@ constexpr double GroessterBetrag = 1.0e6;
 
 bool vorhanden(double v) { return v != LeerWert; }
 
-// Number of MPs a series claims (element 0), held to the arrays.
-int anzahl(double element0)
-{
-    if (!(element0 > 0.0))
-        return 0;
-    if (element0 >= MaxMPs)
-        return MaxMPs;
-    return static_cast<int>(std::nearbyint(element0));
-}
-
 bool brauchbar(double v) { return std::isfinite(v) && std::fabs(v) <= GroessterBetrag; }
 
 } // namespace
@@ -109,7 +99,7 @@ void gs_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& out, 
 {
     const auto& w = achse.Werte;
     out[0] = w[0];
-    const int n = anzahl(w[0]);
+    const int n = SerienAnzahl(w[0]);
     // Past the readings there is no deviation, whatever the MP count.
     std::fill(out.begin() + 1 + n, out.end(), LeerWert);
     const double teiler = massArt != 0 ? MmProMil : 1.0;
@@ -149,7 +139,7 @@ void gs_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, doubl
     r = imperial ? 0.005 / MmProMil : 0.002;
     MPFeld d;
     gs_AbweichungBerechnen(kopf.Messart, achse, d, kopf, massArt);
-    const int n = anzahl(d[0]);
+    const int n = SerienAnzahl(d[0]);
     for (int i = 1; i <= n; ++i) {
         if (vorhanden(d[i]) && std::fabs(d[i]) > r)
             r = std::fabs(d[i]);
@@ -178,9 +168,9 @@ void gs_TeilstreckeAuswerten(std::span<const MPFeld> satz, double abstand, StatB
     const int b = static_cast<int>(q);
     for (int j = 1; j <= n; ++j) {
         const MPFeld& s = satz[static_cast<std::size_t>(j)];
-        if (!(b < s[0]))
+        const int m = SerienAnzahl(s[0]);
+        if (!(b < m))
             return;
-        const int m = anzahl(s[0]);
         for (int i = 1; i <= m; ++i)
             if (!vorhanden(s[i]))
                 return;
@@ -192,7 +182,7 @@ void gs_TeilstreckeAuswerten(std::span<const MPFeld> satz, double abstand, StatB
     toleranz.LokalStartMP = 1;
     for (int j = 1; j <= n; ++j) {
         const MPFeld& s = satz[static_cast<std::size_t>(j)];
-        const int m = anzahl(s[0]);
+        const int m = SerienAnzahl(s[0]);
         for (int k = 1; k <= m - b; ++k) {
             const auto [tief, hoch] = std::minmax_element(s.begin() + k, s.begin() + k + b + 1);
             if (*hoch - *tief > toleranz.LokalMax) {

@@ -4,6 +4,7 @@
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messwerte.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
@@ -100,7 +101,7 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
     g_AbweichungBerechnen(messart, ay, dy, positionen, massArt);
     // A row for every MP up to the last that either axis counts a reading
     // of; past an axis' readings its column shows none.
-    const int n = std::max(g_SerienAnzahl(dx[0]), g_SerienAnzahl(dy[0]));
+    const int n = std::max(SerienAnzahl(dx[0]), SerienAnzahl(dy[0]));
     for (int i = 1; i <= n; ++i)
         zeile(AllgemeinFormat(i) + Tab + abweichung(dx[i]) + Tab + abweichung(dy[i]) + Tab +
               zPosition(positionen.MPBlock.Z[i], imperial));

@@ -21,17 +21,6 @@ bool mpIndexGueltig(int i) { return i >= 0 && i <= MaxMPs; }
 
 } // namespace
 
-int g_SerienAnzahl(double element0)
-{
-    if (!(element0 == element0))
-        return 0;
-    if (element0 <= 0.0)
-        return 0;
-    if (element0 >= MaxMPs)
-        return MaxMPs;
-    return static_cast<int>(std::nearbyint(element0)); // default rounding: ties to even
-}
-
 void g_Ausgleichsgerade(const AchsDaten_G& achse, const MessKopf_G& kopf, double& steigung, double& abschnitt)
 {
     if (!Regression(kopf.MPBlock.Z, Messwerte(achse.Werte, kopf.MPBlock.AnzMPs), abschnitt, steigung)) {
@@ -78,7 +67,7 @@ void g_AbweichungBerechnen(int messart, const AchsDaten_G& achse, MPFeld& d, con
 {
     const MPFeld w = Messwerte(achse.Werte, live.MPBlock.AnzMPs);
     d[0] = w[0];
-    const int n = g_SerienAnzahl(w[0]);
+    const int n = SerienAnzahl(w[0]);
     // Past the readings there is no deviation, whatever the MP count: the
     // diagrams, tables and exports that go up to the MP count or to the
     // other axis' readings find none there.
@@ -113,7 +102,7 @@ void g_BereichBerechnen(const MessKopf_G& kopf, const AchsDaten_G& achse, double
     r = imperial ? 0.01 / MilProMm : 0.002;
 
     const MPFeld w = Messwerte(achse.Werte, kopf.MPBlock.AnzMPs);
-    const int n = g_SerienAnzahl(w[0]);
+    const int n = SerienAnzahl(w[0]);
     double steigung = 0.0, abschnitt = 0.0;
     if (kopf.Messart == GMessart::Iso && n >= 1) {
         // The line is fitted over the given header's positions and evaluated
@@ -163,10 +152,10 @@ void g_TeilstreckeAuswerten(const MPFeld& d, double abstand, StatBlock_G& tolera
     if (!(q >= 1.0) || q > std::numeric_limits<Integer>::max())
         return;
     const int w = static_cast<int>(q);
-    if (!(w < d[0]))
+    const int n = SerienAnzahl(d[0]);
+    if (!(w < n))
         return;
 
-    const int n = std::clamp(static_cast<int>(std::min(d[0], double(MaxMPs))), 0, MaxMPs);
     for (int i = 1; i <= n; ++i)
         if (d[i] == 32767.0)
             return;

@@ -30,11 +30,6 @@ constexpr int Ref1 = 3;         // reference through one MP
 constexpr int RefOffset = 4;    // two reference MPs with an offset point
 } // namespace GMessart
 
-// Number of MPs held in element 0 of a series, rounded to the nearest whole
-// number (ties to even) and held to 0..251: a damaged count never drives an
-// index past the arrays. NaN counts as 0.
-int g_SerienAnzahl(double element0);
-
 // The least-squares line of the readings over the header's positions (only
 // MPs with a reading take part); slope and intercept 0 when fewer than two
 // readings, or only one position, are there. The statistics of a set fit

@@ -131,7 +131,7 @@ void g_DiagrammRechnen(const MessKopf_G& kopf, AchsDaten_G& achse, int massArt, 
     }
 
     // Curve.
-    const int zahl = g_SerienAnzahl(w.abw[0]);
+    const int zahl = SerienAnzahl(w.abw[0]);
     for (int c = 1; c <= std::min(zahl, w.n); ++c)
         if (w.abw[static_cast<std::size_t>(c)] != LeerWert) {
             w.kurve = true;

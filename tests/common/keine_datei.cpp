@@ -17,6 +17,7 @@ const char* keineDateiName(KeineDatei art)
     switch (art) {
     case KeineDatei::Fifo: return "FIFO";
     case KeineDatei::Ordner: return "Ordner";
+    case KeineDatei::Geraet: return "GeraeteLink";
     case KeineDatei::Schleife: return "Linkschleife";
     }
     return "";
@@ -27,6 +28,7 @@ bool keineDateiAnlegen(const QString& pfad, KeineDatei art)
     switch (art) {
     case KeineDatei::Fifo: return ::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0;
     case KeineDatei::Ordner: return QDir().mkdir(pfad);
+    case KeineDatei::Geraet: return QFile::link(QStringLiteral("/dev/zero"), pfad);
     case KeineDatei::Schleife: return QFile::link(pfad, pfad);
     }
     return false;

@@ -1,8 +1,9 @@
 #pragma once
 // What stands at a path a user picks but is no file to load: a FIFO, a
-// folder, and a symbolic link to itself (opening it fails with a loop). A
-// loader must refuse each at once; one that opens a FIFO and waits for its
-// writer would hold the program for good. FifoWache ends such a wait (so a
+// folder, a symbolic link to a device (/dev/zero, endless) and a symbolic
+// link to itself (opening it fails with a loop). A loader must refuse each at
+// once; one that opens a FIFO and waits for its writer, or reads a device,
+// would hold the program for good. FifoWache ends such a wait (so a
 // failing test fails instead of hanging) and says that it had to.
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,12 @@
 
 namespace lunqar::test {
 
-enum class KeineDatei { Fifo, Ordner, Schleife };
-inline const std::vector<KeineDatei> KeineDateien = {KeineDatei::Fifo, KeineDatei::Ordner, KeineDatei::Schleife};
+enum class KeineDatei { Fifo, Ordner, Geraet, Schleife };
+inline const std::vector<KeineDatei> KeineDateien = {KeineDatei::Fifo, KeineDatei::Ordner, KeineDatei::Geraet,
+                                                     KeineDatei::Schleife};
+// Whether the loader finds something there that is no file (a folder or a
+// special file), and so says so; a loop of links cannot be opened at all.
+inline bool istSonderdatei(KeineDatei art) { return art != KeineDatei::Schleife; }
 
 const char* keineDateiName(KeineDatei art);
 // Makes it at pfad; false when that failed.

@@ -4,6 +4,8 @@
 // adaptive points with their dialog.
 #include "messzyklus_fixture.h"
 #include "core/einstellungen.h"
+#include "parallelism/p_datei.h"
+#include "parallelism/p_dokument.h"
 
 #include "common/eingabe.h"
 
@@ -175,6 +177,65 @@ TEST_F(ParallelMessen, WertJenseitsDesMessbereichsWirdRotGespeichert)
     EXPECT_DOUBLE_EQ(rec().ParX.Werte[1], 2.5);
     EXPECT_EQ(farbe, 0xFF0000u);
     EXPECT_EQ(f->zyklus()->wertFarbe(), 0xFFFF00u);   // yellow again after the step
+}
+
+// A parallelism file opened from the main window, right at the program's
+// start, measures with the code of its current line, and one without a code
+// with the settings': in every poll and reading the receiver gets.
+TEST_F(ParallelMessen, EineDateiMisstMitIhremCodeOhneCodeMitDemDerEinstellungen)
+{
+    struct Fall {
+        const char* name;
+        const char* dateiCode;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{"code1.P", "1", "1"}, {"ohne.P", " ", "3"}};
+    setzen("MessInfo_P", "Filter", "3");
+    ASSERT_TRUE(simStarten({"--x", "0.2", "--noise", "0"}));
+    ui::wireParallelism(hauptfenster());
+    verdrahtet_ = true;
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        app().AktFilter.clear(); // as the program starts
+        app().AktMessArt = MessArt::Parallelitaet;
+        ParArbeit a = parArbeit();
+        p_NeuesDokument(a);
+        KameraPort& port = rec().ParKopf.KameraPort;
+        port.Filter = port.Filter1 = port.FilterN = QString::fromLatin1(c.dateiCode);
+        ASSERT_TRUE(p_PutML(a));
+        QString pfad = m_umgebung.pfad(QString::fromLatin1(c.name));
+        ASSERT_TRUE(p_DateiSpeichern(a, pfad));
+        rec().ParKopf = MessKopf_P{};
+
+        const qsizetype ab = m_sim.zeilen().size();
+        ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
+        QPointer<FormParallel> f = FormParallel::offen();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }));
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return rec().ParKopf.MPBlock.AktMP == 2; }));
+        ASSERT_TRUE(ruhig(f));
+        const int polls = m_sim.befehle('T').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls; }));
+        const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
+        QStringList m, t;
+        const QStringList zeilen = m_sim.zeilen();
+        for (qsizetype i = ab; i < zeilen.size(); ++i) {
+            if (!zeilen[i].startsWith(QLatin1String("receiver cmd ")))
+                continue;
+            const QString b = zeilen[i].mid(13, 5);
+            (b.endsWith('M') ? m : t) << b;
+        }
+        EXPECT_EQ(m, QStringList{code + 'M'});
+        ASSERT_FALSE(t.isEmpty());
+        for (const QString& b : t)
+            EXPECT_EQ(b, code + b.back());
+        const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
+        rec().ParKopf.DateiStand.Geaendert = 0;
+        delete f;
+        // What it sent is in the trace before the port's end.
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) > zu; }));
+    }
 }
 
 TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)
@@ -383,6 +444,17 @@ TEST_F(ParallelMessen, GeradheitsdateiWirdLinie1)
     m_sim.senden("beam 0.05 0");
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver cmd 03--M") == 1; }));
+    ASSERT_TRUE(ruhig(f));
+
+    // A straightness file without a code: measured on with the settings' "0".
+    gk.KameraPort.Filter = QStringLiteral(" ");
+    QString ohne = m_umgebung.pfad("ohne.G");
+    ASSERT_TRUE(g_DateiSpeichern(GerArbeit{&gk, &gx, &gy, nullptr, &satz, 0}, ohne, false));
+    m_msgs.script.dateiAntworten.push_back(ohne);
+    f->menue("M_Import")->trigger();
+    EXPECT_EQ(k.KameraPort.Filter.text(), "0");
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver cmd 00--M") == 1; }));
     ASSERT_TRUE(ruhig(f));
 }
 

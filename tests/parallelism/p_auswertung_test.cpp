@@ -213,6 +213,28 @@ TEST(Auswertung, NothingMeasured)
     }
 }
 
+// A count in element 0 that is no whole number counts as every reader counts
+// it (core/messwerte.h): 5.6 is 6 MPs, so the last window, MPs 4..6, is seen.
+TEST(Auswertung, LocalDeviationCountsElementZeroAsEveryReader)
+{
+    AbwFeld d{};
+    const double w[] = {0.0, 0.001, 0.0, 0.001, 0.0, 0.005};
+    for (int i = 1; i <= 6; ++i)
+        d[static_cast<std::size_t>(i)] = w[i - 1];
+    StatBlock_P ganz, gebrochen;
+    ganz.TolWerte_P.ProEinheit = gebrochen.TolWerte_P.ProEinheit = 400.0;
+    Integer okGanz = 0, okGebrochen = 0;
+    d[0] = 6;
+    p_TeilstreckeAuswerten(d, 200.0, ganz, okGanz);
+    d[0] = 5.6;
+    p_TeilstreckeAuswerten(d, 200.0, gebrochen, okGebrochen);
+    EXPECT_EQ(okGanz, -1);
+    EXPECT_EQ(okGebrochen, okGanz);
+    EXPECT_DOUBLE_EQ(ganz.LokalMax, 0.005);
+    EXPECT_EQ(gebrochen.LokalMax, ganz.LokalMax);
+    EXPECT_EQ(gebrochen.LokalStartMP, ganz.LokalStartMP);
+}
+
 TEST(Auswertung, LocalDeviationWindowWidth)
 {
     // ProEinheit 500 and spacing 200: window of b = floor(2.5 + 0.5) = 3 steps.

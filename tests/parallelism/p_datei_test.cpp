@@ -701,10 +701,11 @@ TEST(ParDatei, CountsThatDisagreeAreKeptAndTheFilesSavedBackWhole)
     EXPECT_EQ(readAll(kopie).toHex(' '), readAll(pfad).toHex(' '));
 }
 
-// A FIFO, a folder or a link loop picked as the measurement file or standing
-// where its line file should be is refused at once with the load message:
-// the program never waits for a FIFO's writer, and the open measurement and
-// its lines stay as they were.
+// A FIFO, a folder, a link to a device or a link loop picked as the
+// measurement file or standing where its line file should be is refused at
+// once with the load message, which names what is no file with its path: the
+// program never waits for a FIFO's writer, and the open measurement and its
+// lines stay as they were.
 TEST(ParDatei, ANonRegularFileIsRefusedAtOnce)
 {
     ParMessung quelle{3};
@@ -725,7 +726,7 @@ TEST(ParDatei, ANonRegularFileIsRefusedAtOnce)
         ASSERT_TRUE(writeAll(g, readAll(gut)));
         ASSERT_TRUE(test::keineDateiAnlegen(g + "1", art));
         test::FifoWache wache({name, g + "1"});
-        for (const QString& p : {name, g}) {
+        for (const auto& [p, keine] : {std::pair{name, name}, std::pair{g, g + "1"}}) {
             SCOPED_TRACE(p.toStdString());
             ScopedMessages msg;
             EXPECT_EQ(p_DateiLaden(m.a, p), LadeBefund::Abgelehnt);
@@ -733,6 +734,9 @@ TEST(ParDatei, ANonRegularFileIsRefusedAtOnce)
             ASSERT_EQ(msg.script.boxes.size(), 1u);
             EXPECT_TRUE(msg.script.boxes[0].titel.startsWith(DicText(1100) + " (p_DateiLaden): "));
             EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1101) + "\r\n"));
+            if (test::istSonderdatei(art)) {
+                EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8052, {keine}));
+            }
             EXPECT_EQ(m.kopf, kopf);
             EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
         }

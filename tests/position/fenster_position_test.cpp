@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -304,6 +305,56 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
         EXPECT_TRUE(text(f, "lblStatus").contains(QString::number(c.intensitaet))) << c.intensitaet;
     }
     delete f;
+}
+
+// A position file opened from the main window, right at the program's
+// start, measures with its own measuring-time code, and one without a code
+// with the settings': in every poll and reading the receiver gets, and in
+// the header it saves.
+TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
+{
+    struct Fall {
+        const char* name;
+        const char* dateiCode;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{"CODE1.O", "1", "1"}, {"OHNE.O", " ", "3"}};
+    setzen("MessInfo_O", "Filter", "3");
+    ASSERT_TRUE(simStarten({"-x", "0.5", "-y", "0.5"}));
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        app().AktFilter.clear(); // as the program starts
+        SharedRecords& r = app().records;
+        o_MesswerteLoeschen(posArbeit(r));
+        r.PosKopf.KameraPort_O.Filter = QString::fromLatin1(c.dateiCode);
+        QString datei = m_umgebung.pfad(QString::fromLatin1(c.name));
+        ASSERT_TRUE(o_DateiSpeichern(datei, posArbeit(r), false));
+        r.PosKopf.KameraPort_O.Filter = QStringLiteral("0");
+
+        const qsizetype ab = befehlsZeilen().size();
+        ui::positionDateiOeffnen(haupt(), datei);
+        QPointer<FormPosition> f = bereit();
+        ASSERT_NE(f, nullptr);
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return punkte() == 1 && ruhig(f); }, 8000));
+        const int polls = m_sim.befehle('T').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls; }));
+        const QStringList befehle = befehlsZeilen().mid(ab);
+        ASSERT_FALSE(befehle.isEmpty());
+        const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
+        EXPECT_EQ(befehle.filter(QRegularExpression(QStringLiteral("M$"))), QStringList{code + 'M'})
+            << befehle.join(' ').toStdString();
+        for (const QString& b : befehle.filter(QRegularExpression(QStringLiteral("T$"))))
+            EXPECT_EQ(b, code + 'T');
+        QString ziel = m_umgebung.pfad(QStringLiteral("gespeichert.O"));
+        ASSERT_TRUE(o_DateiSpeichern(ziel, posArbeit(r), false));
+        EXPECT_EQ(readAll(ziel).mid(383, 1), QByteArray(c.erwartet));
+        const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
+        r.PosKopf.DateiStand.Geaendert = 0;
+        delete f;
+        // What it sent is in the trace before the port's end.
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) > zu; }));
+    }
 }
 
 TEST_F(PositionFenster, DamagedFileFromTheMainWindowShowsNoWindow)

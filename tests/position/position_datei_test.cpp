@@ -6,6 +6,7 @@
 #include "core/sicher_schreiben.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/ui/datei_befehle.h"
 #include "position_test_support.h"
 #include "common/keine_datei.h"
@@ -303,6 +304,55 @@ TEST_F(PositionDatei, RoundTripThroughTheRawReaderAndBack)
     EXPECT_EQ(readAll(p2 + "1"), readAll(p + "1"));
 }
 
+// A point file whose entry 0 does not hold the count (7 / 12 / 3 beside 10
+// points): the entry is read and written back as the file has it, while the
+// points are counted as the header says: statistics, range, export and the
+// save all go over the 10 points.
+TEST_F(PositionDatei, EntryZeroIsCarriedAsTheFileHasIt)
+{
+    QString p = pfad(QStringLiteral("NULL.O"));
+    QByteArray punkte = rohPunkte(10);
+    roh::setF64(punkte, 0, 7.0);
+    roh::setF64(punkte, 8, 12.0);
+    roh::setF64(punkte, 16, 3.0);
+    const QByteArray satz = rohSatz(10);
+    ASSERT_TRUE(writeAll(p, satz));
+    ASSERT_TRUE(writeAll(p + "1", punkte));
+    ASSERT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Geladen);
+    o_DateiUebernehmen(posArbeit(*r));
+    EXPECT_EQ(o_PunktAnzahl(r->PosKopf.MessAblauf_O), 10);
+
+    // X of point i is 0.01 i, Y -0.01 i; X's zero point 0.002.
+    r->PosX.HandModus = 0;
+    o_StatistikXY(posArbeit(*r));
+    bool ok = false;
+    EXPECT_NEAR(o_Mittelwert(posArbeit(*r), r->PosX, ok), 0.055 - 0.002, 1e-12);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(r->PosY.Max - r->PosY.Min, 0.09, 1e-12);
+    double bereich = 0;
+    o_BereichBerechnen(r->PosX, r->PosPunkteX, o_PunktAnzahl(r->PosKopf.MessAblauf_O), bereich);
+    EXPECT_NEAR(bereich, 0.1 - 0.002, 1e-12);
+    const QString text = o_AsciiText(posArbeit(*r));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n10\t"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("\r\n11\t")));
+
+    // Saved unchanged: the point file's bytes, entry 0 among them.
+    QString p2 = pfad(QStringLiteral("NULL2.O"));
+    ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r), false));
+    EXPECT_EQ(readAll(p2 + "1").toHex(' '), punkte.toHex(' '));
+
+    // A point added counts from the header's 10 and writes the count there.
+    r->PosX.Wert = 0.5;
+    r->PosY.Wert = 0.5;
+    ASSERT_EQ(o_AddMesspunkt(posArbeit(*r), r->PosKopf.MessAblauf_O, 45001.0), PunktErgebnis::Gespeichert);
+    ASSERT_TRUE(o_DateiSpeichern(p2, posArbeit(*r), false));
+    const QByteArray danach = readAll(p2 + "1");
+    ASSERT_EQ(danach.size(), 12 * 24);
+    for (int feld = 0; feld < 3; ++feld)
+        EXPECT_EQ(roh::f64(danach, 8 * feld), 11.0) << feld;
+    EXPECT_EQ(danach.mid(24, 10 * 24), punkte.mid(24));
+}
+
 TEST_F(PositionDatei, SavingOverALongerFileReplacesIt)
 {
     QString p = pfad(QStringLiteral("lang.O"));
@@ -433,13 +483,13 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
          [&](const QString& p) { writeAll(p, rohSatz(5)); writeAll(p + "1", zufallsBytes(1000)); }, {}, 0, 1},
         {"record file is a folder", [](const QString& p) { QDir().mkpath(p); }, {}, 53, 1},
         // No regular file: refused at once, never waited for (a FIFO's open
-        // waits for a writer); a point file that is none holds no points.
+        // waits for a writer), and named (PositionDatei.WasKeineDateiIstWirdBenannt).
         {"record file is a FIFO", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Fifo); }, {}, 53, 1},
         {"record file is a link loop", [](const QString& p) { keineDateiAnlegen(p, KeineDatei::Schleife); }, {}, 75, 1},
         {"point file is a FIFO",
-         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Fifo); }, {}, 0, 1},
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Fifo); }, {}, 53, 1},
         {"point file is a folder",
-         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Ordner); }, {}, 0, 1},
+         [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Ordner); }, {}, 53, 1},
         {"point file is a link loop",
          [](const QString& p) { writeAll(p, rohSatz(2)); keineDateiAnlegen(p + "1", KeineDatei::Schleife); }, {}, 75,
          1},
@@ -475,6 +525,35 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         // Nothing is created by a failed load.
         EXPECT_EQ(QFileInfo::exists(p + "1"), hattePunktDatei);
         EXPECT_EQ(QFileInfo::exists(p), hatteSatzDatei);
+    }
+}
+
+// A FIFO, a folder or a link to a device where the position file or its
+// point file should be: refused at once, the box names it with its path.
+TEST_F(PositionDatei, WasKeineDateiIstWirdBenannt)
+{
+    int nr = 0;
+    for (KeineDatei art : KeineDateien) {
+        if (!istSonderdatei(art))
+            continue;
+        for (const bool punktDatei : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << keineDateiName(art) << (punktDatei ? " as point file" : ""));
+            QString p = pfad(QStringLiteral("keine%1.O").arg(++nr));
+            const QString keine = punktDatei ? p + "1" : p;
+            if (punktDatei) {
+                ASSERT_TRUE(writeAll(p, rohSatz(2)));
+            }
+            ASSERT_TRUE(keineDateiAnlegen(keine, art));
+            const Schnappschuss vorher(*r);
+            ScopedMessages m;
+            FifoWache wache({keine});
+            EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Umwandeln), LadeBefund::Abgelehnt);
+            EXPECT_FALSE(wache.hatGeweckt());
+            EXPECT_TRUE(Schnappschuss(*r) == vorher);
+            ASSERT_EQ(m.script.boxes.size(), 1u);
+            EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): 53"));
+            EXPECT_EQ(m.script.boxes[0].text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8052, {keine}));
+        }
     }
 }
 

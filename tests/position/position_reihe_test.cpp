@@ -2,7 +2,10 @@
 #include "position/position_reihe.h"
 #include "position_test_support.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <random>
 
 using namespace lunqar;
@@ -233,7 +236,7 @@ TEST_F(PositionReihe, RangeTable)
         achse.HandModus = f.hand;
         achse.Bereich = f.handBereich;
         double bereich = -1.0;
-        o_BereichBerechnen(achse, reihe, bereich);
+        o_BereichBerechnen(achse, reihe, static_cast<int>(f.werte.size()), bereich);
         EXPECT_NEAR(bereich, f.erwartet, 1e-12) << f.name;
     }
 }
@@ -273,7 +276,7 @@ TEST_F(PositionReihe, StatisticsAgreeWithIndependentComputation)
         EXPECT_EQ(achse.Max, static_cast<double>(mx));
         EXPECT_EQ(achse.Min, static_cast<double>(mn));
         double bereich = 0;
-        o_BereichBerechnen(achse, reihe, bereich);
+        o_BereichBerechnen(achse, reihe, n, bereich);
         EXPECT_NEAR(bereich, static_cast<double>(std::max(std::fabs(mx), std::fabs(mn))), 1e-15);
     };
     pruefe(r->PosPunkteX, r->PosX);
@@ -301,12 +304,19 @@ TEST_F(PositionReihe, RecomputingAnEmptySeries)
 TEST_F(PositionReihe, DamagedCountNeverReadsPastTheSeries)
 {
     std::vector<double> reihe(PosReihenLaenge, 0.001);
-    for (double zahl : {1e12, -5.0, std::nan(""), 40000.0}) {
-        reihe[0] = zahl;
-        AchsDaten_O achse;
-        o_AchseBerechnen(reihe, achse);
-        double bereich = 0;
-        o_BereichBerechnen(achse, reihe, bereich);
-        EXPECT_LE(o_PunktAnzahl(reihe), MaxPosPunkte);
+    std::vector<double> kurz(10, 0.001);
+    for (int zahl : {std::numeric_limits<int>::max(), -5, 40000, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(zahl);
+        for (std::span<const double> r : {std::span<const double>(reihe), std::span<const double>(kurz)}) {
+            AchsDaten_O achse;
+            o_AchseBerechnen(r, zahl, achse);
+            EXPECT_LE(achse.Summe, 0.001 * static_cast<double>(r.size()));
+            double bereich = 0;
+            o_BereichBerechnen(achse, r, zahl, bereich);
+        }
+        MessAblauf_O ablauf;
+        ablauf.AnzPunkte = static_cast<Integer>(std::clamp(zahl, -32768, 32767));
+        EXPECT_GE(o_PunktAnzahl(ablauf), 0);
+        EXPECT_LE(o_PunktAnzahl(ablauf), MaxPosPunkte);
     }
 }

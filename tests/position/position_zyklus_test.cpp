@@ -270,7 +270,9 @@ TEST_F(PositionZyklus, LoadedHeaderIsHeldToItsRanges)
     EXPECT_TRUE(o_KopfBegrenzen(k));
     EXPECT_EQ(k.NKStellen, 3);
     EXPECT_EQ(k.SFak, 1);
-    EXPECT_EQ(k.KameraPort_O.Filter.text(), "2");
+    // The code is the window's to take up, with the settings' where the
+    // header has none (AppStateTest.AMeasurementsCodeOrTheSettingsWhereItHasNone).
+    EXPECT_EQ(k.KameraPort_O.Filter.text(), "9");
     EXPECT_EQ(k.KameraPort_O.Montage, 0);
     EXPECT_EQ(k.MessAblauf_O.AktPunkt, 5);
     EXPECT_EQ(k.MessAblauf_O.VorPunkt, 0);

@@ -7,8 +7,10 @@
 #include "core/app_state.h"
 #include "core/binary_io.h"
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "position/position_text.h"
 #include "printing/o_protokoll.h"
 #include "printing/ui/druck_ausgabe.h"
 
@@ -16,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -35,7 +38,9 @@ protected:
         resetAppState();
         ASSERT_TRUE(DicOeffnen(binPath(QStringLiteral("lunqar.db"))));
         DicSprache(1);
+        RegionaleinstellungenSetzen(QLocale::c());
     }
+    void TearDown() override { RegionaleinstellungenSetzen(QLocale::system()); }
 
     SharedRecords& r() { return app().records; }
 
@@ -65,10 +70,46 @@ TEST_F(OProtokoll, NeunundzwanzigPunkte)
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
     EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY-Diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
     // First table page: 28 rows; point 29 alone on the next page at y 42.
-    EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 / 09,05,35"))) << qPrintable(zeile(w, 2, 256.1));
-    EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 / 09,05,36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
+    EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 / 09:05:35"))) << qPrintable(zeile(w, 2, 256.1));
+    EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 / 09:05:36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
     EXPECT_TRUE(zeile(w, 3, 48.1).isEmpty());
     EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY-Readings:"))) << qPrintable(zeile(w, 3, 33.1));
+}
+
+// The time of each point in the table has the regional date and time
+// separators, as the text export of the same series writes it (there with
+// the century); the points are those the header counts, whatever element 0
+// of the time series holds (a point file's entry 0 is carried as it is).
+TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
+{
+    const QLocale orte[] = {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+                            QLocale(QLocale::Finnish, QLocale::Finland)};
+    for (const QLocale& ort : orte) {
+        SCOPED_TRACE(ort.name().toStdString());
+        RegionaleinstellungenSetzen(ort);
+        reihe(4);
+        r().PosZeit[0] = 2;
+        const QString name = pdf(ort.name() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(drucke(name));
+        const auto w = pdfWoerter(name);
+        const QStringList export_ = o_AsciiText(posArbeit(r())).split(QStringLiteral("\r\n"));
+        for (int i = 1; i <= 4; ++i) {
+            const QStringList felder = export_.filter(QRegularExpression(QStringLiteral("^%1\t").arg(i))).value(0).split('\t');
+            ASSERT_GE(felder.size(), 2) << i;
+            // "03.07.2026 / 09:05:08": the table's year has two digits.
+            const QString zeit = felder[1].left(6) + felder[1].mid(8);
+            const QString tabelle = zeile(w, 2, 88 + i * 6 + 0.1);
+            EXPECT_TRUE(tabelle.startsWith(QString::number(i) + ' ' + zeit + ' '))
+                << qPrintable(tabelle) << " / " << qPrintable(zeit);
+        }
+        EXPECT_TRUE(zeile(w, 2, 88 + 5 * 6 + 0.1).isEmpty());
+    }
+    // The separators a German system gives: "." between date and time.
+    RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
+    reihe(1);
+    ASSERT_TRUE(drucke(pdf()));
+    EXPECT_TRUE(zeile(pdfWoerter(pdf()), 2, 88 + 6 + 0.1).startsWith(QStringLiteral("1 03.07.26 . 09:05:08 ")))
+        << qPrintable(zeile(pdfWoerter(pdf()), 2, 88 + 6 + 0.1));
 }
 
 TEST_F(OProtokoll, NeunundzwanzigtausendPunkte)
@@ -132,7 +173,7 @@ TEST_F(OProtokoll, DistanzmesserZollUndFehlendeWerte)
     EXPECT_TRUE(zeile(w, 2, 85.1).startsWith(QStringLiteral("XYZ-Tab: MP Date / Time"))) << qPrintable(zeile(w, 2, 85.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 1 * 6 + 0.1).endsWith(QStringLiteral("1000.6"))) << qPrintable(zeile(w, 2, 94.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 2 * 6 + 0.1).endsWith(QStringLiteral("?.?"))) << qPrintable(zeile(w, 2, 100.1));
-    EXPECT_TRUE(zeile(w, 2, 88 + 4 * 6 + 0.1).startsWith(QStringLiteral("4 03.07.26 / 09,05,11 ?.?"))) << qPrintable(zeile(w, 2, 112.1));
+    EXPECT_TRUE(zeile(w, 2, 88 + 4 * 6 + 0.1).startsWith(QStringLiteral("4 03.07.26 / 09:05:11 ?.?"))) << qPrintable(zeile(w, 2, 112.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 5 * 6 + 0.1).startsWith(QStringLiteral("5 0.005"))) << qPrintable(zeile(w, 2, 118.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 6 * 6 + 0.1).startsWith(QStringLiteral("6 0.006"))) << qPrintable(zeile(w, 2, 124.1));
 }

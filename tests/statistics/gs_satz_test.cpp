@@ -191,6 +191,27 @@ TEST(Bereich, AutoTolHand)
     EXPECT_EQ(r, 0.123);
 }
 
+// A count in element 0 that is no whole number counts as every reader counts
+// it (core/messwerte.h): 5.4 is 5 MPs, too few for a window of 5 intervals,
+// as 5 is.
+TEST(Teilstrecke, ElementNullZaehltWieUeberall)
+{
+    for (const double element0 : {5.0, 5.4}) {
+        SCOPED_TRACE(element0);
+        std::vector<MPFeld> satz(22, MPFeld{});
+        satz[1].fill(L);
+        satz[1][0] = element0;
+        for (int i = 1; i <= 5; ++i)
+            satz[1][static_cast<std::size_t>(i)] = 0.001 * i;
+        StatBlock_G t;
+        t.ProEinheit = 500;
+        Integer ok = 7;
+        gs_TeilstreckeAuswerten(satz, 100, t, ok, 1);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(t.LokalStartMP, 32767);
+    }
+}
+
 TEST(Teilstrecke, FensterUndVorbedingungen)
 {
     std::vector<MPFeld> satz(22, MPFeld{});

@@ -362,6 +362,28 @@ TEST(GAuswertung, TeilstreckeFenster)
     EXPECT_EQ(ok, -1);
 }
 
+// A count in element 0 that is no whole number counts as every reader counts
+// it (core/messwerte.h): 5.6 is 6 MPs, so the window over MPs 4..6 is seen.
+TEST(GAuswertung, TeilstreckeZaehltElementNullWieAlle)
+{
+    MPFeld d{};
+    const double w[] = {0.0, 0.01, 0.0, 0.01, 0.0, 0.05};
+    for (int i = 1; i <= 6; ++i)
+        d[i] = w[i - 1];
+    StatBlock_G ganz, gebrochen;
+    ganz.ProEinheit = gebrochen.ProEinheit = 200;
+    Integer okGanz = 0, okGebrochen = 0;
+    d[0] = 6;
+    g_TeilstreckeAuswerten(d, 100.0, ganz, okGanz);
+    d[0] = 5.6;
+    g_TeilstreckeAuswerten(d, 100.0, gebrochen, okGebrochen);
+    EXPECT_EQ(okGanz, -1);
+    EXPECT_EQ(okGebrochen, okGanz);
+    EXPECT_DOUBLE_EQ(ganz.LokalMax, 0.05);
+    EXPECT_EQ(gebrochen.LokalMax, ganz.LokalMax);
+    EXPECT_EQ(gebrochen.LokalStartMP, ganz.LokalStartMP);
+}
+
 TEST(GAuswertung, MessungInit)
 {
     for (const char* refMeth : {"1", "2", "0", ""}) {

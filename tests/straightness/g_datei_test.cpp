@@ -448,9 +448,10 @@ TEST_F(GDatei, FehlendeDateiWirdNichtAngelegt)
     EXPECT_FALSE(geladen(dir.path(), datei, live));
 }
 
-// A FIFO, a folder or a link loop picked as a straightness file is refused at
-// once with the load message, by the loader and by the converter: the
-// program never waits for a FIFO's writer.
+// A FIFO, a folder, a link to a device or a link loop picked as a
+// straightness file is refused at once with the load message, by the loader
+// and by the converter: the program never waits for a FIFO's writer. What is
+// there but is no file is named with its path.
 TEST_F(GDatei, KeineRegulaereDateiWirdSofortAbgelehnt)
 {
     for (test::KeineDatei art : test::KeineDateien) {
@@ -471,6 +472,9 @@ TEST_F(GDatei, KeineRegulaereDateiWirdSofortAbgelehnt)
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
         EXPECT_TRUE(msg.script.boxes[0].titel.contains("(g_DateiLaden): "));
         EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1101) + "\r\n"));
+        if (test::istSonderdatei(art)) {
+            EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8052, {p}));
+        }
     }
 }
 

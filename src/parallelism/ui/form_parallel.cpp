@@ -4,6 +4,7 @@
 
 #include "core/dokument_pfad.h"
 #include "core/app_state.h"
+#include "core/einstellungen.h"
 #include "core/bereich.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
@@ -497,7 +498,6 @@ void FormParallel::einstellungenUebernehmen()
     MessKopf_P& k = rec().ParKopf;
     // A loaded file keeps its angle data when they are sound.
     p_GeraeteUebernehmen(a, k.DateiStand.DateiStatus != 0);
-    montageAnzeigen();
     k.MessTexte.Messart = MessartFeld(art_ == MessArt::Rechtwinkligkeit ? DicNr(5503) : DicNr(5501));
     menue(QStringLiteral("M_Gitter"))->setChecked(k.AnzeigeSchalter_P.Gitter == -1);
     textML_->setText(k.LinienKopf_P.LinienName.text());
@@ -509,6 +509,9 @@ void FormParallel::einstellungenUebernehmen()
     // The current line stored and read back: every control that depends on
     // the line follows it, then the evaluation mode it was saved with.
     linien_->updateML(0);
+    // The current line's code, as the line gives it to the header.
+    AktFilterUebernehmen(k.KameraPort.Filter, E::P::Filter, art_);
+    montageAnzeigen();
     linien_->setGerOrPar(k.AnzeigeSchalter_P.GerOderPar == 0 ? 0 : -1);
     p_ResetZoom(a);
     anzeigeBereit_ = true;

@@ -55,7 +55,8 @@ bool PZyklus::geradheitImportieren(const QString& pfad)
     if (!p_GeradheitUebernehmen(a, puffer))
         return false;
     MessKopf_P& k = *a.kopf;
-    app().AktFilter = k.KameraPort.Filter.text();
+    // The straightness file's code, or the settings' where it has none.
+    AktFilterUebernehmen(k.KameraPort.Filter, E::P::Filter, f_.art_);
     FilterText(app().AktFilter);
     letzterMPGemessen_ = false;
     p_ResetZoom(a);

@@ -40,12 +40,6 @@ namespace {
 using Uhr = MessFenster::Uhr;
 
 
-
-bool istMesscode(const QString& f)
-{
-    return f.size() == 1 && f.at(0) >= QLatin1Char('0') && f.at(0) <= QLatin1Char('4');
-}
-
 } // namespace
 
 PZyklus::Pausen& PZyklus::pausen()
@@ -92,9 +86,6 @@ PZyklus::~PZyklus() = default;
 
 void PZyklus::eingerichtet()
 {
-    MessKopf_P& k = rec().ParKopf;
-    if (istMesscode(k.KameraPort.Filter.text()))
-        app().AktFilter = k.KameraPort.Filter.text();
     richtungsTasteSetzen();
     mehrpunktZuruecksetzen();
 }

@@ -392,12 +392,11 @@ void FormPosition::neuesDokument()
     k.DruckSchalter_O.YTabelle = IstWahr(einstellungText(E::O::CheckYTabelle)) ? -1 : 0;
     k.SFak = Integer(einstellungGanz(E::O::SFak));
     k.KameraPort_O.Filter = einstellungText(E::O::Filter);
-    app().AktFilter = k.KameraPort_O.Filter.text();
+    AktFilterUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     // A setting out of range is no reason to show nothing.
     o_KopfBegrenzen(k);
-    app().AktFilter = k.KameraPort_O.Filter.text();
     k.MessAblauf_O.AnzPunkte = 0;
     k.MessAblauf_O.Countdown = -1;
     mpsProStart_ = -1;
@@ -428,6 +427,7 @@ void FormPosition::dateiUebernehmen()
 {
     o_DateiUebernehmen(posArbeit(rec()));
     o_KopfBegrenzen(kopf());
+    AktFilterUebernehmen(kopf().KameraPort_O.Filter, E::O::Filter);
     mpsProStart_ = kopf().MessAblauf_O.Countdown;
     diagrammNeuZeichnen();
     einstellungenUebernehmen();

@@ -370,11 +370,11 @@ void FormUmgebungsAnalyse::neuesDokument()
     // The filter and the level of the straightness settings, the texts,
     // factor and mounting of the position settings.
     k.KameraPort_O.Filter = einstellungText(E::G::Filter);
+    AktFilterUebernehmen(k.KameraPort_O.Filter, E::G::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     // A setting out of range is held to what the window can run.
     o_KopfBegrenzen(k);
     k.NKStellen = 4;
-    a.AktFilter = k.KameraPort_O.Filter.text();
     // "0" chooses 99 %; missing or not a number keeps 95 %.
     double beta = -1;
     const bool lesbar = StrToDblStreng(einstellungText(E::G::Beta5), beta);
@@ -416,6 +416,9 @@ void FormUmgebungsAnalyse::dateiUebernehmen()
 {
     o_DateiUebernehmen(posArbeit(rec()));
     o_KopfBegrenzen(kopf());
+    // A file without a measuring-time code measures with the one a new
+    // analysis takes.
+    AktFilterUebernehmen(kopf().KameraPort_O.Filter, E::G::Filter);
     for (AchsDaten_O* x : {&rec().PosX, &rec().PosY})
         o_AchseBegrenzen(*x);
     diagrammNeuZeichnen();

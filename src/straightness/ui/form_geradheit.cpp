@@ -573,6 +573,7 @@ void FormGeradheit::dateiUebernehmen()
     y.Bereich.LetzterBereich = 0;
     rec().GerKopf = d.MessKopf_G;
     rec().GerKopf.DateiStand.DateiStatus = 1;
+    AktFilterUebernehmen(rec().GerKopf.KameraPort.Filter, E::G::Filter);
     // Offsets and distance readings of the measurement shown before belong to
     // it, not to the file: they would feed the order check, the positions and
     // the offset correction of this one.
