@@ -21,13 +21,17 @@ AppState& app()
     return *instanz();
 }
 
-void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art)
+bool IstMesscode(const FestText<1>& filter)
 {
     const QString code = filter.text();
-    const bool messcode = code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('4');
+    return code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('4');
+}
+
+void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art)
+{
     // The row's range is the codes' (0..4): the accessor holds a stored
     // value to it.
-    if (!messcode)
+    if (!IstMesscode(filter))
         filter = QString::number(einstellungGanz(zeile, art));
     app().AktFilter = filter.text();
 }

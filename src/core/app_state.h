@@ -83,6 +83,9 @@ inline SharedRecords& rec()
 void resetAppState();
 
 struct Einstellung;
+// Whether a header's filter field holds a measuring-time code ("0".."4").
+bool IstMesscode(const FestText<1>& filter);
+
 // A window takes up the measuring-time code of the measurement it loaded:
 // the header's (filter) when it holds one of "0".."4", else the one of the
 // settings row zeile (of kind art where the row is kept per kind), which the

@@ -230,6 +230,27 @@ TEST_F(ParallelMessen, EineDateiMisstMitIhremCodeOhneCodeMitDemDerEinstellungen)
         ASSERT_FALSE(t.isEmpty());
         for (const QString& b : t)
             EXPECT_EQ(b, code + b.back());
+        // A measuring line is polled with the same code: the file has none
+        // of its own for that kind of line either.
+        if (f->knopf("MLR")->isEnabled()) {
+            f->knopf("MLR")->trigger();
+            ASSERT_TRUE(warten([&] { return rec().ParKopf.LinienKopf_P.LinienNr == 2; }));
+            ASSERT_TRUE(ruhig(f));
+            const qsizetype linie2 = m_sim.zeilen().size();
+            const int polls2 = m_sim.befehle('T').size();
+            ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls2 + 1; }));
+            const QStringList danach = m_sim.zeilen();
+            int gesehen = 0;
+            for (qsizetype i = linie2; i < danach.size(); ++i) {
+                if (!danach[i].startsWith(QLatin1String("receiver cmd ")))
+                    continue;
+                EXPECT_EQ(danach[i].mid(13, 4), code) << danach[i].toStdString();
+                ++gesehen;
+            }
+            EXPECT_GT(gesehen, 0);
+        } else {
+            ADD_FAILURE() << "the window offers no next line";
+        }
         const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
         rec().ParKopf.DateiStand.Geaendert = 0;
         delete f;

@@ -511,6 +511,11 @@ void FormParallel::einstellungenUebernehmen()
     linien_->updateML(0);
     // The current line's code, as the line gives it to the header.
     AktFilterUebernehmen(k.KameraPort.Filter, E::P::Filter, art_);
+    // A file without a code for the other kind of line measures those lines
+    // with the same code: a line switch takes the code of its kind.
+    for (FestText<1>* f : {&k.KameraPort.Filter1, &k.KameraPort.FilterN})
+        if (!IstMesscode(*f))
+            *f = k.KameraPort.Filter;
     montageAnzeigen();
     linien_->setGerOrPar(k.AnzeigeSchalter_P.GerOderPar == 0 ? 0 : -1);
     p_ResetZoom(a);
