@@ -418,5 +418,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TastenFall{"AdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten}),
     [](const ::testing::TestParamInfo<TastenFall>& i) { return std::string(i.param.name); });
 
+// The distance read for the centre is a reading of the frame too: a Space
+// made during it accepts nothing; the centre waits for a click on accept.
+class MehrpunktDistanzTaste : public Mehrpunkt, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MehrpunktDistanzTaste, LeertasteWaehrendDerDistanzNimmtNichts)
+{
+    if (GetParam())
+        adaptiv("0.5", "30");
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    ASSERT_TRUE(starten({"--devices", "receiver,disto", "--distance", "1500", "--noise", "0", "--trace-replies",
+                         "--late", "disto=800"}));
+    ui::MainWindow& haupt = hauptfenster();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    QSignalSpy gespeichert(f_, &FormGeradheit::punktGespeichert);
+    oeffnen();
+    rahmen_->box(0)->click();
+    punkt(1.5, -0.2);
+    punkt(0.0, 0.666);
+    strahl(0.0, -1.066);
+    const int g = m_sim.anzahl("disto cmd g");
+    ASSERT_TRUE(rahmenDruecken(RahmenDruck::Leertaste, Wiederholung::NurDruecke, &haupt, rahmen_->knopf(0),
+                               [&] { return m_sim.anzahl("disto cmd g") > g; }));
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled() || !f_->mehrpunktOffen(); }, 30000));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_TRUE(f_->mehrpunktOffen());
+    EXPECT_TRUE(rahmen_->knopf(1)->isEnabled());
+    EXPECT_EQ(gespeichert.count(), 0);
+    EXPECT_EQ(rec().GerX.Werte[1], Leer);
+    EXPECT_EQ(rahmen_->distanz()->text(), "1500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Geradheit, MehrpunktDistanzTaste, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Adaptiv" : "Einzeln");
+                         });
+
 } // namespace
 } // namespace lunqar::test
