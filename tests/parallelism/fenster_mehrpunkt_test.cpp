@@ -157,7 +157,9 @@ TEST_P(ParallelMehrpunktTasten, EinDruckWaehrendDerLesungNimmtNichts)
         setzen("MessInfo_P", "MessZeitMin", "2");
         setzen("MessInfo_P", "Beta1", "0");
     }
-    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", fall.adaptiv ? "300" : "2000"}));
+    // A single reading of 2 s (longer where the machine is slow), well
+    // inside its time-out.
+    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(fall.adaptiv ? 300 : frist(2000))}));
     ui::MainWindow& haupt = hauptfenster();
     haupt.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));

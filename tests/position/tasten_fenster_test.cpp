@@ -146,7 +146,7 @@ TEST_P(TastenFenster, EmpfaengerGehaltenIstEineLesung)
 // A press of the key line during a reading is carried out after it.
 TEST_P(TastenFenster, TastenleitungWaehrendDerLesungWirdBehalten)
 {
-    ASSERT_TRUE(oeffnen(2000));
+    ASSERT_TRUE(oeffnen(frist(2000)));
     QSignalSpy gesehen(&kameraPort(), &SerialPortControl::dsrGeaendert);
     // The line held once the reading runs and let go once the port has seen
     // it, from a timer: it fires in the event loop the reading's exchange

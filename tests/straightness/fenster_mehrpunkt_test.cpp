@@ -363,7 +363,9 @@ TEST_P(MehrpunktTasten, EinDruckWaehrendDerLesungNimmtNichts)
         adaptiv("0.5", "30");
         setzen("MessInfo_G", "MessZeitMin", "2");
     }
-    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", fall.adaptiv ? "300" : "2000"}));
+    // A single reading of 2 s (longer where the machine is slow), well
+    // inside its time-out.
+    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(fall.adaptiv ? 300 : frist(2000))}));
     ui::MainWindow& haupt = hauptfenster();
     haupt.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
