@@ -234,8 +234,6 @@ void GMehrpunkt::mitte()
             ok = f_.verbindung_->distanzLesen();
         }
         f_.messungEndet();
-        if (!aktiv_)
-            return;
         if (!ok) {
             mpm_->nurAbbrechen();
             f_.verbindung_->distoFehler();
