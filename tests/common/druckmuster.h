@@ -10,6 +10,7 @@
 #include "common/test_support.h"
 #include "instruments/serial_port.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -66,11 +67,16 @@ inline Druecken klick(std::function<QWidget*()> knopf)
     return d;
 }
 
-// The receiver's key M, once.
+// The receiver's key M, once; or held down on a receiver that tells it in
+// every reply while it is held (the window system's repeats are not its).
 inline Druecken empfaengerM(Simulator& sim)
 {
     Druecken d;
     d.einmal = [&sim] { sim.senden(QStringLiteral("key M")); };
+    d.halten = [&sim](int ms, Wiederholung) {
+        sim.senden(QStringLiteral("hold M"));
+        QTimer::singleShot(ms, qApp, [&sim] { sim.senden(QStringLiteral("release")); });
+    };
     return d;
 }
 
@@ -96,7 +102,7 @@ inline bool tastenleitung(const QString& pfad, bool gehalten)
 
 // The key line let go, and seen let go by the port that watches it: a press
 // after it is a new one.
-inline bool tastenleitungLoslassen(const QString& pfad, SerialPortControl& port)
+inline bool tastenleitungLoslassen(const QString& pfad, const SerialPortControl& port)
 {
     QSignalSpy gesehen(&port, &SerialPortControl::dsrGeaendert);
     return tastenleitung(pfad, false)
@@ -151,6 +157,59 @@ inline bool drueckeNachMuster(Druckmuster m, const Druecken& d)
     }
     }
     return false;
+}
+
+// Keys that land on a multi-point frame while one of its points is read.
+enum class RahmenDruck {
+    Leertaste,        // the point started by a click, a Space during its reading
+    Eingabe,          // the same with Enter
+    GehaltenKurz,     // the space bar held 0.6 s, let go during the reading
+    GehaltenLang,     // the space bar held 3 s, let go after the point
+    ZweiLeertasten,   // Space on the frame's button starts the point, Space again 0.15 s later
+};
+
+inline void PrintTo(RahmenDruck d, std::ostream* os)
+{
+    *os << (d == RahmenDruck::Leertaste      ? "Leertaste"
+            : d == RahmenDruck::Eingabe      ? "Eingabe"
+            : d == RahmenDruck::GehaltenKurz ? "GehaltenKurz"
+            : d == RahmenDruck::GehaltenLang ? "GehaltenLang"
+                                             : "ZweiLeertasten");
+}
+
+// Takes the frame's next point with its button knopf (which has the focus)
+// and presses as d says while the point is read (liestGerade), into the
+// window fenster; held keys repeat as art says. The presses come from a
+// timer, which fires in the event loop the reading's exchange waits in, as a
+// hand presses during the reading. True once every key has been delivered
+// to the queue (a held one let go).
+inline bool rahmenDruecken(RahmenDruck d, Wiederholung art, QWidget* fenster, QWidget* knopf,
+                           const std::function<bool()>& liestGerade)
+{
+    const int halten = d == RahmenDruck::GehaltenKurz ? 600 : d == RahmenDruck::GehaltenLang ? 3000 : 0;
+    bool gedrueckt = false;
+    QElapsedTimer seitDruck;
+    QTimer blick;
+    blick.setInterval(d == RahmenDruck::ZweiLeertasten ? 150 : 20);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        if (d != RahmenDruck::ZweiLeertasten && !liestGerade())
+            return;
+        blick.stop();
+        seitDruck.start();
+        if (halten > 0)
+            tasteHaltenEinreihen(fenster, Qt::Key_Space, Qt::NoModifier, halten, art);
+        else
+            tasteEinreihen(fenster, d == RahmenDruck::Eingabe ? Qt::Key_Return : Qt::Key_Space);
+        gedrueckt = true;
+    });
+    if (d == RahmenDruck::ZweiLeertasten)
+        tasteEinreihen(fenster, Qt::Key_Space);
+    else
+        klickEinreihen(knopf);
+    blick.start();
+    if (!warten([&] { return gedrueckt; }))
+        return false;
+    return halten == 0 || warten([&] { return seitDruck.elapsed() > halten + 200; }, frist(halten) + 30000);
 }
 
 } // namespace lunqar::test

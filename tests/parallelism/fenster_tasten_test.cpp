@@ -1,6 +1,7 @@
 // Impatient presses in the parallelism window against the simulator, in
 // every mode: three quick presses, a key held down (its repeats in every form
-// a window system gives them) and a press while the reading runs store one
+// a window system gives them, or the receiver's key told in every reply while
+// it is held) and a press while the reading runs store one
 // point; a second press during an adaptive point ends it, and stores
 // nothing. A press the window does not take is not kept for later either:
 // after the point the window polls on and measures nothing more.
@@ -161,6 +162,28 @@ TEST_P(ParallelUngeduldig, EinPunkt)
     EXPECT_EQ(f_->zyklus()->mehrpunktOffen(), mehrpunkt(fall.modus));
 }
 
+// A receiver that tells M in every reply while it is held: the adaptive
+// point the key starts is not ended by the same key in its readings; it runs
+// to its end and is stored while the key is still held, and the polls after
+// it start no other.
+TEST_F(ParallelUngeduldig, EmpfaengerMGehaltenEinAdaptiverPunkt)
+{
+    const Fall fall{"", Modus::Adaptiv, Druckmuster::Gehalten, Quelle::Empfaenger};
+    ASSERT_NE(bereit(fall), nullptr);
+    m_sim.senden(QStringLiteral("hold M"));
+    ASSERT_TRUE(warten([&] { return punkte(fall.modus) == 1 && stillUndBereit(fall.modus); }, 30000))
+        << punkte(fall.modus) << " points, " << m_sim.befehle('J').size() << " readings";
+    const int polls = m_sim.befehle('T').size();
+    const int lesungen = m_sim.befehle('J').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 20; }));
+    m_sim.senden(QStringLiteral("release"));
+    const int danach = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= danach + 5; }));
+    EXPECT_EQ(punkte(fall.modus), 1);
+    EXPECT_EQ(m_sim.befehle('J').size(), lesungen);
+    EXPECT_TRUE(stillUndBereit(fall.modus));
+}
+
 // A new press of the measuring key ends a running adaptive point, from each
 // of its sources: nothing is stored, the MP stays, the J readings stop, and
 // the keys and the settings come back; the settings wait while the point
@@ -275,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"EinzelGehalten", Modus::Einzel, Druckmuster::Gehalten, Quelle::StrgM},
         Fall{"EinzelGehaltenPaare", Modus::Einzel, Druckmuster::GehaltenPaare, Quelle::StrgM},
         Fall{"EinzelGehaltenPaareOhneMarke", Modus::Einzel, Druckmuster::GehaltenPaareOhneMarke, Quelle::StrgM},
+        // A receiver that tells its key in every reply while it is held.
+        Fall{"EinzelGehaltenEmpfaenger", Modus::Einzel, Druckmuster::Gehalten, Quelle::Empfaenger},
         Fall{"EinzelWaehrendLesungStrgM", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::StrgM},
         Fall{"EinzelWaehrendLesungEmpfaenger", Modus::Einzel, Druckmuster::WaehrendLesung, Quelle::Empfaenger},
         Fall{"AdaptivDreiStrgM", Modus::Adaptiv, Druckmuster::DreiSchnell, Quelle::StrgM},

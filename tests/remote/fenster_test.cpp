@@ -124,6 +124,36 @@ TEST_F(TcpFensterTest, ReceiverKeyMDuringTheReadingSendsOnce)
     EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
 }
 
+// Polling stopped while a measurement runs, so no poll follows it; the
+// operator presses M meanwhile: the next start sends its offsets unasked.
+TEST_F(TcpFensterTest, ReceiverKeyMWhilePollingIsOffAfterAMeasurementIsSent)
+{
+    setzen("MessInfo_O", "Filter", "4");
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "1000"}));
+    auto& c = m_c;
+    c->empfangen().clear();
+    // The stop from a timer: it fires in the event loop the measurement's
+    // exchange waits in, as a client's line arrives during it.
+    QTimer blick;
+    blick.setInterval(20);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        if (m_sim.befehle('M').size() != 1)
+            return;
+        blick.stop();
+        c->schreiben("zorvek_stop\r\n");
+    });
+    c->schreiben("zorvek_offsets\r\n");
+    blick.start();
+    ASSERT_TRUE(c->warteAufBytes(16 + 2 * Ok.size(), 15000));
+    EXPECT_TRUE(c->empfangen().contains("0.5000 -0.5000\r\n" + Ok)) << c->empfangen().toStdString();
+    ASSERT_TRUE(warteBis([this] { return !m_f->timer(QStringLiteral("tmrPolling"))->isActive() && m_f->untaetig(); }));
+    const int polls = m_sim.befehle('T').size();
+    m_sim.senden(QStringLiteral("key M"));
+    EXPECT_TRUE(fragen(*c, "zorvek_start\r\n", Ok + "0.5000 -0.5000\r\n" + Ok)) << c->empfangen().toStdString();
+    EXPECT_EQ(m_sim.befehle('M').size(), 2);
+    EXPECT_GT(m_sim.befehle('T').size(), polls);
+}
+
 // A machine control that has started polling and waits, reading nothing,
 // while the operator presses M on the receiver: the offsets reply it did not
 // ask for waits for it, however long, and it is served as before.

@@ -4,7 +4,10 @@
 // (turned by the mounting once, stored, stepped) or cancelled (the MP as it
 // was, no measurement started).
 #include "mehrpunkt_fixture.h"
+#include "common/druckmuster.h"
 #include "core/formate.h"
+
+#include <QTest>
 
 namespace lunqar::test {
 namespace {
@@ -337,6 +340,125 @@ TEST_F(Mehrpunkt, ReferenzMitOffsetKorrigiertDenMittelpunkt)
     EXPECT_NEAR(rec().GerX.Werte[2], 0.2, 1e-9);
     EXPECT_EQ(k.MPBlock.AktMP, 4);
 }
+
+// Keys that reach the frame while one of its points is read take nothing:
+// the frame stays open with its points, the point is taken, nothing more is
+// measured, and only a click on cancel ends the frame.
+struct TastenFall {
+    const char* name;
+    bool adaptiv;
+    RahmenDruck druck;
+    Wiederholung art = Wiederholung::NurDruecke;
+};
+
+void PrintTo(const TastenFall& f, std::ostream* os) { *os << f.name; }
+
+class MehrpunktTasten : public Mehrpunkt, public ::testing::WithParamInterface<TastenFall> {};
+
+TEST_P(MehrpunktTasten, EinDruckWaehrendDerLesungNimmtNichts)
+{
+    const TastenFall fall = GetParam();
+    if (fall.adaptiv) {
+        // Each point reads for 2 s and ends at its first look.
+        adaptiv("0.5", "30");
+        setzen("MessInfo_G", "MessZeitMin", "2");
+    }
+    // A single reading of 2 s (longer where the machine is slow), well
+    // inside its time-out.
+    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(fall.adaptiv ? 300 : frist(2000))}));
+    ui::MainWindow& haupt = hauptfenster();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    rec().GerX.Werte[1] = 0.7;
+    rec().GerY.Werte[1] = 0.8;
+    oeffnen();
+    punkt(1.0, 1.0);
+    strahl(-1.0, 0.5);
+    const int m = m_sim.befehle('M').size();
+    const auto liest = [&] {
+        return fall.adaptiv ? f_->messungLaeuft() && app().AdaptAnz >= 1 : m_sim.befehle('M').size() > m;
+    };
+    ASSERT_TRUE(rahmenDruecken(fall.druck, fall.art, &haupt, rahmen_->knopf(0), liest));
+    ASSERT_TRUE(warten(
+        [&] {
+            return !f_->mehrpunktOffen()
+                   || (rahmen_->kern().gemessen() == 2 && rahmen_->knopf(0)->isEnabled() && !f_->messungLaeuft()
+                       && f_->timer("tmrPolling")->isActive());
+        },
+        30000));
+    ASSERT_TRUE(f_->mehrpunktOffen()) << "the frame was ended by the key";
+    const int polls = m_sim.befehle('T').size();
+    const int lesungen = m_sim.befehle('J').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_TRUE(f_->mehrpunktOffen());
+    EXPECT_EQ(rahmen_->kern().gemessen(), 2);
+    EXPECT_EQ(rahmen_->liste(true)->count(), 2);
+    EXPECT_EQ(m_sim.befehle('M').size(), fall.adaptiv ? 0 : 2);
+    EXPECT_EQ(m_sim.befehle('J').size(), lesungen);
+    EXPECT_EQ(f_->tastenstatus(), "K");
+    EXPECT_EQ(rec().GerX.Werte[1], 0.7);   // nothing stored before the centre is accepted
+
+    rahmen_->knopf(2)->click();
+    ASSERT_TRUE(warten([&] { return !f_->mehrpunktOffen(); }));
+    EXPECT_EQ(rec().GerX.Werte[1], 0.7);
+    EXPECT_EQ(rec().GerY.Werte[1], 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geradheit, MehrpunktTasten,
+    ::testing::Values(TastenFall{"Leertaste", false, RahmenDruck::Leertaste},
+                      TastenFall{"Eingabe", false, RahmenDruck::Eingabe},
+                      TastenFall{"GehaltenKurz", false, RahmenDruck::GehaltenKurz},
+                      TastenFall{"GehaltenLangPaare", false, RahmenDruck::GehaltenLang,
+                                 Wiederholung::PaarUnmarkiert},
+                      TastenFall{"ZweiLeertasten", false, RahmenDruck::ZweiLeertasten},
+                      TastenFall{"AdaptivLeertaste", true, RahmenDruck::Leertaste},
+                      TastenFall{"AdaptivEingabe", true, RahmenDruck::Eingabe},
+                      TastenFall{"AdaptivGehaltenKurzPaare", true, RahmenDruck::GehaltenKurz,
+                                 Wiederholung::PaarMarkiert},
+                      TastenFall{"AdaptivGehaltenLang", true, RahmenDruck::GehaltenLang},
+                      TastenFall{"AdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten}),
+    [](const ::testing::TestParamInfo<TastenFall>& i) { return std::string(i.param.name); });
+
+// The distance read for the centre is a reading of the frame too: a Space
+// made during it accepts nothing; the centre waits for a click on accept.
+class MehrpunktDistanzTaste : public Mehrpunkt, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MehrpunktDistanzTaste, LeertasteWaehrendDerDistanzNimmtNichts)
+{
+    if (GetParam())
+        adaptiv("0.5", "30");
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    ASSERT_TRUE(starten({"--devices", "receiver,disto", "--distance", "1500", "--noise", "0", "--trace-replies",
+                         "--late", "disto=800"}));
+    ui::MainWindow& haupt = hauptfenster();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    QSignalSpy gespeichert(f_, &FormGeradheit::punktGespeichert);
+    oeffnen();
+    rahmen_->box(0)->click();
+    punkt(1.5, -0.2);
+    punkt(0.0, 0.666);
+    strahl(0.0, -1.066);
+    const int g = m_sim.anzahl("disto cmd g");
+    ASSERT_TRUE(rahmenDruecken(RahmenDruck::Leertaste, Wiederholung::NurDruecke, &haupt, rahmen_->knopf(0),
+                               [&] { return m_sim.anzahl("disto cmd g") > g; }));
+    ASSERT_TRUE(warten([&] { return rahmen_->knopf(1)->isEnabled() || !f_->mehrpunktOffen(); }, 30000));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    EXPECT_TRUE(f_->mehrpunktOffen());
+    EXPECT_TRUE(rahmen_->knopf(1)->isEnabled());
+    EXPECT_EQ(gespeichert.count(), 0);
+    EXPECT_EQ(rec().GerX.Werte[1], Leer);
+    EXPECT_EQ(rahmen_->distanz()->text(), "1500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Geradheit, MehrpunktDistanzTaste, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Adaptiv" : "Einzeln");
+                         });
 
 } // namespace
 } // namespace lunqar::test

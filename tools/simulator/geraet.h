@@ -60,6 +60,7 @@ struct Optionen {
     int messVerzoegerung = 0;    // ms more before every m and j reply
     double xWechsel = 0;         // mm added to X of every second m and j reply
     QList<QPair<double, char>> tasten;
+    char gehalten = 0;           // a key held down: in every receiver reply until let go (control "hold")
     double tasteAlle = 0;
     QString tasteLeitung;
     double tasteLeitungAlle = 0;

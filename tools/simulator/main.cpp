@@ -36,7 +36,11 @@ public:
             m_letzteAutoTaste = t;
             m_warteTasten.append('M');
         }
-        return m_warteTasten.isEmpty() ? 'K' : m_warteTasten.takeFirst();
+        if (!m_warteTasten.isEmpty())
+            return m_warteTasten.takeFirst();
+        // A receiver of the other kind: it tells a key held down in every
+        // reply while it is held.
+        return opt.gehalten != 0 ? opt.gehalten : 'K';
     }
 
 protected:
@@ -344,7 +348,8 @@ int main(int argc, char** argv)
         "(\"<device> sent <ms> for <command ms>\"), and every distance-meter line seen (\"disto cmd <line> <ms>\")")));
     p.addOption(QCommandLineOption(QStringLiteral("control"), QStringLiteral(
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
-        "\"key <letter>\", \"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
+        "\"key <letter>\", \"hold <letter>\" (the key in every receiver reply until \"release\"), "
+        "\"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
         "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
         "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
         "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
@@ -481,6 +486,10 @@ int main(int argc, char** argv)
                         opt.teilung.insert(QString::fromLatin1(w[1]), Optionen::Teilung{n, ms});
                     continue;
                 }
+                if (w.size() == 1 && w[0] == "release") {
+                    opt.gehalten = 0;
+                    continue;
+                }
                 if (w.size() == 3 && w[0] == "beam") {
                     const double x = w[1].toDouble(&ok1), y = w[2].toDouble(&ok2);
                     if (ok1 && ok2) {
@@ -512,6 +521,8 @@ int main(int argc, char** argv)
                     opt.verschwindenNach = 0; // the next reply is the last, cut in half
                 else if (w[0] == "key")
                     opt.tasten.prepend({0.0, w[1].at(0)});
+                else if (w[0] == "hold")
+                    opt.gehalten = w[1].at(0);
                 else if (w[0] == "intensity")
                     opt.intensitaet = w[1].toInt();
                 else if (w[0] == "corrupt" && was == QLatin1String("receiver"))

@@ -46,6 +46,10 @@ MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, QWidget* eltern) : QGroupBox(
     schriftSetzen(this, 9.75, true);
     setAutoFillBackground(true);
     setCursor(Qt::ArrowCursor);
+    // The frame itself can hold the focus while a point is taken
+    // (punktLaeuft); a group box without a focus policy would pass it on to
+    // its first box.
+    setFocusPolicy(Qt::ClickFocus);
 
     const double boxGeo[2][4] = {{4200, 360, 1680, 250}, {4200, 600, 1680, 370}};
     for (int i = 0; i < 2; ++i) {
@@ -178,6 +182,12 @@ void MehrpunktRahmen::oeffnen(int aktMP)
 
 void MehrpunktRahmen::punktLaeuft()
 {
+    // The focus leaves the button for the frame, which takes no key, before
+    // the button is disabled: the system would hand it on to the next button
+    // (cancel), and a key pressed during the reading (delivered after it, or
+    // between an adaptive point's readings) would cancel the frame and its
+    // points. The next point's button takes it back (punktHinzu).
+    setFocus(Qt::OtherFocusReason);
     cmd_[0]->setEnabled(false);
 }
 

@@ -35,7 +35,8 @@ public:
 
     // A new determination: no points, no centre, the caption with the MP.
     void oeffnen(int aktMP);
-    // A point is being taken: its button waits.
+    // A point is being taken: its button waits, and no key in the frame
+    // takes anything until the next point may be taken.
     void punktLaeuft();
     // Adds a point (mm, receiver axes) to the determination and its lists;
     // false when all points are taken already.

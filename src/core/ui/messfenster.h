@@ -177,6 +177,10 @@ public:
     // once such a press has ended the point, what the receiver reports after
     // it is pressed anew.
     QString empfaengerTaste(const QString& taste);
+    // The receiver was not asked after the last measurement (the window's
+    // polling was off since): what it reports when it is asked again may
+    // have been pressed after that measurement, and is taken.
+    void empfaengerWiederGefragt() { nachMessung_ = false; }
 
     // --- OffenesFenster --------------------------------------------------------
     void nachVorn() override;

@@ -237,7 +237,19 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
 {
     const auto t = fenster_.transaktion();
     ++transaktionen_;
-    return KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, kanal(), onlineFlag()) != 0;
+    EmpfaengerAntwort& r = kanal();
+    if (KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, r, onlineFlag()) == 0)
+        return false;
+    // Some receivers tell a key in every reply while it is held down, others
+    // once per press: a key in consecutive replies is one press, told by the
+    // first of them. A new press needs a reply without it in between.
+    const QString taste = r.Taste;
+    const bool gehalten = taste == tasteZuletzt_;
+    tasteZuletzt_ = taste;
+    if (gehalten && (taste == QLatin1String("M") || taste == QLatin1String("J") || taste == QLatin1String("L")
+                     || taste == QLatin1String("R")))
+        r.Taste = QStringLiteral("K");
+    return true;
 }
 
 EmpfaengerAntwort& InstrumentVerbindung::kanal() const

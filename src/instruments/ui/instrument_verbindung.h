@@ -140,6 +140,8 @@ public:
     // "<id><filter>--<letter>": filter empty takes the window's.
     QString befehl(const QString& buchstabe, const QString& filter = {}) const;
     // One receiver transaction; true with a checked reply in instrumente().KameraKanal.
+    // A key the reply before told too (L, R, J, M) is the same press, held
+    // down: the reply tells "K" in its place.
     bool kamera(const QString& buchstabe, double timeout, const QString& filter = {});
     // A distance reading ("g") into instrumente().DistoKanal.
     bool distanzLesen();
@@ -233,6 +235,7 @@ private:
     bool freigegeben_ = false;
     bool warOnline_ = true;
     int transaktionen_ = 0;
+    QString tasteZuletzt_;   // the key the receiver's last reply told, as it told it
     bool infoNeu_ = false;
     QString infoIcon_;
     int intensitaet_ = -1;   // shown in the intensity label; -1 before a reading

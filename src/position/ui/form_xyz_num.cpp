@@ -205,7 +205,12 @@ void FormXyzNum::baueVerbindung(QWidget* client)
     an.titelNr = DicNr(5502);
     verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, &FormXyzNum::modusZeigen);
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { latchen(QStringLiteral("S")); });
+    // The key line is seen while an exchange waits, where a key is not: its
+    // press waits for the transaction as the keyboard's does, so one made
+    // during a reading is kept (the key latch) and a second refused.
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
+        zurueckgestellt([this] { messTaste([this] { latchen(QStringLiteral("S")); }); });
+    });
     const InstrumentVerbindung::Anzeigen& anz = verbindung_->anzeigen();
     lblOffsetLbl_ = panel(anz.leiste, QStringLiteral("lblOffsetLbl"), 8550, 180, 1000, 390, DicText(3082));
     lblOffset_ = panel(anz.leiste, QStringLiteral("lblOffset"), 9600, 180, 3050, 390, QStringLiteral("--  -- / -- --"));
@@ -442,6 +447,9 @@ void FormXyzNum::pollingTick()
     verbindung_->ledBlinken();
     if (schliessenFaellig())
         return;
+    // The poll and the reading it starts are one transaction: what waits for
+    // it (a key-line press) runs after the reading.
+    const auto t = transaktion();
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
         verbindung_->kameraFehler();

@@ -88,7 +88,12 @@ void ReihenFenster::verbindungAnlegen(QWidget* client, InstrumentVerbindung::Ans
     an.filter = [] { return kopf().KameraPort_O.Filter.voll(); };
     an.titelNr = DicNr(5502);
     verbindung_ = new InstrumentVerbindung(*this, InstrumentVerbindung::statusLeisteAnlegen(client), std::move(an));
-    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] { anfrage(OAnfrage::Leitung); });
+    // The key line is seen while an exchange waits, where a key is not: its
+    // press waits for the transaction as the keyboard's does, so one made
+    // during a reading is kept (the key latch) and a second refused.
+    connect(verbindung_, &InstrumentVerbindung::tasteLeitung, this, [this] {
+        zurueckgestellt([this] { messTaste([this] { anfrage(OAnfrage::Leitung); }); });
+    });
     connect(verbindung_, &InstrumentVerbindung::modusGeaendert, this, [this](bool online) {
         menue(QStringLiteral("M_ZQKSimulation"))->setChecked(!online);
         menue(QStringLiteral("M_ZQKOnline"))->setChecked(online);

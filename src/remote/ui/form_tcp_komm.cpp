@@ -297,9 +297,12 @@ void FormTcpKomm::pollingAbgleichen()
     // keeps the tick running so that it can carry the close out.
     QTimer* polling = timer(Uhr::Polling);
     const bool an = steuerung_.pollingAn() || schliessenAngefordert();
-    if (an && !polling->isActive())
+    if (an && !polling->isActive()) {
+        // The receiver was not asked while polling was off: a key it kept
+        // meanwhile may have been pressed after the last measurement.
+        empfaengerWiederGefragt();
         polling->start();
-    else if (!an)
+    } else if (!an)
         polling->stop();
 }
 

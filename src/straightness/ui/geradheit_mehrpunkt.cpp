@@ -223,11 +223,17 @@ void GMehrpunkt::mitte()
         return;
     }
     if (app().records.GerKopf.DistoPort.DistoON != 0) {
+        // The distance is a reading of the frame too: what is pressed while
+        // it runs is delivered at its end, while the frame holds the focus
+        // and accept is not yet open, and takes nothing.
+        mpm_->punktLaeuft();
+        f_.messungBeginnt();
         bool ok = false;
         {
             const auto t = f_.transaktion();
             ok = f_.verbindung_->distanzLesen();
         }
+        f_.messungEndet();
         if (!ok) {
             mpm_->nurAbbrechen();
             f_.verbindung_->distoFehler();
