@@ -109,6 +109,9 @@ const Folge Folgen[] = {
              const QString typ = art == 'T' ? QStringLiteral("TLR") : QString(QLatin1Char(char(art - 'A' + 'a')));
              if (ok && (r.AntwortTyp.size() != 1 || !typ.contains(r.AntwortTyp)))
                  fremd << QStringLiteral("%1 answered by %2").arg(QLatin1String(b), r.AntwortTyp);
+             // Answered modulo 223 only: the next command is asked so.
+             if (ok && instrumente().CheckModus != 0)
+                 fremd << QStringLiteral("%1 leaves the other check mode").arg(QLatin1String(b));
              if (ok && art == 'S' && r.SenderSerie != 123454)
                  fremd << QStringLiteral("%1 serial %2").arg(QLatin1String(b)).arg(r.SenderSerie);
              if (beam > 0 && !lesungen.bekommen(art, ok, r.RohX))
