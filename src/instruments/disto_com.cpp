@@ -86,12 +86,12 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         if (!quittung && inhalt.size() <= 3)
             continue;
         if (quittung) {
-            if (!v.eigene([](int art) { return art != ArtDistanz; }, zeile.toByteArray()))
+            if (!v.eigene([](int art) { return art != ArtDistanz; }))
                 continue;
             return geleert(Lesung::Gut);
         }
         if (inhalt.startsWith("31..")) {
-            if (!v.eigene([](int art) { return art == ArtDistanz; }, zeile.toByteArray()))
+            if (!v.eigene([](int art) { return art == ArtDistanz; }))
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
@@ -105,7 +105,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Wert3 = *wert;
             return geleert(Lesung::Gut);
         }
-        if (!v.eigene([](int) { return true; }, zeile.toByteArray()))
+        if (!v.eigene([](int) { return true; }))
             continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
@@ -132,7 +132,8 @@ Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool& beschaedigt)
 {
-    Versuch v(&port, befehlsArt(befehl));
+    const int art = befehlsArt(befehl);
+    Versuch v(&port, art, QByteArray::number(art), art == ArtDistanz);
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },

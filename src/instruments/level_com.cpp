@@ -212,7 +212,7 @@ bool eigeneAntwort(const QByteArray& text, Versuch& v)
     if (ckRichtig(text) != true)
         return v.unlesbare();
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
-    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, text);
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
 }
 
 // The reading pass (`LevelLese`): a reply is whole at its end byte, and what
@@ -258,7 +258,7 @@ namespace {
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
     const QByteArray rahmen = LevelRahmen(befehl);
-    Versuch v(&port, befehlsArt(befehl), rahmen);
+    Versuch v(&port, befehlsArt(befehl), befehl.toLatin1());
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {

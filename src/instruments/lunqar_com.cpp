@@ -142,8 +142,7 @@ bool typPasst(char buchstabe, char typ)
 // Whether the frame is this attempt's (see Versuch): the commands it can
 // answer are those of its type's letters whose check mode its check
 // character is right under. A frame right under neither mode cannot be read.
-// `roh`: the frame with its 0x17 and 0x1B, as it came.
-bool eigenerRahmen(const QByteArray& rahmen, const QByteArray& roh, Versuch& v)
+bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -155,7 +154,7 @@ bool eigenerRahmen(const QByteArray& rahmen, const QByteArray& roh, Versuch& v)
     if (!richtig[0] && !richtig[1])
         return v.unlesbare();
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, roh);
+    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -235,7 +234,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            if (eigenerRahmen(rahmen, r.Puffer.mid(s, e - s + 1), v)) {
+            if (eigenerRahmen(rahmen, v)) {
                 eigener = rahmen;
                 gefunden = true;
             }
@@ -245,6 +244,10 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
     if (!gefunden)
         return Lesung::Offen;
     r.Puffer = QByteArrayLiteral(" ");
+    // A reply to an earlier attempt in the other check mode is read in its
+    // own mode, and the receiver is asked in that mode from now on.
+    if (v.port && v.stellvertretend)
+        instrumente().CheckModus = (v.antwortArt & 1) ? qint16(-1) : qint16(0);
     return rahmenAuswerten(r, eigener);
 }
 
@@ -273,7 +276,10 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
 {
     const qint16 modus = instrumente().CheckModus;
     const QByteArray rahmen = KameraRahmen(befehl, modus);
-    Versuch v(&port, befehlsArt(befehl, modus), rahmen);
+    // M and J are readings: each asks the beam as it is when answered.
+    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    Versuch v(&port, befehlsArt(befehl, modus), befehl.toLatin1(),
+              letzter == QLatin1Char('M') || letzter == QLatin1Char('J'));
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {

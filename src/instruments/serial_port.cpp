@@ -80,7 +80,7 @@ bool SerialPortControl::oeffnen(int* fehler)
         return fehlschlag(Fehler::Einstellungen);
     const PortZuordnung z = portZuordnung(m_port);
     if (z.pfad != m_pfad)
-        m_spaet = {}; // another device owes nothing of this one's
+        m_ausstehend.clear(); // another device owes nothing of this one's
     m_pfad = z.pfad;
     m_tasteLeitung = z.tasteLeitung;
     if (m_pfad.isEmpty() || !QFileInfo::exists(m_pfad))

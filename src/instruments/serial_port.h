@@ -59,24 +59,20 @@ public:
     int fehlerAbholen();
 
     // Replies the instrument on this port may still owe: a command whose
-    // wait ran out can be answered late, and that reply answers no later
-    // command. Each is awaited until `bis` (MonotonSekunden()); `art` is the
-    // protocol's kind of command, which says the replies that can answer it,
-    // and `frage` what it asks (see Versuch in kanal_oeffnen.h). `stumm`: a
-    // reply stayed away past its time, so the instrument's next reply is no
-    // late one and no reply is awaited until it answers again. Kept while
-    // the same device is opened again, forgotten when the port opens another
-    // one.
+    // wait ran out, or whose question a late reply to an earlier command
+    // answered, can be answered yet, and that reply answers no later command
+    // (see Versuch in kanal_oeffnen.h). `art` is the protocol's kind of
+    // command, which says the replies that can answer it, and `frage` what
+    // it asks. Kept while the same device is opened again, forgotten when
+    // the port opens another one.
     struct Ausstehend {
-        double bis = 0;
+        double zeitAus = 0;        // its time-out (MonotonSekunden())
+        double bis = 0;            // owed until
         int art = 0;
         QByteArray frage;
+        bool beantwortet = false;  // a reading whose question has its answer since
     };
-    struct SpaeteAntworten {
-        QList<Ausstehend> offen;
-        bool stumm = false;
-    };
-    SpaeteAntworten& spaeteAntworten() { return m_spaet; }
+    QList<Ausstehend>& ausstehend() { return m_ausstehend; }
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
@@ -137,7 +133,7 @@ private:
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
-    SpaeteAntworten m_spaet;
+    QList<Ausstehend> m_ausstehend;
 };
 
 } // namespace lunqar

@@ -331,32 +331,21 @@ INSTANTIATE_TEST_SUITE_P(SofortUndSpaet, Antwortzeit, ::testing::Values(0, 300))
 // no more: the power control's search on its stored port (three attempts
 // of "GP0", then its message), and a window going online with a distance
 // meter that does not answer ("p", then "o", one attempt each, then the
-// error handler). The time-outs are scaled down to keep the tests short.
-// The bounds leave a time-out and a half to a busy machine and still catch
-// a command that first waits for the reply owed to the one before it (the
-// next attempt of "GP0" for the first's, "o" for the reply to "p").
-double sekundenSeit(const QElapsedTimer& uhr)
-{
-    return double(uhr.nsecsElapsed()) / 1e9;
-}
-
+// error handler). Counted on the wire, each attempt after the one before
+// has timed out; what they cost in time is measured in bench/bench_warten.
 TEST_F(InstrumentTest, StummeLeistungsregelungScheitertNachDreiZeitgrenzen)
 {
     instrumente().antwortFaktor = 0.4 * zeitFaktor();
-    const double t = 1.0 * instrumente().antwortFaktor; // the search's time-out
-    ASSERT_TRUE(simStarten({"--devices", "level", "--silent", "level", "--trace"}, 0, 7));
+    ASSERT_TRUE(simStarten({"--devices", "level", "--silent", "level", "--trace", "--trace-replies"}, 0, 7));
     setzen("LevelPortNr", "7");
     PortSuche suche;
-    QElapsedTimer uhr;
-    uhr.start();
     EXPECT_EQ(suche.ScanLevelRS(), 0);
-    const double s = sekundenSeit(uhr);
-    EXPECT_GE(s, 3 * t);
-    EXPECT_LT(s, 4.5 * t);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
     EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
     warten([&] { return m_sim.anzahl(QStringLiteral("level cmd GP0")) >= 3; });
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 3);
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd GP0")), 3);
+    EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * instrumente().antwortFaktor)).isEmpty());
 }
 
 TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
@@ -365,7 +354,6 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
     const InstrumentZustand& z = instrumente();
     // The window's time-out of 2 s after the meter's measuring time.
     const double t = (z.distoMessZeit + 2.0) * z.antwortFaktor;
-    const double pausen = 3 * ui::InstrumentVerbindung::pausen().distoStart + 2 * z.distoPauseSchliessen;
     ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "--silent", "disto", "--trace-replies"}, 1, 0, 3));
     ProbeFenster f;
     ui::InstrumentVerbindung::Anschluss an;
@@ -380,21 +368,17 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
         return g;
     };
     an.filter = [] { return QStringLiteral("0"); };
-    QElapsedTimer uhr;
-    double fehlerNach = -1;
-    an.messungBeenden = [&] {
-        if (fehlerNach < 0)
-            fehlerNach = sekundenSeit(uhr);
-    };
+    int fehler = 0;
+    an.messungBeenden = [&] { ++fehler; };
     auto* v = new ui::InstrumentVerbindung(f, {}, an);
-    uhr.start();
     EXPECT_FALSE(v->onlineGehen());
     v->alleSchliessen();
-    EXPECT_GE(fehlerNach, 2 * t + pausen);
-    EXPECT_LT(fehlerNach, 3.5 * t + pausen);
+    EXPECT_GE(fehler, 1); // the error handler began
     warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd")) >= 2; });
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 2);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd p")), 1);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 1);
+    EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * t)).isEmpty());
 }
 
 } // namespace

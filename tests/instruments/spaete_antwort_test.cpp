@@ -34,7 +34,7 @@ std::string spur(Simulator& sim, const QStringList& verschraenkt)
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
 }
 
-// Replies late by 1.0 to 3.0 times the search's time-out.
+// Replies late by 1.0 to 4.0 times the search's time-out.
 class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
 protected:
     // A reply `GetParam()` times `timeoutMs` (scaled as the time-outs are) late.
@@ -43,22 +43,24 @@ protected:
         return QStringLiteral("%1=%2").arg(QLatin1String(geraet)).arg(
             qint64(GetParam() * timeoutMs * instrumente().antwortFaktor));
     }
-    // A reply later than its time-out by far more than a loaded machine adds
-    // (a little later may still be taken, as its own command's).
-    bool klarZuSpaet() const { return GetParam() >= 1.8; }
+    // A reply later than every attempt of a transaction of `versuche`, by
+    // far more than a loaded machine adds.
+    bool zuSpaetFuer(int versuche) const { return GetParam() >= versuche + 0.8; }
+    // A reply that comes after the first attempt's time-out and well before
+    // the last's: the transaction takes it.
+    bool rechtzeitigFuer(int versuche) const { return GetParam() >= 1.2 && GetParam() <= versuche - 0.5; }
     PortSuche suche;
 };
 
-// The receiver late for the stored port (0.2 s) and the serial check: each
-// attempt at the stored port waits out its time-out, no late reply ends one
-// early, and the late replies of the stored port do not find the receiver
-// at a speed it does not listen at. Up to 1.5 times late the replies are
-// well in time for the walk (0.5 s), which finds it; 2.5 times late is the
-// walk's time-out itself.
+// The receiver, checking in one mode, late for the stored port (0.2 s) and
+// the serial check: a late reply to an earlier attempt of the same command
+// is the answer, taken as it comes, and the late replies of the stored port
+// do not find the receiver at a speed it does not listen at. Replies that
+// come before the last attempt's time-out find it on its stored port.
 TEST_P(SpaeteSuche, Empfaenger)
 {
     instrumente().antwortFaktor = 3 * zeitFaktor();
-    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "both", "--noise", "0", "--trace",
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--trace",
                             "--trace-replies", "--late", spaet("receiver", 200)},
                            1));
     setzen("PortNr", "1");
@@ -66,12 +68,13 @@ TEST_P(SpaeteSuche, Empfaenger)
     setzen("LaserPowerControl", "-1");
     setzen("LUNQAR_Serial", "123454");
     const int gefunden = suche.ScanKameraRS();
-    if (GetParam() <= 1.5) {
+    if (rechtzeitigFuer(3)) {
         EXPECT_EQ(gefunden, -1);
         EXPECT_EQ(lesen("BaudRate"), "2");
         EXPECT_EQ(lesen("PortNr"), "1");
     }
-    // The status query is late too: nothing compared, no message.
+    // The status query is late too: the serial number is the registered
+    // one when it comes in time, and nothing is compared when not.
     EXPECT_TRUE(m_msgs.script.boxes.empty());
     // A reply just at the time-out may still be taken, as its own command's.
     const EmpfaengerAntwort& k = instrumente().KameraKanal;
@@ -84,12 +87,12 @@ TEST_P(SpaeteSuche, Empfaenger)
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-// The power control late: the stored port does not answer GP0 in time, so
-// the search ends with its message, and no late GP reply is taken for the
-// answer to another command (the serial number as the power parameter, the
-// power parameter as Param4). Only a reply just at the time-out may be
-// taken as its own: then the late GP2 sends the search on its walk, which
-// finds nothing and says nothing.
+// The power control late. Before GP0's last attempt has timed out, its
+// late reply is the answer: GP2 then waits for the replies still owed to
+// GP0 and gets its own, and the search sets the power. Later, the stored
+// port does not answer GP0 in time, and the search ends with its message.
+// No late GP reply is ever taken for the answer to another command (the
+// serial number as the power parameter, the power parameter as Param4).
 TEST_P(SpaeteSuche, Leistungsregelung)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -103,31 +106,35 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     const int erg = suche.ScanLevelRS();
     EXPECT_EQ(l.Param4, 0);
     EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
-    if (klarZuSpaet()) {
+    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
+    EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
+    if (rechtzeitigFuer(3)) {
+        EXPECT_EQ(erg, -1);
+        EXPECT_EQ(l.Param0, 123454);
+        EXPECT_EQ(l.Param2, 176);
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
+    }
+    if (zuSpaetFuer(3)) {
         EXPECT_EQ(erg, 0);
         EXPECT_EQ(l.Param0, 0);
         EXPECT_EQ(l.Param2, 0);
         ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
-    } else {
-        EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
-        EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
-        ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
-    }
-    if (!m_msgs.script.boxes.empty()) {
-        EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
-    }
-    // GP0's three attempts, none answered by another attempt's late reply.
-    if (klarZuSpaet()) {
+        // GP0's three attempts, none answered by another attempt's late reply.
         warten([&] { return m_sim.anzahl(QStringLiteral("level cmd")) >= 3; });
         EXPECT_EQ(m_sim.anzahl(QStringLiteral("level cmd")), 3);
+    }
+    ASSERT_LE(m_msgs.script.boxes.size(), erg == 0 ? 1u : 0u);
+    if (!m_msgs.script.boxes.empty()) {
+        EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
     }
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 // The distance meter late, as a window goes online ("p", then "o") and
-// reads its first distance: no acknowledgement is taken for the answer to
-// the next command, so "o" fails and no distance is read without one.
+// reads its first distance: "p"'s late acknowledgement may answer "o" (the
+// same question), but no acknowledgement is taken for a distance, and no
+// distance is read without one.
 TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -143,16 +150,18 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     d.Wert3 = 7;
     const int g = DistoBefehl(port, "g\r\n", 1.0, d, -1);
     EXPECT_TRUE(g == 0 ? d.Wert3 == 7 : d.Wert3 == 1500) << g << ' ' << d.Wert3;
-    if (klarZuSpaet()) {
-        EXPECT_EQ(o, 0);
+    if (zuSpaetFuer(1)) {
         EXPECT_EQ(g, 0);
+    }
+    if (zuSpaetFuer(3)) {
+        EXPECT_EQ(o, 0);
     }
     DistoSchliessen(port);
     const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"disto", frueh(frist)}});
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-INSTANTIATE_TEST_SUITE_P(EinsBisDrei, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5, 3.0));
+INSTANTIATE_TEST_SUITE_P(EinsBisVier, SpaeteSuche, ::testing::Values(1.0, 1.2, 1.5, 1.8, 2.5, 3.0, 4.0));
 
 // Polls late by 1.8 and 2.5 times their time-out, then a measurement: the
 // late T replies come while the M waits and are no answer to it; the M is
@@ -299,79 +308,6 @@ TEST_P(GeteilteAntwort, AnJedemByte)
 
 INSTANTIATE_TEST_SUITE_P(DreiInstrumente, GeteilteAntwort, ::testing::ValuesIn(Instrumente),
                          [](const ::testing::TestParamInfo<Instrument>& i) {
-                             return std::string(i.param.name);
-                         });
-
-// An instrument that did not hear one command answers the next: that
-// answer is the next command's, not the unheard one's late reply, so the
-// transaction still gets its answer within its attempts. The next command
-// goes out at the unheard one's time-out; its answer is taken once no
-// other reply has followed within the unheard one's owed time.
-struct Ueberhoert {
-    const char* name;
-    QStringList optionen;
-    double timeout;   // seconds
-    int befehle;      // commands on the wire, the unheard one included
-    // The transactions from opening the port; true when they got their answers.
-    std::function<bool(SerialPortControl&, double timeout)> transaktionen;
-};
-
-void PrintTo(const Ueberhoert& u, std::ostream* os)
-{
-    *os << u.name;
-}
-
-const Ueberhoert UeberhoerteBefehle[] = {
-    // The power control misses the first GP2 and answers the second attempt.
-    {"level", {"--power", "176"}, 0.3, 2,
-     [](SerialPortControl& p, double t) {
-         LevelStatus l;
-         return LevelOeffnen(p, 1, "115200,N,8,1", "1", l) == -1 && LevelBefehl(p, "GP2", t, l, -1, 2) == -1
-                && l.Param2 == 176;
-     }},
-    // A receiver that checks with modulus 95, asked in that mode by the
-    // first two attempts, misses the first.
-    {"receiver", {"--check", "95", "--noise", "0"}, 0.2, 2,
-     [](SerialPortControl& p, double t) {
-         EmpfaengerAntwort r;
-         if (KameraOeffnen(p, 1, "115200,N,8,1", "0", r) != -1)
-             return false;
-         instrumente().CheckModus = -1;
-         return KameraBefehl(p, "00--J", t, r, -1) == -1 && r.AntwortTyp == "j" && r.RohX == 250000;
-     }},
-    // The distance meter misses "p" as a window goes online; "o" and the
-    // distance are answered.
-    {"disto", {"--distance", "1500"}, 0.3, 3,
-     [](SerialPortControl& p, double t) {
-         DistoAntwort d;
-         if (DistoOeffnen(p, 1, "9600,N,8,1", "99", d) != -1 || DistoBefehl(p, "p\r\n", t, d, -1) != 0)
-             return false;
-         const bool o = DistoBefehl(p, "o\r\n", t, d, -1) == -1;
-         return o && DistoBefehl(p, "g\r\n", t, d, -1) == -1 && d.Wert3 == 1500;
-     }},
-};
-
-class UeberhoerterBefehl : public InstrumentTest, public ::testing::WithParamInterface<Ueberhoert> {};
-
-TEST_P(UeberhoerterBefehl, NaechsterBeantwortet)
-{
-    const Ueberhoert& u = GetParam();
-    const QString name = QString::fromLatin1(u.name);
-    ASSERT_TRUE(simStarten(QStringList{"--devices", name, "--trace", "--trace-replies", "--drop", name + "=1"}
-                               + u.optionen,
-                           1, 1, 1));
-    SerialPortControl port;
-    EXPECT_TRUE(u.transaktionen(port, u.timeout));
-    port.schliessen();
-    warten([&] { return m_sim.anzahl(name + " cmd") >= u.befehle; });
-    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle);
-    const double attemptMs = (u.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
-    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
-}
-
-INSTANTIATE_TEST_SUITE_P(DreiInstrumente, UeberhoerterBefehl, ::testing::ValuesIn(UeberhoerteBefehle),
-                         [](const ::testing::TestParamInfo<Ueberhoert>& i) {
                              return std::string(i.param.name);
                          });
 

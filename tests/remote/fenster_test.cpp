@@ -293,6 +293,52 @@ TEST_F(TcpFensterTest, MeasurementWithoutItsReplyAnswersFailedOnce)
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
+// A receiver checking in one mode, as a real one does, that answers late:
+// every reply 1.2 to 1.8 times the poll's time-out late, or its m replies
+// 2.5 times the measurement's time-out late (filter 0). A late reply to an
+// earlier attempt of the same command is the answer: the polls go on, the
+// request gets its offsets, and no command goes out before the reply to
+// the one before or its time-out.
+struct SpaeteAntwort {
+    const char* name;
+    const char* option;
+    double faktor;     // times the time-out
+    double timeoutMs;  // the command's time-out before the factor
+};
+
+class SpaeterEmpfaenger : public TcpFensterTest, public ::testing::WithParamInterface<SpaeteAntwort> {};
+
+TEST_P(SpaeterEmpfaenger, DieAnfrageBekommtIhreWerte)
+{
+    const SpaeteAntwort& a = GetParam();
+    instrumente().antwortFaktor = test::zeitFaktor();
+    const qint64 spaet = qint64(a.faktor * a.timeoutMs * instrumente().antwortFaktor);
+    const QString wert = QString::fromLatin1(a.option).startsWith(QLatin1String("--late"))
+                             ? QStringLiteral("receiver=%1").arg(spaet)
+                             : QString::number(spaet);
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "223", "--trace-replies",
+                        QString::fromLatin1(a.option), wert}));
+    auto& c = m_c;
+    c->empfangen().clear();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 30000)) << c->empfangen().toStdString();
+    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+    // Late polls are answered: the window never reopens the receiver. (A
+    // receiver still measuring for the late m reply answers no poll.)
+    if (QString::fromLatin1(a.option) == QLatin1String("--late")) {
+        EXPECT_EQ(m_sim.anzahl(QStringLiteral("receiver closed")), 0);
+    }
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle(qint64(250 * instrumente().antwortFaktor));
+    EXPECT_TRUE(verschraenkt.isEmpty()) << verschraenkt.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaet, SpaeterEmpfaenger,
+    ::testing::Values(SpaeteAntwort{"Abfragen12", "--late", 1.2, 500}, SpaeteAntwort{"Abfragen18", "--late", 1.8, 500},
+                      SpaeteAntwort{"Messung25", "--measure-delay", 2.5, 2000}),
+    [](const ::testing::TestParamInfo<SpaeteAntwort>& i) { return std::string(i.param.name); });
+
 TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));

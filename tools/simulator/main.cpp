@@ -351,8 +351,10 @@ int main(int argc, char** argv)
         "\"key <letter>\", \"hold <letter>\" (the key in every receiver reply until \"release\"), "
         "\"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
         "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
+        "\"drop <device> <n>\" (its next n commands not heard), "
         "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
-        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\")")));
+        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\"); with --trace each "
+        "line is echoed as \"control <line> <ms>\" once taken")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
     p.process(app);
@@ -471,13 +473,20 @@ int main(int argc, char** argv)
                 // Acknowledged before it applies, within the same turn of the
                 // event loop: every command read after the echo sees it.
                 if (opt.protokoll)
-                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << Qt::endl;
+                    QTextStream(stdout) << "control " << zeilen->left(lf).trimmed() << ' ' << seitStart.elapsed()
+                                        << Qt::endl;
                 zeilen->remove(0, lf + 1);
                 bool ok1 = false, ok2 = false;
                 if (w.size() == 3 && w[0] == "late") {
                     const int ms = w[2].toInt(&ok1);
                     if (ok1 && ms >= 0)
                         opt.spaet.insert(QString::fromLatin1(w[1]), ms);
+                    continue;
+                }
+                if (w.size() == 3 && w[0] == "drop") {
+                    const int n = w[2].toInt(&ok1);
+                    if (ok1 && n >= 0)
+                        opt.ueberhoeren.insert(QString::fromLatin1(w[1]), n);
                     continue;
                 }
                 if (w.size() == 4 && w[0] == "split") {
