@@ -24,6 +24,7 @@
 // text.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -55,31 +56,47 @@ public:
     QStringList keys(const QString& section) const;
 
 private:
+    // A line: where its bytes are (in the bytes read, or among the texts
+    // the program wrote), its end, and its row. Small, as a damaged file
+    // may hold millions of lines.
     struct Zeile {
-        QByteArray text;   // the line's bytes, without its end
-        QByteArray ende;   // "\n", "\r\n", or empty for a last line without one
-        QString key;       // empty: no row of its own (comment, blank, later duplicate, ...)
-        QString value;     // the row's value, decoded, untrimmed
+        qsizetype anfang = 0;   // in quelle_, or the index in geschrieben_
+        qsizetype laenge = 0;   // in quelle_, without the end
+        int eintrag = -1;       // its row in eintraege_; -1: none (comment, blank, later duplicate, ...)
+        quint8 ende = 0;        // 0 none (a last line), 1 LF, 2 CR LF
+        bool eigen = false;     // the bytes are in geschrieben_
+    };
+    struct Eintrag {
+        QString key;            // decoded, trimmed
+        QString value;          // decoded, untrimmed
     };
     // A section header and the lines up to the next one.
     struct Block {
-        QString name;
+        int sektion;            // in sektionen_
         Zeile kopf;
         std::vector<Zeile> zeilen;
     };
 
+    QByteArray bytes(const Zeile& z) const;
+    bool leer(const Zeile& z) const;
+    Zeile neueZeile(const QByteArray& text);
     Zeile* zeile(const QString& section, const QString& key);
     const Zeile* zeile(const QString& section, const QString& key) const;
+    // The section's index in sektionen_, or -1.
+    int sektion(const QString& section) const;
     Block* ersterBlock(const QString& section);
     const Block* ersterBlock(const QString& section) const;
     // The document's last line, or null when it has none.
     Zeile* letzteZeile();
-    Zeile neueZeile(const QByteArray& text) const;
 
-    QByteArray bom_;                  // a byte order mark the file began with
-    std::vector<Zeile> vorspann_;     // lines before the first header: kept, never read
+    QByteArray quelle_;                   // the bytes read, the lines' bytes refer into them
+    std::vector<QByteArray> geschrieben_; // the lines the program wrote
+    std::vector<Eintrag> eintraege_;
+    std::vector<QString> sektionen_;      // each section's name, as its first header gives it
+    bool bom_ = false;                    // the file began with a byte order mark
+    std::vector<Zeile> vorspann_;         // lines before the first header: kept, never read
     std::vector<Block> bloecke_;
-    QByteArray zeilenEnde_ = "\n";    // what new lines end with: the file's first line end
+    quint8 zeilenEnde_ = 1;               // what new lines end with: the file's first line end
 };
 
 } // namespace lunqar
