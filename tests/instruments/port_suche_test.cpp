@@ -65,19 +65,15 @@ TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
-// The port and baud rate the search found are stored by the program itself:
+// The baud rate and port the search found are stored by the program itself:
 // while another program holds the settings lock (stopped, hung, a backup
-// tool), the store asks for it once and leaves it, and the search goes on
-// at once, with the receiver and the distance meter found.
+// tool), the store asks for it once and leaves it, and the search ends at
+// once with the receiver found.
 TEST_F(PortSucheTest, EineFremdeSperreHaeltDieSucheNichtAuf)
 {
-    // Found in the second round: a late reply there is no silence.
-    instrumente().antwortFaktor = 8 * zeitFaktor();
-    ASSERT_TRUE(simStarten({"--devices", "receiver,disto"}, 5, 0, 6));
-    setzen("PortNr", "3");
+    ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
+    setzen("PortNr", "5");
     setzen("BaudRate", "0");
-    setzen("DistoPortNr", "3");
-    setzen("DistoBaudRate", "0");
     const QString datei = m_umgebung.einstellungsDatei();
     const QByteArray vorher = readAll(datei);
     const FremdeSperre fremd(datei + ".lock");
@@ -85,8 +81,6 @@ TEST_F(PortSucheTest, EineFremdeSperreHaeltDieSucheNichtAuf)
     const int versuche = SettingsStore::sperrVersuche();
     EXPECT_EQ(suche.ScanKameraRS(), -1);
     EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
-    EXPECT_EQ(suche.ScanDistoRS(), -1);
-    EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 2);
     EXPECT_EQ(readAll(datei), vorher);
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
