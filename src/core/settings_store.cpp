@@ -191,12 +191,12 @@ private:
         const int frist = sperrFrist();
         QElapsedTimer uhr;
         uhr.start();
-        while (uhr.elapsed() < frist) {
+        do {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             const int e = versuchen();
             if (e != EINTR && !belegt(e))
                 return;
-        }
+        } while (uhr.elapsed() < frist);
         ende(Stand::Belegt);
     }
     void ende(Stand s)

@@ -1,5 +1,6 @@
-// A file system that refuses the settings lock, for the tests: flock as some
-// NFS and FUSE mounts answer it. LUNQAR_TEST_FLOCK chooses, at every call:
+// A file system that refuses the settings lock, or answers a held one its own
+// way, for the tests: flock as some NFS, FUSE and SMB mounts answer it.
+// LUNQAR_TEST_FLOCK chooses, at every call:
 //   "nfs"     an exclusive lock on a descriptor not open for writing: EBADF
 //             (NFS locks through the server, which wants a writable file)
 //   "enolck"  every lock: ENOLCK (a mount without locks)
