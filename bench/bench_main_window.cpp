@@ -107,6 +107,8 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     QTemporaryDir dir;
     qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    // The settings file is there, empty: a change goes only into one that is.
+    QFile(dir.filePath(QStringLiteral("lunqar.ini"))).open(QIODevice::WriteOnly);
     DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     app().CrLf = QStringLiteral("\r\n");
     // No receiver: the window works in simulation after its message.

@@ -11,6 +11,7 @@
 #include "parallelism/ui/form_parallel.h"
 #include "speicher.h"
 
+#include <QFile>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     QTemporaryDir dir;
     qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    // The settings file is there, empty: a change goes only into one that is.
+    QFile(dir.filePath(QStringLiteral("lunqar.ini"))).open(QIODevice::WriteOnly);
     qputenv("LUNQAR_LINE_STORE", dir.filePath(QStringLiteral("LUNQAR.TMP")).toLocal8Bit());
     DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     // No receiver anywhere: the window falls back to simulation.

@@ -21,6 +21,7 @@
 #include "simulator/sim_start.h"
 #include "p_messung26.h"
 
+#include <QFile>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,6 +87,8 @@ void BM_TasteBisPunktParallel(benchmark::State& state)
 {
     QTemporaryDir ordner;
     qputenv("LUNQAR_SETTINGS", QDir(ordner.path()).filePath("lunqar.ini").toLocal8Bit());
+    // The settings file is there, empty: a change goes only into one that is.
+    QFile(QDir(ordner.path()).filePath("lunqar.ini")).open(QIODevice::WriteOnly);
     for (const auto& [key, wert] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"},
                                     {"NormInt_Laser", "85"}, {"LaserPowerControl", "0"}, {"DistoON", "0"}})
         PutProfile(QStringLiteral("LunqarInfo"), QString::fromLatin1(key), QString::fromLatin1(wert));

@@ -3,10 +3,12 @@
 // apply of the straightness dialog against one single settings write and
 // against 200 single writes; one
 // settings read of an unchanged file (bytes compared, no parse) and one that
-// parses; the parse of one section of 10, 100 and 1,000 keys.
+// parses; the parse of one section of 10, 100 and 1,000 keys; what a
+// measuring window stores by itself while another program holds the lock.
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace lunqar;
@@ -266,6 +269,28 @@ void BM_EinstellungLesenGeparst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EinstellungLesenGeparst)->Unit(benchmark::kMicrosecond);
+
+// What a measuring window stores by itself at a reading (the laser's
+// intensity, changed each time) while another program holds the settings
+// lock: compared with the file, the lock asked for once, left. A user's save
+// would wait kSperrFrist here.
+void BM_VermerkenBeiFremderSperre(benchmark::State& state)
+{
+    // Another open file description of the lock file: its lock stands
+    // against the store's as another program's does.
+    const int fremd = ::open(QFile::encodeName(SettingsStore::sperrPfad()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fremd < 0 || ::flock(fremd, LOCK_EX) != 0) {
+        state.SkipWithError("lock not held");
+        return;
+    }
+    int i = 0;
+    const int versuche = SettingsStore::sperrVersuche();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(einstellungVermerken(E::NormInt_Laser, QString::number(100 + ++i % 2)));
+    state.counters["lock_asks_per_store"] = double(SettingsStore::sperrVersuche() - versuche) / double(i);
+    ::close(fremd);
+}
+BENCHMARK(BM_VermerkenBeiFremderSperre)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

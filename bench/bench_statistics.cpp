@@ -115,6 +115,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir einstellungen;
     qputenv("LUNQAR_SETTINGS", einstellungen.filePath("lunqar.ini").toLocal8Bit());
+    // The settings file is there, empty: a change goes only into one that is.
+    QFile(einstellungen.filePath("lunqar.ini")).open(QIODevice::WriteOnly);
     QApplication anwendung(argc, argv);
     DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), ordner().path() + '/');

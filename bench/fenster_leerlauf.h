@@ -15,6 +15,7 @@
 #include "simulator/sim_start.h"
 #include "speicher.h"
 
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
@@ -215,6 +216,8 @@ bool leerlaufVergleichen(benchmark::State& state, Oeffnen oeffnen, Zaehler trans
 inline void programmEinrichten(const QTemporaryDir& dir)
 {
     qputenv("LUNQAR_SETTINGS", dir.filePath(QStringLiteral("lunqar.ini")).toLocal8Bit());
+    // The settings file is there, empty: a change goes only into one that is.
+    QFile(dir.filePath(QStringLiteral("lunqar.ini"))).open(QIODevice::WriteOnly);
     DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     app().CrLf = QStringLiteral("\r\n");
     for (const auto& [k, v] : {std::pair{"PortNr", "1"}, {"BaudRate", "2"}, {"KameraID", "0"}, {"NormInt_Laser", "85"},

@@ -50,7 +50,8 @@ bool RegStandardAnlegen()
     // write leaves the store as it was instead of half a tree.
     bool angelegt = false;
     const bool geschrieben =
-        SettingsStore::aendern([&](IniDocument& doc) { return angelegt = standardBaumEintragen(doc); });
+        SettingsStore::aendern([&](IniDocument& doc) { return angelegt = standardBaumEintragen(doc); },
+                               SettingsStore::Anlass::Anlegen);
     return geschrieben && angelegt;
 }
 
@@ -69,7 +70,7 @@ bool RegStandardErsetzen()
             return false;
         doc = IniDocument();
         return standardBaumEintragen(doc);
-    });
+    }, SettingsStore::Anlass::Anlegen);
 }
 
 } // namespace lunqar

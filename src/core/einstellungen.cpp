@@ -294,13 +294,32 @@ bool einstellungSchreibenGanz(const Einstellung& e, int wert, int art)
     return einstellungSchreiben(e, QString::number(wert), art);
 }
 
+namespace {
+
+std::vector<ProfilEintrag> eintraege(std::initializer_list<EinstellungsWert> werte)
+{
+    std::vector<ProfilEintrag> e;
+    e.reserve(werte.size());
+    for (const EinstellungsWert& w : werte)
+        e.push_back({w.e->sektionFuer(w.art), QString::fromLatin1(w.e->schluessel), w.wert});
+    return e;
+}
+
+} // namespace
+
 bool einstellungenSchreiben(std::initializer_list<EinstellungsWert> werte)
 {
-    std::vector<ProfilEintrag> eintraege;
-    eintraege.reserve(werte.size());
-    for (const EinstellungsWert& w : werte)
-        eintraege.push_back({w.e->sektionFuer(w.art), QString::fromLatin1(w.e->schluessel), w.wert});
-    return ProfileSchreiben(eintraege);
+    return ProfileSchreiben(eintraege(werte));
+}
+
+bool einstellungenVermerken(std::initializer_list<EinstellungsWert> werte)
+{
+    return ProfileVermerken(eintraege(werte));
+}
+
+bool einstellungVermerken(const Einstellung& e, const QString& wert, int art)
+{
+    return einstellungenVermerken({{&e, wert, art}});
 }
 
 } // namespace lunqar

@@ -78,6 +78,12 @@ struct EinstellungsWert {
     int art = -1;
 };
 bool einstellungenSchreiben(std::initializer_list<EinstellungsWert> werte);
+// What the program stores by itself (a port the search found, a distance or
+// an intensity the instruments gave), in one write: compared with the file
+// first, and written only where it differs, asking for the lock once and
+// never waiting (ProfileVermerken). No message; false when not written.
+bool einstellungenVermerken(std::initializer_list<EinstellungsWert> werte);
+bool einstellungVermerken(const Einstellung& e, const QString& wert, int art = -1);
 
 // The port map of this program on Linux (section SerialPorts): the device
 // of serial port n ("COMn"), or the file of its key line ("COMnKeyLine"), or

@@ -26,7 +26,9 @@ bool PutProfile(const QString& sektion, const QString& schluessel, const QString
     return SettingsStore::writeValue(sektion, schluessel, wert);
 }
 
-bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
+namespace {
+
+bool eintragen(const std::vector<ProfilEintrag>& eintraege, SettingsStore::Anlass anlass)
 {
     // A file that exists but cannot be read is not replaced by the few rows
     // of one dialog; values stored already cost no rewrite.
@@ -44,7 +46,19 @@ bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
             geaendert = true;
         }
         return geaendert;
-    });
+    }, anlass);
+}
+
+} // namespace
+
+bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege)
+{
+    return eintragen(eintraege, SettingsStore::Anlass::Benutzer);
+}
+
+bool ProfileVermerken(const std::vector<ProfilEintrag>& eintraege)
+{
+    return eintragen(eintraege, SettingsStore::Anlass::Selbst);
 }
 
 QString EinstellungsFehlerGrund()
@@ -72,6 +86,8 @@ QString EinstellungsFehlerGrund()
                                                                  : DicNr(8707);
         return DicText(text) + zeile + pfad;
     }
+    case Art::DateiFehlt:
+        return DicText(8712) + zeile + pfad;
     case Art::Schreiben:
         if (f.schreib.voll)
             return DicText(8706) + zeile + pfad;

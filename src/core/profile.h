@@ -34,6 +34,13 @@ struct ProfilEintrag {
 // dialog's apply). False when the file could not be written; the old file is
 // then kept, and SettingsStore::letzterFehler says why.
 bool ProfileSchreiben(const std::vector<ProfilEintrag>& eintraege);
+// The same for what the program stores by itself (a port the search found, a
+// distance or an intensity the instruments gave): compared with the file
+// first, written only where it differs, asking for the lock once and never
+// waiting, so a measuring window never stops for another program's lock.
+// No message: false when it was not written; the value holds in the running
+// program, and the next search or reading stores it again.
+bool ProfileVermerken(const std::vector<ProfilEintrag>& eintraege);
 
 // Why the last write of the settings was not made, as the user reads it: the
 // cause, and the file or folder it concerns.

@@ -3,259 +3,25 @@
 #include "core/datei_lesen.h"
 #include "core/sicher_schreiben.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QSet>
-#include <QStringDecoder>
-
-#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lunqar {
-
-namespace {
-
-QString encode(const QString& text, bool name)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '%': out += QLatin1String("%25"); break;
-        case '\r': out += QLatin1String("%0D"); break;
-        case '\n': out += QLatin1String("%0A"); break;
-        case '=': out += name ? QLatin1String("%3D") : QLatin1String("="); break;
-        case '[': out += name ? QLatin1String("%5B") : QLatin1String("["); break;
-        case ']': out += name ? QLatin1String("%5D") : QLatin1String("]"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// Decodes exactly the sequences encode() produces; anything else (a "%" typed
-// by hand, "%20") stays as it stands.
-QString decode(const QString& text)
-{
-    if (!text.contains('%'))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const QString code = text.mid(i + 1, 2).toUpper();
-            QChar c;
-            if (code == "25") c = '%';
-            else if (code == "0D") c = '\r';
-            else if (code == "0A") c = '\n';
-            else if (code == "3D") c = '=';
-            else if (code == "5B") c = '[';
-            else if (code == "5D") c = ']';
-            if (!c.isNull()) {
-                out += c;
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
-IniDocument IniDocument::parse(const QByteArray& bytes)
-{
-    IniDocument doc;
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder dec(QStringDecoder::Utf8);
-    const QString text = dec(data);
-    Section* current = nullptr;
-    // The keys seen so far in each section, case folded, beside the sections:
-    // a duplicate is found in one look-up, however many keys a section holds.
-    std::vector<QSet<QString>> gefaltet;
-    QSet<QString>* schluessel = nullptr;
-    const QStringList lines = text.split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (n == lines.size() - 1 && line.isEmpty())
-            break;  // the newline that ends the file
-        const QString t = line.trimmed();
-        if (t.startsWith('[') && t.endsWith(']') && t.size() >= 2) {
-            const QString name = decode(t.mid(1, t.size() - 2).trimmed());
-            current = doc.find(name);
-            if (!current) {
-                doc.sections_.push_back({name, {}});
-                gefaltet.emplace_back();
-                current = &doc.sections_.back();
-            }
-            schluessel = &gefaltet[size_t(current - doc.sections_.data())];
-            continue;
-        }
-        const qsizetype eq = line.indexOf('=');
-        const bool comment = t.isEmpty() || t.startsWith(';') || t.startsWith('#');
-        if (!current) {
-            // Lines before the first section belong to no section: they are
-            // never read as values, but kept as they stand when rewriting.
-            if (!t.isEmpty())
-                doc.preamble_.push_back(line);
-            continue;
-        }
-        if (comment || eq <= 0 || line.left(eq).trimmed().isEmpty()) {
-            if (!t.isEmpty())
-                current->entries.push_back({QString(), QString(), line});
-            continue;
-        }
-        const QString key = decode(line.left(eq).trimmed());
-        if (!schluessel->contains(key.toCaseFolded())) {
-            schluessel->insert(key.toCaseFolded());
-        } else {
-            // The first occurrence is the value; the later line is kept as text.
-            current->entries.push_back({QString(), QString(), line});
-            continue;
-        }
-        current->entries.push_back({key, decode(line.mid(eq + 1)), QString()});
-    }
-    return doc;
-}
-
-QByteArray IniDocument::toBytes() const
-{
-    QString out;
-    for (const QString& l : preamble_)
-        out += l + '\n';
-    bool first = preamble_.empty();
-    for (const Section& s : sections_) {
-        if (!first)
-            out += '\n';
-        first = false;
-        out += '[' + encode(s.name, true) + "]\n";
-        for (const Entry& e : s.entries) {
-            if (e.key.isEmpty())
-                out += e.raw + '\n';
-            else
-                out += encode(e.key, true) + '=' + encode(e.value, false) + '\n';
-        }
-    }
-    return out.toUtf8();
-}
-
-IniDocument::Section* IniDocument::find(const QString& section)
-{
-    for (Section& s : sections_)
-        if (sameName(s.name, section))
-            return &s;
-    return nullptr;
-}
-
-const IniDocument::Section* IniDocument::find(const QString& section) const
-{
-    for (const Section& s : sections_)
-        if (sameName(s.name, section))
-            return &s;
-    return nullptr;
-}
-
-bool IniDocument::hasSection(const QString& section) const
-{
-    return find(section) != nullptr;
-}
-
-bool IniDocument::addSection(const QString& section)
-{
-    if (find(section))
-        return false;
-    sections_.push_back({section, {}});
-    return true;
-}
-
-bool IniDocument::removeSection(const QString& section)
-{
-    for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-        if (sameName(it->name, section)) {
-            sections_.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-QStringList IniDocument::sectionNames() const
-{
-    QStringList names;
-    for (const Section& s : sections_)
-        names << s.name;
-    return names;
-}
-
-std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
-{
-    const Section* s = find(section);
-    if (!s)
-        return std::nullopt;
-    for (const Entry& e : s->entries)
-        if (!e.key.isEmpty() && sameName(e.key, key))
-            return e.value;
-    return std::nullopt;
-}
-
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
-{
-    Section* s = find(section);
-    if (!s) {
-        sections_.push_back({section, {}});
-        s = &sections_.back();
-    }
-    for (Entry& e : s->entries) {
-        if (!e.key.isEmpty() && sameName(e.key, key)) {
-            e.value = value;
-            return;
-        }
-    }
-    s->entries.push_back({key, value, QString()});
-}
-
-bool IniDocument::removeValue(const QString& section, const QString& key)
-{
-    Section* s = find(section);
-    if (!s)
-        return false;
-    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-        if (!it->key.isEmpty() && sameName(it->key, key)) {
-            s->entries.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-QStringList IniDocument::keys(const QString& section) const
-{
-    QStringList out;
-    if (const Section* s = find(section))
-        for (const Entry& e : s->entries)
-            if (!e.key.isEmpty())
-                out << e.key;
-    return out;
-}
 
 namespace SettingsStore {
 
@@ -288,6 +54,10 @@ std::optional<Kopie>& kopie()
 
 SettingsStore::Lesart letzteLesart_ = SettingsStore::Lesart::Unlesbar;
 
+// How long a mount may show no file while another program renames its new
+// one over it.
+constexpr std::chrono::milliseconds kAugenblick{50};
+
 // Reads only a regular file within the size limit, without waiting for a
 // FIFO's writer (core/datei_lesen.h).
 DateiZustand lesen(const QString& p, QByteArray& bytes)
@@ -308,12 +78,35 @@ DateiZustand lesen(const QString& p, QByteArray& bytes)
 }
 
 int schreibvorgaenge_ = 0;
+// Read by tests from another thread while a write waits.
+std::atomic<int> sperrVersuche_{0};
 int sperrFrist_ = 0;
 EinstellungsFehler letzterFehler_;
+
+std::function<void()>& leseHaken()
+{
+    static std::function<void()> h;
+    return h;
+}
 
 int sperrFrist()
 {
     return sperrFrist_ > 0 ? sperrFrist_ : kSperrFrist;
+}
+
+// The file system gives no lock here: a mount without locks (ENOLCK), NFS on
+// a descriptor not open for writing (EBADF), a FUSE or other mount that does
+// not pass locks on (EOPNOTSUPP, ENOSYS, EINVAL).
+bool keineSperreHier(int e)
+{
+    return e == ENOLCK || e == EOPNOTSUPP || e == ENOTSUP || e == ENOSYS || e == EINVAL || e == EBADF;
+}
+
+// Another holds it: EWOULDBLOCK, and EACCES, as the SMB client answers a lock
+// another client holds.
+bool belegt(int e)
+{
+    return e == EWOULDBLOCK || e == EAGAIN || e == EACCES;
 }
 
 // The settings lock, held from construction to destruction when stand() is
@@ -325,14 +118,15 @@ public:
     enum class Stand {
         Gehalten,
         OhneSperre,   // the file system gives no lock: go ahead without
-        Belegt,       // another program held it longer than the wait
+        Belegt,       // another program held it longer than the wait, or at the one ask
         KeineDatei,   // a folder, a FIFO or a device at the lock's path
-        Verweigert,   // the lock file cannot be opened (fehler())
+        Verweigert,   // the lock file cannot be opened, or the lock not had (fehler())
     };
 
     // anlegen: the lock file is made when missing (a write); else a missing
-    // lock file is Verweigert with ENOENT.
-    Sperre(const QString& pfad, bool anlegen)
+    // lock file is Verweigert with ENOENT. warten: while another program
+    // holds it, asked for again for up to sperrFrist(); else asked once.
+    Sperre(const QString& pfad, bool anlegen, bool warten)
     {
         // Opened for reading and writing, as an exclusive lock on NFS needs;
         // only for reading where that is all this user may (a lock file
@@ -353,17 +147,14 @@ public:
             stand_ = Stand::KeineDatei;
             return;
         }
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                stand_ = Stand::Gehalten;
-                return;
-            }
-            if (errno == EWOULDBLOCK)
-                break;
-            if (errno != EINTR) {
-                ohne();
-                return;
-            }
+        int e = EINTR;
+        while (e == EINTR)
+            e = versuchen();
+        if (e == 0 || !belegt(e))
+            return;
+        if (!warten) {
+            ende(Stand::Belegt);
+            return;
         }
         abwarten();
     }
@@ -374,6 +165,23 @@ public:
     int fehler() const { return fehler_; }
 
 private:
+    // Asks once; the stand is set unless another holds the lock (or the ask
+    // was interrupted). The system's answer, 0 when held now.
+    int versuchen()
+    {
+        ++sperrVersuche_;
+        const int e = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (e == 0) {
+            stand_ = Stand::Gehalten;
+        } else if (keineSperreHier(e)) {
+            ende(Stand::OhneSperre);
+        } else if (!belegt(e) && e != EINTR) {
+            // Any other answer (an I/O error): the lock cannot be had.
+            fehler_ = e;
+            ende(Stand::Verweigert);
+        }
+        return e;
+    }
     // Asks again every few milliseconds while another program writes (it
     // holds the lock for the milliseconds of one write, and the lock goes
     // when that program ends), at most sperrFrist(): a program that holds it
@@ -383,28 +191,18 @@ private:
         const int frist = sperrFrist();
         QElapsedTimer uhr;
         uhr.start();
-        while (uhr.elapsed() < frist) {
-            ::usleep(2000);
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                stand_ = Stand::Gehalten;
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const int e = versuchen();
+            if (e != EINTR && !belegt(e))
                 return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                ohne();
-                return;
-            }
-        }
-        belegt();
+        } while (uhr.elapsed() < frist);
+        ende(Stand::Belegt);
     }
-    void ohne()
+    void ende(Stand s)
     {
         schliessen();
-        stand_ = Stand::OhneSperre;
-    }
-    void belegt()
-    {
-        schliessen();
-        stand_ = Stand::Belegt;
+        stand_ = s;
     }
     void schliessen()
     {
@@ -457,42 +255,56 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
 }
 
 // Removes what writes of killed programs left beside the settings file: new
-// contents that never took its place. Only under the lock, when no other
-// program can be in the middle of a write.
-void resteEntfernen(const QString& pfad)
+// contents that never took its place (".~neu") and old contents kept for a
+// putting back that never came (".~alt"). Called after a write. Under the
+// lock every one goes: no other program can be in the middle of a write.
+// Without it only those untouched for a minute before the file just written
+// (by the file system's own clock): another program's write takes
+// milliseconds, and its ".~neu" must stay until it has put it in place.
+void resteEntfernen(const QString& pfad, bool unterSperre)
 {
     // They lie where the writes go: beside a linked file's target.
     const QFileInfo link(pfad);
     const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : pfad);
     const QString name = info.fileName();
-    // The names SicherSchreiben gives: the file's, ".~neu" and six letters.
+    const QDateTime geschrieben = info.lastModified();
+    if (!unterSperre && !geschrieben.isValid())
+        return;
+    const QDateTime grenze = geschrieben.addSecs(-60);
+    // The names SicherSchreiben gives: the file's, ".~neu" or ".~alt", and
+    // six letters.
     const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)
-                                    + QStringLiteral("\\.~neu[A-Za-z0-9]{6}$"));
+                                    + QStringLiteral("\\.~(neu|alt)[A-Za-z0-9]{6}$"));
     const QDir ordner(info.absolutePath());
     for (const QString& rest :
-         ordner.entryList({name + QStringLiteral(".~neu*")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (muster.match(rest).hasMatch())
-            QFile::remove(ordner.filePath(rest));
+         ordner.entryList({name + QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!muster.match(rest).hasMatch())
+            continue;
+        const QString p = ordner.filePath(rest);
+        if (unterSperre || QFileInfo(p).lastModified() < grenze)
+            QFile::remove(p);
+    }
 }
 
 // The file parsed as it is now; null when it is missing or cannot be read.
 // The parse of the read before is reused only when the bytes are the same.
-// unterSperre: the caller holds the settings lock.
-const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool unterSperre = false)
+// nachlesen: a missing file is read again once the lock is free (a read
+// outside a write).
+const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool nachlesen = true)
 {
     std::optional<Kopie>& k = kopie();
     const QString p = SettingsStore::path();
     QByteArray bytes;
     DateiZustand z = lesen(p, bytes);
-    if (z == DateiZustand::Fehlt && !unterSperre) {
+    if (z == DateiZustand::Fehlt && nachlesen) {
         // Some network and FUSE mounts show no file for a moment while
         // another program renames its new one over it. Where a lock file
         // shows that settings are kept here, the file is read again once the
         // writer has let the lock go; where the file system gives no lock,
         // once more after a moment.
-        const Sperre sperre(SettingsStore::sperrPfad(), false);
+        const Sperre sperre(SettingsStore::sperrPfad(), false, true);
         if (sperre.stand() == Sperre::Stand::OhneSperre)
-            ::usleep(50000);
+            std::this_thread::sleep_for(kAugenblick);
         if (sperre.stand() != Sperre::Stand::Verweigert)
             z = lesen(p, bytes);
     }
@@ -542,12 +354,17 @@ int schreibvorgaenge()
     return schreibvorgaenge_;
 }
 
+int sperrVersuche()
+{
+    return sperrVersuche_;
+}
+
 QString sperrPfad()
 {
     return path() + QStringLiteral(".lock");
 }
 
-bool aendern(const std::function<bool(IniDocument&)>& aenderung)
+bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
 {
     letzterFehler_ = EinstellungsFehler();
     const QString p = path();
@@ -555,27 +372,61 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung)
         letzterFehler_ = std::move(f);
         return false;
     };
-    // The lock file lies beside the settings file, so the folder comes first.
+    auto nichtUnsere = [&](DateiZustand z) {
+        EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::DateiNichtUnsere, p);
+        f.zustand = z;
+        return fehler(f);
+    };
+    // Compared first, without the lock: a change the file holds already
+    // costs neither lock nor write, so what the program stores at every
+    // reading asks for the lock only when it changed.
+    DateiZustand z = DateiZustand::Fehlt;
+    if (const IniDocument* jetzt = gelesen(&z, false)) {
+        IniDocument probe = *jetzt;
+        if (!aenderung(probe))
+            return true;
+    } else if (z != DateiZustand::Fehlt) {
+        return nichtUnsere(z);   // not ours to replace
+    } else if (anlass == Anlass::Selbst) {
+        // Never waited for: the next reading or search stores it again.
+        return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
+    }
+    // The lock file lies beside the settings file, so the folder comes
+    // first; only the default tree makes it.
     const QString ordner = QFileInfo(p).absolutePath();
-    if (!QDir().mkpath(ordner))
-        return fehler(fehlerArt(EinstellungsFehler::Art::OrdnerGesperrt, ordner));
-    const Sperre sperre(sperrPfad(), true);
+    if (anlass == Anlass::Anlegen) {
+        if (!QDir().mkpath(ordner))
+            return fehler(fehlerArt(EinstellungsFehler::Art::OrdnerGesperrt, ordner));
+    } else if (!QFileInfo(ordner).isDir()) {
+        return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
+    }
+    const Sperre sperre(sperrPfad(), true, anlass != Anlass::Selbst);
     const bool gehalten = sperre.stand() == Sperre::Stand::Gehalten;
     if (!gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
         return fehler(sperrFehler(sperre, sperrPfad()));
     // Read under the lock: what another program wrote a moment ago is in it.
-    DateiZustand z = DateiZustand::Fehlt;
-    const IniDocument* gelesenesDoc = gelesen(&z, true);
-    if (!gelesenesDoc && z != DateiZustand::Fehlt) {
-        EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::DateiNichtUnsere, p);
-        f.zustand = z;
-        return fehler(f);   // not ours to replace
+    auto lesenJetzt = [&z] {
+        if (leseHaken())
+            leseHaken()();
+        return gelesen(&z, false);
+    };
+    const IniDocument* gelesenesDoc = lesenJetzt();
+    if (!gelesenesDoc && z == DateiZustand::Fehlt && anlass == Anlass::Benutzer) {
+        // Another program (one on a mount without locks, or an outside tool
+        // that takes none) renaming its new file over it, on a mount that
+        // shows no file meanwhile: read again after a moment.
+        std::this_thread::sleep_for(kAugenblick);
+        gelesenesDoc = lesenJetzt();
     }
+    if (!gelesenesDoc && z != DateiZustand::Fehlt)
+        return nichtUnsere(z);
+    // Only the default tree is made from nothing: a change written into an
+    // empty document would replace every setting by its own rows.
+    if (!gelesenesDoc && anlass != Anlass::Anlegen)
+        return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
     IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
     if (!aenderung(doc))
         return true;
-    if (gehalten)
-        resteEntfernen(p);
     // The kept copy goes: what a read gives after a write is the file parsed
     // again (a name written with blanks reads back trimmed).
     kopie().reset();
@@ -583,6 +434,7 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung)
     if (!SicherSchreiben(p, doc.toBytes(), &f.schreib))
         return fehler(f);
     ++schreibvorgaenge_;
+    resteEntfernen(p, gehalten);
     return true;
 }
 
@@ -594,6 +446,11 @@ const EinstellungsFehler& letzterFehler()
 void SetzeSperrFrist(int ms)
 {
     sperrFrist_ = ms;
+}
+
+void SetzeLeseHaken(std::function<void()> haken)
+{
+    leseHaken() = std::move(haken);
 }
 
 bool treeExists()
@@ -630,16 +487,17 @@ std::optional<QString> readValue(const QString& section, const QString& key)
     return doc->value(section, key);
 }
 
-bool writeValue(const QString& section, const QString& key, const QString& value)
+bool writeValue(const QString& section, const QString& key, const QString& value, Anlass anlass)
 {
-    return aendern([&](IniDocument& doc) {
-        // Writing back the value that is stored already changes nothing;
-        // skipping it spares a file rewrite on every start.
-        if (doc.value(section, key) == value)
-            return false;
-        doc.setValue(section, key, value);
-        return true;
-    });
+    return aendern(
+        [&](IniDocument& doc) {
+            // Writing back the value that is stored already changes nothing.
+            if (doc.value(section, key) == value)
+                return false;
+            doc.setValue(section, key, value);
+            return true;
+        },
+        anlass);
 }
 
 bool deleteTree()
@@ -648,7 +506,7 @@ bool deleteTree()
     const QString p = path();
     if (!QFileInfo::exists(p))
         return true;
-    const Sperre sperre(sperrPfad(), true);
+    const Sperre sperre(sperrPfad(), true, true);
     if (sperre.stand() != Sperre::Stand::Gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
         return false;
     return QFile::remove(p);

@@ -7,19 +7,8 @@
 // config folder (~/.config on Linux). The path is looked up at every call, so a
 // test may change the variable between calls.
 //
-// The format is a deliberately small INI dialect, written by our own code
-// rather than QSettings, because QSettings changes what the program stores:
-// it splits "115200,N,8,1" into a list, treats a section called "General" as
-// the top level, turns slashes in names into sub-groups and compares keys with
-// case on Linux. Here:
-//   [Section]          section header; section names compare without case
-//   Key=Value          value is the raw rest of the line (readers trim it),
-//                      key names compare without case and are trimmed
-//   ; or # comment     kept as it stands when the file is rewritten
-// Only the characters that would break a line are encoded: in values "%",
-// CR and LF as %25, %0D, %0A; in names also "=", "[" and "]" (%3D, %5B, %5D).
-// Commas, slashes, backslashes and blanks are stored as they are. The file is
-// UTF-8; a leading byte order mark is skipped.
+// The file is an INI file in the dialect of core/ini_dokument.h, which keeps
+// every line it does not change byte for byte.
 //
 // Every read reads the file: another program's change is seen at the next
 // read. The parse of the read before is reused when the bytes are the same,
@@ -30,26 +19,39 @@
 // Every write rewrites the file through a temporary file beside it that
 // replaces the old one only after a complete write, so a crash never leaves
 // half a settings file; the kept copy is dropped, and the next read parses
-// what was written. What a program killed during a write left beside the
-// file ("<settings>.~neu" and six letters) goes at the next write that holds
-// the lock.
+// what was written. What programs killed during a write left beside the file
+// ("<settings>.~neu" or ".~alt" and six letters) goes at the next write; where
+// the file system gives no lock, only what is older than another program's
+// write could still be at work with.
 //
 // Several programs may run side by side and write at the same time. A write
 // therefore reads the file again, changes it and puts the new file in place
 // while it holds the settings lock: an flock on the file "<settings>.lock"
 // beside the settings file, which every program takes for every write and
 // nobody removes. A change another program made a moment before is in what
-// is read, so no program's change is lost. The lock is waited for at most
-// kSperrFrist: a program that holds it longer (stopped, hung, a backup tool)
-// makes the write fail with that reason, never freezes this one. Where the
-// file system gives no lock (some NFS and FUSE mounts answer ENOLCK or
-// refuse it outright), the write goes ahead without it, as before there was
-// a lock. Reads take no lock: the file is only ever replaced whole; but a
-// file that is missing where a lock file shows that settings are kept is
-// read again once the lock is free, as some network and FUSE mounts show
-// no file for a moment while another program renames its new one over it.
-// Changes that belong together (a dialog's apply) go in one write through
-// aendern().
+// is read, so no program's change is lost. A change the file holds already
+// is seen before the lock is asked for, and costs neither lock nor write.
+//
+// A save the user asked for waits for the lock at most kSperrFrist: a
+// program that holds it longer (stopped, hung, a backup tool) makes the write
+// fail with that reason, never freezes this one. What the program stores by
+// itself (a port the search found, a distance or an intensity the
+// instruments gave, while a measuring window polls) asks for the lock once
+// and never waits. Where the file system gives no lock (some NFS and FUSE
+// mounts answer ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL or EBADF), the write goes
+// ahead without it, as before there was a lock; a lock refused as held by
+// another (EWOULDBLOCK, and EACCES, as the SMB client answers) is held.
+//
+// Only the first start's Yes makes a settings file from nothing. Some
+// network and FUSE mounts show no file for a moment while another program
+// (or an outside tool) renames its new one over it: a write that finds no
+// file reads again after a moment, and where there is still none it is not
+// made, so a settings file is never replaced by the few rows of one change.
+// Reads take no lock: the file is only ever replaced whole; but a file that
+// is missing where a lock file shows that settings are kept is read again
+// once the lock is free. Changes that belong together (a dialog's apply) go
+// in one write through aendern().
+#include "core/ini_dokument.h"
 #include "core/sicher_schreiben.h"
 
 #include <QByteArray>
@@ -60,44 +62,6 @@
 #include <vector>
 
 namespace lunqar {
-
-// The whole file in memory: sections in file order, entries in file order.
-class IniDocument {
-public:
-    struct Entry {
-        QString key;      // empty for a comment or an unreadable line kept verbatim
-        QString value;    // raw, untrimmed
-        QString raw;      // the line as read, for comments
-    };
-    struct Section {
-        QString name;
-        std::vector<Entry> entries;
-    };
-
-    static IniDocument parse(const QByteArray& bytes);
-    QByteArray toBytes() const;
-
-    bool hasSection(const QString& section) const;
-    // True only when the section did not exist and was added now.
-    bool addSection(const QString& section);
-    bool removeSection(const QString& section);
-    QStringList sectionNames() const;
-    bool isEmpty() const { return sections_.empty(); }
-
-    std::optional<QString> value(const QString& section, const QString& key) const;
-    // Adds the section when missing. Replaces the first entry of that key.
-    void setValue(const QString& section, const QString& key, const QString& value);
-    // Takes the key out of its section; false when it was not there.
-    bool removeValue(const QString& section, const QString& key);
-    // Keys of one section in file order (empty when the section is missing).
-    QStringList keys(const QString& section) const;
-
-private:
-    Section* find(const QString& section);
-    const Section* find(const QString& section) const;
-    std::vector<QString> preamble_;   // comment lines before the first section
-    std::vector<Section> sections_;
-};
 
 // What a read found at the settings path.
 enum class DateiZustand {
@@ -124,6 +88,7 @@ struct EinstellungsFehler {
         OrdnerGesperrt,      // the folder cannot be made, or no file can be made in it
         DateiNichtUnsere,    // what stands at the settings path is not ours to replace (zustand)
         Schreiben,           // the new file could not be written (schreib)
+        DateiFehlt,          // no settings file, also after a moment: nothing made from nothing
     };
     Art art = Art::Keiner;
     QString pfad;                                   // the file or folder it concerns
@@ -155,17 +120,24 @@ enum class Lesart {
 };
 Lesart letzteLesart();
 
-// One write under the settings lock: the file is read as it is now (an
-// empty document when there is none), `aenderung` changes the document and
-// says whether it changed anything, and only then is the new file written
-// and put in place, the folder created when missing. Nothing is written when
-// nothing changed. Waits at most kSperrFrist while another program writes.
-// False when something stands at the path that is not ours to replace
-// (unreadable, not a regular file, over-size), when the lock cannot be had,
-// or when the file could not be written completely; the old file is then
-// left as it was, and letzterFehler() says why. `aenderung` must not write
-// settings itself.
-bool aendern(const std::function<bool(IniDocument&)>& aenderung);
+// Who asks for a write, which decides how long it may wait for the lock and
+// whether it may make the file.
+enum class Anlass {
+    Benutzer,   // a save the user asked for: waits up to kSperrFrist for the lock
+    Selbst,     // what the program stores by itself: asks for the lock once, never waits
+    Anlegen,    // the default tree of a first start: may make the file (and its folder)
+};
+
+// One write: the file is read as it is now, `aenderung` changes the document
+// and says whether it changed anything, and only then, under the settings
+// lock, is the file read again, changed again and put in place. Nothing is
+// written (and no lock asked for) when nothing changed. False when something
+// stands at the path that is not ours to replace (unreadable, not a regular
+// file, over-size), when there is no file (except for Anlegen), when the lock
+// cannot be had, or when the file could not be written completely; the old
+// file is then left as it was, and letzterFehler() says why. `aenderung` may
+// run more than once and must not write settings itself.
+bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass = Anlass::Benutzer);
 // Why the last write was not made; `Art::Keiner` when it was made or
 // changed nothing.
 const EinstellungsFehler& letzterFehler();
@@ -174,9 +146,16 @@ QString sperrPfad();
 // How many times this program has written the settings file, for tests and
 // benchmarks (one apply of a dialog is one write).
 int schreibvorgaenge();
+// How many times this program has asked for the settings lock (each ask of a
+// wait counted), for tests and benchmarks.
+int sperrVersuche();
 // Test hook: how long a write waits for the lock (kSperrFrist when 0). Never
 // set in the program.
 void SetzeSperrFrist(int ms);
+// Test hook: when set, it is called before each read of the file that a
+// write makes once it holds the lock (or goes without), so a test can take
+// the file away there. Never set in the program.
+void SetzeLeseHaken(std::function<void()> haken);
 
 // The tree exists when the file holds at least one section.
 bool treeExists();
@@ -186,7 +165,7 @@ bool createSection(const QString& section);
 bool deleteSection(const QString& section);
 std::optional<QString> readValue(const QString& section, const QString& key);
 // Writes into an existing or new section; false when the file could not be written.
-bool writeValue(const QString& section, const QString& key, const QString& value);
+bool writeValue(const QString& section, const QString& key, const QString& value, Anlass anlass = Anlass::Benutzer);
 // Removes the settings file (the whole tree of this program, nothing beside
 // it but the lock file), under the lock. True when no file is left.
 bool deleteTree();

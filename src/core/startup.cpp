@@ -146,20 +146,18 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
 
     // The stored language and unit system apply to the running program at
     // once (the question below is asked in that language); a stored value
-    // outside the menu is taken as the first item. They are written back,
-    // corrected, only into a tree that is used as it is.
+    // outside the menu is taken as the first item. Nothing is written back:
+    // a start writes only what its user answered, so it never undoes a
+    // choice another program has stored meanwhile, and a damaged value reads
+    // as the first item at every start.
     SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
     MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);
 
     a.MsgTitel = DicText(600);
     a.MsgText = DicText(601);
 
-    if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion)) {
-        // Written back only when they differ from what is stored: a damaged
-        // value never blocks the start for good.
-        einstellungenSchreiben({{&E::Sprache, QString::number(a.Sprache)}, {&E::MassArt, QString::number(a.MassArt)}});
+    if (SettingsStore::treeExists() && einstellungGespeichert(E::Version) == QString::fromLatin1(kSettingsVersion))
         return StartErgebnis::Weiter;
-    }
     // Ask before replacing: No keeps every stored port, tolerance and name.
     // A start without any settings asks the same question, and only it: the
     // distance meter and the power control keep the default tree's "off".

@@ -57,12 +57,13 @@ bool MassArtWaehlen(int index, const StartAnzeige& anzeige);
 // and the start ends. Then the stored language (outside 0..7 -> 0) and unit
 // system (outside 0..1 -> 0) apply to the running program, and the
 // settings-tree check:
-//  - a tree with Version "v6301" is used as it is; the language and unit are
-//    written back when they were corrected;
+//  - a tree with Version "v6301" is used as it is, and nothing is written
+//    (a language or unit outside the menu applies as its first item);
 //  - any other tree, or none at all: question 602; Yes replaces the file by
 //    the default tree (ErstStart := -1), No ends the start.
-// Nothing is written before the tree is known good or Yes was answered: on
-// No the file stays byte for byte. The default tree is written beside the
+// A start writes only what its user answered (the default tree after Yes),
+// so it never undoes a choice another program stored meanwhile: on No the
+// file stays byte for byte. The default tree is written beside the
 // old file and takes its place only when complete, so a tree that cannot be
 // written (a full disk) gives the warning 601, with the cause, and leaves the
 // old file as it was. Once the default tree is written, its language and unit system apply.

@@ -81,8 +81,8 @@ int PortSuche::scanKamera()
             if (!KameraOeffnen(MSCommKamera, port, runden[runde], QStringLiteral("0"), k))
                 continue;
             if (KameraBefehl(MSCommKamera, QStringLiteral("00--J"), 0.5, k, -1) == -1) {
-                einstellungSchreiben(E::BaudRate, runde == 0 ? QStringLiteral("1") : QStringLiteral("2"));
-                einstellungSchreiben(E::PortNr, QString::number(port));
+                einstellungenVermerken({{&E::BaudRate, runde == 0 ? QStringLiteral("1") : QStringLiteral("2")},
+                                        {&E::PortNr, QString::number(port)}});
                 m_kameraGefunden = true;
                 // A transmitter that is not the registered one is reported
                 // once; the receiver itself is found all the same.
@@ -136,8 +136,7 @@ int PortSuche::scanLevel()
                 return 0;
             }
             if (LevelBefehl(MSCommLevel, QStringLiteral("GP2"), 1.0, l, -1, 2) == -1) {
-                einstellungSchreiben(E::LevelPortNr, QString::number(port));
-                einstellungSchreiben(E::LevelBaudRate, QStringLiteral("2"));
+                einstellungenVermerken({{&E::LevelPortNr, QString::number(port)}, {&E::LevelBaudRate, QStringLiteral("2")}});
                 gefunden = true;
             } else {
                 LevelSchliessen(MSCommLevel);
@@ -205,7 +204,7 @@ int PortSuche::scanDisto()
         DistoZeileBeenden(MSCommDisto);
         Warten(0.5, true);
         if (DistoBefehl(MSCommDisto, o, 1.0, d, -1) == -1) {
-            einstellungSchreiben(E::DistoPortNr, QString::number(port));
+            einstellungVermerken(E::DistoPortNr, QString::number(port));
             return gefunden();
         }
         DistoSchliessen(MSCommDisto);

@@ -129,9 +129,10 @@ TEST(ProgramTest, SettingsFolderThatCannotBeWrittenGivesText601)
 
 // Where the file system refuses the settings lock (NFS wants a descriptor
 // open for writing; some mounts answer ENOLCK to every lock), a first start
-// writes the default tree and the next start corrects a damaged unit system,
-// as before there was a lock. The program runs with a flock preloaded that
-// answers as such a mount does.
+// writes the default tree, as before there was a lock; the next start
+// applies a damaged unit system as the first item and writes nothing, as a
+// start writes only what its user answered. The program runs with a flock
+// preloaded that answers as such a mount does.
 TEST(ProgramTest, OnAMountThatRefusesTheLockTheStartWrites)
 {
     for (const char* art : {"nfs", "enolck"}) {
@@ -141,7 +142,7 @@ TEST(ProgramTest, OnAMountThatRefusesTheLockTheStartWrites)
         ASSERT_TRUE(writeAll(ini, ""));
         QString asan = qEnvironmentVariable("ASAN_OPTIONS");
         asan += asan.isEmpty() ? QStringLiteral("verify_asan_link_order=0") : QStringLiteral(":verify_asan_link_order=0");
-        const QList<QPair<QString, QString>> mount = {{"LD_PRELOAD", binPath("liblunqar_flock_naht.so")},
+        const QList<QPair<QString, QString>> mount = {{"LD_PRELOAD", QStringLiteral(LUNQAR_FLOCK_NAHT)},
                                                       {"LUNQAR_TEST_FLOCK", art},
                                                       {"ASAN_OPTIONS", asan}};
         Lauf l = starte(ini, "6", binPath("lunqar.db"), QString(), mount);
@@ -154,7 +155,7 @@ TEST(ProgramTest, OnAMountThatRefusesTheLockTheStartWrites)
         l = starte(ini, "", binPath("lunqar.db"), QString(), mount);
         EXPECT_EQ(l.status, 0) << qPrintable(l.boxen);
         EXPECT_EQ(boxAnzahl(l.boxen), 0) << qPrintable(l.boxen);
-        EXPECT_TRUE(readAll(ini).contains("MassArt=0\n"));
+        EXPECT_EQ(readAll(ini), inhalt);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What stands in the way of a settings write, for the tests: a mount that
-// refuses the lock, and another process that holds it.
+// refuses the lock (or answers a held one as SMB does), and another process
+// that holds it.
 #include "common/test_support.h"
 
 #include <QByteArray>
@@ -17,7 +18,8 @@ namespace lunqar::test {
 
 // While it lives, flock answers as a mount of the kind `art` does ("nfs": an
 // exclusive lock on a descriptor not open for writing is refused; "enolck":
-// every lock is). Only in the test programs built with common/flock_naht.cpp.
+// every lock is; "smb": a lock another holds is refused with EACCES). Only
+// in the test programs built with common/flock_naht.cpp.
 class SperrNaht {
 public:
     explicit SperrNaht(const char* art) { qputenv("LUNQAR_TEST_FLOCK", art); }

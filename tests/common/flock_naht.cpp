@@ -1,8 +1,11 @@
-// A file system that refuses the settings lock, for the tests: flock as some
-// NFS and FUSE mounts answer it. LUNQAR_TEST_FLOCK chooses, at every call:
+// A file system that refuses the settings lock, or answers a held one its own
+// way, for the tests: flock as some NFS, FUSE and SMB mounts answer it.
+// LUNQAR_TEST_FLOCK chooses, at every call:
 //   "nfs"     an exclusive lock on a descriptor not open for writing: EBADF
 //             (NFS locks through the server, which wants a writable file)
 //   "enolck"  every lock: ENOLCK (a mount without locks)
+//   "smb"     a lock another holds: EACCES, as the Linux SMB client answers
+//             (the system's flock otherwise)
 //   unset     the system's flock
 // Built twice: into the test programs that run a save in their own process
 // (this flock takes the place of the C library's in the program's code they
@@ -19,18 +22,21 @@
 
 extern "C" int flock(int fd, int operation) noexcept
 {
-    if (const char* art = std::getenv("LUNQAR_TEST_FLOCK")) {
-        if (std::strcmp(art, "enolck") == 0) {
-            errno = ENOLCK;
+    const char* art = std::getenv("LUNQAR_TEST_FLOCK");
+    auto ist = [art](const char* name) { return art && std::strcmp(art, name) == 0; };
+    if (ist("enolck")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    if (ist("nfs") && (operation & LOCK_EX) != 0) {
+        const int modus = ::fcntl(fd, F_GETFL);
+        if (modus >= 0 && (modus & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
             return -1;
         }
-        if (std::strcmp(art, "nfs") == 0 && (operation & LOCK_EX) != 0) {
-            const int modus = ::fcntl(fd, F_GETFL);
-            if (modus >= 0 && (modus & O_ACCMODE) == O_RDONLY) {
-                errno = EBADF;
-                return -1;
-            }
-        }
     }
-    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+    const int r = static_cast<int>(::syscall(SYS_flock, fd, operation));
+    if (r != 0 && errno == EWOULDBLOCK && ist("smb"))
+        errno = EACCES;
+    return r;
 }

@@ -13,9 +13,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // No test may touch the user's own settings: unless a test sets its own
     // file, everything goes to a throw-away one.
+    // It is there, empty: a change is written only into a settings file that
+    // exists (the first start's Yes makes it).
     QTemporaryDir settingsDir;
-    if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS"))
+    if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS")) {
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
+        lunqar::test::writeAll(settingsDir.filePath("lunqar.ini"), QByteArray());
+    }
     // The working line store of the parallelism window lies in the user's
     // runtime folder: a throw-away one, unless the test names its own (a test
     // that starts programs side by side gives them one folder).

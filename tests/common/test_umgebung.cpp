@@ -13,6 +13,9 @@ namespace lunqar::test {
 
 TestUmgebung::TestUmgebung(int sprache)
 {
+    // A file, empty: only the first start's Yes makes one from nothing, and
+    // every value a test sets goes into it.
+    writeAll(einstellungsDatei(), QByteArray());
     if (sprache != OhneWoerterbuch) {
         if (!DicOffen())
             DicOeffnen(binPath(QStringLiteral("lunqar.db")));

@@ -1,7 +1,7 @@
 #pragma once
 // The set-up every window and end-to-end test shares, in one place: a
-// settings file of its own in a temporary folder (LUNQAR_SETTINGS; the one
-// before is put back at the end), the dictionary in the test's language, a
+// settings file of its own in a temporary folder, empty at first
+// (LUNQAR_SETTINGS; the one before is put back at the end), the dictionary in the test's language, a
 // fresh application state, the instrument state with short fixed pauses, the
 // instrument settings of the simulator's receiver at port 1, and the
 // simulator's devices wired to ports 1 to 3 through the settings.

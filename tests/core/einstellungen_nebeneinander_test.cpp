@@ -70,6 +70,8 @@ TEST(EinstellungenNebeneinander, KeinProgrammVerliertEinenSchluessel)
         ASSERT_TRUE(dir.isValid());
         const QString datei = dir.filePath(QStringLiteral("lunqar.ini"));
         const QString start = dir.filePath(QStringLiteral("start"));
+        // The file the first start made.
+        ASSERT_TRUE(test::writeAll(datei, QByteArray()));
         std::vector<std::unique_ptr<QProcess>> kinder;
         for (int k = 0; k < f.programme; ++k) {
             auto p = std::make_unique<QProcess>();

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/dictionary.h"
+#include "core/einstellungen.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
@@ -22,10 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace lunqar;
 using lunqar::test::readAll;
@@ -56,9 +61,8 @@ protected:
 
 // Where the file system refuses the lock (NFS wants a descriptor open for
 // writing; some mounts answer ENOLCK to every lock), the first start's Yes
-// writes the default tree, a tree of this version is used and its damaged
-// unit system corrected, and a dialog's rows are written: as before there
-// was a lock.
+// writes the default tree, a menu's choice is stored, and a dialog's rows
+// are written: as before there was a lock.
 TEST_F(EinstellungsSperre, WoDasDateisystemKeineSperreGibtWirdOhneGeschrieben)
 {
     for (const char* art : {"nfs", "enolck"}) {
@@ -75,12 +79,11 @@ TEST_F(EinstellungsSperre, WoDasDateisystemKeineSperreGibtWirdOhneGeschrieben)
         ASSERT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(msg.script.boxes[0].text, DicText(602));
         EXPECT_TRUE(readAll(file).contains("Version=v6301"));
-        // The next start corrects a unit system outside the menu.
-        ASSERT_TRUE(PutProfile("LunqarInfo", "MassArt", "7"));
+        // The unit-system menu.
         msg.script.boxes.clear();
-        EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter);
+        EXPECT_TRUE(MassArtWaehlen(1, anzeige));
         EXPECT_TRUE(msg.script.boxes.empty());
-        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "0");
+        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
         // A dialog's rows in one write.
         EXPECT_TRUE(ProfileSchreiben({{"Toleranz_G", "XGesamt", "0.02"}, {"LunqarInfo", "NKStellen", "3"}}));
         EXPECT_EQ(GetProfile("Toleranz_G", "XGesamt", ""), "0.02");
@@ -89,8 +92,11 @@ TEST_F(EinstellungsSperre, WoDasDateisystemKeineSperreGibtWirdOhneGeschrieben)
 }
 
 // Another process that holds the lock (stopped, hung, a backup tool) delays
-// a write by at most the store's wait: the write is not made, it says so,
-// and the file stays as it was. Once the lock is free the write goes through.
+// a save by one bounded wait: the lock is asked for again every 2 ms for
+// 2 s, so no more than kSperrFrist / 2 + 1 times, and the save gives up
+// while the lock is still held; it is not made, it says so, and the file
+// stays as it was. Once the lock is free the same save is made at its first
+// ask.
 TEST_F(EinstellungsSperre, EineFremdeSperreHaeltEinenSchreibvorgangNurKurzAuf)
 {
     ASSERT_TRUE(RegStandardAnlegen());
@@ -98,7 +104,10 @@ TEST_F(EinstellungsSperre, EineFremdeSperreHaeltEinenSchreibvorgangNurKurzAuf)
     {
         const test::FremdeSperre fremd(sperre());
         ASSERT_TRUE(fremd.gehalten());
+        const int versuche = SettingsStore::sperrVersuche();
         EXPECT_FALSE(SettingsStore::writeValue("LunqarInfo", "MassArt", "1"));
+        EXPECT_GT(SettingsStore::sperrVersuche() - versuche, 1);
+        EXPECT_LE(SettingsStore::sperrVersuche() - versuche, kSperrFrist / 2 + 1);
         EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreBelegt);
         EXPECT_EQ(EinstellungsFehlerGrund(), DicFormat(8702, {"2"}) + "\r\n" + sperre());
         // Still held: the write gave up, it was not let in.
@@ -110,8 +119,11 @@ TEST_F(EinstellungsSperre, EineFremdeSperreHaeltEinenSchreibvorgangNurKurzAuf)
         anzeige.massArtMarkieren = [&](int i) { massMarke = i; };
         anzeige.spracheMarkieren = [&](int i) { sprachMarke = i; };
         app().Sprache = 1;
+        const int menueVersuche = SettingsStore::sperrVersuche();
         EXPECT_FALSE(MassArtWaehlen(1, anzeige));
         EXPECT_FALSE(SpracheWaehlen(2, anzeige));
+        // One wait each.
+        EXPECT_LE(SettingsStore::sperrVersuche() - menueVersuche, 2 * (kSperrFrist / 2 + 1));
         EXPECT_EQ(app().MassArt, 0);
         EXPECT_EQ(massMarke, 0);
         EXPECT_EQ(app().Sprache, 1);
@@ -123,8 +135,10 @@ TEST_F(EinstellungsSperre, EineFremdeSperreHaeltEinenSchreibvorgangNurKurzAuf)
         }
         anzeige = StartAnzeige();
     }
+    const int versuche = SettingsStore::sperrVersuche();
     EXPECT_TRUE(SettingsStore::writeValue("LunqarInfo", "MassArt", "1"));
-    EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
+    EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
+    EXPECT_EQ(readAll(file), QByteArray(vorher).replace("MassArt=0\n", "MassArt=1\n"));
     EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::Keiner);
 }
 
@@ -173,10 +187,10 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
     EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
     SetzeSchreibHaken(nullptr);
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8706) + "\r\n" + file);
-    // A folder that cannot be made.
+    // A folder that cannot be made, for the first start's default tree.
     ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
     test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
-    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    EXPECT_FALSE(RegStandardAnlegen());
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8705) + "\r\n" + dir.filePath("datei"));
     // A folder is made or written in, not written: "skriva i den", "scrivervi".
     for (const auto& [sprache, anfang] :
@@ -185,6 +199,9 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
         const test::SpracheWaehrend s(sprache);
         EXPECT_TRUE(EinstellungsFehlerGrund().startsWith(QString::fromUtf8(anfang))) << qPrintable(EinstellungsFehlerGrund());
     }
+    // No settings file for a change to go into.
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8712) + "\r\n" + dir.filePath("datei/lunqar.ini"));
     // A settings file that is not ours to replace.
     test::EinstellungsDatei::setzen(file);
     ASSERT_TRUE(writeAll(file, "[LunqarInfo]\n" + QByteArray(5 * 1024 * 1024, 'x')));
@@ -226,28 +243,183 @@ TEST_F(EinstellungsSperre, EineBeimUmbenennenFehlendeDateiWirdNachgelesen)
 }
 
 // What writes of killed programs left beside the file (new contents that
-// never took its place) goes at the next write that holds the lock; nothing
-// else beside the file does, and without the lock nothing goes (another
-// program may be writing its own right now).
+// never took its place, old contents kept for a putting back that never
+// came) goes at the next write. Where the file system gives no lock, only
+// what is older than a minute before that write: another program may be in
+// the middle of its own. Nothing else beside the file goes.
 TEST_F(EinstellungsSperre, ResteGetoeteterSchreiberGehenBeimNaechstenSchreiben)
 {
     ASSERT_TRUE(RegStandardAnlegen());
-    const QStringList reste = {"lunqar.ini.~neuAbc123", "lunqar.ini.~neu9ZZzz0"};
-    const QStringList bleiben = {"lunqar.ini.~neuzulang1", "anders.ini.~neuAbc123", "lunqar.ini.~altAbc123"};
-    for (const QString& n : reste + bleiben)
+    const QStringList alt = {"lunqar.ini.~neuAbc123", "lunqar.ini.~altAbc123"};
+    const QStringList frisch = {"lunqar.ini.~neu9ZZzz0", "lunqar.ini.~altQ1w2E3"};
+    const QStringList bleiben = {"lunqar.ini.~neuzulang1", "anders.ini.~neuAbc123", "anders.ini.~altAbc123",
+                                 "lunqar.ini.~alt12345", "lunqar.ini.~andAbc123"};
+    for (const QString& n : alt + frisch + bleiben)
         ASSERT_TRUE(writeAll(dir.filePath(n), "[LunqarInfo]\nPortNr=9\n"));
+    // An hour old: no write takes that long.
+    const timespec vorStunde = {::time(nullptr) - 3600, 0};
+    const timespec zeiten[2] = {vorStunde, vorStunde};
+    for (const QString& n : alt + bleiben)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(n)).constData(), zeiten, 0), 0);
     {
         const test::SperrNaht naht("enolck");
         ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "5"));
     }
-    for (const QString& n : reste + bleiben)
+    for (const QString& n : alt)
+        EXPECT_FALSE(QFile::exists(dir.filePath(n))) << qPrintable(n);
+    for (const QString& n : frisch + bleiben)
         EXPECT_TRUE(QFile::exists(dir.filePath(n))) << qPrintable(n);
     ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "6"));
-    for (const QString& n : reste)
+    for (const QString& n : frisch)
         EXPECT_FALSE(QFile::exists(dir.filePath(n))) << qPrintable(n);
     for (const QString& n : bleiben)
         EXPECT_TRUE(QFile::exists(dir.filePath(n))) << qPrintable(n);
     EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "6");
+}
+
+// Only the first start's Yes makes a settings file from nothing. A write
+// that finds no file once it holds the lock (a mount that shows none for a
+// moment while another program, or an outside tool that takes no lock,
+// renames its new one over it) reads again after a moment: where the file
+// is back, the change goes into it; where it is still away, the change is
+// not made, the user is told, and no file is made of the change's rows, so
+// every other row is there once the file is back. The same where the file
+// system gives no lock.
+TEST_F(EinstellungsSperre, EineFehlendeDateiWirdNieDurchEineAenderungErsetzt)
+{
+    for (const char* art : {"", "enolck"}) {
+        SCOPED_TRACE(art);
+        ASSERT_TRUE(SettingsStore::deleteTree());
+        ASSERT_TRUE(RegStandardAnlegen());
+        ASSERT_TRUE(PutProfile("Toleranz_G", "XGesamt", "0.02"));
+        const QByteArray vorher = readAll(file);
+        const QByteArray geaendert = QByteArray(vorher).replace("MassArt=0\n", "MassArt=1\n");
+        const QString weg = dir.filePath("weg.ini");
+        std::optional<test::SperrNaht> naht;
+        if (*art)
+            naht.emplace(art);
+        // Away at the read under the lock, back at the read a moment later.
+        int lesen = 0;
+        SettingsStore::SetzeLeseHaken([&] {
+            if (lesen++ == 0)
+                QFile::rename(file, weg);
+            else
+                QFile::rename(weg, file);
+        });
+        EXPECT_TRUE(PutProfile("LunqarInfo", "MassArt", "1"));
+        EXPECT_EQ(lesen, 2);
+        EXPECT_EQ(readAll(file), geaendert);
+        // Away for good: the menu's choice is not made, and says why.
+        SettingsStore::SetzeLeseHaken([&] { QFile::rename(file, weg); });
+        msg.script.boxes.clear();
+        app().MassArt = 1;
+        EXPECT_FALSE(MassArtWaehlen(0, anzeige));
+        EXPECT_EQ(app().MassArt, 1);
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(8701) + "\r\n\r\n" + DicText(8712) + "\r\n" + file);
+        // What the program stores by itself neither waits the moment nor
+        // says anything.
+        msg.script.boxes.clear();
+        EXPECT_FALSE(einstellungVermerken(E::PortNr, "7"));
+        EXPECT_TRUE(msg.script.boxes.empty());
+        SettingsStore::SetzeLeseHaken(nullptr);
+        ASSERT_TRUE(QFile::rename(weg, file));
+        EXPECT_EQ(readAll(file), geaendert);
+        // And where there is no file at all, a change makes none.
+        ASSERT_TRUE(QFile::rename(file, weg));
+        for (const bool selbst : {false, true}) {
+            EXPECT_FALSE(selbst ? einstellungVermerken(E::PortNr, "7") : PutProfile("LunqarInfo", "PortNr", "7"));
+            EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::DateiFehlt);
+            EXPECT_FALSE(QFile::exists(file));
+        }
+        ASSERT_TRUE(QFile::rename(weg, file));
+    }
+}
+
+// A lock another holds is held, however the file system says so: the SMB
+// client answers EACCES where a local disk answers EWOULDBLOCK. The save
+// waits for it as for any held lock, and writes nothing meanwhile.
+TEST_F(EinstellungsSperre, EineAlsVerweigertGemeldeteFremdeSperreIstGehalten)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    {
+        const test::FremdeSperre fremd(sperre());
+        ASSERT_TRUE(fremd.gehalten());
+        const test::SperrNaht naht("smb");
+        EXPECT_FALSE(PutProfile("LunqarInfo", "MassArt", "1"));
+        EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreBelegt);
+        EXPECT_EQ(readAll(file), vorher);
+    }
+    const test::SperrNaht naht("smb");
+    EXPECT_TRUE(PutProfile("LunqarInfo", "MassArt", "1"));
+    EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
+}
+
+// What the program stores by itself (a port the search found, a distance or
+// an intensity the instruments gave) asks for the lock once and never
+// waits: while another program holds it, it is not written and nothing is
+// said, and the next reading stores it once the lock is free. A value the
+// file holds already asks for no lock at all, a user's save neither.
+TEST_F(EinstellungsSperre, WasDasProgrammSelbstSpeichertWartetNie)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    {
+        const test::FremdeSperre fremd(sperre());
+        ASSERT_TRUE(fremd.gehalten());
+        int versuche = SettingsStore::sperrVersuche();
+        EXPECT_FALSE(einstellungenVermerken({{&E::PortNr, "7"}, {&E::BaudRate, "1"}}));
+        EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
+        EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreBelegt);
+        versuche = SettingsStore::sperrVersuche();
+        EXPECT_TRUE(einstellungVermerken(E::NormInt_Laser, "88"));
+        EXPECT_TRUE(einstellungenSchreiben({{&E::PortNr, "4"}, {&E::Sprache, "1"}}));
+        EXPECT_EQ(SettingsStore::sperrVersuche(), versuche);
+        EXPECT_EQ(readAll(file), vorher);
+        EXPECT_TRUE(msg.script.boxes.empty());
+    }
+    const int versuche = SettingsStore::sperrVersuche();
+    EXPECT_TRUE(einstellungenVermerken({{&E::PortNr, "7"}, {&E::BaudRate, "1"}}));
+    EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
+    EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "7");
+    EXPECT_EQ(GetProfile("LunqarInfo", "BaudRate", ""), "1");
+}
+
+// A start writes only what its user answered: another program that stores
+// another language and unit system while this one starts (after it has read
+// them, under its own lock) keeps its choice, and the running program keeps
+// what it read.
+TEST_F(EinstellungsSperre, EinStartMachtDieWahlEinesAnderenNichtRueckgaengig)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    ASSERT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "1");
+    ASSERT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "0");
+    bool geschrieben = false;
+    anzeige.massArtMarkieren = [&](int) {
+        if (std::exchange(geschrieben, true))
+            return;
+        // The other program's write: under the lock, the new file renamed
+        // over the old.
+        const int fd = ::open(QFile::encodeName(sperre()).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        QByteArray inhalt = readAll(file);
+        inhalt.replace("Sprache=1\n", "Sprache=2\n").replace("MassArt=0\n", "MassArt=1\n");
+        ASSERT_TRUE(writeAll(file + ".neu", inhalt));
+        ASSERT_TRUE(::rename(QFile::encodeName(file + ".neu").constData(), QFile::encodeName(file).constData()) == 0);
+        ::close(fd);
+    };
+    const int schreibvorgaenge = SettingsStore::schreibvorgaenge();
+    EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter);
+    ASSERT_TRUE(geschrieben);
+    EXPECT_EQ(SettingsStore::schreibvorgaenge(), schreibvorgaenge);
+    EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), "2");
+    EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
+    EXPECT_EQ(app().Sprache, 1);
+    EXPECT_EQ(app().MassArt, 0);
+    EXPECT_TRUE(msg.script.boxes.empty());
 }
 
 // A user's part: one write of the settings, its outcome on standard output.

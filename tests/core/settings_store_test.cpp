@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // A settings file, empty: a change goes only into one that exists.
+        ASSERT_TRUE(writeAll(file, ""));
     }
     QTemporaryDir dir;
     QString file = dir.filePath("lunqar.ini");
@@ -149,6 +151,7 @@ TEST_F(SettingsTest, GarbledOrUnreadableFileGivesDefaults)
 
 TEST_F(SettingsTest, MissingSectionReadCreatesNothing)
 {
+    ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", "1"), "1");
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(SettingsStore::treeExists());
@@ -165,12 +168,16 @@ TEST_F(SettingsTest, CreateSectionReportsOnlyNewSections)
     EXPECT_FALSE(SettingsStore::deleteSection("LunqarInfo"));
 }
 
-TEST_F(SettingsTest, WriteCreatesMissingFolders)
+// The default tree makes the folders it needs; a change where there is no
+// settings file makes neither file nor folder.
+TEST_F(SettingsTest, OnlyTheDefaultTreeCreatesMissingFolders)
 {
     const QString tief = dir.filePath("a/b/c/lunqar.ini");
     test::EinstellungsDatei::setzen(tief);
-    PutProfile("LunqarInfo", "Sprache", "0");
-    EXPECT_TRUE(QFile::exists(tief));
+    EXPECT_FALSE(PutProfile("LunqarInfo", "Sprache", "0"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a")));
+    ASSERT_TRUE(RegStandardAnlegen());
+    EXPECT_TRUE(PutProfile("LunqarInfo", "Sprache", "0"));
     EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", "1"), "0");
 }
 

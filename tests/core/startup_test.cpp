@@ -219,7 +219,8 @@ TEST_F(StartupTest, StoredLanguageOutsideTheMenuGivesGerman)
         EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter) << f.gespeichert;
         EXPECT_EQ(app().SprachSpalte, f.spalte) << f.gespeichert;
         EXPECT_EQ(sprachMarke, f.index) << f.gespeichert;
-        EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), QString::number(f.index));
+        // Applied, not written back: the start writes only what its user answered.
+        EXPECT_EQ(GetProfile("LunqarInfo", "Sprache", ""), QString::fromLatin1(f.gespeichert).trimmed());
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(StartupTest, StoredUnitSystem)
         EXPECT_EQ(StartEinstellungen(anzeige), StartErgebnis::Weiter) << f.gespeichert;
         EXPECT_EQ(app().MassArt, f.index) << f.gespeichert;
         EXPECT_EQ(massMarke, f.index) << f.gespeichert;
-        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), QString::number(f.index));
+        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), QString::fromLatin1(f.gespeichert));
     }
 }
 

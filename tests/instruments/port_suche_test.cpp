@@ -5,9 +5,11 @@
 #include "instruments/port_suche.h"
 #include "sim_fixture.h"
 
+#include "common/einstellungs_hindernis.h"
 #include "common/test_support.h"
 
 #include "core/dictionary.h"
+#include "core/settings_store.h"
 
 namespace lunqar::test {
 namespace {
@@ -60,6 +62,26 @@ TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
     EXPECT_EQ(werte, erwartet);
     EXPECT_EQ(lesen("BaudRate"), "2");
     EXPECT_EQ(lesen("PortNr"), "5");
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// The baud rate and port the search found are stored by the program itself:
+// while another program holds the settings lock (stopped, hung, a backup
+// tool), the store asks for it once and leaves it, and the search ends at
+// once with the receiver found.
+TEST_F(PortSucheTest, EineFremdeSperreHaeltDieSucheNichtAuf)
+{
+    ASSERT_TRUE(simStarten({"--devices", "receiver"}, 5));
+    setzen("PortNr", "5");
+    setzen("BaudRate", "0");
+    const QString datei = m_umgebung.einstellungsDatei();
+    const QByteArray vorher = readAll(datei);
+    const FremdeSperre fremd(datei + ".lock");
+    ASSERT_TRUE(fremd.gehalten());
+    const int versuche = SettingsStore::sperrVersuche();
+    EXPECT_EQ(suche.ScanKameraRS(), -1);
+    EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
+    EXPECT_EQ(readAll(datei), vorher);
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 

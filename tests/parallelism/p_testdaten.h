@@ -2,6 +2,7 @@
 // A parallelism measurement of its own for every test: records, a line store
 // in a temporary folder, settings in a temporary INI file.
 #include "common/einstellungs_datei.h"
+#include "common/test_support.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/records_p.h"
@@ -34,6 +35,8 @@ struct ParMessung {
         a.speicherPfad = QDir(ordner.path()).filePath("LUNQAR.TMP");
         a.aktMessArt = messArt;
         a.massArt = massArt;
+        // The settings file is there, empty: a change goes only into one that is.
+        writeAll(pfad(QStringLiteral("lunqar.ini")), QByteArray());
     }
     QString pfad(const QString& name) const { return QDir(ordner.path()).filePath(name); }
 

@@ -2,6 +2,7 @@
 // Shared set-up of the position tests: a private record set, a private
 // settings file, the dictionary, and a plain locale for number texts.
 #include "common/einstellungs_datei.h"
+#include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -42,13 +43,16 @@ inline std::unique_ptr<SharedRecords> neueRecords()
     return std::make_unique<SharedRecords>();
 }
 
-// Each test gets its own settings file and folder, the dictionary open and
-// the English (US) locale, whose separators are "." "/" ":".
+// Each test gets its own folder, a settings file (empty) in a folder of its
+// own beside it, the dictionary open and the English (US) locale, whose
+// separators are "." "/" ":".
 class PositionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(ordner.isValid());
+        ASSERT_TRUE(einstellungsOrdner.isValid());
+        ASSERT_TRUE(writeAll(einstellungsDatei(), QByteArray()));
         if (!DicOffen())
             DicOeffnen(DicStandardPfad());
         lunqar::RegionaleinstellungenSetzen(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -60,9 +64,11 @@ protected:
         lunqar::RegionaleinstellungenSetzen(QLocale::c());
     }
     QString pfad(const QString& name) const { return ordner.filePath(name); }
+    QString einstellungsDatei() const { return einstellungsOrdner.filePath(QStringLiteral("lunqar.ini")); }
 
     QTemporaryDir ordner;
-    EinstellungsDatei einstellungen{ordner.filePath(QStringLiteral("lunqar.ini"))};
+    QTemporaryDir einstellungsOrdner;
+    EinstellungsDatei einstellungen{einstellungsDatei()};
     std::unique_ptr<SharedRecords> r;
 };
 

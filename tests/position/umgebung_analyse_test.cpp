@@ -20,7 +20,7 @@ protected:
     // The value as the settings file holds it, leading blank included.
     QString lesen(const char* s, const char* k) const
     {
-        return rohLesen(pfad(QStringLiteral("lunqar.ini")), s, k);
+        return rohLesen(einstellungsDatei(), s, k);
     }
     static void setzen(const char* s, const char* k, const QString& v)
     {

@@ -64,6 +64,7 @@ TEST(TcpEinstellungen, StoredValuesFallBackWithOneMessageEach)
 {
     QTemporaryDir dir;
     const test::EinstellungsDatei einstellungen(dir.filePath(QStringLiteral("lunqar.ini")));
+    ASSERT_TRUE(test::writeAll(dir.filePath(QStringLiteral("lunqar.ini")), ""));
     if (!DicOffen())
         DicOeffnen(test::binPath(QStringLiteral("lunqar.db")));
     TcpFensterEinstellungen e = tcpEinstellungenLesen();

@@ -469,7 +469,7 @@ TEST_F(GDialog, FrischerMehrsegmentPlanWirdOhneMeldungGespeichert)
 {
     for (const bool baum : {false, true}) {
         SCOPED_TRACE(baum);
-        ASSERT_TRUE(SettingsStore::deleteTree());
+        ASSERT_TRUE(writeAll(m_umgebung.einstellungsDatei(), ""));
         if (baum)
             standardBaum();
         m_msgs.script.boxes.clear();

@@ -236,7 +236,10 @@ TEST_F(DialogSpeichern, DerAdaptFehlerDialogNimmtKeineZeitDieNichtGespeichertWur
 }
 
 // Another program holds the lock longer than the program waits: the save
-// gives up after that wait and names it; the dialog stays open.
+// gives up after one bounded wait (the lock asked for again every 2 ms for
+// 2 s, so no more than kSperrFrist / 2 + 1 times: the dialog's save is one
+// write, never a second wait) while the lock is still held, and names it;
+// the dialog stays open. Once the lock is free, OK saves at the first ask.
 TEST_F(DialogSpeichern, EineFremdeSperreLaesstDenDialogOffen)
 {
     standardBaum();
@@ -247,7 +250,10 @@ TEST_F(DialogSpeichern, EineFremdeSperreLaesstDenDialogOffen)
     {
         const FremdeSperre fremd(sperre());
         ASSERT_TRUE(fremd.gehalten());
+        const int versuche = SettingsStore::sperrVersuche();
         d.druecken(EinstellungsDialog::Ok);
+        EXPECT_GT(SettingsStore::sperrVersuche() - versuche, 1);
+        EXPECT_LE(SettingsStore::sperrVersuche() - versuche, kSperrFrist / 2 + 1);
         EXPECT_FALSE(sperreFrei(sperre()));
     }
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
@@ -255,8 +261,12 @@ TEST_F(DialogSpeichern, EineFremdeSperreLaesstDenDialogOffen)
               DicText(8701) + "\r\n\r\n" + DicFormat(8702, {"2"}) + "\r\n" + sperre());
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(inhalt(), vorher);
+    const int versuche = SettingsStore::sperrVersuche();
+    const int schreibvorgaenge = SettingsStore::schreibvorgaenge();
     d.druecken(EinstellungsDialog::Ok);
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(SettingsStore::sperrVersuche() - versuche, 1);
+    EXPECT_EQ(SettingsStore::schreibvorgaenge() - schreibvorgaenge, 1);
     EXPECT_EQ(wert("Toleranz_G", "XGesamt"), "0.050");
 }
 

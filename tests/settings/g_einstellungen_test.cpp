@@ -2,6 +2,7 @@
 // held to their ranges; the stored forms of the 39 rows; the entry checks and
 // what follows from them; applying to the open measurement.
 #include "einstellungs_fixture.h"
+#include "common/test_support.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -80,7 +81,7 @@ TEST_F(GEinstellungen, HandEditierteWerteWerdenGehalten)
     };
     for (const Fall& f : faelle) {
         ASSERT_TRUE(m_umgebung.gueltig());
-        QFile::remove(m_umgebung.pfad("lunqar.ini"));
+        ASSERT_TRUE(writeAll(m_umgebung.pfad("lunqar.ini"), ""));
         setzen(f.sektion, f.key, f.wert);
         const GGeladen g = gLaden(0);
         const QString ist = f.liste ? QString::number(g.werte.liste[f.liste]) : g.werte.text[f.feld];

@@ -458,6 +458,7 @@ TEST(QvsEinstellungen, VorgabenUndGelesene)
 {
     QTemporaryDir dir;
     const test::EinstellungsDatei einstellungen(dir.filePath("q.ini"));
+    ASSERT_TRUE(test::writeAll(dir.filePath("q.ini"), ""));
     QvsEinstellungen e = g_QVSEinstellungenLesen();
     EXPECT_EQ(e.an, "0");
     EXPECT_EQ(e.segmente, "1");

@@ -438,7 +438,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     } else if (!regelung && i > soll && IntensitaetGueltig(i)) {
         // Only a usable reading raises the nominal: a refused 99 % would make
         // every later reading (and every simulated one) fall outside it.
-        einstellungSchreibenGanz(E::NormInt_Laser, i);
+        einstellungVermerken(E::NormInt_Laser, QString::number(i));
     }
     const bool sim = !istOnline();
     Pruefung p;

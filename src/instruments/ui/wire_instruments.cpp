@@ -101,7 +101,7 @@ bool instrumenteSuchen(QWidget* owner, PortSuche& suche, double bisMalen)
         if (suche.abgebrochen())
             return false;
         if (!gefunden) {
-            einstellungSchreiben(E::DistoON, QStringLiteral("0"));
+            einstellungVermerken(E::DistoON, QStringLiteral("0"));
             if (!geraeteWarnung(DicNr(607)))
                 return false;
         }

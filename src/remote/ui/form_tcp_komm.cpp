@@ -190,7 +190,7 @@ void FormTcpKomm::ersteEinrichtung()
     const QString normText = einstellungText(E::NormInt_Laser);
     if (!normIntensitaetLesen(normText, normInt)) {
         meldungen << DicFormat(8256, {DicText(7805), QStringLiteral("NormInt_Laser"), normText});
-        einstellungSchreiben(E::NormInt_Laser, QStringLiteral("0"));
+        einstellungVermerken(E::NormInt_Laser, QStringLiteral("0"));
     }
     QString grund;
     if (!steuerung_.starten(tcp.adresse, tcp.port, &grund))

@@ -286,7 +286,7 @@ void GZyklus::distanzSichern()
     g_PosAusDistanz(k, rec.GerDisto);
     if (k.MPBlock.AktMP == k.MPBlock.AnzMPs) {
         k.MPBlock.Distanz = k.MPBlock.Z[std::clamp<int>(k.MPBlock.AnzMPs, 1, MaxMPs)];
-        einstellungSchreiben(E::G::Distanz, Str(k.MPBlock.Distanz));
+        einstellungVermerken(E::G::Distanz, Str(k.MPBlock.Distanz));
     }
     rec.GerX.Bereich.LetzterBereich = 0;
     rec.GerY.Bereich.LetzterBereich = 0;

@@ -1,0 +1,156 @@
+// A write changes the bytes of its own rows only: every other line of the
+// settings file keeps its bytes, whatever they are (Latin-1, Shift-JIS or
+// broken UTF-8 written by another tool, a second header of a section, blank
+// lines, comments, CR LF, a byte order mark, no line end at the end).
+#include "common/einstellungs_datei.h"
+#include "common/test_support.h"
+#include "core/default_settings.h"
+#include "core/profile.h"
+#include "core/settings_store.h"
+#include "core/startup.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lunqar;
+using lunqar::test::readAll;
+using lunqar::test::writeAll;
+
+namespace {
+
+// Files another tool left, each with the row the program changes
+// ("MassArt=0"), and what the program reads from the rows around it.
+struct Datei {
+    const char* name;
+    QByteArray inhalt;
+};
+
+const std::vector<Datei>& dateien()
+{
+    static const std::vector<Datei> d = {
+        {"Latin-1", "[LunqarInfo]\nFirmaName=M\xfcller GmbH\nMassArt=0\nVersion=v6301\n\n[MessInfo_G]\nBediener=J\xf6rg\n"},
+        // "Tanaka" and "measuring room" in Shift-JIS.
+        {"Shift-JIS",
+         "[LunqarInfo]\nVersion=v6301\nMassArt=0\n\n[MessInfo_G]\nBediener=\x93\x63\x92\x86\nKommentar=\x91\xaa\x92\xe8\x8e\xba\n"},
+        {"broken UTF-8", "[LunqarInfo]\nFirmaName=abc\xe2\x82 xyz\xc3\x28\xff\nMassArt=0\n\xf0\x9f\x98\n[MessInfo_G]\nSFak=2\n"},
+        {"two empty headers",
+         "[LunqarInfo]\nMassArt=0\n\n[DruckInfo_G]\n[DruckInfo_G]\n\n[DruckInfo_O]\n\n\n[Toleranz_G]\nXGesamt=0.02\n"},
+        {"CR LF, comments, blanks",
+         "\xef\xbb\xbf; kept\r\n[LunqarInfo]\r\n  MassArt =0 \r\n; Kommentar=\xe9\r\n\r\n\r\n[MessInfo_G]\r\n  Bediener = A\xe9 \r\n"},
+        {"no line end at the end", "[LunqarInfo]\nFirmaName=\xe4\xf6\xfc\nMassArt=0"},
+        {"lines before the first section", "\xfc vorweg\n\nPortNr=3\n[LunqarInfo]\nMassArt=0\nPortNr=9\nPortNr=5 \xfc\n"},
+    };
+    return d;
+}
+
+// The file with one line replaced by another.
+QByteArray mitZeile(QByteArray inhalt, const QByteArray& alt, const QByteArray& neu)
+{
+    const qsizetype i = inhalt.indexOf(alt);
+    EXPECT_GE(i, 0) << alt.constData();
+    return inhalt.replace(i, alt.size(), neu);
+}
+
+} // namespace
+
+// Read and written again unchanged: the same bytes.
+TEST(IniDokument, GelesenUndGeschriebenDieselbenBytes)
+{
+    for (const Datei& d : dateien()) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(IniDocument::parse(d.inhalt).toBytes(), d.inhalt);
+    }
+}
+
+// A changed value changes its row only, keeping the row's key as it
+// stands; a new row goes at the end of its section's first header, a new
+// section at the end after a blank line; a row taken out takes only its own
+// line. Every other byte stays.
+TEST(IniDokument, EineAenderungAendertNurIhreZeile)
+{
+    for (const Datei& d : dateien()) {
+        SCOPED_TRACE(d.name);
+        const bool crlf = d.inhalt.contains("\r\n");
+        const QByteArray nl = crlf ? "\r\n" : "\n";
+        const QByteArray massArt = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =0 " : "MassArt=0";
+        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1" : "MassArt=1";
+
+        IniDocument doc = IniDocument::parse(d.inhalt);
+        doc.setValue("LunqarInfo", "MASSART", "1");
+        EXPECT_EQ(doc.toBytes(), mitZeile(d.inhalt, massArt, massArtNeu));
+
+        doc = IniDocument::parse(d.inhalt);
+        ASSERT_TRUE(doc.removeValue("LunqarInfo", "MassArt"));
+        EXPECT_EQ(doc.toBytes(), d.inhalt.endsWith(massArt) ? d.inhalt.chopped(massArt.size())
+                                                             : mitZeile(d.inhalt, massArt + nl, ""));
+
+        // A new section at the end; the last line gets its end first.
+        doc = IniDocument::parse(d.inhalt);
+        doc.setValue("Neu", "Wert", "\xc3\xa9");
+        const QByteArray ende = d.inhalt.endsWith('\n') ? QByteArray() : nl;
+        const QByteArray leer = d.inhalt.endsWith(nl + nl) ? QByteArray() : nl;
+        EXPECT_EQ(doc.toBytes(), d.inhalt + ende + leer + "[Neu]" + nl + "Wert=\xc3\xa9" + nl);
+    }
+}
+
+// A new row in a section goes after its last line that is not blank, before
+// the blank line that parts it from the next section.
+TEST(IniDokument, EineNeueZeileGehtAnDasEndeIhresAbschnitts)
+{
+    IniDocument doc = IniDocument::parse("[A]\nx=\xfc\n\n[B]\n[A]\ny=1\n");
+    doc.setValue("a", "Neu", "2");
+    EXPECT_EQ(doc.toBytes(), QByteArray("[A]\nx=\xfc\nNeu=2\n\n[B]\n[A]\ny=1\n"));
+    // The second header's row is the section's too.
+    doc.setValue("A", "Y", "3");
+    EXPECT_EQ(doc.toBytes(), QByteArray("[A]\nx=\xfc\nNeu=2\n\n[B]\n[A]\ny=3\n"));
+    EXPECT_EQ(doc.keys("A"), (QStringList{"x", "Neu", "y"}));
+    EXPECT_EQ(doc.sectionNames(), (QStringList{"A", "B"}));
+}
+
+// What the program reads is decoded as before: bytes that are not UTF-8
+// read as U+FFFD, the first of two rows of a key is its value.
+TEST(IniDokument, WasDasProgrammLiestIstDekodiert)
+{
+    const IniDocument doc = IniDocument::parse(dateien()[0].inhalt);
+    EXPECT_EQ(doc.value("LunqarInfo", "FirmaName"), QString::fromUtf8("M\xef\xbf\xbdller GmbH"));
+    const IniDocument vorweg = IniDocument::parse(dateien().back().inhalt);
+    EXPECT_EQ(vorweg.value("LunqarInfo", "PortNr"), QString("9"));
+    EXPECT_EQ(vorweg.keys("LunqarInfo"), (QStringList{"MassArt", "PortNr"}));
+}
+
+// Through the store, as the start's and the menus' writes go: the file is
+// the same but for the changed row.
+TEST(IniDokument, DerSpeicherSchreibtNurDieGeaenderteZeile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("lunqar.ini");
+    const test::EinstellungsDatei einstellungen(file);
+    for (const Datei& d : dateien()) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(writeAll(file, d.inhalt));
+        ASSERT_TRUE(PutProfile("LunqarInfo", "MassArt", "1"));
+        const QByteArray massArt = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =0 " : "MassArt=0";
+        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1" : "MassArt=1";
+        EXPECT_EQ(readAll(file), mitZeile(d.inhalt, massArt, massArtNeu));
+        EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
+    }
+}
+
+// The default tree written from nothing is the file the program has always
+// written: sections parted by one blank line, rows under their header.
+TEST(IniDokument, DerStandardbaumHatSeineForm)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("lunqar.ini");
+    const test::EinstellungsDatei einstellungen(file);
+    ASSERT_TRUE(RegStandardAnlegen());
+    QByteArray erwartet = "[LunqarInfo]\n";
+    for (const auto& [k, v] : StandardWerteLunqarInfo())
+        erwartet += k.toUtf8() + '=' + v.toUtf8() + '\n';
+    erwartet += "\n[MessInfo_G]\nQVS_ON=0\n";
+    for (size_t i = 2; i < StandardSektionen().size(); ++i)
+        erwartet += QByteArray("\n[") + StandardSektionen()[i].name + "]\n";
+    EXPECT_EQ(readAll(file), erwartet);
+}
