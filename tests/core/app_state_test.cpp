@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 
 #include "common/einstellungs_datei.h"
+#include "common/test_support.h"
 #include "core/einstellungen.h"
 #include "core/profile.h"
 
@@ -55,6 +56,8 @@ TEST(AppStateTest, AMeasurementsCodeOrTheSettingsWhereItHasNone)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     test::EinstellungsDatei datei{dir.filePath(QStringLiteral("lunqar.ini"))};
+    // A change goes into a settings file that exists: only the first start makes one.
+    ASSERT_TRUE(test::writeAll(dir.filePath(QStringLiteral("lunqar.ini")), "[MessInfo_G]\n"));
     struct Fall {
         const char* kopf;
         const char* einstellung; // nullptr: empty, read as the default
