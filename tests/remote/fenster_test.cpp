@@ -252,9 +252,12 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     dauer.start();
     c.schreiben(schwall);
     // Each line is owed one reply at least: the flood is over once they
-    // have come (a look that costs nothing, so the test adds no gap).
+    // have come (a look that costs nothing, so the test adds no gap). The
+    // event loop runs as the program's does, without a pause between its
+    // passes.
     const qint64 jeZeile = Ok.size() + schwall.size() / 6 * Nein.size();
-    ASSERT_TRUE(warteBis([&] { return c.empfangen() >= jeZeile; }, 120000)) << c.empfangen() << " of " << jeZeile;
+    ASSERT_TRUE(lunqar::test::warteImLoop([&] { return c.empfangen() >= jeZeile; }, 120000))
+        << c.empfangen() << " of " << jeZeile;
     takt.stop();
     const qint64 ms = dauer.elapsed();
     ASSERT_TRUE(warteBis([&] { return zeuge.passt(schwall); })) << zeuge.zeilen() << " lines";
