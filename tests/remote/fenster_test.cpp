@@ -224,9 +224,11 @@ TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
 
 // A client floods and reads every reply as fast as it can: the window, its
 // timers and the receiver's polling run all the while, not only once the
-// flood is over. A timer of the window's ticks with no gap longer than a
-// loaded machine's scheduling makes; while the server answered a whole burst
-// at one go, the gap was the burst's time, seconds.
+// flood is over. A timer of the window's ticks every 10 ms: its largest gap
+// stays far below a second (tens of milliseconds on an idle machine, a few
+// hundred on two cores shared with busy loops and three more tests), where
+// a server that answered the whole burst at one go left a gap of the
+// burst's time, seconds.
 TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
 {
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
@@ -238,7 +240,7 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     c.lesen(64 * 1024, 0);
     c.schreiben("zorvek_start\r\n");
     ASSERT_TRUE(warteBis([&] { return c.empfangen() == Ok.size(); }));
-    const QByteArray schwall = QByteArray("xxxxx\r").repeated((20 << 20) / 6);
+    const QByteArray schwall = QByteArray("xxxxx\r").repeated((30 << 20) / 6);
     RahmenZeuge zeuge(f->steuerung().server());
     ASSERT_TRUE(zeuge.gefunden());
     QTimer takt(f);
@@ -263,7 +265,7 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     ASSERT_TRUE(warteBis([&] { return zeuge.passt(schwall); })) << zeuge.zeilen() << " lines";
     std::cout << "[ INFO     ] " << zeuge.zeilen() << " lines in " << ms << " ms, the timer's largest gap "
               << groessteLuecke << " ms" << std::endl;
-    const qint64 grenze = qint64(500 * test::zeitFaktor());
+    const qint64 grenze = qint64(1000 * test::zeitFaktor());
     EXPECT_LT(groessteLuecke, grenze) << "the window stood still for " << groessteLuecke << " ms";
     EXPECT_GT(m_sim.befehle('T').size(), polls);
     const qint64 erwartet = Ok.size() + zeuge.zeilen() * Nein.size();
