@@ -260,7 +260,7 @@ void TcpServer::datenLesen()
     m_liest = false;
     // Nothing more waits and the stream goes on, or its requests wait
     // unread: the client's side is open, as far as can be told here.
-    if (!v->streamEnde() && (m_lesenPausiert || !v->mehrDa())) {
+    if (beurteilt > 0 && !v->streamEnde() && (m_lesenPausiert || !v->mehrDa())) {
         wartendeAbweisen(beurteilt);
         if (!m_wartende.empty())
             QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
