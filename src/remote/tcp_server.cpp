@@ -47,6 +47,10 @@ TcpServer::TcpServer(QObject* parent)
     : QObject(parent), m_server(new Lauscher([this](qintptr d) { verbindungAnnehmen(d); }, this)),
       m_ruhe(new QTimer(this))
 {
+    // While connections wait here, the further ones wait in the system's
+    // listen queue: room for a script's burst of connections, where Qt's 50
+    // would make the rest wait a second for the system to try again.
+    m_server->setListenBacklogSize(1024);
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);

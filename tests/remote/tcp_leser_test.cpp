@@ -471,6 +471,7 @@ TEST_F(TcpLeserTest, ClientsOneAfterAnotherAreServedInOrder)
         {"3 that do not read", 3, 0},
         {"5 that do not read", 5, 0},
         {"20 that do not read", 20, 0},
+        {"200 that do not read", 200, 0},
         {"3 that read", 3, 3},
         {"5 that read", 5, 5},
         {"20 that read", 20, 20},
