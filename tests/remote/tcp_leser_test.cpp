@@ -4,9 +4,9 @@
 // between two network namespaces) and a byte-a-second reader stay connected
 // and get every reply; a client that closes its side gets every reply to
 // what it sent, then the end of the stream; a client that closes and
-// connects again at once is served every time, and one that resets before
-// it is taken or in the middle of its replies leaves the server ready for
-// the next.
+// connects again at once is served every time, as is each of a script's
+// connections opened back to back, and one that resets before it is taken
+// or in the middle of its replies leaves the server ready for the next.
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
