@@ -47,6 +47,10 @@ TcpServer::TcpServer(QObject* parent)
     : QObject(parent), m_server(new Lauscher([this](qintptr d) { verbindungAnnehmen(d); }, this)),
       m_ruhe(new QTimer(this))
 {
+    // While connections wait here, the further ones wait in the system's
+    // listen queue: room for a script's burst of connections, where Qt's 50
+    // would make the rest wait a second for the system to try again.
+    m_server->setListenBacklogSize(1024);
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
@@ -73,10 +77,12 @@ bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* feh
 void TcpServer::schliessen()
 {
     m_server->close();
-    if (TcpVerbindung* n = m_naechster.data()) {
-        m_naechster.clear();
-        n->abbrechen();
-        n->deleteLater();
+    // Those waiting go first: the client's going would serve them.
+    while (!m_wartende.empty()) {
+        TcpVerbindung* w = m_wartende.front();
+        m_wartende.pop_front();
+        w->abbrechen();
+        w->deleteLater();
     }
     if (TcpVerbindung* v = m_client.data()) {
         v->abbrechen();
@@ -124,22 +130,25 @@ void TcpServer::verbindungAnnehmen(qintptr deskriptor)
         emit clientVorAnnahmeGegangen();
         return;
     }
-    if (!m_client) {
+    TcpVerbindung* c = m_client.data();
+    if (!c) {
         annehmen(v);
         return;
     }
-    // A client that closed its side, and may have connected again at once
-    // (its new connection can come before its end of stream is read): the
-    // newcomer is served once it has gone.
-    if (!m_naechster && m_client->vomClientGeschlossen()) {
-        m_naechster = v;
+    // The client's requests wait unread behind its replies: nothing shows
+    // whether it closed its side after them.
+    if (m_lesenPausiert && !c->streamEnde()) {
+        abweisen(v);
         return;
     }
-    // One client at a time: the newcomer is closed without a byte.
-    const QString name = adresseMitPort(v->peerAdresse(), v->peerPort());
-    v->schliessen();
-    v->deleteLater();
-    emit clientAbgewiesen(name);
+    // It waits until the client has gone, or is turned away once the client
+    // is found with its side open. Reading the client finds that: a client
+    // that closes and connects again at once has its end of stream in the
+    // system before the new connection.
+    m_wartende.push_back(v);
+    wartendeGeaendert();
+    if (!c->streamEnde())
+        QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
 }
 
 void TcpServer::annehmen(TcpVerbindung* v)
@@ -151,9 +160,43 @@ void TcpServer::annehmen(TcpVerbindung* v)
     connect(v, &TcpVerbindung::lesbar, this, &TcpServer::datenLesen);
     connect(v, &TcpVerbindung::weitergegeben, this, &TcpServer::weitergegeben);
     emit clientVerbunden(m_clientName);
+    if (v != m_client)
+        return;
     // What came with the connection is reported as any later bytes.
-    if (v == m_client)
-        v->lesenMelden(true);
+    v->lesenMelden(true);
+    // Those still waiting are judged by a read of this one, also when it
+    // has sent nothing (no notifier would report that).
+    if (!m_wartende.empty())
+        QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
+}
+
+void TcpServer::abweisen(TcpVerbindung* v)
+{
+    const QString name = adresseMitPort(v->peerAdresse(), v->peerPort());
+    v->schliessen();
+    v->deleteLater();
+    emit clientAbgewiesen(name);
+}
+
+void TcpServer::wartendeAbweisen(std::size_t anzahl)
+{
+    for (; anzahl > 0 && !m_wartende.empty(); --anzahl) {
+        TcpVerbindung* w = m_wartende.front();
+        m_wartende.pop_front();
+        abweisen(w);
+    }
+    wartendeGeaendert();
+}
+
+void TcpServer::wartendeGeaendert()
+{
+    // While connections wait, the system holds the further ones.
+    if (!m_server->isListening())
+        return;
+    if (m_wartende.empty())
+        m_server->resumeAccepting();
+    else
+        m_server->pauseAccepting();
 }
 
 void TcpServer::datenLesen()
@@ -165,34 +208,36 @@ void TcpServer::datenLesen()
     const quint64 nummer = m_clientNummer;
     // A handler may close the window or drop the client: stop at once then.
     const auto nochDa = [&] { return v && v == m_client && m_clientNummer == nummer; };
+    // What this read finds out about the client's side holds for the
+    // connections that came before it.
+    const std::size_t beurteilt = m_wartende.size();
     m_liest = true;
     const auto ende = qScopeGuard([this] { m_liest = false; });
-    char puffer[LeseStueck];
-    QList<TcpZeile> zeilen;
-    // A burst is read piece by piece without a return to the event loop, and
-    // each piece's replies go to the system before the next piece is read:
-    // they wait in this program only while the client does not take them.
-    m_lesenPausiert = false;
-    for (;;) {
-        v->weitergeben();
-        if (v->weg())
-            break;
-        if (v->wartet() > StauGrenze) {
-            m_lesenPausiert = true;
-            break;
-        }
-        const qint64 n = v->lesen(puffer, LeseStueck);
-        if (n <= 0)
-            break;
-        m_rahmen.einlesen(puffer, qsizetype(n), zeilen);
-        for (const TcpZeile& z : zeilen) {
+    // One piece at a time, and the event loop runs between pieces, however
+    // fast the client sends and reads. A piece's replies go to the system
+    // before the next piece is read: they wait in this program only while
+    // the client does not take them, and while more than StauGrenze wait the
+    // requests stay unread, until the system has taken half of them.
+    const auto stau = [&] { return !v->weg() && v->wartet() > (m_lesenPausiert ? StauGrenze / 2 : StauGrenze); };
+    v->weitergeben();
+    m_lesenPausiert = stau();
+    qint64 n = 0;
+    if (!m_lesenPausiert) {
+        char puffer[LeseStueck];
+        n = v->lesen(puffer, LeseStueck);
+        if (n > 0) {
+            QList<TcpZeile> zeilen;
+            m_rahmen.einlesen(puffer, qsizetype(n), zeilen);
+            for (const TcpZeile& z : zeilen) {
+                if (!nochDa())
+                    return;
+                emit zeileEmpfangen(z);
+            }
             if (!nochDa())
                 return;
-            emit zeileEmpfangen(z);
+            v->weitergeben();
+            m_lesenPausiert = stau();
         }
-        zeilen.clear();
-        if (!nochDa())
-            return;
     }
     if (v->streamEnde() && !v->weg()) {
         // The end of the stream ends a text without CR as a pause would.
@@ -211,12 +256,19 @@ void TcpServer::datenLesen()
     }
     v->lesenMelden(!m_lesenPausiert);
     // A line start is bare only when the client has paused, not while its
-    // further bytes wait unread behind the replies.
-    if (m_rahmen.offen() && !m_lesenPausiert && !v->streamEnde())
-        m_ruhe->start();
-    else
+    // further bytes wait unread (behind the replies, or for the next piece).
+    if (!m_rahmen.offen() || m_lesenPausiert || v->mehrDa() || v->streamEnde())
         m_ruhe->stop();
+    else if (n > 0 || !m_ruhe->isActive())
+        m_ruhe->start();
     m_liest = false;
+    // Nothing more waits and the stream goes on, or its requests wait
+    // unread: the client's side is open, as far as can be told here.
+    if (beurteilt > 0 && !v->streamEnde() && (m_lesenPausiert || !v->mehrDa())) {
+        wartendeAbweisen(beurteilt);
+        if (!m_wartende.empty())
+            QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
+    }
     abschiedPruefen();
 }
 
@@ -296,9 +348,11 @@ void TcpServer::clientWeg()
     const QString name = m_clientName;
     m_clientName.clear();
     emit clientGetrennt(name);
-    // The one that came while this client was closing its side.
-    if (TcpVerbindung* n = m_naechster.data(); n && !m_client) {
-        m_naechster.clear();
+    // The first of those that came meanwhile.
+    if (!m_client && !m_wartende.empty()) {
+        TcpVerbindung* n = m_wartende.front();
+        m_wartende.pop_front();
+        wartendeGeaendert();
         annehmen(n);
     }
 }
@@ -324,7 +378,7 @@ bool TcpServer::senden(const QByteArray& text)
     }
     v->anhaengen(zeile);
     m_hoechsterStau = std::max(m_hoechsterStau, v->wartet());
-    // Inside a burst the reading loop hands a piece's replies on together.
+    // While a piece is read, its replies are handed on together after it.
     if (!m_liest) {
         v->weitergeben();
         if (v->weg()) {

@@ -1,25 +1,32 @@
 #pragma once
 // The remote-control server: listens on one address and port for the life of
-// the window that owns it and serves one client at a time. A connection that
-// arrives while a client is connected is closed at once without a byte; when
-// the client has gone, the next connection is served. Each connection has its
-// own framer (tcp_rahmen.h); complete request lines are handed on through
-// zeileEmpfangen(). Each reply is followed by CR LF and waits in the
+// the window that owns it and serves one client at a time. Each connection
+// has its own framer (tcp_rahmen.h); complete request lines are handed on
+// through zeileEmpfangen(). Each reply is followed by CR LF and waits in the
 // connection until the system takes it.
+//
+// Connections that come one after another are served in order, however close
+// together: one that comes while a client is connected waits until that
+// client has gone, unless the client is found with its side open, then it is
+// closed at once without a byte. Whether the client's side is open is what
+// reading it says: nothing more waits and its stream has not ended. A client
+// whose requests wait unread behind its replies (below) counts as open, as
+// nothing shows what lies behind them. While connections wait, no further
+// one is taken from the system, which holds them meanwhile.
 //
 // The peer is untrusted, and a client may read late, slowly or never: that
 // costs this program nothing. The framer holds at most one line start, the
-// socket is read in bounded pieces, and while more than StauGrenze bytes of
-// replies wait in the program, requests stay unread (in the system, so the
-// client's writes slow down); reading goes on once the system has taken half
-// of them. So a client is never cut off for reading late or slowly. Only
-// replies nobody asked for (the receiver's key) can pile up beyond that; a
-// client that lets more than MaxUngelesen bytes of them wait is let go.
+// socket is read one bounded piece per notification, so the window and its
+// timers run between the pieces however fast a client sends and reads, and
+// while more than StauGrenze bytes of replies wait in the program, requests
+// stay unread (in the system, so the client's writes slow down); reading
+// goes on once the system has taken half of them. So a client is never cut
+// off for reading late or slowly. Only replies nobody asked for (the
+// receiver's key) can pile up beyond that; a client that lets more than
+// MaxUngelesen bytes of them wait is let go.
 //
 // A client that closes its side is served what it sent before: every reply,
-// the measurement it asked for included, then the end of the stream. A
-// connection that arrives meanwhile (such a client connecting again at once)
-// waits for it and is served next.
+// the measurement it asked for included, then the end of the stream.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
@@ -27,6 +34,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <deque>
 
 class QTcpServer;
 class QTimer;
@@ -87,6 +96,13 @@ signals:
 private:
     void verbindungAnnehmen(qintptr deskriptor);
     void annehmen(TcpVerbindung* v);
+    // Closed without a byte: another client is connected with its side open.
+    void abweisen(TcpVerbindung* v);
+    // The first `anzahl` waiting connections came while the client's side
+    // was open.
+    void wartendeAbweisen(std::size_t anzahl);
+    void wartendeGeaendert();
+    // One bounded piece of the client's bytes, its lines and their replies.
     void datenLesen();
     void weitergegeben();
     void ruhe();
@@ -100,8 +116,8 @@ private:
 
     QTcpServer* m_server = nullptr;
     QPointer<TcpVerbindung> m_client;
-    // A connection that came while the client had closed its side.
-    QPointer<TcpVerbindung> m_naechster;
+    // Connections that came while the client was connected, in order.
+    std::deque<TcpVerbindung*> m_wartende;
     QString m_clientName;
     QTimer* m_ruhe = nullptr;
     bool m_lesenPausiert = false;

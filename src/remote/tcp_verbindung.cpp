@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,23 +50,42 @@ void TcpVerbindung::melderWeg()
 
 qint64 TcpVerbindung::lesen(char* ziel, qint64 n)
 {
+    m_mehr = false;
     if (m_fd < 0 || m_weg || m_streamEnde || n <= 0)
         return 0;
-    for (;;) {
-        const ssize_t r = ::recv(m_fd, ziel, size_t(n), 0);
-        if (r > 0)
-            return qint64(r);
-        if (r == 0) {
-            m_streamEnde = true;
-            m_lesen->setEnabled(false);
-            return 0;
-        }
-        if (errno == EINTR)
+    qint64 gelesen = 0;
+    while (gelesen < n) {
+        const ssize_t r = ::recv(m_fd, ziel + gelesen, size_t(n - gelesen), 0);
+        if (r > 0) {
+            gelesen += qint64(r);
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0)
+            streamEndet();
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
             wegDurch(errno);
-        return 0;
+        return gelesen;
     }
+    // Full: whether more bytes wait, or only the end of the stream.
+    for (;;) {
+        char b = 0;
+        const ssize_t r = ::recv(m_fd, &b, 1, MSG_PEEK);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0)
+            streamEndet();
+        // An error is found by the next read.
+        m_mehr = r > 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        return gelesen;
+    }
+}
+
+void TcpVerbindung::streamEndet()
+{
+    m_streamEnde = true;
+    m_lesen->setEnabled(false);
 }
 
 void TcpVerbindung::lesenMelden(bool an)
@@ -110,20 +128,10 @@ void TcpVerbindung::weitergeben()
     m_schreiben->setEnabled(m_fd >= 0 && !m_weg && wartet() > 0);
 }
 
-bool TcpVerbindung::vomClientGeschlossen() const
-{
-    if (m_fd < 0 || m_weg || m_streamEnde)
-        return true;
-    tcp_info info{};
-    socklen_t laenge = sizeof info;
-    if (::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &laenge) != 0)
-        return true;
-    return info.tcpi_state != TCP_ESTABLISHED;
-}
-
 void TcpVerbindung::wegDurch(int fehlerNummer)
 {
     m_weg = true;
+    m_mehr = false;
     // A reset is the client's way to go; anything else is reported.
     if (fehlerNummer != ECONNRESET && fehlerNummer != EPIPE)
         m_fehler = qt_error_string(fehlerNummer);

@@ -30,8 +30,13 @@ public:
     quint16 peerPort() const { return m_peerPort; }
 
     // Up to n bytes into `ziel`: how many were read, 0 when none wait now,
-    // the stream has ended or the connection is gone (see below).
+    // the stream has ended or the connection is gone (see below). Reads
+    // until n bytes are in or nothing more waits; mehrDa() then says which.
     qint64 lesen(char* ziel, qint64 n);
+    // After lesen(): more bytes wait than it took. False when the client has
+    // sent nothing more for now, its stream has ended or the connection has
+    // gone.
+    bool mehrDa() const { return m_mehr; }
     // Whether lesbar() is reported (off while requests are to stay unread).
     void lesenMelden(bool an);
 
@@ -49,9 +54,6 @@ public:
     // error (fehler() then says which; empty for a reset).
     bool weg() const { return m_weg; }
     const QString& fehler() const { return m_fehler; }
-    // The system already holds the client's side as closed (or the
-    // connection as gone), also before its end of stream has been read here.
-    bool vomClientGeschlossen() const;
 
     // Ends the connection in order: what the system holds still reaches the
     // client, then the end of the stream.
@@ -67,6 +69,7 @@ signals:
     void weitergegeben();
 
 private:
+    void streamEndet();
     void wegDurch(int fehlerNummer);
     void melderWeg();
 
@@ -78,6 +81,7 @@ private:
     // Waiting replies: m_aus from m_ausAnfang on.
     QByteArray m_aus;
     qsizetype m_ausAnfang = 0;
+    bool m_mehr = false;
     bool m_streamEnde = false;
     bool m_weg = false;
     QString m_fehler;

@@ -6,6 +6,8 @@
 #include "rahmen_zeuge.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <iostream>
 #include <limits>
 
 using lunqar::test::RahmenZeuge;
@@ -247,6 +249,59 @@ TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
     EXPECT_LE(f->steuerung().server().hoechsterStau(), TcpServer::MaxUngelesen);
     f->close();
     EXPECT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }, 10000));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A client floods and reads every reply as fast as it can: the window, its
+// timers and the receiver's polling run all the while, not only once the
+// flood is over. A timer of the window's ticks every 10 ms: its largest gap
+// stays far below a second (tens of milliseconds on an idle machine, a few
+// hundred on two cores shared with busy loops and three more tests), where
+// a server that answered the whole burst at one go left a gap of the
+// burst's time, seconds.
+TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    test::FadenClient c(m_port);
+    ASSERT_TRUE(c.verbunden());
+    ASSERT_TRUE(warteBis([f] { return f->steuerung().server().hatClient(); }));
+    c.lesen(64 * 1024, 0);
+    c.schreiben("zorvek_start\r\n");
+    ASSERT_TRUE(warteBis([&] { return c.empfangen() == Ok.size(); }));
+    const QByteArray schwall = QByteArray("xxxxx\r").repeated((30 << 20) / 6);
+    RahmenZeuge zeuge(f->steuerung().server());
+    ASSERT_TRUE(zeuge.gefunden());
+    QTimer takt(f);
+    QElapsedTimer seit;
+    qint64 groessteLuecke = 0;
+    QObject::connect(&takt, &QTimer::timeout, [&] { groessteLuecke = std::max(groessteLuecke, seit.restart()); });
+    const int polls = m_sim.befehle('T').size();
+    takt.start(10);
+    seit.start();
+    QElapsedTimer dauer;
+    dauer.start();
+    c.schreiben(schwall);
+    // Each line is owed one reply at least: the flood is over once they
+    // have come (a look that costs nothing, so the test adds no gap). The
+    // event loop runs as the program's does, without a pause between its
+    // passes.
+    const qint64 jeZeile = Ok.size() + schwall.size() / 6 * Nein.size();
+    ASSERT_TRUE(lunqar::test::warteImLoop([&] { return c.empfangen() >= jeZeile; }, 120000))
+        << c.empfangen() << " of " << jeZeile;
+    takt.stop();
+    const qint64 ms = dauer.elapsed();
+    ASSERT_TRUE(warteBis([&] { return zeuge.passt(schwall); })) << zeuge.zeilen() << " lines";
+    std::cout << "[ INFO     ] " << zeuge.zeilen() << " lines in " << ms << " ms, the timer's largest gap "
+              << groessteLuecke << " ms" << std::endl;
+    const qint64 grenze = qint64(1000 * test::zeitFaktor());
+    EXPECT_LT(groessteLuecke, grenze) << "the window stood still for " << groessteLuecke << " ms";
+    EXPECT_GT(m_sim.befehle('T').size(), polls);
+    const qint64 erwartet = Ok.size() + zeuge.zeilen() * Nein.size();
+    EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet; }, 60000)) << c.empfangen() << " of " << erwartet;
+    EXPECT_EQ(c.empfangen(), erwartet);
+    EXPECT_TRUE(f->steuerung().server().hatClient());
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 

@@ -18,7 +18,8 @@ bool warteBis(const std::function<bool()>& bedingung, int ms = 30000);
 void ruhigLassen(int ms);
 // As warteBis, with the event loop waking at once for every socket event
 // (warteBis sleeps 10 ms between its looks): for a peer in another thread
-// that makes thousands of round trips.
+// that makes thousands of round trips, or floods (the server reads one piece
+// a pass).
 bool warteImLoop(const std::function<bool()>& bedingung, int ms = 30000);
 
 class TcpClient {

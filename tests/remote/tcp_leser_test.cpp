@@ -4,9 +4,9 @@
 // between two network namespaces) and a byte-a-second reader stay connected
 // and get every reply; a client that closes its side gets every reply to
 // what it sent, then the end of the stream; a client that closes and
-// connects again at once is served every time, and one that resets before
-// it is taken or in the middle of its replies leaves the server ready for
-// the next.
+// connects again at once is served every time, as is each of a script's
+// connections opened back to back, and one that resets before it is taken
+// or in the middle of its replies leaves the server ready for the next.
 #include "remote/tcp_steuerung.h"
 
 #include "core/app_state.h"
@@ -401,6 +401,108 @@ TEST_F(TcpLeserTest, ClientThatReconnectsAtOnceIsServedEveryTime)
     EXPECT_EQ(w.abgewiesen(), 0);
     EXPECT_EQ(abgewiesen, 0);
     EXPECT_EQ(s.st.server().clientNummer(), quint64(Verbindungen));
+}
+
+namespace {
+
+// A script that opens one connection per command, as fast as it can: each
+// connects, sends its one line, reads its reply or leaves it, and closes;
+// the next connects at once. The last one starts polling, the others stop it.
+class Nacheinander {
+public:
+    // The last `leser` of them read their reply before they close.
+    Nacheinander(quint16 port, int anzahl, int leser)
+    {
+        m_faden = std::thread([this, port, anzahl, leser] {
+            for (int i = 0; i < anzahl; ++i) {
+                const bool letzter = i == anzahl - 1;
+                const QByteArray zeile = letzter ? "zorvek_start\r" : "zorvek_stop\r";
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const timeval frist{20, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &frist, sizeof frist);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_port = htons(port);
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+                    && ::send(fd, zeile.constData(), size_t(zeile.size()), MSG_NOSIGNAL) == zeile.size();
+                if (ok && i >= anzahl - leser) {
+                    QByteArray antwort;
+                    char puffer[64];
+                    while (ok && antwort.size() < Ok.size()) {
+                        const ssize_t n = ::recv(fd, puffer, sizeof puffer, 0);
+                        ok = n > 0;
+                        if (n > 0)
+                            antwort.append(puffer, n);
+                    }
+                    ok = ok && antwort == Ok;
+                }
+                ::close(fd);
+                if (!ok)
+                    ++m_fehler;
+            }
+            m_fertig = true;
+        });
+    }
+    ~Nacheinander() { m_faden.join(); }
+    bool fertig() const { return m_fertig; }
+    // Connections that could not send, or readers that got no reply.
+    int fehler() const { return m_fehler; }
+
+private:
+    std::thread m_faden;
+    std::atomic<bool> m_fertig{false};
+    std::atomic<int> m_fehler{0};
+};
+
+} // namespace
+
+// Connections that come one after another are served in order, each one's
+// line carried out, however close together they come: none is turned away,
+// whether it has closed before it was taken or waits for its reply.
+TEST_F(TcpLeserTest, ClientsOneAfterAnotherAreServedInOrder)
+{
+    struct Fall {
+        const char* was;
+        int anzahl;
+        int leser;    // how many of the last read their reply
+    };
+    const Fall faelle[] = {
+        {"3 that do not read", 3, 0},
+        {"5 that do not read", 5, 0},
+        {"20 that do not read", 20, 0},
+        {"200 that do not read", 200, 0},
+        {"3 that read", 3, 3},
+        {"5 that read", 5, 5},
+        {"20 that read", 20, 20},
+        {"9 that do not read, then one that reads", 10, 1},
+    };
+    Server s;
+    ASSERT_NE(s.port, 0);
+    int abgewiesen = 0;
+    QObject::connect(&s.st.server(), &TcpServer::clientAbgewiesen, [&] { ++abgewiesen; });
+    QList<QByteArray> zeilen;
+    QObject::connect(&s.st.server(), &TcpServer::zeileEmpfangen, [&](const TcpZeile& z) { zeilen << z.text; });
+    for (const Fall& f : faelle) {
+        QList<QByteArray> erwartet(f.anzahl - 1, "zorvek_stop");
+        erwartet << "zorvek_start";
+        for (int runde = 0; runde < 5; ++runde) {
+            zeilen.clear();
+            const quint64 vorher = s.st.server().clientNummer();
+            {
+                Nacheinander n(s.port, f.anzahl, f.leser);
+                ASSERT_TRUE(lunqar::test::warteImLoop([&] {
+                    return n.fertig() && s.st.server().clientNummer() == vorher + quint64(f.anzahl)
+                        && !s.st.server().hatClient();
+                })) << f.was << ", round " << runde << ": " << s.st.server().clientNummer() - vorher << " served, "
+                    << abgewiesen << " turned away";
+                EXPECT_EQ(n.fehler(), 0) << f.was << ", round " << runde;
+            }
+            EXPECT_EQ(zeilen, erwartet) << f.was << ", round " << runde;
+            EXPECT_TRUE(s.st.pollingAn()) << f.was << ", round " << runde;
+            EXPECT_EQ(abgewiesen, 0) << f.was << ", round " << runde;
+        }
+    }
 }
 
 TEST_F(TcpLeserTest, ClientThatResetsBeforeItIsTakenIsNotNamed)

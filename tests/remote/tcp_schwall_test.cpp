@@ -48,6 +48,17 @@ QByteArray schwall(qint64 bytes)
     return QByteArray("xxxxx\r").repeated(int(bytes / 6));
 }
 
+// Each line of the burst is owed one reply at least (a pause inside a line
+// makes two): once that many have come, the server has read the whole burst,
+// and only then is it checked line by line. The event loop runs as the
+// program's does, without a pause between its passes: the server reads one
+// piece a pass.
+bool schwallBeantwortet(const FadenClient& c, const QByteArray& b, qint64 weitere = 0)
+{
+    const qint64 n = (b.size() / 6 + weitere) * Nein.size();
+    return lunqar::test::warteImLoop([&] { return c.empfangen() >= n || c.ende(); }, 120000);
+}
+
 } // namespace
 
 TEST_F(TcpSchwallTest, BurstOfAnySizeFromAReadingClientIsAnsweredWhole)
@@ -69,6 +80,7 @@ TEST_F(TcpSchwallTest, BurstOfAnySizeFromAReadingClientIsAnsweredWhole)
             c.erwarteMuster(Nein);
             c.schreiben(b);
             c.lesen(64 * 1024, 0);
+            EXPECT_TRUE(schwallBeantwortet(c, b)) << mib << " MiB: " << c.empfangen() << " bytes";
             EXPECT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << mib << " MiB: " << zeuge.zeilen() << " lines";
             const qint64 erwartet = zeuge.zeilen() * Nein.size();
             EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))
@@ -138,6 +150,7 @@ TEST_F(TcpSchwallTest, ClientThatNeverReadsCostsNothingAndGetsEveryReplyOnceItRe
     EXPECT_EQ(c.empfangen(), 0);
     // Now it reads: every request of the burst is answered.
     c.lesenBis(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(schwallBeantwortet(c, b)) << c.empfangen() << " bytes";
     ASSERT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << zeuge.zeilen() << " lines";
     const qint64 erwartet = zeuge.zeilen() * Nein.size();
     EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))
@@ -207,6 +220,7 @@ TEST_F(TcpSchwallTest, AnUnaskedReplyWhileRequestsWaitDoesNotStopTheirReading)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(m_st.server().senden(Nein.chopped(2)));
+    ASSERT_TRUE(schwallBeantwortet(c, b, 1)) << c.empfangen() << " bytes";
     ASSERT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << zeuge.zeilen() << " lines";
     const qint64 erwartet = (zeuge.zeilen() + 1) * Nein.size();
     EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet || c.ende(); }, 120000))

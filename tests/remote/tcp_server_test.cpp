@@ -265,11 +265,13 @@ TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
     c->schreiben(block);
     warteBis([&c] { return c->socket().bytesToWrite() == 0; });
     const qint64 vorher = residentKiB();
+    // The event loop runs without a pause between its passes, as the
+    // program's does: the server reads one piece a pass.
     for (int i = 1; i < 100; ++i) {
         c->schreiben(block);
-        ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() < (1 << 20); }, 20000));
+        ASSERT_TRUE(lunqar::test::warteImLoop([&c] { return c->socket().bytesToWrite() < (1 << 20); }, 20000));
     }
-    ASSERT_TRUE(warteBis([&c] { return c->socket().bytesToWrite() == 0; }, 20000));
+    ASSERT_TRUE(lunqar::test::warteImLoop([&c] { return c->socket().bytesToWrite() == 0; }, 20000));
 #if !defined(__SANITIZE_ADDRESS__)
     // The server holds a few hundred kilobytes of a client's bytes at any
     // moment, however far the client runs ahead of it (on a loaded machine
