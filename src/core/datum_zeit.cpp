@@ -30,11 +30,14 @@ void zwei(QString& s, int v)
 
 } // namespace
 
-DatumZeitText::DatumZeitText(Jahr jahr) : m_jahr(jahr)
+QChar RegionalerZeittrenner()
 {
-    const QLocale loc = Regionaleinstellungen();
-    m_datum = trenner(loc.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
-    m_zeit = trenner(loc.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    return trenner(Regionaleinstellungen().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+}
+
+DatumZeitText::DatumZeitText(Jahr jahr) : m_jahr(jahr), m_zeit(RegionalerZeittrenner())
+{
+    m_datum = trenner(Regionaleinstellungen().dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
 }
 
 QString DatumZeitText::text(const QDateTime& d) const

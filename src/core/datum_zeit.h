@@ -12,6 +12,11 @@
 
 namespace lunqar {
 
+// The time separator of the user's regional settings (":" in most, "." in
+// Finnish): what a pattern's ":" prints as wherever a time is written for a
+// reader (the protocols' file and print times, the position series' span).
+QChar RegionalerZeittrenner();
+
 class DatumZeitText {
 public:
     enum class Jahr { VierStellen, ZweiStellen };

@@ -1,5 +1,7 @@
 #include "printing/o_protokoll.h"
 
+#include "core/datum_zeit.h"
+
 #include "core/binary_io.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -64,7 +66,9 @@ void o_DruckDateiInfo(DruckSeite& s, double y0)
     QString spanne;
     const int n = a.AnzPunkte;
     if (n > 0 && n <= MaxPosPunkte && p.live) {
-        const QString muster = QStringLiteral("dd.MM.yy hh:mm:ss");
+        // The time with the regional separator, as the table's.
+        const QString z = QLatin1Char('\'') + RegionalerZeittrenner() + QLatin1Char('\'');
+        const QString muster = QStringLiteral("dd.MM.yy hh") + z + QStringLiteral("mm") + z + QStringLiteral("ss");
         const QString von = o_ZeitText(p.live->PosZeit[1], muster);
         const QString bis = o_ZeitText(p.live->PosZeit[static_cast<std::size_t>(n)], muster);
         // A stamp that is no date leaves the cell empty rather than half.

@@ -1,5 +1,7 @@
 #include "printing/seitenrahmen.h"
 
+#include "core/datum_zeit.h"
+
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -124,8 +126,9 @@ QString DruckDatum(const QString& gespeichert, const QString& vorsatz)
     if (!m.hasMatch())
         return gespeichert;
     auto zwei = [](const QString& t) { return t.rightJustified(2, QLatin1Char('0')); };
+    const QChar zeit = RegionalerZeittrenner();
     return vorsatz + zwei(m.captured(1)) + '.' + zwei(m.captured(2)) + '.' + m.captured(3).right(2) + ' '
-        + zwei(m.captured(4)) + ':' + zwei(m.captured(5)) + ':' + zwei(m.captured(6));
+        + zwei(m.captured(4)) + zeit + zwei(m.captured(5)) + zeit + zwei(m.captured(6));
 }
 
 bool DruckLauf(DruckGeraet& geraet, const std::function<void(DruckSeite&)>& seiten)

@@ -48,8 +48,8 @@ QString DruckZahl(double wert, const QString& muster);
 // FormatWert with the same guard.
 QString DruckWertText(double wert, const QString& muster, const QString& alternative);
 // A stored date stamp "d.mm yyyy / hh:mm:ss" as " dd.mm.yy hh:mm:ss" (the
-// prefix given); any other text (the placeholder of a document never saved)
-// as stored.
+// prefix given), the time with the regional separator; any other text (the
+// placeholder of a document never saved) as stored.
 QString DruckDatum(const QString& gespeichert, const QString& vorsatz);
 
 // A print run: the pages, then the end of the job. Any fault ends it with the

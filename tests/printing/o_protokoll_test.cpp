@@ -78,7 +78,7 @@ TEST_F(OProtokoll, NeunundzwanzigPunkte)
 
 // The time of each point in the table has the regional date and time
 // separators, as the text export of the same series writes it (there with
-// the century); the points are those the header counts, whatever element 0
+// the century), and so have the head's times; the points are those the header counts, whatever element 0
 // of the time series holds (a point file's entry 0 is carried as it is).
 TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
 {
@@ -103,6 +103,17 @@ TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
                 << qPrintable(tabelle) << " / " << qPrintable(zeit);
         }
         EXPECT_TRUE(zeile(w, 2, 88 + 5 * 6 + 0.1).isEmpty());
+        // The span of the series and the file's time in the head have the
+        // time separator of the table.
+        const QStringList erster = export_.filter(QRegularExpression(QStringLiteral("^1\t"))).value(0).split('\t');
+        ASSERT_GE(erster.size(), 2);
+        const QString uhr = erster[1].right(8);
+        const QChar trenner = uhr.at(2);
+        const QString spanne = zeile(w, 1, 49.3);
+        EXPECT_TRUE(spanne.contains(QStringLiteral("03.07.26 ") + uhr + QStringLiteral(" - "))) << qPrintable(spanne);
+        const QString datei = zeile(w, 1, 45.3);
+        EXPECT_TRUE(datei.contains(QStringLiteral("03.07.26 09") + trenner + QStringLiteral("05") + trenner + QStringLiteral("07")))
+            << qPrintable(datei);
     }
     // The separators a German system gives: "." between date and time.
     RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
