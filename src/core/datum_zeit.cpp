@@ -35,7 +35,7 @@ QChar RegionalerZeittrenner()
     return trenner(Regionaleinstellungen().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
 }
 
-DatumZeitText::DatumZeitText(Jahr jahr) : m_jahr(jahr), m_zeit(RegionalerZeittrenner())
+DatumZeitText::DatumZeitText(Form form) : m_form(form), m_zeit(RegionalerZeittrenner())
 {
     m_datum = trenner(Regionaleinstellungen().dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
 }
@@ -72,21 +72,27 @@ void DatumZeitText::anhaengen(QString& s, const QDate& t, int h, int m, int sek)
 {
     int jahr = 0, monat = 0, tag = 0;
     t.getDate(&jahr, &monat, &tag);
-    // "dd.mm.yyyy / " with the regional date separator.
+    anhaengen(s, jahr, monat, tag, h, m, sek);
+}
+
+void DatumZeitText::anhaengen(QString& s, int jahr, int monat, int tag, int h, int m, int sek) const
+{
     zwei(s, tag);
     s += QLatin1Char('.');
     zwei(s, monat);
     s += QLatin1Char('.');
     if (jahr >= 1 && jahr <= 9999) {
-        if (m_jahr == Jahr::VierStellen)
+        if (m_form == Form::Export)
             zwei(s, jahr / 100);
         zwei(s, jahr % 100);
     } else {
         s += QString::number(jahr).rightJustified(4, QLatin1Char('0'));
     }
     s += QLatin1Char(' ');
-    s += m_datum;
-    s += QLatin1Char(' ');
+    if (m_form == Form::Export) {
+        s += m_datum;
+        s += QLatin1Char(' ');
+    }
     // "hh:mm:ss" with the regional time separator.
     zwei(s, h);
     s += m_zeit;

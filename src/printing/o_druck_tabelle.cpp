@@ -90,8 +90,8 @@ double relativ(double wert, double bezug)
     return wert == LeerWert ? LeerWert : wert - bezug;
 }
 
-// The time of a point as the export writes it, with the two-digit year and
-// the regional separators; a stamp that is no date leaves the cell empty.
+// The time of a point as every printed time reads; a stamp that is no date
+// leaves the cell empty.
 void TabellenZeile(DruckSeite& s, DatumZeitText& zeit, double basis, int erster, int i)
 {
     const OPrintSnapshot& p = oPrintSnapshot();
@@ -206,7 +206,7 @@ void o_DruckTabellenSeiten(DruckSeite& s)
     if (d.XTabelle == 0 && d.YTabelle == 0 && d.Reserve3 == 0)
         return;
     const int n = o_PunktAnzahl(p.kopf.MessAblauf_O);
-    DatumZeitText zeit(DatumZeitText::Jahr::ZweiStellen);
+    DatumZeitText zeit(DatumZeitText::Form::Druck);
     ErsteSeite(s, zeit, n);
     for (int erster = ErsteSeiteZeilen + 1; erster <= n; erster += FolgeSeiteZeilen)
         FolgeSeite(s, zeit, erster, n);

@@ -43,14 +43,6 @@ OPrintSnapshot& oPrintSnapshot()
     return p;
 }
 
-QString o_ZeitText(OleDatum zeit, const QString& muster)
-{
-    const QDateTime t = oleZuDatum(zeit);
-    if (!t.isValid())
-        return QString();
-    return t.toString(muster);
-}
-
 void o_DruckDateiInfo(DruckSeite& s, double y0)
 {
     const OPrintSnapshot& p = oPrintSnapshot();
@@ -66,13 +58,11 @@ void o_DruckDateiInfo(DruckSeite& s, double y0)
     QString spanne;
     const int n = a.AnzPunkte;
     if (n > 0 && n <= MaxPosPunkte && p.live) {
-        // The time with the regional separator, as the table's.
-        const QString z = QLatin1Char('\'') + RegionalerZeittrenner() + QLatin1Char('\'');
-        const QString muster = QStringLiteral("dd.MM.yy hh") + z + QStringLiteral("mm") + z + QStringLiteral("ss");
-        const QString von = o_ZeitText(p.live->PosZeit[1], muster);
-        const QString bis = o_ZeitText(p.live->PosZeit[static_cast<std::size_t>(n)], muster);
+        // The times as the table's.
+        DatumZeitText druck(DatumZeitText::Form::Druck);
+        QString von, bis;
         // A stamp that is no date leaves the cell empty rather than half.
-        if (!von.isEmpty() && !bis.isEmpty())
+        if (druck.anhaengen(von, p.live->PosZeit[1]) && druck.anhaengen(bis, p.live->PosZeit[static_cast<std::size_t>(n)]))
             spanne = von + QStringLiteral(" - ") + bis;
     }
     const QString label = DicLabel(3084);

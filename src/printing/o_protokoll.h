@@ -42,8 +42,4 @@ void o_DruckTabellenSeiten(DruckSeite& s);
 // The number of table pages of n points (0 without points).
 int o_TabellenSeiten(int n);
 
-// A time stamp as the protocol prints it; empty for a stamp that is not a
-// date (NaN, outside the calendar).
-QString o_ZeitText(OleDatum zeit, const QString& muster);
-
 } // namespace lunqar

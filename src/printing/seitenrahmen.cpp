@@ -125,10 +125,10 @@ QString DruckDatum(const QString& gespeichert, const QString& vorsatz)
     const QRegularExpressionMatch m = muster.match(gespeichert);
     if (!m.hasMatch())
         return gespeichert;
-    auto zwei = [](const QString& t) { return t.rightJustified(2, QLatin1Char('0')); };
-    const QChar zeit = RegionalerZeittrenner();
-    return vorsatz + zwei(m.captured(1)) + '.' + zwei(m.captured(2)) + '.' + m.captured(3).right(2) + ' '
-        + zwei(m.captured(4)) + zeit + zwei(m.captured(5)) + zeit + zwei(m.captured(6));
+    auto zahl = [&m](int i) { return m.captured(i).toInt(); };
+    QString s = vorsatz;
+    DatumZeitText(DatumZeitText::Form::Druck).anhaengen(s, zahl(3), zahl(2), zahl(1), zahl(4), zahl(5), zahl(6));
+    return s;
 }
 
 bool DruckLauf(DruckGeraet& geraet, const std::function<void(DruckSeite&)>& seiten)

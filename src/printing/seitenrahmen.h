@@ -47,9 +47,9 @@ void DruckInfoZeile(DruckSeite& s, double y, const QString& label, const QString
 QString DruckZahl(double wert, const QString& muster);
 // FormatWert with the same guard.
 QString DruckWertText(double wert, const QString& muster, const QString& alternative);
-// A stored date stamp "d.mm yyyy / hh:mm:ss" as " dd.mm.yy hh:mm:ss" (the
-// prefix given), the time with the regional separator; any other text (the
-// placeholder of a document never saved) as stored.
+// A stored date stamp "d.mm yyyy / hh:mm:ss" after the prefix given, as every
+// printed time reads (DatumZeitText::Form::Druck, core/datum_zeit.h); any
+// other text (the placeholder of a document never saved) as stored.
 QString DruckDatum(const QString& gespeichert, const QString& vorsatz);
 
 // A print run: the pages, then the end of the job. Any fault ends it with the

@@ -70,20 +70,23 @@ TEST_F(OProtokoll, NeunundzwanzigPunkte)
     EXPECT_TRUE(zeile(w, 1, 45.3).contains(QStringLiteral("03.07.26 09:05:07"))) << qPrintable(zeile(w, 1, 45.3));
     EXPECT_TRUE(zeile(w, 1, 72.1).startsWith(QStringLiteral("X XY-Diagram Offset 0.000 / --"))) << qPrintable(zeile(w, 1, 72.1));
     // First table page: 28 rows; point 29 alone on the next page at y 42.
-    EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 / 09:05:35"))) << qPrintable(zeile(w, 2, 256.1));
-    EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 / 09:05:36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
+    EXPECT_TRUE(zeile(w, 2, 88 + 28 * 6 + 0.1).startsWith(QStringLiteral("28 03.07.26 09:05:35"))) << qPrintable(zeile(w, 2, 256.1));
+    EXPECT_TRUE(zeile(w, 3, 42.1).startsWith(QStringLiteral("29 03.07.26 09:05:36 0.029"))) << qPrintable(zeile(w, 3, 42.1));
     EXPECT_TRUE(zeile(w, 3, 48.1).isEmpty());
     EXPECT_TRUE(zeile(w, 3, 33.1).startsWith(QStringLiteral("XY-Readings:"))) << qPrintable(zeile(w, 3, 33.1));
 }
 
-// The time of each point in the table has the regional date and time
-// separators, as the text export of the same series writes it (there with
-// the century), and so have the head's times; the points are those the header counts, whatever element 0
-// of the time series holds (a point file's entry 0 is carried as it is).
+// The time of each point in the table is the date and time the text export
+// of the same series writes (there with the century and the regional date
+// separator between them), with the regional time separator, the date and
+// the time apart by a blank as the head's times are: a Swedish "-" between
+// them would read as a range. The points are those the header counts,
+// whatever element 0 of the time series holds (a point file's entry 0 is
+// carried as it is).
 TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
 {
     const QLocale orte[] = {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
-                            QLocale(QLocale::Finnish, QLocale::Finland)};
+                            QLocale(QLocale::Finnish, QLocale::Finland), QLocale(QLocale::Swedish, QLocale::Sweden)};
     for (const QLocale& ort : orte) {
         SCOPED_TRACE(ort.name().toStdString());
         RegionaleinstellungenSetzen(ort);
@@ -96,8 +99,8 @@ TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
         for (int i = 1; i <= 4; ++i) {
             const QStringList felder = export_.filter(QRegularExpression(QStringLiteral("^%1\t").arg(i))).value(0).split('\t');
             ASSERT_GE(felder.size(), 2) << i;
-            // "03.07.2026 / 09:05:08": the table's year has two digits.
-            const QString zeit = felder[1].left(6) + felder[1].mid(8);
+            // "03.07.2026 / 09:05:08": the table's "03.07.26 09:05:08".
+            const QString zeit = felder[1].left(6) + felder[1].mid(8, 2) + ' ' + felder[1].right(8);
             const QString tabelle = zeile(w, 2, 88 + i * 6 + 0.1);
             EXPECT_TRUE(tabelle.startsWith(QString::number(i) + ' ' + zeit + ' '))
                 << qPrintable(tabelle) << " / " << qPrintable(zeit);
@@ -115,12 +118,14 @@ TEST_F(OProtokoll, DieZeitenHabenDieRegionalenTrennerWieDerExport)
         EXPECT_TRUE(datei.contains(QStringLiteral("03.07.26 09") + trenner + QStringLiteral("05") + trenner + QStringLiteral("07")))
             << qPrintable(datei);
     }
-    // The separators a German system gives: "." between date and time.
-    RegionaleinstellungenSetzen(QLocale(QLocale::German, QLocale::Germany));
+    // A Swedish system: the export keeps its "-" between date and time, the
+    // table's row is no range.
+    RegionaleinstellungenSetzen(QLocale(QLocale::Swedish, QLocale::Sweden));
     reihe(1);
     ASSERT_TRUE(drucke(pdf()));
-    EXPECT_TRUE(zeile(pdfWoerter(pdf()), 2, 88 + 6 + 0.1).startsWith(QStringLiteral("1 03.07.26 . 09:05:08 ")))
+    EXPECT_TRUE(zeile(pdfWoerter(pdf()), 2, 88 + 6 + 0.1).startsWith(QStringLiteral("1 03.07.26 09:05:08 ")))
         << qPrintable(zeile(pdfWoerter(pdf()), 2, 88 + 6 + 0.1));
+    EXPECT_TRUE(o_AsciiText(posArbeit(r())).contains(QStringLiteral("\r\n1\t03.07.2026 - 09:05:08\t")));
 }
 
 TEST_F(OProtokoll, NeunundzwanzigtausendPunkte)
@@ -184,7 +189,7 @@ TEST_F(OProtokoll, DistanzmesserZollUndFehlendeWerte)
     EXPECT_TRUE(zeile(w, 2, 85.1).startsWith(QStringLiteral("XYZ-Tab: MP Date / Time"))) << qPrintable(zeile(w, 2, 85.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 1 * 6 + 0.1).endsWith(QStringLiteral("1000.6"))) << qPrintable(zeile(w, 2, 94.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 2 * 6 + 0.1).endsWith(QStringLiteral("?.?"))) << qPrintable(zeile(w, 2, 100.1));
-    EXPECT_TRUE(zeile(w, 2, 88 + 4 * 6 + 0.1).startsWith(QStringLiteral("4 03.07.26 / 09:05:11 ?.?"))) << qPrintable(zeile(w, 2, 112.1));
+    EXPECT_TRUE(zeile(w, 2, 88 + 4 * 6 + 0.1).startsWith(QStringLiteral("4 03.07.26 09:05:11 ?.?"))) << qPrintable(zeile(w, 2, 112.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 5 * 6 + 0.1).startsWith(QStringLiteral("5 0.005"))) << qPrintable(zeile(w, 2, 118.1));
     EXPECT_TRUE(zeile(w, 2, 88 + 6 * 6 + 0.1).startsWith(QStringLiteral("6 0.006"))) << qPrintable(zeile(w, 2, 124.1));
 }
