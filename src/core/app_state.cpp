@@ -1,7 +1,5 @@
 #include "core/app_state.h"
 
-#include "core/einstellungen.h"
-
 #include <memory>
 
 namespace lunqar {
@@ -19,21 +17,6 @@ std::unique_ptr<AppState>& instanz()
 AppState& app()
 {
     return *instanz();
-}
-
-bool IstMesscode(const FestText<1>& filter)
-{
-    const QString code = filter.text();
-    return code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('4');
-}
-
-void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art)
-{
-    // The row's range is the codes' (0..4): the accessor holds a stored
-    // value to it.
-    if (!IstMesscode(filter))
-        filter = QString::number(einstellungGanz(zeile, art));
-    app().AktFilter = filter.text();
 }
 
 void resetAppState()

@@ -44,14 +44,6 @@ struct AppState {
     double LaserFaktor = 0;         // factor of the laser power loop (LeerWert: serials differ)
     double LaserLeistung = 0;       // power value last accepted by the transmitter
 
-    // Reply time-outs in seconds of the current measuring-time code, for a
-    // single measurement (M) and for a continuous reading (J). They live here,
-    // not in the dictionary module, because the measuring windows read them as
-    // state; FilterText() (core/dictionary.h) sets them.
-    int FilterZeitM = 0;
-    int FilterZeitJ = 0;
-    QString AktFilter;              // measuring-time code "0".."4" of the open window
-
     // --- measuring direction and adaptive measuring work area ----------------
     int MessRichtung = 0;           // -1 forward, 0 backward
     std::array<double, 1002> AdaptX{};  // series: element 0 = the readings held (AdaptAnz, at most 1001)
@@ -81,18 +73,5 @@ inline SharedRecords& rec()
 
 // Back to the state at program start (tests).
 void resetAppState();
-
-struct Einstellung;
-// Whether a header's filter field holds a measuring-time code ("0".."4").
-bool IstMesscode(const FestText<1>& filter);
-
-// A window takes up the measuring-time code of the measurement it loaded:
-// the header's (filter) when it holds one of "0".."4", else the one of the
-// settings row zeile (of kind art where the row is kept per kind), which the
-// header then holds too. AktFilter holds it from then on. So the receiver is
-// asked with the file's code, or the settings' where the file has none, in
-// its polls and readings, and never with what a window before left or with
-// none at all.
-void AktFilterUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art = -1);
 
 } // namespace lunqar

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/codepage.h"
+#include "core/messcode.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QUrl>
+#include <array>
 #include <sqlite3.h>
 
 namespace lunqar {
@@ -358,15 +360,8 @@ QString BefestigungText(int montage)
 
 QString FilterText(const QString& code)
 {
-    AppState& a = app();
-    if (code == "0") { a.FilterZeitM = 2; a.FilterZeitJ = 2; return DicText(3200); }
-    if (code == "1") { a.FilterZeitM = 3; a.FilterZeitJ = 2; return DicText(3201); }
-    if (code == "2") { a.FilterZeitM = 5; a.FilterZeitJ = 3; return DicText(3202); }
-    if (code == "3") { a.FilterZeitM = 10; a.FilterZeitJ = 4; return DicText(3203); }
-    if (code == "4") { a.FilterZeitM = 20; a.FilterZeitJ = 5; return DicText(3204); }
-    a.FilterZeitM = 5;
-    a.FilterZeitJ = 3;
-    return QStringLiteral("???");
+    static constexpr std::array<int, 5> texte{DicNr(3200), DicNr(3201), DicNr(3202), DicNr(3203), DicNr(3204)};
+    return IstMesscode(code) ? DicText(texte[std::size_t(code.at(0).unicode() - '0')]) : QStringLiteral("???");
 }
 
 QString BaudText(int index)

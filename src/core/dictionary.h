@@ -71,8 +71,7 @@ constexpr int DicNr(int n) { return n; }
 
 // Shared translations of settings codes.
 QString BefestigungText(int montage);            // 0..3 -> texts 3029..3032, else "?"
-// "0".."4" -> texts 3200..3204; sets app().FilterZeitM / FilterZeitJ
-// (core/app_state.h), "???" with 5 s / 3 s for any other code.
+// "0".."4" -> texts 3200..3204, "???" for any other code.
 QString FilterText(const QString& code);
 QString BaudText(int index);                     // 0 "9600,N,8,1", 1 "19200,N,8,1", else "115200,N,8,1"
 int BaudIndex(const QString& settingsText);      // inverse of BaudText, 2 for anything else

@@ -446,14 +446,6 @@ QString AllgemeinFormat(double wert)
     return ort.toString(wert, 'g', 15);
 }
 
-QString MesszeitText(const QString& filter)
-{
-    static const char* const zeiten[] = {"0.5s", "1s", "2s", "5s", "10s"};
-    if (filter.size() == 1 && filter[0] >= QLatin1Char('0') && filter[0] <= QLatin1Char('4'))
-        return QLatin1String(zeiten[filter[0].unicode() - '0']);
-    return {};
-}
-
 bool PruefeReal(const QString& format, QString& eingabe, double min, double max, bool leerErlaubt)
 {
     if (eingabe.trimmed().isEmpty() && leerErlaubt) {

@@ -86,9 +86,6 @@ QString FehlerTitel(const QString& prozedur, int nummer);
 // digits, no trailing zeros, no thousands separator, whole numbers without a
 // decimal separator (2000), others with the regional one (78.740157480315).
 QString AllgemeinFormat(double wert);
-// The measuring time of a Filter code as the text exports write it: "0"
-// "0.5s", "1" "1s", "2" "2s", "3" "5s", "4" "10s"; empty for any other code.
-QString MesszeitText(const QString& filter);
 
 // Entry checks: true when accepted (the entry is rewritten in its standard
 // form), false when rejected (a beep and an information box through the

@@ -2,7 +2,7 @@
 // The shared measurement records of the running program (the working
 // straightness, parallelism/squareness and position measurements and the
 // file transfer buffers; the statistics set keeps records of its own). app_state.h holds the one
-// instance every window sees, beside the adaptive work area and AktFilter.
+// instance every window sees, beside the adaptive work area.
 #include "core/records_g.h"
 #include "core/records_o.h"
 #include "core/records_p.h"

@@ -6,6 +6,7 @@
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "parallelism/p_auswertung.h"
 
 
@@ -22,21 +23,6 @@ const QChar kTab = QLatin1Char('\t');
 // The header line "label:<TAB>value".
 QString zeile(int nr, const QString& wert) { return DicLabelAnsi(nr) + kTab + wert + kCrLf; }
 
-
-QString filterZeit(const QString& code)
-{
-    if (code == QLatin1String("0"))
-        return QStringLiteral("0.5s");
-    if (code == QLatin1String("1"))
-        return QStringLiteral("1s");
-    if (code == QLatin1String("2"))
-        return QStringLiteral("2s");
-    if (code == QLatin1String("3"))
-        return QStringLiteral("5s");
-    if (code == QLatin1String("4"))
-        return QStringLiteral("10s");
-    return QString();
-}
 
 // The general number format: no fixed decimals, the regional separator.
 QString allgemein(double v)
@@ -114,7 +100,7 @@ bool p_AsciiText(ParArbeit& a, QString& text)
                                  : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
     text += ExportToleranzLabel(QStringLiteral("X")) + kTab + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
     text += ExportToleranzLabel(QStringLiteral("Y")) + kTab + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
-    const QString zeit = filterZeit(kopf.KameraPort.Filter.voll());
+    const QString zeit = MesszeitText(kopf.KameraPort.Filter.text());
     text += zeile(DicNr(3013), zeit);
     if (!zeit.isEmpty())
         text += kCrLf;

@@ -8,6 +8,7 @@
 #include "core/dictionary.h"
 #include "position/position_meldung.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/leerwert.h"
 #include "core/utilities.h"
 
@@ -53,13 +54,6 @@ QString wertOderFehlt(double v, const QString& muster)
     return v == LeerWert ? kFehltText : Format(v, muster);
 }
 
-QString messzeitText(const QString& filter, bool& bekannt)
-{
-    static const char* const zeiten[] = {"0.5s", "1s", "2s", "5s", "10s"};
-    bekannt = filter.size() == 1 && filter[0] >= QLatin1Char('0') && filter[0] <= QLatin1Char('4');
-    return bekannt ? QString::fromLatin1(zeiten[filter[0].unicode() - '0']) : QString();
-}
-
 bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
 {
     SchreibFehler fehler;
@@ -91,10 +85,9 @@ QString o_AsciiText(const PosArbeit& arbeit)
     zeile(DicLabelAnsi(3009) + kTab + a.Kommentar.text());
     const int n = std::clamp<int>(a.AnzPunkte, 0, MaxPosPunkte);
     zeile(DicLabelAnsi(3010) + kTab + QLatin1Char('-') + QString::number(a.AnzPunkte) + QLatin1Char('-'));
-    bool bekannt = false;
-    const QString messzeit = messzeitText(k.KameraPort_O.Filter.text(), bekannt);
+    const QString messzeit = MesszeitText(k.KameraPort_O.Filter.text());
     zeile(DicLabelAnsi(3013) + kTab + messzeit);
-    if (bekannt)
+    if (!messzeit.isEmpty())
         zeile(QString());
     zeile(DicLabelAnsi(3018) + QLatin1Char(' '));
     zeile(QStringLiteral("MP\tDatum/Zeit\tX[mm]\tY[mm]\tZ[mm]"));

@@ -3,6 +3,7 @@
 #include "core/bereich.h"
 #include "core/binary_io.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 
 #include <QTime>
 #include <algorithm>
@@ -64,22 +65,13 @@ OStart o_PollStart(const QString& tastenstatus)
     return OStart::Nichts;
 }
 
-QString o_SchnellFilter(const QString& aktFilter)
-{
-    const QString f = aktFilter.trimmed();
-    if (f.size() == 1 && f[0] >= QLatin1Char('0') && f[0] <= QLatin1Char('2'))
-        return QString(QChar(f[0].unicode() + 5));
-    return QStringLiteral("7");
-}
-
-void o_MessungStarten(MessKopf_O& kopf, OMessLauf& lauf, int mpsProStart, bool schnell, const QString& aktFilter,
-                      int distoIntervall, double uhrSekunden)
+void o_MessungStarten(MessKopf_O& kopf, OMessLauf& lauf, int mpsProStart, bool schnell, int distoIntervall,
+                      double uhrSekunden)
 {
     kopf.MessAblauf_O.Countdown = static_cast<Integer>(mpsProStart < 0 ? -1 : std::min(mpsProStart, 32767));
     lauf.naechsteMessung = uhrSekunden;
     lauf.autoMessung = false;
-    if (schnell)
-        kopf.KameraPort_O.Filter = o_SchnellFilter(aktFilter);
+    lauf.schnellCode = schnell ? SchnellCode(kopf.KameraPort_O.Filter.text()) : QString();
     lauf.distoZaehler = distoIntervall;
 }
 

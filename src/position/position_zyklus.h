@@ -46,23 +46,21 @@ OPollErgebnis o_PollTaste(const QString& taste, const QString& zustand, QString&
 enum class OStart { Nichts, Einzel, Dauer, Schnell };
 OStart o_PollStart(const QString& tastenstatus);
 
-// Parameter character of the quick adjustment: codes "0".."2" give "5".."7",
-// any other "7".
-QString o_SchnellFilter(const QString& aktFilter);
-
 // State of a running measurement that lives from tick to tick (window members).
 struct OMessLauf {
     bool autoMessung = false;     // interval measuring runs
     double naechsteMessung = 0.0; // clock second of the next interval reading
     int distoZaehler = 0;         // receiver replies since the last distance reading
+    QString schnellCode;          // quick adjustment: its parameter character, else empty
 };
 
 // Start of continuous measuring or quick adjustment. The points per start are
 // armed again from the value set last (set-up, file, settings), so a countdown
-// used up by the last run does not turn into "no limit". Quick adjustment puts
-// its own parameter character into the header's Filter.
-void o_MessungStarten(MessKopf_O& kopf, OMessLauf& lauf, int mpsProStart, bool schnell, const QString& aktFilter,
-                      int distoIntervall, double uhrSekunden);
+// used up by the last run does not turn into "no limit". Quick adjustment
+// sends its own parameter character (lauf.schnellCode, from the header's code)
+// in place of the header's code, which stays.
+void o_MessungStarten(MessKopf_O& kopf, OMessLauf& lauf, int mpsProStart, bool schnell, int distoIntervall,
+                      double uhrSekunden);
 
 // What one measuring tick does.
 enum class OTaktAktion {
@@ -103,7 +101,7 @@ PunktErgebnis o_MesswertAnhaengen(const PosArbeit& a, const OMesswert& w, OleDat
 // show and run: decimals 0..3, factor 1..9, mounting 0..3, current and
 // previous point within the series, run times finite, interval not negative.
 // Returns true when something had to be held. The measuring-time code is the
-// window's to take up (AktFilterUebernehmen, core/app_state.h): where the
+// window's to take up (MesscodeUebernehmen, core/messcode.h): where the
 // header has none, the settings' is taken.
 bool o_KopfBegrenzen(MessKopf_O& kopf);
 // The same for an axis record: zero point and ranges finite, manual range only

@@ -272,7 +272,6 @@ GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::functi
         kopf.KameraPort.Filter = QString::number(filter);
         kopf.KameraPort.Montage = static_cast<Integer>(w.liste.value(GName::Montage));
     }
-    app().AktFilter = QString::number(filter);
     r.GerX.StatBlock_G.Gesamt = gMillimeter(w, XGesamt, SpeicherForm::Abweichung, massArt);
     r.GerX.StatBlock_G.WertPro = gMillimeter(w, XWertPro, SpeicherForm::Abweichung, massArt);
     r.GerX.StatBlock_G.ProEinheit = gMillimeter(w, XProEinheit, SpeicherForm::Laenge, massArt);

@@ -48,9 +48,9 @@ enum class GAnwendung { OhneFrage, Ja, Nein };
 // Applies the dialog's values to the open straightness measurement of the
 // shared records: asks before readings are thrown away (Yes restarts the
 // measurement with the new count and length; No keeps readings, geometry,
-// filter and mounting), takes over tolerances, accuracies, decimals and the
-// adaptive-measuring values in every case, and sets AktFilter. zOffsetVerbergen
-// runs after a Yes.
+// measuring-time code and mounting, so its readings go on with the code they
+// began with), takes over tolerances, accuracies, decimals and the
+// adaptive-measuring values in every case. zOffsetVerbergen runs after a Yes.
 GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::function<void()>& zOffsetVerbergen);
 
 // The value of a length or deviation box in mm: an untouched box gives the

@@ -107,7 +107,6 @@ HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()
                 offsetLoesen();
         }
     }
-    app().AktFilter = QString::number(filter);
     return ergebnis;
 }
 

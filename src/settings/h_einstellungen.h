@@ -33,8 +33,8 @@ enum class HAnwendung { Unveraendert, OhneFrage, Ja, Nein };
 // Applies the measuring time (filter code) and the mounting to the open
 // position measurement of the shared records: a change clears its series, at
 // once when it is empty, else after the user's Yes (offsetLoesen runs then);
-// AktFilter takes the filter code in every case. A header filter that is not
-// a digit counts as changed.
+// after No the series goes on with the code and mounting it began with. A
+// header filter that is not a digit counts as changed.
 // punkteLoeschen false (remote control): the header takes the new code
 // without its series being cleared.
 HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()>& offsetLoesen,

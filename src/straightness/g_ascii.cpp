@@ -4,6 +4,7 @@
 #include "core/codepage.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/messwerte.h"
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"

@@ -33,14 +33,6 @@ int g_MPAnzahlAusText(const QString& text, bool* ok)
     return int(gehalten);
 }
 
-QString g_SchnellFilter(const QString& aktFilter)
-{
-    const double f = Val(aktFilter);
-    if (f < 3 && aktFilter.trimmed().size() == 1 && aktFilter.trimmed().at(0).isDigit())
-        return QString::number(int(f) + 5);
-    return QStringLiteral("7");
-}
-
 GPollErgebnis g_PollTaste(const QString& taste, const QString& zustand, bool mehrpunktAktiv, Anfrage& tastenstatus)
 {
     GPollErgebnis e;

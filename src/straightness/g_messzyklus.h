@@ -23,9 +23,6 @@ namespace lunqar {
 // 251 do not fit the arrays). ok is false when the value had to be held.
 int g_MPAnzahlAusText(const QString& text, bool* ok = nullptr);
 
-// Filter code of the quick adjustment: "0".."2" give "5".."7", any other "7".
-QString g_SchnellFilter(const QString& aktFilter);
-
 // What the polling tick does with the key letter of a T reply.
 struct GPollErgebnis {
     int schritt = 0;             // -1 previous MP (key L), +1 next MP (key R)

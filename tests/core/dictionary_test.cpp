@@ -366,17 +366,11 @@ TEST_F(DictionaryTest, MeasuringTimeCodes)
 {
     ASSERT_TRUE(DicOeffnen(test::binPath("lunqar.db")));
     DicSprache(1);
-    struct Fall { QString code; int text; int m; int j; };
-    const Fall faelle[] = {{"0", 3200, 2, 2}, {"1", 3201, 3, 2}, {"2", 3202, 5, 3},
-                           {"3", 3203, 10, 4}, {"4", 3204, 20, 5}, {"5", 0, 5, 3},
-                           {" 1", 0, 5, 3}, {"01", 0, 5, 3}, {"", 0, 5, 3}};
-    for (const Fall& f : faelle) {
-        app().FilterZeitM = app().FilterZeitJ = -1;
-        const QString t = FilterText(f.code);
-        EXPECT_EQ(t, f.text ? DicText(f.text) : QString("???")) << qPrintable(f.code);
-        EXPECT_EQ(app().FilterZeitM, f.m) << qPrintable(f.code);
-        EXPECT_EQ(app().FilterZeitJ, f.j) << qPrintable(f.code);
-    }
+    struct Fall { QString code; int text; };
+    const Fall faelle[] = {{"0", 3200}, {"1", 3201}, {"2", 3202}, {"3", 3203}, {"4", 3204},
+                           {"5", 0},    {" 1", 0},   {"01", 0},   {"", 0}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(FilterText(f.code), f.text ? DicText(f.text) : QString("???")) << qPrintable(f.code);
     // The wording names the receiver's measuring time, as the text export of
     // the same measurement does, not the reply time-out above.
     const char* const zeiten[] = {"(0.5 s)", "(1 s)", "(2 s)", "(5 s)", "(10 s)"};

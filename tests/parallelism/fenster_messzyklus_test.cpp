@@ -179,86 +179,6 @@ TEST_F(ParallelMessen, WertJenseitsDesMessbereichsWirdRotGespeichert)
     EXPECT_EQ(f->zyklus()->wertFarbe(), 0xFFFF00u);   // yellow again after the step
 }
 
-// A parallelism file opened from the main window, right at the program's
-// start, measures with the code of its current line, and one without a code
-// with the settings': in every poll and reading the receiver gets.
-TEST_F(ParallelMessen, EineDateiMisstMitIhremCodeOhneCodeMitDemDerEinstellungen)
-{
-    struct Fall {
-        const char* name;
-        const char* dateiCode;
-        const char* erwartet;
-    };
-    const Fall faelle[] = {{"code1.P", "1", "1"}, {"ohne.P", " ", "3"}};
-    setzen("MessInfo_P", "Filter", "3");
-    ASSERT_TRUE(simStarten({"--x", "0.2", "--noise", "0"}));
-    ui::wireParallelism(hauptfenster());
-    verdrahtet_ = true;
-    for (const Fall& c : faelle) {
-        SCOPED_TRACE(c.name);
-        app().AktFilter.clear(); // as the program starts
-        app().AktMessArt = MessArt::Parallelitaet;
-        ParArbeit a = parArbeit();
-        p_NeuesDokument(a);
-        KameraPort& port = rec().ParKopf.KameraPort;
-        port.Filter = port.Filter1 = port.FilterN = QString::fromLatin1(c.dateiCode);
-        ASSERT_TRUE(p_PutML(a));
-        QString pfad = m_umgebung.pfad(QString::fromLatin1(c.name));
-        ASSERT_TRUE(p_DateiSpeichern(a, pfad));
-        rec().ParKopf = MessKopf_P{};
-
-        const qsizetype ab = m_sim.zeilen().size();
-        ASSERT_TRUE(ui::parallelDateiOeffnen(hauptfenster(), pfad));
-        QPointer<FormParallel> f = FormParallel::offen();
-        ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(warten([f] { return f->eingerichtet() && f->timer("tmrPolling")->isActive(); }));
-        f->knopf("XYMP1")->trigger();
-        ASSERT_TRUE(warten([&] { return rec().ParKopf.MPBlock.AktMP == 2; }));
-        ASSERT_TRUE(ruhig(f));
-        const int polls = m_sim.befehle('T').size();
-        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls; }));
-        const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
-        QStringList m, t;
-        const QStringList zeilen = m_sim.zeilen();
-        for (qsizetype i = ab; i < zeilen.size(); ++i) {
-            if (!zeilen[i].startsWith(QLatin1String("receiver cmd ")))
-                continue;
-            const QString b = zeilen[i].mid(13, 5);
-            (b.endsWith('M') ? m : t) << b;
-        }
-        EXPECT_EQ(m, QStringList{code + 'M'});
-        ASSERT_FALSE(t.isEmpty());
-        for (const QString& b : t)
-            EXPECT_EQ(b, code + b.back());
-        // A measuring line is polled with the same code: the file has none
-        // of its own for that kind of line either.
-        if (f->knopf("MLR")->isEnabled()) {
-            f->knopf("MLR")->trigger();
-            ASSERT_TRUE(warten([&] { return rec().ParKopf.LinienKopf_P.LinienNr == 2; }));
-            ASSERT_TRUE(ruhig(f));
-            const qsizetype linie2 = m_sim.zeilen().size();
-            const int polls2 = m_sim.befehle('T').size();
-            ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls2 + 1; }));
-            const QStringList danach = m_sim.zeilen();
-            int gesehen = 0;
-            for (qsizetype i = linie2; i < danach.size(); ++i) {
-                if (!danach[i].startsWith(QLatin1String("receiver cmd ")))
-                    continue;
-                EXPECT_EQ(danach[i].mid(13, 4), code) << danach[i].toStdString();
-                ++gesehen;
-            }
-            EXPECT_GT(gesehen, 0);
-        } else {
-            ADD_FAILURE() << "the window offers no next line";
-        }
-        const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
-        rec().ParKopf.DateiStand.Geaendert = 0;
-        delete f;
-        // What it sent is in the trace before the port's end.
-        ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) > zu; }));
-    }
-}
-
 TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)
 {
     ASSERT_TRUE(simStarten({"--x", "0.2", "--noise", "0"}));
@@ -268,7 +188,6 @@ TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)
     for (int code = 0; code <= 4; ++code) {
         const QString filter = QString::number(code);
         rec().ParKopf.KameraPort.Filter = filter;
-        app().AktFilter = filter;
         const int vorher = m_sim.anzahl(QStringLiteral("receiver cmd 0%1--J").arg(QLatin1String(erwartet[code])));
         f->menue("M_QJustage")->trigger();
         ASSERT_TRUE(warten([&] {

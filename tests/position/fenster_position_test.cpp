@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/leerwert.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
@@ -17,6 +18,7 @@
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
+#include "position/position_text.h"
 #include "position/position_zyklus.h"
 #include "position/ui/datei_befehle.h"
 #include "position/ui/form_position.h"
@@ -307,38 +309,62 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
     delete f;
 }
 
-// A position file opened from the main window, right at the program's
-// start, measures with its own measuring-time code, and one without a code
-// with the settings': in every poll and reading the receiver gets, and in
-// the header it saves.
+// A position measurement measures with its own measuring-time code, and
+// one without a code (blank, out of range, no digit) with the settings'
+// (held to 0..4), whatever way it came in: in every poll and reading the
+// receiver gets, in the header it saves and in its export.
 TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
 {
+    enum class Weg { Neu, Hauptfenster, ImFenster };
     struct Fall {
-        const char* name;
+        Weg weg;
         const char* dateiCode;
+        const char* einstellung;
         const char* erwartet;
     };
-    const Fall faelle[] = {{"CODE1.O", "1", "1"}, {"OHNE.O", " ", "3"}};
-    setzen("MessInfo_O", "Filter", "3");
+    const Fall faelle[] = {
+        {Weg::Neu, "", "0", "0"},           {Weg::Neu, "", "7", "4"},           {Weg::Hauptfenster, "1", "3", "1"},
+        {Weg::Hauptfenster, " ", "3", "3"}, {Weg::Hauptfenster, "4", "0", "4"}, {Weg::Hauptfenster, "7", "2", "2"},
+        {Weg::Hauptfenster, "x", "0", "0"}, {Weg::ImFenster, "2", "0", "2"},    {Weg::ImFenster, "9", "1", "1"},
+    };
     ASSERT_TRUE(simStarten({"-x", "0.5", "-y", "0.5"}));
+    int nr = 0;
     for (const Fall& c : faelle) {
-        SCOPED_TRACE(c.name);
-        app().AktFilter.clear(); // as the program starts
+        ++nr;
+        SCOPED_TRACE(::testing::Message() << "case " << nr << ": '" << c.dateiCode << "' / " << c.einstellung);
+        setzen("MessInfo_O", "Filter", QString::fromLatin1(c.einstellung));
         SharedRecords& r = app().records;
         o_MesswerteLoeschen(posArbeit(r));
         r.PosKopf.KameraPort_O.Filter = QString::fromLatin1(c.dateiCode);
-        QString datei = m_umgebung.pfad(QString::fromLatin1(c.name));
+        QString datei = m_umgebung.pfad(QStringLiteral("D%1.O").arg(nr));
         ASSERT_TRUE(o_DateiSpeichern(datei, posArbeit(r), false));
         r.PosKopf.KameraPort_O.Filter = QStringLiteral("0");
 
+        QPointer<FormPosition> f;
+        if (c.weg == Weg::ImFenster) {
+            f = oeffnen();
+            ASSERT_NE(f, nullptr);
+        }
         const qsizetype ab = befehlsZeilen().size();
-        ui::positionDateiOeffnen(haupt(), datei);
-        QPointer<FormPosition> f = bereit();
+        switch (c.weg) {
+        case Weg::Neu:
+            f = oeffnen();
+            break;
+        case Weg::Hauptfenster:
+            ui::positionDateiOeffnen(haupt(), datei);
+            f = bereit();
+            break;
+        case Weg::ImFenster:
+            m_msgs.script.dateiAntworten.push_back(datei);
+            f->dateiBefehle().oeffnen();
+            ASSERT_EQ(r.PosKopf.DateiStand.DateiStatus, 1);
+            break;
+        }
         ASSERT_NE(f, nullptr);
         f->knopf("XYMP1")->trigger();
         ASSERT_TRUE(warten([&] { return punkte() == 1 && ruhig(f); }, 8000));
         const int polls = m_sim.befehle('T').size();
-        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls; }));
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls + 1; }));
         const QStringList befehle = befehlsZeilen().mid(ab);
         ASSERT_FALSE(befehle.isEmpty());
         const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
@@ -346,9 +372,11 @@ TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
             << befehle.join(' ').toStdString();
         for (const QString& b : befehle.filter(QRegularExpression(QStringLiteral("T$"))))
             EXPECT_EQ(b, code + 'T');
-        QString ziel = m_umgebung.pfad(QStringLiteral("gespeichert.O"));
+        QString ziel = m_umgebung.pfad(QStringLiteral("Z%1.O").arg(nr));
         ASSERT_TRUE(o_DateiSpeichern(ziel, posArbeit(r), false));
         EXPECT_EQ(readAll(ziel).mid(383, 1), QByteArray(c.erwartet));
+        EXPECT_TRUE(o_AsciiText(posArbeit(r)).contains(DicLabelAnsi(3013) + QLatin1Char('\t')
+                                                        + MesszeitText(QLatin1String(c.erwartet)) + QStringLiteral("\r\n")));
         const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
         r.PosKopf.DateiStand.Geaendert = 0;
         delete f;

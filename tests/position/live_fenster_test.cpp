@@ -103,6 +103,57 @@ TEST_F(LiveFensterTest, OffsetBeschriftungInDerSprache)
     ui::QtTexteLaden(1);   // Qt's own texts back to English for the next test
 }
 
+// The live display measures with the position settings' measuring-time code,
+// held to 0..4, its default where they hold no number: in every poll, single
+// reading and continuous reading the receiver gets; the quick adjustment
+// carries its own code and leaves the header's.
+TEST_F(LiveFensterTest, MisstMitDemCodeDerEinstellungen)
+{
+    ASSERT_TRUE(simStarten());
+    struct Fall {
+        const char* einstellung;
+        const char* erwartet;
+        const char* schnell;
+    };
+    const Fall faelle[] = {{"1", "1", "6"}, {"4", "4", "7"}, {"7", "4", "7"}, {"", "2", "7"}, {"Q", "2", "7"}, {"0", "0", "5"}};
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(::testing::Message() << "'" << c.einstellung << "'");
+        PutProfile(QStringLiteral("MessInfo_O"), QStringLiteral("Filter"), QString::fromLatin1(c.einstellung));
+        const qsizetype ab = m_sim.zeilen().size();
+        FormXyzNum* f = oeffnen();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(warten([f] { return f->menue(QStringLiteral("M_ZQKOnline"))->isChecked(); }));
+        EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.text(), QLatin1String(c.erwartet));
+        const int m = m_sim.befehle('M').size();
+        f->tasteGedrueckt(QStringLiteral("XYMP1"));
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('M').size() > m; }));
+        const int polls = m_sim.befehle('T').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls + 1; }));
+        const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
+        const QStringList zeilen = m_sim.zeilen();
+        int gesehen = 0;
+        for (qsizetype i = ab; i < zeilen.size(); ++i) {
+            if (!zeilen[i].startsWith(QLatin1String("receiver cmd ")))
+                continue;
+            EXPECT_EQ(zeilen[i].mid(13, 4), code) << zeilen[i].toStdString();
+            ++gesehen;
+        }
+        EXPECT_GT(gesehen, 2);
+        const QString schnell = QStringLiteral("receiver cmd 0") + QLatin1String(c.schnell) + QStringLiteral("--J");
+        const int j = m_sim.anzahl(schnell);
+        f->tasteGedrueckt(QStringLiteral("XYMPNN"));
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl(schnell) >= j + 2; }));
+        EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.text(), QLatin1String(c.erwartet));
+        f->tasteGedrueckt(QStringLiteral("XYMPNN"));
+        ASSERT_TRUE(warten([f] { return !f->dauerLaeuft(); }));
+        const int t = m_sim.anzahl(QStringLiteral("receiver cmd ") + code + 'T');
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver cmd ") + code + 'T') > t + 1; }));
+        const int zu = m_sim.anzahl(QStringLiteral("receiver closed"));
+        delete f;
+        ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) > zu; }));
+    }
+}
+
 TEST_F(LiveFensterTest, EinzelnUndLaufendMessenOffsetUndAllePortsZu)
 {
     ASSERT_TRUE(simStarten());

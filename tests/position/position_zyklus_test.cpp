@@ -22,7 +22,7 @@ protected:
     QString lauf(int mpsProStart, int maxTakte = 100)
     {
         OMessLauf l;
-        o_MessungStarten(kopf(), l, mpsProStart, false, QStringLiteral("2"), 10, 100.0);
+        o_MessungStarten(kopf(), l, mpsProStart, false, 10, 100.0);
         QString gesendet;
         for (int t = 0; t < maxTakte; ++t) {
             const OTaktPlan p = o_MessTakt(kopf(), l, 10, 100.0 + t, 46000.0);
@@ -74,16 +74,14 @@ TEST_F(PositionZyklus, PollKeysTable)
 
 TEST_F(PositionZyklus, QuickFilterCodes)
 {
-    EXPECT_EQ(o_SchnellFilter("0"), "5");
-    EXPECT_EQ(o_SchnellFilter("1"), "6");
-    EXPECT_EQ(o_SchnellFilter("2"), "7");
-    EXPECT_EQ(o_SchnellFilter("3"), "7");
-    EXPECT_EQ(o_SchnellFilter("4"), "7");
-    EXPECT_EQ(o_SchnellFilter("x"), "7");
     OMessLauf l;
     kopf().KameraPort_O.Filter = QStringLiteral("1");
-    o_MessungStarten(kopf(), l, -1, true, QStringLiteral("1"), 10, 5.0);
-    EXPECT_EQ(kopf().KameraPort_O.Filter.text(), "6");
+    o_MessungStarten(kopf(), l, -1, true, 10, 5.0);
+    // The header keeps its code; the run carries the quick one.
+    EXPECT_EQ(kopf().KameraPort_O.Filter.text(), "1");
+    EXPECT_EQ(l.schnellCode, "6");
+    o_MessungStarten(kopf(), l, -1, false, 10, 5.0);
+    EXPECT_TRUE(l.schnellCode.isEmpty());
     EXPECT_EQ(l.distoZaehler, 10);   // the first tick reads the distance
     EXPECT_DOUBLE_EQ(l.naechsteMessung, 5.0);
 }
@@ -142,7 +140,7 @@ TEST_F(PositionZyklus, ArmedStartPollsThenMeasuresEveryInterval)
     ablauf().Intervall = 5.0;
     kopf().KameraPort_O.Filter = QStringLiteral("2");
     OMessLauf l;
-    o_MessungStarten(kopf(), l, -1, false, "2", 10, 36000.0);
+    o_MessungStarten(kopf(), l, -1, false, 10, 36000.0);
     QString folge;
     for (double s = 36000.0; s < 36075.0; s += 1.0) {
         const OTaktPlan p = o_MessTakt(kopf(), l, 10, s, tag + s / 86400.0);
@@ -188,7 +186,7 @@ TEST_F(PositionZyklus, DistanceIsReadEveryIntervalReplies)
     };
     for (const Fall& f : faelle) {
         OMessLauf l;
-        o_MessungStarten(kopf(), l, -1, false, "2", f.intervall, 0.0);
+        o_MessungStarten(kopf(), l, -1, false, f.intervall, 0.0);
         QString gelesen;
         for (int n = 1; n <= 25; ++n) {
             const OTaktPlan p = o_MessTakt(kopf(), l, f.intervall, n, 46000.0);
@@ -202,7 +200,7 @@ TEST_F(PositionZyklus, DistanceIsReadEveryIntervalReplies)
     }
     kopf().DistoPort.DistoON = 0;
     OMessLauf l;
-    o_MessungStarten(kopf(), l, -1, false, "2", 10, 0.0);
+    o_MessungStarten(kopf(), l, -1, false, 10, 0.0);
     EXPECT_FALSE(o_MessTakt(kopf(), l, 10, 1, 46000.0).distanzLesen);
 }
 

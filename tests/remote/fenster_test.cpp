@@ -85,6 +85,43 @@ TEST_F(TcpFensterTest, IntensityLimits)
     }
 }
 
+// The remote control measures with the position settings' measuring-time
+// code, held to 0..4, its default where they hold no number: in every poll
+// and reading the receiver gets.
+TEST_F(TcpFensterTest, MeasuresWithTheSettingsCode)
+{
+    struct Fall {
+        const char* einstellung;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{"1", "1"}, {"4", "4"}, {"7", "4"}, {"", "2"}, {"Q", "2"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(::testing::Message() << "'" << fall.einstellung << "'");
+        setzen("MessInfo_O", "Filter", QString::fromLatin1(fall.einstellung));
+        ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
+        FormTcpKomm* f = oeffnen();
+        ASSERT_NE(f, nullptr);
+        auto c = verbinden(f);
+        ASSERT_TRUE(fragen(*c, "zorvek_start\r\n", Ok));
+        EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok)) << c->empfangen().toStdString();
+        const int polls = m_sim.befehle('T').size();
+        ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() > polls + 1; }));
+        const QString code = QStringLiteral("0") + QLatin1String(fall.erwartet) + QStringLiteral("--");
+        int lesungen = 0;
+        for (const QString& z : m_sim.zeilen()) {
+            if (!z.startsWith(QLatin1String("receiver cmd ")))
+                continue;
+            EXPECT_EQ(z.mid(13, 4), code) << z.toStdString();
+            lesungen += z.mid(13, 5).endsWith('M') ? 1 : 0;
+        }
+        EXPECT_EQ(lesungen, 1);
+        c.reset();
+        f->close();
+        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+        m_sim.beenden();
+    }
+}
+
 TEST_F(TcpFensterTest, OffsetsWaitWhilePollingIsOff)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}, false));

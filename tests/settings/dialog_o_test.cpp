@@ -188,7 +188,6 @@ TEST_F(ODialog, OffeneMessungFiltertUndMontageAusDemKopf)
         EXPECT_EQ(kopf.MessAblauf_O.AnzPunkte, 0);
         EXPECT_EQ(kopf.KameraPort_O.Montage, 2);
         EXPECT_EQ(geloest, 1);
-        EXPECT_EQ(app().AktFilter, "3");
     }
     {
         // The device dialog shows the header's values too.
@@ -213,7 +212,6 @@ TEST_F(ODialog, AndererPositionsartigerFensterIstKeineOffeneMessung)
     kopf.KameraPort_O.Montage = 0;
     kopf.NKStellen = 3;
     kopf.MessAblauf_O.AnzPunkte = 1;
-    app().AktFilter = QStringLiteral("0");
     const MessKopf_O vorher = kopf;
     int geloest = 0;
     FormOptionsO::offsetLoesen() = [&geloest] { ++geloest; };
@@ -239,7 +237,6 @@ TEST_F(ODialog, AndererPositionsartigerFensterIstKeineOffeneMessung)
     EXPECT_EQ(kopf.KameraPort_O.Filter.voll(), vorher.KameraPort_O.Filter.voll());
     EXPECT_EQ(kopf.NKStellen, 3);
     EXPECT_EQ(kopf.MessAblauf_O.AnzPunkte, 1);
-    EXPECT_EQ(app().AktFilter, "0");
     EXPECT_EQ(wert("MessInfo_O", "Montage"), " 2");
     EXPECT_EQ(wert("LunqarInfo", "NKStellen"), " 1");
     EXPECT_EQ(wert("LunqarInfo", "DistoPortNr"), "7");

@@ -102,7 +102,6 @@ TEST_F(TDialog, WithTheWindowOpenReceiverPortAndBaudRateStayAndTheHeaderTakesFil
     EXPECT_EQ(wert("MessInfo_O", "Montage"), " 2");
     EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.voll(), "4");
     EXPECT_EQ(app().records.PosKopf.KameraPort_O.Montage, 2);
-    EXPECT_EQ(app().AktFilter, "4");
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 

@@ -345,7 +345,6 @@ TEST_F(GMessungOffen, FrageVorDemVerwerfenNeinBehaeltDieMessung)
     EXPECT_EQ(r.GerKopf.MPBlock.AnzMPs, 5);
     EXPECT_EQ(r.GerKopf.KameraPort.Filter.text(), "1");
     EXPECT_EQ(r.GerKopf.KameraPort.Montage, 1);
-    EXPECT_EQ(app().AktFilter, "3");
     EXPECT_DOUBLE_EQ(r.GerX.StatBlock_G.Gesamt, 0.02);
 }
 

@@ -69,7 +69,6 @@ TEST_F(HEinstellungen, PositionsmessungFilterOderMontageGeaendert)
     r.PosKopf.KameraPort_O.Filter = "2";
     r.PosKopf.KameraPort_O.Montage = 0;
     EXPECT_EQ(hPositionAnwenden(2, 0, {}), HAnwendung::Unveraendert);
-    EXPECT_EQ(app().AktFilter, "2");
     r.PosKopf.MessAblauf_O.AnzPunkte = 3;
     m_msgs.script.antworten = {MsgAntwort::No};
     EXPECT_EQ(hPositionAnwenden(2, 1, {}), HAnwendung::Nein);

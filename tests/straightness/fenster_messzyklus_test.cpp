@@ -65,15 +65,6 @@ TEST(FensterMPAnzahl, GehaltenAufZweiBis251)
     }
 }
 
-TEST(FensterAnfrage, SchnellFilter)
-{
-    EXPECT_EQ(g_SchnellFilter("0"), "5");
-    EXPECT_EQ(g_SchnellFilter("1"), "6");
-    EXPECT_EQ(g_SchnellFilter("2"), "7");
-    EXPECT_EQ(g_SchnellFilter("3"), "7");
-    EXPECT_EQ(g_SchnellFilter("4"), "7");
-}
-
 TEST(FensterAnfrage, TastenDesEmpfaengers)
 {
     struct Fall {

@@ -11,6 +11,8 @@
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_datei.h"
 #include "straightness/g_qvs.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
@@ -664,6 +666,65 @@ TEST_F(QvsFenster, GitterHaeltJedeZeileUndListeStehtUnterDenKoepfen)
         m_msgs.script.antworten.push_back(MsgAntwort::No);
         knopf(f, QvsTaste::End);
         ASSERT_FALSE(f->qvsAktiv());
+    }
+}
+
+// The load key takes up the file's measuring-time code, or the settings' where
+// it holds none: the receiver gets it in every poll from the load on and in
+// every reading, and the header holds it.
+TEST_F(QvsFenster, LadenNimmtDenCodeDerDatei)
+{
+    setzen("MessInfo_G", "Filter", "3");
+    QPointer<FormGeradheit> f = imModus({"--noise", "0"});
+    ASSERT_NE(f, nullptr) << texte().join('|').toStdString();
+    struct Fall {
+        const char* datei;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{"1", "1"}, {" ", "3"}, {"7", "3"}, {"0", "0"}, {"4", "4"}};
+    int nr = 0;
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(::testing::Message() << "'" << c.datei << "'");
+        // A line of the mode's 11 MPs over 500 mm, without readings.
+        MessKopf_G kopf;
+        AchsDaten_G x, y;
+        MPFeld disto{};
+        DateiSatz_G satz;
+        kopf.MPBlock.AnzMPs = 11;
+        kopf.MPBlock.Distanz = 500.0;
+        const GerArbeit a{&kopf, &x, &y, &disto, &satz, 0};
+        g_MessungInit(a, QStringLiteral("1"));
+        kopf.Messart = GMessart::Iso;
+        kopf.KameraPort.KameraID = QStringLiteral("0");
+        kopf.KameraPort.Filter = QString::fromLatin1(c.datei);
+        kopf.SFak = 1;
+        QString pfad = m_umgebung.pfad(QStringLiteral("Q%1.G").arg(++nr));
+        ASSERT_TRUE(g_DateiSpeichern(a, pfad, false));
+
+        m_msgs.script.antworten.clear();
+        m_msgs.script.dateiAntworten.push_back(pfad);
+        knopf(f, QvsTaste::Laden);
+        ASSERT_EQ(ui::g_DokumentPfad(), pfad);
+        ASSERT_TRUE(f->qvsAktiv());
+        EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), QLatin1String(c.erwartet));
+        const qsizetype ab = m_sim.zeilen().size();
+        const int polls = m_sim.befehle('T').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > polls + 1; }));
+        ASSERT_TRUE(messen(f, 0.1));
+        const int danach = m_sim.befehle('T').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() > danach + 1; }));
+        const QString code = QStringLiteral("0") + QLatin1String(c.erwartet) + QStringLiteral("--");
+        int gesehen = 0, lesungen = 0;
+        const QStringList zeilen = m_sim.zeilen();
+        for (qsizetype i = ab; i < zeilen.size(); ++i) {
+            if (!zeilen[i].startsWith(QLatin1String("receiver cmd ")))
+                continue;
+            EXPECT_EQ(zeilen[i].mid(13, 4), code) << zeilen[i].toStdString();
+            ++gesehen;
+            lesungen += zeilen[i].mid(13, 5).endsWith('M') ? 1 : 0;
+        }
+        EXPECT_GT(gesehen, 2);
+        EXPECT_EQ(lesungen, 1);
     }
 }
 

@@ -252,6 +252,11 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
     return true;
 }
 
+Antwortzeiten InstrumentVerbindung::antwortzeiten() const
+{
+    return AntwortzeitenFuer(an_.filter().trimmed());
+}
+
 EmpfaengerAntwort& InstrumentVerbindung::kanal() const
 {
     return an_.kanal ? *an_.kanal : instrumente().KameraKanal;
@@ -429,7 +434,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
                 return LevelBefehl(level_, QStringLiteral("SP4\t%1").arg(v), 1.0, instrumente().LevelKanal, onlineFlag(), 4) != 0;
             },
             [this, &r] {
-                kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("0"));
+                kamera(QStringLiteral("J"), antwortzeiten().j, QStringLiteral("0"));
                 return int(r.Intensitaet);
             },
             [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });

@@ -15,6 +15,7 @@
 // The displays are the standard status bar (statusLeisteAnlegen()), or labels
 // the window laid out itself; the window reaches them through anzeigen(). It
 // tells where its settings are through an Anschluss.
+#include "core/messcode.h"
 #include "core/records_g.h"
 #include "instruments/kanaele.h"
 #include "instruments/serial_port.h"
@@ -143,6 +144,9 @@ public:
     // A key the reply before told too (L, R, J, M) is the same press, held
     // down: the reply tells "K" in its place.
     bool kamera(const QString& buchstabe, double timeout, const QString& filter = {});
+    // The reply time-outs of the code the window's commands carry (its
+    // header's).
+    Antwortzeiten antwortzeiten() const;
     // A distance reading ("g") into instrumente().DistoKanal.
     bool distanzLesen();
     // The channel record of the window's receiver exchanges.

@@ -9,6 +9,7 @@
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
@@ -510,7 +511,7 @@ void FormParallel::einstellungenUebernehmen()
     // the line follows it, then the evaluation mode it was saved with.
     linien_->updateML(0);
     // The current line's code, as the line gives it to the header.
-    AktFilterUebernehmen(k.KameraPort.Filter, E::P::Filter, art_);
+    MesscodeUebernehmen(k.KameraPort.Filter, E::P::Filter, art_);
     // A file without a code for the other kind of line measures those lines
     // with the same code: a line switch takes the code of its kind.
     for (FestText<1>* f : {&k.KameraPort.Filter1, &k.KameraPort.FilterN})

@@ -43,7 +43,6 @@ void PZyklus::adaptStarten()
     MessKopf_P& k = rec().ParKopf;
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort.Filter = app().AktFilter;
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
     f_.knopf(QStringLiteral("XYMP1"))->setEnabled(durchTaste);
     for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN"})

@@ -5,6 +5,7 @@
 
 #include "core/einstellungen.h"
 #include "core/app_state.h"
+#include "core/messcode.h"
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
 #include "core/message_service.h"
@@ -55,9 +56,10 @@ bool PZyklus::geradheitImportieren(const QString& pfad)
     if (!p_GeradheitUebernehmen(a, puffer))
         return false;
     MessKopf_P& k = *a.kopf;
-    // The straightness file's code, or the settings' where it has none.
-    AktFilterUebernehmen(k.KameraPort.Filter, E::P::Filter, f_.art_);
-    FilterText(app().AktFilter);
+    // The straightness file's code, or the settings' where it has none: the
+    // reference line's from now on, and the one its readings carry.
+    MesscodeUebernehmen(k.KameraPort.Filter1, E::P::Filter, f_.art_);
+    k.KameraPort.Filter = k.KameraPort.Filter1;
     letzterMPGemessen_ = false;
     p_ResetZoom(a);
     montageUndFilterZeigen();

@@ -143,12 +143,11 @@ void PZyklus::mehrpunktPunktMessen()
 {
     InstrumentVerbindung& v = f_.verbindung();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rec().ParKopf.KameraPort.Filter = app().AktFilter;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     bool ok = false;
     {
         const auto t = f_.transaktion();
-        ok = v.kamera(QStringLiteral("M"), app().FilterZeitM);
+        ok = v.kamera(QStringLiteral("M"), v.antwortzeiten().m);
     }
     QApplication::restoreOverrideCursor();
     // The clicks made while the receiver measured find the key still gone.

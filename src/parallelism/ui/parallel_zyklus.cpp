@@ -9,6 +9,7 @@
 #include "core/dateiauswahl.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/form_adapt_fehler.h"
@@ -186,17 +187,15 @@ void PZyklus::pollingTick()
 
 void PZyklus::einzelMessung()
 {
-    MessKopf_P& k = rec().ParKopf;
     InstrumentVerbindung& v = f_.verbindung();
     setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort.Filter = app().AktFilter;
     f_.knopf(QStringLiteral("XYMP1"))->setChecked(true);
     for (const char* key : {"XYMPKMP", "XYMPN", "XYMPNN", "XYMP1"})
         f_.knopf(QString::fromLatin1(key))->setEnabled(false);
     messTastenSperren(true);
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!v.kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!v.kamera(QStringLiteral("M"), v.antwortzeiten().m)) {
         QApplication::restoreOverrideCursor();
         v.kameraFehler();
         return;
@@ -271,7 +270,7 @@ void PZyklus::schnellStarten()
     f_.timer(Uhr::Justage)->setInterval(15);
     f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(false);
     f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(false);
-    rec().ParKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    schnellCode_ = SchnellCode(rec().ParKopf.KameraPort.Filter.text());
     f_.timer(Uhr::Polling)->stop();
     f_.timer(Uhr::Justage)->start();
 }
@@ -285,7 +284,7 @@ std::optional<MessFenster::Transaktion> PZyklus::jLesung(MessFenster::Uhr eigene
     if (f_.schliessenFaellig())
         return std::nullopt;
     auto t = f_.transaktion();
-    if (!v.kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+    if (!v.kamera(QStringLiteral("J"), v.antwortzeiten().j, schnellCode_)) {
         v.kameraFehler();
         return std::nullopt;
     }
@@ -333,7 +332,7 @@ void PZyklus::messungBeenden()
     f_.tastenstatus_ = Anfrage::Keine;
     f_.knopf(QStringLiteral("EINRICHTEN"))->setEnabled(true);
     f_.menue(QStringLiteral("M_EinrichtInfo"))->setEnabled(true);
-    rec().ParKopf.KameraPort.Filter = app().AktFilter;
+    schnellCode_.clear();
     adaptProgress_->setVisible(false);
     f_.timer(Uhr::Justage)->stop();
     f_.timer(Uhr::Adapt)->stop();

@@ -147,6 +147,9 @@ private:
 
     FormParallel& f_;
     enum class Lauf { Keiner, Justage, Adaptiv } lauf_ = Lauf::Keiner;
+    // The quick adjustment's parameter character while it runs, else empty:
+    // its readings carry it in place of the header's code.
+    QString schnellCode_;
     quint32 wertFarbe_ = 0xFFFF00;
     bool letzterMPGemessen_ = false;
     std::unique_ptr<AdaptMessung> adapt_;

@@ -10,6 +10,7 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/beschleuniger.h"
@@ -392,7 +393,7 @@ void FormPosition::neuesDokument()
     k.DruckSchalter_O.YTabelle = IstWahr(einstellungText(E::O::CheckYTabelle)) ? -1 : 0;
     k.SFak = Integer(einstellungGanz(E::O::SFak));
     k.KameraPort_O.Filter = einstellungText(E::O::Filter);
-    AktFilterUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
+    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     // A setting out of range is no reason to show nothing.
@@ -427,7 +428,7 @@ void FormPosition::dateiUebernehmen()
 {
     o_DateiUebernehmen(posArbeit(rec()));
     o_KopfBegrenzen(kopf());
-    AktFilterUebernehmen(kopf().KameraPort_O.Filter, E::O::Filter);
+    MesscodeUebernehmen(kopf().KameraPort_O.Filter, E::O::Filter);
     mpsProStart_ = kopf().MessAblauf_O.Countdown;
     diagrammNeuZeichnen();
     einstellungenUebernehmen();
@@ -566,7 +567,6 @@ void FormPosition::montageUndFilterZeigen()
 {
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(einstellungGanz(E::O::Montage)), qMax(8, montage->height() - 4)));
-    // FilterText also sets the time-outs of the header's filter.
     verbindung_->anzeigen().kamera->setText(DicLabelWert(3003, FilterText(kopf().KameraPort_O.Filter.text())));
 }
 

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/profile.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
@@ -370,7 +371,7 @@ void FormUmgebungsAnalyse::neuesDokument()
     // The filter and the level of the straightness settings, the texts,
     // factor and mounting of the position settings.
     k.KameraPort_O.Filter = einstellungText(E::G::Filter);
-    AktFilterUebernehmen(k.KameraPort_O.Filter, E::G::Filter);
+    MesscodeUebernehmen(k.KameraPort_O.Filter, E::G::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     // A setting out of range is held to what the window can run.
     o_KopfBegrenzen(k);
@@ -418,7 +419,7 @@ void FormUmgebungsAnalyse::dateiUebernehmen()
     o_KopfBegrenzen(kopf());
     // A file without a measuring-time code measures with the one a new
     // analysis takes.
-    AktFilterUebernehmen(kopf().KameraPort_O.Filter, E::G::Filter);
+    MesscodeUebernehmen(kopf().KameraPort_O.Filter, E::G::Filter);
     for (AchsDaten_O* x : {&rec().PosX, &rec().PosY})
         o_AchseBegrenzen(*x);
     diagrammNeuZeichnen();

@@ -5,6 +5,7 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/profile.h"
 #include "core/utilities.h"
 #include "core/ui/beschleuniger.h"
@@ -292,9 +293,8 @@ void FormXyzNum::neuesDokument()
     k.DruckSchalter_O.XTabelle = Integer(einstellungGanz(E::O::CheckXTabelle));
     k.DruckSchalter_O.YTabelle = Integer(einstellungGanz(E::O::CheckYTabelle));
     k.SFak = Integer(einstellungGanz(E::O::SFak));
-    const QString filter = einstellungText(E::O::Filter).left(1);
-    k.KameraPort_O.Filter.setzen(filter);
-    app().AktFilter = filter;
+    k.KameraPort_O.Filter = QString();
+    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     MessAblauf_O& a = k.MessAblauf_O;
@@ -351,7 +351,6 @@ void FormXyzNum::montageUndFilterZeigen()
     const int m = einstellungGanz(E::O::Montage);
     QLabel* montage = verbindung_->anzeigen().montage;
     montage->setPixmap(iconPixmap(MontageIcon(m), qMax(8, montage->width() - 4)));
-    // FilterText also sets the time-outs FilterZeitM and FilterZeitJ.
     verbindung_->anzeigen().kamera->setText(
         DicLabelWert(3003, FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1))));
 }
@@ -480,7 +479,6 @@ void FormXyzNum::einzelMessung()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QAction* knopf = tasten_.value(QStringLiteral("XYMP1"));
-    rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
     knopf->setChecked(true);
     distoZaehler_ = 0;
     auto ende = [this, knopf] {
@@ -492,7 +490,7 @@ void FormXyzNum::einzelMessung()
         verbindung_->distoFehler();
         return;
     }
-    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!verbindung_->kamera(QStringLiteral("M"), verbindung_->antwortzeiten().m)) {
         ende();
         verbindung_->kameraFehler();
         return;
@@ -517,8 +515,7 @@ void FormXyzNum::dauerStarten(bool schnell)
     timer(Uhr::TasteGehalten)->setInterval(1400);
     timer(Uhr::Justage)->setInterval(15);
     distoZaehler_ = distoIntervall_;
-    if (schnell)
-        rec().PosKopf.KameraPort_O.Filter.setzen(o_SchnellFilter(app().AktFilter));
+    schnellCode_ = schnell ? SchnellCode(rec().PosKopf.KameraPort_O.Filter.text()) : QString();
     timer(Uhr::Polling)->stop();
     timer(Uhr::Justage)->start();
 }
@@ -540,7 +537,7 @@ void FormXyzNum::justageTick()
     } else if (!distoAn_) {
         ++distoZaehler_;
     }
-    if (!verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+    if (!verbindung_->kamera(QStringLiteral("J"), verbindung_->antwortzeiten().j, schnellCode_)) {
         verbindung_->kameraFehler();
         return;
     }
@@ -560,7 +557,7 @@ void FormXyzNum::messungBeenden()
 {
     tasten_.value(QStringLiteral("XYMPN"))->setChecked(false);
     tasten_.value(QStringLiteral("XYMPNN"))->setChecked(false);
-    rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
+    schnellCode_.clear();
     timer(Uhr::TasteGehalten)->setInterval(1400);
     tastenstatus_ = QStringLiteral("K");
     rec().PosKopf.MessAblauf_O.AutoStart = 0;

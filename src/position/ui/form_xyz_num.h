@@ -94,6 +94,8 @@ private:
     QString tastenstatus_ = QStringLiteral("K");
     int distoZaehler_ = 0;
     int distoIntervall_ = 10;
+    // The quick adjustment's parameter character while it runs, else empty.
+    QString schnellCode_;
     bool distoAn_ = false;
     int kameraPort_ = 1;
     QString kameraBaud_;

@@ -59,7 +59,6 @@ void FormPosition::einzelMessung()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort_O.Filter = app().AktFilter;
     knopf(QStringLiteral("XYMP1"))->setCheckable(true);
     knopf(QStringLiteral("XYMP1"))->setChecked(true);
     lauf_.distoZaehler = 0;
@@ -70,7 +69,7 @@ void FormPosition::einzelMessung()
         return;
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!verbindung_->kamera(QStringLiteral("M"), verbindung_->antwortzeiten().m)) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         verbindung_->kameraFehler();
@@ -92,7 +91,7 @@ void FormPosition::messungStarten(bool schnell)
     knopf(schnell ? QStringLiteral("XYMPNN") : QStringLiteral("XYMPN"))->setChecked(true);
     tastenstatus_ = OAnfrage::Keine;
     timer(Uhr::TasteGehalten)->setInterval(int(std::lround(1400 * 1.0)));
-    o_MessungStarten(kopf(), lauf_, mpsProStart_, schnell, app().AktFilter, distoIntervall_, uhr_.sekunden());
+    o_MessungStarten(kopf(), lauf_, mpsProStart_, schnell, distoIntervall_, uhr_.sekunden());
     timer(Uhr::Polling)->stop();
     timer(Uhr::Justage)->start();
 }
@@ -121,7 +120,7 @@ void FormPosition::justageTick()
         return;
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QString(plan.buchstabe), app().FilterZeitJ)) {
+    if (!verbindung_->kamera(QString(plan.buchstabe), verbindung_->antwortzeiten().j, lauf_.schnellCode)) {
         verbindung_->kameraFehler();
         return;
     }
@@ -144,7 +143,7 @@ void FormPosition::messungBeenden()
         knopf(QString::fromLatin1(key))->setCheckable(false);
     }
     MessKopf_O& k = kopf();
-    k.KameraPort_O.Filter = app().AktFilter;
+    lauf_.schnellCode.clear();
     timer(Uhr::TasteGehalten)->setInterval(1400);
     tastenstatus_ = OAnfrage::Keine;
     k.MessAblauf_O.AutoStart = 0;

@@ -43,15 +43,13 @@ void FormUmgebungsAnalyse::starten(OStart s)
 
 void FormUmgebungsAnalyse::einzelMessung()
 {
-    MessKopf_O& k = kopf();
     QTimer* polling = timer(Uhr::Polling);
     polling->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort_O.Filter = app().AktFilter;
     QAction* mp1 = knopf(QStringLiteral("XYMP1"));
     mp1->setCheckable(true);
     mp1->setChecked(true);
-    if (!verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!verbindung_->kamera(QStringLiteral("M"), verbindung_->antwortzeiten().m)) {
         zeigerZurueck();
         mp1->setChecked(false);
         tastenstatus_ = OAnfrage::Keine;
@@ -175,7 +173,6 @@ void FormUmgebungsAnalyse::laufEndeGemeinsam()
     QAction* nn = knopf(QStringLiteral("XYMPNN"));
     nn->setChecked(false);
     nn->setCheckable(false);
-    kopf().KameraPort_O.Filter = app().AktFilter;
     zeigerZurueck();
     timer(Uhr::TasteGehalten)->setInterval(1400);
     tastenstatus_ = OAnfrage::Keine;

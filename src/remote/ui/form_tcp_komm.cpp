@@ -5,6 +5,7 @@
 #include "core/bereich.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
+#include "core/messcode.h"
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/utilities.h"
@@ -210,9 +211,8 @@ void FormTcpKomm::neuesDokument()
     o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(einstellungText(E::PfadMessFile))
                             + QStringLiteral("*.O"));
-    const QString filter = einstellungText(E::O::Filter).left(1);
-    k.KameraPort_O.Filter.setzen(filter);
-    app().AktFilter = filter;
+    k.KameraPort_O.Filter = QString();
+    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
     const auto montage = instr::runden(StrToDbl(einstellungText(E::O::Montage)), -32768, 32767);
     k.KameraPort_O.Montage = Integer(montage.value_or(0));
     const auto nk = instr::runden(StrToDbl(einstellungText(E::NKStellen)), -32768, 32767);
@@ -251,7 +251,6 @@ void FormTcpKomm::montageZeigen()
 
 void FormTcpKomm::filterZeigen()
 {
-    // FilterText also sets the measurement's time-out FilterZeitM.
     QLabel* kamera = verbindung_->anzeigen().kamera;
     kamera->setText(DicLabelWert(3003, FilterText(rec().PosKopf.KameraPort_O.Filter.voll().left(1))));
     hintergrund(kamera, LedGrau);
@@ -338,12 +337,11 @@ void FormTcpKomm::pollingTick()
     // The measurement: its offsets go to the client that was there when it began.
     const quint64 client = steuerung_.server().clientNummer();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    rec().PosKopf.KameraPort_O.Filter.setzen(app().AktFilter.left(1));
     // The receiver's key pressed again while it measures asks for nothing.
     messungBeginnt();
     // Only an m reply answers the measurement (the receiver's other replies
     // are its polls').
-    const bool gelesen = verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
+    const bool gelesen = verbindung_->kamera(QStringLiteral("M"), verbindung_->antwortzeiten().m);
     messungEndet();
     if (gelesen) {
         const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);

@@ -10,6 +10,7 @@
 #include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/ui/icons.h"
 #include "core/ui/mehrpunkt_rahmen.h"
 #include "core/ui/richtungs_taste.h"
@@ -225,10 +226,8 @@ void FormGeradheit::setCaptions()
     else if (kamera == alt.simulation)
         textEinpassen(lblKamera_, beschriftet_.simulation);
     else if (!alt.filter.isNull() && kamera == alt.kamera) {
-        // The words change; the measuring times of the code shown stay.
-        const std::pair zeiten{app().FilterZeitM, app().FilterZeitJ};
+        // The words change; the code shown stays.
         beschriftet_.kamera = DicLabelWert(3003, FilterText(alt.filter));
-        std::tie(app().FilterZeitM, app().FilterZeitJ) = zeiten;
         textEinpassen(lblKamera_, beschriftet_.kamera);
     }
     anzeige_->setCaptions();
@@ -241,7 +240,6 @@ void FormGeradheit::setCaptions()
 void FormGeradheit::kameraZeigen()
 {
     beschriftet_.filter = rec().GerKopf.KameraPort.Filter.text();
-    // Naming the filter sets the measuring times of its code.
     beschriftet_.kamera = DicLabelWert(3003, FilterText(beschriftet_.filter));
     textEinpassen(lblKamera_, beschriftet_.kamera);
 }
@@ -526,8 +524,8 @@ void FormGeradheit::neuesDokument()
     y.StatBlock_G.WertPro = einstellungZahl(E::G::YWertPro);
     y.StatBlock_G.ProEinheit = einstellungZahl(E::G::YProEinheit);
     y.StatBlock_G.ToleranzBezug = x.StatBlock_G.ToleranzBezug;
-    k.KameraPort.Filter = einstellungText(E::G::Filter);
-    app().AktFilter = k.KameraPort.Filter.text();
+    k.KameraPort.Filter = QString();
+    MesscodeUebernehmen(k.KameraPort.Filter, E::G::Filter);
     k.KameraPort.Montage = ganz(E::G::Montage);
     k.NKStellen = ganz(E::NKStellen);
     AdaptParameter& ap = k.AdaptParameter;
@@ -573,7 +571,7 @@ void FormGeradheit::dateiUebernehmen()
     y.Bereich.LetzterBereich = 0;
     rec().GerKopf = d.MessKopf_G;
     rec().GerKopf.DateiStand.DateiStatus = 1;
-    AktFilterUebernehmen(rec().GerKopf.KameraPort.Filter, E::G::Filter);
+    MesscodeUebernehmen(rec().GerKopf.KameraPort.Filter, E::G::Filter);
     // Offsets and distance readings of the measurement shown before belong to
     // it, not to the file: they would feed the order check, the positions and
     // the offset correction of this one.

@@ -69,7 +69,6 @@ void GAdaptiv::starten()
     f_.zyklus_->einrichtenSperren(true);
     f_.tmrPolling_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort.Filter = app().AktFilter;
     f_.knopf(GTaste::XYMP1)->setChecked(true);
     if (!durchTaste) {
         f_.tbr_->setEnabled(false);
@@ -115,7 +114,7 @@ void GAdaptiv::tick()
         const auto t = f_.transaktion();
         EmpfaengerAntwort& r = instrumente().KameraKanal;
         // The adaptive readings always use the short filter.
-        if (!f_.verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ, QStringLiteral("2"))) {
+        if (!f_.verbindung_->kamera(QStringLiteral("J"), f_.verbindung_->antwortzeiten().j, QStringLiteral("2"))) {
             f_.verbindung_->kameraFehler();
             return;
         }

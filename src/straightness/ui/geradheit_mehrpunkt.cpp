@@ -150,12 +150,11 @@ void GMehrpunkt::klick(int index)
 void GMehrpunkt::punktMessen()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     bool ok = false;
     {
         const auto t = f_.transaktion();
-        ok = f_.verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM);
+        ok = f_.verbindung_->kamera(QStringLiteral("M"), f_.verbindung_->antwortzeiten().m);
     }
     QApplication::restoreOverrideCursor();
     // The clicks made while the receiver measured find the key still gone.

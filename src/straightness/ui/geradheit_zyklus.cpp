@@ -9,6 +9,7 @@
 #include "core/einstellungen.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/messwerte.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -79,7 +80,6 @@ void GZyklus::einzelMessung()
     f_.tmrPolling_->stop();
     f_.anzeige_->setWertFarbe(0x000000);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    k.KameraPort.Filter = app().AktFilter;
     f_.knopf(GTaste::XYMP1)->setChecked(true);
     f_.tbr_->setEnabled(false);
     f_.qvs().messend(true);
@@ -105,7 +105,7 @@ void GZyklus::einzelMessung()
         }
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!f_.verbindung_->kamera(QStringLiteral("M"), app().FilterZeitM)) {
+    if (!f_.verbindung_->kamera(QStringLiteral("M"), f_.verbindung_->antwortzeiten().m)) {
         QApplication::restoreOverrideCursor();
         f_.verbindung_->kameraFehler();
         return;
@@ -152,7 +152,7 @@ void GZyklus::schnellStarten()
     f_.tastenstatus_ = Anfrage::Keine;
     f_.tmrKeyPressed_->setInterval(1400);
     f_.tmrJ_->setInterval(15);
-    app().records.GerKopf.KameraPort.Filter = g_SchnellFilter(app().AktFilter);
+    schnellCode_ = SchnellCode(app().records.GerKopf.KameraPort.Filter.text());
     distoZaehler_ = distoIntervall_;
     f_.tmrPolling_->stop();
     f_.tmrJ_->start();
@@ -176,7 +176,7 @@ void GZyklus::justageTick()
         }
     }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!f_.verbindung_->kamera(QStringLiteral("J"), app().FilterZeitJ)) {
+    if (!f_.verbindung_->kamera(QStringLiteral("J"), f_.verbindung_->antwortzeiten().j, schnellCode_)) {
         f_.verbindung_->kameraFehler();
         return;
     }
@@ -327,7 +327,7 @@ void GZyklus::messungBeenden()
     f_.knopf(GTaste::Einrichten)->setEnabled(bool(FormGeradheit::einstellungsDialog()));
     f_.tmrKeyPressed_->setInterval(1400);
     f_.tastenstatus_ = Anfrage::Keine;
-    app().records.GerKopf.KameraPort.Filter = app().AktFilter;
+    schnellCode_.clear();
     f_.adaptiv_->ausblenden();
     f_.tmrJ_->stop();
     f_.tmrMj_->stop();

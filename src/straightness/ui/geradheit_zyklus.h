@@ -94,6 +94,9 @@ private:
     Integer offsetAktiv_ = 0;
     bool leistungGesperrt_ = false;   // intensity checks without the power loop
     Lauf lauf_ = Lauf::Keiner;
+    // The quick adjustment's parameter character while it runs, else empty:
+    // its readings carry it in place of the header's code.
+    QString schnellCode_;
 };
 
 } // namespace lunqar::ui

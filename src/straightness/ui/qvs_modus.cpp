@@ -11,6 +11,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/messwerte.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
@@ -670,6 +671,9 @@ void QvsModus::laden()
                 app().records.GerY.Bereich.LetzterBereich = 0;
                 k = satz.MessKopf_G;
                 k.DateiStand.DateiStatus = 1;
+                MesscodeUebernehmen(k.KameraPort.Filter, E::G::Filter);
+                if (f_.menue(GMenue::ZQKOnline)->isEnabled())
+                    f_.kameraZeigen();
                 g_UebernahmeBereinigen(gerArbeit());
                 g_DokumentPfadSetzen(pfad);
                 starten();
