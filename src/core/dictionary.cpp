@@ -361,7 +361,10 @@ QString BefestigungText(int montage)
 QString FilterText(const QString& code)
 {
     static constexpr std::array<int, 5> texte{DicNr(3200), DicNr(3201), DicNr(3202), DicNr(3203), DicNr(3204)};
-    return IstMesscode(code) ? DicText(texte[std::size_t(code.at(0).unicode() - '0')]) : QStringLiteral("???");
+    if (!IstMesscode(code))
+        return QStringLiteral("???");
+    const auto stufe = std::size_t(code.at(0).unicode() - '0');
+    return DicText(texte[stufe]);
 }
 
 QString BaudText(int index)

@@ -98,6 +98,7 @@ TEST_F(TcpFensterTest, MeasuresWithTheSettingsCode)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(::testing::Message() << "'" << fall.einstellung << "'");
         setzen("MessInfo_O", "Filter", QString::fromLatin1(fall.einstellung));
+        const qsizetype ab = m_sim.zeilen().size();
         ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
         FormTcpKomm* f = oeffnen();
         ASSERT_NE(f, nullptr);
@@ -108,7 +109,9 @@ TEST_F(TcpFensterTest, MeasuresWithTheSettingsCode)
         ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() > polls + 1; }));
         const QString code = QStringLiteral("0") + QLatin1String(fall.erwartet) + QStringLiteral("--");
         int lesungen = 0;
-        for (const QString& z : m_sim.zeilen()) {
+        const QStringList zeilen = m_sim.zeilen();
+        for (qsizetype i = ab; i < zeilen.size(); ++i) {
+            const QString& z = zeilen[i];
             if (!z.startsWith(QLatin1String("receiver cmd ")))
                 continue;
             EXPECT_EQ(z.mid(13, 4), code) << z.toStdString();

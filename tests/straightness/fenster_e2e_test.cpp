@@ -485,8 +485,9 @@ TEST_F(GeradheitFenster, SchnelljustageSendetDenSchnellenFilter)
     ASSERT_NE(f, nullptr);
     f->menue("M_QJustage")->trigger();
     ASSERT_TRUE(warten([&] { return m_sim.befehle('J').size() >= 3; }));
-    EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), "5");
-    // The receiver's key J ends the run; the filter code is the chosen one again.
+    // The commands carry the quick code; the measurement keeps its own.
+    EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), "0");
+    // The receiver's key J ends the run; the polls carry the chosen code again.
     m_sim.senden("key J");
     ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive() && !f->timer("tmrJ")->isActive(); }));
     EXPECT_EQ(rec().GerKopf.KameraPort.Filter.text(), "0");
