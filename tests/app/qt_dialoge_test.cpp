@@ -48,6 +48,8 @@
 #include <QTreeView>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace lunqar::test {
@@ -423,7 +425,7 @@ TEST(QtDialogeBeschriftung, DateiDialogInJederSprache)
             };
             warten([&] { return liste->verticalScrollBar()->isVisible() && fehlt().isEmpty(); }, 2000);
             EXPECT_TRUE(liste->verticalScrollBar()->isVisible()) << s << " the list does not scroll";
-            EXPECT_EQ(ordner->currentText(), pfad) << s;
+            EXPECT_EQ(ordner->currentText().toStdString(), pfad.toStdString()) << s;
             EXPECT_TRUE(fehlt().isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(fehlt().join(QLatin1Char('\n')));
             beschriftungsBild(&dlg, QStringLiteral("datei-dialog-%1").arg(s));
             QStringList befunde = abgeschnitteneTexte(&dlg, QStringLiteral("file dialog"));
@@ -452,10 +454,10 @@ TEST(QtDialoge, SpaltenMenueInJederSprache)
             auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
             const QList<QAction*> zeigen = liste->header()->actions();
             ASSERT_EQ(zeigen.size(), 3) << s;
-            EXPECT_EQ(zeigen[0]->text(), QString::fromUtf8(groesse[s])) << s;
+            EXPECT_EQ(zeigen[0]->text().toStdString(), std::string(groesse[s])) << s;
             for (int i = 0; i < 3; ++i) {
                 const QString name = liste->model()->headerData(i + 1, Qt::Horizontal).toString();
-                EXPECT_EQ(zeigen[i]->text(), DicFormat(8519, {name})) << s;
+                EXPECT_EQ(zeigen[i]->text().toStdString(), DicFormat(8519, {name}).toStdString()) << s;
                 EXPECT_FALSE(zeigen[i]->text().endsWith(name + QLatin1Char(' '))) << s;
             }
         });
@@ -513,11 +515,11 @@ TEST(QtDialoge, DateiDialogMitDenWortenDesWoerterbuchs)
                 auto* l = dlg.findChild<QLabel*>(QLatin1String(name));
                 return l ? l->text() : QStringLiteral("(none)");
             };
-            EXPECT_EQ(label("fileNameLabel"), DicTextIn(8531, s)) << s;
-            EXPECT_EQ(label("fileTypeLabel"), DicTextIn(8532, s)) << s;
+            EXPECT_EQ(label("fileNameLabel").toStdString(), DicTextIn(8531, s).toStdString()) << s;
+            EXPECT_EQ(label("fileTypeLabel").toStdString(), DicTextIn(8532, s).toStdString()) << s;
             auto* loeschen = dlg.findChild<QAction*>(QStringLiteral("qt_delete_action"));
             ASSERT_TRUE(loeschen) << s;
-            EXPECT_EQ(loeschen->text(), DicTextIn(8533, s)) << s;
+            EXPECT_EQ(loeschen->text().toStdString(), DicTextIn(8533, s).toStdString()) << s;
         });
     }
 }
