@@ -14,8 +14,20 @@
 #       installation would, without the network; prints its path. Where
 #       <store> holds no unpacked packages it says so and ends with 77, the
 #       code of a skipped test.
+#   desktop-fonts.sh mit <folder> <command...> runs the command under
+#       <folder>/fonts.conf; without one it says so and ends with 77.
 set -euo pipefail
 pakete=(fonts-urw-base35 fonts-noto-core fonts-noto-cjk fonts-droid-fallback)
+
+if [ "${1:-}" = mit ]; then
+  conf="$(realpath -m "$2")/fonts.conf"
+  shift 2
+  if [ ! -f "$conf" ]; then
+    echo "Without the desktop fonts (see Desktopschriften.Einrichten): skipped."
+    exit 77
+  fi
+  FONTCONFIG_FILE="$conf" exec "$@"
+fi
 
 if [ "${1:-}" = holen ]; then
   lager=$(realpath -m "$2")
