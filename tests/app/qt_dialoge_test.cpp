@@ -520,6 +520,16 @@ TEST(QtDialoge, DateiDialogMitDenWortenDesWoerterbuchs)
             auto* loeschen = dlg.findChild<QAction*>(QStringLiteral("qt_delete_action"));
             ASSERT_TRUE(loeschen) << s;
             EXPECT_EQ(loeschen->text().toStdString(), DicTextIn(8533, s).toStdString()) << s;
+            // The list's menu: each entry on a key of its own.
+            QStringList tasten;
+            for (const char* name : {"qt_rename_action", "qt_delete_action", "qt_show_hidden_action", "qt_new_folder_action"}) {
+                auto* a = dlg.findChild<QAction*>(QLatin1String(name));
+                ASSERT_TRUE(a) << name;
+                const qsizetype und = a->text().indexOf(QLatin1Char('&'));
+                ASSERT_GE(und, 0) << s << " " << qPrintable(a->text());
+                EXPECT_FALSE(tasten.contains(a->text().mid(und + 1, 1).toUpper())) << s << " " << qPrintable(a->text());
+                tasten << a->text().mid(und + 1, 1).toUpper();
+            }
         });
     }
 }
