@@ -121,8 +121,7 @@ int ordnerFehlt(const QComboBox& ordner)
 // list has the widths of what it shows, the dialog grows by what its columns
 // lack beside the vertical scroll bar (a longer list brings one, which
 // would take its room from the date), by what its places lack, and by what
-// its folder lacks, within the screen. A folder too long even for the
-// screen stays whole in the box's tooltip.
+// its folder lacks, within the screen.
 void breitGenug(QFileDialog& dlg, QTreeView& liste)
 {
     auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
@@ -140,7 +139,6 @@ void breitGenug(QFileDialog& dlg, QTreeView& liste)
     const QScreen* bildschirm = dlg.screen();
     const int frei = bildschirm ? bildschirm->availableGeometry().width() - dlg.frameGeometry().width() : 0;
     const int mehr = std::min(std::max(spalten + plaetze, pfad), std::max(0, frei));
-    ordner->setToolTip(pfad > mehr ? QDir::toNativeSeparators(dlg.directory().absolutePath()) : QString());
     if (mehr <= 0)
         return;
     QList<int> teile = teiler->sizes();
@@ -328,6 +326,13 @@ std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anf
         dlg.selectFile(anfrage.dateiName);
     if (baum)
         new SpaltenMenue(dlg, *baum);   // the dialog takes it as its child
+    // A folder too long even for the screen is cut in "Look in": its
+    // tooltip holds it whole, whichever folder the user goes to.
+    if (auto* ordner = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        ordner->setToolTip(QDir::toNativeSeparators(dlg.directory().absolutePath()));
+        QObject::connect(&dlg, &QFileDialog::directoryEntered, ordner,
+                         [ordner](const QString& pfad) { ordner->setToolTip(QDir::toNativeSeparators(pfad)); });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().front();
