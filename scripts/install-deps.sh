@@ -14,12 +14,19 @@ missing=()
 for p in "${packages[@]}" "${extra[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The faces of a typical desktop for the second run of the caption tests,
+# fetched once into .cache/desktop-fonts, never installed (tests/README.md).
+# Without the package mirror the build and the other tests go on; those
+# tests are skipped and say why.
+ort=$(cd "$(dirname "$0")/.." && pwd)
+if [ ${#extra[@]} -eq 0 ] && ! "$ort/scripts/desktop-fonts.sh" holen "$ort/.cache/desktop-fonts"; then
+  echo "Note: the desktop fonts could not be fetched (no package mirror?); Desktopschriften.* will be skipped."
+fi

@@ -22,6 +22,8 @@
 #include "straightness/g_global.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -38,12 +40,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace lunqar::test {
@@ -70,15 +76,20 @@ public:
 };
 
 // A measuring folder: a straightness file of 1536 bytes, a parallelism file
-// and a sub-folder, the files last changed on 14 December 2024 at 9:30.
+// and a sub-folder, the files last changed on 14 December 2024 at 9:30;
+// `weitere` more straightness files make a list that scrolls.
 struct Messordner {
-    explicit Messordner(const TestUmgebung& u) : ordner(u.pfad(QStringLiteral("messungen")))
+    explicit Messordner(const TestUmgebung& u, const QString& name = QStringLiteral("messungen"), int weitere = 0)
+        : ordner(u.pfad(name))
     {
         QDir().mkpath(ordner + QStringLiteral("/Ordner"));
-        for (const auto& [name, laenge] : {std::pair{"Messung.G", 1536}, {"Linie.P", 7216}}) {
-            QFile f(ordner + QLatin1Char('/') + QLatin1String(name));
+        std::vector<std::pair<QString, int>> dateien{{QStringLiteral("Messung.G"), 1536}, {QStringLiteral("Linie.P"), 7216}};
+        for (int i = 1; i <= weitere; ++i)
+            dateien.emplace_back(QStringLiteral("Welle%1.G").arg(i, 2, 10, QLatin1Char('0')), 2048);
+        for (const auto& [datei, laenge] : dateien) {
+            QFile f(ordner + QLatin1Char('/') + datei);
             if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(laenge, '\x01')) != laenge || !f.flush())
-                ADD_FAILURE() << name;
+                ADD_FAILURE() << qPrintable(datei);
             f.setFileTime(QDateTime(QDate(2024, 12, 14), QTime(9, 30)), QFileDevice::FileModificationTime);
         }
     }
@@ -93,6 +104,24 @@ struct Messordner {
     }
     QString ordner;
 };
+
+// An ASCII ":", "?", "!" or ";" beside Chinese or Japanese script, where
+// those languages write their full-width marks ("ファイル名(&N):").
+bool asciiZeichenBeiCjk(const QString& t)
+{
+    const auto cjk = [](QChar c) { return (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) || c.unicode() >= 0xFF00; };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!QStringLiteral(":?!;").contains(t[i]))
+            continue;
+        qsizetype vor = i - 1;
+        while (vor >= 0 && (t[vor] == QLatin1Char(' ') || t[vor] == QLatin1Char(')') || t[vor] == QLatin1Char('(')
+                            || t[vor].isUpper() || t[vor] == QLatin1Char('&')))
+            --vor;
+        if ((vor >= 0 && cjk(t[vor])) || (i + 1 < t.size() && cjk(t[i + 1])))
+            return true;
+    }
+    return false;
+}
 
 // The detail list's row of a name: its size, type and date as shown.
 struct Zeile {
@@ -184,7 +213,7 @@ TEST(QtDialoge, DateiDialogSchwedisch)
             const char* beschreibung;
         } leiste[] = {{"backButton", "Tillbaka", "G\u00e5 tillbaka"},
                       {"forwardButton", "Fram\u00e5t", "G\u00e5 fram\u00e5t"},
-                      {"toParentButton", "F\u00f6r\u00e4ldrakatalog", "G\u00e5 till \u00f6verordnad mapp"},
+                      {"toParentButton", "\u00d6verordnad mapp", "G\u00e5 till \u00f6verordnad mapp"},
                       {"newFolderButton", "Skapa ny mapp", "Skapa en ny mapp"},
                       {"listModeButton", "Listvy", "Byt till listvy"},
                       {"detailModeButton", "Detaljerad vy", "Byt till detaljerad vy"}};
@@ -230,7 +259,7 @@ TEST(QtDialoge, DateiDialogSchwedisch)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
             gefragt = true;
-            EXPECT_EQ(box->text(), QStringLiteral("Messung.G finns redan. \nVill du ers\u00e4tta den?"));
+            EXPECT_EQ(box->text(), QStringLiteral("Messung.G finns redan.\nVill du ers\u00e4tta den?"));
             EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
             EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("&Nej"));
             box->button(QMessageBox::No)->click();
@@ -350,23 +379,33 @@ TEST(QtDialoge, DerLinkDesInfofenstersKopiertInDerSprache)
 }
 
 // Qt's file dialog opens wide enough for its list's columns (name, size,
-// type, date) and its side list's places in every language: nothing cut.
+// type, date) beside the vertical scroll bar of a list that scrolls, its side
+// list's places and its measuring folder in "Look in" in every language:
+// nothing cut, whatever folder the system's temporary files are in. A
+// folder too long even for the screen is whole in the box's tooltip, with
+// the dialog as wide as the screen.
 TEST(QtDialogeBeschriftung, DateiDialogInJederSprache)
 {
     TestUmgebung umgebung(0);
-    const Messordner messungen(umgebung);
+    const Messordner messungen(umgebung, QStringLiteral("Spindelstock Bearbeitungszentrum BZ-3 Halle 7"), 28);
     Dialogsprache sprache(0);
     for (int s = 0; s < 8; ++s) {
         Dialogsprache::setzen(s);
         dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
             auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
             auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
-            ASSERT_TRUE(liste && orte);
+            auto* ordner = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+            ASSERT_TRUE(liste && orte && ordner);
+            const QString pfad = QDir::toNativeSeparators(messungen.ordner);
+            // The folder does not fit beside the buttons even on the whole screen.
+            const auto bildschirmBreit = [&] {
+                return dlg.frameGeometry().width() >= dlg.screen()->availableGeometry().width();
+            };
             // What the list's columns and the side list's places need within
-            // the room the lists show them in.
+            // the room the lists show them in, and the folder in its box.
             const auto fehlt = [&] {
                 QStringList f;
-                if (liste->header()->length() > liste->viewport()->width())
+                if (liste->header()->length() > liste->viewport()->width() || liste->horizontalScrollBar()->isVisible())
                     f << QStringLiteral("columns need %1 px, the list shows %2")
                              .arg(liste->header()->length())
                              .arg(liste->viewport()->width());
@@ -378,17 +417,122 @@ TEST(QtDialogeBeschriftung, DateiDialogInJederSprache)
                                  .arg(orte->sizeHintForIndex(i).width())
                                  .arg(orte->viewport()->width());
                 }
+                if (!(bildschirmBreit() && ordner->toolTip() == pfad))
+                    for (const QString& b : abgeschnitteneTexte(&dlg))
+                        if (b.contains(QStringLiteral("lookInCombo")))
+                            f << b;
                 return f;
             };
-            warten([&] { return fehlt().isEmpty(); }, 2000);
+            warten([&] { return liste->verticalScrollBar()->isVisible() && fehlt().isEmpty(); }, 2000);
+            EXPECT_TRUE(liste->verticalScrollBar()->isVisible()) << s << " the list does not scroll";
+            EXPECT_EQ(ordner->currentText().toStdString(), pfad.toStdString()) << s;
             EXPECT_TRUE(fehlt().isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(fehlt().join(QLatin1Char('\n')));
             beschriftungsBild(&dlg, QStringLiteral("datei-dialog-%1").arg(s));
-            const QStringList befunde = abgeschnitteneTexte(&dlg, QStringLiteral("file dialog"));
+            QStringList befunde = abgeschnitteneTexte(&dlg, QStringLiteral("file dialog"));
+            if (bildschirmBreit() && ordner->toolTip() == pfad)
+                befunde.removeIf([&](const QString& b) { return b.contains(QStringLiteral("lookInCombo")); });
             EXPECT_TRUE(befunde.isEmpty()) << s << " " << dlg.width() << "\n" << qPrintable(befunde.join(QLatin1Char('\n')));
         });
     }
 }
 
+// The heads' menu names the column it shows or hides as each language
+// writes it, not as "Show " and the name glued on ("Afficher Taille",
+// "显示 大小").
+TEST(QtDialoge, SpaltenMenueInJederSprache)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    const char* const groesse[] = {"Spalte Größe anzeigen",      "Show Size",
+                                   "Afficher la colonne Taille", "Mostra la colonna Dimensione",
+                                   "Mostrar la columna Tamaño",  "Visa kolumnen Storlek",
+                                   "显示“大小”列",              "「サイズ」列を表示"};
+    for (int s = 0; s < 8; ++s) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QList<QAction*> zeigen = liste->header()->actions();
+            ASSERT_EQ(zeigen.size(), 3) << s;
+            EXPECT_EQ(zeigen[0]->text().toStdString(), std::string(groesse[s])) << s;
+            for (int i = 0; i < 3; ++i) {
+                const QString name = liste->model()->headerData(i + 1, Qt::Horizontal).toString();
+                EXPECT_EQ(zeigen[i]->text().toStdString(), DicFormat(8519, {name}).toStdString()) << s;
+                EXPECT_FALSE(zeigen[i]->text().endsWith(name + QLatin1Char(' '))) << s;
+            }
+        });
+    }
+}
+
+// One word for each thing in the whole file dialog, as the dictionary has
+// it: its labels, tooltips, menus (the list's and the heads') and the
+// questions and messages it may show. Spanish wrote "fichero" and "Borrar"
+// beside the dictionary's "archivo" and "Eliminar", German, Swedish, Chinese
+// and Japanese a directory beside their folder, Japanese ASCII marks.
+TEST(QtDialoge, DateiDialogMitDenWortenDesWoerterbuchs)
+{
+    TestUmgebung umgebung(0);
+    const Messordner messungen(umgebung);
+    Dialogsprache sprache(0);
+    // The words another term of the dictionary replaces, per language.
+    const std::vector<const char*> fremd[] = {{"Verzeichnis"},
+                                              {},
+                                              {},
+                                              {},
+                                              {"fichero", "Fichero", "Borrar", "borrar", "irectorio"},
+                                              {"katalog", "Katalog"},
+                                              {"目录"},
+                                              {"ディレクトリ", "フォルダの", "フォルダ(", "フォルダ\n"}};
+    const char* const meldungen[][2] = {
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given."},
+        {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given."},
+        {"QFileDialog", "Could not delete directory."},
+        {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?"},
+        {"QFileDialog", "Are you sure you want to delete '%1'?"},
+        {"QFileDialog", "Delete"},
+        {"QFileDialog", "New Folder"},
+        {"QFileSystemModel", "Invalid filename"},
+        {"QFileSystemModel",
+         "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no punctuation marks."}};
+    for (int s = 0; s < 8; ++s) {
+        Dialogsprache::setzen(s);
+        dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            QStringList texte = fensterTexte(&dlg).values();
+            for (const QAction* a : dlg.findChildren<QAction*>())
+                texte << a->text() << a->toolTip();
+            for (const auto& [kontext, quelle] : meldungen)
+                texte << QCoreApplication::translate(kontext, quelle);
+            for (const QString& t : texte) {
+                for (const char* wort : fremd[s])
+                    EXPECT_FALSE(t.contains(QString::fromUtf8(wort))) << s << " " << qPrintable(t);
+                // Chinese and Japanese write their own marks beside their script.
+                if (s >= 6) {
+                    EXPECT_FALSE(asciiZeichenBeiCjk(t)) << s << " " << qPrintable(t);
+                }
+            }
+            const auto label = [&](const char* name) {
+                auto* l = dlg.findChild<QLabel*>(QLatin1String(name));
+                return l ? l->text() : QStringLiteral("(none)");
+            };
+            EXPECT_EQ(label("fileNameLabel").toStdString(), DicTextIn(8531, s).toStdString()) << s;
+            EXPECT_EQ(label("fileTypeLabel").toStdString(), DicTextIn(8532, s).toStdString()) << s;
+            auto* loeschen = dlg.findChild<QAction*>(QStringLiteral("qt_delete_action"));
+            ASSERT_TRUE(loeschen) << s;
+            EXPECT_EQ(loeschen->text().toStdString(), DicTextIn(8533, s).toStdString()) << s;
+            // The list's menu: each entry on a key of its own.
+            QStringList tasten;
+            for (const char* name : {"qt_rename_action", "qt_delete_action", "qt_show_hidden_action", "qt_new_folder_action"}) {
+                auto* a = dlg.findChild<QAction*>(QLatin1String(name));
+                ASSERT_TRUE(a) << name;
+                const qsizetype und = a->text().indexOf(QLatin1Char('&'));
+                ASSERT_GE(und, 0) << s << " " << qPrintable(a->text());
+                EXPECT_FALSE(tasten.contains(a->text().mid(und + 1, 1).toUpper())) << s << " " << qPrintable(a->text());
+                tasten << a->text().mid(und + 1, 1).toUpper();
+            }
+        });
+    }
+}
 // The dialogue language is Qt's default locale, which writes "," in German
 // and French; the exports keep the regional settings' numbers and dates:
 // their bytes are those written with Qt's default left alone.

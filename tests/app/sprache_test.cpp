@@ -65,8 +65,8 @@ TEST(QtTexte, InDerDialogsprache)
 }
 
 // Swedish has no qtbase file on Debian, only Qt's older whole catalogue
-// qt_sv: the file dialog, the context menu of a text field and the question
-// before a file is overwritten come out Swedish from it. A language that has
+// qt_sv: the file dialog's title and what the dictionary does not hold of
+// it, and the context menu of a text field come out Swedish from it. A language that has
 // both takes qtbase and leaves the older catalogue alone.
 TEST(QtTexte, SchwedischAusDemAelterenKatalog)
 {
@@ -76,8 +76,7 @@ TEST(QtTexte, SchwedischAusDemAelterenKatalog)
     ASSERT_TRUE(QFile::exists(ordner + QStringLiteral("/qt_sv.qm")));
     ASSERT_FALSE(QFile::exists(ordner + QStringLiteral("/qtbase_sv.qm")));
     EXPECT_EQ(ui::QtTexteLaden(5), 1);
-    EXPECT_EQ(qtText("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
-              QStringLiteral("%1 finns redan. \nVill du ers\u00e4tta den?"));
+    EXPECT_EQ(qtText("QFileDialog", "Save As"), QStringLiteral("Spara som"));
     QLineEdit feld;
     const std::unique_ptr<QMenu> kontext(feld.createStandardContextMenu());
     ASSERT_FALSE(kontext->actions().isEmpty());

@@ -6,6 +6,12 @@
 #include "mehrpunkt_fixture.h"
 #include "common/druckmuster.h"
 
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cstdlib>
+
 namespace lunqar::test {
 namespace {
 
@@ -37,6 +43,34 @@ TEST_F(ParallelMehrpunkt, VierPunkteAufEinemKreisGebenSeinenMittelpunkt)
     EXPECT_TRUE(f_->findChild<QToolBar*>("tbrParallel")->isVisible());
     EXPECT_TRUE(f_->menue("M_Panel")->isEnabled());
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
+}
+
+// Once a point is taken the 3/4-point boxes are disabled: their captions
+// stay legible on the frame's grey (the style's grey for a disabled text is
+// all but the window's #c0c0c0). Measured on the frame as drawn: the
+// darkest pixel of each caption stands out from the background.
+TEST_F(ParallelMehrpunkt, GesperrteBoxenBleibenLesbar)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    oeffnen(true);
+    punkt(0.3, -0.05);
+    const QImage bild = rahmen_->grab().toImage();
+    const int grund = rahmen_->palette().color(QPalette::Window).lightness();
+    for (int i = 0; i < 2; ++i) {
+        QCheckBox* b = rahmen_->box(i);
+        ASSERT_FALSE(b->isEnabled()) << i;
+        ASSERT_FALSE(b->text().isEmpty()) << i;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QRect text = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).translated(b->pos())
+                               .intersected(bild.rect());
+        int abstand = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                abstand = std::max(abstand, std::abs(bild.pixelColor(x, y).lightness() - grund));
+        EXPECT_GE(abstand, 60) << i << " " << qPrintable(b->text());
+    }
+    rahmen_->knopf(2)->click();
 }
 
 TEST_F(ParallelMehrpunkt, DreiNaheXWerteGebenDenMittelwert)

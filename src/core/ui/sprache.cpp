@@ -30,7 +30,12 @@ const char* qtSprache(int sprache)
 // link menu of a label), only the German one names a folder or a drive in
 // the file list, and where a catalogue has a text its wording may mislead
 // ("Remove" of a place in the side list as deleting a file, a window's
-// "Restore" as undoing).
+// "Restore" as undoing), or mixes terms within one dialog (Spanish
+// "fichero" and "Borrar" beside "archivo" and "Eliminar", "Verzeichnis",
+// "katalog", 目录 or ディレクトリ beside the folder, the Japanese ASCII
+// colon and question mark, the Chinese size as 体积, a volume): the file
+// dialog's labels, menus, tooltips and questions name the file, the folder
+// and deleting as the dictionary does.
 struct QtText {
     const char* kontext;
     const char* quelle;
@@ -50,9 +55,26 @@ const QtText QtTexte[] = {
     {"QFileDialog", "Recent Places", DicNr(8516)},
     {"QFileDialog", "&New Folder", DicNr(8517)},
     {"QFileDialog", "Remove", DicNr(8518)},
-    {"QFileDialog", "Show ", DicNr(8519)},
     {"QFileDialog", "Delete", DicNr(8520)},
     {"QFileDialog", "Are you sure you want to delete '%1'?", DicNr(8521)},
+    {"QFileDialog", "File &name:", DicNr(8531)},
+    {"QFileDialog", "Files of type:", DicNr(8532)},
+    {"QFileDialog", "&Delete", DicNr(8533)},
+    {"QFileDialog", "&Rename", DicNr(8534)},
+    {"QFileDialog", "Show &hidden files", DicNr(8535)},
+    {"QFileDialog", "Parent Directory", DicNr(8536)},
+    {"QFileDialog", "Create New Folder", DicNr(8537)},
+    {"QFileDialog", "New Folder", DicNr(8538)},
+    {"QFileDialog", "%1 already exists.\nDo you want to replace it?", DicNr(8539)},
+    {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.", DicNr(8540)},
+    {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.", DicNr(8541)},
+    {"QFileDialog", "Could not delete directory.", DicNr(8542)},
+    {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?", DicNr(8543)},
+    {"QFileSystemModel", "Invalid filename", DicNr(8544)},
+    {"QFileSystemModel",
+     "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no punctuation marks.",
+     DicNr(8545)},
+    {"QFileSystemModel", "Size", DicNr(8546)},
     {"QFileSystemModel", "Computer", DicNr(8522)},
     {"QAbstractFileIconProvider", "Folder", DicNr(8523)},
     {"QAbstractFileIconProvider", "Drive", DicNr(8524)},

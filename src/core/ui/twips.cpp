@@ -148,6 +148,15 @@ void hintergrund(QWidget* w, quint32 rgb)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Farbe(rgb));
     p.setColor(QPalette::Base, Farbe(rgb));
+    // A disabled caption stays legible on its background: the style's grey
+    // for it (#bebebe) is all but the grey of the measuring windows
+    // (#c0c0c0), on which the parallelism window's 3/4-point boxes vanished.
+    // On a light background it is drawn darker than the background, as
+    // Windows draws grey text on a grey form.
+    if (const QColor grund = Farbe(rgb); grund.lightness() >= 128) {
+        p.setColor(QPalette::Disabled, QPalette::WindowText, grund.darker(160));
+        p.setColor(QPalette::Disabled, QPalette::Text, grund.darker(160));
+    }
     w->setAutoFillBackground(true);
     w->setPalette(p);
 }

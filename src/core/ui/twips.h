@@ -56,6 +56,8 @@ QFont KastenSchrift(const QFont& schrift, const QString& text, const QRectF& kas
 
 // Colours given as 0xRRGGBB.
 QColor Farbe(quint32 rgb);
+// The background of a widget and its children; their disabled captions are
+// drawn darker than a light one.
 void hintergrund(QWidget* w, quint32 rgb);
 void vordergrund(QWidget* w, quint32 rgb);
 

@@ -3,6 +3,9 @@
 #include "core/dictionary.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -14,7 +17,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyleOptionComboBox>
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
@@ -93,22 +98,47 @@ private:
     }
 };
 
+// What the "Look in" box lacks to show its folder whole: Qt's box cuts the
+// path in the middle where its field, less the icon and a margin, is too
+// narrow.
+int ordnerFehlt(const QComboBox& ordner)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(&ordner);
+    opt.editable = ordner.isEditable();
+    opt.frame = ordner.hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QRect feld = ordner.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &ordner);
+    int braucht = 0;
+    for (int i = 0; i < ordner.count(); ++i)
+        braucht = std::max(braucht, ordner.fontMetrics().horizontalAdvance(ordner.itemText(i)));
+    return std::max(0, braucht + ordner.iconSize().width() + 6 - feld.width());
+}
+
 // Qt opens its file dialog at some 620 pixels: the list's last column (the
-// date) and the side list's places ("Ordinateur", "コンピューター") were cut
-// in most languages. Each time the list has the widths of what it shows, the
-// dialog grows by what its columns and its places lack, within the screen.
+// date), the side list's places ("Ordinateur", "コンピューター") and a
+// measurement folder in "Look in" were cut in most languages. Each time the
+// list has the widths of what it shows, the dialog grows by what its columns
+// lack beside the vertical scroll bar (a longer list brings one, which
+// would take its room from the date), by what its places lack, and by what
+// its folder lacks, within the screen.
 void breitGenug(QFileDialog& dlg, QTreeView& liste)
 {
     auto* orte = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
     auto* teiler = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (!orte || !teiler || teiler->count() != 2)
+    auto* ordner = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    if (!orte || !teiler || teiler->count() != 2 || !ordner)
         return;
-    const int spalten = std::max(0, liste.header()->length() - liste.viewport()->width());
+    const int rollbalken = liste.verticalScrollBar()->isVisible()
+                               ? 0
+                               : liste.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &liste);
+    const int spalten = std::max(0, liste.header()->length() + rollbalken - liste.viewport()->width());
     const int ortBreite = orte->sizeHintForColumn(0) + orte->width() - orte->viewport()->width();
     const int plaetze = std::max(0, ortBreite - orte->width());
+    const int pfad = ordnerFehlt(*ordner);
     const QScreen* bildschirm = dlg.screen();
     const int frei = bildschirm ? bildschirm->availableGeometry().width() - dlg.frameGeometry().width() : 0;
-    const int mehr = std::min(spalten + plaetze, std::max(0, frei));
+    const int mehr = std::min(std::max(spalten + plaetze, pfad), std::max(0, frei));
     if (mehr <= 0)
         return;
     QList<int> teile = teiler->sizes();
@@ -125,6 +155,38 @@ void breitGenug(QFileDialog& dlg, QTreeView& liste)
             dlg.move(dlg.x() - (rahmen.right() - rechts), dlg.y());
     }
 }
+
+// The heads' menu shows or hides a column. Qt writes its entry as "Show "
+// and the column's name, which reads "Afficher Taille" or "显示 大小": the
+// dictionary's pattern puts the name where the language wants it.
+void spaltenMenueBeschriften(QTreeView& liste)
+{
+    const QList<QAction*> eintraege = liste.header()->actions();
+    const QAbstractItemModel* m = liste.model();
+    for (int i = 0; m && i < eintraege.size() && i + 1 < m->columnCount(); ++i)
+        eintraege[i]->setText(DicFormat(8519, {m->headerData(i + 1, Qt::Horizontal).toString()}));
+}
+
+// Qt writes those entries again at each language change it delivers to the
+// dialog (a change made just before the dialog opened arrives after it):
+// they are written in the dictionary's pattern once more after Qt.
+class SpaltenMenue : public QObject {
+public:
+    SpaltenMenue(QFileDialog& dlg, QTreeView& liste) : QObject(&dlg), liste_(liste)
+    {
+        spaltenMenueBeschriften(liste_);
+        dlg.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            QMetaObject::invokeMethod(this, [this] { spaltenMenueBeschriften(liste_); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QTreeView& liste_;
+};
 
 } // namespace
 
@@ -262,6 +324,15 @@ std::optional<QString> WidgetMessages::dateiDialog(const DateiDialogAnfrage& anf
         dlg.setDefaultSuffix(anfrage.standardEndung);
     if (!anfrage.dateiName.isEmpty())
         dlg.selectFile(anfrage.dateiName);
+    if (baum)
+        new SpaltenMenue(dlg, *baum);   // the dialog takes it as its child
+    // A folder too long even for the screen is cut in "Look in": its
+    // tooltip holds it whole, whichever folder the user goes to.
+    if (auto* ordner = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        ordner->setToolTip(QDir::toNativeSeparators(dlg.directory().absolutePath()));
+        QObject::connect(&dlg, &QFileDialog::directoryEntered, ordner,
+                         [ordner](const QString& pfad) { ordner->setToolTip(QDir::toNativeSeparators(pfad)); });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().front();
