@@ -293,15 +293,25 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
 {
     const QByteArray wert = encode(value, false).toUtf8();
     if (Zeile* z = zeile(section, key)) {
-        // The row's key stays as it stands (its case, its blanks): only the
-        // value after the first "=" is the program's.
+        // The row's key stays as it stands (its case, its blanks), and so do
+        // the blanks and tabs around its value, which every reader trims:
+        // only the value between them is the program's.
         const QByteArray alt = bytes(*z);
+        const qsizetype gleich = alt.indexOf('=') + 1;
+        qsizetype anfang = gleich;
+        while (anfang < alt.size() && (alt[anfang] == ' ' || alt[anfang] == '\t'))
+            ++anfang;
+        qsizetype ende = alt.size();
+        while (ende > anfang && (alt[ende - 1] == ' ' || alt[ende - 1] == '\t'))
+            --ende;
+        const QByteArray zeile = alt.left(anfang) + wert + alt.mid(ende);
         const int eintrag = z->eintrag;
-        const quint8 ende = z->ende;
-        *z = neueZeile(alt.left(alt.indexOf('=') + 1) + wert);
+        const quint8 zeilenEnde = z->ende;
+        *z = neueZeile(zeile);
         z->eintrag = eintrag;
-        z->ende = ende;
-        eintraege_[size_t(eintrag)].value = value;
+        z->ende = zeilenEnde;
+        // As a parse of the new line gives it.
+        eintraege_[size_t(eintrag)].value = decode(QString::fromUtf8(zeile.mid(gleich)));
         return;
     }
     Block* b = ersterBlock(section);

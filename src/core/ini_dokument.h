@@ -45,10 +45,12 @@ public:
     QStringList sectionNames() const;
     bool isEmpty() const { return bloecke_.empty(); }
 
+    // The raw value, blanks and all (readers trim it).
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Adds the section when missing. Replaces the value of the key's row,
-    // keeping the row's key as it stands, or adds a row after the last line
-    // of the section's first header that is not blank.
+    // keeping the row's key and the blanks and tabs around its value as they
+    // stand ("PortNr = 4" becomes "PortNr = 6"), or adds a row after the last
+    // line of the section's first header that is not blank.
     void setValue(const QString& section, const QString& key, const QString& value);
     // Takes the key's row out; false when it was not there.
     bool removeValue(const QString& section, const QString& key);

@@ -39,8 +39,10 @@ bool eintragen(const std::vector<ProfilEintrag>& eintraege, SettingsStore::Anlas
                 geaendert = doc.removeValue(e.sektion, e.schluessel) || geaendert;
                 continue;
             }
+            // Compared as every reader reads it, blanks trimmed: a row with
+            // blanks around the same value is not rewritten.
             const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
-            if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
+            if ((jetzt && jetzt->trimmed() == e.wert.trimmed()) || (e.nurErgaenzen && jetzt))
                 continue;
             doc.setValue(e.sektion, e.schluessel, e.wert);
             geaendert = true;
@@ -78,6 +80,8 @@ QString EinstellungsFehlerGrund()
         if (f.systemFehler == EACCES || f.systemFehler == EPERM)
             return DicText(8704) + zeile + pfad;
         return DicText(8711) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
+    case Art::SperreMisslungen:
+        return DicText(8713) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
     case Art::OrdnerGesperrt:
         return DicText(8705) + zeile + pfad;
     case Art::DateiNichtUnsere: {
