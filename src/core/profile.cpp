@@ -39,13 +39,12 @@ bool eintragen(const std::vector<ProfilEintrag>& eintraege, SettingsStore::Anlas
                 geaendert = doc.removeValue(e.sektion, e.schluessel) || geaendert;
                 continue;
             }
-            // Compared as every reader reads it, blanks trimmed: a row with
-            // blanks around the same value is not rewritten.
             const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
-            if ((jetzt && jetzt->trimmed() == e.wert.trimmed()) || (e.nurErgaenzen && jetzt))
+            if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
                 continue;
-            doc.setValue(e.sektion, e.schluessel, e.wert);
-            geaendert = true;
+            // A row that keeps its bytes (the same value between the blanks
+            // around it) is no change.
+            geaendert = doc.setValue(e.sektion, e.schluessel, e.wert) || geaendert;
         }
         return geaendert;
     }, anlass);

@@ -545,12 +545,8 @@ bool writeValue(const QString& section, const QString& key, const QString& value
     return aendern(
         [&](IniDocument& doc) {
             // Writing back the value that is stored already changes nothing,
-            // blanks around it as readers trim them.
-            const std::optional<QString> jetzt = doc.value(section, key);
-            if (jetzt && jetzt->trimmed() == value.trimmed())
-                return false;
-            doc.setValue(section, key, value);
-            return true;
+            // nor does one that leaves the row's bytes as they are.
+            return doc.value(section, key) != value && doc.setValue(section, key, value);
         },
         anlass);
 }

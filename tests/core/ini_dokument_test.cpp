@@ -95,8 +95,10 @@ TEST(IniDokument, EineAenderungAendertNurIhreZeile)
 }
 
 // A changed row keeps the blanks and tabs around its value as they stand, as
-// every other row keeps its bytes; what is read from it is what a parse of
-// the new row gives.
+// every other row keeps its bytes, where the new value brings none of its
+// own (a number in the stored form " 2"); what is read from it is what a
+// parse of the new row gives. A value that leaves the row's bytes as they
+// are changes nothing.
 TEST(IniDokument, EineGeaenderteZeileBehaeltIhreAbstaende)
 {
     struct Fall {
@@ -112,22 +114,27 @@ TEST(IniDokument, EineGeaenderteZeileBehaeltIhreAbstaende)
         {"PortNr =", "6", "PortNr =6"},
         {"PortNr = \t", "6", "PortNr = \t6"},
         {"FirmaName = M\xfcller  GmbH ", "Meier AG", "FirmaName = Meier AG "},
+        {"BaudRate=2", " 2", "BaudRate= 2"},
+        {"BaudRate = 2 ", " 3", "BaudRate = 3 "},
+        {"BaudRate=  2", " 3", "BaudRate= 3"},
+        {"BaudRate=2 \t", "2", "BaudRate=2 \t"},
+        {"BaudRate = 2", " 2", "BaudRate = 2"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile.constData());
         const QString key = QString::fromLatin1(f.zeile.left(f.zeile.indexOf('=')).trimmed());
         IniDocument doc = IniDocument::parse("[LunqarInfo]\n" + f.zeile + "\n[X]\ny=1\n");
-        doc.setValue("LunqarInfo", key, f.wert);
+        EXPECT_EQ(doc.setValue("LunqarInfo", key, f.wert), f.neu != f.zeile);
         const QByteArray erwartet = "[LunqarInfo]\n" + f.neu + "\n[X]\ny=1\n";
         EXPECT_EQ(doc.toBytes(), erwartet);
         EXPECT_EQ(doc.value("LunqarInfo", key), IniDocument::parse(erwartet).value("LunqarInfo", key));
-        EXPECT_EQ(doc.value("LunqarInfo", key)->trimmed(), f.wert);
+        EXPECT_EQ(doc.value("LunqarInfo", key)->trimmed(), QString::fromLatin1(f.wert).trimmed());
     }
 }
 
 // What the program stores by itself (the port search's port and baud rate)
-// goes through the same rows: a changed one keeps its spacing, and one that
-// reads the same, blanks trimmed as every reader trims them, is not written.
+// goes through the same rows: a changed one keeps its spacing, and one whose
+// bytes stay as they are is not written.
 TEST(IniDokument, WasDasProgrammSelbstSpeichertBehaeltDieAbstaende)
 {
     QTemporaryDir dir;
