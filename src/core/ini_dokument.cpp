@@ -289,20 +289,39 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return std::nullopt;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QByteArray wert = encode(value, false).toUtf8();
     if (Zeile* z = zeile(section, key)) {
-        // The row's key stays as it stands (its case, its blanks): only the
-        // value after the first "=" is the program's.
+        // The row's key stays as it stands (its case, its blanks), and so do
+        // the blanks and tabs around its value, which every reader trims,
+        // where the new value brings none of its own (a number stored as
+        // " 2" brings its blank): only the value between them is the
+        // program's.
         const QByteArray alt = bytes(*z);
+        const qsizetype gleich = alt.indexOf('=') + 1;
+        auto abstand = [](char c) { return c == ' ' || c == '\t'; };
+        qsizetype anfang = gleich;
+        while (anfang < alt.size() && abstand(alt[anfang]))
+            ++anfang;
+        qsizetype ende = alt.size();
+        while (ende > anfang && abstand(alt[ende - 1]))
+            --ende;
+        if (!wert.isEmpty() && abstand(wert.front()))
+            anfang = gleich;
+        if (!wert.isEmpty() && abstand(wert.back()))
+            ende = alt.size();
+        const QByteArray zeile = alt.left(anfang) + wert + alt.mid(ende);
+        if (zeile == alt)
+            return false;
         const int eintrag = z->eintrag;
-        const quint8 ende = z->ende;
-        *z = neueZeile(alt.left(alt.indexOf('=') + 1) + wert);
+        const quint8 zeilenEnde = z->ende;
+        *z = neueZeile(zeile);
         z->eintrag = eintrag;
-        z->ende = ende;
-        eintraege_[size_t(eintrag)].value = value;
-        return;
+        z->ende = zeilenEnde;
+        // As a parse of the new line gives it.
+        eintraege_[size_t(eintrag)].value = decode(QString::fromUtf8(zeile.mid(gleich)));
+        return true;
     }
     Block* b = ersterBlock(section);
     if (!b) {
@@ -321,6 +340,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     z.eintrag = int(eintraege_.size());
     eintraege_.push_back({key, value});
     b->zeilen.insert(pos, z);
+    return true;
 }
 
 bool IniDocument::removeValue(const QString& section, const QString& key)

@@ -45,11 +45,15 @@ public:
     QStringList sectionNames() const;
     bool isEmpty() const { return bloecke_.empty(); }
 
+    // The raw value, blanks and all (readers trim it).
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Adds the section when missing. Replaces the value of the key's row,
-    // keeping the row's key as it stands, or adds a row after the last line
-    // of the section's first header that is not blank.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // keeping the row's key, and the blanks and tabs around its value where
+    // the new value brings none of its own, as they stand ("PortNr = 4"
+    // becomes "PortNr = 6"), or adds a row after the last line of the
+    // section's first header that is not blank. False when the row's bytes
+    // stay as they were ("2" into "BaudRate=2 <tab>").
+    bool setValue(const QString& section, const QString& key, const QString& value);
     // Takes the key's row out; false when it was not there.
     bool removeValue(const QString& section, const QString& key);
     // Keys of one section in file order (empty when the section is missing).

@@ -42,8 +42,9 @@ bool eintragen(const std::vector<ProfilEintrag>& eintraege, SettingsStore::Anlas
             const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
             if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
                 continue;
-            doc.setValue(e.sektion, e.schluessel, e.wert);
-            geaendert = true;
+            // A row that keeps its bytes (the same value between the blanks
+            // around it) is no change.
+            geaendert = doc.setValue(e.sektion, e.schluessel, e.wert) || geaendert;
         }
         return geaendert;
     }, anlass);
@@ -78,6 +79,8 @@ QString EinstellungsFehlerGrund()
         if (f.systemFehler == EACCES || f.systemFehler == EPERM)
             return DicText(8704) + zeile + pfad;
         return DicText(8711) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
+    case Art::SperreMisslungen:
+        return DicText(8713) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
     case Art::OrdnerGesperrt:
         return DicText(8705) + zeile + pfad;
     case Art::DateiNichtUnsere: {

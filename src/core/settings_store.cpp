@@ -55,8 +55,10 @@ std::optional<Kopie>& kopie()
 SettingsStore::Lesart letzteLesart_ = SettingsStore::Lesart::Unlesbar;
 
 // How long a mount may show no file while another program renames its new
-// one over it.
+// one over it, as a save waits for it.
 constexpr std::chrono::milliseconds kAugenblick{50};
+// How often the start looks again for a missing file within kStartNachlesen.
+constexpr std::chrono::milliseconds kStartTakt{5};
 
 // Reads only a regular file within the size limit, without waiting for a
 // FIFO's writer (core/datei_lesen.h).
@@ -81,6 +83,8 @@ int schreibvorgaenge_ = 0;
 // Read by tests from another thread while a write waits.
 std::atomic<int> sperrVersuche_{0};
 int sperrFrist_ = 0;
+int resteAlter_ = 0;
+int startNachlesen_ = 0;
 EinstellungsFehler letzterFehler_;
 
 std::function<void()>& leseHaken()
@@ -120,19 +124,19 @@ public:
         OhneSperre,   // the file system gives no lock: go ahead without
         Belegt,       // another program held it longer than the wait, or at the one ask
         KeineDatei,   // a folder, a FIFO or a device at the lock's path
-        Verweigert,   // the lock file cannot be opened, or the lock not had (fehler())
+        Verweigert,   // the lock file cannot be opened (fehler())
+        Misslungen,   // the lock file is open, the lock failed otherwise (fehler(): an I/O error)
     };
 
-    // anlegen: the lock file is made when missing (a write); else a missing
-    // lock file is Verweigert with ENOENT. warten: while another program
+    // The lock file is made when missing. warten: while another program
     // holds it, asked for again for up to sperrFrist(); else asked once.
-    Sperre(const QString& pfad, bool anlegen, bool warten)
+    Sperre(const QString& pfad, bool warten)
     {
         // Opened for reading and writing, as an exclusive lock on NFS needs;
         // only for reading where that is all this user may (a lock file
         // another user made). Without waiting: a FIFO is not waited on.
         const QByteArray p = QFile::encodeName(pfad);
-        const int art = O_NONBLOCK | O_CLOEXEC | (anlegen ? O_CREAT : 0);
+        const int art = O_NONBLOCK | O_CLOEXEC | O_CREAT;
         fd_ = ::open(p.constData(), O_RDWR | art, 0666);
         if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
             fd_ = ::open(p.constData(), O_RDONLY | art, 0666);
@@ -178,7 +182,7 @@ private:
         } else if (!belegt(e) && e != EINTR) {
             // Any other answer (an I/O error): the lock cannot be had.
             fehler_ = e;
-            ende(Stand::Verweigert);
+            ende(Stand::Misslungen);
         }
         return e;
     }
@@ -238,6 +242,9 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
     case Sperre::Stand::KeineDatei:
         f.art = EinstellungsFehler::Art::SperreKeineDatei;
         break;
+    case Sperre::Stand::Misslungen:
+        f.art = EinstellungsFehler::Art::SperreMisslungen;
+        break;
     default:
         // Not there and not to be made: the folder is closed to this user.
         // Any other cause (a full disk or quota, no descriptors left) is
@@ -261,16 +268,18 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
 // Without it only those untouched for a minute before the file just written
 // (by the file system's own clock): another program's write takes
 // milliseconds, and its ".~neu" must stay until it has put it in place.
+// Untouched by the status change time: an ".~alt" is a link to the old file,
+// which carries that file's modification time, however fresh the link.
 void resteEntfernen(const QString& pfad, bool unterSperre)
 {
     // They lie where the writes go: beside a linked file's target.
     const QFileInfo link(pfad);
     const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : pfad);
     const QString name = info.fileName();
-    const QDateTime geschrieben = info.lastModified();
+    const QDateTime geschrieben = info.metadataChangeTime();
     if (!unterSperre && !geschrieben.isValid())
         return;
-    const QDateTime grenze = geschrieben.addSecs(-60);
+    const QDateTime grenze = geschrieben.addSecs(-(resteAlter_ > 0 ? resteAlter_ : 60));
     // The names SicherSchreiben gives: the file's, ".~neu" or ".~alt", and
     // six letters.
     const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)
@@ -281,37 +290,38 @@ void resteEntfernen(const QString& pfad, bool unterSperre)
         if (!muster.match(rest).hasMatch())
             continue;
         const QString p = ordner.filePath(rest);
-        if (unterSperre || QFileInfo(p).lastModified() < grenze)
+        if (unterSperre || QFileInfo(p).metadataChangeTime() < grenze)
             QFile::remove(p);
     }
 }
 
 // The file parsed as it is now; null when it is missing or cannot be read.
 // The parse of the read before is reused only when the bytes are the same.
-// nachlesen: a missing file is read again once the lock is free (a read
-// outside a write).
-const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool nachlesen = true)
+// zuletzt: a missing file reads as this program last read or wrote it (a
+// read outside a write); *zustand still says it is missing.
+const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool zuletzt = true)
 {
     std::optional<Kopie>& k = kopie();
     const QString p = SettingsStore::path();
     QByteArray bytes;
-    DateiZustand z = lesen(p, bytes);
-    if (z == DateiZustand::Fehlt && nachlesen) {
-        // Some network and FUSE mounts show no file for a moment while
-        // another program renames its new one over it. Where a lock file
-        // shows that settings are kept here, the file is read again once the
-        // writer has let the lock go; where the file system gives no lock,
-        // once more after a moment.
-        const Sperre sperre(SettingsStore::sperrPfad(), false, true);
-        if (sperre.stand() == Sperre::Stand::OhneSperre)
-            std::this_thread::sleep_for(kAugenblick);
-        if (sperre.stand() != Sperre::Stand::Verweigert)
-            z = lesen(p, bytes);
-    }
+    const DateiZustand z = lesen(p, bytes);
     if (zustand)
         *zustand = z;
-    if (z != DateiZustand::Gelesen) {
+    if (z == DateiZustand::Fehlt && k && k->pfad != p)
         k.reset();
+    if (z == DateiZustand::Fehlt && zuletzt && k) {
+        // Some network and FUSE mounts show no file for a moment while
+        // another program renames its new one over it, and a read must not
+        // wait for that (a measuring window polls): the values read a moment
+        // ago serve, never the defaults. Kept until the file is there again.
+        letzteLesart_ = SettingsStore::Lesart::Zuletzt;
+        return &k->doc;
+    }
+    if (z != DateiZustand::Gelesen) {
+        // A file that is there and is not ours to read is not the one read
+        // before; a missing one may be back in a moment.
+        if (z != DateiZustand::Fehlt)
+            k.reset();
         letzteLesart_ = SettingsStore::Lesart::Unlesbar;
         return nullptr;
     }
@@ -327,6 +337,16 @@ const IniDocument* gelesen(DateiZustand* zustand = nullptr, bool nachlesen = tru
     return &k->doc;
 }
 
+// Whether the folder of a missing settings file shows that a file may have
+// been there a moment ago: it holds anything (the lock file, another
+// program's new file, the file's own name where a mount lists it but does
+// not open it). A first start finds no folder, or an empty one.
+bool spurenEinerDatei(const QString& p)
+{
+    return !QDir(QFileInfo(p).absolutePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
 IniDocument load(bool* lesbar)
@@ -337,10 +357,28 @@ IniDocument load(bool* lesbar)
     return doc ? *doc : IniDocument();
 }
 
-DateiZustand zustand()
+DateiZustand zustandBeimStart()
 {
+    kopie().reset();
     DateiZustand z = DateiZustand::Fehlt;
-    gelesen(&z);
+    auto schauen = [&z] {
+        if (leseHaken())
+            leseHaken()();
+        gelesen(&z, false);
+    };
+    schauen();
+    if (z != DateiZustand::Fehlt || !spurenEinerDatei(path()))
+        return z;
+    // Looked for again before the start asks whether to make one: a mount
+    // that shows no file while another program renames its new one over it
+    // shows it again within milliseconds.
+    const int frist = startNachlesen_ > 0 ? startNachlesen_ : kStartNachlesen;
+    QElapsedTimer uhr;
+    uhr.start();
+    do {
+        std::this_thread::sleep_for(kStartTakt);
+        schauen();
+    } while (z == DateiZustand::Fehlt && uhr.elapsed() < frist);
     return z;
 }
 
@@ -400,7 +438,7 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
     } else if (!QFileInfo(ordner).isDir()) {
         return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
     }
-    const Sperre sperre(sperrPfad(), true, anlass != Anlass::Selbst);
+    const Sperre sperre(sperrPfad(), anlass != Anlass::Selbst);
     const bool gehalten = sperre.stand() == Sperre::Stand::Gehalten;
     if (!gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
         return fehler(sperrFehler(sperre, sperrPfad()));
@@ -427,13 +465,18 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
     IniDocument doc = gelesenesDoc ? *gelesenesDoc : IniDocument();
     if (!aenderung(doc))
         return true;
-    // The kept copy goes: what a read gives after a write is the file parsed
-    // again (a name written with blanks reads back trimmed).
-    kopie().reset();
     EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::Schreiben, p);
-    if (!SicherSchreiben(p, doc.toBytes(), &f.schreib))
+    QByteArray bytes = doc.toBytes();
+    if (!SicherSchreiben(p, bytes, &f.schreib))
         return fehler(f);
     ++schreibvorgaenge_;
+    // What a read gives after a write is the file as written, parsed again
+    // (a name written with blanks reads back trimmed); kept as the file last
+    // read, so the next read of the same bytes needs no parse.
+    Kopie& k = kopie().emplace();
+    k.pfad = p;
+    k.doc = IniDocument::parse(bytes);
+    k.bytes = std::move(bytes);
     resteEntfernen(p, gehalten);
     return true;
 }
@@ -446,6 +489,16 @@ const EinstellungsFehler& letzterFehler()
 void SetzeSperrFrist(int ms)
 {
     sperrFrist_ = ms;
+}
+
+void SetzeStartNachlesen(int ms)
+{
+    startNachlesen_ = ms;
+}
+
+void SetzeResteAlter(int sekunden)
+{
+    resteAlter_ = sekunden;
 }
 
 void SetzeLeseHaken(std::function<void()> haken)
@@ -491,11 +544,9 @@ bool writeValue(const QString& section, const QString& key, const QString& value
 {
     return aendern(
         [&](IniDocument& doc) {
-            // Writing back the value that is stored already changes nothing.
-            if (doc.value(section, key) == value)
-                return false;
-            doc.setValue(section, key, value);
-            return true;
+            // Writing back the value that is stored already changes nothing,
+            // nor does one that leaves the row's bytes as they are.
+            return doc.value(section, key) != value && doc.setValue(section, key, value);
         },
         anlass);
 }
@@ -506,7 +557,7 @@ bool deleteTree()
     const QString p = path();
     if (!QFileInfo::exists(p))
         return true;
-    const Sperre sperre(sperrPfad(), true, true);
+    const Sperre sperre(sperrPfad(), true);
     if (sperre.stand() != Sperre::Stand::Gehalten && sperre.stand() != Sperre::Stand::OhneSperre)
         return false;
     return QFile::remove(p);

@@ -21,8 +21,9 @@
 // half a settings file; the kept copy is dropped, and the next read parses
 // what was written. What programs killed during a write left beside the file
 // ("<settings>.~neu" or ".~alt" and six letters) goes at the next write; where
-// the file system gives no lock, only what is older than another program's
-// write could still be at work with.
+// the file system gives no lock, only what was last touched (its status
+// change time: an ".~alt" is a link that keeps the old file's modification
+// time) longer ago than another program's write could still be at work with.
 //
 // Several programs may run side by side and write at the same time. A write
 // therefore reads the file again, changes it and puts the new file in place
@@ -47,10 +48,13 @@
 // (or an outside tool) renames its new one over it: a write that finds no
 // file reads again after a moment, and where there is still none it is not
 // made, so a settings file is never replaced by the few rows of one change.
-// Reads take no lock: the file is only ever replaced whole; but a file that
-// is missing where a lock file shows that settings are kept is read again
-// once the lock is free. Changes that belong together (a dialog's apply) go
-// in one write through aendern().
+// Reads take no lock and never wait: the file is only ever replaced whole,
+// and a file that is missing where this program read one before reads as it
+// was read last (a measuring window goes on with the values it had), until
+// it is there again. Only the start's first look (zustandBeimStart) waits,
+// a bounded moment, for a file that may have been there a moment ago.
+// Changes that belong together (a dialog's apply) go in one write through
+// aendern().
 #include "core/ini_dokument.h"
 #include "core/sicher_schreiben.h"
 
@@ -85,6 +89,7 @@ struct EinstellungsFehler {
         SperreBelegt,        // another program held the lock longer than kSperrFrist
         SperreKeineDatei,    // a folder, a FIFO or a device stands at the lock's path
         SperreVerweigert,    // the lock file cannot be opened (systemFehler)
+        SperreMisslungen,    // the lock file was opened, the lock failed otherwise (an I/O error: systemFehler)
         OrdnerGesperrt,      // the folder cannot be made, or no file can be made in it
         DateiNichtUnsere,    // what stands at the settings path is not ours to replace (zustand)
         Schreiben,           // the new file could not be written (schreib)
@@ -105,18 +110,30 @@ namespace SettingsStore {
 // Path of the settings file in use.
 QString path();
 
-// Reads the file. A missing, unreadable, non-regular or over-size file gives
-// an empty document; *lesbar (when given) tells whether the file was read.
+// Reads the file. An unreadable, non-regular or over-size file gives an
+// empty document, and so does a missing one this program has not read
+// before (else it reads as it was last read); *lesbar (when given) tells
+// whether a document was had.
 IniDocument load(bool* lesbar = nullptr);
 
-// Reads the file now and says what was found.
-DateiZustand zustand();
+// The start's first look at the file, before anything else is read: what
+// this program read before counts for nothing. A file missing where its
+// folder holds anything (the lock file, another program's new file, the
+// file's own name in a mount's listing) may be in the middle of being
+// replaced, and is looked for again every few milliseconds for up to
+// kStartNachlesen; a first start, whose folder is not there yet or empty,
+// does not wait.
+DateiZustand zustandBeimStart();
+// How long the start looks for a missing settings file that may have been
+// there a moment ago, in milliseconds.
+inline constexpr int kStartNachlesen = 300;
 
 // How the last read was answered, for tests and benchmarks.
 enum class Lesart {
     Unlesbar,         // no file that could be read (DateiZustand other than Gelesen)
     Geparst,          // read and parsed
-    GleicherInhalt,   // read; the bytes were those of the read before, no parse
+    GleicherInhalt,   // read; the bytes were those of the read before (or of this program's write), no parse
+    Zuletzt,          // no file: the file as this program last read or wrote it
 };
 Lesart letzteLesart();
 
@@ -152,9 +169,17 @@ int sperrVersuche();
 // Test hook: how long a write waits for the lock (kSperrFrist when 0). Never
 // set in the program.
 void SetzeSperrFrist(int ms);
+// Test hook: how old (by its status change time, before the file just
+// written) a leftover of another program's write must be to go where the
+// file system gives no lock; 60 s when 0. Never set in the program.
+void SetzeResteAlter(int sekunden);
+// Test hook: how long the start looks for a missing file (kStartNachlesen
+// when 0). Never set in the program.
+void SetzeStartNachlesen(int ms);
 // Test hook: when set, it is called before each read of the file that a
-// write makes once it holds the lock (or goes without), so a test can take
-// the file away there. Never set in the program.
+// write makes once it holds the lock (or goes without), and before each
+// look of zustandBeimStart, so a test can take the file away there or put
+// it back. Never set in the program.
 void SetzeLeseHaken(std::function<void()> haken);
 
 // The tree exists when the file holds at least one section.

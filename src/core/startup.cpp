@@ -131,7 +131,10 @@ StartErgebnis StartEinstellungen(const StartAnzeige& anzeige)
     // for byte as it is when the answer is No. What cannot be read at all, or
     // is no settings file (a folder, a FIFO, a device, a file far too large),
     // is named and left alone; the start ends.
-    const DateiZustand zustand = SettingsStore::zustand();
+    // A file missing where one may have been a moment ago (a mount that
+    // shows none while another program renames its new one over it) is
+    // looked for again before the start asks about it.
+    const DateiZustand zustand = SettingsStore::zustandBeimStart();
     if (zustand != DateiZustand::Gelesen && zustand != DateiZustand::Fehlt) {
         SpracheAnwenden(gespeicherteWahl(E::Sprache), anzeige);
         MassArtAnwenden(gespeicherteWahl(E::MassArt), anzeige);

@@ -18,8 +18,9 @@ namespace lunqar::test {
 
 // While it lives, flock answers as a mount of the kind `art` does ("nfs": an
 // exclusive lock on a descriptor not open for writing is refused; "enolck":
-// every lock is; "smb": a lock another holds is refused with EACCES). Only
-// in the test programs built with common/flock_naht.cpp.
+// every lock is; "smb": a lock another holds is refused with EACCES; "eio":
+// every lock fails with an I/O error). Only in the test programs built with
+// common/flock_naht.cpp.
 class SperrNaht {
 public:
     explicit SperrNaht(const char* art) { qputenv("LUNQAR_TEST_FLOCK", art); }

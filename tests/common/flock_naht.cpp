@@ -6,6 +6,7 @@
 //   "enolck"  every lock: ENOLCK (a mount without locks)
 //   "smb"     a lock another holds: EACCES, as the Linux SMB client answers
 //             (the system's flock otherwise)
+//   "eio"     every lock: EIO (a network mount whose server is gone)
 //   unset     the system's flock
 // Built twice: into the test programs that run a save in their own process
 // (this flock takes the place of the C library's in the program's code they
@@ -24,8 +25,8 @@ extern "C" int flock(int fd, int operation) noexcept
 {
     const char* art = std::getenv("LUNQAR_TEST_FLOCK");
     auto ist = [art](const char* name) { return art && std::strcmp(art, name) == 0; };
-    if (ist("enolck")) {
-        errno = ENOLCK;
+    if (ist("enolck") || ist("eio")) {
+        errno = ist("eio") ? EIO : ENOLCK;
         return -1;
     }
     if (ist("nfs") && (operation & LOCK_EX) != 0) {

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,20 +12,32 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No test may touch the user's own settings: unless a test sets its own
-    // file, everything goes to a throw-away one.
-    // It is there, empty: a change is written only into a settings file that
-    // exists (the first start's Yes makes it).
+    // No test may touch the user's own files, whatever the environment names
+    // (a LUNQAR_SETTINGS the user exported, the session's runtime folder
+    // with the parallelism window's line store, a line store, a PDF to print
+    // to or a port map of the program's switches): everything goes to a
+    // throw-away folder. Only this program started again by a test (a child
+    // that shares a file with it) keeps what that test set. Such a child is
+    // told by the throw-away folder of the test that started it, which
+    // exists only while that test runs: no environment outside the tests
+    // names it. The settings file is there, empty: a change is written only
+    // into a settings file that exists (the first start's Yes makes it).
     QTemporaryDir settingsDir;
-    if (qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS")) {
+    const QString eltern = qEnvironmentVariable("LUNQAR_TEST_ELTERN");
+    const bool kindEinesTests = !eltern.isEmpty() && QFileInfo(eltern).isDir();
+    if (!kindEinesTests) {
+        for (const char* schalter : {"LUNQAR_LINE_STORE", "LUNQAR_PRINT_PDF", "LUNQAR_PORTS"})
+            qunsetenv(schalter);
+        qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+    }
+    if (!kindEinesTests || qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS")) {
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
         lunqar::test::writeAll(settingsDir.filePath("lunqar.ini"), QByteArray());
     }
-    // The working line store of the parallelism window lies in the user's
-    // runtime folder: a throw-away one, unless the test names its own (a test
-    // that starts programs side by side gives them one folder).
+    // A child's runtime folder is the one its test gave it, or this one.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+    qputenv("LUNQAR_TEST_ELTERN", settingsDir.path().toLocal8Bit());
     // Qt keeps its file dialog's state (the side list's width, the column
     // heads, the folders visited) in the user's QtProject.conf: a test's
     // dialog opens as a user's first one does, and leaves nothing behind.

@@ -15,7 +15,9 @@
 #include "core/startup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -187,6 +189,15 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
     EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
     SetzeSchreibHaken(nullptr);
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8706) + "\r\n" + file);
+    // A lock file that opens, and a lock on it that fails (a network mount
+    // whose server is gone): said so, in the system's words.
+    {
+        const test::SperrNaht naht("eio");
+        EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    }
+    EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreMisslungen);
+    EXPECT_EQ(EinstellungsFehlerGrund(),
+              DicText(8713) + "\r\n" + DicFormat(8001, {sperre(), qt_error_string(EIO)}));
     // A folder that cannot be made, for the first start's default tree.
     ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
     test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
@@ -214,39 +225,129 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
 }
 
 // Some network and FUSE mounts show no file for a moment while another
-// program renames its new one over the settings. A read that finds nothing
-// where a lock file shows that settings are kept reads again once the
-// writer has let the lock go: the start does not ask about a valid file.
+// program (or an outside tool that takes no lock) renames its new one over
+// the settings. A start that finds none where one may have been a moment
+// ago (its folder holds the lock file, or the other program's new file)
+// looks again for a while before it asks about it, without the lock; the
+// file back at the third look is used as it stands. One that stays away is
+// asked about after a bounded look; a first start (no folder, an empty one)
+// asks at once.
 TEST_F(EinstellungsSperre, EineBeimUmbenennenFehlendeDateiWirdNachgelesen)
 {
+    struct Fall {
+        const char* name;
+        bool sperrdatei;
+        int zurueck;   // the look the file is back at; 0: never
+        const char* pfad;   // the settings path in the test's folder
+    };
+    const Fall faelle[] = {
+        {"lock file beside it", true, 3, "lunqar.ini"},
+        {"no lock file (a copied file)", false, 3, "lunqar.ini"},
+        {"away for good", true, 0, "lunqar.ini"},
+        {"first start, no folder", false, 0, "neu/lunqar.ini"},
+        {"first start, an empty folder", false, 0, "leer/lunqar.ini"},
+    };
     ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray gueltig = readAll(file);
     const QString weg = dir.filePath("weg.ini");
-    // Another program's write: it holds the lock, and the file is away
-    // until it has put the new one in place.
-    const int fd = ::open(QFile::encodeName(sperre()).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("leer")));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = dir.filePath(f.pfad);
+        test::EinstellungsDatei::setzen(pfad);
+        if (pfad == file) {
+            ASSERT_TRUE(writeAll(weg, gueltig));
+            QFile::remove(file);
+            if (f.sperrdatei)
+                ASSERT_TRUE(writeAll(sperre(), ""));
+            else
+                QFile::remove(sperre());
+        }
+        int blicke = 0;
+        SettingsStore::SetzeLeseHaken([&] {
+            if (++blicke == f.zurueck) {
+                ASSERT_TRUE(QFile::rename(weg, file));
+            }
+        });
+        // However slow the machine, the start looks for a returning file
+        // long enough; one that stays away ends the default look.
+        SettingsStore::SetzeStartNachlesen(f.zurueck ? test::frist(60000) : 0);
+        const int versuche = SettingsStore::sperrVersuche();
+        resetAppState();
+        StartGlobaleSetzen();
+        msg.script.boxes.clear();
+        msg.script.antworten = {MsgAntwort::No};
+        const StartErgebnis e = StartEinstellungen(anzeige);
+        SettingsStore::SetzeLeseHaken(nullptr);
+        SettingsStore::SetzeStartNachlesen(0);
+        EXPECT_EQ(SettingsStore::sperrVersuche(), versuche);
+        if (f.zurueck) {
+            EXPECT_EQ(e, StartErgebnis::Weiter);
+            EXPECT_TRUE(msg.script.boxes.empty());
+            EXPECT_EQ(blicke, f.zurueck);
+            EXPECT_EQ(readAll(file), gueltig);
+            continue;
+        }
+        EXPECT_EQ(e, StartErgebnis::Fehlgeschlagen);
+        ASSERT_FALSE(msg.script.boxes.empty());
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(602));
+        if (QFileInfo(pfad).dir().isEmpty() || !QFileInfo(pfad).dir().exists()) {
+            EXPECT_EQ(blicke, 1);
+        } else {
+            // Looked again every 5 ms at most, for kStartNachlesen.
+            EXPECT_GE(blicke, 2);
+            EXPECT_LE(blicke, SettingsStore::kStartNachlesen / 5 + 2);
+        }
+        EXPECT_FALSE(QFile::exists(pfad));
+    }
+}
+
+// A read never waits, nor asks for the lock: with the file away (another
+// program renaming its new one over it on a mount that shows none meanwhile)
+// and the lock held, every read gives what was read last, at once, never
+// the defaults; what the program stores by itself is not made and says
+// nothing. Once the file is back it is read as it is.
+TEST_F(EinstellungsSperre, EinLesenWartetNie)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "7"));
+    ASSERT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "7");
+    const QString weg = dir.filePath("weg.ini");
     ASSERT_TRUE(QFile::rename(file, weg));
-    // However slow the machine, the read waits for this writer.
-    SettingsStore::SetzeSperrFrist(test::frist(60000));
-    std::thread schreiber([&] {
-        ::usleep(300000);
-        QFile::rename(weg, file);
-        ::close(fd);
-    });
-    msg.script.antworten = {MsgAntwort::No};
-    const StartErgebnis e = StartEinstellungen(anzeige);
-    schreiber.join();
-    SettingsStore::SetzeSperrFrist(0);
-    EXPECT_EQ(e, StartErgebnis::Weiter);
-    EXPECT_TRUE(msg.script.boxes.empty());
+    {
+        const test::FremdeSperre fremd(sperre());
+        ASSERT_TRUE(fremd.gehalten());
+        const int versuche = SettingsStore::sperrVersuche();
+        EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "7");
+        EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::Zuletzt);
+        EXPECT_EQ(einstellungGanz(E::PortNr), 7);
+        EXPECT_EQ(einstellungGespeichert(E::Version), QString(kSettingsVersion));
+        EXPECT_TRUE(SettingsStore::treeExists());
+        bool lesbar = false;
+        EXPECT_TRUE(SettingsStore::load(&lesbar).hasSection("MessInfo_G"));
+        EXPECT_TRUE(lesbar);
+        EXPECT_FALSE(einstellungVermerken(E::PortNr, "8"));
+        EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::DateiFehlt);
+        EXPECT_EQ(einstellungGanz(E::PortNr), 7);
+        EXPECT_EQ(SettingsStore::sperrVersuche(), versuche);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(msg.script.boxes.empty());
+    }
+    // Back, changed by another program meanwhile.
+    ASSERT_TRUE(writeAll(weg, QByteArray(readAll(weg)).replace("PortNr=7\n", "PortNr=9\n")));
+    ASSERT_TRUE(QFile::rename(weg, file));
+    EXPECT_EQ(einstellungGanz(E::PortNr), 9);
+    EXPECT_EQ(SettingsStore::letzteLesart(), SettingsStore::Lesart::Geparst);
 }
 
 // What writes of killed programs left beside the file (new contents that
 // never took its place, old contents kept for a putting back that never
 // came) goes at the next write. Where the file system gives no lock, only
-// what is older than a minute before that write: another program may be in
-// the middle of its own. Nothing else beside the file goes.
+// what was last touched longer ago than another program's write takes (a
+// minute; one second here): another program may be in the middle of its
+// own. Touched by the status change time: an old-contents file is a link to
+// the old file, with that file's modification time however fresh the link.
+// Nothing else beside the file goes.
 TEST_F(EinstellungsSperre, ResteGetoeteterSchreiberGehenBeimNaechstenSchreiben)
 {
     ASSERT_TRUE(RegStandardAnlegen());
@@ -254,17 +355,33 @@ TEST_F(EinstellungsSperre, ResteGetoeteterSchreiberGehenBeimNaechstenSchreiben)
     const QStringList frisch = {"lunqar.ini.~neu9ZZzz0", "lunqar.ini.~altQ1w2E3"};
     const QStringList bleiben = {"lunqar.ini.~neuzulang1", "anders.ini.~neuAbc123", "anders.ini.~altAbc123",
                                  "lunqar.ini.~alt12345", "lunqar.ini.~andAbc123"};
-    for (const QString& n : alt + frisch + bleiben)
-        ASSERT_TRUE(writeAll(dir.filePath(n), "[LunqarInfo]\nPortNr=9\n"));
-    // An hour old: no write takes that long.
+    // Modified an hour ago: the old files' times, as a link keeps them.
     const timespec vorStunde = {::time(nullptr) - 3600, 0};
     const timespec zeiten[2] = {vorStunde, vorStunde};
-    for (const QString& n : alt + bleiben)
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(n)).constData(), zeiten, 0), 0);
+    auto vorEinerStunde = [&](const QString& pfad) {
+        return ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0) == 0;
+    };
+    for (const QString& n : alt + bleiben) {
+        ASSERT_TRUE(writeAll(dir.filePath(n), "[LunqarInfo]\nPortNr=9\n"));
+        ASSERT_TRUE(vorEinerStunde(dir.filePath(n)));
+    }
+    SettingsStore::SetzeResteAlter(1);
+    // Untouched for more than the second.
+    const QDateTime beruehrt = QFileInfo(dir.filePath(alt.last())).metadataChangeTime();
+    ASSERT_TRUE(test::warten([&] { return beruehrt.msecsTo(QDateTime::currentDateTime()) > 1500; }));
+    // Another program's write in progress: its new contents, and the old
+    // file, modified an hour ago, linked as its old contents.
+    ASSERT_TRUE(writeAll(dir.filePath(frisch[0]), "[LunqarInfo]\nPortNr=9\n"));
+    const QString altesOriginal = dir.filePath("original.ini");
+    ASSERT_TRUE(writeAll(altesOriginal, "[LunqarInfo]\nPortNr=9\n"));
+    ASSERT_TRUE(vorEinerStunde(altesOriginal));
+    ASSERT_EQ(::link(QFile::encodeName(altesOriginal).constData(), QFile::encodeName(dir.filePath(frisch[1])).constData()),
+              0);
     {
         const test::SperrNaht naht("enolck");
         ASSERT_TRUE(PutProfile("LunqarInfo", "PortNr", "5"));
     }
+    SettingsStore::SetzeResteAlter(0);
     for (const QString& n : alt)
         EXPECT_FALSE(QFile::exists(dir.filePath(n))) << qPrintable(n);
     for (const QString& n : frisch + bleiben)
@@ -274,6 +391,7 @@ TEST_F(EinstellungsSperre, ResteGetoeteterSchreiberGehenBeimNaechstenSchreiben)
         EXPECT_FALSE(QFile::exists(dir.filePath(n))) << qPrintable(n);
     for (const QString& n : bleiben)
         EXPECT_TRUE(QFile::exists(dir.filePath(n))) << qPrintable(n);
+    EXPECT_TRUE(QFile::exists(altesOriginal));
     EXPECT_EQ(GetProfile("LunqarInfo", "PortNr", ""), "6");
 }
 

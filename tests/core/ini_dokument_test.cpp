@@ -5,6 +5,7 @@
 #include "common/einstellungs_datei.h"
 #include "common/test_support.h"
 #include "core/default_settings.h"
+#include "core/einstellungen.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
 #include "core/startup.h"
@@ -73,7 +74,7 @@ TEST(IniDokument, EineAenderungAendertNurIhreZeile)
         const bool crlf = d.inhalt.contains("\r\n");
         const QByteArray nl = crlf ? "\r\n" : "\n";
         const QByteArray massArt = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =0 " : "MassArt=0";
-        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1" : "MassArt=1";
+        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1 " : "MassArt=1";
 
         IniDocument doc = IniDocument::parse(d.inhalt);
         doc.setValue("LunqarInfo", "MASSART", "1");
@@ -91,6 +92,68 @@ TEST(IniDokument, EineAenderungAendertNurIhreZeile)
         const QByteArray leer = d.inhalt.endsWith(nl + nl) ? QByteArray() : nl;
         EXPECT_EQ(doc.toBytes(), d.inhalt + ende + leer + "[Neu]" + nl + "Wert=\xc3\xa9" + nl);
     }
+}
+
+// A changed row keeps the blanks and tabs around its value as they stand, as
+// every other row keeps its bytes, where the new value brings none of its
+// own (a number in the stored form " 2"); what is read from it is what a
+// parse of the new row gives. A value that leaves the row's bytes as they
+// are changes nothing.
+TEST(IniDokument, EineGeaenderteZeileBehaeltIhreAbstaende)
+{
+    struct Fall {
+        QByteArray zeile;
+        const char* wert;
+        QByteArray neu;
+    };
+    const Fall faelle[] = {
+        {"PortNr = 4", "6", "PortNr = 6"},
+        {"BaudRate=2 \t", "1", "BaudRate=1 \t"},
+        {"\tPortNr\t=\t4\t ", "12", "\tPortNr\t=\t12\t "},
+        {"PortNr=4", "6", "PortNr=6"},
+        {"PortNr =", "6", "PortNr =6"},
+        {"PortNr = \t", "6", "PortNr = \t6"},
+        {"FirmaName = M\xfcller  GmbH ", "Meier AG", "FirmaName = Meier AG "},
+        {"BaudRate=2", " 2", "BaudRate= 2"},
+        {"BaudRate = 2 ", " 3", "BaudRate = 3 "},
+        {"BaudRate=  2", " 3", "BaudRate= 3"},
+        {"BaudRate=2 \t", "2", "BaudRate=2 \t"},
+        {"BaudRate = 2", " 2", "BaudRate = 2"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile.constData());
+        const QString key = QString::fromLatin1(f.zeile.left(f.zeile.indexOf('=')).trimmed());
+        IniDocument doc = IniDocument::parse("[LunqarInfo]\n" + f.zeile + "\n[X]\ny=1\n");
+        EXPECT_EQ(doc.setValue("LunqarInfo", key, f.wert), f.neu != f.zeile);
+        const QByteArray erwartet = "[LunqarInfo]\n" + f.neu + "\n[X]\ny=1\n";
+        EXPECT_EQ(doc.toBytes(), erwartet);
+        EXPECT_EQ(doc.value("LunqarInfo", key), IniDocument::parse(erwartet).value("LunqarInfo", key));
+        EXPECT_EQ(doc.value("LunqarInfo", key)->trimmed(), QString::fromLatin1(f.wert).trimmed());
+    }
+}
+
+// What the program stores by itself (the port search's port and baud rate)
+// goes through the same rows: a changed one keeps its spacing, and one whose
+// bytes stay as they are is not written.
+TEST(IniDokument, WasDasProgrammSelbstSpeichertBehaeltDieAbstaende)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("lunqar.ini");
+    const test::EinstellungsDatei einstellungen(file);
+    const QByteArray vorher = "[LunqarInfo]\nPortNr = 4\nBaudRate=2 \t\nVersion=v6301\n";
+    const QByteArray nachher = "[LunqarInfo]\nPortNr = 6\nBaudRate=2 \t\nVersion=v6301\n";
+    ASSERT_TRUE(writeAll(file, vorher));
+    const int schreib = SettingsStore::schreibvorgaenge();
+    EXPECT_TRUE(einstellungenVermerken({{&E::PortNr, "6"}, {&E::BaudRate, "2"}}));
+    EXPECT_EQ(readAll(file), nachher);
+    EXPECT_EQ(SettingsStore::schreibvorgaenge() - schreib, 1);
+    EXPECT_EQ(einstellungGanz(E::PortNr), 6);
+    // The same values again, and a save of the same value: nothing written.
+    EXPECT_TRUE(einstellungenVermerken({{&E::PortNr, "6"}, {&E::BaudRate, "2"}}));
+    EXPECT_TRUE(PutProfile("LunqarInfo", "BaudRate", "2"));
+    EXPECT_EQ(SettingsStore::schreibvorgaenge() - schreib, 1);
+    EXPECT_EQ(readAll(file), nachher);
 }
 
 // A new row in a section goes after its last line that is not blank, before
@@ -131,7 +194,7 @@ TEST(IniDokument, DerSpeicherSchreibtNurDieGeaenderteZeile)
         ASSERT_TRUE(writeAll(file, d.inhalt));
         ASSERT_TRUE(PutProfile("LunqarInfo", "MassArt", "1"));
         const QByteArray massArt = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =0 " : "MassArt=0";
-        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1" : "MassArt=1";
+        const QByteArray massArtNeu = d.inhalt.contains("  MassArt =0 ") ? "  MassArt =1 " : "MassArt=1";
         EXPECT_EQ(readAll(file), mitZeile(d.inhalt, massArt, massArtNeu));
         EXPECT_EQ(GetProfile("LunqarInfo", "MassArt", ""), "1");
     }

@@ -1,8 +1,9 @@
 // The settings store reads the file at every read and reuses the parse of the
 // read before only for the same bytes: every change made by someone else
-// (rewritten in place, with its times put back, replaced, removed, another
-// path) is seen at the next read, and nothing the program did not write
-// survives in it.
+// (rewritten in place, with its times put back, replaced, another path) is
+// seen at the next read, and nothing the program did not write survives in
+// it. A file that is away reads as it was read last (a mount shows none for
+// a moment while another program renames its new one over it).
 #include "common/einstellungs_datei.h"
 #include "common/test_support.h"
 #include "core/profile.h"
@@ -84,21 +85,23 @@ TEST_F(SettingsKopieTest, UnchangedFileIsParsedOnce)
 TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
 {
     const QString daneben = dir.filePath("daneben.ini");
+    using L = SettingsStore::Lesart;
     struct Fall {
         const char* name;
         std::function<void(const QString&)> aendern;
         const char* erwartet;
+        L lesart;
     };
     const std::vector<Fall> faelle = {
-        {"rewritten in place, same size", [](const QString& f) { imOrtUeberschreiben(f, kNeu); }, "7"},
+        {"rewritten in place, same size", [](const QString& f) { imOrtUeberschreiben(f, kNeu); }, "7", L::Geparst},
         {"rewritten in place, modification time put back",
          [](const QString& f) {
              const struct stat vorher = statVon(f);
              imOrtUeberschreiben(f, kNeu);
              aenderungszeitSetzen(f, vorher.st_mtim);
          },
-         "7"},
-        {"truncated and written again", [](const QString& f) { ASSERT_TRUE(writeAll(f, kNeu)); }, "7"},
+         "7", L::Geparst},
+        {"truncated and written again", [](const QString& f) { ASSERT_TRUE(writeAll(f, kNeu)); }, "7", L::Geparst},
         {"replaced by a rename, modification time put back",
          [&](const QString& f) {
              const struct stat vorher = statVon(f);
@@ -106,15 +109,18 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
              aenderungszeitSetzen(daneben, vorher.st_mtim);
              ASSERT_EQ(::rename(QFile::encodeName(daneben).constData(), QFile::encodeName(f).constData()), 0);
          },
-         "7"},
-        {"removed", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, "fehlt"},
+         "7", L::Geparst},
+        // Away: what was read last, never the defaults.
+        {"removed", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, "4", L::Zuletzt},
         {"replaced by a folder",
          [](const QString& f) {
              ASSERT_TRUE(QFile::remove(f));
              ASSERT_TRUE(QDir().mkdir(f));
          },
-         "fehlt"},
-        {"written by the program", [](const QString&) { PutProfile("LunqarInfo", "PortNr", "7"); }, "7"},
+         "fehlt", L::Unlesbar},
+        // The file as written, kept: the next read of its bytes needs no parse.
+        {"written by the program", [](const QString&) { PutProfile("LunqarInfo", "PortNr", "7"); }, "7",
+         L::GleicherInhalt},
     };
     // A file of its own for each case.
     QStringList dateien;
@@ -130,8 +136,7 @@ TEST_F(SettingsKopieTest, ChangesBySomeoneElseAreReadNextTime)
         f.aendern(dateien[int(i)]);
         const bool da = QByteArray(f.erwartet) != "fehlt";
         EXPECT_EQ(portNr(), f.erwartet);
-        EXPECT_EQ(SettingsStore::letzteLesart(),
-                  da ? SettingsStore::Lesart::Geparst : SettingsStore::Lesart::Unlesbar);
+        EXPECT_EQ(SettingsStore::letzteLesart(), f.lesart);
         EXPECT_EQ(SettingsStore::sectionExists("LunqarInfo"), da);
         bool lesbar = !da;
         SettingsStore::load(&lesbar);
