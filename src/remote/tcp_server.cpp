@@ -253,7 +253,6 @@ void TcpServer::wartendeAbweisen(std::size_t anzahl)
     annahmeAbgleichen();
 }
 
-
 void TcpServer::datenLesen()
 {
     QPointer<TcpVerbindung> v = m_client;
@@ -310,11 +309,12 @@ void TcpServer::datenLesen()
         verloren();
         return;
     }
-    // After a piece the next read is posted, not left to the socket's
-    // notice: the window's timers run before it. (Qt's event loop runs a
-    // timer that has fired at idle priority until posted events have been
-    // handled, and a socket that always has bytes never lets the loop idle.)
-    // The notice takes over once a read finds nothing.
+    // After a piece the next read is posted rather than left to the
+    // socket's notice, so the window's due timers run before it: Qt's event
+    // loop runs a timer that has fired at a lower priority than a socket's
+    // notice until posted events have been handled, and a client that keeps
+    // sending keeps its socket noticed at every pass. The notice takes over
+    // once a read finds nothing.
     const bool weiter = n > 0 && !m_lesenPausiert && !v->streamEnde();
     v->lesenMelden(!m_lesenPausiert && !weiter);
     // A line start is bare only when the client has paused, not while its

@@ -258,11 +258,13 @@ TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
 // of the window that is due at every pass of the event loop is serviced
 // between the pieces the server reads, at most MaxStuecke of them between
 // two of its ticks, where a server that answered the whole burst at one go
-// read it all between two ticks. (How long the timer waits in milliseconds
-// depends on the machine: bench_remote BM_LeseFlutTakt.)
+// read it all between two ticks. (How long a timer waits in milliseconds
+// depends on the machine: bench_remote BM_Schwall3MiB, largest_timer_gap_ms.)
 TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
 {
-    // One piece posted, one the write notice may read beside it.
+    // The server posts each next read, so a due timer runs in the pass that
+    // reads the next piece; one more piece may be read there when the system
+    // has taken the replies that held the reading back.
     constexpr quint64 MaxStuecke = 2;
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = oeffnen();
