@@ -262,9 +262,9 @@ TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
 // depends on the machine: bench_remote BM_Schwall3MiB, largest_timer_gap_ms.)
 TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
 {
-    // The server posts each next read, so a due timer runs in the pass that
-    // reads the next piece; one more piece may be read there when the system
-    // has taken the replies that held the reading back.
+    // A timer that has fired runs again only after posted events have been
+    // handled; the server reads each next piece by a posted call, so the
+    // timer is due again in the pass after that piece, which reads one more.
     constexpr quint64 MaxStuecke = 2;
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = oeffnen();
