@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -240,6 +241,8 @@ TEST_F(TcpAnnahmeTest, ThousandConnectionsUnderALowDescriptorLimit)
     EXPECT_EQ(m.captured(2).toInt(), 0) << "got a reply";
     EXPECT_EQ(m.captured(3).toInt(), 0) << "could not connect";
     EXPECT_EQ(m.captured(4).toInt(), 0) << "still open";
+    std::cout << "[ INFO     ] " << abgewiesen << " refused, descriptors open: " << vorher << " before, at most "
+              << hoechstens << " at a refusal" << std::endl;
     EXPECT_EQ(abgewiesen, Flut);
     EXPECT_LE(hoechstens, vorher + int(TcpServer::MaxWartende) + 2);
     EXPECT_EQ(dateiFehler, 0);
