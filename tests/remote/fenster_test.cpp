@@ -361,9 +361,12 @@ TEST_F(TcpFensterTest, OneConnectionPerCommandStopsBesideASilentReceiver)
     // Connected at once, after the asker's end of stream: it waits behind
     // the asker while the asker's request waits on the receiver.
     TcpClient stopper;
+    QElapsedTimer uhr;
+    uhr.start();
     ASSERT_TRUE(stopper.verbinden(m_port));
     stopper.schreiben("zorvek_stop\r\n");
     ASSERT_TRUE(stopper.warteAufText(Ok, 30000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    std::cout << "[ INFO     ] the stop answered " << uhr.elapsed() << " ms after it connected" << std::endl;
     EXPECT_FALSE(f->steuerung().pollingAn());
     EXPECT_TRUE(warteBis([&] { return frager.ende(); }));
     EXPECT_TRUE(frager.streamEnde());
