@@ -2,7 +2,8 @@
 // "zorvek_start" round trip through the server on the loopback interface,
 // an offsets request through the window, 10,000 one-line requests from one
 // client answered by the window beside the bare server, a 3 MiB burst from a
-// reading client beside the bare wire, a 10 MiB burst from a client that
+// reading client beside the bare wire (and the longest a 10 ms timer waited
+// meanwhile), a 10 MiB burst from a client that
 // reads nothing for a while, and the idle window polling.
 #include "remote/tcp_befehle.h"
 #include "remote/tcp_rahmen.h"
@@ -410,7 +411,16 @@ void BM_Schwall3MiB(benchmark::State& state)
         TcpSteuerung st;
         st.starten(QHostAddress(QHostAddress::LocalHost), 0);
         const qint64 vorher = residentKiB();
+        // A timer of 10 ms beside the burst: how long the event loop left it
+        // waiting at most, in milliseconds on this machine.
+        QTimer takt;
+        QElapsedTimer seit;
+        qint64 groessteLuecke = 0;
+        QObject::connect(&takt, &QTimer::timeout, [&] { groessteLuecke = std::max(groessteLuecke, seit.restart()); });
+        takt.start(10);
+        seit.start();
         const Schwall b = schwallSenden(st.server().port(), schwall, antwort, true);
+        takt.stop();
         const qint64 nachher = residentKiB();
         if (b.empfangen != antwort) {
             state.SkipWithError("not every reply came");
@@ -424,6 +434,7 @@ void BM_Schwall3MiB(benchmark::State& state)
         state.counters["most_waiting_kib"] = double(st.server().hoechsterStau()) / 1024.0;
         state.counters["bound_kib"] = double(TcpServer::MaxUngelesen) / 1024.0;
         state.counters["rss_delta_mb"] = double(nachher - vorher) / 1024.0;
+        state.counters["largest_timer_gap_ms"] = double(groessteLuecke);
     }
 }
 BENCHMARK(BM_Schwall3MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -3,31 +3,22 @@
 #include "remote/tcp_verbindung.h"
 
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace lunqar {
 
 namespace {
 
 constexpr qint64 LeseStueck = 64 * 1024;
-
-// The listening socket hands each accepted connection on as its descriptor:
-// the connection is kept by TcpVerbindung, not by Qt's socket.
-class Lauscher : public QTcpServer {
-public:
-    Lauscher(std::function<void(qintptr)> neu, QObject* parent) : QTcpServer(parent), m_neu(std::move(neu)) {}
-
-protected:
-    void incomingConnection(qintptr deskriptor) override { m_neu(deskriptor); }
-
-private:
-    std::function<void(qintptr)> m_neu;
-};
+// After the system refused a descriptor for a connection, taking is tried
+// again this much later (the connection waits in the system meanwhile).
+constexpr int AnnahmePauseMs = 250;
 
 } // namespace
 
@@ -44,8 +35,7 @@ QString adresseMitPort(QHostAddress a, quint16 port)
 }
 
 TcpServer::TcpServer(QObject* parent)
-    : QObject(parent), m_server(new Lauscher([this](qintptr d) { verbindungAnnehmen(d); }, this)),
-      m_ruhe(new QTimer(this))
+    : QObject(parent), m_server(new QTcpServer(this)), m_annahmePause(new QTimer(this)), m_ruhe(new QTimer(this))
 {
     // While connections wait here, the further ones wait in the system's
     // listen queue: room for a script's burst of connections, where Qt's 50
@@ -54,6 +44,9 @@ TcpServer::TcpServer(QObject* parent)
     m_ruhe->setSingleShot(true);
     m_ruhe->setInterval(TcpZeilenRahmen::RuheMs);
     connect(m_ruhe, &QTimer::timeout, this, &TcpServer::ruhe);
+    m_annahmePause->setSingleShot(true);
+    m_annahmePause->setInterval(AnnahmePauseMs);
+    connect(m_annahmePause, &QTimer::timeout, this, &TcpServer::annahmeAbgleichen);
 }
 
 TcpServer::~TcpServer()
@@ -65,17 +58,89 @@ TcpServer::~TcpServer()
 
 bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* fehler)
 {
+    annahmeBeenden();
     if (m_server->isListening())
         m_server->close();
-    if (m_server->listen(adresse, port))
+    if (m_server->listen(adresse, port)) {
+        // Qt's own taking accepts every connection the system holds in one
+        // go, whatever pauseAccepting() says meanwhile, and stops listening
+        // for good at the descriptor limit. It is switched off for good:
+        // connections are taken here, one per notification, and only while
+        // few wait.
+        m_server->pauseAccepting();
+        m_annahme = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(m_annahme, &QSocketNotifier::activated, this, &TcpServer::annahmeBereit);
+        annahmeAbgleichen();
         return true;
+    }
     if (fehler)
         *fehler = m_server->errorString();
     return false;
 }
 
+void TcpServer::annahmeBeenden()
+{
+    // Before the listening descriptor is closed: its number may soon name
+    // another file.
+    delete m_annahme;
+    m_annahme = nullptr;
+    m_annahmePause->stop();
+    m_annahmeGestoert = false;
+}
+
+void TcpServer::annahmeAbgleichen()
+{
+    // Beyond the few that wait here, connections wait in the system's listen
+    // queue, in order, holding no descriptor of this program.
+    if (m_annahme)
+        m_annahme->setEnabled(!m_annahmePause->isActive() && m_wartende.size() < MaxWartende);
+}
+
+void TcpServer::annahmeBereit()
+{
+    if (!m_annahme)
+        return;
+    const int fd = ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        switch (e) {
+        case EAGAIN:
+#if EAGAIN != EWOULDBLOCK
+        case EWOULDBLOCK:
+#endif
+        case EINTR:
+        // The connection's own failure, passed on by the system: the next.
+        case ECONNABORTED:
+        case EPROTO:
+        case ENETDOWN:
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case ENONET:
+        case EHOSTUNREACH:
+        case EOPNOTSUPP:
+        case ENETUNREACH:
+            return;
+        default:
+            // No descriptor or memory for it (the process's or the system's
+            // limit): the connection stays in the system's queue and is
+            // taken once there is room. Told once until one is taken.
+            m_annahme->setEnabled(false);
+            m_annahmePause->start();
+            if (!m_annahmeGestoert) {
+                m_annahmeGestoert = true;
+                emit annahmeFehlgeschlagen(qt_error_string(e));
+            }
+            return;
+        }
+    }
+    m_annahmeGestoert = false;
+    verbindungAnnehmen(fd);
+    annahmeAbgleichen();
+}
+
 void TcpServer::schliessen()
 {
+    annahmeBeenden();
     m_server->close();
     // Those waiting go first: the client's going would serve them.
     while (!m_wartende.empty()) {
@@ -146,7 +211,7 @@ void TcpServer::verbindungAnnehmen(qintptr deskriptor)
     // that closes and connects again at once has its end of stream in the
     // system before the new connection.
     m_wartende.push_back(v);
-    wartendeGeaendert();
+    annahmeAbgleichen();
     if (!c->streamEnde())
         QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
 }
@@ -185,18 +250,7 @@ void TcpServer::wartendeAbweisen(std::size_t anzahl)
         m_wartende.pop_front();
         abweisen(w);
     }
-    wartendeGeaendert();
-}
-
-void TcpServer::wartendeGeaendert()
-{
-    // While connections wait, the system holds the further ones.
-    if (!m_server->isListening())
-        return;
-    if (m_wartende.empty())
-        m_server->resumeAccepting();
-    else
-        m_server->pauseAccepting();
+    annahmeAbgleichen();
 }
 
 void TcpServer::datenLesen()
@@ -226,6 +280,7 @@ void TcpServer::datenLesen()
         char puffer[LeseStueck];
         n = v->lesen(puffer, LeseStueck);
         if (n > 0) {
+            ++m_stuecke;
             QList<TcpZeile> zeilen;
             m_rahmen.einlesen(puffer, qsizetype(n), zeilen);
             for (const TcpZeile& z : zeilen) {
@@ -254,7 +309,14 @@ void TcpServer::datenLesen()
         verloren();
         return;
     }
-    v->lesenMelden(!m_lesenPausiert);
+    // After a piece the next read is posted rather than left to the
+    // socket's notice, so the window's due timers run before it: Qt's event
+    // loop runs a timer that has fired at a lower priority than a socket's
+    // notice until posted events have been handled, and a client that keeps
+    // sending keeps its socket noticed at every pass. The notice takes over
+    // once a read finds nothing.
+    const bool weiter = n > 0 && !m_lesenPausiert && !v->streamEnde();
+    v->lesenMelden(!m_lesenPausiert && !weiter);
     // A line start is bare only when the client has paused, not while its
     // further bytes wait unread (behind the replies, or for the next piece).
     if (!m_rahmen.offen() || m_lesenPausiert || v->mehrDa() || v->streamEnde())
@@ -262,6 +324,8 @@ void TcpServer::datenLesen()
     else if (n > 0 || !m_ruhe->isActive())
         m_ruhe->start();
     m_liest = false;
+    if (weiter)
+        QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
     // Nothing more waits and the stream goes on, or its requests wait
     // unread: the client's side is open, as far as can be told here.
     if (beurteilt > 0 && !v->streamEnde() && (m_lesenPausiert || !v->mehrDa())) {
@@ -306,13 +370,15 @@ void TcpServer::setAntwortOffen(bool offen)
     abschiedPruefen();
 }
 
-void TcpServer::verloren()
+void TcpServer::verloren(bool antwortVerloren)
 {
     TcpVerbindung* v = m_client.data();
     if (!v)
         return;
     if (!v->fehler().isEmpty())
         emit clientFehler(m_clientName, v->fehler());
+    if (v == m_client && (antwortVerloren || v->antwortenVerworfen()))
+        emit sendenFehlgeschlagen(m_clientName);
     if (v == m_client)
         clientWeg();
 }
@@ -352,7 +418,7 @@ void TcpServer::clientWeg()
     if (!m_client && !m_wartende.empty()) {
         TcpVerbindung* n = m_wartende.front();
         m_wartende.pop_front();
-        wartendeGeaendert();
+        annahmeAbgleichen();
         annehmen(n);
     }
 }
@@ -360,15 +426,19 @@ void TcpServer::clientWeg()
 bool TcpServer::senden(const QByteArray& text)
 {
     TcpVerbindung* v = m_client.data();
-    if (!v || v->weg())
+    if (!v)
         return false;
+    if (v->weg()) {
+        verloren(true);
+        return false;
+    }
     const QByteArray zeile = text + "\r\n";
     // The last guard: requests stay unread while replies wait, so only
     // replies nobody asked for come this far.
     if (v->wartet() + zeile.size() > MaxUngelesen) {
         v->weitergeben();
         if (v->weg()) {
-            verloren();
+            verloren(true);
             return false;
         }
         if (v->wartet() + zeile.size() > MaxUngelesen) {
@@ -382,7 +452,7 @@ bool TcpServer::senden(const QByteArray& text)
     if (!m_liest) {
         v->weitergeben();
         if (v->weg()) {
-            verloren();
+            verloren(true);
             return false;
         }
         // When the system took all that waited, no notifier reports it: the

@@ -11,8 +11,10 @@
 // closed at once without a byte. Whether the client's side is open is what
 // reading it says: nothing more waits and its stream has not ended. A client
 // whose requests wait unread behind its replies (below) counts as open, as
-// nothing shows what lies behind them. While connections wait, no further
-// one is taken from the system, which holds them meanwhile.
+// nothing shows what lies behind them. At most MaxWartende connections wait
+// here, each on its descriptor; the further ones wait in the system's listen
+// queue. Connections are taken here, one per notification, not by Qt's
+// listening socket, which takes all it is offered at once.
 //
 // The peer is untrusted, and a client may read late, slowly or never: that
 // costs this program nothing. The framer holds at most one line start, the
@@ -37,6 +39,7 @@
 
 #include <deque>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTimer;
 
@@ -49,6 +52,8 @@ class TcpServer : public QObject {
 public:
     static constexpr qint64 MaxUngelesen = qint64(1) << 20;
     static constexpr qint64 StauGrenze = qint64(256) << 10;
+    // Connections taken from the system that wait while a client is served.
+    static constexpr std::size_t MaxWartende = 8;
 
     explicit TcpServer(QObject* parent = nullptr);
     ~TcpServer() override;
@@ -71,6 +76,10 @@ public:
     // The most reply bytes that waited in the program for a client at one
     // time since the server was made (the memory the replies took).
     qint64 hoechsterStau() const { return m_hoechsterStau; }
+    // Connections taken from the system that wait for the client to go.
+    std::size_t wartende() const { return m_wartende.size(); }
+    // Pieces of clients' bytes read since the server was made.
+    quint64 gelesenStuecke() const { return m_stuecke; }
 
     // Queues one reply line and CR LF for the client and hands what waits to
     // the system. False when no client is connected, the connection has
@@ -89,9 +98,17 @@ signals:
     void clientFehler(const QString& name, const QString& text);
     // A client was disconnected because it did not read its replies.
     void clientUeberlastet(const QString& name);
+    // Replies could not be handed to the system: the connection had gone.
+    // Comes before the client's clientGetrennt, so before the next one's
+    // clientVerbunden.
+    void sendenFehlgeschlagen(const QString& name);
     // A connection whose client had reset it before it could be taken: no
     // address is left to name it by.
     void clientVorAnnahmeGegangen();
+    // The system gave no descriptor for a waiting connection (the process's
+    // limit, say): it stays in the system's queue and is taken once there is
+    // room. Told once until a connection is taken again.
+    void annahmeFehlgeschlagen(const QString& grund);
 
 private:
     void verbindungAnnehmen(qintptr deskriptor);
@@ -101,20 +118,29 @@ private:
     // The first `anzahl` waiting connections came while the client's side
     // was open.
     void wartendeAbweisen(std::size_t anzahl);
-    void wartendeGeaendert();
+    // The listening socket has a connection for the taking.
+    void annahmeBereit();
+    // Taking goes on while fewer than MaxWartende wait.
+    void annahmeAbgleichen();
+    void annahmeBeenden();
     // One bounded piece of the client's bytes, its lines and their replies.
     void datenLesen();
     void weitergegeben();
     void ruhe();
-    // The connection has gone (reset, error): reported and let go.
-    void verloren();
+    // The connection has gone (reset, error): reported and let go;
+    // `antwortVerloren` when a reply that was to be sent is lost with it.
+    void verloren(bool antwortVerloren = false);
     void clientWeg();
     void ueberlastet();
     // A client that has closed its side is let go once it has every reply.
     void abschiedPruefen();
     void clientZuruecksetzen();
 
+    // Listens; its own taking of connections is off (annahmeBereit takes them).
     QTcpServer* m_server = nullptr;
+    QSocketNotifier* m_annahme = nullptr;
+    QTimer* m_annahmePause = nullptr;
+    bool m_annahmeGestoert = false;
     QPointer<TcpVerbindung> m_client;
     // Connections that came while the client was connected, in order.
     std::deque<TcpVerbindung*> m_wartende;
@@ -126,6 +152,7 @@ private:
     qint64 m_hoechsterStau = 0;
     TcpZeilenRahmen m_rahmen;
     quint64 m_clientNummer = 0;
+    quint64 m_stuecke = 0;
 };
 
 // "address:port" ("[address]:port" for IPv6, an IPv4 address in an IPv6

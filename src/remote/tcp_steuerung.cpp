@@ -26,6 +26,11 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
     connect(&m_server, &TcpServer::clientFehler, this, [this](const QString& n, const QString& text) {
         verbindungsEintrag(DicFormat(8664, {DicFormat(8666, {n, text})}));
     });
+    connect(&m_server, &TcpServer::annahmeFehlgeschlagen, this, [this](const QString& grund) {
+        verbindungsEintrag(DicFormat(8664, {DicFormat(8261, {grund})}));
+    });
+    connect(&m_server, &TcpServer::sendenFehlgeschlagen, this,
+            [this](const QString& n) { verbindungsEintrag(DicFormat(8664, {DicFormat(8260, {n})})); });
     connect(&m_server, &TcpServer::clientUeberlastet, this, [this](const QString& n) {
         verbindungsEintrag(DicFormat(8664, {DicFormat(8259, {n})}));
     });
@@ -120,9 +125,7 @@ void TcpSteuerung::senden(const QByteArray& text, quint64 clientNummer)
     // No client (it has gone, or none came): the reply is only logged.
     if (clientNummer != m_server.clientNummer() || !m_server.hatClient())
         return;
-    const QString name = m_server.clientName();
-    if (!m_server.senden(text) && m_server.hatClient())
-        verbindungsEintrag(DicFormat(8664, {DicFormat(8260, {name})}));
+    m_server.senden(text);
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)
@@ -169,9 +172,7 @@ void TcpSteuerung::zeile(const TcpZeile& z)
 void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
 {
     if (!gueltig) {
-        antwort(QLatin1String(TcpText::Fehlschlag));
-        m_farbe = TcpFarbe::Schwarz;
-        senden(TcpText::Fehlschlag, clientNummer);
+        fehlschlagMelden(clientNummer);
         return;
     }
     auto& rec = app().records;
@@ -187,6 +188,21 @@ void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint
     antwort(QLatin1String(TcpText::Erfolg));
     m_farbe = TcpFarbe::Schwarz;
     senden(TcpText::Erfolg, clientNummer);
+}
+
+void TcpSteuerung::messungEntfaellt()
+{
+    if (m_tastenstatus != QLatin1String("M"))
+        return;
+    fehlschlagMelden(m_server.clientNummer());
+    setTastenstatus(QStringLiteral("K"));
+}
+
+void TcpSteuerung::fehlschlagMelden(quint64 clientNummer)
+{
+    antwort(QLatin1String(TcpText::Fehlschlag));
+    m_farbe = TcpFarbe::Schwarz;
+    senden(TcpText::Fehlschlag, clientNummer);
 }
 
 void TcpSteuerung::empfaengerVerloren()

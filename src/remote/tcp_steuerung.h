@@ -58,6 +58,10 @@ public:
     // connected when it started (clientNummer of the server); `gueltig` is
     // the window's intensity verdict. Writes PosX.Wert and PosY.Wert.
     void offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
+    // The measurement that was due (an offsets request, the receiver's key)
+    // cannot be taken, as the receiver does not answer: "zorvek_failed" to
+    // its client, as for an invalid reading, and nothing is due any more.
+    void messungEntfaellt();
     // The receiver could not be reached again: logged and "zorvek_failed".
     void empfaengerVerloren();
 
@@ -83,6 +87,8 @@ private:
     void anfrage(const QString& text);
     void antwort(const QString& text);
     void senden(const QByteArray& text, quint64 clientNummer);
+    // A measurement's "zorvek_failed" (logged in the colour in force).
+    void fehlschlagMelden(quint64 clientNummer);
     void verbindungsEintrag(const QString& text);
     // Tells the server whether a measurement is owed to the client: one
     // asked for while polling is on.

@@ -136,6 +136,7 @@ void TcpVerbindung::wegDurch(int fehlerNummer)
     if (fehlerNummer != ECONNRESET && fehlerNummer != EPIPE)
         m_fehler = qt_error_string(fehlerNummer);
     melderWeg();
+    m_verworfen = wartet() > 0;
     m_aus.clear();
     m_ausAnfang = 0;
 }

@@ -54,6 +54,8 @@ public:
     // error (fehler() then says which; empty for a reset).
     bool weg() const { return m_weg; }
     const QString& fehler() const { return m_fehler; }
+    // Replies still waited here when the connection went: they are lost.
+    bool antwortenVerworfen() const { return m_verworfen; }
 
     // Ends the connection in order: what the system holds still reaches the
     // client, then the end of the stream.
@@ -84,6 +86,7 @@ private:
     bool m_mehr = false;
     bool m_streamEnde = false;
     bool m_weg = false;
+    bool m_verworfen = false;
     QString m_fehler;
 };
 

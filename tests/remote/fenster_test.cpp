@@ -294,13 +294,18 @@ TEST_F(TcpFensterTest, NeverReadingFloodLeavesTheWindowResponsive)
 
 // A client floods and reads every reply as fast as it can: the window, its
 // timers and the receiver's polling run all the while, not only once the
-// flood is over. A timer of the window's ticks every 10 ms: its largest gap
-// stays far below a second (tens of milliseconds on an idle machine, a few
-// hundred on two cores shared with busy loops and three more tests), where
-// a server that answered the whole burst at one go left a gap of the
-// burst's time, seconds.
+// flood is over. Counted in what the machine's load does not change: a timer
+// of the window that is due at every pass of the event loop is serviced
+// between the pieces the server reads, at most MaxStuecke of them between
+// two of its ticks, where a server that answered the whole burst at one go
+// read it all between two ticks. (How long a timer waits in milliseconds
+// depends on the machine: bench_remote BM_Schwall3MiB, largest_timer_gap_ms.)
 TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
 {
+    // A timer that has fired runs again only after posted events have been
+    // handled; the server reads each next piece by a posted call, so the
+    // timer is due again in the pass after that piece, which reads one more.
+    constexpr quint64 MaxStuecke = 2;
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = oeffnen();
     ASSERT_NE(f, nullptr);
@@ -313,30 +318,35 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     const QByteArray schwall = QByteArray("xxxxx\r").repeated((30 << 20) / 6);
     RahmenZeuge zeuge(f->steuerung().server());
     ASSERT_TRUE(zeuge.gefunden());
+    const TcpServer& server = f->steuerung().server();
     QTimer takt(f);
-    QElapsedTimer seit;
-    qint64 groessteLuecke = 0;
-    QObject::connect(&takt, &QTimer::timeout, [&] { groessteLuecke = std::max(groessteLuecke, seit.restart()); });
+    quint64 letzte = server.gelesenStuecke();
+    quint64 meiste = 0;
+    quint64 ticks = 0;
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        const quint64 jetzt = server.gelesenStuecke();
+        meiste = std::max(meiste, jetzt - letzte);
+        letzte = jetzt;
+        ++ticks;
+    });
     const int polls = m_sim.befehle('T').size();
-    takt.start(10);
-    seit.start();
-    QElapsedTimer dauer;
-    dauer.start();
+    const quint64 vorher = server.gelesenStuecke();
+    takt.start(0);
     c.schreiben(schwall);
     // Each line is owed one reply at least: the flood is over once they
-    // have come (a look that costs nothing, so the test adds no gap). The
+    // have come (a look that costs nothing, so the test adds no pause). The
     // event loop runs as the program's does, without a pause between its
     // passes.
     const qint64 jeZeile = Ok.size() + schwall.size() / 6 * Nein.size();
     ASSERT_TRUE(lunqar::test::warteImLoop([&] { return c.empfangen() >= jeZeile; }, 120000))
         << c.empfangen() << " of " << jeZeile;
     takt.stop();
-    const qint64 ms = dauer.elapsed();
+    const quint64 stuecke = server.gelesenStuecke() - vorher;
     ASSERT_TRUE(warteBis([&] { return zeuge.passt(schwall); })) << zeuge.zeilen() << " lines";
-    std::cout << "[ INFO     ] " << zeuge.zeilen() << " lines in " << ms << " ms, the timer's largest gap "
-              << groessteLuecke << " ms" << std::endl;
-    const qint64 grenze = qint64(1000 * test::zeitFaktor());
-    EXPECT_LT(groessteLuecke, grenze) << "the window stood still for " << groessteLuecke << " ms";
+    std::cout << "[ INFO     ] " << zeuge.zeilen() << " lines in " << stuecke << " pieces, " << ticks
+              << " timer ticks, at most " << meiste << " pieces between two" << std::endl;
+    EXPECT_GE(stuecke, quint64(schwall.size() / (64 * 1024)));
+    EXPECT_LE(meiste, MaxStuecke) << "the window's timer waited for " << meiste << " pieces";
     EXPECT_GT(m_sim.befehle('T').size(), polls);
     const qint64 erwartet = Ok.size() + zeuge.zeilen() * Nein.size();
     EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet; }, 60000)) << c.empfangen() << " of " << erwartet;
@@ -345,21 +355,69 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
-TEST_F(TcpFensterTest, SilentReceiverKeepsTheRequestUntilItAnswers)
+// A request that waits on a receiver that does not answer ends with
+// "zorvek_failed" once the poll finds it silent, as a measurement without its
+// reply does; the receiver is reconnected, and the next request measures.
+TEST_F(TcpFensterTest, SilentReceiverEndsTheRequestWithFailed)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("silent receiver"));
-    c->schreiben("zorvek_offsets\r\n");
-    // The window reconnects (the port itself is still there) and keeps the request.
     ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
-    ruhigLassen(200);
-    EXPECT_TRUE(c->empfangen().isEmpty());
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufText(Nein, 30000));
+    EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
+    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
     m_sim.senden(QStringLiteral("answer receiver"));
-    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 15000));
-    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 30000));
+    EXPECT_EQ(c->empfangen(), Nein);
+    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
+    EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A machine control that opens one connection per command: one asks for the
+// offsets and closes its side while the receiver is silent, the next one
+// stops the polling. The first is answered "zorvek_failed" and let go, so the
+// stop is carried out while the receiver still does not answer.
+TEST_F(TcpFensterTest, OneConnectionPerCommandStopsBesideASilentReceiver)
+{
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    m_c.reset();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    m_sim.senden(QStringLiteral("silent receiver"));
+    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
+    test::FadenClient frager(m_port);
+    ASSERT_TRUE(frager.verbunden());
+    const QString fragerName = QStringLiteral("127.0.0.1:%1").arg(frager.eigenerPort());
+    frager.lesen(64 * 1024, 0);
+    const QByteArray anfrage = "zorvek_offsets\r\n";
+    frager.schreiben(anfrage, true);
+    ASSERT_TRUE(warteBis([&] { return frager.geschrieben() == anfrage.size(); }));
+    // Connected at once, after the asker's end of stream: it waits behind
+    // the asker while the asker's request waits on the receiver.
+    TcpClient stopper;
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(stopper.verbinden(m_port));
+    stopper.schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(stopper.warteAufText(Ok, 30000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    std::cout << "[ INFO     ] the stop answered " << uhr.elapsed() << " ms after it connected" << std::endl;
+    EXPECT_FALSE(f->steuerung().pollingAn());
+    EXPECT_TRUE(warteBis([&] { return frager.ende(); }));
+    EXPECT_TRUE(frager.streamEnde());
+    EXPECT_EQ(frager.anfang(), Nein);
+    // The asker's answer and its going stand before the next one's coming.
+    const QStringList log = logTexte(f);
+    const auto fehlschlag = log.indexOf(QStringLiteral("reply>zorvek_failed"));
+    const auto getrennt = log.indexOf(DicFormat(8662, {fragerName}));
+    const auto stop = log.indexOf(QStringLiteral("request>zorvek_stop"));
+    EXPECT_TRUE(fehlschlag >= 0 && fehlschlag < getrennt && getrennt < stop) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 

@@ -316,6 +316,11 @@ void FormTcpKomm::pollingTick()
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+        // What waits on a receiver that does not answer ends here, as a
+        // measurement without its reply does: a client that asked and closed
+        // its side is done, and the connections after it are served while
+        // the receiver is reconnected.
+        steuerung_.messungEntfaellt();
         kameraFehler();
         return;
     }
