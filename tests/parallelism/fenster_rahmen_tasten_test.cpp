@@ -52,11 +52,10 @@ struct RahmenFall {
 void PrintTo(const RahmenFall& f, std::ostream* os) { *os << f.name; }
 void PrintTo(Fenster f, std::ostream* os) { *os << (f == Fenster::Geradheit ? "Geradheit" : "Parallel"); }
 
-using Parameter = std::tuple<Fenster, RahmenFall>;
-
-class RahmenTasten : public ParallelSimTest, public ::testing::WithParamInterface<Parameter> {
+// The window of the case with its frame.
+class RahmenFenster : public ParallelSimTest {
 protected:
-    bool geradheit() const { return std::get<0>(GetParam()) == Fenster::Geradheit; }
+    bool geradheit() const { return fenster_ == Fenster::Geradheit; }
     QString abschnitt() const { return geradheit() ? QStringLiteral("MessInfo_G") : QStringLiteral("MessInfo_P"); }
 
     bool starten(const QStringList& optionen)
@@ -90,8 +89,7 @@ protected:
     }
     void rahmenOeffnen(bool drei)
     {
-        (g_ ? g_->knopf(ui::GTaste::XYMPKMP) : p_->knopf(QStringLiteral("XYMPKMP")))->trigger();
-        ASSERT_TRUE(warten([&] { return offen(); }));
+        rahmenOeffnen();
         if (drei != (rahmen_->kern().anzahl() == 3))
             rahmen_->box(drei ? 0 : 1)->click();
         ASSERT_EQ(rahmen_->kern().anzahl() == 3, drei);
@@ -114,14 +112,32 @@ protected:
             << m_sim.zeilen().join('|').toStdString();
     }
 
+    void rahmenOeffnen()
+    {
+        (g_ ? g_->knopf(ui::GTaste::XYMPKMP) : p_->knopf(QStringLiteral("XYMPKMP")))->trigger();
+        ASSERT_TRUE(warten([&] { return offen() && rahmen_->knopf(0)->isEnabled(); }));
+    }
+    // The frame waits for its next point, the window measures nothing.
+    bool ruhig() const
+    {
+        return tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->timer("tmrMj")->isActive()
+               && !f_->messungLaeuft() && rahmen_->knopf(0)->isEnabled();
+    }
+
+    Fenster fenster_ = Fenster::Geradheit;
     QPointer<FormGeradheit> g_;
     QPointer<FormParallel> p_;
     QPointer<ui::MessFenster> f_;
     MehrpunktRahmen* rahmen_ = nullptr;
 };
 
+using Parameter = std::tuple<Fenster, RahmenFall>;
+
+class RahmenTasten : public RahmenFenster, public ::testing::WithParamInterface<Parameter> {};
+
 TEST_P(RahmenTasten, EinDruckWaehrendDesPunktsNimmtNichts)
 {
+    fenster_ = std::get<0>(GetParam());
     const RahmenFall fall = std::get<1>(GetParam());
     const bool zweiLesungen = fall.moment != Moment::Lesung;
     if (fall.adaptiv) {
@@ -162,13 +178,7 @@ TEST_P(RahmenTasten, EinDruckWaehrendDesPunktsNimmtNichts)
         return fall.adaptiv ? f_->messungLaeuft() && app().AdaptAnz >= 1 : m_sim.befehle('M').size() > m;
     };
     ASSERT_TRUE(rahmenDruecken(fall.druck, fall.art, &haupt, rahmen_->knopf(0), liest));
-    ASSERT_TRUE(warten(
-        [&] {
-            return !offen()
-                   || (rahmen_->kern().gemessen() == 2 && rahmen_->knopf(0)->isEnabled() && !f_->messungLaeuft()
-                       && f_->timer("tmrPolling")->isActive());
-        },
-        30000))
+    ASSERT_TRUE(warten([&] { return !offen() || (rahmen_->kern().gemessen() == 2 && ruhig()); }, 30000))
         << rahmen_->kern().gemessen() << " points, " << m_sim.befehle('J').size() - j << " readings";
     ASSERT_TRUE(offen()) << "the frame was ended by the key";
     // A press taken for the next point starts it at one of the next polls.
@@ -229,6 +239,91 @@ INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenTasten,
                          ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
                                             ::testing::ValuesIn(Faelle)),
                          [](const ::testing::TestParamInfo<Parameter>& i) {
+                             return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
+                                                                                           : "Parallel")
+                                    + std::get<1>(i.param).name;
+                         });
+
+// Impatient hands on the frame's take button, as on every measuring key
+// (common/druckmuster.h): three quick presses, the button held down with the
+// space bar (its repeats in the forms a window system gives them) and a
+// second press while the reading runs take one point; a press the frame does
+// not take is not kept for later: several polls after the point nothing more
+// is measured. Single readings and adaptive points (one of two readings, the
+// second press in the last).
+struct MusterFall {
+    const char* name;
+    bool adaptiv;
+    Druckmuster muster;
+};
+
+void PrintTo(const MusterFall& f, std::ostream* os) { *os << f.name; }
+
+using MusterParameter = std::tuple<Fenster, MusterFall>;
+
+class RahmenMuster : public RahmenFenster, public ::testing::WithParamInterface<MusterParameter> {};
+
+TEST_P(RahmenMuster, EinPunkt)
+{
+    fenster_ = std::get<0>(GetParam());
+    const MusterFall fall = std::get<1>(GetParam());
+    const bool waehrendLesung = fall.muster == Druckmuster::WaehrendLesung;
+    if (fall.adaptiv) {
+        // Loose accuracies and no minimum time: a point ends with its second
+        // reading, so the second press can fall into the last one.
+        setzen(abschnitt(), "AutoAdapt", "-1");
+        setzen(abschnitt(), "MessZeitMin", "0");
+        setzen(abschnitt(), "MessZeitMax", "30");
+        setzen(abschnitt(), "X_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Beta1", "0");
+    }
+    // A 10 s reading needs the measuring time whose time-out is longer.
+    if (waehrendLesung)
+        setzen(abschnitt(), "Filter", "4");
+    const int dauer = fall.adaptiv ? (waehrendLesung ? 2000 : 300) : (waehrendLesung ? 10000 : 300);
+    ASSERT_TRUE(starten({"--x", "0.25", "--noise", "0", "--measure-delay", QString::number(dauer)}));
+    ui::MainWindow& haupt = hauptfenster();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    rahmenOeffnen();
+    rahmen_->knopf(0)->setFocus();
+
+    Druecken d = klick([this] { return rahmen_->knopf(0); });
+    if (fall.adaptiv)
+        d.liestGerade = [this] { return m_sim.befehle('J').size() >= 2; };   // the point's last reading
+    else
+        d.liestGerade = [this] { return m_sim.befehle('M').size() >= 1; };
+    ASSERT_TRUE(drueckeNachMuster(fall.muster, d));
+    ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() >= 1 && ruhig(); }, 60000))
+        << rahmen_->kern().gemessen() << " points, request " << tastenstatus().toStdString();
+    // A press kept for later would start at the next poll: several polls
+    // later nothing more has been measured.
+    const int polls = m_sim.befehle('T').size();
+    const int lesungen = m_sim.befehle('J').size();
+    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
+    ASSERT_TRUE(ruhig());
+    EXPECT_TRUE(offen());
+    EXPECT_EQ(rahmen_->kern().gemessen(), 1);
+    EXPECT_EQ(m_sim.befehle('M').size(), fall.adaptiv ? 0 : 1);
+    EXPECT_EQ(m_sim.befehle('J').size(), lesungen);
+}
+
+constexpr MusterFall MusterFaelle[] = {
+    {"Drei", false, Druckmuster::DreiSchnell},
+    {"Gehalten", false, Druckmuster::Gehalten},
+    {"GehaltenPaareOhneMarke", false, Druckmuster::GehaltenPaareOhneMarke},
+    {"WaehrendLesung", false, Druckmuster::WaehrendLesung},
+    {"AdaptivDrei", true, Druckmuster::DreiSchnell},
+    {"AdaptivGehalten", true, Druckmuster::Gehalten},
+    {"AdaptivGehaltenPaare", true, Druckmuster::GehaltenPaare},
+    {"AdaptivLetzteLesung", true, Druckmuster::WaehrendLesung},
+};
+
+INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenMuster,
+                         ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
+                                            ::testing::ValuesIn(MusterFaelle)),
+                         [](const ::testing::TestParamInfo<MusterParameter>& i) {
                              return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
                                                                                            : "Parallel")
                                     + std::get<1>(i.param).name;
