@@ -7,7 +7,8 @@
 // adaptive point at each moment of it: a reading in its middle, its first
 // reading and the reading that ends it, whose presses the window delivers
 // only as the point ends (a key held from there on with its repeats in every
-// form a window system gives them).
+// form a window system gives them). And the impatient presses of every
+// measuring key on the frame's button, in both windows too.
 #include "parallel_sim.h"
 
 #include "common/druckmuster.h"
@@ -87,9 +88,16 @@ protected:
             return (x ? r.GerX : r.GerY).Werte[1];
         return (x ? r.ParX : r.ParY).Werte[1];
     }
+    // The frame's toolbar key; the frame ready for its first point.
+    void rahmenOeffnen()
+    {
+        (g_ ? g_->knopf(ui::GTaste::XYMPKMP) : p_->knopf(QStringLiteral("XYMPKMP")))->trigger();
+        ASSERT_TRUE(warten([&] { return offen() && rahmen_->knopf(0)->isEnabled(); }));
+    }
+    // The same with 3 points, or with the other count.
     void rahmenOeffnen(bool drei)
     {
-        rahmenOeffnen();
+        ASSERT_NO_FATAL_FAILURE(rahmenOeffnen());
         if (drei != (rahmen_->kern().anzahl() == 3))
             rahmen_->box(drei ? 0 : 1)->click();
         ASSERT_EQ(rahmen_->kern().anzahl() == 3, drei);
@@ -110,12 +118,6 @@ protected:
         rahmen_->knopf(0)->click();
         ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1; }))
             << m_sim.zeilen().join('|').toStdString();
-    }
-
-    void rahmenOeffnen()
-    {
-        (g_ ? g_->knopf(ui::GTaste::XYMPKMP) : p_->knopf(QStringLiteral("XYMPKMP")))->trigger();
-        ASSERT_TRUE(warten([&] { return offen() && rahmen_->knopf(0)->isEnabled(); }));
     }
     // The frame waits for its next point, the window measures nothing.
     bool ruhig() const
@@ -160,10 +162,10 @@ TEST_P(RahmenTasten, EinDruckWaehrendDesPunktsNimmtNichts)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
     mp1(true) = 0.7;
     mp1(false) = -0.3;
-    rahmenOeffnen(fall.dreiPunkte);
-    punkt(0.3, -0.05);
+    ASSERT_NO_FATAL_FAILURE(rahmenOeffnen(fall.dreiPunkte));
+    ASSERT_NO_FATAL_FAILURE(punkt(0.3, -0.05));
     ASSERT_TRUE(rahmen_->knopf(0)->hasFocus());
-    strahl(0.1, 0.15);
+    ASSERT_NO_FATAL_FAILURE(strahl(0.1, 0.15));
     const int m = m_sim.befehle('M').size();
     const int j = m_sim.befehle('J').size();
     const auto liest = [&] {
@@ -286,7 +288,7 @@ TEST_P(RahmenMuster, EinPunkt)
     ui::MainWindow& haupt = hauptfenster();
     haupt.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    rahmenOeffnen();
+    ASSERT_NO_FATAL_FAILURE(rahmenOeffnen());
     rahmen_->knopf(0)->setFocus();
 
     Druecken d = klick([this] { return rahmen_->knopf(0); });
