@@ -4,7 +4,6 @@
 // the range check, accept (turned once, stored at the caption's MP, stepped)
 // and cancel (the MP as it was).
 #include "mehrpunkt_fixture.h"
-#include "common/druckmuster.h"
 
 #include <QImage>
 #include <QStyle>
@@ -163,91 +162,6 @@ TEST_F(ParallelMehrpunkt, AdaptivePunkteMitMontage2WerdenEinmalGedreht)
     EXPECT_NEAR(rec().ParY.Werte[1], 0.05, 0.002);
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 2);
 }
-
-// Keys that reach the frame while one of its points is read take nothing:
-// the frame stays open with its points, the point is taken, nothing more is
-// measured, and only a click on cancel ends the frame. In the 3- and the
-// 4-point frame, single readings and adaptive points.
-struct TastenFall {
-    const char* name;
-    bool vier;
-    bool adaptiv;
-    RahmenDruck druck;
-    Wiederholung art = Wiederholung::NurDruecke;
-};
-
-void PrintTo(const TastenFall& f, std::ostream* os) { *os << f.name; }
-
-class ParallelMehrpunktTasten : public ParallelMehrpunkt, public ::testing::WithParamInterface<TastenFall> {};
-
-TEST_P(ParallelMehrpunktTasten, EinDruckWaehrendDerLesungNimmtNichts)
-{
-    const TastenFall fall = GetParam();
-    if (fall.adaptiv) {
-        // Each point reads for 2 s and ends at its first look.
-        adaptiv();
-        setzen("MessInfo_P", "X_Genauigkeit", "0.5");
-        setzen("MessInfo_P", "Y_Genauigkeit", "0.5");
-        setzen("MessInfo_P", "MessZeitMin", "2");
-        setzen("MessInfo_P", "Beta1", "0");
-    }
-    // A single reading of 2 s (longer where the machine is slow), well
-    // inside its time-out.
-    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(fall.adaptiv ? 300 : frist(2000))}));
-    ui::MainWindow& haupt = hauptfenster();
-    haupt.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    rec().ParX.Werte[1] = 0.7;
-    rec().ParY.Werte[1] = -0.3;
-    oeffnen(fall.vier);
-    rahmen_->knopf(0)->setFocus();
-    punkt(0.3, -0.05);
-    strahl(0.1, 0.15);
-    const int m = m_sim.befehle('M').size();
-    const auto liest = [&] {
-        return fall.adaptiv ? f_->messungLaeuft() && app().AdaptAnz >= 1 : m_sim.befehle('M').size() > m;
-    };
-    ASSERT_TRUE(rahmenDruecken(fall.druck, fall.art, &haupt, rahmen_->knopf(0), liest));
-    ASSERT_TRUE(warten(
-        [&] {
-            return !f_->zyklus()->mehrpunktOffen()
-                   || (rahmen_->kern().gemessen() == 2 && rahmen_->knopf(0)->isEnabled() && !f_->messungLaeuft()
-                       && f_->timer("tmrPolling")->isActive());
-        },
-        30000));
-    ASSERT_TRUE(f_->zyklus()->mehrpunktOffen()) << "the frame was ended by the key";
-    const int polls = m_sim.befehle('T').size();
-    const int lesungen = m_sim.befehle('J').size();
-    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; }));
-    EXPECT_TRUE(f_->zyklus()->mehrpunktOffen());
-    EXPECT_EQ(rahmen_->kern().gemessen(), 2);
-    EXPECT_EQ(rahmen_->liste(true)->count(), 2);
-    EXPECT_EQ(m_sim.befehle('M').size(), fall.adaptiv ? 0 : 2);
-    EXPECT_EQ(m_sim.befehle('J').size(), lesungen);
-    EXPECT_EQ(f_->tastenstatus(), "K");
-    EXPECT_EQ(rec().ParX.Werte[1], 0.7);   // nothing stored before the centre is accepted
-
-    rahmen_->knopf(2)->click();
-    ASSERT_TRUE(warten([&] { return !f_->zyklus()->mehrpunktOffen(); }));
-    EXPECT_EQ(rec().ParX.Werte[1], 0.7);
-    EXPECT_EQ(rec().ParY.Werte[1], -0.3);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Parallel, ParallelMehrpunktTasten,
-    ::testing::Values(TastenFall{"DreiLeertaste", false, false, RahmenDruck::Leertaste},
-                      TastenFall{"VierEingabe", true, false, RahmenDruck::Eingabe},
-                      TastenFall{"DreiGehaltenKurz", false, false, RahmenDruck::GehaltenKurz,
-                                 Wiederholung::PaarUnmarkiert},
-                      TastenFall{"VierGehaltenLang", true, false, RahmenDruck::GehaltenLang},
-                      TastenFall{"VierZweiLeertasten", true, false, RahmenDruck::ZweiLeertasten},
-                      TastenFall{"VierAdaptivLeertaste", true, true, RahmenDruck::Leertaste},
-                      TastenFall{"DreiAdaptivEingabe", false, true, RahmenDruck::Eingabe},
-                      TastenFall{"VierAdaptivGehaltenKurz", true, true, RahmenDruck::GehaltenKurz},
-                      TastenFall{"DreiAdaptivGehaltenLangPaare", false, true, RahmenDruck::GehaltenLang,
-                                 Wiederholung::PaarMarkiert},
-                      TastenFall{"DreiAdaptivZweiLeertasten", false, true, RahmenDruck::ZweiLeertasten}),
-    [](const ::testing::TestParamInfo<TastenFall>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace lunqar::test

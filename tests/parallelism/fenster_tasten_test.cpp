@@ -4,10 +4,10 @@
 // it is held) and a press while the reading runs store one
 // point; a second press during an adaptive point ends it, and stores
 // nothing. A press the window does not take is not kept for later either:
-// after the point the window polls on and measures nothing more.
+// after the point the window polls on and measures nothing more. The
+// multi-point frame's button: fenster_rahmen_tasten_test.cpp, in both windows.
 #include "common/druckmuster.h"
 #include "common/eingabe.h"
-#include "core/ui/mehrpunkt_rahmen.h"
 #include "messzyklus_fixture.h"
 
 #include <QToolBar>
@@ -17,10 +17,10 @@
 namespace lunqar::test {
 namespace {
 
-enum class Modus { Einzel, Adaptiv, Mehrpunkt, MehrpunktAdaptiv };
+enum class Modus { Einzel, Adaptiv };
 // Rahmenoeffner: the key that opens the multi-point frame, pressed instead
 // of a measuring key while the point runs.
-enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf, Rahmenoeffner };
+enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenoeffner };
 
 struct Fall {
     const char* name;
@@ -34,12 +34,7 @@ void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
 bool adaptivModus(Modus m)
 {
-    return m == Modus::Adaptiv || m == Modus::MehrpunktAdaptiv;
-}
-
-bool mehrpunkt(Modus m)
-{
-    return m == Modus::Mehrpunkt || m == Modus::MehrpunktAdaptiv;
+    return m == Modus::Adaptiv;
 }
 
 class ParallelUngeduldig : public ParallelMessen, public ::testing::WithParamInterface<Fall> {
@@ -50,7 +45,7 @@ protected:
         // Loose accuracies: the point ends at its first look, after the
         // minimum time (the reading's length). A point that ends with its
         // second reading lets a press fall into the last one.
-        const bool letzte = fall.modus == Modus::MehrpunktAdaptiv || fall.quelle == Quelle::Rahmenoeffner;
+        const bool letzte = fall.quelle == Quelle::Rahmenoeffner;
         if (adaptivModus(fall.modus))
             adaptiv("MessInfo_P", "0.5", "0.5",
                     letzte                                        ? "0"
@@ -74,22 +69,12 @@ protected:
         haupt.activateWindow();
         if (!QTest::qWaitForWindowActive(&haupt))
             return nullptr;
-        if (mehrpunkt(fall.modus)) {
-            f_->tasteKlicken(ui::PTaste::XYMPKMP);
-            if (!warten([this] { return f_->zyklus()->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
-                return nullptr;
-            rahmenKnopf()->setFocus();
-        }
         return f_;
     }
 
-    QPushButton* rahmenKnopf() const { return f_->zyklus()->mehrpunktRahmen()->knopf(0); }
-
-    // The points stored on the line, or taken by the multi-point frame.
+    // The points stored on the line.
     int punkte(Modus m) const
     {
-        if (mehrpunkt(m))
-            return f_->zyklus()->mehrpunktRahmen()->kern().gemessen();
         int n = 0;
         for (int mp = 1; mp <= rec().ParKopf.MPBlock.AnzMPs; ++mp)
             n += rec().ParX.Werte[size_t(mp)] != L;
@@ -109,9 +94,6 @@ protected:
         case Quelle::Empfaenger:
             d = empfaengerM(m_sim);
             break;
-        case Quelle::Rahmenknopf:
-            d = klick([this] { return rahmenKnopf(); });
-            break;
         case Quelle::Rahmenoeffner: {
             // The point is started with Ctrl+M, the frame's key pressed during its last reading.
             const Druecken m = strgM(&hauptfenster());
@@ -124,7 +106,7 @@ protected:
             break;
         }
         }
-        if (fall.modus == Modus::MehrpunktAdaptiv || fall.quelle == Quelle::Rahmenoeffner)
+        if (fall.quelle == Quelle::Rahmenoeffner)
             d.liestGerade = [this] { return m_sim.befehle('J').size() >= 2; };   // the point's last reading
         else if (fall.modus == Modus::Adaptiv)
             d.liestGerade = [] { return app().AdaptAnz >= 1; };
@@ -136,7 +118,7 @@ protected:
     bool stillUndBereit(Modus m) const
     {
         return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
-               && !f_->timer("tmrMj")->isActive() && (!mehrpunkt(m) || rahmenKnopf()->isEnabled());
+               && !f_->timer("tmrMj")->isActive();
     }
 
     QPointer<FormParallel> f_;
@@ -159,7 +141,7 @@ TEST_P(ParallelUngeduldig, EinPunkt)
     EXPECT_EQ(messungen(), adaptivModus(fall.modus) ? 0 : 1);
     EXPECT_EQ(m_sim.befehle('J').size(), lesungen);
     // Only the frame's own key opens it.
-    EXPECT_EQ(f_->zyklus()->mehrpunktOffen(), mehrpunkt(fall.modus));
+    EXPECT_FALSE(f_->zyklus()->mehrpunktOffen());
 }
 
 // A receiver that tells M in every reply while it is held: the adaptive
@@ -308,18 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"AdaptivGehaltenPaareOhneMarke", Modus::Adaptiv, Druckmuster::GehaltenPaareOhneMarke, Quelle::StrgM},
         // The second press ends the point: nothing is stored.
         Fall{"AdaptivWaehrendLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Werkzeugleiste, 0},
-        Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
-        Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
-        Fall{"MehrpunktGehaltenPaareOhneMarke", Modus::Mehrpunkt, Druckmuster::GehaltenPaareOhneMarke,
-             Quelle::Rahmenknopf},
-        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf},
-        Fall{"AdaptivRahmenWaehrendLetzterLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Rahmenoeffner},
-        Fall{"MehrpunktAdaptivDrei", Modus::MehrpunktAdaptiv, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivGehalten", Modus::MehrpunktAdaptiv, Druckmuster::Gehalten, Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivGehaltenPaare", Modus::MehrpunktAdaptiv, Druckmuster::GehaltenPaare,
-             Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivLetzteLesung", Modus::MehrpunktAdaptiv, Druckmuster::WaehrendLesung,
-             Quelle::Rahmenknopf}),
+        Fall{"AdaptivRahmenWaehrendLetzterLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::Rahmenoeffner}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
 
 } // namespace

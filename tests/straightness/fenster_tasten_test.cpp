@@ -4,7 +4,9 @@
 // it is held) and a press while the reading runs store one
 // point; a second press during an adaptive point ends it, and stores
 // nothing. A press the window does not take is not kept for later either:
-// after the point the window polls on and measures nothing more.
+// after the point the window polls on and measures nothing more. The
+// multi-point frame's button: tests/parallelism/fenster_rahmen_tasten_test.cpp,
+// in both windows.
 #include "common/druckmuster.h"
 #include "common/eingabe.h"
 #include "common/fenster_sim.h"
@@ -12,7 +14,6 @@
 #include "core/message_service.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
-#include "core/ui/mehrpunkt_rahmen.h"
 #include "instruments/kanaele.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "straightness/ui/form_geradheit.h"
@@ -31,8 +32,8 @@ using ui::FormGeradheit;
 using ui::GTaste;
 using ui::QvsTaste;
 
-enum class Modus { Einzel, Adaptiv, Mehrpunkt, MehrpunktAdaptiv, Mehrsegment };
-enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, Rahmenknopf, QvsLeiste };
+enum class Modus { Einzel, Adaptiv, Mehrsegment };
+enum class Quelle { StrgM, Werkzeugleiste, Empfaenger, QvsLeiste };
 
 struct Fall {
     const char* name;
@@ -46,12 +47,7 @@ void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
 bool adaptiv(Modus m)
 {
-    return m == Modus::Adaptiv || m == Modus::MehrpunktAdaptiv;
-}
-
-bool mehrpunkt(Modus m)
-{
-    return m == Modus::Mehrpunkt || m == Modus::MehrpunktAdaptiv;
+    return m == Modus::Adaptiv;
 }
 
 class Ungeduldig : public FensterTest {
@@ -60,13 +56,9 @@ protected:
     {
         if (adaptiv(fall.modus)) {
             // Loose accuracies: the point ends at its first look, after the
-            // minimum time (the reading's length). A point of the frame ends
-            // with its second reading, so a press can fall into the last one.
+            // minimum time (the reading's length).
             setzen("MessInfo_G", "AutoAdapt", "-1");
-            setzen("MessInfo_G", "MessZeitMin",
-                   fall.modus == Modus::MehrpunktAdaptiv         ? "0"
-                   : fall.muster == Druckmuster::WaehrendLesung ? "10"
-                                                                 : "1");
+            setzen("MessInfo_G", "MessZeitMin", fall.muster == Druckmuster::WaehrendLesung ? "10" : "1");
             setzen("MessInfo_G", "MessZeitMax", "30");
             setzen("MessInfo_G", "X_Genauigkeit", "0.5");
             setzen("MessInfo_G", "Y_Genauigkeit", "0.5");
@@ -84,9 +76,7 @@ protected:
     FormGeradheit* bereit(const Fall& fall, const QStringList& mehr = {})
     {
         QStringList optionen{"--x", "0.25", "--noise", "0"};
-        if (fall.modus == Modus::MehrpunktAdaptiv)
-            optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "2000" : "300");
-        else if (fall.modus != Modus::Adaptiv)
+        if (fall.modus != Modus::Adaptiv)
             optionen << "--measure-delay" << (fall.muster == Druckmuster::WaehrendLesung ? "10000" : "300");
         if (!simStarten(optionen + mehr))
             return nullptr;
@@ -97,12 +87,6 @@ protected:
         haupt.activateWindow();
         if (!QTest::qWaitForWindowActive(&haupt) || !warten([this] { return f_->timer("tmrPolling")->isActive(); }))
             return nullptr;
-        if (mehrpunkt(fall.modus)) {
-            f_->knopf(GTaste::XYMPKMP)->trigger();
-            if (!warten([this] { return f_->mehrpunktOffen() && rahmenKnopf()->isEnabled(); }))
-                return nullptr;
-            rahmenKnopf()->setFocus();
-        }
         if (fall.modus == Modus::Mehrsegment) {
             const size_t vorher = m_msgs.script.boxes.size();
             f_->knopf(GTaste::MultiSegm)->trigger();
@@ -113,14 +97,10 @@ protected:
         return f_;
     }
 
-    QPushButton* rahmenKnopf() const { return f_->mehrpunktRahmen()->knopf(0); }
-
     // The points the mode stored: MPs of the line or of the segment with a
-    // reading, or the points the multi-point frame took.
+    // reading.
     int punkte(Modus m) const
     {
-        if (mehrpunkt(m))
-            return f_->mehrpunktRahmen()->kern().gemessen();
         const auto& werte = m == Modus::Mehrsegment ? f_->qvs().daten().SegX.Werte : app().records.GerX.Werte;
         int n = 0;
         for (int mp = 1; mp <= 5; ++mp)
@@ -143,16 +123,11 @@ protected:
         case Quelle::Empfaenger:
             d = empfaengerM(m_sim);
             break;
-        case Quelle::Rahmenknopf:
-            d = klick([this] { return rahmenKnopf(); });
-            break;
         case Quelle::QvsLeiste:
             d = klick([this] { return f_->qvs().leiste()->widgetForAction(f_->qvs().knopf(QvsTaste::XYMP1)); });
             break;
         }
-        if (fall.modus == Modus::MehrpunktAdaptiv)
-            d.liestGerade = [this] { return m_sim.befehle('J').size() >= 2; };   // the point's last reading
-        else if (fall.modus == Modus::Adaptiv)
+        if (fall.modus == Modus::Adaptiv)
             d.liestGerade = [] { return app().AdaptAnz >= 1; };
         else
             d.liestGerade = [this] { return m_sim.befehle('M').size() >= 1; };
@@ -162,8 +137,7 @@ protected:
     // The window measures nothing and waits for the next press.
     bool ruhig(Modus m) const
     {
-        return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft()
-               && (!mehrpunkt(m) || rahmenKnopf()->isEnabled());
+        return f_->tastenstatus() == "K" && f_->timer("tmrPolling")->isActive() && !f_->messungLaeuft();
     }
 
     QPointer<FormGeradheit> f_;
@@ -417,17 +391,6 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"AdaptivGehaltenPaareOhneMarke", Modus::Adaptiv, Druckmuster::GehaltenPaareOhneMarke, Quelle::StrgM},
         // The second press ends the point: nothing is stored.
         Fall{"AdaptivWaehrendLesung", Modus::Adaptiv, Druckmuster::WaehrendLesung, Quelle::StrgM, 0},
-        Fall{"MehrpunktDrei", Modus::Mehrpunkt, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
-        Fall{"MehrpunktGehalten", Modus::Mehrpunkt, Druckmuster::Gehalten, Quelle::Rahmenknopf},
-        Fall{"MehrpunktGehaltenPaareOhneMarke", Modus::Mehrpunkt, Druckmuster::GehaltenPaareOhneMarke,
-             Quelle::Rahmenknopf},
-        Fall{"MehrpunktWaehrendLesung", Modus::Mehrpunkt, Druckmuster::WaehrendLesung, Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivDrei", Modus::MehrpunktAdaptiv, Druckmuster::DreiSchnell, Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivGehalten", Modus::MehrpunktAdaptiv, Druckmuster::Gehalten, Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivGehaltenPaare", Modus::MehrpunktAdaptiv, Druckmuster::GehaltenPaare,
-             Quelle::Rahmenknopf},
-        Fall{"MehrpunktAdaptivLetzteLesung", Modus::MehrpunktAdaptiv, Druckmuster::WaehrendLesung,
-             Quelle::Rahmenknopf},
         Fall{"MehrsegmentDreiStrgM", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::StrgM},
         Fall{"MehrsegmentDreiLeiste", Modus::Mehrsegment, Druckmuster::DreiSchnell, Quelle::QvsLeiste},
         Fall{"MehrsegmentGehalten", Modus::Mehrsegment, Druckmuster::Gehalten, Quelle::StrgM},

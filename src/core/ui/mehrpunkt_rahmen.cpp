@@ -1,6 +1,8 @@
 #include "core/ui/mehrpunkt_rahmen.h"
 
 #include "core/dictionary.h"
+#include "core/message_service.h"
+#include "core/ui/messfenster.h"
 #include "core/ui/twips.h"
 
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -38,7 +41,8 @@ QLabel* beschriftung(QWidget* eltern, const QString& name, double l, double t, d
 
 } // namespace
 
-MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, QWidget* eltern) : QGroupBox(eltern), kern_(art)
+MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, MessFenster& fenster, QWidget* eltern)
+    : QGroupBox(eltern), kern_(art), fenster_(fenster)
 {
     setObjectName(QStringLiteral("FRM_MPM"));
     // The frame lies at the left third of the diagram, whatever the screen.
@@ -111,12 +115,32 @@ MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, QWidget* eltern) : QGroupBox(
         b->setObjectName(QStringLiteral("CmdMehrPunkt(%1)").arg(i));
         platz(b, cmdGeo[i][0], cmdGeo[i][1], cmdGeo[i][2], cmdGeo[i][3]);
         schriftSetzen(b, 9.75, i < 2);
-        connect(b, &QPushButton::clicked, this, [this, i] { emit geklickt(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { knopfGeklickt(i); });
         cmd_[std::size_t(i)] = b;
     }
     cmd_[1]->setEnabled(false);
     distanzZeigen(false);
     setVisible(false);
+    connect(&fenster, &MessFenster::messungGeendet, this, [this] {
+        if (std::exchange(knopfWartet_, false))
+            naechsterPunktFrei();
+    });
+}
+
+void MehrpunktRahmen::knopfGeklickt(int index)
+{
+    if (index == 0) {
+        if (fenster_.messungLaeuft()) {
+            // Made during a point and delivered as it ends: the receiver has
+            // not moved, it is not the next point.
+            meldungen().beep();
+            return;
+        }
+        // The button is gone at once, so a second click cannot follow this
+        // one while it waits for the window.
+        punktLaeuft();
+    }
+    emit geklickt(index);
 }
 
 void MehrpunktRahmen::captionsSetzen()
@@ -156,6 +180,7 @@ void MehrpunktRahmen::boxenZeigen()
 
 void MehrpunktRahmen::oeffnen(int aktMP)
 {
+    knopfWartet_ = false;
     kern_.start();
     lstX_->clear();
     lstY_->clear();
@@ -187,6 +212,7 @@ void MehrpunktRahmen::punktLaeuft()
     // (cancel), and a key pressed during the reading (delivered after it, or
     // between an adaptive point's readings) would cancel the frame and its
     // points. The next point's button takes it back (punktHinzu).
+    knopfWartet_ = false;
     setFocus(Qt::OtherFocusReason);
     cmd_[0]->setEnabled(false);
 }
@@ -201,12 +227,24 @@ bool MehrpunktRahmen::punktHinzu(double x, double y, bool imperial)
     lstX_->setCurrentRow(k);
     lstY_->setCurrentRow(k);
     cmd_[0]->setText(DicText(2102));
-    cmd_[0]->setEnabled(true);
-    cmd_[0]->setFocus();
     label_[4]->setText(kern_.fortschrittText());
     for (QCheckBox* b : box_)
         b->setEnabled(false);
+    // An adaptive point gives its mean before its measurement has ended,
+    // and the end delivers what was pressed during its last reading: a
+    // Space then, or one held from then on, would press an open button and
+    // start the next point by itself. The button opens after that delivery.
+    if (fenster_.messungLaeuft())
+        knopfWartet_ = true;
+    else
+        naechsterPunktFrei();
     return true;
+}
+
+void MehrpunktRahmen::naechsterPunktFrei()
+{
+    cmd_[0]->setEnabled(true);
+    cmd_[0]->setFocus();
 }
 
 void MehrpunktRahmen::mitteZeigen(const MehrpunktMitte& m, bool imperial)
@@ -222,6 +260,7 @@ void MehrpunktRahmen::mitteZeigen(const MehrpunktMitte& m, bool imperial)
 
 void MehrpunktRahmen::ergebnisBereit()
 {
+    knopfWartet_ = false;
     cmd_[0]->setEnabled(false);
     cmd_[0]->setText(DicText(2103));
     knopfFarbe(cmd_[0], Knopfflaeche);
@@ -241,6 +280,7 @@ void MehrpunktRahmen::distanzZeigen(bool sichtbar, const QString& text)
 
 void MehrpunktRahmen::nurAbbrechen()
 {
+    knopfWartet_ = false;
     cmd_[0]->setEnabled(false);
     cmd_[1]->setEnabled(false);
 }

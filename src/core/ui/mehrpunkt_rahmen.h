@@ -18,11 +18,14 @@ class QPushButton;
 
 namespace lunqar::ui {
 
+class MessFenster;
+
 class MehrpunktRahmen : public QGroupBox {
     Q_OBJECT
 public:
-    // Placed at its design place in the diagram `eltern`, hidden.
-    MehrpunktRahmen(MehrpunktArt art, QWidget* eltern);
+    // Placed at its design place in the diagram `eltern` of the window
+    // `fenster`, hidden.
+    MehrpunktRahmen(MehrpunktArt art, MessFenster& fenster, QWidget* eltern);
 
     Mehrpunkt& kern() { return kern_; }
     const Mehrpunkt& kern() const { return kern_; }
@@ -39,7 +42,9 @@ public:
     // takes anything until the next point may be taken.
     void punktLaeuft();
     // Adds a point (mm, receiver axes) to the determination and its lists;
-    // false when all points are taken already.
+    // false when all points are taken already. The next point's button
+    // opens once the window's measurement has ended (an adaptive point adds
+    // its mean before): what was pressed during the point finds it closed.
     bool punktHinzu(double x, double y, bool imperial);
     // Shows a centre (values, labels, colour); a refused centre is shown as well.
     void mitteZeigen(const MehrpunktMitte& m, bool imperial);
@@ -58,14 +63,20 @@ public:
     QPushButton* knopf(int i) const { return cmd_[std::size_t(i)]; }
 
 signals:
-    // One of the three buttons: 0 take a point, 1 accept, 2 cancel.
+    // One of the three buttons: 0 take a point (its button already closed,
+    // punktLaeuft()), 1 accept, 2 cancel. A click on the first while the
+    // window measures beeps and is not told.
     void geklickt(int index);
 
 private:
+    void knopfGeklickt(int index);
     void anzahlGeklickt(int index);
     void boxenZeigen();
+    void naechsterPunktFrei();
 
     Mehrpunkt kern_;
+    MessFenster& fenster_;
+    bool knopfWartet_ = false;   // the next point's button opens at the end of the measurement
     std::array<QCheckBox*, 2> box_{};
     std::array<QLabel*, 8> label_{};
     QListWidget* lstX_ = nullptr;

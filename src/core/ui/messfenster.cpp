@@ -320,6 +320,7 @@ void MessFenster::messungEndet()
     nachMessung_ = endeNachDruecken_ == 0;
     durchTasteBeendet_ = false;
     nachdruecke_ = 0;
+    emit messungGeendet();
 }
 
 QString MessFenster::empfaengerTaste(const QString& taste)

@@ -166,6 +166,7 @@ public:
     // during the measurement (disabled, a beep for a measuring key that
     // reaches the window): a press made while it ran is not taken; the
     // caller gives the keys back afterwards. Nothing when none began.
+    // Then messungGeendet() tells what waited for that delivery.
     void messungEndet();
     bool messungLaeuft() const { return messungLaeuft_; }
     // The receiver's key in a reply, as the window is to act on it. A
@@ -186,6 +187,9 @@ public:
     void nachVorn() override;
 
 signals:
+    // A measurement has ended and the input held meanwhile has been
+    // delivered (messungEndet): a control its result opens may take input now.
+    void messungGeendet();
     // The window has closed (second step), its ports are closed.
     void geschlossen();
     // A close request has been answered: true when the window is going (it

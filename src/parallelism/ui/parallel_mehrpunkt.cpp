@@ -42,21 +42,11 @@ const char* const GesperrteMenues[] = {"M_Datei", "M_Extras", "M_Panel"};
 
 void PZyklus::mehrpunktAnlegen()
 {
-    mpm_ = new MehrpunktRahmen(MehrpunktArt::Parallel, f_.diagX_);
+    mpm_ = new MehrpunktRahmen(MehrpunktArt::Parallel, f_, f_.diagX_);
     mpm_->captionsSetzen();
-    connect(mpm_, &MehrpunktRahmen::geklickt, this, [this](int i) {
-        // The key is gone at once, so a second click cannot follow this one
-        // while it waits; a click during an exchange waits for its end.
-        if (i == 0 && f_.messungLaeuft()) {
-            // Made during the point's last reading and delivered as it ends:
-            // the receiver has not moved, it is not the next point.
-            meldungen().beep();
-            return;
-        }
-        if (i == 0)
-            mpm_->punktLaeuft();
-        f_.zurueckgestellt([this, i] { mehrpunktKlick(i); });
-    });
+    // A click during an exchange waits for its end.
+    connect(mpm_, &MehrpunktRahmen::geklickt, this,
+            [this](int i) { f_.zurueckgestellt([this, i] { mehrpunktKlick(i); }); });
     // A click in a diagram would select another MP: not while the frame is open.
     for (QWidget* d : {f_.diagX_, f_.diagY_})
         d->installEventFilter(this);

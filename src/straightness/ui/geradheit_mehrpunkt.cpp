@@ -36,21 +36,11 @@ bool imperial()
 
 GMehrpunkt::GMehrpunkt(FormGeradheit& f, QWidget* flaeche) : f_(f)
 {
-    mpm_ = new MehrpunktRahmen(MehrpunktArt::Geradheit, flaeche);
+    mpm_ = new MehrpunktRahmen(MehrpunktArt::Geradheit, f_, flaeche);
     mpm_->captionsSetzen();
-    QObject::connect(mpm_, &MehrpunktRahmen::geklickt, &f_, [this](int i) {
-        // The key is gone at once, so a second click cannot follow this one
-        // while it waits; a click during an exchange waits for its end.
-        if (i == 0 && f_.messungLaeuft()) {
-            // Made during the point's last reading and delivered as it ends:
-            // the receiver has not moved, it is not the next point.
-            meldungen().beep();
-            return;
-        }
-        if (i == 0)
-            mpm_->punktLaeuft();
-        f_.zurueckgestellt([this, i] { klick(i); });
-    });
+    // A click during an exchange waits for its end.
+    QObject::connect(mpm_, &MehrpunktRahmen::geklickt, &f_,
+                     [this](int i) { f_.zurueckgestellt([this, i] { klick(i); }); });
 }
 
 void GMehrpunkt::zuruecksetzen()
