@@ -431,8 +431,13 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
     // again (a name written with blanks reads back trimmed).
     kopie().reset();
     EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::Schreiben, p);
-    if (!SicherSchreiben(p, doc.toBytes(), &f.schreib))
+    if (!SicherSchreiben(p, doc.toBytes(), &f.schreib)) {
+        // Gone between the read and the write, as another program renames
+        // its new file over it: nothing is made of the change's rows.
+        if (f.schreib.zielFehlt)
+            return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
         return fehler(f);
+    }
     ++schreibvorgaenge_;
     resteEntfernen(p, gehalten);
     return true;
