@@ -1,5 +1,7 @@
 #include "core/datei_lesen.h"
 
+#include "core/dictionary.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -61,6 +63,21 @@ DateiInhalt DateiLesen(const QString& pfad, qint64 grenze)
     }
     ::close(fd);
     return d;
+}
+
+QString LeseFehlerText(const QString& pfad, const DateiInhalt& d)
+{
+    switch (d.befund) {
+    case LeseBefund::Gelesen:
+        return QString();
+    case LeseBefund::Fehlt:
+        return DicFormat(8288, {pfad});
+    case LeseBefund::KeineDatei:
+        return DicFormat(8052, {pfad});
+    case LeseBefund::Unlesbar:
+        return DicFormat(8001, {pfad, d.fehlerText});
+    }
+    return QString();
 }
 
 } // namespace lunqar

@@ -28,4 +28,10 @@ struct DateiInhalt {
 // Reads at most grenze bytes from the start of the file at pfad.
 DateiInhalt DateiLesen(const QString& pfad, qint64 grenze);
 
+// What every loader's box says of a file it could not read, naming it:
+// "File not found: <path>" (text 8288), "<path> is not a file but a folder or
+// a special file." (8052), or "<path>: <what the system said>" (8001). Empty
+// for a file that was read.
+QString LeseFehlerText(const QString& pfad, const DateiInhalt& d);
+
 } // namespace lunqar

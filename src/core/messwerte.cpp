@@ -7,11 +7,11 @@
 
 namespace lunqar {
 
-int SerienAnzahl(double element0)
+int SerienAnzahl(double element0, int hoechstens)
 {
-    if (!(element0 >= 0.0)) // NaN too
+    if (!(element0 >= 0.0) || hoechstens <= 0) // NaN too
         return 0;
-    return static_cast<int>(std::nearbyint(std::min(element0, static_cast<double>(MaxMPs)))); // halves to even
+    return static_cast<int>(std::nearbyint(std::min(element0, static_cast<double>(hoechstens)))); // halves to even
 }
 
 int MesswertAnzahl(const MPFeld& werte, int anzMPs)

@@ -13,10 +13,11 @@ namespace lunqar {
 
 // Element 0 of a series of MP values (readings, deviations, a statistics
 // set's series) as a count: rounded to the nearest whole number (halves to
-// even) and held to 0..MaxMPs, so a damaged count never drives an index past
-// the arrays; not a number counts 0. The one reading of such a count: every
-// routine that runs up to element 0 takes it from here.
-int SerienAnzahl(double element0);
+// even) and held to 0..hoechstens (MaxMPs, or the last index of a longer
+// series' array), so a damaged count never drives an index past the arrays;
+// not a number counts 0. The one reading of such a count: every routine that
+// runs up to element 0 takes it from here.
+int SerienAnzahl(double element0, int hoechstens = MaxMPs);
 
 // Number of readings: element 0 rounded to the nearest whole number (halves
 // to even), within 0 and the line's MP count (itself taken within 0..251).

@@ -467,8 +467,13 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
         return true;
     EinstellungsFehler f = fehlerArt(EinstellungsFehler::Art::Schreiben, p);
     QByteArray bytes = doc.toBytes();
-    if (!SicherSchreiben(p, bytes, &f.schreib))
+    if (!SicherSchreiben(p, bytes, &f.schreib)) {
+        // Gone between the read and the write, as another program renames
+        // its new file over it: nothing is made of the change's rows.
+        if (f.schreib.zielFehlt)
+            return fehler(fehlerArt(EinstellungsFehler::Art::DateiFehlt, p));
         return fehler(f);
+    }
     ++schreibvorgaenge_;
     // What a read gives after a write is the file as written, parsed again
     // (a name written with blanks reads back trimmed); kept as the file last

@@ -225,6 +225,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     auto melde = [&](const QString& pfad, int nummer, const QString& text, int dateiFehler) {
         if (fehler) {
             fehler->voll = false;
+            fehler->zielFehlt = false;
             fehler->nummer = nummer;
             fehler->beschreibung = text;
             fehler->pfad = pfad;
@@ -340,7 +341,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (daGewesen) {
             if (const int e2 = altBehalten(w, alt)) {
                 aufraeumen(false);
-                return melde(s.pfad, FehlerGeraet, systemText(e2), QFileDevice::WriteError);
+                melde(s.pfad, FehlerGeraet, systemText(e2), QFileDevice::WriteError);
+                if (fehler)
+                    fehler->zielFehlt = e2 == ENOENT;
+                return false;
             }
         }
     }

@@ -17,6 +17,10 @@ struct SchreibFehler {
     QString pfad;           // the file it concerns
     int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
     bool voll = false;      // no room on the disk or in the quota (the boxes' 61 also stands for EIO)
+    // A target that was there when the call began was gone before its old
+    // content could be kept (another program removed it, or renames its own
+    // over it): nothing was written.
+    bool zielFehlt = false;
     // When putting the old files back failed too (a folder that refuses
     // every change): the targets that do not hold their old content, and
     // for each the file that keeps it (empty: there was none before).

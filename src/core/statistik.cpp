@@ -6,17 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lunqar {
 
 namespace {
 
-// The count of element 0 (core/messwerte.h), within what the array holds.
+// The count of element 0 (core/messwerte.h), within what the array holds:
+// an MP series holds 251 points, a position series 29,999.
 int laengeAus(double n0, std::size_t groesse)
 {
     if (groesse == 0)
         return 0;
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(SerienAnzahl(n0)), groesse - 1));
+    return SerienAnzahl(n0, static_cast<int>(std::min<std::size_t>(groesse - 1, std::numeric_limits<int>::max())));
 }
 
 // Number of series of the set actually usable.

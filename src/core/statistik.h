@@ -4,8 +4,9 @@
 // LeerWert results; none of them fails or changes its arrays.
 //
 // Series: element 0 holds the number of points n (rounded to the nearest
-// whole number), elements 1..n the values. Reading never goes past the end of
-// the array, whatever element 0 claims.
+// whole number), elements 1..n the values. A series is as long as its array
+// (an MP series 251 points, a position series 29,999): reading never goes
+// past its end, whatever element 0 claims.
 // Set of series: series j = 1..m (index 0 unused); element (j, 0) holds the
 // length of series j.
 #include "core/records_g.h"

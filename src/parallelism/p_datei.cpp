@@ -54,12 +54,8 @@ DateiInhalt lesen(const QString& pfad, qint64 grenze, qint64 satz)
 // folder, a FIFO), or refused by the system.
 void leseFehler(const QString& routine, int textNr, const QString& pfad, const DateiInhalt& d)
 {
-    if (d.befund == LeseBefund::Unlesbar)
-        p_FehlerBox(routine, static_cast<int>(QFileDevice::OpenError), textNr, pfad + kCrLf + d.fehlerText);
-    else if (d.befund == LeseBefund::KeineDatei)
-        p_FehlerBox(routine, 53, textNr, DicFormat(8052, {pfad}));
-    else
-        p_FehlerBox(routine, 53, textNr, DicFormat(8288, {pfad}));
+    p_FehlerBox(routine, d.befund == LeseBefund::Unlesbar ? static_cast<int>(QFileDevice::OpenError) : 53, textNr,
+                LeseFehlerText(pfad, d));
 }
 
 } // namespace

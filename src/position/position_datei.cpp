@@ -173,16 +173,8 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // reported, never created or waited for. One byte more than a record is
     // enough to know the length is foreign.
     const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1);
-    if (satz.befund == LeseBefund::Fehlt) {
-        ladeFehler(FehlerDateiFehlt, DicFormat(8288, {pfad}));
-        return LadeBefund::Abgelehnt;
-    }
-    if (satz.befund == LeseBefund::KeineDatei) {
-        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {pfad}));
-        return LadeBefund::Abgelehnt;
-    }
-    if (satz.befund == LeseBefund::Unlesbar) {
-        ladeFehler(FehlerZugriff, DicFormat(8001, {pfad, satz.fehlerText}));
+    if (satz.befund != LeseBefund::Gelesen) {
+        ladeFehler(satz.befund == LeseBefund::Unlesbar ? FehlerZugriff : FehlerDateiFehlt, LeseFehlerText(pfad, satz));
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& satzBytes = satz.bytes;
@@ -191,12 +183,9 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // refuse it. Where nothing is, there are no points.
     const QString punktPfad = o_PunktDateiName(pfad);
     const DateiInhalt punkte = DateiLesen(punktPfad, static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
-    if (punkte.befund == LeseBefund::Unlesbar) {
-        ladeFehler(FehlerZugriff, DicFormat(8001, {punktPfad, punkte.fehlerText}));
-        return LadeBefund::Abgelehnt;
-    }
-    if (punkte.befund == LeseBefund::KeineDatei) {
-        ladeFehler(FehlerDateiFehlt, DicFormat(8052, {punktPfad}));
+    if (punkte.befund == LeseBefund::Unlesbar || punkte.befund == LeseBefund::KeineDatei) {
+        ladeFehler(punkte.befund == LeseBefund::Unlesbar ? FehlerZugriff : FehlerDateiFehlt,
+                   LeseFehlerText(punktPfad, punkte));
         return LadeBefund::Abgelehnt;
     }
     const bool punkteDa = punkte.befund == LeseBefund::Gelesen;

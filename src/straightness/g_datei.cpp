@@ -348,15 +348,9 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
 {
     // No known version is longer than the current record; read no more.
     const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell + 1);
-    if (inhalt.befund == LeseBefund::Fehlt || inhalt.befund == LeseBefund::KeineDatei) {
-        // A folder or a FIFO is there but is no file: the box says what it is.
-        const QString grund = inhalt.befund == LeseBefund::Fehlt ? DicText(GDateiText::DateiFehlt)
-                                                                 : DicFormat(8052, {pfad});
-        Warnung(titelFehler(prozedur, 53), DicText(1101) + QStringLiteral("\r\n") + grund);
-        return LadeBefund::Abgelehnt;
-    }
-    if (inhalt.befund == LeseBefund::Unlesbar) {
-        Warnung(titelFehler(prozedur, 75), DicText(1101) + QStringLiteral("\r\n") + inhalt.fehlerText);
+    if (inhalt.befund != LeseBefund::Gelesen) {
+        Warnung(titelFehler(prozedur, inhalt.befund == LeseBefund::Unlesbar ? 75 : 53),
+                DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& daten = inhalt.bytes;

@@ -31,7 +31,6 @@ QString g_VersionsText(GDateiVersion v);
 namespace GDateiText {
 constexpr int MPAnzahlUngueltig = DicNr(3271);   // counts out of range: refused
 constexpr int IndexKorrigiert = DicNr(3272);     // REF1/REF2/AktMP/OffsetMP reset
-constexpr int DateiFehlt = DicNr(3273);          // no such file
 constexpr int MPAnzahlZuGross = DicNr(3274);     // count beyond what the old layout holds
 constexpr int WerteUeberLinie = DicNr(8649);     // readings counted past the line, not shown
 } // namespace GDateiText

@@ -25,6 +25,7 @@
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_befehle.h"
 #include "position/ui/datei_befehle.h"
+#include "position/ui/form_umgebungs_analyse.h"
 #include "position/ui/wire_umgebung.h"
 #include "settings/ui/form_options_g.h"
 #include "settings/ui/form_options_h.h"
@@ -144,7 +145,9 @@ TEST_P(Beschriftung, Fenster)
     fensterPruefen(QStringLiteral("M_Rechtwinkligkeit relative"), misst, relativ);
     fensterPruefen(QStringLiteral("M_Position"), misst);
     fensterPruefen(QStringLiteral("3D_NUM"), misst);
-    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst);
+    // The adaptation frame, which a finished analysis shows, measured too.
+    fensterPruefen(QStringLiteral("M_UmgebungsAnalyse"), misst,
+                   [](QWidget* w) { static_cast<ui::FormUmgebungsAnalyse*>(w)->frmAdaptSet()->show(); });
     fensterPruefen(QStringLiteral("GeradheitStatistik"), istFertig<ui::FormGeradStatistik>, [](QWidget* w) {
         auto* f = static_cast<ui::FormGeradStatistik*>(w);
         for (const char* k : {"STATISTIK", "x", "s", "R", "t", "SigmaMP"})
@@ -199,14 +202,18 @@ TEST_P(Beschriftung, KleineDialoge)
         ui::InfoBox d;
         dialogPruefen(&d, QStringLiteral("info box"));
     }
-    {
+    // The adaptation error with the longest time it proposes (99 s, the
+    // longest it accepts) and with a time it refuses.
+    struct Adapt { double genauX, limit, zeitMax, vorschlag; };
+    for (const Adapt& a : {Adapt{0.0121, 0.011, 99, 99}, Adapt{0.0123, 0.002, 20, 112}}) {
         ui::FormAdaptFehlerG::Werte w;
-        w.genauX = 0.0123;
+        w.genauX = a.genauX;
         w.genauY = 0.0051;
-        w.limitX = w.limitY = 0.002;
-        w.zeitMax = 20;
+        w.limitX = w.limitY = a.limit;
+        w.zeitMax = a.zeitMax;
         ui::FormAdaptFehlerG d(w);
-        dialogPruefen(&d, QStringLiteral("adaptation error"));
+        ASSERT_EQ(d.vorschlag(), a.vorschlag);
+        dialogPruefen(&d, QStringLiteral("adaptation error %1 s").arg(a.vorschlag));
     }
     {
         MessKopf_G& k = app().records.GerKopf;

@@ -455,6 +455,31 @@ TEST_F(EinstellungsSperre, EineFehlendeDateiWirdNieDurchEineAenderungErsetzt)
     }
 }
 
+// A file that goes between the write of the new content beside it and the
+// keeping of its old content (another program renaming its own over it, on a
+// mount that shows none meanwhile) is missing for a moment, as at the read:
+// the user reads 8712, not a write error, no file is made of the change and
+// nothing of the write stays beside it.
+TEST_F(EinstellungsSperre, EineBeimSchreibenVerschwundeneDateiFehlt)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    const QString weg = dir.filePath("weg.ini");
+    SetzeSchreibHaken([&](qint64 n) {
+        QFile::rename(file, weg);
+        return n;
+    });
+    EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
+    SetzeSchreibHaken(nullptr);
+    EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::DateiFehlt);
+    EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8712) + "\r\n" + file);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"lunqar.ini.lock", "weg.ini"}));
+    ASSERT_TRUE(QFile::rename(weg, file));
+    EXPECT_EQ(readAll(file), vorher);
+}
+
 // A lock another holds is held, however the file system says so: the SMB
 // client answers EACCES where a local disk answers EWOULDBLOCK. The save
 // waits for it as for any held lock, and writes nothing meanwhile.

@@ -100,6 +100,32 @@ TEST(Statistik, CountBeyondTheArrayIsBounded)
     EXPECT_FALSE(ok);
 }
 
+// A series as long as its array, longer than an MP line (a position series
+// of 29,999 points): every point counts, and a count past the array reads
+// what is there.
+TEST(Statistik, ALongSeriesCountsEveryPoint)
+{
+    std::vector<double> r(30000);
+    r[0] = 29999;
+    for (std::size_t i = 1; i < r.size(); ++i)
+        r[i] = static_cast<double>(i);
+    bool ok = false;
+    EXPECT_EQ(ReihenLaenge(r), 29999);
+    EXPECT_DOUBLE_EQ(Mittelwert(r, ok), 15000.0);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(Sigma(r, ok), std::sqrt(29999.0 * 30000.0 / 12.0), 1e-6);
+    double mn = 0, mx = 0;
+    MinMax(r, mn, mx, ok);
+    EXPECT_EQ(mn, 1.0);
+    EXPECT_EQ(mx, 29999.0);
+    r[0] = 1e12;
+    EXPECT_EQ(ReihenLaenge(r), 29999);
+    // An MP line stays within its 251 points.
+    MPFeld f{};
+    f[0] = 1e12;
+    EXPECT_EQ(ReihenLaenge(f), MaxMPs);
+}
+
 TEST(Statistik, NonFiniteValuesDoNotCrash)
 {
     const double inf = std::numeric_limits<double>::infinity();

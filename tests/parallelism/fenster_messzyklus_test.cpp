@@ -603,9 +603,9 @@ TEST(FormAdaptFehlerP, VorschlagUndAnnahmeInDenAbschnittDerArt)
         const char* gespeichert;
     };
     const Fall faelle[] = {
-        {0.03, 0.01, 0.005, 0.01, 10, "Neue Messzeit: 27 s übernehmen?", true, "27"},
+        {0.03, 0.01, 0.005, 0.01, 10, "Neue Messzeit: 27\u00a0s übernehmen?", true, "27"},
         {0.03, 0.01, 0.005, 0.01, 40, "Messzeit zu lang: > 100 s", false, ""},
-        {0.011, 0.01, 0.001, 0.01, 3, "Neue Messzeit: 5 s übernehmen?", true, "5"},      // never below 5 s
+        {0.011, 0.01, 0.001, 0.01, 3, "Neue Messzeit: 5\u00a0s übernehmen?", true, "5"},      // never below 5 s
         {0.011, 0, 0.001, 0.01, 10, "Messzeit zu lang: > 100 s", false, ""},   // no accuracy to reach
         {0.011, -0.01, 0.001, 0.01, 10, "Messzeit zu lang: > 100 s", false, ""},
     };

@@ -15,7 +15,7 @@ TEST(GTexte, AlleNummernSindImWoerterbuch)
     ASSERT_TRUE(DicOeffnen(lunqar::test::binPath("lunqar.db"), &fehler)) << qPrintable(fehler);
     const int nummern[] = {1100, 1101, 1102, 3000, 3005, 3008, 3009, 3010, 3013, 3018, 3019, 3044, 3048, 3049,
                            3056, 5000, 5500, 6010, GDateiText::MPAnzahlUngueltig, GDateiText::IndexKorrigiert,
-                           GDateiText::DateiFehlt, GDateiText::MPAnzahlZuGross};
+                           GDateiText::MPAnzahlZuGross};
     for (int sprache : {0, 1}) {
         DicSprache(sprache);
         for (int n : nummern) {

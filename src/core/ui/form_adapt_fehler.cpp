@@ -48,7 +48,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
     klient->setFont(SkalierteSchrift(10.5));
     struct Platz { double l, o, b, h; };
     const std::array<Platz, 11> plaetze{{{360, 240, 4572, 300}, {720, 1080, 1200, 280}, {2040, 1080, 1200, 280},
-                                         {720, 1440, 1200, 280}, {2040, 1440, 1200, 280}, {80, 2220, 3900, 252},
+                                         {720, 1440, 1200, 280}, {2040, 1440, 1200, 280}, {80, 2040, 3900, 620},
                                          {80, 2820, 3900, 252}, {3360, 1080, 1200, 280}, {3360, 1440, 1200, 280},
                                          {2040, 600, 1200, 440}, {3360, 600, 1200, 440}}};
     for (std::size_t i = 0; i < lbl_.size(); ++i) {
@@ -71,6 +71,11 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         b->setFont(SkalierteSchrift(12));
         cmd_[i] = b;
     }
+    // The question beside the accept key takes two lines where its language
+    // needs them (French, Italian, Spanish with a time of two digits), centred
+    // on the key as one line is; those languages keep the number with its
+    // unit ("99 s", a no-break space).
+    lbl_[5]->setWordWrap(true);
     lbl_[0]->setText(DicText(2241));
     lbl_[1]->setText(DicText(8006));
     lbl_[3]->setText(DicText(8007));

@@ -332,7 +332,9 @@ void FormUmgebungsAnalyse::setCaptions()
     findChild<QLabel*>(QStringLiteral("FrmAdaptSetTitel"))->setText(DicText(2251));
     lblAA_->setText(DicText(2250));
     cmdWerteSave_->setText(DicText(2252));
-    lblPrio_->setText(DicText(2209));
+    // The label names the letter the uncertainty's label refers to ("at [t]
+    // and [B]"), as the time above the slider is labelled "t:".
+    lblPrio_->setText(DicText(2253));
     lblPrio_->setToolTip(DicText(2208));
     for (QRadioButton* o : optPrio_)
         o->setToolTip(DicText(2208));
