@@ -100,8 +100,9 @@ enum class Lesung { Offen, Gut, Verworfen };
 // before it went unheard. If that command asked this attempt's question, the reply is the
 // answer, taken at once; otherwise it is dropped unread. Either way, when it
 // could have been this attempt's own reply, this attempt is doubtful: owed
-// its own for the delay just shown, and the next transaction's command of
-// its kind waits until that came or passed quietly. A reply that fits no
+// its own for the delay just shown, and the next transaction's command
+// waits until that came or passed quietly (the instrument, answering in
+// order, would answer it only after that one). A reply that fits no
 // owed command is this attempt's when it fits its command, and settles
 // every owed one. A reply that cannot be read is this attempt's when nothing
 // is owed; otherwise it settles the oldest owed command only when that one
@@ -189,7 +190,7 @@ struct Versuch {
             if (a.bis < jetzt)
                 continue;
             bis = qMax(bis, a.zeitAus);
-            if (a.zweifelhaft && a.art == art && a.austausch != austausch)
+            if (a.zweifelhaft && a.austausch != austausch)
                 zweifelBis = qMax(zweifelBis, a.bis);
         }
         zweifel = zweifelBis > qMax(bis, jetzt);

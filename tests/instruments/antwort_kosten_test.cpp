@@ -285,20 +285,22 @@ INSTANTIATE_TEST_SUITE_P(GanzOderBeschaedigt, SpaetUndBeschaedigt, ::testing::Va
                              return std::string(i.param ? "beschaedigt" : "ganz");
                          });
 
-// A receiver that answers polls promptly and measures an M for 2.5
+// A receiver that answers polls promptly and measures an M for 2.5 of its
 // time-outs: the M is answered (by its first reply, late), and the polls
-// after it are answered too, none failing its three attempts (a failed poll
-// sends a window's receiver to its error handler, which reopens the port).
+// after it, with a shorter time-out, are answered too, none failing its
+// three attempts while the receiver still measures the M asked again (a
+// failed poll sends a window's receiver to its error handler, which
+// reopens the port).
 TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
 {
     instrumente().antwortFaktor = zeitFaktor();
-    const double t = 0.3;
+    const double t = 0.5, abfrage = 0.1;
     const qint64 verzoegerung = qint64(2.5 * t * 1000.0 * instrumente().antwortFaktor);
     ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--trace", "--trace-replies",
                             "--control", "--measure-delay", QString::number(verzoegerung)},
                            1));
     ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", kamera), -1);
-    ASSERT_EQ(KameraBefehl(port, "00--T", t, kamera, -1), -1);
+    ASSERT_EQ(KameraBefehl(port, "00--T", abfrage, kamera, -1), -1);
     for (const double mm : {0.1, 0.2}) {
         SCOPED_TRACE(mm);
         m_sim.senden(QStringLiteral("beam %1 0").arg(mm));
@@ -307,11 +309,11 @@ TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
         EXPECT_EQ(kamera.RohX, rohX(mm));
         int gescheitert = 0;
         for (int i = 0; i < 6; ++i)
-            gescheitert += KameraBefehl(port, "00--T", t, kamera, -1) != -1;
+            gescheitert += KameraBefehl(port, "00--T", abfrage, kamera, -1) != -1;
         EXPECT_EQ(gescheitert, 0) << spur(m_sim, {});
     }
     port.schliessen();
-    const QStringList v = m_sim.verschraenkteBefehle(frueh(t * 1000.0));
+    const QStringList v = m_sim.verschraenkteBefehle(frueh(abfrage * 1000.0));
     EXPECT_TRUE(v.isEmpty()) << spur(m_sim, v);
 }
 
