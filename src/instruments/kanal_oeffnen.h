@@ -178,23 +178,20 @@ struct Versuch {
             port->ausstehend().verfallen(MonotonSekunden());
     }
     // Until when the command waits before it goes out (see above); 0 when
-    // it need not. `zweifel`: a doubtful reply holds it beyond that.
-    double wartenBis(bool& zweifel) const
+    // it need not.
+    double wartenBis() const
     {
-        zweifel = false;
         if (!port)
             return 0;
         const double jetzt = MonotonSekunden();
-        double bis = 0, zweifelBis = 0;
+        double bis = 0;
         for (const Ausstehend& a : port->ausstehend().liste()) {
             if (a.bis < jetzt)
                 continue;
             bis = qMax(bis, a.zeitAus);
             if (a.zweifelhaft && a.austausch != austausch)
-                zweifelBis = qMax(zweifelBis, a.bis);
+                bis = qMax(bis, a.bis);
         }
-        zweifel = zweifelBis > qMax(bis, jetzt);
-        bis = qMax(bis, zweifelBis);
         return bis > jetzt ? bis : 0;
     }
     bool schuldet() const { return port && port->ausstehend().schuldet(MonotonSekunden()); }
@@ -305,10 +302,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return l == Lesung::Gut ? -1 : 0;
     };
     v.aufraeumen();
-    bool zweifel = false;
-    double bis = v.wartenBis(zweifel);
-    if (zweifel)
-        ++SerialPortControl::zurueckgehalteneBefehle();
+    double bis = v.wartenBis();
     while (bis > 0) {
         const Lesung l = lesen();
         if (v.beantwortet)
@@ -316,7 +310,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         if (l != Lesung::Offen)
             break; // the port failed: writing the command will say so
         v.aufraeumen();
-        bis = v.wartenBis(zweifel);
+        bis = v.wartenBis();
         if (bis > 0)
             port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
     }

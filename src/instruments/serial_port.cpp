@@ -253,12 +253,6 @@ int& SerialPortControl::abgelaufeneWartezeiten()
     return n;
 }
 
-int& SerialPortControl::zurueckgehalteneBefehle()
-{
-    static int n = 0;
-    return n;
-}
-
 int SerialPortControl::fehlerAbholen()
 {
     const int f = m_fehler;

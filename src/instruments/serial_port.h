@@ -68,12 +68,9 @@ public:
     // The number of the transaction that holds the port's exchange (counted
     // by Austausch): a reading asks anew in every transaction.
     quint64 austauschNummer() const { return m_austauschNummer; }
-    // Waits for replies, since the start, of every control (tests and
-    // benchmarks count them instead of timing): attempts whose wait ran out
-    // with no reply taken, and commands held back while a reply to an
-    // earlier command could still come, beyond the time-out of the one before.
+    // Attempts of every control since the start whose reply wait ran out
+    // with no reply taken (tests count them instead of timing).
     static int& abgelaufeneWartezeiten();
-    static int& zurueckgehalteneBefehle();
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
