@@ -12,14 +12,18 @@
 //   port) and "GP0" then "GP2" (one port of the search's walk), a window
 //   going online with a distance meter that does not answer, until its
 //   error handler starts, and a receiver's poll, alone and twice in a row;
-// - one command an instrument does not hear, for each instrument.
+// - one command an instrument does not hear, for each instrument, to the
+//   answer of the command the user waits for after it (GP2, SE, the next
+//   poll, the next distance), and start to ready when the power control
+//   does not hear its first GP0.
 //
 // Targets: ready with three instruments <= 2.0 s; receiver only <= 0.35 s
 // more than shown; a distance reading <= 0.15 s more than the meter's reply
 // time; a power-control command <= 10 ms more than its wire time; a silent
 // instrument takes the attempts and time-outs of its protocol and no more;
 // a transaction with one unheard command ends with the answer to the next
-// attempt.
+// attempt, and on a port that has answered promptly the command after it
+// goes out at once.
 #include "instruments/disto_com.h"
 #include "instruments/kanaele.h"
 #include "instruments/level_com.h"
@@ -438,30 +442,31 @@ void BM_StummeEmpfaengerAbfrage(benchmark::State& state)
 BENCHMARK(BM_StummeEmpfaengerAbfrage)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 // One command the instrument does not hear (noise on the line), the next
-// attempt answered at once: the transaction, and then the next command on
-// the port, which goes out once the answered attempt's time-out has passed
-// (its answer might have been the late reply to the one before). Argument:
-// 0 the power control's "GP0" (1 s), then "SE"; 1 a receiver checking
-// modulo 223 only, a poll "T" (0.5 s; its second attempt, in the other
-// mode, is not taken), then "M"; 2 the same receiver checking in both
-// modes; 3 the distance meter's "g" (its measuring time and 2 s), which
-// fails, asked again, then "c".
+// attempt answered at once, and then the command the user waits for on the
+// same port: the time from the lost command's sending to that command's
+// answer. Argument: 0 the power control's "GP0" (1 s), the first command on
+// its port, as at the start, then "GP2"; 1 "SP4" (1 s) after "GP0" and
+// "GP2" were answered promptly, then "SE"; 2 a receiver checking modulo 223
+// only, a poll "T" (0.5 s; its second attempt, in the other mode, is not
+// taken) after a poll answered promptly, then the next poll; 3 the same
+// receiver checking in both modes; 4 the distance meter's "g" (its
+// measuring time and 2 s) after "o", which fails, then the next "g".
 void BM_UeberhoerterBefehl(benchmark::State& state)
 {
     const int fall = int(state.range(0));
-    const char* geraete[] = {"level", "receiver", "receiver", "disto"};
+    const char* geraete[] = {"level", "level", "receiver", "receiver", "disto"};
     Sim sim = simStarten({"--devices", geraete[fall], "--reply-delay", "0", "--control", "--check",
-                          fall == 2 ? "both" : "223"});
+                          fall == 3 ? "both" : "223"});
     if (!sim.prozess) {
         state.SkipWithError("simulator not reachable");
         return;
     }
     const double disto = instrumente().distoMessZeit + 2.0;
-    const double timeouts[] = {1.0, 0.5, 0.5, disto};
+    const double timeouts[] = {1.0, 1.0, 0.5, 0.5, disto};
     const double t = timeouts[fall];
     // The protocol's attempts: the unheard one's time-out, and for the
     // receiver checking in one mode the second attempt's, then the reply.
-    const double protokoll = fall == 1 ? 2 * t : t;
+    const double protokoll = fall == 2 ? 2 * t : t;
     std::vector<double> transaktion, naechster;
     int fehler = 0;
     for (auto _ : state) {
@@ -470,31 +475,41 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
         EmpfaengerAntwort k;
         LevelStatus l;
         DistoAntwort d;
-        const bool offen = fall == 0   ? LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), l)
-                           : fall == 3 ? DistoOeffnen(port, 5, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d)
-                                       : KameraOeffnen(port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k);
+        bool ok = fall <= 1   ? LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), l)
+                  : fall == 4 ? DistoOeffnen(port, 5, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d)
+                              : KameraOeffnen(port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k);
         instrumente().CheckModus = 0;
+        // What the port has answered before the lost command.
+        if (fall == 1)
+            ok = ok && LevelBefehl(port, QStringLiteral("GP0"), t, l, -1, 0) == -1
+                 && LevelBefehl(port, QStringLiteral("GP2"), t, l, -1, 2) == -1;
+        else if (fall == 4)
+            ok = ok && DistoBefehl(port, QStringLiteral("o\r\n"), 2.0, d, -1) == -1;
+        else if (fall >= 2)
+            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + " 1\n");
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
         state.ResumeTiming();
         QElapsedTimer uhr;
         uhr.start();
-        bool ok = offen;
         if (fall == 0)
             ok = ok && LevelBefehl(port, QStringLiteral("GP0"), t, l, -1, 0) == -1;
-        else if (fall == 3)
-            ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == 0
-                 && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1;
+        else if (fall == 1)
+            ok = ok && LevelBefehl(port, QStringLiteral("SP4\t88"), t, l, -1, 4) == -1;
+        else if (fall == 4)
+            ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == 0;
         else
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         transaktion.push_back(sekunden(uhr));
         if (fall == 0)
+            ok = ok && LevelBefehl(port, QStringLiteral("GP2"), t, l, -1, 2) == -1;
+        else if (fall == 1)
             ok = ok && LevelBefehl(port, QStringLiteral("SE"), t, l, -1, 5) == -1;
-        else if (fall == 3)
-            ok = ok && DistoBefehl(port, QStringLiteral("c\r\n"), 2.0, d, -1) == -1;
+        else if (fall == 4)
+            ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1;
         else
-            ok = ok && KameraBefehl(port, QStringLiteral("00--M"), t, k, -1) == -1;
+            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         naechster.push_back(sekunden(uhr));
         if (!ok)
             ++fehler;
@@ -502,18 +517,60 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
         port.schliessen();
         state.ResumeTiming();
     }
-    const char* was[] = {"power control, \"GP0\" (1 s)", "receiver checking modulo 223 only, poll (0.5 s)",
-                         "receiver checking in both modes, poll (0.5 s)", "distance meter, \"g\" asked again"};
+    const char* was[] = {"power control, \"GP0\" (1 s) first on its port, then \"GP2\"",
+                         "power control, \"SP4\" (1 s) after \"GP0\" and \"GP2\", then \"SE\"",
+                         "receiver checking modulo 223 only, poll (0.5 s), then the next poll",
+                         "receiver checking in both modes, poll (0.5 s), then the next poll",
+                         "distance meter, \"g\" after \"o\", then the next \"g\""};
     const double mt = median(transaktion), mn = median(naechster);
     state.counters["transaction_s"] = mt;
     state.counters["next_command_answered_s"] = mn;
     state.counters["protocol_s"] = protokoll;
     state.counters["failed"] = fehler;
     std::printf("one unheard command, %s: transaction %.3f s (the protocol's attempts %.2f s and the reply), the "
-                "next command answered after %.3f s\n",
+                "command after it answered after %.3f s\n",
                 was[fall], mt, protokoll, mn);
 }
-BENCHMARK(BM_UeberhoerterBefehl)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_UeberhoerterBefehl)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Start to ready with the three instruments on their stored ports when the
+// power control does not hear its first "GP0" (the start's first command on
+// its port).
+void BM_StartBisBereitGP0Ueberhoert(benchmark::State& state)
+{
+    Sim sim = simStarten({"--reply-delay", "0", "--control"});
+    if (!sim.prozess) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    einstellungenSchreiben(true);
+    std::vector<double> bereit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sim.prozess->write("drop level 1\n");
+        sim.prozess->waitForBytesWritten(1000);
+        QThread::msleep(50);
+        state.ResumeTiming();
+        const double b = programmLauf(true);
+        if (b < 0) {
+            state.SkipWithError("program did not end cleanly");
+            return;
+        }
+        bereit.push_back(b);
+    }
+    const double mb = median(bereit);
+    state.counters["ready_ms"] = mb;
+    std::printf("start to ready, three instruments, the first \"GP0\" not heard: %.0f ms\n", mb);
+}
+BENCHMARK(BM_StartBisBereitGP0Ueberhoert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

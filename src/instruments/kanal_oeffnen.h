@@ -77,11 +77,6 @@ int kanalOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
 // this attempt's nothing better follows: the attempt ends either way.
 enum class Lesung { Offen, Gut, Verworfen };
 
-// How long a command whose time-out passed is owed its reply: four and a
-// half time-outs from its sending, so that a reply up to four time-outs
-// late, with half a time-out to spare on a busy machine, is known as late.
-constexpr double AusstehendFaktor = 4.5;
-
 // One attempt of a transaction, and which replies are its own.
 //
 // The instrument answers its commands in order, one reply each (none to a
@@ -91,37 +86,43 @@ constexpr double AusstehendFaktor = 4.5;
 // kind. Two commands ask the same question (`frage`) when a reply to the one
 // is as good as one to the other: the same command at the same line speed
 // (for the distance meter any acknowledgement). A reading (`messwert`: the
-// receiver's M and J, the meter's "g") asks anew once it has its answer.
-// The port owes a reply to every command whose time-out passed, each until
-// its own time (`Ausstehend::bis`).
+// receiver's M and J, the meter's "g") asks its question only within its
+// transaction: no reply to an earlier reading is its answer.
 //
-// A reply answers the oldest owed command it fits; those before it went
-// unheard. If that command asked this attempt's question, the reply is the
-// answer, taken at once, and this attempt, once sent, is owed its own reply
-// in turn; otherwise it is dropped unread. A reply that fits no owed command
-// is this attempt's when it fits its command, and settles every owed one. A
-// reply that cannot be read (its check is wrong) is this attempt's too.
+// A command whose wait ended without its own reply is owed one
+// (`Ausstehende`): as long as the wire has shown replies to come after their
+// sending, with half a time-out to spare; nothing past its time-out while
+// they came promptly; four and a half time-outs while it has shown nothing.
+//
+// A reply answers the oldest owed command it fits (when it came before this
+// command went out, or later than the wire has shown replies to come, also
+// one whose owed time passed, up to four and a half time-outs); those
+// before it went unheard. If that command asked this attempt's question, the reply is the
+// answer, taken at once; otherwise it is dropped unread. Either way, when it
+// could have been this attempt's own reply, this attempt is doubtful: owed
+// its own for the delay just shown, and the next transaction's command
+// waits until that came or passed quietly (the instrument, answering in
+// order, would answer it only after that one). A reply that fits no
+// owed command is this attempt's when it fits its command, and settles
+// every owed one. A reply that cannot be read is this attempt's when nothing
+// is owed; otherwise it settles the oldest owed command only when that one
+// asked this attempt's question, and the wait goes on.
 //
 // A command goes out once every command before it has its reply or its
-// time-out, and while no command of its kind that asked another question
-// is owed a reply (GP2 after GP0). So no command goes out before the reply
-// to the one before or its time-out, and no reply is taken for the answer
-// to another question.
+// time-out. So no command goes out before the reply to the one before or
+// its time-out, and no reply is taken for the answer to another question
+// while it is owed.
 struct Versuch {
     explicit Versuch(SerialPortControl* port = nullptr, int art = 0, const QByteArray& frage = {},
                      bool messwert = false)
-        : port(port), art(art), frage(port ? frage + '\0' + port->settings().toLatin1() : frage),
-          messwert(messwert)
+        : port(port), art(art), frage(frage)
     {
-    }
-
-    // The replies the port owes, each until its own time.
-    QList<SerialPortControl::Ausstehend>& offen() const
-    {
-        QList<SerialPortControl::Ausstehend>& l = port->ausstehend();
-        const double jetzt = MonotonSekunden();
-        l.removeIf([jetzt](const SerialPortControl::Ausstehend& a) { return a.bis < jetzt; });
-        return l;
+        if (!port)
+            return;
+        austausch = port->austauschNummer();
+        this->frage += '\0' + port->settings().toLatin1();
+        if (messwert)
+            this->frage += '\0' + QByteArray::number(austausch);
     }
 
     // Whether a complete reply that can answer the commands of the kinds for
@@ -132,74 +133,116 @@ struct Versuch {
     {
         if (!port)
             return true;
-        QList<SerialPortControl::Ausstehend>& l = offen();
-        for (qsizetype i = 0; i < l.size(); ++i)
-            if (passt(l[i].art)) {
-                const SerialPortControl::Ausstehend a = l[i];
-                l.remove(0, i + 1);
-                if (a.frage != frage || a.beantwortet)
-                    return false;
-                return genommen(a.art, true);
-            }
-        return gesendet && passt(art) && genommen(art, false);
+        Ausstehende& buch = port->ausstehend();
+        const double jetzt = MonotonSekunden();
+        buch.verfallen(jetzt);
+        const bool mir = gesendet && passt(art);
+        // Before this command went out, or later than the wire has shown,
+        // a reply may be a late one whose owed time passed.
+        const bool spaet = !gesendet || buch.spaeterAlsGezeigt(jetzt - gesendetUm, zeitgrenze);
+        const qsizetype i = buch.aeltester(passt, jetzt, spaet);
+        if (i >= 0) {
+            const Ausstehend a = buch.beantwortet(i, jetzt);
+            zweifelhaft = zweifelhaft || mir;
+            return a.frage == frage && genommen(a.art, true, jetzt);
+        }
+        if (mir)
+            return genommen(art, false, jetzt);
+        buch.unerwartet();
+        return false;
     }
-    // Whether a complete reply that cannot be read is this attempt's: once
-    // its command has gone out.
-    bool unlesbare() { return (!port || gesendet) && genommen(art, false); }
+    // Whether a complete reply that cannot be read is this attempt's.
+    bool unlesbare()
+    {
+        if (!port)
+            return genommen(art, false, 0);
+        Ausstehende& buch = port->ausstehend();
+        const double jetzt = MonotonSekunden();
+        buch.verfallen(jetzt);
+        const qsizetype i = buch.aeltester(jetzt);
+        if (i < 0)
+            return gesendet && genommen(art, false, jetzt);
+        if (buch.liste()[i].frage == frage) {
+            buch.beantwortet(i, jetzt);
+            zweifelhaft = zweifelhaft || gesendet;
+        }
+        return false;
+    }
     // What came was checked whole at the time-out and taken as its own.
-    void eigeneGenommen() { genommen(art, false); }
+    void eigeneGenommen() { genommen(art, false, MonotonSekunden()); }
 
+    // Drops what the port is owed no longer.
+    void aufraeumen()
+    {
+        if (port)
+            port->ausstehend().verfallen(MonotonSekunden());
+    }
     // Until when the command waits before it goes out (see above); 0 when
     // it need not.
     double wartenBis() const
     {
         if (!port)
             return 0;
+        const double jetzt = MonotonSekunden();
         double bis = 0;
-        for (const SerialPortControl::Ausstehend& a : offen()) {
+        for (const Ausstehend& a : port->ausstehend().liste()) {
+            if (a.bis < jetzt)
+                continue;
             bis = qMax(bis, a.zeitAus);
-            if (a.art == art && (a.frage != frage || a.beantwortet))
+            if (a.zweifelhaft && a.austausch != austausch)
                 bis = qMax(bis, a.bis);
         }
-        return bis > MonotonSekunden() ? bis : 0;
+        return bis > jetzt ? bis : 0;
     }
-    bool schuldet() const { return port && !offen().isEmpty(); }
+    bool schuldet() const { return port && port->ausstehend().schuldet(MonotonSekunden()); }
 
-    // The attempt ended, with a reply taken for it (`gut`: a good one) or
-    // without: its command is owed a reply unless the reply was its own,
-    // which settles every command before it.
-    void abschliessen(bool gut)
+    // The attempt ended, with a reply taken for it or without: its command
+    // is owed a reply unless the reply was its own, which settles every
+    // command before it.
+    void abschliessen()
     {
         if (!port)
             return;
-        QList<SerialPortControl::Ausstehend>& l = port->ausstehend();
-        if (beantwortet && !stellvertretend)
-            l.clear();
-        else if (gesendet)
-            l.append({zeitAus, bis, art, frage, false});
-        if (beantwortet && gut && messwert)
-            for (SerialPortControl::Ausstehend& a : l)
-                if (a.frage == frage)
-                    a.beantwortet = true;
+        Ausstehende& buch = port->ausstehend();
+        if (beantwortet && !stellvertretend) {
+            buch.alleBeglichen(antwortUm - gesendetUm);
+            return;
+        }
+        if (!gesendet)
+            return;
+        Ausstehend a;
+        a.gesendet = gesendetUm;
+        a.zeitAus = zeitAus;
+        a.art = art;
+        a.frage = frage;
+        a.austausch = austausch;
+        a.zweifelhaft = zweifelhaft;
+        a.bis = qMax(zeitAus, gesendetUm + (a.zweifelhaft ? buch.fristZweifelhaft(zeitgrenze) : buch.frist(zeitgrenze)));
+        a.spaetestens = qMax(a.bis, gesendetUm + Ausstehende::laengsteFrist(zeitgrenze));
+        buch.anhaengen(a);
     }
 
     SerialPortControl* port;
     int art;
     QByteArray frage;
-    bool messwert;
-    bool gesendet = false;       // the command went out
-    double zeitAus = 0;          // then its time-out passes
-    double bis = 0;              // and it is owed its reply until then
-    bool beantwortet = false;    // a reply was taken for it
+    quint64 austausch = 0;        // the transaction
+    bool gesendet = false;        // the command went out
+    double gesendetUm = 0;        // then
+    double zeitgrenze = 0;        // seconds of its wait
+    double zeitAus = 0;           // then its time-out passes
+    bool beantwortet = false;     // a reply was taken for it
     bool stellvertretend = false; // that reply answered an earlier command of its question
-    int antwortArt = 0;          // the kind of the command that reply answered
+    int antwortArt = 0;           // the kind of the command that reply answered
+    double antwortUm = 0;         // when it came
+    bool zweifelhaft = false;     // a reply that could have been its own went to an earlier command
 
 private:
-    bool genommen(int a, bool frueher)
+    bool genommen(int a, bool frueher, double jetzt)
     {
         beantwortet = true;
         stellvertretend = frueher;
         antwortArt = a;
+        antwortUm = jetzt;
         return true;
     }
 };
@@ -219,7 +262,7 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
     for (;;) {
         const Lesung l = lesen();
         if (l != Lesung::Offen) {
-            v.abschliessen(l == Lesung::Gut);
+            v.abschliessen();
             return l == Lesung::Gut ? -1 : 0;
         }
         const qint64 rest = grenzeMs - uhr.elapsed();
@@ -230,7 +273,9 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
     const int erg = abgelaufen();
     if (erg == -1)
         v.eigeneGenommen();
-    v.abschliessen(erg == -1);
+    else
+        ++SerialPortControl::abgelaufeneWartezeiten();
+    v.abschliessen();
     return erg;
 }
 
@@ -253,15 +298,18 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     v.gesendet = false;
     v.beantwortet = false;
     auto vorherBeantwortet = [&](Lesung l) {
-        v.abschliessen(l == Lesung::Gut);
+        v.abschliessen();
         return l == Lesung::Gut ? -1 : 0;
     };
-    for (double bis = v.wartenBis(); bis > 0;) {
+    v.aufraeumen();
+    double bis = v.wartenBis();
+    while (bis > 0) {
         const Lesung l = lesen();
         if (v.beantwortet)
             return vorherBeantwortet(l);
         if (l != Lesung::Offen)
             break; // the port failed: writing the command will say so
+        v.aufraeumen();
         bis = v.wartenBis();
         if (bis > 0)
             port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
@@ -283,9 +331,9 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         fehlerZaehlen(r, fehler);
         return 0;
     }
-    const double jetzt = MonotonSekunden();
-    v.zeitAus = jetzt + double(grenzeMs) / 1000.0;
-    v.bis = jetzt + AusstehendFaktor * double(grenzeMs) / 1000.0;
+    v.gesendetUm = MonotonSekunden();
+    v.zeitgrenze = double(grenzeMs) / 1000.0;
+    v.zeitAus = v.gesendetUm + v.zeitgrenze;
     return antwortAbwarten(port, grenzeMs, r, v, lesen, abgelaufen);
 }
 

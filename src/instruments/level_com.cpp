@@ -206,11 +206,16 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 
 // Whether the reply is this attempt's (see Versuch): a GP reply answers a
 // GP command, any other reply any other command; one with wrong check
-// digits cannot be read.
-bool eigeneAntwort(const QByteArray& text, Versuch& v)
+// digits cannot be read, and when it is not this attempt's either, it is
+// counted here.
+bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
 {
-    if (ckRichtig(text) != true)
-        return v.unlesbare();
+    if (ckRichtig(text) != true) {
+        if (v.unlesbare())
+            return true;
+        ++r.AnzCK;
+        return false;
+    }
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
     return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
 }
@@ -233,7 +238,7 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
             return Lesung::Offen;
         const QByteArray text = r.Puffer.left(ende + 1);
         r.Puffer.remove(0, ende + 1);
-        if (eigeneAntwort(text, v))
+        if (eigeneAntwort(text, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
     }
 }

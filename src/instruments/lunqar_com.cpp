@@ -141,8 +141,9 @@ bool typPasst(char buchstabe, char typ)
 
 // Whether the frame is this attempt's (see Versuch): the commands it can
 // answer are those of its type's letters whose check mode its check
-// character is right under. A frame right under neither mode cannot be read.
-bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
+// character is right under. A frame right under neither mode cannot be read;
+// when it is not this attempt's either, it is counted as a wrong check here.
+bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -151,8 +152,12 @@ bool eigenerRahmen(const QByteArray& rahmen, Versuch& v)
                                       && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
                                       && bcc == rahmen.back();
     }
-    if (!richtig[0] && !richtig[1])
-        return v.unlesbare();
+    if (!richtig[0] && !richtig[1]) {
+        if (v.unlesbare())
+            return true;
+        ++r.AnzBCC;
+        return false;
+    }
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
     return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
 }
@@ -234,7 +239,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            if (eigenerRahmen(rahmen, v)) {
+            if (eigenerRahmen(rahmen, v, r)) {
                 eigener = rahmen;
                 gefunden = true;
             }

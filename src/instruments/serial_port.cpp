@@ -80,7 +80,7 @@ bool SerialPortControl::oeffnen(int* fehler)
         return fehlschlag(Fehler::Einstellungen);
     const PortZuordnung z = portZuordnung(m_port);
     if (z.pfad != m_pfad)
-        m_ausstehend.clear(); // another device owes nothing of this one's
+        m_ausstehend.vergessen();
     m_pfad = z.pfad;
     m_tasteLeitung = z.tasteLeitung;
     if (m_pfad.isEmpty() || !QFileInfo::exists(m_pfad))
@@ -228,6 +228,7 @@ SerialPortControl::Austausch::Austausch(SerialPortControl& port)
 {
     if (m_erhalten) {
         port.m_austausch = true;
+        ++port.m_austauschNummer;
     } else {
         ++port.m_abgewiesen;
         ++abgewieseneAustausche();
@@ -241,6 +242,12 @@ SerialPortControl::Austausch::~Austausch()
 }
 
 int& SerialPortControl::abgewieseneAustausche()
+{
+    static int n = 0;
+    return n;
+}
+
+int& SerialPortControl::abgelaufeneWartezeiten()
 {
     static int n = 0;
     return n;

@@ -2,6 +2,8 @@
 // One serial port control: port number and settings text as the protocol
 // modules speak of them, over QSerialPort. One control per instrument and
 // window; everything runs on the user-interface thread.
+#include "instruments/ausstehend.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,21 +60,17 @@ public:
     bool schreiben(const QByteArray& daten, int* fehler = nullptr);
     int fehlerAbholen();
 
-    // Replies the instrument on this port may still owe: a command whose
-    // wait ran out, or whose question a late reply to an earlier command
-    // answered, can be answered yet, and that reply answers no later command
-    // (see Versuch in kanal_oeffnen.h). `art` is the protocol's kind of
-    // command, which says the replies that can answer it, and `frage` what
-    // it asks. Kept while the same device is opened again, forgotten when
-    // the port opens another one.
-    struct Ausstehend {
-        double zeitAus = 0;        // its time-out (MonotonSekunden())
-        double bis = 0;            // owed until
-        int art = 0;
-        QByteArray frage;
-        bool beantwortet = false;  // a reading whose question has its answer since
-    };
-    QList<Ausstehend>& ausstehend() { return m_ausstehend; }
+    // Replies the instrument on this port may still owe and how late it has
+    // answered (see Versuch in kanal_oeffnen.h). Kept while the same device
+    // is opened again, forgotten when the port opens another one.
+    Ausstehende& ausstehend() { return m_ausstehend; }
+    const Ausstehende& ausstehend() const { return m_ausstehend; }
+    // The number of the transaction that holds the port's exchange (counted
+    // by Austausch): a reading asks anew in every transaction.
+    quint64 austauschNummer() const { return m_austauschNummer; }
+    // Attempts of every control since the start whose reply wait ran out
+    // with no reply taken (tests count them instead of timing).
+    static int& abgelaufeneWartezeiten();
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
@@ -133,7 +131,8 @@ private:
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
-    QList<Ausstehend> m_ausstehend;
+    Ausstehende m_ausstehend;
+    quint64 m_austauschNummer = 0;
 };
 
 } // namespace lunqar

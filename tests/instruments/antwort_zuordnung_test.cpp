@@ -10,6 +10,7 @@
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "sim_fixture.h"
+#include "spur.h"
 
 #include "common/test_support.h"
 
@@ -18,58 +19,17 @@
 namespace lunqar::test {
 namespace {
 
-// The least time the trace may show between two commands on a port whose
-// first was not answered, for a time-out of `ms` (before the factor): the
-// simulator sees the commands later than they go out, and on a loaded
-// machine not always equally late. A command sent before the time-out of
-// the one before comes far sooner.
-qint64 frueh(double ms)
-{
-    return qint64(0.5 * ms * instrumente().antwortFaktor);
-}
-
-std::string spur(Simulator& sim, const QStringList& verschraenkt)
-{
-    return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|')))
-        .toStdString();
-}
-
-// The last number of the trace's lines that begin so, in order.
-QList<qint64> zeiten(Simulator& sim, const QString& anfang)
-{
-    QList<qint64> t;
-    for (const QString& z : sim.zeilen())
-        if (z.startsWith(anfang))
-            t << z.section(QLatin1Char(' '), -1).toLongLong();
-    return t;
-}
-
-// Raw X the simulator reports for a beam at `mm`.
-double rohX(double mm)
-{
-    return 250000.0 + mm * 10000.0;
-}
-
-// A reading's value may be the one asked for by its own transaction or by a
-// transaction of its kind before it that got no answer (the same question,
-// asked again); never one asked before a reading of its kind was answered.
+// A reading's value is the one asked for by its own transaction: never one
+// asked before it, answered or not (the beam or distance has changed since).
 class Lesungen {
 public:
     // A new reading of `art` asks for `wert`.
-    void gefragt(char art, double wert) { m_offen[art] << wert; }
+    void gefragt(char art, double wert) { m_gefragt[art] = wert; }
     // It got `wert` (or nothing): false when that value answered another question.
-    bool bekommen(char art, bool ok, double wert)
-    {
-        QList<double>& offen = m_offen[art];
-        if (!ok)
-            return true;
-        const bool erlaubt = offen.contains(wert);
-        offen.clear();
-        return erlaubt;
-    }
+    bool bekommen(char art, bool ok, double wert) const { return !ok || m_gefragt.value(art) == wert; }
 
 private:
-    QMap<char, QList<double>> m_offen;
+    QMap<char, double> m_gefragt;
 };
 
 // One instrument's commands in a row, each kind of command it knows.
@@ -225,14 +185,15 @@ INSTANTIATE_TEST_SUITE_P(EinsBisVier, SpaeteAntworten,
                          });
 
 // An instrument that did not hear one command answers the next attempt at
-// once. That answer is taken as it comes: right after it, before a further
-// time-out could pass, the test marks the end of the transaction in the
-// trace. The next command waits for that attempt's time-out only (its
-// answer might have been the late reply to the first), and gets its own.
+// once. That answer is taken as it comes: the transaction's waits that ran
+// out are the unheard command's (and for a receiver checking in one mode,
+// the attempt in the other), and the next command's none. How long each
+// took is measured in bench/bench_warten.cpp.
 struct Ueberhoert {
     const char* name;
     double timeout;  // seconds
     int befehle;     // commands of the transaction on the wire, the unheard one included
+    int abgelaufen;  // its waits that ran out
     // Opens the port and runs the transaction; true when answered rightly.
     std::function<bool(SerialPortControl&, double timeout)> transaktion;
     // The next command on the same port; true when answered rightly.
@@ -251,7 +212,7 @@ DistoAntwort g_disto;
 const Ueberhoert UeberhoerteBefehle[] = {
     // The power control misses the first GP0 and answers the second; GP2
     // then waits only while the second's reply may still be owed.
-    {"level", 0.5, 2,
+    {"level", 0.5, 2, 1,
      [](SerialPortControl& p, double t) {
          g_level = LevelStatus{};
          return LevelOeffnen(p, 1, "115200,N,8,1", "1", g_level) == -1
@@ -263,7 +224,7 @@ const Ueberhoert UeberhoerteBefehle[] = {
     // A receiver checking modulo 223 misses the first poll; the second
     // attempt, in the other mode, it does not take (nor trace); the third
     // it answers.
-    {"receiver", 0.5, 2,
+    {"receiver", 0.5, 2, 2,
      [](SerialPortControl& p, double t) {
          g_kamera = EmpfaengerAntwort{};
          instrumente().CheckModus = 0;
@@ -276,7 +237,7 @@ const Ueberhoert UeberhoerteBefehle[] = {
      }},
     // The distance meter misses "p" as a window goes online: "o" is
     // answered, and its answer is taken at once.
-    {"disto", 0.5, 2,
+    {"disto", 0.5, 2, 1,
      [](SerialPortControl& p, double t) {
          g_disto = DistoAntwort{};
          return DistoOeffnen(p, 1, "9600,N,8,1", "99", g_disto) == -1 && DistoBefehl(p, "p\r\n", t, g_disto, -1) == 0
@@ -301,19 +262,17 @@ TEST_P(UeberhoerterBefehl, AntwortDesNaechstenVersuchsGiltSofort)
     const double attemptMs =
         (u.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
     SerialPortControl port;
+    int& abgelaufen = SerialPortControl::abgelaufeneWartezeiten();
+    abgelaufen = 0;
     EXPECT_TRUE(u.transaktion(port, u.timeout));
-    m_sim.senden(QStringLiteral("mark"));
+    EXPECT_EQ(abgelaufen, u.abgelaufen);
+    abgelaufen = 0;
     EXPECT_TRUE(u.danach(port, u.timeout));
+    EXPECT_EQ(abgelaufen, 0);
     port.schliessen();
     warten([&] { return m_sim.anzahl(name + " sent") >= 2; });
     // The unheard command and the answered one(s), then the next command.
-    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle + 1);
-    // The transaction ended with the reply, not a time-out or more later.
-    const QList<qint64> antworten = zeiten(m_sim, name + " sent");
-    const QList<qint64> marke = zeiten(m_sim, QStringLiteral("control mark"));
-    ASSERT_FALSE(antworten.isEmpty());
-    ASSERT_EQ(marke.size(), 1);
-    EXPECT_LT(marke[0] - antworten[0], qint64(attemptMs * instrumente().antwortFaktor)) << spur(m_sim, {});
+    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle + 1) << spur(m_sim, {});
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
@@ -323,31 +282,32 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, UeberhoerterBefehl, ::testing::ValuesI
                              return std::string(i.param.name);
                          });
 
-// The distance meter misses a "g": that reading fails, and the next "g"
-// (the reading asked again) takes the meter's prompt answer at once.
+// The distance meter, having answered promptly, misses a "g": that reading
+// fails at its time-out, and the next "g", of another distance, gets its
+// own answer at once (the meter has shown it answers promptly, so no late
+// reply to the first is owed past its time-out).
 TEST_F(InstrumentTest, EntfernungsmesserUeberhoertEinG)
 {
     instrumente().antwortFaktor = zeitFaktor();
     const double t = 0.5;
-    const double attemptMs = (t + instrumente().distoMessZeit) * 1000.0;
     ASSERT_TRUE(simStarten({"--devices", "disto", "--distance", "1500", "--trace", "--trace-replies", "--control"},
                            0, 0, 1));
     SerialPortControl port;
     DistoAntwort d;
     ASSERT_EQ(DistoOeffnen(port, 1, "9600,N,8,1", "99", d), -1);
+    ASSERT_EQ(DistoBefehl(port, "o\r\n", t, d, -1), -1);
     m_sim.senden(QStringLiteral("drop disto 1"));
     d.Wert3 = 7;
+    int& abgelaufen = SerialPortControl::abgelaufeneWartezeiten();
+    abgelaufen = 0;
     EXPECT_EQ(DistoBefehl(port, "g\r\n", t, d, -1), 0);
     EXPECT_EQ(d.Wert3, 7);
+    EXPECT_EQ(abgelaufen, 1);
+    m_sim.senden(QStringLiteral("distance 2500"));
     EXPECT_EQ(DistoBefehl(port, "g\r\n", t, d, -1), -1);
-    m_sim.senden(QStringLiteral("mark"));
-    EXPECT_EQ(d.Wert3, 1500);
+    EXPECT_EQ(d.Wert3, 2500);
+    EXPECT_EQ(abgelaufen, 1);
     DistoSchliessen(port);
-    const QList<qint64> antworten = zeiten(m_sim, QStringLiteral("disto sent"));
-    const QList<qint64> marke = zeiten(m_sim, QStringLiteral("control mark"));
-    ASSERT_EQ(antworten.size(), 1);
-    ASSERT_EQ(marke.size(), 1);
-    EXPECT_LT(marke[0] - antworten[0], qint64(attemptMs * instrumente().antwortFaktor)) << spur(m_sim, {});
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 2);
 }
 
@@ -385,9 +345,8 @@ TEST_F(InstrumentTest, StilleDannSpaeteAntwortenGP0DannGP2)
 // A reading owed long after its transaction failed, while short polls run
 // out behind it: every poll's reply waits behind the reading's, and each
 // poll's owed reply expires before the reading's does. The reading's late
-// reply is still known as its own: it may answer the reading asked again
-// (its question had no answer), and the reading after that gets its own
-// beam, never the one before.
+// reply is still known as its own: the next reading, of another beam, never
+// takes it, nor does the one after.
 TEST_F(InstrumentTest, LangeMessungBleibtGeschuldetWaehrendAbfragenAblaufen)
 {
     instrumente().antwortFaktor = zeitFaktor();
@@ -405,7 +364,7 @@ TEST_F(InstrumentTest, LangeMessungBleibtGeschuldetWaehrendAbfragenAblaufen)
     m_sim.senden(QStringLiteral("beam 0.2 0"));
     r.RohX = 0;
     EXPECT_EQ(KameraBefehl(port, "00--M", lang, r, -1), -1);
-    EXPECT_TRUE(r.RohX == rohX(0.1) || r.RohX == rohX(0.2)) << r.RohX;
+    EXPECT_EQ(r.RohX, rohX(0.2));
     m_sim.senden(QStringLiteral("beam 0.3 0"));
     r.RohX = 0;
     EXPECT_EQ(KameraBefehl(port, "00--M", lang, r, -1), -1);

@@ -52,6 +52,7 @@ struct Optionen {
     int distoFehler = 0;
     double verfaelscht = 0, falschePruefung = 0, abgeschnitten = 0;
     int naechsteVerfaelscht = 0, naechsteFalschePruefung = 0; // receiver replies still to damage, by control
+    int naechsteLevelFalsch = 0;  // power-control replies still to send with wrong check digits, by control
     QStringList stumm;
     QHash<QString, int> ueberhoeren; // --drop: commands still to be ignored, by device
     int verschwindenNach = -1;

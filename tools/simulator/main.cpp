@@ -231,7 +231,14 @@ private:
         text += code;
         for (const QByteArray& f : felder)
             text += f + '\t';
-        antworten(text + pruefziffern(text) + char(0x03), befehlsBytes);
+        QByteArray ziffern = pruefziffern(text);
+        if (opt.naechsteLevelFalsch > 0) {
+            --opt.naechsteLevelFalsch;
+            ziffern[1] = char(ziffern[1] == '0' ? '1' : '0');
+            if (opt.protokoll)
+                QTextStream(stdout) << "level damaged " << seitStart.elapsed() << Qt::endl;
+        }
+        antworten(text + ziffern + char(0x03), befehlsBytes);
     }
 
     int m_gesetzt = 0;
@@ -353,7 +360,8 @@ int main(int argc, char** argv)
         "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
         "\"drop <device> <n>\" (its next n commands not heard), "
         "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
-        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\"); with --trace each "
+        "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\"), \"bad-check level\" "
+        "(the next power-control reply with wrong check digits, traced as \"level damaged <ms>\"); with --trace each "
         "line is echoed as \"control <line> <ms>\" once taken")));
     p.addOption(QCommandLineOption(QStringLiteral("wire"), QStringLiteral(
         "delay replies by the wire time of command and reply at the line speed the program set")));
@@ -538,6 +546,8 @@ int main(int argc, char** argv)
                     ++opt.naechsteVerfaelscht;
                 else if (w[0] == "bad-check" && was == QLatin1String("receiver"))
                     ++opt.naechsteFalschePruefung;
+                else if (w[0] == "bad-check" && was == QLatin1String("level"))
+                    ++opt.naechsteLevelFalsch;
             }
         });
     }

@@ -1,0 +1,55 @@
+#pragma once
+// Reading the simulator's trace in the tests of which reply answers which
+// command and what a lost one costs.
+#include "common/simulator.h"
+#include "instruments/kanaele.h"
+
+#include <QStringList>
+#include <string>
+
+namespace lunqar::test {
+
+// The least time the trace may show between two commands on a port whose
+// first was not answered, for a time-out of `ms` (before the factor): the
+// simulator sees the commands later than they go out, and on a loaded
+// machine not always equally late. A command sent before the time-out of
+// the one before comes far sooner.
+inline qint64 frueh(double ms)
+{
+    return qint64(0.5 * ms * instrumente().antwortFaktor);
+}
+
+inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
+{
+    return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|')))
+        .toStdString();
+}
+
+// The last number of the trace's lines that begin so, in order: for a
+// command line its time, for a "sent" line the time of the command it answers.
+inline QList<qint64> zeiten(Simulator& sim, const QString& anfang)
+{
+    QList<qint64> t;
+    for (const QString& z : sim.zeilen())
+        if (z.startsWith(anfang))
+            t << z.section(QLatin1Char(' '), -1).toLongLong();
+    return t;
+}
+
+// When the device's replies went out whole, in order.
+inline QList<qint64> antwortZeiten(Simulator& sim, const QString& geraet)
+{
+    QList<qint64> t;
+    for (const QString& z : sim.zeilen())
+        if (z.startsWith(geraet + QStringLiteral(" sent ")))
+            t << z.section(QLatin1Char(' '), 2, 2).toLongLong();
+    return t;
+}
+
+// Raw X the simulator reports for a beam at `mm`.
+inline double rohX(double mm)
+{
+    return 250000.0 + mm * 10000.0;
+}
+
+} // namespace lunqar::test
