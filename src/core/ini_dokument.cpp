@@ -297,13 +297,16 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
         // the blanks and tabs around its value, which every reader trims,
         // where the new value brings none of its own (a number stored as
         // " 2" brings its blank): only the value between them is the
-        // program's.
+        // program's. A blank right after a bare "=" is the blank of a number
+        // the program stored (" 8"), not a layout: a text put in its place
+        // ("12 s") is written as it is.
         const QByteArray alt = bytes(*z);
         const qsizetype gleich = alt.indexOf('=') + 1;
         auto abstand = [](char c) { return c == ' ' || c == '\t'; };
         qsizetype anfang = gleich;
-        while (anfang < alt.size() && abstand(alt[anfang]))
-            ++anfang;
+        if (gleich >= 2 && abstand(alt[gleich - 2]))
+            while (anfang < alt.size() && abstand(alt[anfang]))
+                ++anfang;
         qsizetype ende = alt.size();
         while (ende > anfang && abstand(alt[ende - 1]))
             --ende;

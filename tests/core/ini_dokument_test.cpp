@@ -119,6 +119,8 @@ TEST(IniDokument, EineGeaenderteZeileBehaeltIhreAbstaende)
         {"BaudRate=  2", " 3", "BaudRate= 3"},
         {"BaudRate=2 \t", "2", "BaudRate=2 \t"},
         {"BaudRate = 2", " 2", "BaudRate = 2"},
+        {"MessZeitMax= 8", "12 s", "MessZeitMax=12 s"},
+        {"MessZeitMax=\t8", "12 s", "MessZeitMax=12 s"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile.constData());
