@@ -7,6 +7,7 @@
 #include "instruments/werte.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 namespace lunqar {
 
@@ -44,13 +45,19 @@ void DistoSchliessen(SerialPortControl& port)
 
 namespace {
 // A command's kind (see Versuch): "g" is answered with a distance, the
-// others with an acknowledgement; an error reply may answer any. Two
-// commands of a kind ask the same question: an acknowledgement says only
-// that the meter heard a command, a distance is the distance.
+// others with an acknowledgement; an error reply may answer any.
 constexpr int ArtDistanz = 1;
 int befehlsArt(const QString& befehl)
 {
     return befehl.startsWith(QLatin1Char('g')) ? ArtDistanz : 0;
+}
+
+// A distance line with all its digits, as a number.
+std::optional<double> distanz(QByteArrayView inhalt)
+{
+    if (!inhalt.startsWith("31..") || inhalt.size() < 15)
+        return std::nullopt;
+    return zahlFeld(inhalt.sliced(7, 8));
 }
 
 // The complete lines of the buffer in order. An acknowledgement or a distance
@@ -82,9 +89,23 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         QByteArrayView inhalt = zeile.first(zeile.size() - 1);
         if (inhalt.endsWith('\r'))
             inhalt.chop(1);
-        const bool quittung = zeile.size() == 3 && zeile.contains('?');
+        bool quittung = zeile.size() == 3 && zeile.contains('?');
         if (!quittung && inhalt.size() <= 3)
             continue;
+        // What came of a reply that never ended, or noise, does not spoil the
+        // reply after it: an acknowledgement at the line's end, a distance
+        // from its "31.." on.
+        if (!quittung && !distanz(inhalt)) {
+            if (inhalt.endsWith('?')) {
+                quittung = true;
+            } else {
+                for (qsizetype p = inhalt.indexOf("31..", 1); p > 0; p = inhalt.indexOf("31..", p + 1))
+                    if (distanz(inhalt.sliced(p))) {
+                        inhalt = inhalt.sliced(p);
+                        break;
+                    }
+            }
+        }
         if (quittung) {
             if (!v.eigene([](int art) { return art != ArtDistanz; }))
                 continue;
@@ -95,7 +116,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
-            const auto wert = inhalt.size() >= 15 ? zahlFeld(inhalt.sliced(7, 8)) : std::nullopt;
+            const auto wert = distanz(inhalt);
             if (!wert) {
                 ++r.AnzBCC;
                 schlecht = true;
@@ -132,8 +153,14 @@ Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool& beschaedigt)
 {
-    const int art = befehlsArt(befehl);
-    Versuch v(&port, art, QByteArray::number(art), art == ArtDistanz);
+    // A distance is a reading; the acknowledgements say only that the meter
+    // heard a command, so any of them answers any such command.
+    Befehlsart b;
+    b.art = befehlsArt(befehl);
+    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.frage = b.art == ArtDistanz ? b.schluessel + '\0' + QByteArray::number(port.austauschNummer())
+                                  : QByteArrayLiteral("\0") + port.settings().toLatin1();
+    Versuch v(port, b);
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
@@ -142,7 +169,7 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return 0;
         });
-    beschaedigt = v.gesendet && erg != -1 && r.AnzBCC != vorher;
+    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 

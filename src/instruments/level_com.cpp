@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -220,12 +221,30 @@ bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
     return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
 }
 
+// The reply in `text`: as it stands when its check digits are right;
+// otherwise from where a reply of a known code with right check digits
+// begins, so that the start of an earlier reply that never ended, or noise,
+// does not spoil the next whole one.
+QByteArray antwortAb(const QByteArray& text)
+{
+    if (ckRichtig(text) != false)
+        return text;
+    static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
+    for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
+        const QByteArrayView rest = QByteArrayView(text).sliced(p);
+        const QByteArrayView code = rest.sliced(1, 2);
+        if (std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes) && ckRichtig(rest) == true)
+            return text.mid(p);
+    }
+    return text;
+}
+
 // The reading pass (`LevelLese`): a reply is whole at its end byte, and what
 // follows it is no part of it. The start byte is no mark to go by: a reply
 // begins where the one before ended, or at the front of the buffer, which
-// holds nothing from before the command unless a reply was owed then. A
-// reply that is not this attempt's (Versuch) is dropped unread and the next
-// one looked at.
+// holds nothing from before the command unless a reply may still come then.
+// A reply that is not this attempt's (Versuch) is dropped unread and the
+// next one looked at.
 Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& v)
 {
     if (!eingangAnhaengen(port, r)) {
@@ -236,7 +255,7 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
         const qsizetype ende = r.Puffer.indexOf(Ende);
         if (ende < 0)
             return Lesung::Offen;
-        const QByteArray text = r.Puffer.left(ende + 1);
+        const QByteArray text = antwortAb(r.Puffer.left(ende + 1));
         r.Puffer.remove(0, ende + 1);
         if (eigeneAntwort(text, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
@@ -263,7 +282,13 @@ namespace {
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
 {
     const QByteArray rahmen = LevelRahmen(befehl);
-    Versuch v(&port, befehlsArt(befehl), befehl.toLatin1());
+    // A GP reply's value is its parameter's; the other replies carry none
+    // this program reads, so any of them answers any such command.
+    Befehlsart b;
+    b.art = befehlsArt(befehl);
+    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.frage = b.art == ArtGP ? b.schluessel : QByteArrayLiteral("\0") + port.settings().toLatin1();
+    Versuch v(port, b);
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
@@ -272,7 +297,7 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             // unless it may be the start of a reply owed to an earlier
             // command. A reply cut off stays in the buffer, so that its end,
             // should it come, is known for an earlier command's.
-            if (!r.Puffer.isEmpty() && !v.schuldet() && LevelPruefen(r.Puffer, r, paramNr) == -1) {
+            if (!r.Puffer.isEmpty() && !v.frueherGeschuldet() && LevelPruefen(r.Puffer, r, paramNr) == -1) {
                 r.Puffer.clear();
                 return -1;
             }

@@ -143,7 +143,8 @@ bool typPasst(char buchstabe, char typ)
 // answer are those of its type's letters whose check mode its check
 // character is right under. A frame right under neither mode cannot be read;
 // when it is not this attempt's either, it is counted as a wrong check here.
-bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r)
+// `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
+bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r, int& modi)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -152,6 +153,7 @@ bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r)
                                       && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
                                       && bcc == rahmen.back();
     }
+    modi = (richtig[0] ? 1 : 0) | (richtig[1] ? 2 : 0);
     if (!richtig[0] && !richtig[1]) {
         if (v.unlesbare())
             return true;
@@ -232,6 +234,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
 {
     QByteArray eigener;
     bool gefunden = false;
+    int modi = 0;
     for (;;) {
         const qsizetype e = r.Puffer.indexOf(FrameEnde);
         if (e < 0)
@@ -239,9 +242,11 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            if (eigenerRahmen(rahmen, v, r)) {
+            int m = 0;
+            if (eigenerRahmen(rahmen, v, r, m)) {
                 eigener = rahmen;
                 gefunden = true;
+                modi = m;
             }
         }
         r.Puffer.remove(0, e + 1);
@@ -251,8 +256,10 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
     r.Puffer = QByteArrayLiteral(" ");
     // A reply to an earlier attempt in the other check mode is read in its
     // own mode, and the receiver is asked in that mode from now on.
-    if (v.port && v.stellvertretend)
-        instrumente().CheckModus = (v.antwortArt & 1) ? qint16(-1) : qint16(0);
+    qint16& modus = instrumente().CheckModus;
+    const int jetzt = modus == 0 ? 1 : 2;
+    if (v.mitPort() && modi != 0 && (modi & jetzt) == 0)
+        modus = modus == 0 ? qint16(-1) : qint16(0);
     return rahmenAuswerten(r, eigener);
 }
 
@@ -283,8 +290,12 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     const QByteArray rahmen = KameraRahmen(befehl, modus);
     // M and J are readings: each asks the beam as it is when answered.
     const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
-    Versuch v(&port, befehlsArt(befehl, modus), befehl.toLatin1(),
-              letzter == QLatin1Char('M') || letzter == QLatin1Char('J'));
+    const bool lesung = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
+    Befehlsart b;
+    b.art = befehlsArt(befehl, modus);
+    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.frage = lesung ? b.schluessel + '\0' + QByteArray::number(port.austauschNummer()) : b.schluessel;
+    Versuch v(port, b);
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {

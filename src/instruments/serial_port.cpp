@@ -80,7 +80,7 @@ bool SerialPortControl::oeffnen(int* fehler)
         return fehlschlag(Fehler::Einstellungen);
     const PortZuordnung z = portZuordnung(m_port);
     if (z.pfad != m_pfad)
-        m_ausstehend.vergessen();
+        m_antwortbuch.vergessen();
     m_pfad = z.pfad;
     m_tasteLeitung = z.tasteLeitung;
     if (m_pfad.isEmpty() || !QFileInfo::exists(m_pfad))
@@ -212,6 +212,7 @@ bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
             *fehler = Fehler::Verloren;
         return false;
     }
+    ++m_geschrieben;
     // On the wire now, not at the next turn of the event loop: the reply
     // wait that follows starts with the command sent.
     m_serial->flush();
@@ -242,6 +243,12 @@ SerialPortControl::Austausch::~Austausch()
 }
 
 int& SerialPortControl::abgewieseneAustausche()
+{
+    static int n = 0;
+    return n;
+}
+
+int& SerialPortControl::gehalteneBefehle()
 {
     static int n = 0;
     return n;

@@ -2,7 +2,7 @@
 // One serial port control: port number and settings text as the protocol
 // modules speak of them, over QSerialPort. One control per instrument and
 // window; everything runs on the user-interface thread.
-#include "instruments/ausstehend.h"
+#include "instruments/antwortbuch.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -58,19 +58,25 @@ public:
     // that no byte that came before it is taken for its reply.
     QByteArray eingangAbholen();
     bool schreiben(const QByteArray& daten, int* fehler = nullptr);
+    // Writes done on this control since it was made (the tests number the
+    // commands by it, as an instrument that counts what it was sent does).
+    qint64 geschrieben() const { return m_geschrieben; }
     int fehlerAbholen();
 
-    // Replies the instrument on this port may still owe and how late it has
-    // answered (see Versuch in kanal_oeffnen.h). Kept while the same device
-    // is opened again, forgotten when the port opens another one.
-    Ausstehende& ausstehend() { return m_ausstehend; }
-    const Ausstehende& ausstehend() const { return m_ausstehend; }
+    // Which reply answers which command on this port (see antwortbuch.h).
+    // Kept while the same device is opened again, forgotten when the port
+    // opens another one.
+    Antwortbuch& antwortbuch() { return m_antwortbuch; }
+    const Antwortbuch& antwortbuch() const { return m_antwortbuch; }
     // The number of the transaction that holds the port's exchange (counted
     // by Austausch): a reading asks anew in every transaction.
     quint64 austauschNummer() const { return m_austauschNummer; }
     // Attempts of every control since the start whose reply wait ran out
     // with no reply taken (tests count them instead of timing).
     static int& abgelaufeneWartezeiten();
+    // Commands of every control since the start that waited before they
+    // went out, for a reply to an earlier command (tests count them).
+    static int& gehalteneBefehle();
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
@@ -131,8 +137,9 @@ private:
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
     QTimer* m_dsrTimer = nullptr;
-    Ausstehende m_ausstehend;
+    Antwortbuch m_antwortbuch;
     quint64 m_austauschNummer = 0;
+    qint64 m_geschrieben = 0;
 };
 
 } // namespace lunqar

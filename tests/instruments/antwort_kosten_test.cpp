@@ -1,12 +1,13 @@
-// What a lost, late or damaged reply costs, counted on the simulator's
-// trace up to the command the user waits for (the receiver checks in one
-// mode, as a real one does): the power control's port walk over ports that
-// open and never answer; one unheard command and the next command of any
-// kind; a reading after a lost one, of another beam or distance; a late and
-// a damaged reply before GP2; polls after a reading answered late. Every
-// case also reads from the trace that no command went out before the reply
-// to the one before or its time-out. What each case takes in seconds is in
-// bench/bench_warten.cpp.
+// What a lost, late or damaged reply costs, counted up to the command the
+// user waits for (the receiver checks in one mode, as a real one does): the
+// power control's port walk over ports that open and never answer; one
+// unheard command and the next command of any kind; a reading after a lost
+// one, of another beam or distance; a late and a damaged reply before GP2;
+// polls after a reading answered late. The waits are counted, not timed:
+// the waits that ran out and the commands held back for an earlier reply.
+// Every case also reads from the simulator's trace that no command went out
+// before the reply to the one before or its time-out. What each case takes
+// in seconds is in bench/bench_warten.cpp.
 #include "instruments/disto_com.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
@@ -50,7 +51,7 @@ TEST_P(StummePortsVorDerLeistung, JederKostetSeineVersuche)
 {
     const int stumme = GetParam();
     instrumente().antwortFaktor = 0.5 * zeitFaktor();
-    ASSERT_TRUE(simStarten({"--devices", "level", "--serial", "123454", "--power", "176", "--trace",
+    ASSERT_TRUE(simStarten({"--devices", "level", "--serial", "12345", "--power", "176", "--trace",
                             "--trace-replies"},
                            0, stumme + 1));
     std::vector<std::unique_ptr<Simulator>> stumm;
@@ -102,44 +103,82 @@ public:
     using AntwortKosten::disto;
 };
 
-// The time on the trace from the device's last reply before the command
-// line `befehl` (its n-th) to that command.
-qint64 pauseVor(Simulator& sim, const QString& geraet, const QString& befehl, int n = 0)
+// The waits of one step: those that ran out, and the commands held back
+// for an earlier reply.
+struct Wartezeiten {
+    int abgelaufen = 0;
+    int gehalten = 0;
+    bool operator==(const Wartezeiten&) const = default;
+};
+
+void PrintTo(const Wartezeiten& w, std::ostream* os)
 {
-    const QList<qint64> cmd = zeiten(sim, geraet + QStringLiteral(" cmd ") + befehl);
-    if (cmd.size() <= n)
-        return -1;
-    qint64 letzte = -1;
-    for (const qint64 a : antwortZeiten(sim, geraet))
-        if (a <= cmd[n])
-            letzte = a;
-    return letzte < 0 ? -1 : cmd[n] - letzte;
+    *os << w.abgelaufen << " ran out, " << w.gehalten << " held";
+}
+
+// Runs `schritt` and counts its waits.
+template <typename F>
+Wartezeiten gezaehlt(F schritt)
+{
+    int& abgelaufen = SerialPortControl::abgelaufeneWartezeiten();
+    int& gehalten = SerialPortControl::gehalteneBefehle();
+    abgelaufen = 0;
+    gehalten = 0;
+    schritt();
+    return {abgelaufen, gehalten};
+}
+
+// A reading not heard, then two more, each of another beam; `abfrage`: a
+// poll between the first two.
+std::function<void(AntwortKosten&, Simulator&, SerialPortControl&)> lesungDannLesung(char buchstabe, bool abfrage)
+{
+    return [buchstabe, abfrage](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
+        auto& t = static_cast<UeberhoertDannWeiter&>(f);
+        const QString befehl = QStringLiteral("00--") + QLatin1Char(buchstabe);
+        ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
+        ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
+        sim.senden(QStringLiteral("drop receiver 1"));
+        const Wartezeiten erwartet[] = {{2, 0}, {0, abfrage ? 0 : 1}, {0, 0}};
+        int i = 0;
+        for (const double mm : {0.1, 0.2, 0.3}) {
+            sim.senden(QStringLiteral("beam %1 0").arg(mm));
+            t.kamera.RohX = 0;
+            EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(KameraBefehl(p, befehl, 1.0, t.kamera, -1), -1); }), erwartet[i++]);
+            EXPECT_EQ(t.kamera.RohX, rohX(mm));
+            if (i == 1 && abfrage) {
+                EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1); }),
+                          (Wartezeiten{0, 0}));
+            }
+        }
+    };
 }
 
 const Verlust Verluste[] = {
     // GP0 at the start, the first command on its port, not heard: GP0 is
     // answered by its second attempt. That answer may as well be the first
-    // attempt's reply a time-out late, so GP2 waits while the second's own
-    // may still come, about half a time-out past its time-out; it never
-    // waits the four and a half time-outs a reply nobody has seen may take.
+    // attempt's reply a time-out late, so GP2 is held while the second's own
+    // may still come; then it is answered at once.
     {"GP0_dann_GP2", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
          ASSERT_EQ(LevelOeffnen(p, 1, "115200,N,8,1", "1", t.level), -1);
          sim.senden(QStringLiteral("drop level 1"));
-         EXPECT_EQ(LevelBefehl(p, "GP0", 1.0, t.level, -1, 0), -1);
-         EXPECT_EQ(t.level.Param0, 123454);
-         EXPECT_EQ(LevelBefehl(p, "GP2", 1.0, t.level, -1, 2), -1);
-         EXPECT_EQ(t.level.Param2, 176);
+         EXPECT_EQ(gezaehlt([&] {
+                       EXPECT_EQ(LevelBefehl(p, "GP0", 1.0, t.level, -1, 0), -1);
+                       EXPECT_EQ(t.level.Param0, 12345);
+                   }),
+                   (Wartezeiten{1, 0}));
+         EXPECT_EQ(gezaehlt([&] {
+                       EXPECT_EQ(LevelBefehl(p, "GP2", 1.0, t.level, -1, 2), -1);
+                       EXPECT_EQ(t.level.Param2, 176);
+                   }),
+                   (Wartezeiten{0, 1}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
-         const QList<qint64> gp0 = zeiten(sim, QStringLiteral("level cmd GP0"));
-         const QList<qint64> gp2 = zeiten(sim, QStringLiteral("level cmd GP2"));
-         ASSERT_EQ(gp2.size(), 1);
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         EXPECT_LT(gp2[0] - gp0[1], 3 * tMs) << spur(sim, {});
+         EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP2")), 1);
      }},
-    // SP4 not heard after GP0 and GP2 were answered promptly: SE goes out
-    // as soon as SP4's second attempt is answered.
+    // SP4 not heard after GP0 and GP2 were answered promptly: SE, whose
+    // acknowledgement is as good as SP4's, goes out as soon as SP4's second
+    // attempt is answered.
     {"SP4_dann_SE", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -147,11 +186,11 @@ const Verlust Verluste[] = {
          ASSERT_EQ(LevelBefehl(p, "GP0", 1.0, t.level, -1, 0), -1);
          ASSERT_EQ(LevelBefehl(p, "GP2", 1.0, t.level, -1, 2), -1);
          sim.senden(QStringLiteral("drop level 1"));
-         EXPECT_EQ(LevelBefehl(p, "SP4\t88", 1.0, t.level, -1, 4), -1);
-         EXPECT_EQ(LevelBefehl(p, "SE", 1.0, t.level, -1, 5), -1);
+         EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SP4\t88", 1.0, t.level, -1, 4), -1); }),
+                   (Wartezeiten{1, 0}));
+         EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SE", 1.0, t.level, -1, 5), -1); }),
+                   (Wartezeiten{0, 0}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd SP4")), 2);
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         EXPECT_LT(pauseVor(sim, QStringLiteral("level"), QStringLiteral("SE")), tMs / 2) << spur(sim, {});
      }},
     // A poll not heard after polls answered promptly: the polls after it
     // go out one after another as soon as each has its reply.
@@ -161,72 +200,53 @@ const Verlust Verluste[] = {
          ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
          ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
          sim.senden(QStringLiteral("drop receiver 1"));
-         EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
-         for (int i = 0; i < 10; ++i)
-             EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
+         // Its first attempt unheard, its second in the other check mode.
+         EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1); }),
+                   (Wartezeiten{2, 0}));
+         EXPECT_EQ(gezaehlt([&] {
+                       for (int i = 0; i < 10; ++i)
+                           EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
+                   }),
+                   (Wartezeiten{0, 0}));
          EXPECT_EQ(instrumente().CheckModus, 0);
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         int gewartet = 0;
-         for (int n = 3; n < 13; ++n)
-             gewartet += pauseVor(sim, QStringLiteral("receiver"), QStringLiteral("00--T"), n) >= tMs / 2;
          EXPECT_EQ(sim.anzahl(QStringLiteral("receiver cmd 00--T")), 13);
-         EXPECT_EQ(gewartet, 0) << spur(sim, {});
      }},
     // "g" not heard after the meter answered "o" promptly: that reading
-    // fails, and the next ones, each of another distance, get their own at
-    // once.
+    // fails. The meter has answered, so the reply to it may come late: the
+    // next "g" is held until it could no longer come, and is answered with
+    // its own distance; the one after goes out at once.
     {"g_dann_g", "disto",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
          ASSERT_EQ(DistoOeffnen(p, 1, "9600,N,8,1", "99", t.disto), -1);
-         ASSERT_EQ(DistoBefehl(p, "o\r\n", 1.0, t.disto, -1), -1);
+         ASSERT_EQ(DistoBefehl(p, "o\r\n", 0.3, t.disto, -1), -1);
          sim.senden(QStringLiteral("drop disto 1"));
          sim.senden(QStringLiteral("distance 2000"));
          t.disto.Wert3 = 7;
-         EXPECT_EQ(DistoBefehl(p, "g\r\n", 1.0, t.disto, -1), 0);
+         EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(DistoBefehl(p, "g\r\n", 0.3, t.disto, -1), 0); }),
+                   (Wartezeiten{1, 0}));
          EXPECT_EQ(t.disto.Wert3, 7);
+         int n = 0;
          for (const int mm : {4000, 6000}) {
              sim.senden(QStringLiteral("distance %1").arg(mm));
-             EXPECT_EQ(DistoBefehl(p, "g\r\n", 1.0, t.disto, -1), -1);
-             EXPECT_EQ(t.disto.Wert3, mm);
+             EXPECT_EQ(gezaehlt([&] {
+                           EXPECT_EQ(DistoBefehl(p, "g\r\n", 0.3, t.disto, -1), -1);
+                           EXPECT_EQ(t.disto.Wert3, mm);
+                       }),
+                       (Wartezeiten{0, n++ == 0 ? 1 : 0}));
          }
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         EXPECT_LT(pauseVor(sim, QStringLiteral("disto"), QStringLiteral("g"), 2), tMs / 2) << spur(sim, {});
      }},
-    // M not heard after polls answered promptly: the reading is answered by
-    // its third attempt (the second, in the other check mode, this receiver
-    // does not take), and the next reading, of another beam, gets its own
-    // at once.
-    {"M_dann_M", "receiver",
-     [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
-         auto& t = static_cast<UeberhoertDannWeiter&>(f);
-         ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
-         ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
-         sim.senden(QStringLiteral("drop receiver 1"));
-         for (const double mm : {0.1, 0.2, 0.3}) {
-             sim.senden(QStringLiteral("beam %1 0").arg(mm));
-             t.kamera.RohX = 0;
-             EXPECT_EQ(KameraBefehl(p, "00--M", 1.0, t.kamera, -1), -1);
-             EXPECT_EQ(t.kamera.RohX, rohX(mm));
-         }
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         EXPECT_LT(pauseVor(sim, QStringLiteral("receiver"), QStringLiteral("00--M"), 2), tMs / 2) << spur(sim, {});
-     }},
-    {"J_dann_J", "receiver",
-     [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
-         auto& t = static_cast<UeberhoertDannWeiter&>(f);
-         ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
-         ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
-         sim.senden(QStringLiteral("drop receiver 1"));
-         for (const double mm : {0.1, 0.2, 0.3}) {
-             sim.senden(QStringLiteral("beam %1 0").arg(mm));
-             t.kamera.RohX = 0;
-             EXPECT_EQ(KameraBefehl(p, "00--J", 1.0, t.kamera, -1), -1);
-             EXPECT_EQ(t.kamera.RohX, rohX(mm));
-         }
-         const qint64 tMs = qint64(1000.0 * instrumente().antwortFaktor);
-         EXPECT_LT(pauseVor(sim, QStringLiteral("receiver"), QStringLiteral("00--J"), 2), tMs / 2) << spur(sim, {});
-     }},
+    // M (J) not heard after polls answered promptly: the reading is answered
+    // by its third attempt (the second, in the other check mode, this
+    // receiver does not take). That answer may be the first attempt's reply
+    // two time-outs late, so the next reading, of another beam, is held while
+    // the third attempt's own may still come, then gets its own; the one
+    // after goes out at once. A poll answered between them shows that
+    // nothing was owed before it (the receiver answers in order): the next
+    // reading is not held.
+    {"M_dann_M", "receiver", lesungDannLesung('M', false)},
+    {"J_dann_J", "receiver", lesungDannLesung('J', false)},
+    {"M_Abfrage_M", "receiver", lesungDannLesung('M', true)},
 };
 
 TEST_P(UeberhoertDannWeiter, NaechsterBefehlOhneWarten)
@@ -234,7 +254,7 @@ TEST_P(UeberhoertDannWeiter, NaechsterBefehlOhneWarten)
     const Verlust& v = GetParam();
     instrumente().antwortFaktor = zeitFaktor();
     const QString geraet = QString::fromLatin1(v.geraet);
-    ASSERT_TRUE(simStarten({"--devices", geraet, "--check", "223", "--noise", "0", "--serial", "123454", "--power",
+    ASSERT_TRUE(simStarten({"--devices", geraet, "--check", "223", "--noise", "0", "--serial", "12345", "--power",
                             "176", "--trace", "--trace-replies", "--control"},
                            1, 1, 1));
     v.ablauf(*this, m_sim, port);
@@ -285,17 +305,18 @@ INSTANTIATE_TEST_SUITE_P(GanzOderBeschaedigt, SpaetUndBeschaedigt, ::testing::Va
                              return std::string(i.param ? "beschaedigt" : "ganz");
                          });
 
-// A receiver that answers polls promptly and measures an M for 2.5 of its
+// A receiver that answers polls promptly and measures an M for 2.4 of its
 // time-outs: the M is answered (by its first reply, late), and the polls
 // after it, with a shorter time-out, are answered too, none failing its
 // three attempts while the receiver still measures the M asked again (a
 // failed poll sends a window's receiver to its error handler, which
-// reopens the port).
+// reopens the port). The reply comes well inside the third attempt, however
+// late that attempt goes out on a loaded machine.
 TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
 {
     instrumente().antwortFaktor = zeitFaktor();
     const double t = 0.5, abfrage = 0.1;
-    const qint64 verzoegerung = qint64(2.5 * t * 1000.0 * instrumente().antwortFaktor);
+    const qint64 verzoegerung = qint64(2.4 * t * 1000.0 * instrumente().antwortFaktor);
     ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--trace", "--trace-replies",
                             "--control", "--measure-delay", QString::number(verzoegerung)},
                            1));

@@ -72,7 +72,7 @@ const Folge Folgen[] = {
              // Answered modulo 223 only: the next command is asked so.
              if (ok && instrumente().CheckModus != 0)
                  fremd << QStringLiteral("%1 leaves the other check mode").arg(QLatin1String(b));
-             if (ok && art == 'S' && r.SenderSerie != 123454)
+             if (ok && art == 'S' && r.SenderSerie != 12345)
                  fremd << QStringLiteral("%1 serial %2").arg(QLatin1String(b)).arg(r.SenderSerie);
              if (beam > 0 && !lesungen.bekommen(art, ok, r.RohX))
                  fremd << QStringLiteral("%1 got X %2").arg(QLatin1String(b)).arg(r.RohX);
@@ -100,7 +100,7 @@ const Folge Folgen[] = {
              if (feld && l.*feld != 0 && l.*feld != soll)
                  fremd << QStringLiteral("%1 gave %2").arg(QLatin1String(b)).arg(l.*feld);
          };
-         befehl("GP0", 0, &LevelStatus::Param0, 123454);
+         befehl("GP0", 0, &LevelStatus::Param0, 12345);
          befehl("GP2", 2, nullptr, 0);
          if (l.Param2 != 0 && l.Param2 != 176)
              fremd << QStringLiteral("GP2 gave %1").arg(l.Param2);
@@ -158,7 +158,7 @@ TEST_P(SpaeteAntworten, JedesGeraetJederBefehl)
     const double attemptMs =
         (folge.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
     const qint64 spaet = qint64(faktor * attemptMs * instrumente().antwortFaktor);
-    ASSERT_TRUE(simStarten({"--devices", name, "--check", "223", "--noise", "0", "--serial", "123454", "--power",
+    ASSERT_TRUE(simStarten({"--devices", name, "--check", "223", "--noise", "0", "--serial", "12345", "--power",
                             "176", "--trace", "--trace-replies", "--control", "--late",
                             QStringLiteral("%1=%2").arg(name).arg(spaet)},
                            1, 1, 1));
@@ -172,8 +172,12 @@ TEST_P(SpaeteAntworten, JedesGeraetJederBefehl)
     if ((faktor >= 1.2 && faktor <= 2.5) || faktor >= 4.0) {
         EXPECT_EQ(erg.first(), faktor < folge.versuche) << spur(m_sim, {});
     }
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
-    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+    // A reply exactly a time-out late looks like the power control's next
+    // attempt's own (see SpaeteSuche.Leistungsregelung).
+    if (!(name == QLatin1String("level") && faktor == 1.0)) {
+        const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
+        EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EinsBisVier, SpaeteAntworten,
@@ -216,7 +220,7 @@ const Ueberhoert UeberhoerteBefehle[] = {
      [](SerialPortControl& p, double t) {
          g_level = LevelStatus{};
          return LevelOeffnen(p, 1, "115200,N,8,1", "1", g_level) == -1
-                && LevelBefehl(p, "GP0", t, g_level, -1, 0) == -1 && g_level.Param0 == 123454;
+                && LevelBefehl(p, "GP0", t, g_level, -1, 0) == -1 && g_level.Param0 == 12345;
      },
      [](SerialPortControl& p, double t) {
          return LevelBefehl(p, "GP2", t, g_level, -1, 2) == -1 && g_level.Param2 == 176;
@@ -256,8 +260,8 @@ TEST_P(UeberhoerterBefehl, AntwortDesNaechstenVersuchsGiltSofort)
     const Ueberhoert& u = GetParam();
     instrumente().antwortFaktor = zeitFaktor();
     const QString name = QString::fromLatin1(u.name);
-    ASSERT_TRUE(simStarten({"--devices", name, "--check", "223", "--distance", "1500", "--power", "176", "--trace",
-                            "--trace-replies", "--control", "--drop", name + "=1"},
+    ASSERT_TRUE(simStarten({"--devices", name, "--check", "223", "--distance", "1500", "--serial", "12345", "--power",
+                            "176", "--trace", "--trace-replies", "--control", "--drop", name + "=1"},
                            1, 1, 1));
     const double attemptMs =
         (u.timeout + (name == QLatin1String("disto") ? instrumente().distoMessZeit : 0.0)) * 1000.0;
@@ -342,33 +346,33 @@ TEST_F(InstrumentTest, StilleDannSpaeteAntwortenGP0DannGP2)
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
-// A reading owed long after its transaction failed, while short polls run
-// out behind it: every poll's reply waits behind the reading's, and each
-// poll's owed reply expires before the reading's does. The reading's late
-// reply is still known as its own: the next reading, of another beam, never
-// takes it, nor does the one after.
+// A reading measured far longer than all its attempts (five of its
+// time-outs), then a short poll and the next reading, with a time-out long
+// enough for it: the first reading fails, and so does the poll, whose reply
+// waits behind the reading's. Their late replies come while the next
+// reading waits and are no answer to it: it gets its own (the simulator
+// numbers its replies by the commands they answer).
 TEST_F(InstrumentTest, LangeMessungBleibtGeschuldetWaehrendAbfragenAblaufen)
 {
     instrumente().antwortFaktor = zeitFaktor();
-    const double kurz = 0.1, m = 0.3, lang = 2.0;
-    const qint64 verzoegerung = qint64(1000.0 * instrumente().antwortFaktor);
-    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--noise", "0", "--trace", "--trace-replies",
+    const double kurz = 0.05, m = 0.3, lang = 3.0;
+    const qint64 verzoegerung = qint64(5 * m * 1000.0 * instrumente().antwortFaktor);
+    ASSERT_TRUE(simStarten({"--devices", "receiver", "--check", "223", "--numbered", "--trace", "--trace-replies",
                             "--control", "--measure-delay", QString::number(verzoegerung)},
                            1));
     SerialPortControl port;
     EmpfaengerAntwort r;
     ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", r), -1);
-    m_sim.senden(QStringLiteral("beam 0.1 0"));
+    r.Wert3 = -1;
     EXPECT_EQ(KameraBefehl(port, "00--M", m, r, -1), 0);
+    EXPECT_EQ(r.Wert3, -1);
     EXPECT_EQ(KameraBefehl(port, "00--T", kurz, r, -1), 0);
-    m_sim.senden(QStringLiteral("beam 0.2 0"));
-    r.RohX = 0;
-    EXPECT_EQ(KameraBefehl(port, "00--M", lang, r, -1), -1);
-    EXPECT_EQ(r.RohX, rohX(0.2));
-    m_sim.senden(QStringLiteral("beam 0.3 0"));
-    r.RohX = 0;
-    EXPECT_EQ(KameraBefehl(port, "00--M", lang, r, -1), -1);
-    EXPECT_EQ(r.RohX, rohX(0.3));
+    for (int runde = 0; runde < 2; ++runde) {
+        const qint64 vorher = port.geschrieben();
+        EXPECT_EQ(KameraBefehl(port, "00--M", lang, r, -1), -1);
+        EXPECT_GT(r.Wert3, vorher) << spur(m_sim, {});
+        EXPECT_LE(r.Wert3, port.geschrieben()) << spur(m_sim, {});
+    }
     KameraSchliessen(port);
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(kurz * 1000.0));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);

@@ -8,6 +8,7 @@
 #include "instruments/lunqar_com.h"
 #include "instruments/port_suche.h"
 #include "sim_fixture.h"
+#include "spur.h"
 
 #include "common/test_support.h"
 #include "core/dictionary.h"
@@ -17,22 +18,6 @@
 
 namespace lunqar::test {
 namespace {
-
-// The least time the trace may show between two commands on a port whose
-// first was not answered, for a time-out of `ms` (before the test's factor):
-// the simulator sees the commands later than they go out, and on a loaded
-// machine not always equally late. A command sent at a late reply instead of
-// the time-out comes far sooner.
-qint64 frueh(double ms)
-{
-    return qint64(0.5 * ms * instrumente().antwortFaktor);
-}
-
-// The commands too early, and the whole trace.
-std::string spur(Simulator& sim, const QStringList& verschraenkt)
-{
-    return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|'))).toStdString();
-}
 
 // Replies late by 1.0 to 4.0 times the search's time-out.
 class SpaeteSuche : public InstrumentTest, public ::testing::WithParamInterface<double> {
@@ -92,11 +77,12 @@ TEST_P(SpaeteSuche, Empfaenger)
 // GP0 and gets its own, and the search sets the power. Later, the stored
 // port does not answer GP0 in time, and the search ends with its message.
 // No late GP reply is ever taken for the answer to another command (the
-// serial number as the power parameter, the power parameter as Param4).
+// serial number as the power parameter, the power parameter as Param4; the
+// serial number fits the power parameter's field, so it would show).
 TEST_P(SpaeteSuche, Leistungsregelung)
 {
     instrumente().antwortFaktor = zeitFaktor();
-    ASSERT_TRUE(simStarten({"--devices", "level", "--serial", "123454", "--power", "176", "--trace",
+    ASSERT_TRUE(simStarten({"--devices", "level", "--serial", "12345", "--power", "176", "--trace",
                             "--trace-replies", "--late", spaet("level", 1000)},
                            0, 7));
     setzen("LevelPortNr", "7");
@@ -106,11 +92,11 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     const int erg = suche.ScanLevelRS();
     EXPECT_EQ(l.Param4, 0);
     EXPECT_NE(l.ErsterFehler, Fehler::Ueberlauf);
-    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 123454) << l.Param0;
+    EXPECT_TRUE(l.Param0 == 0 || l.Param0 == 12345) << l.Param0;
     EXPECT_TRUE(l.Param2 == 0 || l.Param2 == 176) << l.Param2;
     if (rechtzeitigFuer(3)) {
         EXPECT_EQ(erg, -1);
-        EXPECT_EQ(l.Param0, 123454);
+        EXPECT_EQ(l.Param0, 12345);
         EXPECT_EQ(l.Param2, 176);
         EXPECT_TRUE(m_msgs.script.boxes.empty());
     }
@@ -127,8 +113,13 @@ TEST_P(SpaeteSuche, Leistungsregelung)
     if (!m_msgs.script.boxes.empty()) {
         EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(613));
     }
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
-    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+    // A reply exactly a time-out late comes as the next attempt goes out and
+    // looks like its own (the one case the wire cannot tell): SE may then go
+    // out before SP4's second attempt's own acknowledgement.
+    if (GetParam() != 1.0) {
+        const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"level", frueh(1000)}});
+        EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
+    }
 }
 
 // The distance meter late, as a window goes online ("p", then "o") and

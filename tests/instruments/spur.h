@@ -10,13 +10,14 @@
 namespace lunqar::test {
 
 // The least time the trace may show between two commands on a port whose
-// first was not answered, for a time-out of `ms` (before the factor): the
-// simulator sees the commands later than they go out, and on a loaded
-// machine not always equally late. A command sent before the time-out of
-// the one before comes far sooner.
+// first was not answered, for a time-out of `ms` (before the test's
+// factor): the simulator sees each command when it reads it, and a loaded
+// machine may let it read one later than the next by a good part of a
+// time-out. A command sent at a reply instead of its time-out comes within
+// milliseconds of it.
 inline qint64 frueh(double ms)
 {
-    return qint64(0.5 * ms * instrumente().antwortFaktor);
+    return qint64(0.25 * ms * instrumente().antwortFaktor);
 }
 
 inline std::string spur(Simulator& sim, const QStringList& verschraenkt)

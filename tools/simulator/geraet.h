@@ -68,6 +68,8 @@ struct Optionen {
     bool protokoll = false;      // --trace: print every command seen and the device opened/closed
     bool antwortSpur = false;    // --trace-replies: print when a reply went out, and the distance meter's commands
     QHash<QString, int> spaet;   // --late: further delay of every reply, by device (ms)
+    bool nummeriert = false;     // --numbered: every reply carries the number of the command it answers
+    QHash<QString, int> kappen;  // control "cut": the device's next reply ends after so many bytes
     // --split: a device's replies go out in two pieces, the first `bytes`
     // bytes, then the rest `ms` later.
     struct Teilung {
@@ -265,6 +267,12 @@ protected:
             if (zufall(opt.abgeschnitten))
                 antwort.truncate(antwort.size() / 2);
         }
+        if (const auto k = opt.kappen.constFind(m_name); k != opt.kappen.cend()) {
+            antwort.truncate(*k);
+            opt.kappen.remove(m_name);
+            if (opt.protokoll)
+                QTextStream(stdout) << m_name << " cut " << seitStart.elapsed() << Qt::endl;
+        }
         Ausgang a;
         a.daten = antwort;
         a.befehlUm = m_befehlUm;
@@ -287,6 +295,10 @@ protected:
         m_befehlUm = m_gelesenUm;
         return m_befehlUm;
     }
+    // Every command the device was sent is counted, heard or not, from 1:
+    // with --numbered its reply carries that number.
+    void befehlGezaehlt() { ++m_nummer; }
+    qint64 nummer() const { return m_nummer; }
     void schreiben(const QByteArray& daten)
     {
         if (m_master < 0)
@@ -417,6 +429,7 @@ private:
     QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
     qint64 m_gelesenUm = 0;     // when input was last read
     qint64 m_befehlUm = 0;      // when the command being answered was read
+    qint64 m_nummer = 0;        // commands sent to the device
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
 };

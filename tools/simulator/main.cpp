@@ -63,6 +63,7 @@ protected:
             puffer.remove(0, ende + 1);
             if (rahmen.size() != 6)
                 continue;
+            befehlGezaehlt();
             const QByteArray befehl = rahmen.left(5);
             int modul = 0;
             if (opt.pruefung != QLatin1String("95") && pruefzeichen(befehl, 223) == rahmen[5])
@@ -82,7 +83,8 @@ private:
     QByteArray kopf(char typ)
     {
         QByteArray k;
-        k.append(opt.detektor).append('0').append(taste()).append(opt.batterie < 15 ? 'B' : '0').append(typ);
+        const char status2 = opt.nummeriert ? char('0' + nummer() % 10) : '0';
+        k.append(opt.detektor).append(status2).append(taste()).append(opt.batterie < 15 ? 'B' : '0').append(typ);
         return k;
     }
 
@@ -113,14 +115,14 @@ private:
             text += QStringLiteral(" %1 %2 %3 %4")
                         .arg(roh(x), 6, 10, QLatin1Char('0'))
                         .arg(roh(y), 6, 10, QLatin1Char('0'))
-                        .arg(0, 5, 10, QLatin1Char('0'))
+                        .arg(opt.nummeriert ? nummer() % 100000 : 0, 5, 10, QLatin1Char('0'))
                         .arg(std::clamp(opt.intensitaet, 0, 99), 2, 10, QLatin1Char('0'))
                         .toLatin1();
         } else if (letter == 'S') {
             text = kopf('s');
             text += QStringLiteral(" %1 %2 %3 %4 OK  ")
                         .arg(opt.serie, 6, 10, QLatin1Char('0'))
-                        .arg(opt.status76, 6, 10, QLatin1Char('0'))
+                        .arg(opt.nummeriert ? nummer() % 1000000 : opt.status76, 6, 10, QLatin1Char('0'))
                         .arg(opt.temperatur, 4, 10, QLatin1Char('0'))
                         .arg(std::clamp(opt.batterie, 0, 99), 2, 10, QLatin1Char('0'))
                         .toLatin1();
@@ -188,6 +190,7 @@ protected:
             const QByteArray text = rahmen.left(rahmen.size() - 2);
             if (pruefziffern(text) != rahmen.right(2))
                 continue;
+            befehlGezaehlt();
             // Traced whether answered or not, as the other devices' commands
             // are: a test reads from the trace when each command went out.
             if (opt.protokoll) {
@@ -210,11 +213,11 @@ private:
         QList<QByteArray> felder;
         if (befehl == "GP0") {
             code = "GP";
-            felder << QByteArray::number(opt.serie);
+            felder << QByteArray::number(opt.nummeriert ? nummer() : opt.serie);
         } else if (befehl.startsWith("GP")) {
             code = "GP";
             const int nr = befehl.mid(2).toInt();
-            felder << QByteArray::number(nr == 2 ? opt.leistung : nr == 4 ? m_gesetzt : 0);
+            felder << QByteArray::number(opt.nummeriert ? nummer() : nr == 2 ? opt.leistung : nr == 4 ? m_gesetzt : 0);
         } else if (befehl.startsWith("SP4\t")) {
             bool ok = false;
             const int v = befehl.mid(4).toInt(&ok);
@@ -227,6 +230,8 @@ private:
         } else {
             return;
         }
+        if (code == "AK" && opt.nummeriert)
+            felder << QByteArray::number(nummer());
         QByteArray text(1, char(0x02));
         text += code;
         for (const QByteArray& f : felder)
@@ -259,6 +264,8 @@ protected:
             const QByteArray zeile = puffer.left(lf).trimmed();
             puffer.remove(0, lf + 1);
             const qint64 um = befehlGesehen();
+            if (!zeile.isEmpty())
+                befehlGezaehlt();
             if (opt.antwortSpur && !zeile.isEmpty())
                 QTextStream(stdout) << "disto cmd " << zeile << ' ' << um << Qt::endl;
             if (zeile.isEmpty() || stumm() || !baudPasst() || ueberhoert())
@@ -269,7 +276,7 @@ protected:
                     antworten(QStringLiteral("@E%1\r\n").arg(opt.distoFehler, 3, 10, QLatin1Char('0')).toLatin1(), 3);
                 else
                     antworten(QStringLiteral("31..00+%1 51....+0000+00 \r\n")
-                                  .arg(opt.distanz, 8, 10, QLatin1Char('0'))
+                                  .arg(opt.nummeriert ? nummer() : opt.distanz, 8, 10, QLatin1Char('0'))
                                   .toLatin1(),
                               3);
             } else if (c == 'o' || c == 'p' || c == 'c') {
@@ -345,6 +352,11 @@ int main(int argc, char** argv)
     opt1("measure-delay", "further delay of every m and j reply in ms (default 0)", "ms");
     opt1("alternate-x", "mm added to X of every second m and j reply (default 0)", "mm");
     opt1("seed", "seed of the random numbers", "n");
+    p.addOption(QCommandLineOption(QStringLiteral("numbered"), QStringLiteral(
+        "count every command a device is sent, heard or not, from 1, and put that number in its reply: "
+        "the third value of an m or j reply and the status value of an s reply, the last digit as the "
+        "second status character of every receiver reply, the value of a GP reply and a field of an AK "
+        "reply, the distance of a distance reply")));
     p.addOption(QCommandLineOption(QStringLiteral("trace"), QStringLiteral(
         "print every receiver command seen (\"receiver cmd <command> <ms>\"), every power-control command answered "
         "(\"level cmd <command, TAB as blank> <ms>\"), the raw X and Y of every m and j "
@@ -358,7 +370,8 @@ int main(int argc, char** argv)
         "\"key <letter>\", \"hold <letter>\" (the key in every receiver reply until \"release\"), "
         "\"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
         "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
-        "\"drop <device> <n>\" (its next n commands not heard), "
+        "\"drop <device> <n>\" (its next n commands not heard), \"cut <device> <n>\" (its next reply ends after n bytes, "
+        "the rest never sent, traced as \"<device> cut <ms>\"), "
         "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
         "corrupted byte or a wrong check character, traced as \"receiver damaged <ms>\"), \"bad-check level\" "
         "(the next power-control reply with wrong check digits, traced as \"level damaged <ms>\"); with --trace each "
@@ -419,6 +432,7 @@ int main(int argc, char** argv)
     opt.leitungsZeit = p.isSet(QStringLiteral("wire"));
     opt.protokoll = p.isSet(QStringLiteral("trace"));
     opt.antwortSpur = p.isSet(QStringLiteral("trace-replies"));
+    opt.nummeriert = p.isSet(QStringLiteral("numbered"));
     if (p.isSet(QStringLiteral("seed")))
         zufallsQuelle().seed(quint32(zahl("seed", 1)));
     for (int b : {opt.empfaengerBaud, opt.levelBaud, opt.distoBaud})
@@ -489,6 +503,12 @@ int main(int argc, char** argv)
                     const int ms = w[2].toInt(&ok1);
                     if (ok1 && ms >= 0)
                         opt.spaet.insert(QString::fromLatin1(w[1]), ms);
+                    continue;
+                }
+                if (w.size() == 3 && w[0] == "cut") {
+                    const int n = w[2].toInt(&ok1);
+                    if (ok1 && n >= 0)
+                        opt.kappen.insert(QString::fromLatin1(w[1]), n);
                     continue;
                 }
                 if (w.size() == 3 && w[0] == "drop") {
