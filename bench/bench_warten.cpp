@@ -36,6 +36,7 @@
 #include "simulator/sim_start.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -45,6 +46,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -450,23 +452,31 @@ BENCHMARK(BM_StummeEmpfaengerAbfrage)->Arg(1)->Arg(2)->Iterations(3)->Unit(bench
 // only, a poll "T" (0.5 s; its second attempt, in the other mode, is not
 // taken) after a poll answered promptly, then the next poll; 3 the same
 // receiver checking in both modes; 4 the distance meter's "g" (its
-// measuring time and 2 s) after "o", which fails, then the next "g".
+// measuring time and 2 s) after "o", which fails, then the next "g"; 5 the
+// receiver checking modulo 223 only, an M (2 s, code 0) after a poll, then
+// the next M; 6 the same with a poll between the two Ms, as a measuring
+// window polls; 7 a poll (0.5 s) after an M at code 4 (20 s) that took 1.76 s
+// to measure, then the next poll.
 void BM_UeberhoerterBefehl(benchmark::State& state)
 {
     const int fall = int(state.range(0));
-    const char* geraete[] = {"level", "level", "receiver", "receiver", "disto"};
-    Sim sim = simStarten({"--devices", geraete[fall], "--reply-delay", "0", "--control", "--check",
-                          fall == 3 ? "both" : "223"});
+    const char* geraete[] = {"level", "level", "receiver", "receiver", "disto", "receiver", "receiver", "receiver"};
+    QStringList optionen{"--devices", geraete[fall], "--reply-delay", "0", "--control", "--check",
+                         fall == 3 ? "both" : "223"};
+    if (fall == 7)
+        optionen << "--measure-delay" << "1760";
+    Sim sim = simStarten(optionen);
     if (!sim.prozess) {
         state.SkipWithError("simulator not reachable");
         return;
     }
     const double disto = instrumente().distoMessZeit + 2.0;
-    const double timeouts[] = {1.0, 1.0, 0.5, 0.5, disto};
+    const double timeouts[] = {1.0, 1.0, 0.5, 0.5, disto, 2.0, 2.0, 0.5};
     const double t = timeouts[fall];
     // The protocol's attempts: the unheard one's time-out, and for the
     // receiver checking in one mode the second attempt's, then the reply.
-    const double protokoll = fall == 2 ? 2 * t : t;
+    const double protokoll = fall == 2 || fall >= 5 ? 2 * t : t;
+    const QString lesung = QStringLiteral("00--M");
     std::vector<double> transaktion, naechster;
     int fehler = 0;
     for (auto _ : state) {
@@ -485,8 +495,10 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
                  && LevelBefehl(port, QStringLiteral("GP2"), t, l, -1, 2) == -1;
         else if (fall == 4)
             ok = ok && DistoBefehl(port, QStringLiteral("o\r\n"), 2.0, d, -1) == -1;
+        else if (fall == 7)
+            ok = ok && KameraBefehl(port, QStringLiteral("04--M"), 20.0, k, -1) == -1;
         else if (fall >= 2)
-            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
+            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1) == -1;
         sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + " 1\n");
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
@@ -499,15 +511,21 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
             ok = ok && LevelBefehl(port, QStringLiteral("SP4\t88"), t, l, -1, 4) == -1;
         else if (fall == 4)
             ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == 0;
+        else if (fall == 5 || fall == 6)
+            ok = ok && KameraBefehl(port, lesung, t, k, -1) == -1;
         else
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         transaktion.push_back(sekunden(uhr));
+        if (fall == 6)
+            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1) == -1;
         if (fall == 0)
             ok = ok && LevelBefehl(port, QStringLiteral("GP2"), t, l, -1, 2) == -1;
         else if (fall == 1)
             ok = ok && LevelBefehl(port, QStringLiteral("SE"), t, l, -1, 5) == -1;
         else if (fall == 4)
             ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1;
+        else if (fall == 5 || fall == 6)
+            ok = ok && KameraBefehl(port, lesung, t, k, -1) == -1;
         else
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         naechster.push_back(sekunden(uhr));
@@ -521,7 +539,10 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
                          "power control, \"SP4\" (1 s) after \"GP0\" and \"GP2\", then \"SE\"",
                          "receiver checking modulo 223 only, poll (0.5 s), then the next poll",
                          "receiver checking in both modes, poll (0.5 s), then the next poll",
-                         "distance meter, \"g\" after \"o\", then the next \"g\""};
+                         "distance meter, \"g\" after \"o\", then the next \"g\"",
+                         "receiver checking modulo 223 only, M (2 s), then the next M",
+                         "receiver checking modulo 223 only, M (2 s), a poll, then the next M",
+                         "receiver checking modulo 223 only, a poll (0.5 s) after an M at code 4, then the next poll"};
     const double mt = median(transaktion), mn = median(naechster);
     state.counters["transaction_s"] = mt;
     state.counters["next_command_answered_s"] = mn;
@@ -537,9 +558,156 @@ BENCHMARK(BM_UeberhoerterBefehl)
     ->Arg(2)
     ->Arg(3)
     ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// Instruments that answer promptly and then, from one command on, late
+// (the simulator numbering its replies by the commands they answer), as a
+// window uses them: the time of each reading the user waits for, how many
+// were answered, and how many values came from another command's reply.
+// Argument: 0 the receiver checking modulo 223 only, every M (2 s, code 0)
+// 2.4 s late, four Ms with a poll (0.5 s) after each; 1 the same receiver,
+// one M answered 1.1 time-outs late, then a poll; 2 the power control 1.25
+// time-outs late (1 s): "GP0", "GP2", "SP4", "SE" as at the start; 3 the
+// distance meter 1.6 time-outs late (its measuring time and 2 s), four "g".
+void BM_SpaeteAntworten(benchmark::State& state)
+{
+    const int fall = int(state.range(0));
+    const char* geraete[] = {"receiver", "receiver", "level", "disto"};
+    const double disto = instrumente().distoMessZeit + 2.0;
+    const double spaetMs[] = {2400, 1.1 * 2000, 1.25 * 1000, 1.6 * disto * 1000};
+    Sim sim = simStarten({"--devices", geraete[fall], "--reply-delay", "0", "--control", "--check", "223",
+                          "--numbered"});
+    if (!sim.prozess) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    std::vector<double> zeiten;
+    int beantwortet = 0, gefragt = 0, fremd = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SerialPortControl port;
+        EmpfaengerAntwort k;
+        LevelStatus l;
+        DistoAntwort d;
+        instrumente().CheckModus = 0;
+        bool ok = fall <= 1   ? KameraOeffnen(port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k)
+                  : fall == 2 ? LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), l)
+                              : DistoOeffnen(port, 5, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d);
+        // Prompt first, as a window has seen it.
+        if (fall <= 1)
+            ok = ok && KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1) == -1;
+        else if (fall == 2)
+            ok = ok && LevelBefehl(port, QStringLiteral("GP4"), 1.0, l, -1, 4) == -1;
+        else
+            ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1;
+        sim.prozess->write("late " + QByteArray(geraete[fall]) + ' ' + QByteArray::number(qint64(spaetMs[fall]))
+                           + "\n");
+        sim.prozess->waitForBytesWritten(1000);
+        QThread::msleep(50);
+        state.ResumeTiming();
+        // A reading: answered, and by a reply to one of its own commands.
+        auto lesung = [&](const std::function<bool()>& lauf, const double& wert) {
+            const qint64 vorher = port.geschrieben();
+            QElapsedTimer uhr;
+            uhr.start();
+            const bool ja = lauf();
+            zeiten.push_back(sekunden(uhr));
+            ++gefragt;
+            beantwortet += ja;
+            fremd += ja && (wert <= vorher || wert > port.geschrieben());
+        };
+        if (fall <= 1) {
+            for (int i = 0; i < (fall == 0 ? 4 : 1); ++i) {
+                k.Wert3 = -1;
+                lesung([&] { return KameraBefehl(port, QStringLiteral("00--M"), 2.0, k, -1) == -1; }, k.Wert3);
+                KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1);
+            }
+        } else if (fall == 2) {
+            double wert = 0;
+            lesung(
+                [&] {
+                    l.Param0 = -1;
+                    const bool a = LevelBefehl(port, QStringLiteral("GP0"), 1.0, l, -1, 0) == -1;
+                    wert = l.Param0;
+                    return a;
+                },
+                wert);
+            lesung(
+                [&] {
+                    l.Param2 = -1;
+                    const bool a = LevelBefehl(port, QStringLiteral("GP2"), 1.0, l, -1, 2) == -1;
+                    wert = l.Param2;
+                    return a;
+                },
+                wert);
+            LevelBefehl(port, QStringLiteral("SP4\t88"), 1.0, l, -1, 4);
+            LevelBefehl(port, QStringLiteral("SE"), 1.0, l, -1, 5);
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                d.Wert3 = -1;
+                lesung([&] { return DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1; }, d.Wert3);
+            }
+        }
+        state.PauseTiming();
+        port.schliessen();
+        if (!ok)
+            state.SkipWithError("the prompt start failed");
+        sim.prozess->write("late " + QByteArray(geraete[fall]) + " 0\n");
+        sim.prozess->waitForBytesWritten(1000);
+        // Whatever was still owed is out before the next round.
+        QThread::msleep(qint64(6 * spaetMs[fall]));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const char* was[] = {"receiver, every M 2.4 s late against its 2 s, a poll after each",
+                         "receiver, one M 1.1 time-outs late, then a poll",
+                         "power control 1.25 time-outs late, \"GP0\" and \"GP2\" (then \"SP4\", \"SE\")",
+                         "distance meter 1.6 time-outs late, four \"g\""};
+    const double m = median(zeiten);
+    state.counters["reading_median_s"] = m;
+    state.counters["answered"] = beantwortet;
+    state.counters["asked"] = gefragt;
+    state.counters["values_of_another_command"] = fremd;
+    std::printf("late from one command on, %s: a reading %.2f s (median), %d of %d answered, %d values of another "
+                "command's reply\n",
+                was[fall], m, beantwortet, gefragt, fremd);
+}
+BENCHMARK(BM_SpaeteAntworten)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Start to ready with the receiver only, on its stored port, when it does
+// not hear its first "J" (its first command there).
+void BM_StartBisBereitJUeberhoert(benchmark::State& state)
+{
+    Sim sim = simStarten({"--reply-delay", "0", "--control"});
+    if (!sim.prozess) {
+        state.SkipWithError("simulator not reachable");
+        return;
+    }
+    einstellungenSchreiben(true);
+    std::vector<double> bereit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sim.prozess->write("drop receiver 1\n");
+        sim.prozess->waitForBytesWritten(1000);
+        QThread::msleep(50);
+        state.ResumeTiming();
+        const double b = programmLauf(true);
+        if (b < 0) {
+            state.SkipWithError("program did not end cleanly");
+            return;
+        }
+        bereit.push_back(b);
+    }
+    const double mb = median(bereit);
+    state.counters["ready_ms"] = mb;
+    std::printf("start to ready, three instruments, the first \"J\" not heard: %.0f ms\n", mb);
+}
+BENCHMARK(BM_StartBisBereitJUeberhoert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start to ready with the three instruments on their stored ports when the
 // power control does not hear its first "GP0" (the start's first command on

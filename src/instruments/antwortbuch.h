@@ -20,44 +20,59 @@
 // failure more than a wait):
 //
 // 1. No command takes another command's reply as its value. The commands a
-//    reply may answer are its candidates:
+//    reply may answer are its candidates, those it fits of:
 //    - every attempt of the running transaction;
 //    - a command of an earlier transaction while its reply may still come
-//      (`moeglichBis`): six time-outs from its sending when its wait ran out
-//      on a device that has answered since it was opened (a port that never
-//      answered is silent, not late: nothing past its time-out); for an
-//      attempt whose transaction took a reply that may have been an earlier
-//      attempt's, as long as that reply's lateness once more, and half a
-//      time-out;
-//    - any command up to six time-outs after its sending when the reply
-//      cannot be the waiting attempt's own: it came before that attempt
-//      went out, or later than replies to that command have shown to come,
-//      by a quarter of a time-out.
-//    A reply whose candidates ask more than one question is nobody's value:
-//    it is dropped unread. And since then the next command's own reply
-//    would be dropped too, a command waits before it goes out while a
-//    command of its kind and of another question may still be answered.
+//      (`moeglichBis`): when its wait ran out, for six time-outs from its
+//      sending on a device that has answered since it was opened, and
+//      nothing past its time-out on one that has not (a port that never
+//      answered is silent, not late); when its transaction took a reply that
+//      may have been an earlier attempt's, as long as that reply's lateness
+//      once more and half a time-out (if its own has not come by then, the
+//      reply was its own);
+//    - a command whose wait ran out on a silent port, up to six time-outs
+//      after its sending, when the reply cannot be the waiting attempt's own
+//      by its timing: it came before that attempt went out, or later than
+//      that command's replies have shown to come (by a twentieth of a
+//      time-out, at least 20 ms).
+//    A reply whose candidates do not all ask one question is nobody's value:
+//    it is dropped unread. Since the next command's own reply would then be
+//    dropped too, a command waits before it goes out while a command of its
+//    kind and of another question may still be answered.
 // 2. A reply whose candidates all ask the waiting attempt's question is its
 //    answer, whichever attempt it came for (an earlier attempt's check mode,
-//    a late reply within the transaction, a poll before it).
-// 3. Within 1 and 2, the protocol's costs: the attempts of a transaction go
-//    out on the protocol's schedule, each after the time-out of the one
-//    before; no command goes out before the reply to the one before or its
-//    time-out; a reply is waited for past its time-out only where the wire
-//    has shown that it comes (`erwartetBis`: the last reply to that command
-//    took that long, or a reply came later than the newest candidate's own
-//    could), and then every command waits, since the instrument would answer
-//    it only after that one.
+//    a late reply within the transaction, a poll before it); it ends the
+//    attempt, sent or still waiting to go out.
+// 3. Within 1 and 2, the protocol's costs: a transaction's attempts go out
+//    each at the time-out of the one before; a command waits past the reply
+//    to the one before, or its time-out, only while a reply is expected
+//    (`erwartetBis`, then every command waits, since the instrument would
+//    answer it only after that one): the wire has shown that replies to that
+//    command come that late, or a reply came later than the newest
+//    candidate's own could. So an instrument that says nothing costs its
+//    attempts and their time-outs, and one that misses a command costs the
+//    time-out of that command.
 //
-// A reply answers one of its candidates; those before the oldest were not
-// heard, and the oldest is settled either way. A reply with one candidate
-// shows how long that command's replies take (kept per command: an M
-// measures for its code's time, a poll answers at once). The later
-// candidates may still be answered, by the lateness the reply showed if it
-// was the oldest one's. A reply with no candidate is dropped. A reply that
-// cannot be read counts only where every candidate asks the waiting
-// attempt's question (it is then that attempt's, which asks again at once);
-// otherwise it may be noise, and settles nothing.
+// A reply answers one of its candidates, and the instrument answers in
+// order: every command before the oldest was not heard, and the oldest is
+// settled either way. A reply with one candidate shows how long that
+// command's replies take (kept per command and line speed: an M measures
+// for its code's time, a poll answers at once). The later candidates may
+// still be answered, by the lateness the reply showed if it was the oldest
+// one's. A reply with no candidate is dropped. A reply that cannot be read
+// may be noise: it settles nothing unless every candidate asks the waiting
+// attempt's question, and it ends the attempt (which asks again at once)
+// only when no earlier attempt may have sent it.
+//
+// Where the wire cannot tell, what it costs: a reply that comes exactly as
+// late as the time between two attempts (one, two time-outs) arrives as the
+// later one goes out and looks like its own. The book then takes it, holds
+// a command of the same kind and another question until the later one's
+// own reply could have come, and lets a command of another kind, or of the
+// same question, go at once: that command may go out before the instrument
+// has sent the later attempt's reply, which is then dropped. A reply later
+// than six time-outs, once nothing is held for it, is taken for the next
+// command it fits.
 #include <QByteArray>
 #include <QHash>
 #include <QList>

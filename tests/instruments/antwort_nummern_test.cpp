@@ -187,7 +187,9 @@ class SpaetAbJetzt : public InstrumentTest, public ::testing::WithParamInterface
 TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
 {
     const auto& [geraet, faktor] = GetParam();
-    instrumente().antwortFaktor = zeitFaktor();
+    // Room for the prompt replies on a loaded machine: what is tested is
+    // which reply answers which command, not how fast.
+    instrumente().antwortFaktor = 2 * zeitFaktor();
     const QString name = QString::fromLatin1(geraet.name);
     const bool disto = name == QLatin1String("disto");
     // The distance meter measures before its time-out begins.

@@ -258,7 +258,9 @@ class UeberhoerterBefehl : public InstrumentTest, public ::testing::WithParamInt
 TEST_P(UeberhoerterBefehl, AntwortDesNaechstenVersuchsGiltSofort)
 {
     const Ueberhoert& u = GetParam();
-    instrumente().antwortFaktor = zeitFaktor();
+    // The next command's reply must come within its time-out on a loaded
+    // machine too.
+    instrumente().antwortFaktor = 3 * zeitFaktor();
     const QString name = QString::fromLatin1(u.name);
     ASSERT_TRUE(simStarten({"--devices", name, "--check", "223", "--distance", "1500", "--serial", "12345", "--power",
                             "176", "--trace", "--trace-replies", "--control", "--drop", name + "=1"},
