@@ -71,7 +71,8 @@ public:
     MehrpunktMitte mitte(double messBereich) const;
 
     // Texts of the frame.
-    // Caption: "<T2100>  /  MP: #<mp> ".
+    // Caption: text 8010 with the MP, one text in every language
+    // ("Multi-point measurement (centre)  /  MP: #7", "多点测量（中心）：测点 #7").
     static QString titel(int aktMP);
     // Count label: "3 points / 120°-steps" (straightness), "4 points: 90°-steps" (parallelism).
     QString anzahlText() const;

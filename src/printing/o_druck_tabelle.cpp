@@ -168,7 +168,9 @@ void o_DruckResultat(DruckSeite& s, const QString& name, const QString& titel, d
     const QString m = ZahlFormat(p.kopf.NKStellen);
     BoxRahmen(s, name, titel, y, x);
     SetzeDruckPos(s, x + 57, y + 1);
-    s.drucke(Referenz(DruckWertText(achse.Referenz, m, m)), true);
+    // An offset of exactly 0 (none set) is a number as every other: "0,0000"
+    // with the regional separator, not the pattern's own "0.0000".
+    s.drucke(Referenz(DruckZahl(achse.Referenz, m)), true);
     ResultatTexte t;
     ResultatStatistik(t, achse.Mittel, achse.Sigma, achse.Min, achse.Max, p.kopf.SFak, m);
     SetzeDruckPos(s, x + 103, y + 1);
@@ -189,7 +191,7 @@ void o_DruckResultatZ(DruckSeite& s, const QString& name, const QString& titel, 
     // Z in whole mm, in inches to a tenth, as the tables print it.
     const QString m = p.massArt == 0 ? QStringLiteral("0") : QStringLiteral("0.0");
     SetzeDruckPos(s, x + 57, y + 1);
-    s.drucke(Referenz(DruckWertText(p.kopf.MPBlock.ZOffset, m, m)), true);
+    s.drucke(Referenz(DruckZahl(p.kopf.MPBlock.ZOffset, m)), true);
 }
 
 int o_TabellenSeiten(int n)

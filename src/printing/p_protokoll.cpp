@@ -164,7 +164,7 @@ void p_DruckDateiInfo(DruckSeite& s, double y0)
     DruckInfoZeile(s, y0 + 8, DicLabel(3048), artZeile(k, p.aktMessArt));
     DruckInfoZeile(s, y0 + 12, DicLabel(3050), p.dateiTitel);
     DruckInfoZeile(s, y0 + 16, DicLabel(3008), k.MessTexte.Bediener.voll());
-    DruckInfoZeile(s, y0 + 20, DicText(8105), k.DateiStand.Datum.voll(),
+    DruckInfoZeile(s, y0 + 20, DicText(8105), DruckDatum(k.DateiStand.Datum.voll(), QString()),
                    DicText(8106), DruckDatum(ZeitStempel(), QString()));
     const QString laenge = p.massArt == 0
         ? DruckZahl(k.MPBlock.Distanz, QStringLiteral("0.0")) + QStringLiteral(" mm")

@@ -1,14 +1,15 @@
 // Every caption whole in every language: the main window and each window of
 // its command table (straightness, parallelism, squareness, position, live
-// display, environment analysis, statistics, remote control), every settings
-// dialog and the small dialogs, laid out on the design screen of 1280 x 1024
-// in each of the eight languages. A window is looked at once it shows its
+// display, environment analysis, statistics, remote control), the
+// multi-point frame of the straightness and parallelism windows in each of
+// its states, every settings dialog and the small dialogs, laid out on the
+// design screen of 1280 x 1024 in each of the eight languages. A window is looked at once it shows its
 // readings (the status labels carry their texts then); every label, button,
 // box title, list entry, tab, heading and dialog title is measured in its
 // own type against its room (common/beschriftung.h), and the accelerators of
 // its menus and controls are looked at (common/beschleuniger_pruefung.h), and
-// no number brought into a text has a blank of its own beside a full-width
-// colon or a bracket (common/beschriftung.h).
+// no number or text brought into a text has a blank of its own beside a
+// full-width mark or a bracket (common/beschriftung.h).
 #include "fenster_zeilen.h"
 
 #include "common/beschleuniger_pruefung.h"
@@ -17,6 +18,7 @@
 #include "core/message_service.h"
 #include "core/ui/datei_info_dialog.h"
 #include "core/ui/form_adapt_fehler.h"
+#include "core/ui/mehrpunkt_rahmen.h"
 #include "core/ui/schriftwahl.h"
 #include "core/ui/twips.h"
 #include "core/ui/widget_messages.h"
@@ -24,6 +26,7 @@
 #include "instruments/ui/scan_fenster.h"
 #include "parallelism/ui/parallel_anzeige.h"
 #include "parallelism/ui/parallel_befehle.h"
+#include "parallelism/ui/parallel_zyklus.h"
 #include "position/ui/datei_befehle.h"
 #include "position/ui/form_umgebungs_analyse.h"
 #include "position/ui/wire_umgebung.h"
@@ -37,6 +40,7 @@
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/datei_info.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -44,6 +48,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <cmath>
 #include <memory>
 
 namespace lunqar::test {
@@ -69,7 +74,7 @@ protected:
     {
         melden(abgeschnitteneTexte(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         melden(beschleunigerBefunde(w, GetParam(), DicSpalte(GetParam()) + QStringLiteral(": ") + name));
-        melden(zahlLeerBefunde(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
+        melden(leerBefunde(w, DicSpalte(GetParam()) + QStringLiteral(": ") + name));
         beschriftungsBild(w->window(), DicSpalte(GetParam()) + QLatin1Char('-') + name);
     }
     // A dialog as it shows: its first paint fills lists and values.
@@ -162,6 +167,76 @@ TEST_P(Beschriftung, Fenster)
         f->knopf(QStringLiteral("MULTI_SEGM"))->trigger();
         warten([f] { return f->qvsAktiv(); });
     });
+    EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
+}
+
+// The multi-point frame of both windows in every state its captions take:
+// either count, the prompt at every position the receiver is turned to and
+// once all are taken, the title with a three-digit MP, the points and the
+// centre (fitted and mean, metric and imperial) at the edges of the range,
+// the distance reading and the finished take key.
+TEST_P(Beschriftung, Mehrpunktrahmen)
+{
+    ASSERT_TRUE(simStarten({QStringLiteral("--devices"), QStringLiteral("receiver")}));
+    verdrahtet().resize(1280, 1024);
+    verdrahtet().setCaptions();
+    const struct {
+        const char* befehl;
+        std::function<ui::MehrpunktRahmen*(QWidget*)> rahmen;
+        std::function<bool(QWidget*)> offen;
+    } fenster[] = {
+        {"M_Geradheit", [](QWidget* w) { return static_cast<ui::FormGeradheit*>(w)->mehrpunktRahmen(); },
+         [](QWidget* w) { return static_cast<ui::FormGeradheit*>(w)->mehrpunktOffen(); }},
+        {"M_Parallelität", [](QWidget* w) { return static_cast<ui::FormParallel*>(w)->zyklus()->mehrpunktRahmen(); },
+         [](QWidget* w) { return static_cast<ui::FormParallel*>(w)->zyklus()->mehrpunktOffen(); }},
+    };
+    for (const auto& z : fenster) {
+        const QString befehl = QString::fromUtf8(z.befehl);
+        QWidget* f = befehlsFenster(befehl, misst);
+        ASSERT_TRUE(f) << z.befehl;
+        auto* mf = static_cast<MessFenster*>(f);
+        ASSERT_TRUE(warten([mf] { return mf->timer("tmrPolling")->isActive(); })) << z.befehl;
+        ui::MehrpunktRahmen* r = z.rahmen(f);
+        ASSERT_TRUE(r) << z.befehl;
+        QAction* taste = befehl == QStringLiteral("M_Geradheit")
+                             ? static_cast<ui::FormGeradheit*>(f)->knopf(QStringLiteral("XYMPKMP"))
+                             : static_cast<ui::FormParallel*>(f)->knopf(QStringLiteral("XYMPKMP"));
+        ASSERT_TRUE(taste) << z.befehl;
+        taste->trigger();
+        ASSERT_TRUE(warten([&] { return z.offen(f); })) << z.befehl;
+        QWidget* diagramm = r->parentWidget();
+        const auto ansehen = [&](const QString& zustand) { pruefen(diagramm, befehl + QStringLiteral(" frame ") + zustand); };
+        for (const int box : {0, 1}) {
+            // As the window sets up a new measurement: both boxes usable.
+            r->anzahlZuruecksetzen(box == 0);
+            if (!r->box(box)->isChecked())
+                r->box(box)->click();
+            const int n = r->kern().anzahl();
+            ASSERT_EQ(n, r->kern().anzahlen()[std::size_t(box)]) << z.befehl;
+            r->oeffnen(251);
+            ansehen(QStringLiteral("%1 points, none taken").arg(n));
+            for (int k = 0; k < n; ++k) {
+                // Points on the circle about the edge of the range.
+                const double winkel = 2 * M_PI * k / n;
+                r->punktHinzu(-7.1 + 0.0999 * std::cos(winkel), 7.1 * std::sin(winkel) - 0.0001, false);
+                ansehen(QStringLiteral("%1 points, %2 taken").arg(n).arg(k + 1));
+            }
+            for (const bool imperial : {false, true}) {
+                for (const auto art : {MehrpunktMitte::Ergebnis::Kreis, MehrpunktMitte::Ergebnis::Mittel}) {
+                    MehrpunktMitte m;
+                    m.ergebnis = art;
+                    m.x = -14.2;
+                    m.y = -14.1999;
+                    r->mitteZeigen(m, imperial);
+                    r->distanzZeigen(true, QStringLiteral("12345.6"));
+                    r->ergebnisBereit();
+                    ansehen(QStringLiteral("%1 points, centre %2%3").arg(n).arg(int(art)).arg(imperial ? " imperial" : ""));
+                }
+            }
+        }
+        fensterWeg(f);
+    }
+    befunde_.removeDuplicates();
     EXPECT_TRUE(befunde_.isEmpty()) << qPrintable(befunde_.join(QLatin1Char('\n')));
 }
 

@@ -277,7 +277,10 @@ TEST(QtDialoge, DateiDialogSchwedisch)
 // The list in every language: the date and the size as the language writes
 // them (not the system's "14 Dec 2024 09:30:00"), a measurement file named
 // by its kind (Qt takes "*.P" for Pascal source and cannot tell a "*.G"),
-// a folder named in the language; date and type not cut by the columns.
+// a folder named in the language; date and type not cut by the columns. The
+// column heads name the type and the time of a change as the dictionary
+// does (Japanese 種類 as the type box's ファイルの種類, not タイプ; 更新日時,
+// a date and a time, not 更新日).
 TEST(QtDialoge, DateiListeInJederSprache)
 {
     TestUmgebung umgebung(0);
@@ -287,13 +290,24 @@ TEST(QtDialoge, DateiListeInJederSprache)
         const char* datum;
         const char* groesse;
         const char* ordner;
-    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Ordner"}, {"12/14/24 9:30 AM", "1.50 KiB", "Folder"},
-                  {"14/12/2024 09:30", "1,50 Kio", "Dossier"},   {"14/12/24 09:30", "1,50 KiB", "Cartella"},
-                  {"14/12/24 9:30", "1,50 KiB", "Carpeta"},      {"2024-12-14 09:30", "1,50 KiB", "Mapp"},
-                  {"2024/12/14 09:30", "1.50 KiB", "文件夹"},     {"2024/12/14 9:30", "1.50 KiB", "フォルダー"}};
+        const char* koepfe;
+    } faelle[] = {{"14.12.24 09:30", "1,50 KiB", "Ordner", "Name|Größe|Typ|Änderungsdatum"},
+                  {"12/14/24 9:30 AM", "1.50 KiB", "Folder", "Name|Size|Type|Date Modified"},
+                  {"14/12/2024 09:30", "1,50 Kio", "Dossier", "Nom|Taille|Type|Dernière modification"},
+                  {"14/12/24 09:30", "1,50 KiB", "Cartella", "Nome|Dimensione|Tipo|Data di modifica"},
+                  {"14/12/24 9:30", "1,50 KiB", "Carpeta", "Nombre|Tamaño|Tipo|Última modificación"},
+                  {"2024-12-14 09:30", "1,50 KiB", "Mapp", "Namn|Storlek|Typ|Ändringsdatum"},
+                  {"2024/12/14 09:30", "1.50 KiB", "文件夹", "名称|大小|类型|修改日期"},
+                  {"2024/12/14 9:30", "1.50 KiB", "フォルダー", "名前|サイズ|種類|更新日時"}};
     for (int s = 0; s < 8; ++s) {
         Dialogsprache::setzen(s);
         dialogAnsehen(messungen.anfrage(false), [&](QFileDialog& dlg) {
+            auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(liste) << s;
+            QStringList koepfe;
+            for (int k = 0; k < 4; ++k)
+                koepfe << liste->model()->headerData(k, Qt::Horizontal).toString();
+            EXPECT_EQ(koepfe.join(QLatin1Char('|')).toStdString(), std::string(faelle[s].koepfe)) << s;
             const Zeile g = *zeile(dlg, QStringLiteral("Messung.G"));
             EXPECT_EQ(g.datum, QString::fromUtf8(faelle[s].datum)) << s;
             EXPECT_EQ(g.groesse, QString::fromUtf8(faelle[s].groesse)) << s;

@@ -482,10 +482,15 @@ void beschriftungsBild(QWidget* fenster, const QString& name)
     }
 }
 
-QStringList zahlLeerBefunde(const QString& text)
+QStringList leerBefunde(const QString& text)
 {
     static const QRegularExpression nachDoppelpunkt(QStringLiteral("\uff1a[ \u00a0\u3000]"));
     static const QRegularExpression inKlammer(QStringLiteral("[(\uff08][ \u00a0]+[-+]?\\d"));
+    // The other full-width marks of Chinese and Japanese that end a word or
+    // a sentence: a Latin blank after one widens a room the mark holds
+    // already ("多点测量（中心）  /  测点").
+    static const QRegularExpression nachVollbreit(
+        QStringLiteral("[\uff09\u300d\u300f\u3011\u3015\uff0c\u3001\u3002\uff1b\uff01\uff1f][ \u00a0]"));
     QStringList befunde;
     QString t = text;
     t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -493,6 +498,8 @@ QStringList zahlLeerBefunde(const QString& text)
         befunde << QStringLiteral("\"%1\": a blank after the full-width colon").arg(t);
     if (text.contains(inKlammer))
         befunde << QStringLiteral("\"%1\": a blank inside the bracket before a number").arg(t);
+    if (text.contains(nachVollbreit))
+        befunde << QStringLiteral("\"%1\": a blank after a full-width mark").arg(t);
     return befunde;
 }
 
@@ -548,12 +555,12 @@ QMap<QString, QString> fensterTexte(QWidget* fenster)
     return t;
 }
 
-QStringList zahlLeerBefunde(QWidget* fenster, const QString& name)
+QStringList leerBefunde(QWidget* fenster, const QString& name)
 {
     QStringList befunde;
     const QMap<QString, QString> texte = fensterTexte(fenster);
     for (auto it = texte.begin(); it != texte.end(); ++it)
-        for (const QString& b : zahlLeerBefunde(it.value()))
+        for (const QString& b : leerBefunde(it.value()))
             befunde << QStringLiteral("%1: %2 %3").arg(name, it.key(), b);
     return befunde;
 }

@@ -46,11 +46,13 @@ void beschriftungsBild(QWidget* fenster, const QString& name);
 // Empty texts are left out.
 QMap<QString, QString> fensterTexte(QWidget* fenster);
 
-// Blanks a number brought into a text where no language writes one: after a
-// full-width colon ("错误代码： 32000") and inside a bracket before a number
-// ("X-MP( 2)"). What is wrong in text, one finding each; empty when nothing is.
-QStringList zahlLeerBefunde(const QString& text);
+// Blanks where no language writes one, as a number or a text joined in
+// brings them: after a full-width colon ("错误代码： 32000"), inside a bracket
+// before a number ("X-MP( 2)"), and a Latin blank after any other full-width
+// mark of Chinese and Japanese ("多点测量（中心）  /  测点"), which holds its
+// own room. What is wrong in text, one finding each; empty when nothing is.
+QStringList leerBefunde(const QString& text);
 // The same for every text of fensterTexte.
-QStringList zahlLeerBefunde(QWidget* fenster, const QString& name);
+QStringList leerBefunde(QWidget* fenster, const QString& name);
 
 } // namespace lunqar::test

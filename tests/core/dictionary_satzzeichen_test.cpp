@@ -70,6 +70,17 @@ QStringList satzzeichenFehler(int sprache, const QString& original)
         if ((sprache == Zh || sprache == Ja) && c == QChar(0xFF1A) && i + 1 < t.size()
             && QStringLiteral(" \u00a0\u3000").contains(t[i + 1]))
             f << QStringLiteral("blank after the full-width colon");
+        // Nor does a Latin blank follow any other full-width mark: the mark
+        // holds its room ("多点测量（中心）：测点", not "（中心）  /  测点").
+        // A formula keeps the blanks around its operators ("（段数 - 1） ×").
+        if ((sprache == Zh || sprache == Ja) && QStringLiteral("\uff09\u300d\u300f\u3011\uff0c\u3001\u3002\uff1b\uff01\uff1f").contains(c)
+            && i + 1 < t.size() && (t[i + 1] == QLatin1Char(' ') || keinUmbruchLeer(t[i + 1]))) {
+            qsizetype nach = i + 1;
+            while (nach < t.size() && (t[nach] == QLatin1Char(' ') || keinUmbruchLeer(t[nach])))
+                ++nach;
+            if (nach >= t.size() || !QStringLiteral("\u00d7+-=").contains(t[nach]))
+                f << QStringLiteral("blank after the full-width \"%1\"").arg(c);
+        }
         // French keeps a number and its unit together with a no-break space:
         // "0,5 s", "%2 s", "4 Mio" are written with U+00A0.
         if (sprache == Fr && c == QLatin1Char(' ') && i > 0 && t[i - 1].isDigit()) {
@@ -88,6 +99,12 @@ QStringList satzzeichenFehler(int sprache, const QString& original)
                 f << QStringLiteral("Spanish \"%1\" without \"%2\"").arg(c).arg(oeffnend);
         }
     }
+    // A Latin letter, unit or abbreviation in brackets beside Chinese or
+    // Japanese stands as Latin text does, in ASCII brackets after a blank,
+    // one form for every such label ("置信度 (B)：" as "打印时间 (t)：").
+    static const QRegularExpression lateinInVollbreit(QStringLiteral("\uff08[A-Za-z\u00b0% ]+\uff09"));
+    if ((sprache == Zh || sprache == Ja) && t.contains(lateinInVollbreit))
+        f << QStringLiteral("Latin letters in full-width brackets");
     return f;
 }
 
@@ -128,6 +145,14 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         {Fr, "très court (0,5 s)", false},          {Fr, "très court (0,5\u00a0s)", true},
         {Fr, "Durée\u00a0:   %2 s  ¦", false},     {Fr, "dépasse 4 Mio et", false},
         {Fr, "10 segments", true},
+        // Nothing but the mark's own room after a full-width mark; a
+        // Latin letter in brackets as Latin text.
+        {Zh, "多点测量（中心）  /  测点 #%1", false}, {Zh, "多点测量（中心）：测点 #%1", true},
+        {Ja, "終了しました。 保存しますか？", false},   {Ja, "削除しますか？\u3000はい", true},
+        {Zh, "段数 × 每段测点数 - （段数 - 1） × 重叠测点数", true},
+        {Zh, "置信度（B）：", false},                 {Zh, "置信度 (B)：", true},
+        {Ja, "信頼水準（B）：", false},               {Ja, "受光器（カメラ）", true},
+        {Zh, "测量序列已满（%1）。%2", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(satzzeichenFehler(f.sprache, QString::fromUtf8(f.text)).isEmpty(), f.gut) << f.text;

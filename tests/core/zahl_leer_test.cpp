@@ -1,8 +1,10 @@
 // A number the program puts into a text carries no blank for its sign: in
 // every language the file-error titles, the range message of an entry check,
 // the multi-point frame's list lines and prompt and the statistics frame's
-// title read "(p_DateiLaden): 0", "2 .. 250", "3: 0.0000", "MP(2)", and a
-// full-width colon is followed by its value directly ("错误代码：32000").
+// title read "(p_DateiLaden): 0", "2 .. 250", "3: 0.0000", "MP(2)", a
+// full-width colon is followed by its value directly ("错误代码：32000"), and
+// no Latin blank follows any other full-width mark (the frame's title
+// "多点测量（中心）：测点 #7").
 #include "common/beschriftung.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
@@ -32,16 +34,19 @@ protected:
 
 } // namespace
 
-// The check finds both kinds of blank, and only them.
-TEST(ZahlLeerPruefung, FindsTheBlankAfterAFullWidthColonAndInsideABracket)
+// The check finds each kind of blank, and only them.
+TEST(ZahlLeerPruefung, FindsTheBlankAfterAFullWidthMarkAndInsideABracket)
 {
     const struct { const char* text; int befunde; } faelle[] = {
         {"错误代码： 32000", 1}, {"错误代码：32000", 0},       {"X-MP( 2) statistik", 1},
         {"X-MP(2) statistik", 0}, {"エラー（ 5）： 3", 2},      {"Fehler (p_DateiLaden):  0", 0},
         {"3：0.0000", 0},         {"Position ( X / Y )", 0},
+        {"多点测量（中心）  /  测点 #7", 1}, {"多点测量（中心）：测点 #7", 0},
+        {"多段测量结束。 测量已更改", 1},     {"削除しますか？\u3000はい", 0},
+        {"置信度 (B)：", 0},                {"Mesure multipoint (centre)  /  PM n° 7", 0},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(test::zahlLeerBefunde(QString::fromUtf8(f.text)).size(), f.befunde) << f.text;
+        EXPECT_EQ(test::leerBefunde(QString::fromUtf8(f.text)).size(), f.befunde) << f.text;
 
     // In a window: a frame's title and a tooltip, among texts without a fault.
     QWidget fenster;
@@ -49,8 +54,8 @@ TEST(ZahlLeerPruefung, FindsTheBlankAfterAFullWidthColonAndInsideABracket)
     new QLabel(QStringLiteral("MP(2)"), rahmen);
     auto* l = new QLabel(QStringLiteral("X"), &fenster);
     l->setToolTip(QString::fromUtf8("错误代码： 32000"));
-    EXPECT_EQ(test::zahlLeerBefunde(&fenster, QStringLiteral("window")).size(), 2)
-        << qPrintable(test::zahlLeerBefunde(&fenster, QStringLiteral("window")).join(QLatin1Char('\n')));
+    EXPECT_EQ(test::leerBefunde(&fenster, QStringLiteral("window")).size(), 2)
+        << qPrintable(test::leerBefunde(&fenster, QStringLiteral("window")).join(QLatin1Char('\n')));
 }
 
 TEST_P(ZahlLeer, NumbersInTextsCarryNoSignBlank)
@@ -77,7 +82,7 @@ TEST_P(ZahlLeer, NumbersInTextsCarryNoSignBlank)
     }
     QStringList befunde;
     for (const QString& t : texte)
-        befunde << test::zahlLeerBefunde(t);
+        befunde << test::leerBefunde(t);
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
 
     // The numbers stand as written, without a blank of their own.

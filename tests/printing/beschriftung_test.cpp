@@ -86,7 +86,7 @@ QStringList seitenBefunde(const DruckAufzeichnung& a, const QString& protokoll)
                 texte.emplace_back(e, r);
         }
         for (const Element* e : a.texte(s))
-            for (const QString& b : zahlLeerBefunde(e->text))
+            for (const QString& b : leerBefunde(e->text))
                 melden(*e, b);
         for (std::size_t i = 0; i < texte.size(); ++i) {
             const auto& [e, r] = texte[i];
@@ -247,7 +247,7 @@ TEST_P(ProtokollBeschriftung, Druckdialoge)
     const auto pruefen = [&](QWidget& d, const QString& name) {
         d.show();
         QCoreApplication::processEvents();
-        befunde << abgeschnitteneTexte(&d, name, 4) << zahlLeerBefunde(&d, name);
+        befunde << abgeschnitteneTexte(&d, name, 4) << leerBefunde(&d, name);
         beschriftungsBild(&d, DicSpalte(GetParam()) + QLatin1Char('-') + name);
         d.close();
     };

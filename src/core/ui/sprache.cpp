@@ -33,9 +33,10 @@ const char* qtSprache(int sprache)
 // "Restore" as undoing), or mixes terms within one dialog (Spanish
 // "fichero" and "Borrar" beside "archivo" and "Eliminar", "Verzeichnis",
 // "katalog", 目录 or ディレクトリ beside the folder, the Japanese ASCII
-// colon and question mark, the Chinese size as 体积, a volume): the file
-// dialog's labels, menus, tooltips and questions name the file, the folder
-// and deleting as the dictionary does.
+// colon and question mark, the Chinese size as 体积, a volume, the Japanese
+// type as タイプ beside the type box's 種類 and the time of a change as a
+// date, 更新日): the file dialog's labels, menus, tooltips, column heads and
+// questions name the file, the folder and deleting as the dictionary does.
 struct QtText {
     const char* kontext;
     const char* quelle;
@@ -75,6 +76,8 @@ const QtText QtTexte[] = {
      "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no punctuation marks.",
      DicNr(8545)},
     {"QFileSystemModel", "Size", DicNr(8546)},
+    {"QFileSystemModel", "Type", DicNr(8547)},
+    {"QFileSystemModel", "Date Modified", DicNr(8548)},
     {"QFileSystemModel", "Computer", DicNr(8522)},
     {"QAbstractFileIconProvider", "Folder", DicNr(8523)},
     {"QAbstractFileIconProvider", "Drive", DicNr(8524)},
