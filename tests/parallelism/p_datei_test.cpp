@@ -443,10 +443,8 @@ struct Schaden {
 TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 {
     const std::vector<Schaden> faelle = {
-        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, DicFormat(1106, {"*.R"}), true},
         {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicFormat(1106, {"*.R"}), true},
         {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicFormat(1106, {"*.R"}), true},
-        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, DicFormat(1106, {"*.R"}), false},
         {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicFormat(1106, {"*.R"}), false},
         // Counted to the nearest whole record, halves to even: below one half
         // no line at all, above it an incomplete one.
@@ -545,6 +543,73 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
             }
             EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         }
+    }
+}
+
+// A measurement file or line file longer than any of its kind (a sparse one
+// of 3 GB as well) is too large, and a missing line file is not found: each
+// named with its own path, without the question about an older layout, and
+// nothing of the open measurement changes.
+TEST(ParDatei, ZuGrossOderFehlendNenntDieDateiMitIhremPfad)
+{
+    ParMessung quelle{3};
+    fixture(quelle);
+    QString gut = quelle.pfad("gut.R");
+    ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    const QByteArray gutDatei = readAll(gut);
+    const QByteArray gutLinien = readAll(gut + "1");
+
+    enum class Welche { Datei, Linien };
+    const struct Fall {
+        const char* name;
+        Welche welche;
+        qint64 laenge; // -1: missing
+        int text;      // 8723 too large, 8288 not found
+        int nummer;    // in the box's title
+    } faelle[] = {
+        {"file one byte longer", Welche::Datei, 7217, 8723, 0},
+        {"file 8000 bytes", Welche::Datei, 8000, 8723, 0},
+        {"file of 3 GB", Welche::Datei, 3LL << 30, 8723, 0},
+        {"line file of 28 lines", Welche::Linien, 28 * 6126, 8723, 0},
+        {"line file of 27 lines and a byte", Welche::Linien, 27 * 6126 + 1, 8723, 0},
+        {"line file of 3 GB", Welche::Linien, 3LL << 30, 8723, 0},
+        {"line file missing", Welche::Linien, -1, 8288, 53},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ParMessung m{3};
+        m.neu(4, 300.0);
+        m.werte(m.x, {0.1, 0.2});
+        p_SetML(m.a, 2);
+        m.kopf.DateiStand.Geaendert = -1;
+        const MessKopf_P kopf = m.kopf;
+        const DateiSatz_P datei = m.datei;
+        const QByteArray speicher = readAll(m.a.speicherPfad);
+
+        const QString pfad = m.pfad("gross.R");
+        ASSERT_TRUE(writeAll(pfad, gutDatei));
+        ASSERT_TRUE(writeAll(pfad + "1", gutLinien));
+        const QString schuld = f.welche == Welche::Datei ? pfad : pfad + "1";
+        if (f.laenge < 0) {
+            ASSERT_TRUE(QFile::remove(schuld));
+        } else {
+            QFile d(schuld);
+            ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(d.resize(f.laenge)); // sparse: no room taken
+        }
+
+        ScopedMessages msg;
+        EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
+        EXPECT_EQ(m.kopf, kopf);
+        EXPECT_EQ(m.datei, datei);
+        EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+        EXPECT_EQ(QFileInfo::exists(schuld), f.laenge >= 0); // a missing line file is not created
+        ASSERT_EQ(msg.script.boxes.size(), 1u); // no question
+        const auto& box = msg.script.boxes[0];
+        EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): " + QString::number(f.nummer));
+        const QString ursache = f.text == 8723 ? DicFormat(8001, {schuld, DicText(8723)}) : DicFormat(8288, {schuld});
+        EXPECT_EQ(box.text, DicText(1101) + "\r\n" + ursache);
+        EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
     }
 }
 
