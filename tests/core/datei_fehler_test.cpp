@@ -27,8 +27,8 @@ struct SpracheZurueck {
     ~SpracheZurueck() { DicSprache(0); }
 };
 
-// Every cause with its words, in each language; the system's text of the
-// same cause is not among them.
+// Every cause with its words, in each language, whatever the system's
+// language and wording.
 TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
 {
     SpracheZurueck zurueck;
@@ -42,7 +42,6 @@ TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
         for (const auto& f : faelle) {
             SCOPED_TRACE(::testing::Message() << "errno " << f.e << ", language " << sprache);
             EXPECT_EQ(DateiFehlerText(f.e), DicTextIn(f.text, sprache));
-            EXPECT_NE(DateiFehlerText(f.e), qt_error_string(f.e));
             EXPECT_FALSE(DateiFehlerText(f.e).startsWith(QStringLiteral("[#")));
         }
         // A rare cause keeps the system's words.
@@ -97,7 +96,6 @@ TEST_F(SchreibUrsache, DieMeldungNenntDieUrsacheInJederSprache)
             }
             ASSERT_FALSE(ok);
             EXPECT_EQ(fehler.meldung(), DicFormat(8001, {QDir::toNativeSeparators(f.ziel), DicText(f.text)}));
-            EXPECT_FALSE(fehler.meldung().contains(qt_error_string(f.e)));
         }
     }
     // Nothing of the calls is left beside the targets.
