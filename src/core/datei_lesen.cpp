@@ -1,5 +1,6 @@
 #include "core/datei_lesen.h"
 
+#include "core/datei_fehler.h"
 #include "core/dictionary.h"
 
 #include <QFile>
@@ -19,14 +20,39 @@ DateiInhalt unlesbar(int fehler)
     DateiInhalt d;
     d.befund = LeseBefund::Unlesbar;
     d.fehlerNr = fehler;
-    d.fehlerText = qt_error_string(fehler);
+    d.fehlerText = DateiFehlerText(fehler);
     return d;
+}
+
+// Up to grenze bytes from fd's start, or the system's error. The buffer
+// starts at the length the file had (and one byte more, to see it grow).
+int lesen(int fd, qint64 grenze, qint64 laenge, QByteArray& bytes)
+{
+    grenze = std::max<qint64>(grenze, 0);
+    bytes.resize(std::min(grenze, std::max<qint64>(laenge, 0) + 1));
+    qint64 fertig = 0;
+    while (fertig < grenze) {
+        if (fertig == bytes.size())
+            bytes.resize(std::min(grenze, 2 * fertig + 4096));
+        const ssize_t n = ::read(fd, bytes.data() + fertig, size_t(bytes.size() - fertig));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        fertig += n;
+    }
+    bytes.truncate(fertig);
+    return 0;
 }
 
 } // namespace
 
-DateiInhalt DateiLesen(const QString& pfad, qint64 grenze)
+DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens)
 {
+    if (hoechstens < 0)
+        hoechstens = grenze;
     // O_NONBLOCK: the open of a FIFO returns at once instead of waiting for
     // a writer; what the descriptor is, is asked of the descriptor itself,
     // so nothing can be put at the path between the check and the read.
@@ -46,20 +72,19 @@ DateiInhalt DateiLesen(const QString& pfad, qint64 grenze)
         d = unlesbar(errno);
     } else if (!S_ISREG(st.st_mode)) {
         d.befund = LeseBefund::KeineDatei;
-    } else {
+    } else if (st.st_size > hoechstens) {
+        d.befund = LeseBefund::ZuGross;
         d.laenge = st.st_size;
-        QFile f;
-        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            d = unlesbar(EIO);
-        } else {
-            d.bytes = f.read(std::max<qint64>(grenze, 0));
-            if (f.error() != QFileDevice::NoError) {
-                d = unlesbar(EIO);
-                d.fehlerText = f.errorString();
-            } else {
-                d.befund = LeseBefund::Gelesen;
-            }
-        }
+    } else if (const int fehler = lesen(fd, grenze, st.st_size, d.bytes)) {
+        d = unlesbar(fehler);
+    } else if (d.bytes.size() > hoechstens) {
+        // Grown past it since it was opened.
+        d.bytes.clear();
+        d.befund = LeseBefund::ZuGross;
+        d.laenge = st.st_size;
+    } else {
+        d.befund = LeseBefund::Gelesen;
+        d.laenge = st.st_size;
     }
     ::close(fd);
     return d;
@@ -74,6 +99,8 @@ QString LeseFehlerText(const QString& pfad, const DateiInhalt& d)
         return DicFormat(8288, {pfad});
     case LeseBefund::KeineDatei:
         return DicFormat(8052, {pfad});
+    case LeseBefund::ZuGross:
+        return DicFormat(8001, {pfad, DicText(8723)});
     case LeseBefund::Unlesbar:
         return DicFormat(8001, {pfad, d.fehlerText});
     }

@@ -14,6 +14,7 @@ enum class LeseBefund {
     Gelesen,     // a regular file: bytes holds its start, laenge its length
     Fehlt,       // no such file (nor folder on the way)
     KeineDatei,  // something at the path that is no regular file
+    ZuGross,     // a regular file longer than any the caller can take: laenge its length, nothing read
     Unlesbar,    // it cannot be opened or read: fehlerNr, fehlerText
 };
 
@@ -22,16 +23,19 @@ struct DateiInhalt {
     QByteArray bytes;    // at most the number of bytes asked for
     qint64 laenge = 0;   // the file's length when it was opened
     int fehlerNr = 0;    // Unlesbar: the system's error number
-    QString fehlerText;  // and its text
+    QString fehlerText;  // and its words (DateiFehlerText, core/datei_fehler.h)
 };
 
-// Reads at most grenze bytes from the start of the file at pfad.
-DateiInhalt DateiLesen(const QString& pfad, qint64 grenze);
+// Reads at most grenze bytes from the start of the file at pfad. A file
+// longer than hoechstens bytes, the longest the caller can take in any form
+// (by default grenze), is ZuGross: a file picked by mistake, or a sparse one
+// of gigabytes, is named as too large, never read.
+DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens = -1);
 
 // What every loader's box says of a file it could not read, naming it:
 // "File not found: <path>" (text 8288), "<path> is not a file but a folder or
-// a special file." (8052), or "<path>: <what the system said>" (8001). Empty
-// for a file that was read.
+// a special file." (8052), "<path>: Too large for a file of this kind" (8001
+// and 8723), or "<path>: <the cause>" (8001). Empty for a file that was read.
 QString LeseFehlerText(const QString& pfad, const DateiInhalt& d);
 
 } // namespace lunqar

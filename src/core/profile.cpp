@@ -1,5 +1,6 @@
 #include "core/profile.h"
 
+#include "core/datei_fehler.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
@@ -78,9 +79,9 @@ QString EinstellungsFehlerGrund()
     case Art::SperreVerweigert:
         if (f.systemFehler == EACCES || f.systemFehler == EPERM)
             return DicText(8704) + zeile + pfad;
-        return DicText(8711) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
+        return DicText(8711) + zeile + DicFormat(8001, {pfad, DateiFehlerText(f.systemFehler)});
     case Art::SperreMisslungen:
-        return DicText(8713) + zeile + DicFormat(8001, {pfad, qt_error_string(f.systemFehler)});
+        return DicText(8713) + zeile + DicFormat(8001, {pfad, DateiFehlerText(f.systemFehler)});
     case Art::OrdnerGesperrt:
         return DicText(8705) + zeile + pfad;
     case Art::DateiNichtUnsere: {

@@ -65,16 +65,15 @@ constexpr std::chrono::milliseconds kStartTakt{5};
 DateiZustand lesen(const QString& p, QByteArray& bytes)
 {
     // Read to the end, whatever the length said: the file may grow meanwhile.
-    DateiInhalt d = DateiLesen(p, kGroesteEinstellungsDatei + 1);
+    DateiInhalt d = DateiLesen(p, kGroesteEinstellungsDatei + 1, kGroesteEinstellungsDatei);
     bytes.clear();
     switch (d.befund) {
     case LeseBefund::Fehlt: return DateiZustand::Fehlt;
     case LeseBefund::KeineDatei: return DateiZustand::KeineDatei;
+    case LeseBefund::ZuGross: return DateiZustand::ZuGross;
     case LeseBefund::Unlesbar: return DateiZustand::Unlesbar;
     case LeseBefund::Gelesen: break;
     }
-    if (d.laenge > kGroesteEinstellungsDatei || d.bytes.size() > kGroesteEinstellungsDatei)
-        return DateiZustand::ZuGross;
     bytes = std::move(d.bytes);
     return DateiZustand::Gelesen;
 }

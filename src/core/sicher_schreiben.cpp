@@ -1,5 +1,6 @@
 #include "core/sicher_schreiben.h"
 
+#include "core/datei_fehler.h"
 #include "core/dictionary.h"
 
 #include <QDir>
@@ -54,17 +55,22 @@ int nummerBeimOeffnen(const QString& pfad)
     return FehlerPfadZugriff;
 }
 
-QString systemText(int fehler)
-{
-    return qt_error_string(fehler);
-}
-
 // A name beside the target that nothing else uses: the target's name, a
-// mark and six random letters.
-QByteArray freierName(const QByteArray& name, const char* marke)
+// mark and six random letters. A target whose name is near the longest the
+// folder takes (laengste bytes) lends only as much of its name as leaves room
+// for the rest, cut on a character's boundary: a name the user may give must
+// not fail for the name of its temporary file.
+QByteArray freierName(const QByteArray& name, const char* marke, long laengste)
 {
     static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray n = name + marke;
+    const qsizetype zusatz = qsizetype(qstrlen(marke)) + 6;
+    qsizetype teil = name.size();
+    if (laengste > 0 && teil + zusatz > laengste) {
+        teil = std::max<qsizetype>(0, qsizetype(laengste) - zusatz);
+        while (teil > 0 && (uchar(name[teil]) & 0xC0) == 0x80) // inside a UTF-8 character
+            --teil;
+    }
+    QByteArray n = name.left(teil) + marke;
     for (int i = 0; i < 6; ++i)
         n += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))];
     return n;
@@ -75,6 +81,7 @@ struct Ziel {
     QString pfad;          // the target as the caller named it (a link resolved)
     QString ordnerPfad;    // its folder, for the names in a message
     int ordner = -1;       // the target's folder, held open
+    long laengste = 255;   // the longest name the folder takes
     QByteArray name;       // the target's name inside the folder
     QByteArray temp;       // the new content, complete, beside the target
     QByteArray alt;        // a second name of the old content (empty: there was none)
@@ -124,7 +131,7 @@ int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_
 int altBehalten(Ziel& z, const struct stat& alt)
 {
     for (int versuch = 0; versuch < 8; ++versuch) {
-        const QByteArray name = freierName(z.name, ".~alt");
+        const QByteArray name = freierName(z.name, ".~alt", z.laengste);
         if (::linkat(z.ordner, z.name.constData(), z.ordner, name.constData(), 0) == 0) {
             z.alt = name;
             return 0;
@@ -172,11 +179,6 @@ bool gleicherOrdner(const QString& pfad, int ordner)
 bool DiskVoll(int e)
 {
     return e == ENOSPC || e == EDQUOT;
-}
-
-QString SchreibFehlerText(int e)
-{
-    return DiskVoll(e) ? DicText(8049) : systemText(e);
 }
 
 void SetzeSchreibHaken(SchreibHaken h)
@@ -312,36 +314,44 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (z.ordner < 0) {
             const int e = errno;
             aufraeumen(false);
-            return melde(s.pfad, nummerBeimOeffnen(z.pfad), systemText(e), QFileDevice::OpenError);
+            return melde(s.pfad, nummerBeimOeffnen(z.pfad), DateiFehlerText(e), QFileDevice::OpenError);
         }
+        if (const long l = ::fpathconf(z.ordner, _PC_NAME_MAX); l > 0)
+            z.laengste = l;
         arbeit.push_back(z);
         Ziel& w = arbeit.back();
+        // A name longer than the folder takes is refused as the system
+        // refuses it, before anything is written beside it.
+        if (w.name.size() > w.laengste) {
+            aufraeumen(false);
+            return melde(s.pfad, nummerBeimOeffnen(w.pfad), DateiFehlerText(ENAMETOOLONG), QFileDevice::OpenError);
+        }
         struct stat alt {};
         const bool daGewesen = ::fstatat(w.ordner, w.name.constData(), &alt, 0) == 0 && S_ISREG(alt.st_mode);
         const mode_t modus = daGewesen ? (alt.st_mode & 07777) : 0;
         int e = EEXIST;
         bool kurz = false;
         for (int versuch = 0; versuch < 8 && e == EEXIST; ++versuch) {
-            w.temp = freierName(w.name, ".~neu");
+            w.temp = freierName(w.name, ".~neu", w.laengste);
             e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz);
         }
         if (e != 0 || kurz) {
             w.temp.clear();
             aufraeumen(false);
             if (kurz || DiskVoll(e)) {
-                melde(s.pfad, FehlerDiskVoll, DicText(8049), QFileDevice::WriteError);
+                melde(s.pfad, FehlerDiskVoll, DateiFehlerText(kurz ? ENOSPC : e), QFileDevice::WriteError);
                 if (fehler)
                     fehler->voll = true;
                 return false;
             }
             if (e == EIO)
-                return melde(s.pfad, FehlerDiskVoll, systemText(e), QFileDevice::WriteError);
-            return melde(s.pfad, nummerBeimOeffnen(w.pfad), systemText(e), QFileDevice::OpenError);
+                return melde(s.pfad, FehlerDiskVoll, DateiFehlerText(e), QFileDevice::WriteError);
+            return melde(s.pfad, nummerBeimOeffnen(w.pfad), DateiFehlerText(e), QFileDevice::OpenError);
         }
         if (daGewesen) {
             if (const int e2 = altBehalten(w, alt)) {
                 aufraeumen(false);
-                melde(s.pfad, FehlerGeraet, systemText(e2), QFileDevice::WriteError);
+                melde(s.pfad, FehlerGeraet, DateiFehlerText(e2), QFileDevice::WriteError);
                 if (fehler)
                     fehler->zielFehlt = e2 == ENOENT;
                 return false;
@@ -358,7 +368,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (!erlaubt || ::renameat(z.ordner, z.temp.constData(), z.ordner, z.name.constData()) != 0) {
             const int e = erlaubt ? errno : EACCES;
             aufraeumen(true);
-            return melde(z.pfad, FehlerGeraet, systemText(e), QFileDevice::RenameError);
+            return melde(z.pfad, FehlerGeraet, DateiFehlerText(e), QFileDevice::RenameError);
         }
         z.ersetzt = true;
     }

@@ -13,7 +13,7 @@ namespace lunqar {
 
 struct SchreibFehler {
     int nummer = 0;         // the classic run-time error number shown in the box title
-    QString beschreibung;   // what the system reported
+    QString beschreibung;   // what the system reported, in words of DateiFehlerText
     QString pfad;           // the file it concerns
     int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
     bool voll = false;      // no room on the disk or in the quota (the boxes' 61 also stands for EIO)
@@ -36,16 +36,15 @@ struct SchreibFehler {
     QString meldung() const;
 };
 
-// The run-time error number of a full disk in the file boxes; whether the
-// system's error e (errno) of a write is one (no room left on the disk or in
-// the user's quota); and the error for the user: "Disk full" (text 8049) in
-// the dialogue language where it is one, else the system's words.
+// The run-time error number of a full disk in the file boxes, and whether
+// the system's error e (errno) of a write is one (no room left on the disk or
+// in the user's quota). What a box says of e is DateiFehlerText
+// (core/datei_fehler.h).
 inline constexpr int FehlerDiskVoll = 61;
 // The run-time error number the file boxes give a file or folder the user
 // may not write.
 inline constexpr int FehlerKeineBerechtigung = 70;
 bool DiskVoll(int e);
-QString SchreibFehlerText(int e);
 
 // The one way the program writes a file (measurements, their companions, text
 // exports, settings).

@@ -37,25 +37,14 @@ QString ohneBlanks(QString s)
 
 QString artMaske(int aktMessArt) { return aktMessArt == 3 ? QStringLiteral("*.R") : QStringLiteral("*.P"); }
 
-// Reads at most grenze bytes of a regular file (core/datei_lesen.h: never
-// waits for a FIFO): a file picked by mistake may be huge, and no file of this
-// kind that can load is longer. For a longer file one byte more is kept when
-// its length is not a whole number of records of satz bytes, so the checks
-// still see a remainder where there is one.
-DateiInhalt lesen(const QString& pfad, qint64 grenze, qint64 satz)
-{
-    DateiInhalt d = DateiLesen(pfad, grenze + 1);
-    if (d.befund == LeseBefund::Gelesen && d.bytes.size() > grenze && d.laenge % satz == 0)
-        d.bytes.truncate(grenze);
-    return d;
-}
-
 // The box of a file that could not be read: missing, no regular file (a
-// folder, a FIFO), or refused by the system.
+// folder, a FIFO), longer than any of its kind, or refused by the system.
 void leseFehler(const QString& routine, int textNr, const QString& pfad, const DateiInhalt& d)
 {
-    p_FehlerBox(routine, d.befund == LeseBefund::Unlesbar ? static_cast<int>(QFileDevice::OpenError) : 53, textNr,
-                LeseFehlerText(pfad, d));
+    const int nummer = d.befund == LeseBefund::Unlesbar  ? static_cast<int>(QFileDevice::OpenError)
+                       : d.befund == LeseBefund::ZuGross ? 0
+                                                          : 53;
+    p_FehlerBox(routine, nummer, textNr, LeseFehlerText(pfad, d));
 }
 
 } // namespace
@@ -140,7 +129,7 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     // cannot be read, or whose records would not load again (a length that is
     // not whole records, no line, a damaged record), fails the save before
     // anything is written: the old pair stays as it was.
-    DateiInhalt gelesen = lesen(a.speicherPfad, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse);
+    DateiInhalt gelesen = DateiLesen(a.speicherPfad, (MaxLinien + 1) * MLSatzGroesse);
     if (gelesen.befund != LeseBefund::Gelesen) {
         leseFehler(routine, DicNr(1102), a.speicherPfad, gelesen);
         return false;
@@ -180,22 +169,26 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     const QString routine = QStringLiteral("p_DateiLaden");
     const QString linienPfad = pfad + QLatin1Char('1');
 
-    const DateiInhalt gelesen = lesen(pfad, DateiSatzGroesse + 1, DateiSatzGroesse);
+    // Only a file of one record loads: a longer one is too large, and is
+    // named so without the question about an older layout.
+    const DateiInhalt gelesen = DateiLesen(pfad, DateiSatzGroesse);
     if (gelesen.befund != LeseBefund::Gelesen) {
         leseFehler(routine, DicNr(1101), pfad, gelesen);
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& datei = gelesen.bytes;
 
-    // The box of a refused file: the error number 0, text 1101, the line
-    // file's path and what is wrong.
-    auto linienBox = [&](const QString& was, int zusatz) {
-        QString t = linienPfad + kCrLf + was;
+    // The box of a refused file: the error number 0, text 1101, the path of
+    // the file at fault (the measurement file or its line file) and what is
+    // wrong.
+    auto abgelehnt = [&](const QString& welche, const QString& was, int zusatz) {
+        QString t = welche + kCrLf + was;
         if (zusatz != 0)
             t += kCrLf + DicText(zusatz);
         p_FehlerBox(routine, 0, DicNr(1101), t);
         return LadeBefund::Abgelehnt;
     };
+    auto linienBox = [&](const QString& was, int zusatz) { return abgelehnt(linienPfad, was, zusatz); };
     // Not a file of this kind, or one without lines: text 1106 names the
     // kind's file pattern.
     const QString keineMessdatei = DicFormat(1106, {artMaske(a.aktMessArt)});
@@ -206,14 +199,14 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     if (datei.size() != DateiSatzGroesse) {
         if (altesFormat == AltesFormat::Melden)
             return LadeBefund::Umwandeln;
-        return linienBox(keineMessdatei, 0);
+        return abgelehnt(pfad, keineMessdatei, 0);
     }
 
-    // One line more than a file may hold is enough to refuse it. A line file
-    // that is missing holds no line; something there that is no file is
-    // named.
-    DateiInhalt linienGelesen = lesen(linienPfad, (MaxLinien + 1) * MLSatzGroesse, MLSatzGroesse);
-    if (linienGelesen.befund == LeseBefund::Unlesbar || linienGelesen.befund == LeseBefund::KeineDatei) {
+    // A line file of one line more than a file may hold is refused as such
+    // (text 1197); a longer one is too large, a missing one is named with its
+    // own path, as is something there that is no file.
+    DateiInhalt linienGelesen = DateiLesen(linienPfad, (MaxLinien + 1) * MLSatzGroesse);
+    if (linienGelesen.befund != LeseBefund::Gelesen) {
         leseFehler(routine, DicNr(1101), linienPfad, linienGelesen);
         return LadeBefund::Abgelehnt;
     }
@@ -225,7 +218,7 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     case P_Pruefung::Ok:
         break;
     case P_Pruefung::FalscheLaenge:
-        return linienBox(keineMessdatei, 0);
+        return abgelehnt(pfad, keineMessdatei, 0);
     case P_Pruefung::KopfUngueltig:
         p_FehlerBox(routine, 0, DicNr(1101), pfad + kCrLf + DicText(TextMPAnzahl));
         return LadeBefund::Abgelehnt;

@@ -1,5 +1,6 @@
 #include "parallelism/p_linienspeicher.h"
 
+#include "core/datei_fehler.h"
 #include "core/leerwert.h"
 #include "core/dictionary.h"
 #include "core/formate.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lunqar {
@@ -30,24 +32,23 @@ struct SpeicherFehler {
 };
 
 // The description names the store: the user may need to free its disk.
-QString mitPfad(const QFile& f, const QString& text)
+SpeicherFehler fehlerVon(const ParArbeit& a, int nr, int e)
 {
-    return DicFormat(8001, {QDir::toNativeSeparators(f.fileName()), text});
-}
-
-SpeicherFehler fehlerVon(const QFile& f)
-{
-    return {static_cast<int>(f.error()), mitPfad(f, f.errorString())};
+    return {nr, DicFormat(8001, {QDir::toNativeSeparators(a.speicherPfad), DateiFehlerText(e)})};
 }
 
 // Opens the store for one operation, creating it empty when it is missing.
 bool oeffnen(const ParArbeit& a, QFile& f, SpeicherFehler& fehler)
 {
     f.setFileName(a.speicherPfad);
-    if (!f.open(QIODevice::ReadWrite)) {
-        fehler = fehlerVon(f);
-        if (fehler.nr == 0)
-            fehler.nr = static_cast<int>(QFileDevice::OpenError);
+    const int fd = ::open(QFile::encodeName(a.speicherPfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::OpenError), errno);
+        return false;
+    }
+    if (!f.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::OpenError), EIO);
         return false;
     }
     return true;
@@ -80,11 +81,23 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     anzahl = p_SatzAnzahl(f.size());
     if (n < 1 || anzahl < n)
         return true; // no such record: the line comes up new
-    if (!f.seek(static_cast<qint64>(n - 1) * MLSatzGroesse)) {
-        fehler = fehlerVon(f);
-        return false;
+    // Read past QFile, so a read error comes back as the system's error.
+    QByteArray daten(MLSatzGroesse, '\0');
+    qint64 fertig = 0;
+    while (fertig < MLSatzGroesse) {
+        const ssize_t k = ::pread(f.handle(), daten.data() + fertig, size_t(MLSatzGroesse - fertig),
+                                  off_t(n - 1) * MLSatzGroesse + fertig);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0) {
+            fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
+            return false;
+        }
+        if (k == 0)
+            break;
+        fertig += k;
     }
-    QByteArray daten = f.read(MLSatzGroesse);
+    daten.truncate(fertig);
     if (daten.size() < MLSatzGroesse) {
         // The last record of a store cut short: what is missing reads as zeros.
         daten.append(QByteArray(MLSatzGroesse - daten.size(), '\0'));
@@ -128,8 +141,7 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
             continue;
         if (k <= 0) {
             const int e = k < 0 ? errno : ENOSPC;
-            fehler = {DiskVoll(e) ? FehlerDiskVoll : static_cast<int>(QFileDevice::WriteError),
-                      mitPfad(f, SchreibFehlerText(e))};
+            fehler = fehlerVon(a, DiskVoll(e) ? FehlerDiskVoll : static_cast<int>(QFileDevice::WriteError), e);
             return false;
         }
         fertig += k;

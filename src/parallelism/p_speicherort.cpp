@@ -2,6 +2,7 @@
 // its own, and the removal of the stores of programs that were killed.
 #include "parallelism/p_linienspeicher.h"
 
+#include "core/datei_fehler.h"
 #include "core/dictionary.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -324,7 +324,7 @@ QString p_SpeicherHinweis()
         // or on another computer that shares the folder.
         if (s.sperrFehler == EWOULDBLOCK)
             return DicText(8760) + kCrLf + sperre + kCrLf + kCrLf + DicText(8641);
-        return DicText(8642) + kCrLf + sperre + kCrLf + QString::fromLocal8Bit(std::strerror(s.sperrFehler)) + kCrLf
+        return DicText(8642) + kCrLf + sperre + kCrLf + DateiFehlerText(s.sperrFehler) + kCrLf
                + kCrLf + DicText(8641);
     }
     return s.ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(s.ort.ordner) : QString();

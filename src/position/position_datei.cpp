@@ -44,6 +44,27 @@ void ladeFehler(int nummer, const QString& beschreibung)
     fehlerMelden(kLaden, nummer, DicNr(1101), beschreibung);
 }
 
+// The box of a file that could not be read: missing, no regular file,
+// longer than any of its kind, or refused by the system; it names the file.
+void leseFehler(const QString& pfad, const DateiInhalt& d)
+{
+    const int nummer = d.befund == LeseBefund::Unlesbar ? FehlerZugriff
+                       : d.befund == LeseBefund::ZuGross ? 0
+                                                         : FehlerDateiFehlt;
+    ladeFehler(nummer, LeseFehlerText(pfad, d));
+}
+
+// A record of a foreign length loads, once converted, as its first 2858
+// bytes: an older layout, or a record saved over a longer file, which the
+// older program left with that file's tail. None is near this length; a
+// longer file is no position file.
+constexpr qint64 GroessterPosSatz = 64 * 1024;
+
+// The longest point file that loads: the entries of the most points a
+// series holds, and a remainder of less than one entry, which the count of
+// whole entries leaves out.
+constexpr qint64 GroesstePunktDatei = static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge - 1;
+
 } // namespace
 
 QString o_PunktDateiName(const QString& pfad)
@@ -172,26 +193,24 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     // The record. A missing file, or one that is no regular file, is
     // reported, never created or waited for. One byte more than a record is
     // enough to know the length is foreign.
-    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1);
+    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1, GroessterPosSatz);
     if (satz.befund != LeseBefund::Gelesen) {
-        ladeFehler(satz.befund == LeseBefund::Unlesbar ? FehlerZugriff : FehlerDateiFehlt, LeseFehlerText(pfad, satz));
+        leseFehler(pfad, satz);
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& satzBytes = satz.bytes;
 
-    // The point file; one entry more than the series can take is enough to
-    // refuse it. Where nothing is, there are no points.
+    // The point file, named with its own path where it is missing, too long
+    // for any count of points, or no file.
     const QString punktPfad = o_PunktDateiName(pfad);
-    const DateiInhalt punkte = DateiLesen(punktPfad, static_cast<qint64>(MaxPosPunkte + 2) * PosEintragLaenge);
-    if (punkte.befund == LeseBefund::Unlesbar || punkte.befund == LeseBefund::KeineDatei) {
-        ladeFehler(punkte.befund == LeseBefund::Unlesbar ? FehlerZugriff : FehlerDateiFehlt,
-                   LeseFehlerText(punktPfad, punkte));
+    const DateiInhalt punkte = DateiLesen(punktPfad, GroesstePunktDatei);
+    if (punkte.befund != LeseBefund::Gelesen) {
+        leseFehler(punktPfad, punkte);
         return LadeBefund::Abgelehnt;
     }
-    const bool punkteDa = punkte.befund == LeseBefund::Gelesen;
     const QByteArray& punktBytes = punkte.bytes;
 
-    const OBefund befund = o_DatenLaden(satzBytes, punkteDa ? &punktBytes : nullptr, arbeit,
+    const OBefund befund = o_DatenLaden(satzBytes, &punktBytes, arbeit,
                                         altesFormat == AltesFormat::Umwandeln);
     switch (befund) {
     case OBefund::Geladen:

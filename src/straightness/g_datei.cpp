@@ -323,7 +323,7 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
 bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
 {
     // No known version is longer than the current record; read no more.
-    const DateiInhalt d = DateiLesen(pfad, LaengeAktuell + 1);
+    const DateiInhalt d = DateiLesen(pfad, LaengeAktuell);
     return d.befund == LeseBefund::Gelesen && g_SatzKonvertieren(d.bytes, datei);
 }
 
@@ -346,11 +346,12 @@ bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
 
 LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat)
 {
-    // No known version is longer than the current record; read no more.
-    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell + 1);
+    // No known version is longer than the current record: a longer file is
+    // too large, and nothing of it is read.
+    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell);
     if (inhalt.befund != LeseBefund::Gelesen) {
-        Warnung(titelFehler(prozedur, inhalt.befund == LeseBefund::Unlesbar ? 75 : 53),
-                DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
+        const int nummer = inhalt.befund == LeseBefund::Unlesbar ? 75 : inhalt.befund == LeseBefund::ZuGross ? 0 : 53;
+        Warnung(titelFehler(prozedur, nummer), DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& daten = inhalt.bytes;
@@ -358,7 +359,8 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
     QString msgText = DicText(8401);
 
     if (version == GDateiVersion::Unbekannt) {
-        Warnung(titelFehler(prozedur, 0), msgText);
+        Warnung(titelFehler(prozedur, 0),
+                DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {pfad, msgText}));
         return LadeBefund::Abgelehnt;
     }
 
@@ -368,7 +370,7 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
     if (version == GDateiVersion::Aktuell) {
         if (!g_SatzAusBytes(daten, neu, &grund, &korrektur)) {
             Warnung(titelFehler(prozedur, 0),
-                    grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + msgText);
+                    grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {pfad, msgText}));
             return LadeBefund::Abgelehnt;
         }
     } else {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -80,4 +81,35 @@ TEST(WidgetMessagesTest, FiltersBecomeQtNameFilters)
               (QStringList{"Straightness (*.G)", "Parallelism (*.P)"}));
     EXPECT_EQ(ui::qtFilter("All(*.?)|*.?|Position (*.O)|*.O|"),
               (QStringList{"All (*.?)", "Position (*.O)"}));
+}
+
+// A box that names a path near the longest the system takes (a long
+// temporary folder) stays on the screen, its buttons with it: the path shows
+// its start and its end, the file's name; a shorter text stays as it is.
+TEST(WidgetMessagesTest, ALongPathKeepsTheBoxOnTheScreen)
+{
+    QString ordner = QStringLiteral("/tmp");
+    while (ordner.size() < 4080)
+        ordner += QStringLiteral("/Messungen_Werkhalle_Nord_Portal_X");
+    const QString anfang = QStringLiteral("Fehler beim Schreiben der Datei\r\n");
+    const struct { QString text; bool gekuerzt; } faelle[] = {
+        {anfang + ordner + QStringLiteral("/Welle_A.G: Name oder Pfad zu lang"), true},
+        {anfang + ordner.left(900) + QStringLiteral("/Welle_A.G: Datenträger voll"), false},
+    };
+    for (const auto& f : faelle) {
+        QMessageBox box;
+        WidgetMessages::boxEinrichten(box, f.text, MsgStil::Exclamation, QStringLiteral("Fehler (g_DateiSpeichern): 75"));
+        box.show();
+        QApplication::processEvents();
+        const QRect bildschirm = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().height(), bildschirm.height()) << f.gekuerzt;
+        EXPECT_LE(box.frameGeometry().width(), bildschirm.width()) << f.gekuerzt;
+        if (!f.gekuerzt) {
+            EXPECT_EQ(box.text(), f.text);
+            continue;
+        }
+        EXPECT_TRUE(box.text().startsWith(anfang + ordner.left(480) + QChar(0x2026))) << qPrintable(box.text());
+        EXPECT_TRUE(box.text().endsWith(QStringLiteral("/Welle_A.G: Name oder Pfad zu lang")));
+        EXPECT_LT(box.text().size(), 1100);
+    }
 }

@@ -2,6 +2,7 @@
 // file at all; the file read while another program renames a new one over
 // it; and what killed writers leave beside the file. A save goes ahead where
 // the file system gives no lock, never waits long, and names what stopped it.
+#include "common/datei_grenze.h"
 #include "common/einstellungs_datei.h"
 #include "common/einstellungs_hindernis.h"
 #include "common/test_support.h"
@@ -190,14 +191,14 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
     SetzeSchreibHaken(nullptr);
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8706) + "\r\n" + file);
     // A lock file that opens, and a lock on it that fails (a network mount
-    // whose server is gone): said so, in the system's words.
+    // whose server is gone): said so, the cause in the dictionary's words.
     {
         const test::SperrNaht naht("eio");
         EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
     }
     EXPECT_EQ(SettingsStore::letzterFehler().art, EinstellungsFehler::Art::SperreMisslungen);
     EXPECT_EQ(EinstellungsFehlerGrund(),
-              DicText(8713) + "\r\n" + DicFormat(8001, {sperre(), qt_error_string(EIO)}));
+              DicText(8713) + "\r\n" + DicFormat(8001, {sperre(), DicText(8721)}));
     // A folder that cannot be made, for the first start's default tree.
     ASSERT_TRUE(writeAll(dir.filePath("datei"), "x"));
     test::EinstellungsDatei::setzen(dir.filePath("datei/lunqar.ini"));
@@ -222,6 +223,24 @@ TEST_F(EinstellungsSperre, JederGrundHatSeinenText)
     ASSERT_TRUE(QDir().mkdir(file));
     EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", "5"));
     EXPECT_EQ(EinstellungsFehlerGrund(), DicText(8708) + "\r\n" + file);
+}
+
+// A save the system refuses for a cause of its own names the settings file
+// and the cause in the dictionary's words, in every language.
+TEST_F(EinstellungsSperre, EinVerweigertesSpeichernNenntDieUrsacheInJederSprache)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        const test::SpracheWaehrend s(sprache);
+        {
+            const test::DateiGrenze grenze(64); // the file is longer: EFBIG
+            EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", QString::number(41 + sprache)));
+        }
+        EXPECT_EQ(EinstellungsFehlerGrund(),
+                  DicText(8710) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(file), DicText(8720)}));
+        EXPECT_EQ(readAll(file), vorher);
+    }
 }
 
 // Some network and FUSE mounts show no file for a moment while another

@@ -484,6 +484,35 @@ TEST(LinienspeicherOrt, WhereNothingCanBeHadTheUserIsToldLinesCannotBeKept)
               QStringList());
 }
 
+// A temporary folder so long that the lock file's name in it is longer than
+// any path the system takes: the program says why it keeps no line, the
+// cause in the dictionary's words.
+TEST(LinienspeicherOrt, InEinemZuLangenTempOrdnerSagtDerHinweisWarum)
+{
+    QTemporaryDir takt, wurzel;
+    const QDir w(wurzel.path());
+    QFile(w.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly);
+    // The program's own folder in it just within the longest path (4095
+    // bytes), its lock file's name past it.
+    const QString eigenerName = QStringLiteral("/lunqar-%1").arg(::geteuid());
+    QString temp = w.path();
+    while (temp.size() + eigenerName.size() < 4090)
+        temp += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4090 - eigenerName.size() - temp.size() - 1),
+                                           QLatin1Char('t'));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    auto p = kindStarten(QStringLiteral("hinweis"), w.filePath(QStringLiteral("datei")), takt.path(),
+                         {{QStringLiteral("XDG_CACHE_HOME"), w.filePath(QStringLiteral("datei/cache"))},
+                          {QStringLiteral("TMPDIR"), temp}});
+    ASSERT_TRUE(p->waitForStarted(int(60000 * test::zeitFaktor())));
+    const qint64 pid = p->processId();
+    QString ausgabe;
+    ASSERT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
+    EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
+    const QString sperre = temp + eigenerName + QStringLiteral("/LUNQAR.%1.lock").arg(pid);
+    EXPECT_EQ(hinweisAus(ausgabe), QStringList({DicText(8642), sperre, DicText(8719), QString(), DicText(8641)})
+                                       .join(QStringLiteral(" | ")));
+}
+
 namespace {
 
 void modus(const QString& pfad, mode_t m)

@@ -443,10 +443,8 @@ struct Schaden {
 TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 {
     const std::vector<Schaden> faelle = {
-        {"file 8000 bytes", [](QByteArray& d, QByteArray&, bool&) { d.append(QByteArray(784, '\0')); }, DicFormat(1106, {"*.R"}), true},
         {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicFormat(1106, {"*.R"}), true},
         {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicFormat(1106, {"*.R"}), true},
-        {"line file missing", [](QByteArray&, QByteArray&, bool& da) { da = false; }, DicFormat(1106, {"*.R"}), false},
         {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicFormat(1106, {"*.R"}), false},
         // Counted to the nearest whole record, halves to even: below one half
         // no line at all, above it an incomplete one.
@@ -753,8 +751,9 @@ TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
     fixture(quelle);
     QString gut = quelle.pfad("gut.P");
     ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
+    // Shorter than the record: a longer one is too large (no layout is).
     QByteArray d = readAll(gut);
-    d.append("tail");
+    d.chop(16);
     ASSERT_TRUE(writeAll(gut, d));
 
     ParMessung m{2};
@@ -774,6 +773,12 @@ TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
     EXPECT_EQ(m.datei, datei);
 }
 
+// A measurement file or line file longer than any of its kind is too large
+// and is not read (files of more than a gigabyte, made by growing them:
+// sparse, so they take no room on the disk, and reading one whole would take
+// the memory); a missing line file is not found. Each is named with its own
+// path, without the question about an older layout, and nothing of the open
+// measurement changes.
 TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
 {
     ParMessung quelle{3};
@@ -783,19 +788,21 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
     const QByteArray gutDatei = readAll(gut);
     const QByteArray gutLinien = readAll(gut + "1");
 
-    // Files of more than a gigabyte, made by growing them: sparse, so they
-    // take no room on the disk, and reading one whole would take the memory.
-    struct Fall {
-        const char* name;
-        bool messdatei; // else the line file grows
-        qint64 laenge;
-        int text;
-    };
     const qint64 gross = qint64(6126) * 200000;
-    const Fall faelle[] = {
-        {"measurement file", true, gross + 16, 1106},
-        {"line file of whole records", false, gross, 1197},
-        {"line file with a remainder", false, gross + 5, 1107},
+    const struct Fall {
+        const char* name;
+        bool messdatei; // else the line file
+        qint64 laenge;  // -1: missing
+        int text;       // 8723 too large, 8288 not found
+        int nummer;     // in the box's title
+    } faelle[] = {
+        {"measurement file", true, gross + 16, 8723, 0},
+        {"measurement file one byte longer", true, 7217, 8723, 0},
+        {"measurement file of 8000 bytes", true, 8000, 8723, 0},
+        {"line file of whole records", false, gross, 8723, 0},
+        {"line file with a remainder", false, gross + 5, 8723, 0},
+        {"line file of 27 lines and a byte", false, 27 * 6126 + 1, 8723, 0},
+        {"line file missing", false, -1, 8288, 53},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -803,6 +810,7 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         m.neu(4, 300.0);
         m.werte(m.x, {0.1, 0.2});
         p_SetML(m.a, 2);
+        m.kopf.DateiStand.Geaendert = -1;
         const MessKopf_P kopf = m.kopf;
         const DateiSatz_P datei = m.datei;
         const QByteArray speicher = readAll(m.a.speicherPfad);
@@ -810,8 +818,13 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         const QString pfad = m.pfad("gross.R");
         ASSERT_TRUE(writeAll(pfad, gutDatei));
         ASSERT_TRUE(writeAll(pfad + "1", gutLinien));
-        QFile wachsen(f.messdatei ? pfad : pfad + "1");
-        ASSERT_TRUE(wachsen.resize(f.laenge));
+        const QString schuld = f.messdatei ? pfad : pfad + "1";
+        if (f.laenge < 0) {
+            ASSERT_TRUE(QFile::remove(schuld));
+        } else {
+            QFile wachsen(schuld);
+            ASSERT_TRUE(wachsen.resize(f.laenge));
+        }
 
         ScopedMessages msg;
         msg.script.antworten.push_back(MsgAntwort::Yes);
@@ -819,9 +832,13 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         EXPECT_EQ(m.kopf, kopf);
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
-        ASSERT_FALSE(msg.script.boxes.empty());
-        const QString erwartet = f.text == 1106 ? DicFormat(1106, {"*.R"}) : DicText(f.text);
-        EXPECT_TRUE(msg.script.boxes.back().text.contains(erwartet)) << msg.script.boxes.back().text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(schuld), f.laenge >= 0); // a missing line file is not created
+        ASSERT_EQ(msg.script.boxes.size(), 1u); // no question
+        const auto& box = msg.script.boxes[0];
+        EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): " + QString::number(f.nummer));
+        const QString ursache = f.text == 8723 ? DicFormat(8001, {schuld, DicText(8723)}) : DicFormat(8288, {schuld});
+        EXPECT_EQ(box.text, DicText(1101) + "\r\n" + ursache);
+        EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
         QFile::remove(pfad);
         QFile::remove(pfad + "1");
     }

@@ -439,6 +439,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         std::deque<int> antworten;
         int erwarteteFehlerNr; // number in the title of the last box
         int erwarteteBoxen;
+        int punktText = 0;     // the point file named: not found (8288), too large (8723)
     };
     std::mt19937 zufall(99);
     auto zufallsBytes = [&zufall](int n) {
@@ -449,7 +450,9 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
     };
     const Fall faelle[] = {
         {"record file missing", [](const QString&) {}, {}, 53, 1},
-        {"point file missing", [](const QString& p) { writeAll(p, rohSatz(2)); }, {}, 0, 1},
+        {"point file missing", [](const QString& p) { writeAll(p, rohSatz(2)); }, {}, 53, 1, 8288},
+        {"point file missing, record of a foreign length",
+         [](const QString& p) { writeAll(p, rohSatz(2) + "tail"); }, {}, 53, 1, 8288},
         {"point file empty",
          [](const QString& p) { writeAll(p, rohSatz(2)); writeAll(p + "1", {}); }, {}, 0, 1},
         {"point file one entry short",
@@ -458,8 +461,11 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
          [](const QString& p) { writeAll(p, rohSatz(3)); writeAll(p + "1", rohPunkte(4)); }, {}, 0, 1},
         {"point file truncated mid-entry",
          [](const QString& p) { writeAll(p, rohSatz(3)); writeAll(p + "1", rohPunkte(3).left(90)); }, {}, 0, 1},
-        {"count above 29,999 with a matching point file",
+        {"count above 29,999 with a matching point file, too large",
          [](const QString& p) { writeAll(p, rohSatz(30000)); writeAll(p + "1", QByteArray(30001 * 24, '\0')); },
+         {}, 0, 1, 8723},
+        {"count above 29,999 with a point file of 29,999 points and a remainder",
+         [](const QString& p) { writeAll(p, rohSatz(30000)); writeAll(p + "1", QByteArray(30001 * 24 - 1, '\0')); },
          {}, 0, 1},
         {"negative count",
          [](const QString& p) { writeAll(p, rohSatz(-2)); writeAll(p + "1", QByteArray(24, '\0')); }, {}, 0, 1},
@@ -517,7 +523,11 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         EXPECT_EQ(box.stil, MsgStil::Exclamation);
         EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): %1").arg(f.erwarteteFehlerNr));
         EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
-        if (f.erwarteteFehlerNr == 0) {
+        if (f.punktText == 8288) {
+            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8288, {p + "1"}));
+        } else if (f.punktText == 8723) {
+            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {p + "1", DicText(8723)}));
+        } else if (f.erwarteteFehlerNr == 0) {
             EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicLabelWert(3050, p + QStringLiteral("1"))
                                     + QStringLiteral("\r\n") + DicText(1107));
         }
@@ -554,6 +564,40 @@ TEST_F(PositionDatei, WasKeineDateiIstWirdBenannt)
             EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): 53"));
             EXPECT_EQ(m.script.boxes[0].text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8052, {keine}));
         }
+    }
+}
+
+// A position record of a foreign length converts as its first 2858 bytes,
+// up to 64 KiB; a longer file (a sparse one of 3 GB as well) is too large,
+// named with its path, without the question, and nothing of it is read.
+TEST_F(PositionDatei, EinZuGrosserSatzWirdBenannt)
+{
+    const struct { qint64 laenge; bool zuGross; } faelle[] = {
+        {64 * 1024, false}, {64 * 1024 + 1, true}, {3LL << 30, true}};
+    int nr = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.laenge);
+        QString p = pfad(QStringLiteral("gross%1.O").arg(++nr));
+        ASSERT_TRUE(writeAll(p, rohSatz(2)));
+        ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+        {
+            QFile d(p);
+            ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(d.resize(f.laenge)); // sparse past the record
+        }
+        beispiel(*r);
+        const Schnappschuss vorher(*r);
+        ScopedMessages m;
+        EXPECT_EQ(o_DateiLaden(p, posArbeit(*r)), f.zuGross ? LadeBefund::Abgelehnt : LadeBefund::Umwandeln);
+        EXPECT_TRUE(Schnappschuss(*r) == vorher);
+        if (!f.zuGross) {
+            EXPECT_TRUE(m.script.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): 0"));
+        EXPECT_EQ(m.script.boxes[0].text,
+                  DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {p, DicText(8723)}));
     }
 }
 

@@ -389,6 +389,36 @@ TEST_F(GsDokumentTest, SchlechteDateienNieEinAbsturz)
     }
 }
 
+// A file of the set that cannot be taken is named with its path and the
+// cause: one longer than any straightness file (a sparse one of 3 GB, not
+// read), one of no known version, one that is not there. The set keeps its
+// files.
+TEST_F(GsDokumentTest, EineNichtLesbareDateiWirdMitIhremPfadBenannt)
+{
+    const QString gross = QDir(dir.path()).filePath(QStringLiteral("GROSS.G"));
+    {
+        QFile f(gross);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(3LL << 30));
+    }
+    const QString fremd = schreibe(QStringLiteral("FREMD.G"), QByteArray(5000, '\x01'));
+    const QString fehlt = QDir(dir.path()).filePath(QStringLiteral("FEHLT.G"));
+    const struct { QString pfad; QString text; } faelle[] = {
+        {gross, DicFormat(8001, {gross, DicText(8723)})},
+        {fremd, DicFormat(8001, {fremd, DicText(8401)})},
+        {fehlt, DicFormat(8288, {fehlt})},
+    };
+    ASSERT_TRUE(dok->hinzufuegen(datei(0)));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        msg.script.boxes.clear();
+        EXPECT_FALSE(dok->hinzufuegen(f.pfad));
+        EXPECT_EQ(dok->satz().StatDateiAnz, 1);
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + f.text);
+    }
+}
+
 TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
 {
     // The window's open command: the user chose the file and is asked.

@@ -412,24 +412,40 @@ TEST_F(GDatei, V613HaeltOffsetMPZwischenREF2UndSFak)
     EXPECT_EQ(d.MessKopf_G.SFak, 3);
 }
 
+// A length of no known version is refused with the box that names the file;
+// one longer than any version (a sparse 3 GB file as well) is too large, and
+// nothing of it is read.
 TEST_F(GDatei, UnbekannteLaengen)
 {
-    for (int laenge : {6877, 6879, 0, 1, 3230, 5677, 7000, 13756}) {
+    const struct { qint64 laenge; bool zuGross; } faelle[] = {
+        {6877, false}, {0, false}, {1, false}, {3230, false}, {5677, false},
+        {6879, true}, {7000, true}, {13756, true}, {3LL << 30, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.laenge);
         msg.script.boxes.clear();
-        const QString p = pfad(QStringLiteral("L%1.G").arg(laenge));
-        ASSERT_TRUE(writeAll(p, QByteArray(laenge, '\x01')));
-        EXPECT_EQ(g_VersionAusLaenge(laenge), GDateiVersion::Unbekannt);
-        DateiSatz_G datei;
-        datei.MessKopf_G.SFak = 4;
-        const DateiSatz_G vorher = datei;
+        const QString p = pfad(QStringLiteral("L%1.G").arg(f.laenge));
+        QFile datei(p);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        if (f.laenge < 100000) {
+            ASSERT_EQ(datei.write(QByteArray(f.laenge, '\x01')), f.laenge);
+        } else {
+            ASSERT_TRUE(datei.resize(f.laenge)); // sparse: no room taken
+        }
+        datei.close();
+        EXPECT_EQ(g_VersionAusLaenge(f.laenge), GDateiVersion::Unbekannt);
+        DateiSatz_G satz;
+        satz.MessKopf_G.SFak = 4;
+        const DateiSatz_G vorher = satz;
         MessKopf_G live;
-        EXPECT_FALSE(geladen(p, datei, live)) << laenge;
-        ASSERT_EQ(msg.script.boxes.size(), 1u) << laenge;
-        EXPECT_EQ(msg.script.boxes[0].text, DicText(8401));
+        EXPECT_FALSE(geladen(p, satz, live));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        const QString ursache = f.zuGross ? DicText(8723) : DicText(8401);
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8001, {p, ursache}));
         EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden): 0")) << msg.script.boxes[0].titel.toStdString();
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
-        EXPECT_EQ(datei, vorher);
-        EXPECT_FALSE(g_DateiKonvertieren(p, datei));
+        EXPECT_EQ(satz, vorher);
+        EXPECT_FALSE(g_DateiKonvertieren(p, satz));
+        QFile::remove(p);
     }
 }
 

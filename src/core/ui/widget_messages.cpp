@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -188,6 +189,27 @@ private:
     QTreeView& liste_;
 };
 
+// The text as the box shows it: each run of more than 1000 characters
+// without a blank cut in its middle.
+QString lauflaengeBegrenzt(const QString& text)
+{
+    constexpr qsizetype laengster = 1000;
+    constexpr qsizetype rand = 480;
+    static const QRegularExpression lauf(QStringLiteral("\\S{%1,}").arg(laengster + 1));
+    QString ergebnis;
+    qsizetype bis = 0;
+    for (const QRegularExpressionMatch& m : lauf.globalMatch(text)) {
+        ergebnis += text.mid(bis, m.capturedStart() - bis);
+        const QString w = m.captured();
+        // Never between the two halves of a character outside the BMP.
+        const qsizetype vorn = w.at(rand - 1).isHighSurrogate() ? rand - 1 : rand;
+        const qsizetype hinten = w.at(w.size() - rand).isLowSurrogate() ? rand - 1 : rand;
+        ergebnis += w.left(vorn) + QChar(0x2026) + w.right(hinten);
+        bis = m.capturedEnd();
+    }
+    return bis == 0 ? text : ergebnis + text.mid(bis);
+}
+
 } // namespace
 
 void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel)
@@ -195,7 +217,7 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     const int knoepfe = stil & 7;
     const int symbol = stil & 0x70;
     box.setWindowTitle(titel);
-    box.setText(text);
+    box.setText(lauflaengeBegrenzt(text));
     switch (symbol) {
     case MsgStil::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgStil::Question: box.setIcon(QMessageBox::Question); break;

@@ -20,7 +20,11 @@ public:
     // Fills a box with text, icon and buttons of the style and its title,
     // and keeps it wide enough for the title bar to show the whole title: a
     // short question under a long title would otherwise get a box so narrow
-    // that the window manager cuts the title.
+    // that the window manager cuts the title. A run of more than 1000
+    // characters without a blank (a path near the longest the system takes,
+    // 4095 bytes) shows its first and last 480 with "…" between, the folder
+    // it starts in and the file's name: whole, it would make the box taller
+    // than the screen and push its buttons off it.
     static void boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel);
 };
 

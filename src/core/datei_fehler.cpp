@@ -1,0 +1,33 @@
+#include "core/datei_fehler.h"
+
+#include "core/dictionary.h"
+
+#include <cerrno>
+
+namespace lunqar {
+
+QString DateiFehlerText(int e)
+{
+    switch (e) {
+    case ENOENT: return DicText(8714);
+    case ENOTDIR: return DicText(8715);
+    case EACCES:
+    case EPERM: return DicText(8716);
+    case EROFS: return DicText(8717);
+    case ENOSPC: return DicText(8049);
+    case EDQUOT: return DicText(8718);
+    case ENAMETOOLONG: return DicText(8719);
+    case EFBIG: return DicText(8720);
+    case EIO: return DicText(8721);
+    // A share whose server or network is gone (SMB, NFS).
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ENOTCONN:
+    case ETIMEDOUT: return DicText(8722);
+    default: return qt_error_string(e);
+    }
+}
+
+} // namespace lunqar

@@ -1,0 +1,20 @@
+#pragma once
+// What a box says of a file the system refused (errno): the common causes in
+// the dictionary's words, in the dialogue language, so a box never mixes the
+// dictionary's "folder" with the system's "directory" or speaks the system's
+// language beside the dialogue's; any other cause in the system's own words.
+// Every box that names a system error of a file takes its text from here:
+// the safe writer (`SchreibFehler::meldung()`), the loaders (`LeseFehlerText`),
+// the settings store and the working line store.
+#include <QString>
+
+namespace lunqar {
+
+// The error e of a file operation for the user: not found (ENOENT), a part
+// of the path no folder (ENOTDIR), no permission (EACCES, EPERM), a read-only
+// drive (EROFS), disk full (ENOSPC), quota exceeded (EDQUOT), name or path
+// too long (ENAMETOOLONG), file too large (EFBIG), a read or write error of
+// the disk (EIO), a network drive out of reach; else the system's text.
+QString DateiFehlerText(int e);
+
+} // namespace lunqar
