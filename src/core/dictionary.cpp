@@ -361,10 +361,8 @@ QString BefestigungText(int montage)
 QString FilterText(const QString& code)
 {
     static constexpr std::array<int, 5> texte{DicNr(3200), DicNr(3201), DicNr(3202), DicNr(3203), DicNr(3204)};
-    if (!IstMesscode(code))
-        return QStringLiteral("???");
-    const auto stufe = std::size_t(code.at(0).unicode() - '0');
-    return DicText(texte[stufe]);
+    const int stufe = MesscodeStufe(code);
+    return stufe < 0 ? QStringLiteral("???") : DicText(texte[std::size_t(stufe)]);
 }
 
 QString BaudText(int index)

@@ -293,6 +293,11 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 {
     const QByteArray wert = encode(value, false).toUtf8();
     if (Zeile* z = zeile(section, key)) {
+        // A row whose value stays as every reader reads it (trimmed) keeps
+        // its bytes, whatever blanks stand around it and whatever blanks the
+        // new value brings ("2" into "BaudRate= 2", " 2" into "BaudRate=2").
+        if (eintraege_[size_t(z->eintrag)].value.trimmed() == value.trimmed())
+            return false;
         // The row's key stays as it stands (its case, its blanks), and so do
         // the blanks and tabs around its value, which every reader trims,
         // where the new value brings none of its own (a number stored as

@@ -51,8 +51,9 @@ public:
     // keeping the row's key, and the blanks and tabs around its value where
     // the new value brings none of its own, as they stand ("PortNr = 4"
     // becomes "PortNr = 6"), or adds a row after the last line of the
-    // section's first header that is not blank. False when the row's bytes
-    // stay as they were ("2" into "BaudRate=2 <tab>").
+    // section's first header that is not blank. A row whose value stays as
+    // readers read it (trimmed) keeps its bytes: false, as when the row's
+    // bytes stay as they were ("2" into "BaudRate= 2" or "BaudRate=2 <tab>").
     bool setValue(const QString& section, const QString& key, const QString& value);
     // Takes the key's row out; false when it was not there.
     bool removeValue(const QString& section, const QString& key);

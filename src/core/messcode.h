@@ -11,12 +11,18 @@ namespace lunqar {
 
 struct Einstellung;
 
-// Whether code is one of "0".."4" (blanks around it are no code).
+// Whether code is one of "0".."4": one character, nothing around it. Every
+// function here judges a code by this rule alone (a blank beside a digit is
+// no code): the header's field holds one character, and a settings row is
+// read as a number (EinstellungsMesscode), so neither brings one.
 bool IstMesscode(const QString& code);
 inline bool IstMesscode(const FestText<1>& filter)
 {
     return IstMesscode(filter.text());
 }
+
+// The code's number, 0..4; -1 for anything that is no code.
+int MesscodeStufe(const QString& code);
 
 // The measuring time as the text exports write it: "0.5s", "1s", "2s", "5s",
 // "10s"; empty for anything that is no code.
@@ -35,12 +41,17 @@ Antwortzeiten AntwortzeitenFuer(const QString& code);
 // anything else "7". It goes into the command only; the header keeps its code.
 QString SchnellCode(const QString& code);
 
-// A window takes up the code of the measurement it loaded or made: the
-// header's (filter) when it holds one, else the one of the settings row
-// zeile (of kind art where the row is kept per kind, held to 0..4 by the
-// row's range), which the header then holds. So the receiver is asked with
-// the file's code, or the settings' where the file has none, and never with
-// what a window before left or with none at all.
+// The code of the settings row zeile (of kind art where the row is kept per
+// kind), read as the number the settings dialog shows and held to 0..4 by
+// the row's range: "12" is "4", " 2" is "2", a text without a number the
+// row's default. A new measurement's header takes it as it is.
+QString EinstellungsMesscode(const Einstellung& zeile, int art = -1);
+
+// A window takes up the code of the measurement it loaded: the header's
+// (filter) when it holds one, else the settings' (EinstellungsMesscode),
+// which the header then holds. So the receiver is asked with the file's
+// code, or the settings' where the file has none, and never with what a
+// window before left or with none at all.
 void MesscodeUebernehmen(FestText<1>& filter, const Einstellung& zeile, int art = -1);
 
 } // namespace lunqar

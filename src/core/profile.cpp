@@ -40,11 +40,9 @@ bool eintragen(const std::vector<ProfilEintrag>& eintraege, SettingsStore::Anlas
                 geaendert = doc.removeValue(e.sektion, e.schluessel) || geaendert;
                 continue;
             }
-            const std::optional<QString> jetzt = doc.value(e.sektion, e.schluessel);
-            if (jetzt == e.wert || (e.nurErgaenzen && jetzt))
+            if (e.nurErgaenzen && doc.value(e.sektion, e.schluessel))
                 continue;
-            // A row that keeps its bytes (the same value between the blanks
-            // around it) is no change.
+            // A row whose value stays as it reads keeps its bytes: no change.
             geaendert = doc.setValue(e.sektion, e.schluessel, e.wert) || geaendert;
         }
         return geaendert;

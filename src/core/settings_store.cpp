@@ -548,9 +548,8 @@ bool writeValue(const QString& section, const QString& key, const QString& value
 {
     return aendern(
         [&](IniDocument& doc) {
-            // Writing back the value that is stored already changes nothing,
-            // nor does one that leaves the row's bytes as they are.
-            return doc.value(section, key) != value && doc.setValue(section, key, value);
+            // Writing back the value that is stored already changes nothing.
+            return doc.setValue(section, key, value);
         },
         anlass);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Start-up search for the ports of the receiver, the power-control channel and
 // the distance meter. Each search tries the stored port first, then walks
-// ports 1..16, stores what it finds in the general settings and returns -1
-// when the instrument was found, else 0. Every port is closed afterwards.
+// ports 1..16, stores what it finds in the general settings (a row whose
+// value it finds again keeps its bytes) and returns -1 when the instrument
+// was found, else 0. Every port is closed afterwards.
 #include "instruments/serial_port.h"
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/leerwert.h"
+#include "core/messcode.h"
 #include "core/profile.h"
 #include "core/utilities.h"
 
@@ -128,9 +129,7 @@ void p_NeuesDokument(ParArbeit& a)
     const Integer bezug = ganz(ToleranzBezug, art);
     d.X.StatBlock_P.ToleranzBezug = bezug;
     d.Y.StatBlock_P.ToleranzBezug = bezug;
-    QString filter = text(Filter, art).left(1);
-    if (filter.isEmpty())
-        filter = QStringLiteral("2");
+    const QString filter = EinstellungsMesscode(Filter, art);
     k.KameraPort.Filter = filter;
     k.KameraPort.Filter1 = filter;
     k.KameraPort.FilterN = filter;

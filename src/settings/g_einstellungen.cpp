@@ -6,6 +6,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/messwerte.h"
 #include "core/profile.h"
 #include "straightness/mp_positionen.h"
@@ -190,11 +191,10 @@ void gAusKopf(DialogWerte& w, const MessKopf_G& kopf, const AchsDaten_G& x, cons
     kopfWertLaden(w, YGenau, kopf.AdaptParameter.Y_Genauigkeit, mil, fGenau);
 
     w.liste[GName::TolBezug] = ganzzahlBegrenzt(x.StatBlock_G.ToleranzBezug, 0, 2);
-    // A filter character that is not a digit says nothing: the stored
+    // A header without a measuring-time code says nothing: the stored
     // measuring time stays selected.
-    const QString filter = kopf.KameraPort.Filter.voll();
-    if (!filter.isEmpty() && filter.at(0).isDigit())
-        w.liste[GName::Filter] = ganzzahlBegrenzt(filter.at(0).digitValue(), 0, 4);
+    if (const int code = MesscodeStufe(kopf.KameraPort.Filter.text()); code >= 0)
+        w.liste[GName::Filter] = code;
     w.schalter[GName::AdaptOn] = kopf.AdaptParameter.AutoAdapt == -1;
     w.schalter[GName::Prio95] = kopf.AdaptParameter.Beta5 == -1 && kopf.AdaptParameter.Beta1 != -1;
     w.schalter[GName::Prio99] = kopf.AdaptParameter.Beta1 == -1;

@@ -5,6 +5,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "position/position_reihe.h"
 #include "core/profile.h"
 
@@ -84,8 +85,7 @@ HAnwendung hPositionAnwenden(int filter, int montage, const std::function<void()
 {
     SharedRecords& r = app().records;
     KameraPort_O& port = r.PosKopf.KameraPort_O;
-    const QString zeichen = port.Filter.voll();
-    const bool filterGleich = !zeichen.isEmpty() && zeichen.at(0).isDigit() && zeichen.at(0).digitValue() == filter;
+    const bool filterGleich = MesscodeStufe(port.Filter.text()) == filter;
     HAnwendung ergebnis = HAnwendung::Unveraendert;
     if (!filterGleich || port.Montage != montage) {
         bool anwenden = true;

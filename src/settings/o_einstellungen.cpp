@@ -6,6 +6,7 @@
 #include "core/dictionary.h"
 #include "core/formate.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/profile.h"
 #include "core/utilities.h"
 
@@ -109,9 +110,10 @@ DialogWerte oLaden(int massArt)
 
 void oFilterMontageAusKopf(DialogWerte& w, const MessKopf_O& kopf)
 {
-    const QString filter = kopf.KameraPort_O.Filter.voll();
-    if (!filter.isEmpty() && filter.at(0).isDigit())
-        w.liste[OName::Filter] = ganzzahlBegrenzt(filter.at(0).digitValue(), 0, 4);
+    // A header without a measuring-time code says nothing: the stored
+    // measuring time stays selected.
+    if (const int code = MesscodeStufe(kopf.KameraPort_O.Filter.text()); code >= 0)
+        w.liste[OName::Filter] = code;
     w.liste[OName::Montage] = ganzzahlBegrenzt(kopf.KameraPort_O.Montage, 0, 3);
 }
 

@@ -6,6 +6,7 @@
 #include "core/formate.h"
 #include "core/leerwert.h"
 #include "core/message_service.h"
+#include "core/messcode.h"
 #include "core/messwerte.h"
 #include "core/profile.h"
 #include "parallelism/p_auswertung.h"
@@ -278,11 +279,10 @@ void pAusKopf(DialogWerte& w, const ParArbeit& a, int massArt)
     nullLeer(XGenau, kopf.AdaptParameter.X_Genauigkeit, mil, fGenau);
     nullLeer(YGenau, kopf.AdaptParameter.Y_Genauigkeit, mil, fGenau);
 
-    // A filter character that is not a digit says nothing: the stored
+    // A header without a measuring-time code says nothing: the stored
     // measuring time stays selected. Codes outside a list are held to it.
-    const QString filter = kopf.KameraPort.Filter.voll();
-    if (!filter.isEmpty() && filter.at(0).isDigit())
-        w.liste[PName::Filter] = ganzzahlBegrenzt(filter.at(0).digitValue(), 0, 4);
+    if (const int code = MesscodeStufe(kopf.KameraPort.Filter.text()); code >= 0)
+        w.liste[PName::Filter] = code;
     w.liste[PName::Montage] = ganzzahlBegrenzt(kopf.KameraPort.Montage, 0, 3);
     w.liste[PName::AnzStellen] = ganzzahlBegrenzt(kopf.NKStellen, 0, zoll ? 1 : 3);
     const int port = ganzzahlBegrenzt(kopf.KameraPort.PortNr, -32768, 32767);

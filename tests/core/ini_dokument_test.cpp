@@ -4,6 +4,7 @@
 // lines, comments, CR LF, a byte order mark, no line end at the end).
 #include "common/einstellungs_datei.h"
 #include "common/test_support.h"
+#include "core/app_state.h"
 #include "core/default_settings.h"
 #include "core/einstellungen.h"
 #include "core/profile.h"
@@ -12,6 +13,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace lunqar;
 using lunqar::test::readAll;
@@ -114,7 +117,9 @@ TEST(IniDokument, EineGeaenderteZeileBehaeltIhreAbstaende)
         {"PortNr =", "6", "PortNr =6"},
         {"PortNr = \t", "6", "PortNr = \t6"},
         {"FirmaName = M\xfcller  GmbH ", "Meier AG", "FirmaName = Meier AG "},
-        {"BaudRate=2", " 2", "BaudRate= 2"},
+        {"BaudRate=2", " 2", "BaudRate=2"},
+        {"BaudRate= 2", "2", "BaudRate= 2"},
+        {"BaudRate=\t2 ", " 2\t", "BaudRate=\t2 "},
         {"BaudRate = 2 ", " 3", "BaudRate = 3 "},
         {"BaudRate=  2", " 3", "BaudRate= 3"},
         {"BaudRate=2 \t", "2", "BaudRate=2 \t"},
@@ -156,6 +161,51 @@ TEST(IniDokument, WasDasProgrammSelbstSpeichertBehaeltDieAbstaende)
     EXPECT_TRUE(PutProfile("LunqarInfo", "BaudRate", "2"));
     EXPECT_EQ(SettingsStore::schreibvorgaenge() - schreib, 1);
     EXPECT_EQ(readAll(file), nachher);
+}
+
+// Files another tool or an older build laid out its own way (blanks and tabs
+// before a key, around "=" and after a value, CR LF, comments): every row of
+// the table written again with the value it reads, in the form a window
+// stores a number (" 2") and in the form the port search does ("2"), leaves
+// every byte as it was and costs no write.
+TEST(IniDokument, DerselbeWertAendertKeinByte)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("lunqar.ini");
+    const test::EinstellungsDatei einstellungen(file);
+    const QByteArray vorKey[] = {"", "", " ", "\t"};
+    const QByteArray umGleich[] = {"", "", " ", "\t", "  ", " \t"};
+    const QByteArray nachWert[] = {"", "", " ", "\t", " \t "};
+    const int art = MessArt::Parallelitaet;
+    std::mt19937 zufall(20261214);
+    auto eins = [&](const auto& auswahl) { return auswahl[zufall() % std::size(auswahl)]; };
+    for (int nr = 0; nr < 100; ++nr) {
+        SCOPED_TRACE(::testing::Message() << "file " << nr);
+        const QByteArray nl = nr % 3 == 2 ? "\r\n" : "\n";
+        QByteArray inhalt = "; " + QByteArray::number(nr) + nl;
+        QString sektion;
+        for (const Einstellung* e : alleEinstellungen()) {
+            if (e->sektionFuer(art) != sektion) {
+                sektion = e->sektionFuer(art);
+                inhalt += nl + '[' + sektion.toUtf8() + ']' + nl;
+            }
+            const QByteArray wert = *e->vorgabe ? QByteArray(e->vorgabe) : QByteArray("M\xc3\xbcller GmbH");
+            inhalt += eins(vorKey) + e->schluessel + eins(umGleich) + '=' + eins(umGleich) + wert + eins(nachWert) + nl;
+        }
+        ASSERT_TRUE(writeAll(file, inhalt));
+        const int schreib = SettingsStore::schreibvorgaenge();
+        for (const Einstellung* e : alleEinstellungen()) {
+            SCOPED_TRACE(e->schluessel);
+            const QString wert = GetProfile(e->sektionFuer(art), QString::fromLatin1(e->schluessel), QString());
+            ASSERT_FALSE(wert.isEmpty());
+            EXPECT_TRUE(einstellungenVermerken({{e, wert, art}}));
+            EXPECT_TRUE(einstellungSchreiben(*e, wert, art));
+            EXPECT_TRUE(ProfileSchreiben({{e->sektionFuer(art), QString::fromLatin1(e->schluessel), ' ' + wert}}));
+        }
+        EXPECT_EQ(SettingsStore::schreibvorgaenge() - schreib, 0);
+        EXPECT_EQ(readAll(file), inhalt);
+    }
 }
 
 // A new row in a section goes after its last line that is not blank, before

@@ -65,6 +65,37 @@ TEST_F(PortSucheTest, EmpfaengerAufCom5Mit115200WirdGefundenUndGespeichert)
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
+// What the search stores keeps the rows' layout: a row whose value it finds
+// again (the baud rate a dialog stored as " 1", the power control's) keeps
+// every byte, a changed one its blanks.
+TEST_F(PortSucheTest, GefundeneWerteLassenDieZeilenWieSieSind)
+{
+    ASSERT_TRUE(simStarten({"--serial", "123454", "--power", "176", "--receiver-baud", "19200"}, 5, 7));
+    setzen("PortNr", "3");
+    setzen("BaudRate", "1");
+    setzen("LevelPortNr", "6");
+    setzen("LevelBaudRate", "2");
+    const QString datei = m_umgebung.einstellungsDatei();
+    QByteArray vorher = readAll(datei);
+    const std::pair<QByteArray, QByteArray> zeilen[] = {
+        {"PortNr=3", "PortNr = 3"},
+        {"BaudRate=1", "BaudRate= 1"},
+        {"LevelPortNr=6", "\tLevelPortNr =\t6 "},
+        {"LevelBaudRate=2", "LevelBaudRate =  2\t"},
+    };
+    for (const auto& [alt, neu] : zeilen) {
+        ASSERT_EQ(vorher.count('\n' + alt + '\n'), 1) << alt.constData();
+        vorher.replace('\n' + alt + '\n', '\n' + neu + '\n');
+    }
+    ASSERT_TRUE(writeAll(datei, vorher));
+    ASSERT_EQ(suche.ScanKameraRS(), -1);
+    ASSERT_EQ(suche.ScanLevelRS(), -1);
+    QByteArray erwartet = vorher;
+    erwartet.replace("\nPortNr = 3\n", "\nPortNr = 5\n");
+    erwartet.replace("\n\tLevelPortNr =\t6 \n", "\n\tLevelPortNr =\t7 \n");
+    EXPECT_EQ(readAll(datei).toStdString(), erwartet.toStdString());
+}
+
 // The baud rate and port the search found are stored by the program itself:
 // while another program holds the settings lock (stopped, hung, a backup
 // tool), the store asks for it once and leaves it, and the search ends at

@@ -112,6 +112,7 @@ TEST_F(ParallelMesscode, JederWegJedeLinienart)
     const Fall faelle[] = {
         {Weg::Neu, "", "", "2", "2", "2"},
         {Weg::Neu, "", "", "7", "4", "4"},
+        {Weg::Neu, "", "", "12", "4", "4"},
         {Weg::Hauptfenster, "1", "4", "3", "1", "4"},
         {Weg::Hauptfenster, "4", "0", "3", "4", "0"},
         {Weg::Hauptfenster, "2", "3", "0", "2", "3"},

@@ -311,7 +311,8 @@ TEST_F(PositionFenster, IntensityDecidesWhetherAReadingIsKept)
 
 // A position measurement measures with its own measuring-time code, and
 // one without a code (blank, out of range, no digit) with the settings'
-// (held to 0..4), whatever way it came in: in every poll and reading the
+// (read as the number the settings dialog shows, held to 0..4), as a new
+// measurement does, whatever way it came in: in every poll and reading the
 // receiver gets, in the header it saves and in its export.
 TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
 {
@@ -326,6 +327,7 @@ TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
         {Weg::Neu, "", "0", "0"},           {Weg::Neu, "", "7", "4"},           {Weg::Hauptfenster, "1", "3", "1"},
         {Weg::Hauptfenster, " ", "3", "3"}, {Weg::Hauptfenster, "4", "0", "4"}, {Weg::Hauptfenster, "7", "2", "2"},
         {Weg::Hauptfenster, "x", "0", "0"}, {Weg::ImFenster, "2", "0", "2"},    {Weg::ImFenster, "9", "1", "1"},
+        {Weg::Neu, "", "12", "4"},          {Weg::Neu, "", "3.6", "4"},
     };
     ASSERT_TRUE(simStarten({"-x", "0.5", "-y", "0.5"}));
     int nr = 0;

@@ -167,7 +167,8 @@ TEST_F(UmgebungAnalyse, SaveWritesTheSevenKeysIntoTheThreeSections)
     EXPECT_EQ(SettingsStore::schreibvorgaenge() - vorher, 1);
     for (const char* s : {"MessInfo_G", "MessInfo_P", "MessInfo_R"}) {
         EXPECT_EQ(lesen(s, "AutoAdapt"), "-1");
-        EXPECT_EQ(lesen(s, "MessZeitMin"), " 8") << s;
+        // The row that held 8 already keeps its bytes.
+        EXPECT_EQ(lesen(s, "MessZeitMin"), s == std::string_view("MessInfo_P") ? "8" : " 8") << s;
         EXPECT_EQ(lesen(s, "MessZeitMax"), " 8") << s;
         EXPECT_EQ(lesen(s, "Beta5"), "-1");
         EXPECT_EQ(lesen(s, "Beta1"), "0");

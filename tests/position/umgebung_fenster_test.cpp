@@ -8,6 +8,7 @@
 // by a fixed step, so a run takes a known number of readings however fast the
 // machine is (the receiver's replies stand for replies 0.5 s apart).
 #include "core/einstellungen.h"
+#include "core/messcode.h"
 #include "core/sicher_schreiben.h"
 #include "umgebung_fixture.h"
 
@@ -36,7 +37,7 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     bool nurT = true;
     for (const QString& z : m_sim.zeilen())
         if (z.startsWith(QLatin1String("receiver cmd")))
-            nurT = nurT && z.mid(13, 5) == QStringLiteral("0%1--T").arg(einstellungText(E::G::Filter));
+            nurT = nurT && z.mid(13, 5) == QStringLiteral("0%1--T").arg(EinstellungsMesscode(E::G::Filter));
     EXPECT_TRUE(nurT);
     EXPECT_FALSE(f->frmAdaptSet()->isVisible());
     EXPECT_EQ(text(f, "PanelxWertNormal"), "?.? ");
@@ -48,6 +49,24 @@ TEST_F(UmgebungFenster, F7OpensTheAnalysisModalWithItsSixKeysAndPollsWithTheStra
     ASSERT_TRUE(warten([&] { return f.isNull() || FormUmgebungsAnalyse::offen() == nullptr; }));
     EXPECT_TRUE(m_msgs.script.boxes.empty());
     EXPECT_TRUE(warten([this] { return !m_sim.programmHaeltOffen("receiver"); }));
+}
+
+// A new analysis takes the straightness settings' code as the settings
+// dialog shows it: "12" is the longest measuring time, as the polls carry it.
+TEST_F(UmgebungFenster, ANewAnalysisTakesTheSettingsCodeAsTheDialogShowsIt)
+{
+    setzen("MessInfo_G", "Filter", "12");
+    ASSERT_TRUE(simStarten());
+    QPointer<FormUmgebungsAnalyse> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(app().records.PosKopf.KameraPort_O.Filter.text(), "4");
+    ASSERT_TRUE(warten([this] { return m_sim.befehle('T').size() >= 2; }));
+    for (const QString& z : m_sim.zeilen()) {
+        if (z.startsWith(QLatin1String("receiver cmd"))) {
+            EXPECT_EQ(z.mid(13, 5), QStringLiteral("04--T"));
+        }
+    }
+    delete f;
 }
 
 TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters)
@@ -112,7 +131,8 @@ TEST_F(UmgebungFenster, RunOfThirtyOneSecondsGivesCurvesSliderAndSavedParameters
     EXPECT_NE(lesen("MessInfo_G", "MessZeitMax"), " 8");
     f->cmdWerteSave()->click();
     for (const char* sek : {"MessInfo_G", "MessInfo_P", "MessInfo_R"}) {
-        EXPECT_EQ(lesen(sek, "MessZeitMin"), " 8") << sek;
+        // The row that held 8 already keeps its bytes.
+        EXPECT_EQ(lesen(sek, "MessZeitMin"), sek == std::string_view("MessInfo_P") ? "8" : " 8") << sek;
         EXPECT_EQ(lesen(sek, "MessZeitMax"), " 8") << sek;
         EXPECT_EQ(lesen(sek, "AutoAdapt"), "-1");
         EXPECT_EQ(lesen(sek, "Beta5"), "-1");

@@ -155,7 +155,9 @@ TEST_F(GEinstellungen, SchreibenInEinemZugOhneAndereZeilen)
     EXPECT_EQ(m["Toleranz_G"]["XGesamt"], "");
     EXPECT_EQ(m["Toleranz_G"]["ToleranzBezug"], "1");
     EXPECT_EQ(m["LunqarInfo"]["PortNr"], "4");
-    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], " 2");
+    // The dialog writes " 2"; the tree's row holds that value already and
+    // keeps its bytes.
+    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], "2");
     // 39 rows written: the old lines stay, the new keys are the rows alone.
     int neu = 0;
     for (const QString& z : zeilen())

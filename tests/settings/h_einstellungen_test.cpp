@@ -4,6 +4,8 @@
 #include "core/app_state.h"
 #include "settings/h_einstellungen.h"
 
+#include <algorithm>
+
 namespace lunqar::test {
 namespace {
 
@@ -15,10 +17,17 @@ TEST_F(HEinstellungen, UnberuehrtGeschriebenWieGespeichert)
     const DialogWerte w = hLaden();
     EXPECT_EQ(w.text[HFeld::LevelPortNr], "99");
     EXPECT_EQ(w.text[HFeld::Seriennummer], "0");
-    ASSERT_TRUE(ProfileSchreiben(zeilenBilden(w, hSpeicherTabelle(), false, 0)));
+    const std::vector<ProfilEintrag> zeilen = zeilenBilden(w, hSpeicherTabelle(), false, 0);
+    const auto baud =
+        std::find_if(zeilen.begin(), zeilen.end(), [](const ProfilEintrag& e) { return e.schluessel == "BaudRate"; });
+    ASSERT_NE(baud, zeilen.end());
+    EXPECT_EQ(baud->wert, " 2");
+    ASSERT_TRUE(ProfileSchreiben(zeilen));
     const auto m = ini();
-    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], " 2");
-    EXPECT_EQ(m["LunqarInfo"]["DistoBaudRate"], " 0");
+    // The lists' rows are written as " 2"; where the tree's row holds that
+    // value already, it keeps its bytes.
+    EXPECT_EQ(m["LunqarInfo"]["BaudRate"], "2");
+    EXPECT_EQ(m["LunqarInfo"]["DistoBaudRate"], "0");
     EXPECT_EQ(m["LunqarInfo"]["LevelBaudRate"], " 2");
     EXPECT_EQ(m["LunqarInfo"]["LevelPortNr"], "99");
     EXPECT_EQ(m["LunqarInfo"]["PortNr"], "4");

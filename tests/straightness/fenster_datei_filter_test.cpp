@@ -135,6 +135,7 @@ TEST_F(DateiFilter, JederWegJederCode)
     const Fall faelle[] = {
         {Weg::Neu, "", "0", "0"},           {Weg::Neu, "", "4", "4"},
         {Weg::Neu, "", "7", "4"},           {Weg::Neu, "", "", "2"},
+        {Weg::Neu, "", "12", "4"},          {Weg::Neu, "", "3.6", "4"},
         {Weg::Neu, "", "Q", "2"},           {Weg::Hauptfenster, "0", "3", "0"},
         {Weg::Hauptfenster, "1", "0", "1"}, {Weg::Hauptfenster, "2", "0", "2"},
         {Weg::Hauptfenster, "3", "0", "3"}, {Weg::Hauptfenster, "4", "0", "4"},

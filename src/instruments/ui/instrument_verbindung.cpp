@@ -254,7 +254,7 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
 
 Antwortzeiten InstrumentVerbindung::antwortzeiten() const
 {
-    return AntwortzeitenFuer(an_.filter().trimmed());
+    return AntwortzeitenFuer(an_.filter());
 }
 
 EmpfaengerAntwort& InstrumentVerbindung::kanal() const

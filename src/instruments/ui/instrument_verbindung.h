@@ -87,7 +87,7 @@ public:
 
     struct Anschluss {
         std::function<Geraete()> geraete;
-        std::function<QString()> filter;         // filter code of a command (two characters)
+        std::function<QString()> filter;         // measuring-time code of a command (one character, core/messcode.h)
         std::function<void()> messungBeenden;    // before a device is reconnected
         std::function<void()> distoAus;          // the distance meter could not be opened
         std::function<QString()> zweiteZeile;    // second diagnostic line at every reply; empty keeps it

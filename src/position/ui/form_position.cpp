@@ -392,8 +392,7 @@ void FormPosition::neuesDokument()
     k.DruckSchalter_O.XTabelle = IstWahr(einstellungText(E::O::CheckXTabelle)) ? -1 : 0;
     k.DruckSchalter_O.YTabelle = IstWahr(einstellungText(E::O::CheckYTabelle)) ? -1 : 0;
     k.SFak = Integer(einstellungGanz(E::O::SFak));
-    k.KameraPort_O.Filter = einstellungText(E::O::Filter);
-    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
+    k.KameraPort_O.Filter = EinstellungsMesscode(E::O::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     // A setting out of range is no reason to show nothing.

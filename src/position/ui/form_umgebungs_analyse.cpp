@@ -372,8 +372,7 @@ void FormUmgebungsAnalyse::neuesDokument()
     k.SFak = Integer(einstellungGanz(E::O::SFak));
     // The filter and the level of the straightness settings, the texts,
     // factor and mounting of the position settings.
-    k.KameraPort_O.Filter = einstellungText(E::G::Filter);
-    MesscodeUebernehmen(k.KameraPort_O.Filter, E::G::Filter);
+    k.KameraPort_O.Filter = EinstellungsMesscode(E::G::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     // A setting out of range is held to what the window can run.
     o_KopfBegrenzen(k);

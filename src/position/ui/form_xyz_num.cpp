@@ -293,8 +293,7 @@ void FormXyzNum::neuesDokument()
     k.DruckSchalter_O.XTabelle = Integer(einstellungGanz(E::O::CheckXTabelle));
     k.DruckSchalter_O.YTabelle = Integer(einstellungGanz(E::O::CheckYTabelle));
     k.SFak = Integer(einstellungGanz(E::O::SFak));
-    k.KameraPort_O.Filter = QString();
-    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
+    k.KameraPort_O.Filter = EinstellungsMesscode(E::O::Filter);
     k.KameraPort_O.Montage = Integer(einstellungGanz(E::O::Montage));
     k.NKStellen = Integer(einstellungGanz(E::NKStellen));
     MessAblauf_O& a = k.MessAblauf_O;

@@ -211,8 +211,7 @@ void FormTcpKomm::neuesDokument()
     o_KopfTexteLesen(k);
     k.FirmaPfad.Pfad.setzen(MessDateiOrdner(einstellungText(E::PfadMessFile))
                             + QStringLiteral("*.O"));
-    k.KameraPort_O.Filter = QString();
-    MesscodeUebernehmen(k.KameraPort_O.Filter, E::O::Filter);
+    k.KameraPort_O.Filter = EinstellungsMesscode(E::O::Filter);
     const auto montage = instr::runden(StrToDbl(einstellungText(E::O::Montage)), -32768, 32767);
     k.KameraPort_O.Montage = Integer(montage.value_or(0));
     const auto nk = instr::runden(StrToDbl(einstellungText(E::NKStellen)), -32768, 32767);

@@ -524,8 +524,7 @@ void FormGeradheit::neuesDokument()
     y.StatBlock_G.WertPro = einstellungZahl(E::G::YWertPro);
     y.StatBlock_G.ProEinheit = einstellungZahl(E::G::YProEinheit);
     y.StatBlock_G.ToleranzBezug = x.StatBlock_G.ToleranzBezug;
-    k.KameraPort.Filter = QString();
-    MesscodeUebernehmen(k.KameraPort.Filter, E::G::Filter);
+    k.KameraPort.Filter = EinstellungsMesscode(E::G::Filter);
     k.KameraPort.Montage = ganz(E::G::Montage);
     k.NKStellen = ganz(E::NKStellen);
     AdaptParameter& ap = k.AdaptParameter;
