@@ -42,8 +42,13 @@ function(lunqar_test name folder)
   # No time limit of its own: a test waits for conditions with deadlines and
   # fails by them; a loaded machine makes it slower, not wrong. The run's
   # --timeout (make test, make test-asan) only catches a test that hangs.
+  # The same holds for the list CTest asks of each program before a run after
+  # a build: a fifth of a second on an idle machine, seconds beside a parallel
+  # build (CMake's 5 s ran out at a load of 55), so its limit too only
+  # catches a program that hangs.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -3,6 +3,9 @@
 #include "common/test_support.h"
 #include "core/ui/main_window.h"
 #include "core/ui/messfenster.h"
+#include "straightness/g_arbeit.h"
+#include "straightness/g_auswertung.h"
+#include "straightness/g_datei.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/wire_straightness.h"
 
@@ -93,6 +96,24 @@ QStringList FensterTest::texte() const
     for (const auto& b : m_msgs.script.boxes)
         t << b.text;
     return t;
+}
+
+QString FensterTest::geradheitDatei(const QString& name, int mps, double distanz, const char* code)
+{
+    MessKopf_G kopf;
+    AchsDaten_G x, y;
+    MPFeld disto{};
+    DateiSatz_G satz;
+    kopf.MPBlock.AnzMPs = Integer(mps);
+    kopf.MPBlock.Distanz = distanz;
+    const GerArbeit a{&kopf, &x, &y, &disto, &satz, 0};
+    g_MessungInit(a, QStringLiteral("1"));
+    kopf.Messart = GMessart::Iso;
+    kopf.KameraPort.KameraID = QStringLiteral("0");
+    kopf.KameraPort.Filter = QString::fromLatin1(code);
+    kopf.SFak = 1;
+    QString pfad = m_umgebung.pfad(name);
+    return g_DateiSpeichern(a, pfad, false) ? pfad : QString();
 }
 
 } // namespace lunqar::test

@@ -42,6 +42,11 @@ protected:
     // made before is refused (it may have been made during the reading).
     bool wiederBereit(ui::MessFenster* f);
     QStringList texte() const;
+    // A straightness measurement of mps MPs over distanz mm without readings
+    // whose header holds the measuring-time code `code` (blank, out of range
+    // or none at all as the case asks), saved as `name` in the test's folder;
+    // its path, or empty when it could not be saved.
+    QString geradheitDatei(const QString& name, int mps, double distanz, const char* code);
 
     TestUmgebung m_umgebung;
     ScopedMessages m_msgs;

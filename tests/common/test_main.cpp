@@ -4,24 +4,61 @@
 #include "core/dictionary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+namespace {
+
+// The folders of a user's own files besides the settings, runtime and
+// config folders: what the program keeps of its own (its measurement folder
+// where the settings' cannot be made, the line store where there is no
+// runtime folder) and what Qt and the libraries below it keep.
+constexpr const char* kNutzerOrdner[][2] = {
+    {"XDG_DATA_HOME", "daten"},
+    {"XDG_CACHE_HOME", "cache"},
+    {"XDG_STATE_HOME", "zustand"},
+    {"HOME", "home"},
+};
+
+// CTest asks every test program for its list of tests before each run after
+// a build (--gtest_list_tests), one program after another and under the
+// limit of a time-out: the list needs neither the application nor the
+// dictionary nor a folder, which on a loaded machine cost more than the list.
+bool nurAuflisten(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (nurAuflisten(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // No test may touch the user's own files, whatever the environment names
     // (a LUNQAR_SETTINGS the user exported, the session's runtime folder
-    // with the parallelism window's line store, a line store, a PDF to print
-    // to or a port map of the program's switches): everything goes to a
-    // throw-away folder. Only this program started again by a test (a child
-    // that shares a file with it) keeps what that test set. Such a child is
-    // told by the throw-away folder of the test that started it, which
-    // exists only while that test runs: no environment outside the tests
-    // names it. The settings file is there, empty: a change is written only
-    // into a settings file that exists (the first start's Yes makes it).
+    // with the parallelism window's line store, the data, cache and state
+    // folders and the home folder, a line store, a PDF to print to or a port
+    // map of the program's switches): everything goes to a throw-away
+    // folder, and so does what every process the tests start writes there
+    // (this program again, the program, the simulator): they inherit it.
+    // Only this program started again by a test (a child that shares a file
+    // with it) keeps what that test set. Such a child is told by the
+    // throw-away folder of the test that started it, which exists only while
+    // that test runs: no environment outside the tests names it. The
+    // settings file is there, empty: a change is written only into a
+    // settings file that exists (the first start's Yes makes it).
     QTemporaryDir settingsDir;
     const QString eltern = qEnvironmentVariable("LUNQAR_TEST_ELTERN");
     const bool kindEinesTests = !eltern.isEmpty() && QFileInfo(eltern).isDir();
@@ -34,9 +71,16 @@ int main(int argc, char** argv)
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
         lunqar::test::writeAll(settingsDir.filePath("lunqar.ini"), QByteArray());
     }
-    // A child's runtime folder is the one its test gave it, or this one.
+    // A child's folders are the ones its test gave it, or this run's.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+    for (const auto& [variable, ordner] : kNutzerOrdner) {
+        if (kindEinesTests && !qEnvironmentVariableIsEmpty(variable))
+            continue;
+        const QString pfad = settingsDir.filePath(QString::fromLatin1(ordner));
+        QDir().mkpath(pfad);
+        qputenv(variable, pfad.toLocal8Bit());
+    }
     qputenv("LUNQAR_TEST_ELTERN", settingsDir.path().toLocal8Bit());
     // Qt keeps its file dialog's state (the side list's width, the column
     // heads, the folders visited) in the user's QtProject.conf: a test's

@@ -10,7 +10,6 @@
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
 #include "parallelism/ui/parallel_befehle.h"
-#include "straightness/g_auswertung.h"
 
 #include <QRegularExpression>
 
@@ -73,25 +72,6 @@ protected:
             return {};
         rec().ParKopf = MessKopf_P{};
         return pfad;
-    }
-
-    // A straightness file of 6 MPs over 1000 mm, without readings, with code.
-    QString geradheitDatei(const QString& name, const char* code)
-    {
-        MessKopf_G kopf;
-        AchsDaten_G x, y;
-        MPFeld disto{};
-        DateiSatz_G satz;
-        kopf.MPBlock.AnzMPs = 6;
-        kopf.MPBlock.Distanz = 1000.0;
-        const GerArbeit a{&kopf, &x, &y, &disto, &satz, 0};
-        g_MessungInit(a, QStringLiteral("1"));
-        kopf.Messart = GMessart::Iso;
-        kopf.KameraPort.KameraID = QStringLiteral("0");
-        kopf.KameraPort.Filter = QString::fromLatin1(code);
-        kopf.SFak = 1;
-        QString pfad = m_umgebung.pfad(name);
-        return g_DateiSpeichern(a, pfad, false) ? pfad : QString();
     }
 };
 
@@ -162,7 +142,7 @@ TEST_F(ParallelMesscode, JederWegJedeLinienart)
             break;
         }
         case Weg::Import: {
-            const QString pfad = geradheitDatei(QStringLiteral("G%1.G").arg(nr), c.a);
+            const QString pfad = geradheitDatei(QStringLiteral("G%1.G").arg(nr), 6, 1000.0, c.a);
             ASSERT_FALSE(pfad.isEmpty());
             f = oeffnen();
             ASSERT_NE(f, nullptr);

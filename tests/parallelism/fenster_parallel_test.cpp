@@ -1,7 +1,7 @@
 // The parallelism and squareness window end to end: opened from the main
 // window (F3, F5, a saved file), polling the simulator on pseudo-terminals
 // through the real serial layer, closing in two steps.
-#include "parallel_sim.h"
+#include "common/parallel_sim.h"
 
 #include "common/test_support.h"
 #include "printing/ui/wire_printing.h"

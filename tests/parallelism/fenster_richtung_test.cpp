@@ -2,7 +2,7 @@
 // where the next reading lands after every command that touches it, and at
 // 1280 x 1024 every key of the toolbar stays reachable, with everything
 // shown that can be and an adaptive point running.
-#include "parallel_sim.h"
+#include "common/parallel_sim.h"
 
 #include "common/test_support.h"
 #include "core/app_state.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-point frame of the parallelism window: the test set-up, shared by
 // its tests and by the pictures of the documentation (tests/screenshots).
-#include "parallel_sim.h"
+#include "common/parallel_sim.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"

@@ -2,7 +2,7 @@
 // The measuring cycle of the parallelism window against the simulator: the
 // test set-up, shared by its tests and by the pictures of the documentation
 // (tests/screenshots).
-#include "parallel_sim.h"
+#include "common/parallel_sim.h"
 #include "common/roh_geradheit.h"
 #include "common/test_support.h"
 #include "core/app_state.h"

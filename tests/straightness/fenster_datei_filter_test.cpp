@@ -11,7 +11,6 @@
 #include "core/leerwert.h"
 #include "common/test_support.h"
 #include "core/ui/main_window.h"
-#include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/form_geradheit.h"
@@ -27,26 +26,6 @@ using ui::FormGeradheit;
 
 class DateiFilter : public FensterTest {
 protected:
-    // A measurement of 5 MPs over 1000 mm without readings whose header
-    // holds the code `filter`, saved under `name`.
-    QString datei(const QString& name, const char* filter)
-    {
-        MessKopf_G kopf;
-        AchsDaten_G x, y;
-        MPFeld disto{};
-        DateiSatz_G satz;
-        kopf.MPBlock.AnzMPs = 5;
-        kopf.MPBlock.Distanz = 1000.0;
-        const GerArbeit a{&kopf, &x, &y, &disto, &satz, 0};
-        g_MessungInit(a, QStringLiteral("1"));
-        kopf.Messart = GMessart::Iso;
-        kopf.KameraPort.KameraID = QStringLiteral("0");
-        kopf.KameraPort.Filter = QString::fromLatin1(filter);
-        kopf.SFak = 1;
-        QString pfad = m_umgebung.pfad(name);
-        return g_DateiSpeichern(a, pfad, false) ? pfad : QString();
-    }
-
     // The receiver commands ending in `buchstabe`, as the receiver got them
     // since the trace line `ab`.
     QStringList empfangen(QChar buchstabe)
@@ -150,7 +129,7 @@ TEST_F(DateiFilter, JederWegJederCode)
         ++nr;
         SCOPED_TRACE(::testing::Message() << "case " << nr << ": '" << c.datei << "' / '" << c.einstellung << "'");
         setzen("MessInfo_G", "Filter", QString::fromLatin1(c.einstellung));
-        const QString pfad = datei(QStringLiteral("D%1.G").arg(nr), c.datei);
+        const QString pfad = geradheitDatei(QStringLiteral("D%1.G").arg(nr), 5, 1000.0, c.datei);
         ASSERT_FALSE(pfad.isEmpty());
         const QString ziel = m_umgebung.pfad(QStringLiteral("Z%1.G").arg(nr));
         QPointer<FormGeradheit> f;

@@ -11,7 +11,6 @@
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
-#include "straightness/g_auswertung.h"
 #include "straightness/g_datei.h"
 #include "straightness/g_qvs.h"
 #include "straightness/ui/datei_info.h"
@@ -686,20 +685,8 @@ TEST_F(QvsFenster, LadenNimmtDenCodeDerDatei)
     for (const Fall& c : faelle) {
         SCOPED_TRACE(::testing::Message() << "'" << c.datei << "'");
         // A line of the mode's 11 MPs over 500 mm, without readings.
-        MessKopf_G kopf;
-        AchsDaten_G x, y;
-        MPFeld disto{};
-        DateiSatz_G satz;
-        kopf.MPBlock.AnzMPs = 11;
-        kopf.MPBlock.Distanz = 500.0;
-        const GerArbeit a{&kopf, &x, &y, &disto, &satz, 0};
-        g_MessungInit(a, QStringLiteral("1"));
-        kopf.Messart = GMessart::Iso;
-        kopf.KameraPort.KameraID = QStringLiteral("0");
-        kopf.KameraPort.Filter = QString::fromLatin1(c.datei);
-        kopf.SFak = 1;
-        QString pfad = m_umgebung.pfad(QStringLiteral("Q%1.G").arg(++nr));
-        ASSERT_TRUE(g_DateiSpeichern(a, pfad, false));
+        const QString pfad = geradheitDatei(QStringLiteral("Q%1.G").arg(++nr), 11, 500.0, c.datei);
+        ASSERT_FALSE(pfad.isEmpty());
 
         m_msgs.script.antworten.clear();
         m_msgs.script.dateiAntworten.push_back(pfad);

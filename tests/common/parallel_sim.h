@@ -1,5 +1,6 @@
 #pragma once
-// Set-up of the parallelism window's tests: the straightness window's
+// Set-up of the tests that open the parallelism window (its own, and those
+// of what it shares with the straightness window): the straightness window's
 // simulator fixture and the window opened from the main window; for the
 // measuring tests also short pauses, single readings with filter "0" and no
 // mounting in both kinds.

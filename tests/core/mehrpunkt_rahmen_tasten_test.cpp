@@ -9,7 +9,7 @@
 // only as the point ends (a key held from there on with its repeats in every
 // form a window system gives them). And the impatient presses of every
 // measuring key on the frame's button, in both windows too.
-#include "parallel_sim.h"
+#include "common/parallel_sim.h"
 
 #include "common/druckmuster.h"
 #include "common/eingabe.h"
