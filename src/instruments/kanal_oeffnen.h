@@ -276,6 +276,8 @@ int antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Kanal& r, Versuch&
     else
         ++SerialPortControl::abgelaufeneWartezeiten();
     v.abschliessen();
+    if (erg != -1)
+        emit port.warteZeitAbgelaufen();
     return erg;
 }
 
