@@ -7,10 +7,17 @@
 #include <QElapsedTimer>
 #include <iostream>
 
+namespace {
+
+// The window's fixture under a name of its own in this file.
+class TcpEmpfaengerTest : public TcpFensterTest {};
+
+} // namespace
+
 // A request that waits on a receiver that does not answer ends with
 // "zorvek_failed" once the poll finds it silent, as a measurement without its
 // reply does; the receiver is reconnected, and the next request measures.
-TEST_F(TcpFensterTest, SilentReceiverEndsTheRequestWithFailed)
+TEST_F(TcpEmpfaengerTest, SilentReceiverEndsTheRequestWithFailed)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = m_f;
@@ -35,7 +42,7 @@ TEST_F(TcpFensterTest, SilentReceiverEndsTheRequestWithFailed)
 // offsets and closes its side while the receiver is silent, the next one
 // stops the polling. The first is answered "zorvek_failed" and let go, so the
 // stop is carried out while the receiver still does not answer.
-TEST_F(TcpFensterTest, OneConnectionPerCommandStopsBesideASilentReceiver)
+TEST_F(TcpEmpfaengerTest, OneConnectionPerCommandStopsBesideASilentReceiver)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = m_f;
@@ -79,7 +86,7 @@ TEST_F(TcpFensterTest, OneConnectionPerCommandStopsBesideASilentReceiver)
 // the request is not measured again. The first reply comes after the third
 // attempt has failed, so the test does not hang on a reply at the very
 // moment the first attempt stops being owed one.
-TEST_F(TcpFensterTest, MeasurementWithoutItsReplyAnswersFailedOnce)
+TEST_F(TcpEmpfaengerTest, MeasurementWithoutItsReplyAnswersFailedOnce)
 {
     instrumente().antwortFaktor = test::zeitFaktor();
     const qint64 spaet = qint64(4 * 2000 * test::zeitFaktor());
@@ -111,7 +118,7 @@ struct SpaeteAntwort {
     double timeoutMs;  // the command's time-out before the factor
 };
 
-class SpaeterEmpfaenger : public TcpFensterTest, public ::testing::WithParamInterface<SpaeteAntwort> {};
+class SpaeterEmpfaenger : public TcpEmpfaengerTest, public ::testing::WithParamInterface<SpaeteAntwort> {};
 
 TEST_P(SpaeterEmpfaenger, DieAnfrageBekommtIhreWerte)
 {
@@ -149,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 // gets one answer, "zorvek_failed"; the failed reconnections that follow are
 // the window's news, logged once and never sent, so a client that reads one
 // answer per request stays in step. With no request, nothing is sent.
-TEST_F(TcpFensterTest, LostReceiverAnswersEachRequestOnce)
+TEST_F(TcpEmpfaengerTest, LostReceiverAnswersEachRequestOnce)
 {
     enum class Wann { Nie, Davor, WaehrendDerLesung, Danach };
     struct Fall {
@@ -199,12 +206,16 @@ TEST_F(TcpFensterTest, LostReceiverAnswersEachRequestOnce)
             break;
         case Wann::Danach:
             m_sim.senden(QStringLiteral("vanish receiver"));
-            ASSERT_TRUE(warteBis([&] { return logZeilen() == 1; }));
+            // The first reconnection has failed.
+            ASSERT_TRUE(warteBis([&] { return f->endeKnopf()->isEnabled(); }));
             c->schreiben("zorvek_offsets\r\n");
             break;
         }
         const QByteArray erwartet = fall.wann == Wann::Nie ? QByteArray() : Nein;
-        ASSERT_TRUE(warteBis([&] { return c->empfangen().size() >= erwartet.size() && logZeilen() >= 1; }));
+        ASSERT_TRUE(warteBis([&] {
+            return c->empfangen().size() >= erwartet.size()
+                   && f->verbindung().infoIcon() == QLatin1String("ICONFUNK");
+        }));
         // Polls and failed reconnections go on.
         const int transaktionen = f->transaktionen();
         ASSERT_TRUE(warteBis([&] { return f->transaktionen() >= transaktionen + 6; }));
@@ -230,7 +241,7 @@ TEST_F(TcpFensterTest, LostReceiverAnswersEachRequestOnce)
 // once, the offsets "zorvek_failed" once an attempt has found the receiver
 // silent), one answer each, while the reading goes on for the one that
 // asked, which gets its own answer at its end.
-TEST_F(TcpFensterTest, CommandsOnTheirOwnConnectionsBesideASilentReading)
+TEST_F(TcpEmpfaengerTest, CommandsOnTheirOwnConnectionsBesideASilentReading)
 {
     instrumente().antwortFaktor = 2 * test::zeitFaktor();
     // Every attempt in the trace (each checks in another mode).

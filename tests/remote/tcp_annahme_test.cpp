@@ -399,6 +399,6 @@ TEST_F(TcpAnnahmeTest, ConnectionRightAfterAClientThatResetIsServed)
         bedient += naechster.empfangen() == Ok;
         naechster.socket().disconnectFromHost();
     }
-    EXPECT_EQ(bedient, Runden);
+    EXPECT_EQ(bedient, Runden) << abgewiesen << " refused";
     EXPECT_EQ(abgewiesen, 0);
 }
