@@ -11,7 +11,8 @@
 // closed at once without a byte. Whether the client's side is open is what
 // reading it says: nothing more waits and its stream has not ended. A client
 // whose requests wait unread behind its replies (below) counts as open, as
-// nothing shows what lies behind them. At most MaxWartende connections wait
+// nothing shows what lies behind them, once it is found still there (a
+// client that closes with replies unread is reset by its system). At most MaxWartende connections wait
 // here, each on its descriptor; the further ones wait in the system's listen
 // queue. Connections are taken here, one per notification, not by Qt's
 // listening socket, which takes all it is offered at once.
