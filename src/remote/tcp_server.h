@@ -12,10 +12,11 @@
 // reading it says: nothing more waits and its stream has not ended. A client
 // whose requests wait unread behind its replies (below) counts as open, as
 // nothing shows what lies behind them, once it is found still there (a
-// client that closes with replies unread is reset by its system). At most MaxWartende connections wait
-// here, each on its descriptor; the further ones wait in the system's listen
-// queue. Connections are taken here, one per notification, not by Qt's
-// listening socket, which takes all it is offered at once.
+// client that closes with replies unread is reset by its system). At most
+// MaxWartende connections wait here, each on its descriptor; the further
+// ones wait in the system's listen queue. Connections are taken here, one
+// per notification, not by Qt's listening socket, which takes all it is
+// offered at once.
 //
 // The peer is untrusted, and a client may read late, slowly or never: that
 // costs this program nothing. The framer holds at most one line start, the
