@@ -204,6 +204,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     } else {
         ++SerialPortControl::abgelaufeneWartezeiten();
         buch.abgelaufen();
+        emit port.warteZeitAbgelaufen();
     }
     return erg;
 }

@@ -121,6 +121,10 @@ public:
 signals:
     void datenEingang();
     void dsrGeaendert(bool gehalten);
+    // An attempt's reply wait on this port ran out with no reply taken (as
+    // counted by abgelaufeneWartezeiten()); raised inside the exchange, which
+    // goes on with its next attempt. A handler must not start an exchange.
+    void warteZeitAbgelaufen();
 
 private:
     void dsrPruefen();

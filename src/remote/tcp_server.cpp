@@ -16,9 +16,6 @@ namespace lunqar {
 namespace {
 
 constexpr qint64 LeseStueck = 64 * 1024;
-// After the system refused a descriptor for a connection, taking is tried
-// again this much later (the connection waits in the system meanwhile).
-constexpr int AnnahmePauseMs = 250;
 
 } // namespace
 
@@ -92,14 +89,17 @@ void TcpServer::annahmeAbgleichen()
 {
     // Beyond the few that wait here, connections wait in the system's listen
     // queue, in order, holding no descriptor of this program.
+    // Those that gave way hold a descriptor each, as the waiting do.
     if (m_annahme)
-        m_annahme->setEnabled(!m_annahmePause->isActive() && m_wartende.size() < MaxWartende);
+        m_annahme->setEnabled(!m_annahmePause->isActive()
+                              && m_wartende.size() + m_abgetretene.size() < MaxWartende);
 }
 
 void TcpServer::annahmeBereit()
 {
     if (!m_annahme)
         return;
+    ++m_annahmeVersuche;
     const int fd = ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
@@ -153,6 +153,13 @@ void TcpServer::schliessen()
         v->abbrechen();
         clientWeg();
     }
+    while (!m_abgetretene.empty()) {
+        const Abgetreten a = m_abgetretene.front();
+        m_abgetretene.pop_front();
+        a.v->abbrechen();
+        a.v->deleteLater();
+        emit clientGetrennt(a.name);
+    }
     clientZuruecksetzen();
 }
 
@@ -160,7 +167,6 @@ void TcpServer::clientZuruecksetzen()
 {
     m_ruhe->stop();
     m_lesenPausiert = false;
-    m_antwortOffen = false;
     m_rahmen.zuruecksetzen();
 }
 
@@ -201,8 +207,20 @@ void TcpServer::verbindungAnnehmen(qintptr deskriptor)
         return;
     }
     // The client's requests wait unread behind its replies: nothing shows
-    // whether it closed its side after them.
+    // whether it closed its side after them. Unless it has gone: a client
+    // that closes with replies unread is reset by its system, and one that
+    // sent a burst and connects again at once does so right after that.
     if (m_lesenPausiert && !c->streamEnde()) {
+        c->nachsehen();
+        if (c->weg()) {
+            verloren();
+            if (!m_client)
+                annehmen(v);
+            else
+                m_wartende.push_back(v);
+            annahmeAbgleichen();
+            return;
+        }
         abweisen(v);
         return;
     }
@@ -214,6 +232,8 @@ void TcpServer::verbindungAnnehmen(qintptr deskriptor)
     annahmeAbgleichen();
     if (!c->streamEnde())
         QMetaObject::invokeMethod(this, &TcpServer::datenLesen, Qt::QueuedConnection);
+    else
+        abschiedPruefen();
 }
 
 void TcpServer::annehmen(TcpVerbindung* v)
@@ -356,18 +376,83 @@ void TcpServer::weitergegeben()
 void TcpServer::abschiedPruefen()
 {
     TcpVerbindung* v = m_client.data();
-    if (!v || m_liest || !v->streamEnde() || v->wartet() > 0 || m_antwortOffen)
+    if (!v || m_liest || !v->streamEnde())
         return;
-    // Every request of a client that closed its side is answered and every
-    // reply handed to the system: the system delivers them, then the end.
-    v->schliessen();
-    clientWeg();
+    const Schuld s = schuld(m_clientNummer);
+    if (s == Schuld::Keine && v->wartet() == 0) {
+        // Every request of a client that closed its side is answered and
+        // every reply handed to the system: the system delivers them, then
+        // the end.
+        v->schliessen();
+        clientWeg();
+        return;
+    }
+    // Its every line is read: what it still waits for comes without it, so
+    // a reading that waits on a silent receiver does not hold the next one.
+    if (s == Schuld::Laeuft && !m_wartende.empty())
+        abtreten();
 }
 
-void TcpServer::setAntwortOffen(bool offen)
+void TcpServer::abtreten()
 {
-    m_antwortOffen = offen;
+    TcpVerbindung* v = m_client.data();
+    m_client.clear();
+    v->disconnect(this);
+    m_abgetretene.push_back({v, m_clientNummer, m_clientName});
+    connect(v, &TcpVerbindung::weitergegeben, this, &TcpServer::abgetretenePruefen);
+    clientZuruecksetzen();
+    m_clientName.clear();
+    TcpVerbindung* n = m_wartende.front();
+    m_wartende.pop_front();
+    annahmeAbgleichen();
+    annehmen(n);
+}
+
+void TcpServer::abgetretenePruefen()
+{
+    for (std::size_t i = 0; i < m_abgetretene.size();) {
+        const Abgetreten a = m_abgetretene[i];
+        const bool weg = a.v->weg();
+        if (!weg && (schuld(a.nummer) != Schuld::Keine || a.v->wartet() > 0)) {
+            ++i;
+            continue;
+        }
+        m_abgetretene.erase(m_abgetretene.begin() + qsizetype(i));
+        if (weg) {
+            if (!a.v->fehler().isEmpty())
+                emit clientFehler(a.name, a.v->fehler());
+            if (a.v->antwortenVerworfen())
+                emit sendenFehlgeschlagen(a.name);
+        } else {
+            a.v->schliessen();
+        }
+        a.v->disconnect(this);
+        a.v->deleteLater();
+        annahmeAbgleichen();
+        emit clientGetrennt(a.name);
+        // A handler may have changed the list.
+        i = 0;
+    }
+}
+
+void TcpServer::setSchuld(std::function<Schuld(quint64)> schuld)
+{
+    m_schuld = std::move(schuld);
+    schuldGeaendert();
+}
+
+void TcpServer::schuldGeaendert()
+{
+    abgetretenePruefen();
     abschiedPruefen();
+}
+
+bool TcpServer::erreichbar(quint64 nummer) const
+{
+    if (m_client && nummer == m_clientNummer)
+        return true;
+    return std::any_of(m_abgetretene.begin(), m_abgetretene.end(),
+                       [nummer](const Abgetreten& a) { return a.nummer == nummer; });
 }
 
 void TcpServer::verloren(bool antwortVerloren)
@@ -421,6 +506,24 @@ void TcpServer::clientWeg()
         annahmeAbgleichen();
         annehmen(n);
     }
+}
+
+bool TcpServer::senden(const QByteArray& text, quint64 nummer)
+{
+    if (nummer == m_clientNummer)
+        return m_client && senden(text);
+    const auto it = std::find_if(m_abgetretene.begin(), m_abgetretene.end(),
+                                 [nummer](const Abgetreten& a) { return a.nummer == nummer; });
+    if (it == m_abgetretene.end())
+        return false;
+    // Its answer only: nothing piles up here.
+    TcpVerbindung* v = it->v;
+    v->anhaengen(text + "\r\n");
+    v->weitergeben();
+    const bool ok = !v->weg();
+    // Looked at from the event loop, not inside the caller's exchange.
+    QMetaObject::invokeMethod(this, &TcpServer::abgetretenePruefen, Qt::QueuedConnection);
+    return ok;
 }
 
 bool TcpServer::senden(const QByteArray& text)

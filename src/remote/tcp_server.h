@@ -11,10 +11,12 @@
 // closed at once without a byte. Whether the client's side is open is what
 // reading it says: nothing more waits and its stream has not ended. A client
 // whose requests wait unread behind its replies (below) counts as open, as
-// nothing shows what lies behind them. At most MaxWartende connections wait
-// here, each on its descriptor; the further ones wait in the system's listen
-// queue. Connections are taken here, one per notification, not by Qt's
-// listening socket, which takes all it is offered at once.
+// nothing shows what lies behind them, once it is found still there (a
+// client that closes with replies unread is reset by its system). At most
+// MaxWartende connections wait here, each on its descriptor; the further
+// ones wait in the system's listen queue. Connections are taken here, one
+// per notification, not by Qt's listening socket, which takes all it is
+// offered at once.
 //
 // The peer is untrusted, and a client may read late, slowly or never: that
 // costs this program nothing. The framer holds at most one line start, the
@@ -28,7 +30,10 @@
 // MaxUngelesen bytes of them wait is let go.
 //
 // A client that closes its side is served what it sent before: every reply,
-// the measurement it asked for included, then the end of the stream.
+// the measurement it asked for included, then the end of the stream. One
+// that waits only for the answer of a reading already running gives way to
+// the next connection: it keeps its own connection until it has that answer
+// and is closed then, while the next one is served.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
@@ -38,6 +43,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 class QSocketNotifier;
 class QTcpServer;
@@ -52,8 +58,13 @@ class TcpServer : public QObject {
 public:
     static constexpr qint64 MaxUngelesen = qint64(1) << 20;
     static constexpr qint64 StauGrenze = qint64(256) << 10;
-    // Connections taken from the system that wait while a client is served.
+    // Connections taken from the system that wait while a client is served
+    // (with those that gave way, below).
     static constexpr std::size_t MaxWartende = 8;
+    // After the system refused a descriptor for a connection, taking is
+    // tried again this much later (the connection waits in the system
+    // meanwhile).
+    static constexpr int AnnahmePauseMs = 250;
 
     explicit TcpServer(QObject* parent = nullptr);
     ~TcpServer() override;
@@ -76,19 +87,47 @@ public:
     // The most reply bytes that waited in the program for a client at one
     // time since the server was made (the memory the replies took).
     qint64 hoechsterStau() const { return m_hoechsterStau; }
+    // The client's requests stay unread while its replies wait.
+    bool liestNicht() const { return m_lesenPausiert; }
     // Connections taken from the system that wait for the client to go.
     std::size_t wartende() const { return m_wartende.size(); }
     // Pieces of clients' bytes read since the server was made.
     quint64 gelesenStuecke() const { return m_stuecke; }
+    // Times a connection was asked of the system since the server was made,
+    // given or not (a test sees the pause after a refusal without a clock).
+    quint64 annahmeVersuche() const { return m_annahmeVersuche; }
 
     // Queues one reply line and CR LF for the client and hands what waits to
     // the system. False when no client is connected, the connection has
     // gone, or the client has too many unread replies (it is then
     // disconnected).
     bool senden(const QByteArray& text);
-    // Whether a reply is still owed to the client (a measurement it asked
-    // for): a client that has closed its side is kept until it is sent.
-    void setAntwortOffen(bool offen);
+    // The same for the client of that number: the one connected, or one that
+    // gave way (below) and waits for its answer.
+    bool senden(const QByteArray& text, quint64 clientNummer);
+    // Whether the client of that number is still here: connected, or given
+    // way and waiting for its answer.
+    bool erreichbar(quint64 clientNummer) const;
+
+    // What a client still waits for, asked by its number whenever it may
+    // matter and again after schuldGeaendert().
+    enum class Schuld {
+        // Nothing: a client that has closed its side is let go once its
+        // replies are handed to the system.
+        Keine,
+        // Answers the window has yet to start on (a measurement due): a
+        // client that has closed its side is kept, and the connections after
+        // it wait.
+        Offen,
+        // Only the answer of the reading that runs: a client that has closed
+        // its side gives way to the next connection and keeps its own until
+        // it has that answer.
+        Laeuft,
+    };
+    void setSchuld(std::function<Schuld(quint64 clientNummer)> schuld);
+    void schuldGeaendert();
+    // Clients that gave way and wait for their answer.
+    std::size_t abgetretene() const { return m_abgetretene.size(); }
 
 signals:
     void zeileEmpfangen(const lunqar::TcpZeile& zeile);
@@ -132,8 +171,13 @@ private:
     void verloren(bool antwortVerloren = false);
     void clientWeg();
     void ueberlastet();
-    // A client that has closed its side is let go once it has every reply.
+    // A client that has closed its side is let go once it has every reply,
+    // or gives way to the next connection while it waits for a reading.
     void abschiedPruefen();
+    void abtreten();
+    // Those that gave way: let go once answered, or gone.
+    void abgetretenePruefen();
+    Schuld schuld(quint64 nummer) const { return m_schuld ? m_schuld(nummer) : Schuld::Keine; }
     void clientZuruecksetzen();
 
     // Listens; its own taking of connections is off (annahmeBereit takes them).
@@ -144,15 +188,23 @@ private:
     QPointer<TcpVerbindung> m_client;
     // Connections that came while the client was connected, in order.
     std::deque<TcpVerbindung*> m_wartende;
+    // Clients that closed their side and gave way, waiting for a reading.
+    struct Abgetreten {
+        TcpVerbindung* v;
+        quint64 nummer;
+        QString name;
+    };
+    std::deque<Abgetreten> m_abgetretene;
+    std::function<Schuld(quint64)> m_schuld;
     QString m_clientName;
     QTimer* m_ruhe = nullptr;
     bool m_lesenPausiert = false;
     bool m_liest = false;
-    bool m_antwortOffen = false;
     qint64 m_hoechsterStau = 0;
     TcpZeilenRahmen m_rahmen;
     quint64 m_clientNummer = 0;
     quint64 m_stuecke = 0;
+    quint64 m_annahmeVersuche = 0;
 };
 
 // "address:port" ("[address]:port" for IPv6, an IPv4 address in an IPv6

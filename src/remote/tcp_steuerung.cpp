@@ -4,7 +4,29 @@
 #include "core/dictionary.h"
 #include "instruments/kanaele.h"
 
+#include <algorithm>
+
 namespace lunqar {
+
+namespace {
+
+void hinzu(std::vector<quint64>& liste, quint64 nummer)
+{
+    if (std::find(liste.begin(), liste.end(), nummer) == liste.end())
+        liste.push_back(nummer);
+}
+
+bool enthaelt(const std::vector<quint64>& liste, quint64 nummer)
+{
+    return std::find(liste.begin(), liste.end(), nummer) != liste.end();
+}
+
+void entfernen(std::vector<quint64>& liste, quint64 nummer)
+{
+    liste.erase(std::remove(liste.begin(), liste.end(), nummer), liste.end());
+}
+
+} // namespace
 
 TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
 {
@@ -14,10 +36,8 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
     connect(&m_server, &TcpServer::clientVerbunden, this,
             [this](const QString& n) { verbindungsEintrag(DicFormat(8661, {n})); });
     connect(&m_server, &TcpServer::clientGetrennt, this, [this](const QString& n) {
-        // A request of the client that has gone is not served for the next one.
-        if (m_tastenstatus == QLatin1String("M"))
-            setTastenstatus(QStringLiteral("K"));
         verbindungsEintrag(DicFormat(8662, {n}));
+        clientGegangen();
     });
     connect(&m_server, &TcpServer::clientAbgewiesen, this,
             [this](const QString& n) { verbindungsEintrag(DicFormat(8663, {DicFormat(8258, {n})})); });
@@ -34,6 +54,7 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
     connect(&m_server, &TcpServer::clientUeberlastet, this, [this](const QString& n) {
         verbindungsEintrag(DicFormat(8664, {DicFormat(8259, {n})}));
     });
+    m_server.setSchuld([this](quint64 nummer) { return schuld(nummer); });
 }
 
 bool TcpSteuerung::starten(const QHostAddress& adresse, quint16 port, QString* fehler)
@@ -56,9 +77,43 @@ void TcpSteuerung::beenden()
     m_server.schliessen();
 }
 
+QString TcpSteuerung::tastenstatus() const
+{
+    return m_faellig.empty() && !m_lesung.laeuft ? m_taste : QStringLiteral("M");
+}
+
 void TcpSteuerung::setTastenstatus(const QString& s)
 {
-    m_tastenstatus = s;
+    m_taste = s;
+    // Withdrawn, and told so: every request gets its answer.
+    if (s != QLatin1String("M")) {
+        std::vector<quint64> zurueck = std::move(m_faellig);
+        m_faellig.clear();
+        for (const quint64 n : m_lesung.danach)
+            hinzu(zurueck, n);
+        m_lesung.danach.clear();
+        fehlschlagen(zurueck);
+    }
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::tasteVerfallen()
+{
+    if (m_taste == QLatin1String("M"))
+        m_taste = QStringLiteral("K");
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::clientGegangen()
+{
+    // A request of a client that has gone is not served for another; nor is
+    // the key's reading, whose offsets were to go to the client that has gone.
+    const auto weg = [this](quint64 n) { return !m_server.erreichbar(n); };
+    m_faellig.erase(std::remove_if(m_faellig.begin(), m_faellig.end(), weg), m_faellig.end());
+    m_lesung.danach.erase(std::remove_if(m_lesung.danach.begin(), m_lesung.danach.end(), weg),
+                          m_lesung.danach.end());
+    if (!m_server.hatClient() && m_taste == QLatin1String("M"))
+        m_taste = QStringLiteral("K");
     antwortAbgleichen();
 }
 
@@ -71,11 +126,22 @@ void TcpSteuerung::setPolling(bool an)
     emit pollingGeschaltet(an);
 }
 
-void TcpSteuerung::antwortAbgleichen()
+TcpServer::Schuld TcpSteuerung::schuld(quint64 nummer) const
 {
     // A client that has closed its side is kept until the measurement it
-    // asked for is answered; while polling is off nothing would answer it.
-    m_server.setAntwortOffen(m_polling && m_tastenstatus == QLatin1String("M"));
+    // asked for is answered; while polling is off nothing would take one.
+    // Those asked during a reading are answered when it ends or an attempt
+    // of it finds the receiver silent.
+    if (enthaelt(m_lesung.danach, nummer) || (m_polling && enthaelt(m_faellig, nummer)))
+        return TcpServer::Schuld::Offen;
+    if (m_lesung.laeuft && enthaelt(m_lesung.fuer, nummer))
+        return TcpServer::Schuld::Laeuft;
+    return TcpServer::Schuld::Keine;
+}
+
+void TcpSteuerung::antwortAbgleichen()
+{
+    m_server.schuldGeaendert();
 }
 
 void TcpSteuerung::setEndeErlaubt(bool an)
@@ -122,10 +188,8 @@ void TcpSteuerung::verbindungsEintrag(const QString& text)
 
 void TcpSteuerung::senden(const QByteArray& text, quint64 clientNummer)
 {
-    // No client (it has gone, or none came): the reply is only logged.
-    if (clientNummer != m_server.clientNummer() || !m_server.hatClient())
-        return;
-    m_server.senden(text);
+    // No such client (it has gone, or none came): the reply is only logged.
+    m_server.senden(text, clientNummer);
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)
@@ -146,14 +210,23 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Offsets));
         m_farbe = TcpFarbe::Schwarz;
-        setTastenstatus(QStringLiteral("M"));
+        if (!m_lesung.laeuft)
+            hinzu(m_faellig, nr);
+        else if (!m_lesung.stumm)
+            hinzu(m_lesung.danach, nr);
+        else
+            // The reading that runs has found the receiver silent: no
+            // reading can be taken now, and the client is not kept waiting
+            // for its further attempts.
+            fehlschlagMelden(nr);
+        antwortAbgleichen();
         break;
     case TcpBefehl::Stop:
-        setTastenstatus(QStringLiteral("K"));
-        setPolling(false);
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Stop));
         m_farbe = TcpFarbe::Schwarz;
+        setTastenstatus(QStringLiteral("K"));
+        setPolling(false);
         antwort(QLatin1String(TcpText::Erfolg));
         senden(TcpText::Erfolg, nr);
         setEndeErlaubt(true);
@@ -170,6 +243,13 @@ void TcpSteuerung::zeile(const TcpZeile& z)
 }
 
 void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
+{
+    entfernen(m_faellig, clientNummer);
+    offsetsAntwort(r, gueltig, clientNummer);
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
 {
     if (!gueltig) {
         fehlschlagMelden(clientNummer);
@@ -190,12 +270,67 @@ void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint
     senden(TcpText::Erfolg, clientNummer);
 }
 
+std::vector<quint64> TcpSteuerung::empfaenger(const std::vector<quint64>& fuer, quint64 client) const
+{
+    if (!fuer.empty())
+        return fuer;
+    return {client};
+}
+
+void TcpSteuerung::lesungBeginnt()
+{
+    m_lesung = Lesung{};
+    m_lesung.laeuft = true;
+    m_lesung.client = m_server.clientNummer();
+    m_lesung.fuer = std::move(m_faellig);
+    m_faellig.clear();
+    // The key's asking is taken up by this reading.
+    m_taste = QStringLiteral("K");
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::lesungVersuchAbgelaufen()
+{
+    if (!m_lesung.laeuft)
+        return;
+    m_lesung.stumm = true;
+    std::vector<quint64> danach = std::move(m_lesung.danach);
+    m_lesung.danach.clear();
+    fehlschlagen(danach);
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::lesungEndet(const EmpfaengerAntwort* r, bool gueltig)
+{
+    if (!m_lesung.laeuft)
+        return;
+    const Lesung l = std::move(m_lesung);
+    m_lesung = Lesung{};
+    m_faellig = l.danach;
+    for (const quint64 n : empfaenger(l.fuer, l.client)) {
+        if (r)
+            offsetsAntwort(*r, gueltig, n);
+        else
+            fehlschlagMelden(n);
+    }
+    antwortAbgleichen();
+}
+
 void TcpSteuerung::messungEntfaellt()
 {
-    if (m_tastenstatus != QLatin1String("M"))
+    if (tastenstatus() != QLatin1String("M"))
         return;
-    fehlschlagMelden(m_server.clientNummer());
-    setTastenstatus(QStringLiteral("K"));
+    const std::vector<quint64> fuer = std::move(m_faellig);
+    m_faellig.clear();
+    m_taste = QStringLiteral("K");
+    fehlschlagen(empfaenger(fuer, m_server.clientNummer()));
+    antwortAbgleichen();
+}
+
+void TcpSteuerung::fehlschlagen(std::vector<quint64> nummern)
+{
+    for (const quint64 n : nummern)
+        fehlschlagMelden(n);
 }
 
 void TcpSteuerung::fehlschlagMelden(quint64 clientNummer)
@@ -207,12 +342,23 @@ void TcpSteuerung::fehlschlagMelden(quint64 clientNummer)
 
 void TcpSteuerung::empfaengerVerloren()
 {
-    m_farbe = TcpFarbe::Rot;
-    eintragen(QLatin1String(TcpText::Anfrage));
-    m_farbe = TcpFarbe::Schwarz;
-    antwort(QLatin1String(TcpText::Fehlschlag));
-    senden(TcpText::Fehlschlag, m_server.clientNummer());
+    // A state the client did not ask about: it is the window's news. A
+    // client that reads one answer per request would be out of step with an
+    // answer it did not ask for, once at every failed reconnection.
+    if (!m_empfaengerWeg) {
+        m_empfaengerWeg = true;
+        verbindungsEintrag(DicFormat(8664, {DicText(8262)}));
+    }
+    messungEntfaellt();
     setEndeErlaubt(true);
+}
+
+void TcpSteuerung::empfaengerAntwortet()
+{
+    if (!m_empfaengerWeg)
+        return;
+    m_empfaengerWeg = false;
+    verbindungsEintrag(DicText(8263));
 }
 
 } // namespace lunqar

@@ -1,9 +1,21 @@
 #pragma once
 // What the remote-control window does with the requests of its client, apart
 // from the receiver: the three commands, the offsets reply of a measurement,
-// the failure reply when the receiver is lost, and the request/reply log.
-// The window owns one TcpSteuerung, lets it listen, switches its polling timer
-// on pollingGeschaltet() and calls offsetsSenden() after each measurement.
+// the failure reply when a measurement cannot be taken, and the
+// request/reply log. The window owns one TcpSteuerung, lets it listen,
+// switches its polling timer on pollingGeschaltet() and tells it when a
+// reading begins, when an attempt of it has no reply in time, and how it
+// ended.
+//
+// Every request gets one answer, and nothing else is sent unasked but the
+// offsets of a reading the receiver's own key asked for. An offsets request
+// is answered by the next reading that begins after it: a request made
+// while a reading runs asks for the next one, as the beam may have moved
+// since that one began, unless an attempt of the running reading finds the
+// receiver silent: then it is answered "zorvek_failed" at once, not after
+// the reading's further attempts. Start and stop need no instrument and are
+// answered at once. So a machine control waits no longer than the attempt
+// that runs for any answer but that of the reading it asked for itself.
 //
 // Everything runs on the user-interface thread; nothing here waits.
 #include "remote/tcp_befehle.h"
@@ -12,6 +24,7 @@
 #include <QObject>
 #include <QString>
 #include <deque>
+#include <vector>
 
 namespace lunqar {
 
@@ -47,23 +60,49 @@ public:
     // Closes the client and the listening socket.
     void beenden();
 
-    // Polling state, the key state ("K" idle, "M" a measurement is due,
-    // "S" the key line) and whether the window may be closed by its button.
+    // Polling state, the key state ("K" idle, "M" a measurement is due, for
+    // an offsets request or the receiver's key, "S" the key line) and
+    // whether the window may be closed by its button.
     bool pollingAn() const { return m_polling; }
-    const QString& tastenstatus() const { return m_tastenstatus; }
+    QString tastenstatus() const;
+    // The key's state; anything but "M" withdraws the offsets requests that
+    // wait for a reading (each is answered "zorvek_failed").
     void setTastenstatus(const QString& s);
+    // The key latch ran out: the key asks for nothing any more; requests
+    // stay.
+    void tasteVerfallen();
     bool endeErlaubt() const { return m_endeErlaubt; }
 
-    // The reply of a measurement of type "m" for the client that was
-    // connected when it started (clientNummer of the server); `gueltig` is
-    // the window's intensity verdict. Writes PosX.Wert and PosY.Wert.
+    // The reading the window begins now answers the requests made so far
+    // (and the receiver's key: its offsets go unasked to the client
+    // connected now).
+    void lesungBeginnt();
+    // An attempt of the running reading had no reply in its time: the
+    // requests made during the reading are answered "zorvek_failed" now, and
+    // so is any made until it ends.
+    void lesungVersuchAbgelaufen();
+    // The reading has ended: `r` a reply of type "m" with the window's
+    // intensity verdict `gueltig`, null without one ("zorvek_failed").
+    // Requests made meanwhile wait for the next reading.
+    void lesungEndet(const EmpfaengerAntwort* r, bool gueltig);
+    bool lesungLaeuft() const { return m_lesung.laeuft; }
+
+    // The reply of a measurement of type "m" for the client of that number
+    // (clientNummer of the server); `gueltig` is the window's intensity
+    // verdict. Writes PosX.Wert and PosY.Wert. The client's waiting request
+    // is answered by it.
     void offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
     // The measurement that was due (an offsets request, the receiver's key)
     // cannot be taken, as the receiver does not answer: "zorvek_failed" to
-    // its client, as for an invalid reading, and nothing is due any more.
+    // those it was due to, as for an invalid reading, and nothing is due any
+    // more.
     void messungEntfaellt();
-    // The receiver could not be reached again: logged and "zorvek_failed".
+    // The receiver could not be reached again: what was due fails, and the
+    // log says so once, not the client: it hears of it in the answer to its
+    // next request.
     void empfaengerVerloren();
+    // The receiver answered: after it could not be reached, the log says so.
+    void empfaengerAntwortet();
 
     const std::deque<TcpLogEintrag>& log() const { return m_log; }
     quint32 logFarbe() const { return m_farbe; }
@@ -87,11 +126,20 @@ private:
     void anfrage(const QString& text);
     void antwort(const QString& text);
     void senden(const QByteArray& text, quint64 clientNummer);
+    // The offsets reply, or "zorvek_failed" for an invalid reading.
+    void offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
     // A measurement's "zorvek_failed" (logged in the colour in force).
     void fehlschlagMelden(quint64 clientNummer);
+    // "zorvek_failed" to each of those, their requests answered.
+    void fehlschlagen(std::vector<quint64> nummern);
+    // Whom a reading answers: those who asked, or, for the key alone, the
+    // client connected when it began.
+    std::vector<quint64> empfaenger(const std::vector<quint64>& fuer, quint64 client) const;
     void verbindungsEintrag(const QString& text);
-    // Tells the server whether a measurement is owed to the client: one
-    // asked for while polling is on.
+    // A client has gone: its requests are not served for another.
+    void clientGegangen();
+    TcpServer::Schuld schuld(quint64 nummer) const;
+    // Tells the server what its clients wait for.
     void antwortAbgleichen();
 
     TcpServer m_server;
@@ -99,7 +147,20 @@ private:
     quint32 m_farbe = TcpFarbe::Blau;
     bool m_polling = false;
     bool m_endeErlaubt = false;
-    QString m_tastenstatus = QStringLiteral("K");
+    // The key's state; "M" also while requests wait (tastenstatus()).
+    QString m_taste = QStringLiteral("K");
+    // Clients (by number) whose offsets request the next reading answers,
+    // each once however often it asked.
+    std::vector<quint64> m_faellig;
+    struct Lesung {
+        bool laeuft = false;
+        // An attempt had no reply in its time.
+        bool stumm = false;
+        quint64 client = 0;          // connected when it began
+        std::vector<quint64> fuer;   // asked before it began
+        std::vector<quint64> danach; // asked while it runs
+    } m_lesung;
+    bool m_empfaengerWeg = false;
 };
 
 } // namespace lunqar

@@ -128,6 +128,17 @@ void TcpVerbindung::weitergeben()
     m_schreiben->setEnabled(m_fd >= 0 && !m_weg && wartet() > 0);
 }
 
+void TcpVerbindung::nachsehen()
+{
+    weitergeben();
+    if (m_fd < 0 || m_weg)
+        return;
+    int fehler = 0;
+    socklen_t laenge = sizeof fehler;
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &fehler, &laenge) == 0 && fehler != 0)
+        wegDurch(fehler);
+}
+
 void TcpVerbindung::wegDurch(int fehlerNummer)
 {
     m_weg = true;

@@ -46,6 +46,10 @@ public:
     // is handed on when it has room again (weitergegeben()).
     void weitergeben();
     qint64 wartet() const { return m_aus.size() - m_ausAnfang; }
+    // Whether the connection is still there, without reading what waits:
+    // hands replies on and takes an error the system holds for it (a reset
+    // the client's system sent), so weg() tells.
+    void nachsehen();
 
     // The client has closed its side: every byte it sent has been read. It
     // may still read its replies.

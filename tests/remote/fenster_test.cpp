@@ -338,7 +338,10 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     // event loop runs as the program's does, without a pause between its
     // passes.
     const qint64 jeZeile = Ok.size() + schwall.size() / 6 * Nein.size();
-    ASSERT_TRUE(lunqar::test::warteImLoop([&] { return c.empfangen() >= jeZeile; }, 120000))
+    // However long a loaded machine takes for it: only a flood that stops
+    // being answered fails.
+    ASSERT_TRUE(lunqar::test::warteMitFortschritt([&] { return c.empfangen() >= jeZeile; },
+                                                  [&] { return c.empfangen(); }))
         << c.empfangen() << " of " << jeZeile;
     takt.stop();
     const quint64 stuecke = server.gelesenStuecke() - vorher;
@@ -349,164 +352,12 @@ TEST_F(TcpFensterTest, ReadingFloodLeavesTheWindowRunning)
     EXPECT_LE(meiste, MaxStuecke) << "the window's timer waited for " << meiste << " pieces";
     EXPECT_GT(m_sim.befehle('T').size(), polls);
     const qint64 erwartet = Ok.size() + zeuge.zeilen() * Nein.size();
-    EXPECT_TRUE(warteBis([&] { return c.empfangen() >= erwartet; }, 60000)) << c.empfangen() << " of " << erwartet;
+    EXPECT_TRUE(lunqar::test::warteMitFortschritt([&] { return c.empfangen() >= erwartet; },
+                                                  [&] { return c.empfangen(); }))
+        << c.empfangen() << " of " << erwartet;
     EXPECT_EQ(c.empfangen(), erwartet);
     EXPECT_TRUE(f->steuerung().server().hatClient());
     EXPECT_TRUE(m_msgs.script.boxes.empty());
-}
-
-// A request that waits on a receiver that does not answer ends with
-// "zorvek_failed" once the poll finds it silent, as a measurement without its
-// reply does; the receiver is reconnected, and the next request measures.
-TEST_F(TcpFensterTest, SilentReceiverEndsTheRequestWithFailed)
-{
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = m_f;
-    auto& c = m_c;
-    c->empfangen().clear();
-    m_sim.senden(QStringLiteral("silent receiver"));
-    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
-    c->schreiben("zorvek_offsets\r\n");
-    ASSERT_TRUE(c->warteAufText(Nein, 30000));
-    EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
-    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
-    m_sim.senden(QStringLiteral("answer receiver"));
-    const int polls = m_sim.befehle('T').size();
-    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 30000));
-    EXPECT_EQ(c->empfangen(), Nein);
-    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
-    EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok));
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
-}
-
-// A machine control that opens one connection per command: one asks for the
-// offsets and closes its side while the receiver is silent, the next one
-// stops the polling. The first is answered "zorvek_failed" and let go, so the
-// stop is carried out while the receiver still does not answer.
-TEST_F(TcpFensterTest, OneConnectionPerCommandStopsBesideASilentReceiver)
-{
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = m_f;
-    m_c.reset();
-    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
-    m_sim.senden(QStringLiteral("silent receiver"));
-    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
-    test::FadenClient frager(m_port);
-    ASSERT_TRUE(frager.verbunden());
-    const QString fragerName = QStringLiteral("127.0.0.1:%1").arg(frager.eigenerPort());
-    frager.lesen(64 * 1024, 0);
-    const QByteArray anfrage = "zorvek_offsets\r\n";
-    frager.schreiben(anfrage, true);
-    ASSERT_TRUE(warteBis([&] { return frager.geschrieben() == anfrage.size(); }));
-    // Connected at once, after the asker's end of stream: it waits behind
-    // the asker while the asker's request waits on the receiver.
-    TcpClient stopper;
-    QElapsedTimer uhr;
-    uhr.start();
-    ASSERT_TRUE(stopper.verbinden(m_port));
-    stopper.schreiben("zorvek_stop\r\n");
-    ASSERT_TRUE(stopper.warteAufText(Ok, 30000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
-    std::cout << "[ INFO     ] the stop answered " << uhr.elapsed() << " ms after it connected" << std::endl;
-    EXPECT_FALSE(f->steuerung().pollingAn());
-    EXPECT_TRUE(warteBis([&] { return frager.ende(); }));
-    EXPECT_TRUE(frager.streamEnde());
-    EXPECT_EQ(frager.anfang(), Nein);
-    // The asker's answer and its going stand before the next one's coming.
-    const QStringList log = logTexte(f);
-    const auto fehlschlag = log.indexOf(QStringLiteral("reply>zorvek_failed"));
-    const auto getrennt = log.indexOf(DicFormat(8662, {fragerName}));
-    const auto stop = log.indexOf(QStringLiteral("request>zorvek_stop"));
-    EXPECT_TRUE(fehlschlag >= 0 && fehlschlag < getrennt && getrennt < stop) << log.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
-}
-
-// A measurement the receiver does not answer in time (its m replies late by
-// four time-outs, past the time a reply is owed, its polls prompt): the
-// client is told once, at the end of the measurement's three attempts, and
-// the request is not measured again. The first reply comes after the third
-// attempt has failed, so the test does not hang on a reply at the very
-// moment the first attempt stops being owed one.
-TEST_F(TcpFensterTest, MeasurementWithoutItsReplyAnswersFailedOnce)
-{
-    instrumente().antwortFaktor = test::zeitFaktor();
-    const qint64 spaet = qint64(4 * 2000 * test::zeitFaktor());
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", QString::number(spaet)}));
-    FormTcpKomm* f = m_f;
-    auto& c = m_c;
-    c->empfangen().clear();
-    c->schreiben("zorvek_offsets\r\n");
-    ASSERT_TRUE(c->warteAufText(Nein, 30000));
-    EXPECT_EQ(m_sim.befehle('M').size(), 3);
-    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
-    const int polls = m_sim.befehle('T').size();
-    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 15000));
-    EXPECT_EQ(m_sim.befehle('M').size(), 3);
-    EXPECT_EQ(c->empfangen(), Nein);
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
-}
-
-// A receiver checking in one mode, as a real one does, that answers late:
-// every reply 1.2 to 1.8 times the poll's time-out late, or its m replies
-// 2.5 times the measurement's time-out late (filter 0). A late reply to an
-// earlier attempt of the same command is the answer: the polls go on, the
-// request gets its offsets, and no command goes out before the reply to
-// the one before or its time-out.
-struct SpaeteAntwort {
-    const char* name;
-    const char* option;
-    double faktor;     // times the time-out
-    double timeoutMs;  // the command's time-out before the factor
-};
-
-class SpaeterEmpfaenger : public TcpFensterTest, public ::testing::WithParamInterface<SpaeteAntwort> {};
-
-TEST_P(SpaeterEmpfaenger, DieAnfrageBekommtIhreWerte)
-{
-    const SpaeteAntwort& a = GetParam();
-    instrumente().antwortFaktor = test::zeitFaktor();
-    const qint64 spaet = qint64(a.faktor * a.timeoutMs * instrumente().antwortFaktor);
-    const QString wert = QString::fromLatin1(a.option).startsWith(QLatin1String("--late"))
-                             ? QStringLiteral("receiver=%1").arg(spaet)
-                             : QString::number(spaet);
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "223", "--trace-replies",
-                        QString::fromLatin1(a.option), wert}));
-    auto& c = m_c;
-    c->empfangen().clear();
-    c->schreiben("zorvek_offsets\r\n");
-    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 30000)) << c->empfangen().toStdString();
-    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
-    // Late polls are answered: the window never reopens the receiver. (A
-    // receiver still measuring for the late m reply answers no poll.)
-    if (QString::fromLatin1(a.option) == QLatin1String("--late")) {
-        EXPECT_EQ(m_sim.anzahl(QStringLiteral("receiver closed")), 0);
-    }
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle(qint64(250 * instrumente().antwortFaktor));
-    EXPECT_TRUE(verschraenkt.isEmpty()) << verschraenkt.join(QLatin1Char('|')).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Spaet, SpaeterEmpfaenger,
-    ::testing::Values(SpaeteAntwort{"Abfragen12", "--late", 1.2, 500}, SpaeteAntwort{"Abfragen18", "--late", 1.8, 500},
-                      SpaeteAntwort{"Messung25", "--measure-delay", 2.5, 2000}),
-    [](const ::testing::TestParamInfo<SpaeteAntwort>& i) { return std::string(i.param.name); });
-
-TEST_F(TcpFensterTest, VanishedReceiverSendsFailedUnasked)
-{
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
-    FormTcpKomm* f = m_f;
-    auto& c = m_c;
-    c->empfangen().clear();
-    m_sim.senden(QStringLiteral("vanish receiver"));
-    ASSERT_TRUE(c->warteAufText(Nein, 30000));
-    EXPECT_TRUE(f->endeKnopf()->isEnabled());
-    EXPECT_TRUE(logTexte(f).contains(QStringLiteral("request>")));
-    // Never a box: the client is told.
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
-    c->empfangen().clear();
-    c->schreiben("zorvek_stop\r\n");
-    EXPECT_TRUE(c->warteAufText(Ok));
 }
 
 TEST_F(TcpFensterTest, ClientThatResetsIsLoggedAndTheNextOneServed)

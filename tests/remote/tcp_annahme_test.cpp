@@ -13,6 +13,7 @@
 #include "tcp_client.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -271,8 +272,19 @@ TEST_F(TcpAnnahmeTest, ConnectionWithoutADescriptorWaitsAndIsServedLater)
         DeskriptorGrenze grenze{rlim_t(niedrigsterFreierDeskriptor())};
         ASSERT_TRUE(grenze.ok());
         ASSERT_TRUE(warteBis([&] { return eintraege(st, fehler) == 1; }));
-        // Taken again and again meanwhile: told once.
+        // Taken again and again meanwhile: told once. Tried again after a
+        // pause, not at every pass of the event loop: however slowly the
+        // machine runs the loop, no more often than the pause allows.
+        const quint64 versuche = st.server().annahmeVersuche();
+        QElapsedTimer uhr;
+        uhr.start();
         ruhigLassen(800);
+        const qint64 ms = uhr.elapsed();
+        const quint64 danach = st.server().annahmeVersuche() - versuche;
+        EXPECT_GE(danach, 1u);
+        // (A timer may fire a little early.)
+        EXPECT_LE(danach, quint64(ms / (TcpServer::AnnahmePauseMs * 9 / 10) + 2))
+            << danach << " attempts in " << ms << " ms";
         EXPECT_EQ(eintraege(st, fehler), 1);
         EXPECT_FALSE(st.server().hatClient());
         EXPECT_TRUE(st.server().lauscht());
@@ -338,4 +350,55 @@ TEST_F(TcpAnnahmeTest, FailedSendIsLoggedBeforeTheClientsGoing)
             EXPECT_LT(getrennt, stelle(st, DicFormat(8661, {naechsterName})));
         }
     }
+}
+
+// A client that sends a burst and closes without reading its replies is
+// reset by its system; when it connects again at once (a script's next
+// command), that connection is served, not refused as beside a client whose
+// requests wait unread behind its replies.
+TEST_F(TcpAnnahmeTest, ConnectionRightAfterAClientThatResetIsServed)
+{
+    TcpSteuerung st;
+    ASSERT_TRUE(st.starten(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = st.server().port();
+    int abgewiesen = 0;
+    QObject::connect(&st.server(), &TcpServer::clientAbgewiesen, [&] { ++abgewiesen; });
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray schwall = QByteArray("xxxxx\r").repeated(64 * 1024 / 6);
+    constexpr int Runden = 20;
+    int bedient = 0;
+    for (int runde = 0; runde < Runden; ++runde) {
+        SCOPED_TRACE(runde);
+        ASSERT_TRUE(warteBis([&] { return !st.server().hatClient(); }));
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        // A small window, so its replies soon wait in the program.
+        const int puffer = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &puffer, sizeof puffer);
+        const int r = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ASSERT_TRUE(r == 0 || errno == EINPROGRESS);
+        ASSERT_TRUE(warteBis([&] { return st.server().hatClient(); }));
+        // It sends until the program reads no more of it: its requests wait
+        // unread behind its replies.
+        ASSERT_TRUE(warteBis([&] {
+            ::send(fd, schwall.constData(), std::size_t(schwall.size()), MSG_NOSIGNAL);
+            return st.server().liestNicht();
+        }));
+        // Closed with replies unread: the system resets the connection. The
+        // next connection comes at once, before the program's event loop
+        // has run again.
+        ::close(fd);
+        TcpClient naechster;
+        naechster.socket().connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(naechster.socket().waitForConnected(test::frist(5000)));
+        naechster.schreiben("zorvek_stop\r\n");
+        ASSERT_TRUE(warteBis([&] { return naechster.empfangen() == Ok || !naechster.verbunden(); }));
+        bedient += naechster.empfangen() == Ok;
+        naechster.socket().disconnectFromHost();
+    }
+    EXPECT_EQ(bedient, Runden) << abgewiesen << " refused";
+    EXPECT_EQ(abgewiesen, 0);
 }

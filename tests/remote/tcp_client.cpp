@@ -45,6 +45,33 @@ bool warteImLoop(const std::function<bool()>& bedingung, int ms)
     return bedingung();
 }
 
+bool warteMitFortschritt(const std::function<bool()>& bedingung, const std::function<qint64()>& stand, int ms)
+{
+    QEventLoop schleife;
+    const int frist_ = frist(ms);
+    QDeadlineTimer ende(frist_);
+    qint64 zuletzt = stand();
+    QTimer blick;
+    blick.setInterval(5);
+    QObject::connect(&blick, &QTimer::timeout, &schleife, [&] {
+        if (bedingung()) {
+            schleife.quit();
+            return;
+        }
+        const qint64 jetzt = stand();
+        if (jetzt != zuletzt) {
+            zuletzt = jetzt;
+            ende.setRemainingTime(frist_);
+        } else if (ende.hasExpired()) {
+            schleife.quit();
+        }
+    });
+    blick.start();
+    if (!bedingung())
+        schleife.exec();
+    return bedingung();
+}
+
 bool TcpClient::verbinden(quint16 port, int ms)
 {
     m_socket.connectToHost(QHostAddress::LocalHost, port);

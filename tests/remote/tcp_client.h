@@ -21,6 +21,12 @@ void ruhigLassen(int ms);
 // that makes thousands of round trips, or floods (the server reads one piece
 // a pass).
 bool warteImLoop(const std::function<bool()>& bedingung, int ms = 30000);
+// As warteImLoop, for a condition whose time is the machine's (a flood
+// answered in full): waits as long as `stand` keeps changing, and gives up
+// only once it has stood still for the scaled deadline. A program that
+// stalls fails; one that a loaded machine makes slow does not.
+bool warteMitFortschritt(const std::function<bool()>& bedingung, const std::function<qint64()>& stand,
+                         int ms = 30000);
 
 class TcpClient {
 public:

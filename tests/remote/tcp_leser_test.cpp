@@ -337,6 +337,59 @@ TEST_F(TcpLeserTest, ClientThatClosesItsSideKeepsItsPlaceUntilItHasEveryReply)
     EXPECT_EQ(s.st.server().clientNummer(), 2u);
 }
 
+// The same, once the reading it waits for runs (the window's receiver
+// silent, say): the one that asked gives way and keeps its connection for
+// the reading's answer, while the next is served at once; an offsets request
+// made meanwhile waits for the next reading, or is answered "zorvek_failed"
+// once an attempt of the running one has had no reply.
+TEST_F(TcpLeserTest, ClientWaitingForARunningReadingGivesWay)
+{
+    Server s;
+    ASSERT_NE(s.port, 0);
+    int abgewiesen = 0;
+    QObject::connect(&s.st.server(), &TcpServer::clientAbgewiesen, [&] { ++abgewiesen; });
+    FadenClient erster(s.port);
+    ASSERT_TRUE(erster.verbunden());
+    erster.lesen(64 * 1024, 0);
+    erster.schreiben("zorvek_start\r\nzorvek_offsets\r\n", true);
+    ASSERT_TRUE(warteBis([&] { return erster.empfangen() == Ok.size() && erster.endeAngekommen(); }));
+    // The window's tick begins the reading.
+    s.st.lesungBeginnt();
+    FadenClient zweiter(s.port);
+    ASSERT_TRUE(zweiter.verbunden());
+    zweiter.lesen(64 * 1024, 0);
+    zweiter.schreiben("zorvek_stop\r\nzorvek_start\r\nzorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return zweiter.empfangen() == 2 * Ok.size(); }));
+    EXPECT_EQ(s.st.server().abgetretene(), 1u);
+    ruhigLassen(100);
+    EXPECT_EQ(zweiter.empfangen(), 2 * Ok.size());
+    // An attempt of the reading has no reply in its time.
+    s.st.lesungVersuchAbgelaufen();
+    ASSERT_TRUE(warteBis([&] { return zweiter.empfangen() == 2 * Ok.size() + Nein.size(); }));
+    EXPECT_EQ(zweiter.anfang(), Ok + Ok + Nein);
+    EXPECT_EQ(erster.empfangen(), Ok.size());
+    EXPECT_FALSE(erster.ende());
+    // Later requests meet the receiver found silent.
+    zweiter.schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return zweiter.empfangen() == 2 * Ok.size() + 2 * Nein.size(); }));
+    // The reading gets its reply at a later attempt: the one that asked
+    // has its offsets, then the end of its stream.
+    EmpfaengerAntwort r;
+    r.RohX = 255000;
+    r.RohY = 255000;
+    s.st.lesungEndet(&r, true);
+    ASSERT_TRUE(warteBis([&] { return erster.ende(); }));
+    EXPECT_TRUE(erster.streamEnde());
+    EXPECT_EQ(erster.anfang(), Ok + Offsets + Ok);
+    EXPECT_EQ(s.st.server().abgetretene(), 0u);
+    EXPECT_EQ(s.eintraege(DicFormat(8662, {name(erster)})), 1);
+    ruhigLassen(100);
+    EXPECT_EQ(zweiter.anfang(), Ok + Ok + Nein + Nein);
+    EXPECT_TRUE(s.st.server().hatClient());
+    EXPECT_EQ(s.st.tastenstatus(), QStringLiteral("K"));
+    EXPECT_EQ(abgewiesen, 0);
+}
+
 namespace {
 
 // A machine control that opens one connection per query: connect, send its

@@ -52,11 +52,13 @@ QByteArray schwall(qint64 bytes)
 // makes two): once that many have come, the server has read the whole burst,
 // and only then is it checked line by line. The event loop runs as the
 // program's does, without a pause between its passes: the server reads one
-// piece a pass.
+// piece a pass. However long a loaded machine takes: only a burst that
+// stops being answered fails.
 bool schwallBeantwortet(const FadenClient& c, const QByteArray& b, qint64 weitere = 0)
 {
     const qint64 n = (b.size() / 6 + weitere) * Nein.size();
-    return lunqar::test::warteImLoop([&] { return c.empfangen() >= n || c.ende(); }, 120000);
+    return lunqar::test::warteMitFortschritt([&] { return c.empfangen() >= n || c.ende(); },
+                                             [&] { return c.empfangen(); });
 }
 
 } // namespace

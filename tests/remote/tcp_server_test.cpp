@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace lunqar;
@@ -207,6 +208,41 @@ TEST_F(TcpServerTest, ClientThatResetsWithdrawsItsRequest)
     ASSERT_TRUE(neu->warteAufText(Ok));
     ruhigLassen(50);
     EXPECT_EQ(neu->empfangen(), Ok);
+}
+
+// A request that a reading will not answer gets "zorvek_failed" before the
+// next answer, never nothing: withdrawn by a stop (while polling is off it
+// would wait for the next start), by the receiver's key line or an
+// unexpected key. The key latch's end withdraws only the key's asking.
+TEST_F(TcpServerTest, WithdrawnRequestIsAnsweredFailed)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(TcpSteuerung&, TcpClient&)> zurueckziehen;
+        QByteArray danach;
+    };
+    const Fall faelle[] = {
+        {"a stop", [](TcpSteuerung&, TcpClient& c) { c.schreiben("zorvek_stop\r\n"); }, Nein + Ok},
+        {"the key line", [](TcpSteuerung& st, TcpClient&) { st.setTastenstatus(QStringLiteral("S")); }, Nein},
+        {"the key latch's end", [](TcpSteuerung& st, TcpClient&) { st.tasteVerfallen(); }, {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        auto c = verbinden();
+        c->schreiben("zorvek_offsets\r\n");
+        ASSERT_TRUE(warteBis([this] { return m_st.tastenstatus() == QLatin1String("M"); }));
+        fall.zurueckziehen(m_st, *c);
+        if (!fall.danach.isEmpty()) {
+            ASSERT_TRUE(c->warteAufBytes(fall.danach.size()));
+        } else {
+            ruhigLassen(100);
+        }
+        EXPECT_EQ(c->empfangen(), fall.danach);
+        EXPECT_EQ(m_st.tastenstatus() == QLatin1String("M"), fall.danach.isEmpty());
+        c->socket().disconnectFromHost();
+        ASSERT_TRUE(warteBis([this] { return !m_st.server().hatClient(); }));
+        m_st.setTastenstatus(QStringLiteral("K"));
+    }
 }
 
 TEST_F(TcpServerTest, MalformedLinesOneFailedEach)

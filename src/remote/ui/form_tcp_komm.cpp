@@ -14,6 +14,7 @@
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
 #include "instruments/lunqar_com.h"
+#include "instruments/serial_port.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "instruments/werte.h"
 #include "position/position_text.h"
@@ -134,6 +135,11 @@ void FormTcpKomm::baueVerbindung(QWidget* client)
         steuerung_.setTastenstatus(QStringLiteral("S"));
         timer(Uhr::TasteGehalten)->start();
     });
+    // An attempt of the reading that found the receiver silent ends the
+    // wait of the requests made during it (inside the exchange: nothing here
+    // starts another).
+    connect(&verbindung_->kameraPort(), &SerialPortControl::warteZeitAbgelaufen, &steuerung_,
+            &TcpSteuerung::lesungVersuchAbgelaufen);
     // A double-click on the second diagnostic line asks the receiver for its status.
     verbindung_->anzeigen().diagnose[1]->installEventFilter(this);
 }
@@ -323,6 +329,7 @@ void FormTcpKomm::pollingTick()
         kameraFehler();
         return;
     }
+    steuerung_.empfaengerAntwortet();
     // A measuring key kept from the last reading was pressed while it ran.
     const QString taste = empfaengerTaste(r.Taste);
     if (taste == QLatin1String("M")) {
@@ -338,9 +345,10 @@ void FormTcpKomm::pollingTick()
     if (steuerung_.tastenstatus() != QLatin1String("M"))
         return;
 
-    // The measurement: its offsets go to the client that was there when it began.
-    const quint64 client = steuerung_.server().clientNummer();
+    // The measurement: its offsets go to those who asked before it began,
+    // or for the receiver's key to the client that was there when it began.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    steuerung_.lesungBeginnt();
     // The receiver's key pressed again while it measures asks for nothing.
     messungBeginnt();
     // Only an m reply answers the measurement (the receiver's other replies
@@ -349,15 +357,14 @@ void FormTcpKomm::pollingTick()
     messungEndet();
     if (gelesen) {
         const InstrumentVerbindung::Pruefung p = verbindung_->pruefeIntensitaet(r, true);
-        steuerung_.offsetsSenden(r, p.gueltig, client);
+        steuerung_.lesungEndet(&r, p.gueltig);
         verbindung_->tasteQuittieren();
     } else {
         // No reading: the client is told at once, as for an invalid one,
         // and the receiver is reconnected.
-        steuerung_.offsetsSenden(r, false, client);
+        steuerung_.lesungEndet(nullptr, false);
     }
     QApplication::restoreOverrideCursor();
-    steuerung_.setTastenstatus(QStringLiteral("K"));
     if (!gelesen)
         kameraFehler();
 }
@@ -370,7 +377,7 @@ void FormTcpKomm::kameraFehler()
 
 void FormTcpKomm::tasteLoslassen()
 {
-    steuerung_.setTastenstatus(QStringLiteral("K"));
+    steuerung_.tasteVerfallen();
     timer(Uhr::TasteGehalten)->stop();
 }
 

@@ -1,0 +1,316 @@
+// The remote-control window beside a receiver that goes silent, answers
+// late or is lost (its port hung up, nothing to open again): every request
+// gets one answer, and none waits longer than the attempt that runs for a
+// reading it did not ask for.
+#include "fenster_fixture.h"
+
+#include <QElapsedTimer>
+#include <iostream>
+
+namespace {
+
+// The window's fixture under a name of its own in this file.
+class TcpEmpfaengerTest : public TcpFensterTest {};
+
+} // namespace
+
+// A request that waits on a receiver that does not answer ends with
+// "zorvek_failed" once the poll finds it silent, as a measurement without its
+// reply does; the receiver is reconnected, and the next request measures.
+TEST_F(TcpEmpfaengerTest, SilentReceiverEndsTheRequestWithFailed)
+{
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
+    c->empfangen().clear();
+    m_sim.senden(QStringLiteral("silent receiver"));
+    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufText(Nein, 30000));
+    EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
+    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
+    m_sim.senden(QStringLiteral("answer receiver"));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 30000));
+    EXPECT_EQ(c->empfangen(), Nein);
+    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
+    EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A machine control that opens one connection per command: one asks for the
+// offsets and closes its side while the receiver is silent, the next one
+// stops the polling. The first is answered "zorvek_failed" and let go, so the
+// stop is carried out while the receiver still does not answer.
+TEST_F(TcpEmpfaengerTest, OneConnectionPerCommandStopsBesideASilentReceiver)
+{
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    m_c.reset();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    m_sim.senden(QStringLiteral("silent receiver"));
+    ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
+    test::FadenClient frager(m_port);
+    ASSERT_TRUE(frager.verbunden());
+    const QString fragerName = QStringLiteral("127.0.0.1:%1").arg(frager.eigenerPort());
+    frager.lesen(64 * 1024, 0);
+    const QByteArray anfrage = "zorvek_offsets\r\n";
+    frager.schreiben(anfrage, true);
+    ASSERT_TRUE(warteBis([&] { return frager.geschrieben() == anfrage.size(); }));
+    // Connected at once, after the asker's end of stream: it waits behind
+    // the asker while the asker's request waits on the receiver.
+    TcpClient stopper;
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(stopper.verbinden(m_port));
+    stopper.schreiben("zorvek_stop\r\n");
+    ASSERT_TRUE(stopper.warteAufText(Ok, 30000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    std::cout << "[ INFO     ] the stop answered " << uhr.elapsed() << " ms after it connected" << std::endl;
+    EXPECT_FALSE(f->steuerung().pollingAn());
+    EXPECT_TRUE(warteBis([&] { return frager.ende(); }));
+    EXPECT_TRUE(frager.streamEnde());
+    EXPECT_EQ(frager.anfang(), Nein);
+    // The asker's answer and its going stand before the next one's coming.
+    const QStringList log = logTexte(f);
+    const auto fehlschlag = log.indexOf(QStringLiteral("reply>zorvek_failed"));
+    const auto getrennt = log.indexOf(DicFormat(8662, {fragerName}));
+    const auto stop = log.indexOf(QStringLiteral("request>zorvek_stop"));
+    EXPECT_TRUE(fehlschlag >= 0 && fehlschlag < getrennt && getrennt < stop) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_sim.befehle('M').isEmpty());
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A measurement the receiver does not answer in time (its m replies late by
+// four time-outs, past the time a reply is owed, its polls prompt): the
+// client is told once, at the end of the measurement's three attempts, and
+// the request is not measured again. The first reply comes after the third
+// attempt has failed, so the test does not hang on a reply at the very
+// moment the first attempt stops being owed one.
+TEST_F(TcpEmpfaengerTest, MeasurementWithoutItsReplyAnswersFailedOnce)
+{
+    instrumente().antwortFaktor = test::zeitFaktor();
+    const qint64 spaet = qint64(4 * 2000 * test::zeitFaktor());
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", QString::number(spaet)}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
+    c->empfangen().clear();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufText(Nein, 30000));
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
+    const int polls = m_sim.befehle('T').size();
+    ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 15000));
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_EQ(c->empfangen(), Nein);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A receiver checking in one mode, as a real one does, that answers late:
+// every reply 1.2 to 1.8 times the poll's time-out late, or its m replies
+// 2.5 times the measurement's time-out late (filter 0). A late reply to an
+// earlier attempt of the same command is the answer: the polls go on, the
+// request gets its offsets, and no command goes out before the reply to
+// the one before or its time-out.
+struct SpaeteAntwort {
+    const char* name;
+    const char* option;
+    double faktor;     // times the time-out
+    double timeoutMs;  // the command's time-out before the factor
+};
+
+class SpaeterEmpfaenger : public TcpEmpfaengerTest, public ::testing::WithParamInterface<SpaeteAntwort> {};
+
+TEST_P(SpaeterEmpfaenger, DieAnfrageBekommtIhreWerte)
+{
+    const SpaeteAntwort& a = GetParam();
+    instrumente().antwortFaktor = test::zeitFaktor();
+    const qint64 spaet = qint64(a.faktor * a.timeoutMs * instrumente().antwortFaktor);
+    const QString wert = QString::fromLatin1(a.option).startsWith(QLatin1String("--late"))
+                             ? QStringLiteral("receiver=%1").arg(spaet)
+                             : QString::number(spaet);
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "223", "--trace-replies",
+                        QString::fromLatin1(a.option), wert}));
+    auto& c = m_c;
+    c->empfangen().clear();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(c->warteAufBytes(16 + Ok.size(), 30000)) << c->empfangen().toStdString();
+    EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
+    // Late polls are answered: the window never reopens the receiver. (A
+    // receiver still measuring for the late m reply answers no poll.)
+    if (QString::fromLatin1(a.option) == QLatin1String("--late")) {
+        EXPECT_EQ(m_sim.anzahl(QStringLiteral("receiver closed")), 0);
+    }
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle(qint64(250 * instrumente().antwortFaktor));
+    EXPECT_TRUE(verschraenkt.isEmpty()) << verschraenkt.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaet, SpaeterEmpfaenger,
+    ::testing::Values(SpaeteAntwort{"Abfragen12", "--late", 1.2, 500}, SpaeteAntwort{"Abfragen18", "--late", 1.8, 500},
+                      SpaeteAntwort{"Messung25", "--measure-delay", 2.5, 2000}),
+    [](const ::testing::TestParamInfo<SpaeteAntwort>& i) { return std::string(i.param.name); });
+
+// A receiver pulled out while polling is on (its port hung up, reopening
+// finds nothing), an offsets request made at each moment of it: the request
+// gets one answer, "zorvek_failed"; the failed reconnections that follow are
+// the window's news, logged once and never sent, so a client that reads one
+// answer per request stays in step. With no request, nothing is sent.
+TEST_F(TcpEmpfaengerTest, LostReceiverAnswersEachRequestOnce)
+{
+    enum class Wann { Nie, Davor, WaehrendDerLesung, Danach };
+    struct Fall {
+        const char* was;
+        Wann wann;
+    };
+    const Fall faelle[] = {
+        {"no request", Wann::Nie},
+        {"request, then the receiver pulled out", Wann::Davor},
+        {"the receiver pulled out during the reading", Wann::WaehrendDerLesung},
+        {"request after a failed reconnection", Wann::Danach},
+    };
+    const QString verloren = DicFormat(8664, {DicText(8262)});
+    instrumente().antwortFaktor = 2 * test::zeitFaktor();
+    // The m reply comes after the reading's attempts, if ever: the receiver
+    // goes at the first command after it is pulled out, the reading's next
+    // attempt.
+    const QString spaet = QString::number(qint64(4 * 2000 * instrumente().antwortFaktor));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", spaet}));
+        FormTcpKomm* f = m_f;
+        auto& c = m_c;
+        c->empfangen().clear();
+        const auto logZeilen = [&] { return int(logTexte(f).count(verloren)); };
+        // Pulled out while the reading waits: from a timer, which runs in the
+        // event loop the reading's exchange waits in.
+        QTimer blick;
+        blick.setInterval(20);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            if (m_sim.befehle('M').isEmpty())
+                return;
+            blick.stop();
+            m_sim.senden(QStringLiteral("vanish receiver"));
+        });
+        switch (fall.wann) {
+        case Wann::Nie:
+            m_sim.senden(QStringLiteral("vanish receiver"));
+            break;
+        case Wann::Davor:
+            c->schreiben("zorvek_offsets\r\n");
+            m_sim.senden(QStringLiteral("vanish receiver"));
+            break;
+        case Wann::WaehrendDerLesung:
+            c->schreiben("zorvek_offsets\r\n");
+            blick.start();
+            break;
+        case Wann::Danach:
+            m_sim.senden(QStringLiteral("vanish receiver"));
+            // The first reconnection has failed.
+            ASSERT_TRUE(warteBis([&] { return f->endeKnopf()->isEnabled(); }));
+            c->schreiben("zorvek_offsets\r\n");
+            break;
+        }
+        const QByteArray erwartet = fall.wann == Wann::Nie ? QByteArray() : Nein;
+        ASSERT_TRUE(warteBis([&] {
+            return c->empfangen().size() >= erwartet.size()
+                   && f->verbindung().infoIcon() == QLatin1String("ICONFUNK");
+        }));
+        // Polls and failed reconnections go on.
+        const int transaktionen = f->transaktionen();
+        ASSERT_TRUE(warteBis([&] { return f->transaktionen() >= transaktionen + 6; }));
+        EXPECT_EQ(c->empfangen(), erwartet);
+        EXPECT_EQ(logZeilen(), 1) << logTexte(f).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f->endeKnopf()->isEnabled());
+        // Never a box: the client hears of it in its answers.
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
+        EXPECT_TRUE(fragen(*c, "zorvek_stop\r\n", Ok)) << c->empfangen().toStdString();
+        m_c.reset();
+        f->close();
+        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+        m_sim.beenden();
+    }
+}
+
+// A reading whose receiver falls silent (the reading heard, never answered,
+// and nothing after it) beside a machine control that opens one connection
+// per command: the one that asked closes its side and waits for the
+// reading's three attempts, as the reading takes them; the stop, start and
+// offsets that come meanwhile, each on its own connection, are answered no
+// later than the attempt that runs when they come (the stop and the start at
+// once, the offsets "zorvek_failed" once an attempt has found the receiver
+// silent), one answer each, while the reading goes on for the one that
+// asked, which gets its own answer at its end.
+TEST_F(TcpEmpfaengerTest, CommandsOnTheirOwnConnectionsBesideASilentReading)
+{
+    instrumente().antwortFaktor = 2 * test::zeitFaktor();
+    // Every attempt in the trace (each checks in another mode).
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", "600000"}));
+    FormTcpKomm* f = m_f;
+    m_c.reset();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    test::FadenClient frager(m_port);
+    ASSERT_TRUE(frager.verbunden());
+    frager.lesen(64 * 1024, 0);
+    struct Schritt {
+        Schritt(const QByteArray& a, const QByteArray& b) : anfrage(a), antwort(b) {}
+        QByteArray anfrage;
+        QByteArray antwort;
+        std::unique_ptr<test::FadenClient> c;
+        int versuch = 0;           // the reading's attempt when it connected
+        int versuchBeiAntwort = 0; // when its answer had come
+        qint64 fragerBeiAntwort = -1;
+        qint64 ms = -1;
+        QElapsedTimer uhr;
+    };
+    Schritt schritte[] = {{"zorvek_stop\r\n", Ok}, {"zorvek_start\r\n", Ok}, {"zorvek_offsets\r\n", Nein}};
+    std::size_t n = 0;
+    // Each connection is made and its answer looked at from a timer, which
+    // runs in the event loop the reading's exchange waits in.
+    QTimer blick;
+    blick.setInterval(10);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        if (n == std::size(schritte)) {
+            blick.stop();
+            return;
+        }
+        Schritt& s = schritte[n];
+        const int versuch = int(m_sim.befehle('M').size());
+        if (!s.c) {
+            if (versuch == 0)
+                return;
+            s.versuch = versuch;
+            s.uhr.start();
+            s.c = std::make_unique<test::FadenClient>(m_port);
+            s.c->lesen(64 * 1024, 0);
+            s.c->schreiben(s.anfrage, true);
+            return;
+        }
+        if (s.c->empfangen() < s.antwort.size() && !s.c->ende())
+            return;
+        s.ms = s.uhr.elapsed();
+        s.versuchBeiAntwort = versuch;
+        s.fragerBeiAntwort = frager.empfangen();
+        ++n;
+    });
+    blick.start();
+    frager.schreiben("zorvek_offsets\r\n", true);
+    ASSERT_TRUE(warteBis([&] { return n == std::size(schritte) && frager.ende(); }, 60000))
+        << n << " " << logTexte(f).join(QLatin1Char('|')).toStdString();
+    for (Schritt& s : schritte) {
+        SCOPED_TRACE(s.anfrage.toStdString());
+        std::cout << "[ INFO     ] " << s.anfrage.trimmed().toStdString() << " answered " << s.ms
+                  << " ms after it connected in the reading's attempt " << s.versuch << std::endl;
+        ASSERT_TRUE(warteBis([&] { return s.c->ende(); }));
+        EXPECT_EQ(s.c->anfang(), s.antwort);
+        // The reading's next attempt may have gone out as the answer came,
+        // never one after it; the reading had not ended.
+        EXPECT_LE(s.versuchBeiAntwort, s.versuch + 1);
+        EXPECT_EQ(s.fragerBeiAntwort, 0);
+    }
+    // The reading takes its three attempts for the one that asked.
+    EXPECT_TRUE(frager.streamEnde());
+    EXPECT_EQ(frager.anfang(), Nein);
+    EXPECT_EQ(m_sim.befehle('M').size(), 3);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
