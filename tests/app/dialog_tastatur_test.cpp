@@ -195,7 +195,7 @@ protected:
             return ::testing::AssertionFailure() << aktion << " stays disabled";
         QSignalSpy ausgeloest(a, &QAction::triggered);
         tasteEinreihen(&hauptfenster(), taste, mod);
-        if (!warten([&] { return ausgeloest.count() >= 1; }, 3000))
+        if (!warten([&] { return ausgeloest.count() >= 1; }))
             return ::testing::AssertionFailure() << aktion << " not triggered by its key";
         return ::testing::AssertionSuccess();
     }
@@ -230,12 +230,12 @@ TEST_P(DialogTastatur, DasFensterHatDieTastaturWieder)
     EXPECT_EQ(beantworter_->beantwortet, fall.dialoge);
 
     // Without a click: the window has the keyboard, and its keys work.
-    EXPECT_TRUE(warten([&] { return hatTastatur(f); }, 3000));
+    EXPECT_TRUE(warten([&] { return hatTastatur(f); }));
     // F3 saves (a new or opened measurement asks for a name first: that
     // file dialog is left with Cancel, and the keyboard comes back again).
     EXPECT_TRUE(tasteWirkt(f, "M_Speichern", Qt::Key_F3, Qt::NoModifier));
     ASSERT_TRUE(warten([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_TRUE(warten([&] { return hatTastatur(f); }, 3000));
+    EXPECT_TRUE(warten([&] { return hatTastatur(f); }));
     EXPECT_TRUE(tasteWirkt(f, "M_SingleMeas", Qt::Key_M, Qt::ControlModifier));
 }
 
