@@ -242,6 +242,10 @@ TEST_P(Beschriftung, Mehrpunktrahmen)
 
 TEST_P(Beschriftung, Einstellungen)
 {
+    // The folder box holds the user's path and scrolls like every line edit:
+    // it is measured with a folder of ordinary length, not with the test's
+    // temporary folder, whose length is the machine's.
+    setzen(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), QStringLiteral("/home/anna/Messungen/"));
     {
         ui::FormOptionsH d;
         dialogPruefen(&d, QStringLiteral("device settings"));

@@ -72,6 +72,14 @@ void kopfTexte(Kopf& k, Texte& t, const QString& pfad)
     t.Kommentar = QStringLiteral("-");
 }
 
+// The export's file row is the header's path field as the format holds it:
+// its 75 characters, trailing blanks removed.
+QByteArray imFeld(const QString& pfad)
+{
+    const FestText<75> feld(pfad);
+    return QByteArray(feld.bytes.data(), 75).trimmed();
+}
+
 TEST_F(DateiTexte, EnglishFilesAndExportsOfEveryKind)
 {
     SpracheWaehrend englisch(1);
@@ -113,7 +121,7 @@ TEST_F(DateiTexte, EnglishFilesAndExportsOfEveryKind)
                                     "Company:\tAcme\r\n"
                                     "Measurement:\tLUNQAR-Straightness measurement\r\n"
                                     "Designation:\tBed X\r\n"
-                                    "File:\t" + pfad.toLatin1() + "\r\n"
+                                    "File:\t" + imFeld(pfad) + "\r\n"
                                     "Date:\t4.07 2024 / 09:30:12\r\n"
                                     "Operator:\tAna\r\n"
                                     "Comment:\t-\r\n"
@@ -161,7 +169,7 @@ TEST_F(DateiTexte, EnglishFilesAndExportsOfEveryKind)
                                 "Company:\tAcme\r\n"
                                 "Measurement:\t" + QByteArray(f.art) + "\r\n"
                                 "Designation:\tBed X\r\n"
-                                "File:\t" + pfad.toLatin1() + "\r\n"
+                                "File:\t" + imFeld(pfad) + "\r\n"
                                 "Date:\t4.07 2024 / 09:30:12\r\n"
                                 "Operator:\tAna\r\n"
                                 "Comment:\t-\r\n";
@@ -201,7 +209,7 @@ TEST_F(DateiTexte, EnglishFilesAndExportsOfEveryKind)
                                     "Company:\tAcme\r\n"
                                     "Measurement:\tLUNQAR-Position measurement\r\n"
                                     "Designation:\tBed X\r\n"
-                                    "File:\t" + pfad.toLatin1() + "\r\n"
+                                    "File:\t" + imFeld(pfad) + "\r\n"
                                     "Date:\t04.07.2024 / 09:30:12\r\n"
                                     "Operator:\tAna\r\n"
                                     "Comment:\t-\r\n"

@@ -257,7 +257,7 @@ TEST_F(ParallelFenster, GespeicherteDateiOeffnetDasFensterAufIhrFehlschlagHaeltD
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(warten([f] { return f->eingerichtet(); }));
     EXPECT_EQ(app().records.ParKopf.DateiStand.DateiStatus, 1);
-    EXPECT_EQ(app().records.ParKopf.FirmaPfad.Pfad.text(), pfad);
+    EXPECT_EQ(app().records.ParKopf.FirmaPfad.Pfad.text(), FestText<75>(pfad).text());   // the field holds 75
     EXPECT_TRUE(f->windowTitle().contains(pfad));
     EXPECT_EQ(app().records.ParKopf.DateiStand.Geaendert, 0);
     ASSERT_TRUE(schliessen(f));

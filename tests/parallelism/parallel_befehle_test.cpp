@@ -172,7 +172,7 @@ TEST_F(PBefehle, KopierteDateiHeisstWieDieGeoeffnete)
     b.oeffnen();
     ASSERT_EQ(uebernommen, 1);
     EXPECT_EQ(ui::p_DokumentPfad(), pfad("p2.P"));
-    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), pfad("p2.P"));
+    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), FestText<75>(pfad("p2.P")).text());   // the field holds 75
 }
 
 TEST_F(PBefehle, DieArtKommtVomLetztenBuchstabenDerDatei)

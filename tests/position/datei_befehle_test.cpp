@@ -115,7 +115,7 @@ TEST_F(PositionDateiBefehle, CopiedFileIsNamedByWhereItWasOpened)
     b.oeffnen(pfad("p2.O"));
     ASSERT_EQ(uebernommen, 1);
     EXPECT_EQ(ui::o_DokumentPfad(), pfad("p2.O"));
-    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), pfad("p2.O"));
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), FestText<75>(pfad("p2.O")).text());   // the field holds 75
 }
 
 TEST_F(PositionDateiBefehle, CancelledFileInfoWritesNothingAndKeepsThePath)

@@ -28,6 +28,12 @@ using namespace lunqar::ui;
 
 namespace {
 
+// What the header's 75-character field keeps of a path.
+QString imFeld(const QString& pfad)
+{
+    return FestText<75>(pfad).text();
+}
+
 class GsDokumentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,7 +105,7 @@ TEST_F(GsDokumentTest, NeuerSatzAusDenEinstellungen)
     EXPECT_EQ(s.Kopf.AnzeigeSchalter_G.t, 0);
     EXPECT_EQ(s.Kopf.MessTexte.Messart.text(), "LUNQAR-" + DicText(5504));
     EXPECT_EQ(s.Kopf.DateiStand.Datum.text(), LeerZeitStempel());
-    EXPECT_EQ(s.Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
+    EXPECT_EQ(s.Kopf.FirmaPfad.Pfad.text(), imFeld(dir.path() + "/*.G"));
     EXPECT_TRUE(dok->bereit());
     EXPECT_EQ(titel, DicText(5504) + " [" + dir.path() + "/*.G]");
 }
@@ -143,7 +149,8 @@ TEST_F(GsDokumentTest, DreiDateienListeUndPfad)
     const StatSatz& s = dok->satz();
     EXPECT_EQ(s.StatDateiAnz, 3);
     EXPECT_EQ(liste, (QStringList{" 1: LAUF1.G", " 2: LAUF2.G", " 3: LAUF3.G"}));
-    EXPECT_EQ(s.Kopf.FirmaPfad.Pfad.text(), QDir(dir.path()).filePath("LAUF3.G").left(75));
+    EXPECT_EQ(s.Kopf.FirmaPfad.Pfad.text(), imFeld(QDir(dir.path()).filePath("LAUF3.G")));
+    EXPECT_EQ(titel, DicText(5504) + " [" + QDir(dir.path()).filePath("LAUF3.G") + "]");
     EXPECT_EQ(s.Kopf.MessTexte.Messart.text(), "LUNQAR-" + DicText(5504));
     EXPECT_TRUE(msg.script.boxes.empty()) << titelDerBoxen().join("\n").toStdString();
     EXPECT_FALSE(schliessen);
@@ -161,7 +168,8 @@ TEST_F(GsDokumentTest, SpeichernUnterSchreibtNurDieDollarDatei)
     EXPECT_FALSE(QFile::exists(ziel));
     const QStringList z = QString::fromLatin1(test::readAll(ziel + "$")).split("\r\n");
     ASSERT_GT(z.size(), 19);
-    EXPECT_EQ(z[4].section('\t', 1), ziel);
+    // The export's file row is the header's field, as the format holds it.
+    EXPECT_EQ(z[4].section('\t', 1), imFeld(ziel));
     EXPECT_EQ(z[7].section('\t', 1), "aus dem Dialog");
     EXPECT_EQ(z[8].section('\t', 1), "-5-");
     EXPECT_EQ(z[9].section('\t', 1), "400 mm");
@@ -177,6 +185,39 @@ TEST_F(GsDokumentTest, SpeichernUnterSchreibtNurDieDollarDatei)
     QFile::remove(ziel + "$");
     EXPECT_TRUE(dok->speichern());
     EXPECT_TRUE(QFile::exists(ziel + "$"));
+}
+
+// A set whose files lie in an ordinary customer's folder longer than the
+// header's field (blanks, characters the field's code page does not hold):
+// the title names the file last added, and after save-as the export, whole;
+// the header and the export's file row keep the field as the format holds it.
+TEST_F(GsDokumentTest, LangerOrdnerImTitelGanz)
+{
+    const QString ordner = QDir(dir.path()).filePath(
+        QStringLiteral("Kunden/Müller Maschinenbau GmbH/2026-12 Maschine 4711 Führungsbahn 直线度 测量"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_GT(ordner.size(), 75);
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(dok->hinzufuegen(schreibe(QDir(ordner).filePath(QStringLiteral("LAUF%1.G").arg(k + 1)),
+                                              stattest::bytes(stattest::satz(k)))));
+    const QString zweite = QDir(ordner).filePath("LAUF2.G");
+    EXPECT_EQ(titel, DicText(5504) + " [" + zweite + "]");
+    EXPECT_EQ(dok->pfad(), zweite);
+    EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), imFeld(zweite));
+
+    const QString ziel = QDir(ordner).filePath("Statistik Bett X.S");
+    msg.script.dateiAntworten.push_back(ziel);
+    dok->menueSpeichernUnter();
+    EXPECT_EQ(infoTitel, "Statistik Bett X.S");
+    EXPECT_EQ(titel, DicText(5504) + " [" + ziel + "]");
+    const QStringList z = QString::fromLatin1(test::readAll(ziel + "$")).split("\r\n");
+    ASSERT_GT(z.size(), 5);
+    EXPECT_EQ(z[4].section('\t', 1), QString::fromLatin1(QByteArray(FestText<75>(ziel).bytes.data(), 75)).trimmed());
+    QFile::remove(ziel + "$");
+    titel.clear();
+    EXPECT_TRUE(dok->speichern());
+    EXPECT_TRUE(QFile::exists(ziel + "$"));
+    EXPECT_EQ(titel, DicText(5504) + " [" + ziel + "]");
 }
 
 // The English export byte for byte: the kind of measurement "LUNQAR-" and
@@ -198,7 +239,7 @@ TEST_F(GsDokumentTest, EnglischerExportBytegenau)
                                 "Company:\tWerkzeugbau Nord\r\n"
                                 "Measurement:\tLUNQAR-Straightness statistics\r\n"
                                 "Designation:\tBett X\r\n"
-                                "File:\t" + ziel.toLatin1() + "\r\n"
+                                "File:\t" + imFeld(ziel).toLatin1() + "\r\n"
                                 "Operator:\tEva\r\n"
                                 "Comment:\taus dem Dialog\r\n"
                                 "Number of MPs:\t-5-\r\n"
@@ -435,7 +476,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
         EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
         EXPECT_EQ(dok->satz().StatDateiAnz, 0);
-        EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), dir.path() + "/*.G");
+        EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), imFeld(dir.path() + "/*.G"));
     }
     msg.script.boxes.clear();
     msg.script.dateiAntworten = {alt};

@@ -40,15 +40,28 @@ MessKopf_G& kopf()
     return app().records.GerKopf;
 }
 
+// What the header's 75-character field keeps of a path.
+QString imFeld(const QString& pfad)
+{
+    return FestText<75>(pfad).text();
+}
+
 class DateiBefehle : public ::testing::Test, public test::DokumentBeobachter {
 protected:
     QTemporaryDir dir;
+    // An ordinary folder of a customer, longer than the header's field, with
+    // blanks and characters the field's code page does not hold: the
+    // document names its files whole all the same.
+    const QString ordner = dir.filePath(
+        QStringLiteral("Kunden/Müller Maschinenbau GmbH/2026-12 Maschine 4711 Führungsbahn 直线度 测量"));
     ScopedMessages msg;
 
     void SetUp() override
     {
         resetAppState();
-        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), dir.path() + '/');
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_GT(ordner.size(), 75);
+        PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("PfadMessFile"), ordner + '/');
         PutProfile(QStringLiteral("LunqarInfo"), QStringLiteral("AsciiDatei"), QStringLiteral("0"));
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("AnzMPs"), QStringLiteral("5"));
         PutProfile(QStringLiteral("MessInfo_G"), QStringLiteral("Distanz"), QStringLiteral("400"));
@@ -62,7 +75,7 @@ protected:
         k.MessTexte.Bezeichnung = QStringLiteral("Bett Z-Achse");
         k.DateiStand.DateiStatus = 0;
         k.DateiStand.Geaendert = -1;
-        ui::g_DokumentPfadSetzen(dir.path() + QStringLiteral("/*.G"));
+        ui::g_DokumentPfadSetzen(ordner + QStringLiteral("/*.G"));
     }
     void TearDown() override { resetAppState(); }
 
@@ -77,7 +90,7 @@ protected:
             []() -> Integer& { return kopf().DateiStand.DateiInfoIndex; });
     }
 
-    QString pfad(const QString& name) const { return dir.filePath(name); }
+    QString pfad(const QString& name) const { return QDir(ordner).filePath(name); }
 };
 
 } // namespace
@@ -96,7 +109,10 @@ TEST_F(DateiBefehle, FirstSaveAsksForANameAndTheFileInformation)
     const QByteArray datei = test::readAll(pfad("LINIE1.G"));
     ASSERT_EQ(datei.size(), 6878);
     const roh::Layout& l = roh::V630;
-    EXPECT_EQ(roh::getText(datei, l.firma + 95, 75).trimmed(), pfad("LINIE1.G"));
+    // The record keeps the field as the format holds it: the path's first 75
+    // characters; the window names the file whole.
+    const FestText<75> feld(pfad("LINIE1.G"));
+    EXPECT_EQ(datei.mid(l.firma + 95, 75), QByteArray(feld.bytes.data(), 75));
     EXPECT_EQ(roh::getText(datei, l.messTexte, 75).trimmed(), QStringLiteral("Bett Z-Achse"));
     EXPECT_EQ(roh::getI16(datei, l.dateiInfo + 2), 2);   // DateiStatus
     EXPECT_EQ(roh::getI16(datei, l.dateiInfo + 4), -1);  // Geaendert as it was before the save
@@ -261,7 +277,7 @@ TEST_F(DateiBefehle, CopiedFileIsNamedByWhereItWasOpened)
     b.oeffnen();
     ASSERT_EQ(uebernommen, 1);
     EXPECT_EQ(ui::g_DokumentPfad(), pfad("p2.G"));
-    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), pfad("p2.G"));
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), imFeld(pfad("p2.G")));
     // Saving proposes the name of the file shown.
     kopf().DateiStand.Geaendert = -1;
     msg.script.dateiAntworten.clear(); // the dialog cancelled

@@ -4,6 +4,7 @@
 #include "common/fenster_sim.h"
 
 #include "core/app_state.h"
+#include "core/dictionary.h"
 #include "core/leerwert.h"
 #include "core/ui/main_window.h"
 #include "printing/ui/form_druck_info.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -99,7 +101,10 @@ TEST_F(GeradheitDrucken, MenueUndTasteDruckenDieMessungAlsPdf)
 }
 
 // A file copied or renamed after it was written still holds the path it was
-// written to; its protocol names the file it was opened from.
+// written to; its protocol names the file it was opened from. It lies in an
+// ordinary customer's folder longer than the record's 75 characters, with
+// blanks and characters the record's code page does not hold: the title
+// names it whole.
 TEST_F(GeradheitDrucken, ProtocolNamesTheFileOpenedNotThePathInItsRecord)
 {
     QPointer<ui::FormGeradheit> f = geradheitOeffnen();
@@ -107,7 +112,11 @@ TEST_F(GeradheitDrucken, ProtocolNamesTheFileOpenedNotThePathInItsRecord)
     MessKopf_G& k = app().records.GerKopf;
     k.DruckSchalter_G = {-1, 0, 0, 0};
     ui::g_DokumentPfadSetzen(QStringLiteral("C:\\Messungen\\Bett_rechts.G"));
-    QString datei = m_umgebung.pfad(QStringLiteral("p2.G"));
+    const QString ordner =
+        m_umgebung.pfad(QStringLiteral("Kunden/Müller Maschinenbau GmbH/2026-12 Maschine 4711 Führungsbahn 直线度 测量"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QString datei = QDir(ordner).filePath(QStringLiteral("p2.G"));
+    ASSERT_GT(datei.size(), 75);
     ASSERT_TRUE(g_DateiSpeichern(datei));
     QFile geschrieben(datei);
     ASSERT_TRUE(geschrieben.open(QIODevice::ReadOnly));
@@ -118,7 +127,7 @@ TEST_F(GeradheitDrucken, ProtocolNamesTheFileOpenedNotThePathInItsRecord)
     f->dateiBefehle().oeffnen();
     ASSERT_EQ(k.DateiStand.DateiStatus, 1);
     EXPECT_EQ(ui::g_DokumentPfad(), datei);
-    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("p2.G")));
+    EXPECT_EQ(f->windowTitle(), DicText(5500) + QStringLiteral(" [") + datei + QLatin1Char(']'));
 
     const QString pdf = m_umgebung.pfad(QStringLiteral("p2.pdf"));
     qputenv("LUNQAR_PRINT_PDF", pdf.toUtf8());

@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/message_service.h"
 #include "core/ui/beschleuniger.h"
+#include "core/ui/dialog_rueckkehr.h"
 #include "core/ui/icons.h"
 #include "core/ui/schriftwahl.h"
 #include "core/ui/sprache.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(QWidget* parent)
     baueWerkzeugKnoepfe();
     baueStatusleiste();
     tabelle_ = new Befehlstabelle(*this);
+    DialogRueckkehrEinrichten();
     // A key that the active measuring window uses itself is its own there.
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastenKlaeren);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastenKlaeren);

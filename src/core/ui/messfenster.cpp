@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/message_service.h"
 #include "core/ui/beschleuniger.h"
+#include "core/ui/dialog_rueckkehr.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
 
@@ -129,6 +130,7 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
+    DialogRueckkehrEinrichten();
 }
 
 MessFenster::~MessFenster()

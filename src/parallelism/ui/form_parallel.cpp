@@ -14,6 +14,7 @@
 #include "core/message_service.h"
 #include "core/offene_fenster.h"
 #include "core/profile.h"
+#include "core/utilities.h"
 #include "core/ui/beschleuniger.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
@@ -479,6 +480,9 @@ void FormParallel::neuesDokument()
     ParArbeit a = parArbeit();
     a.aktMessArt = art_;
     p_NeuesDokument(a);
+    // The folder of a new measurement whole in the title: the header holds
+    // 75 characters of it.
+    p_DokumentPfadSetzen(MessDateiOrdner(einstellungText(E::PfadMessFile)) + ArtMaske(art_));
     einstellungenUebernehmen();
 }
 

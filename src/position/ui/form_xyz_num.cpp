@@ -9,6 +9,7 @@
 #include "core/profile.h"
 #include "core/utilities.h"
 #include "core/ui/beschleuniger.h"
+#include "position/ui/datei_befehle.h"
 #include "core/ui/icons.h"
 #include "core/ui/twips.h"
 #include "instruments/kanaele.h"
@@ -287,8 +288,8 @@ void FormXyzNum::neuesDokument()
 {
     MessKopf_O& k = rec().PosKopf;
     o_KopfTexteLesen(k);
-    k.FirmaPfad.Pfad.setzen(MessDateiOrdner(einstellungText(E::PfadMessFile))
-                            + QStringLiteral("*.O"));
+    // The folder whole in the title: the header holds 75 characters of it.
+    o_DokumentPfadSetzen(MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.O"));
     k.DruckSchalter_O.XYDiagramm = Integer(einstellungGanz(E::O::CheckXYDiagramm));
     k.DruckSchalter_O.XTabelle = Integer(einstellungGanz(E::O::CheckXTabelle));
     k.DruckSchalter_O.YTabelle = Integer(einstellungGanz(E::O::CheckYTabelle));
@@ -336,7 +337,7 @@ void FormXyzNum::einstellungenUebernehmen()
     panels_[2]->setEnabled(distoAn_);
     montageUndFilterZeigen();
     k.MessAblauf_O.Messart.setzen(MessartFeld(DicNr(5502)));
-    setWindowTitle(DicText(5502) + QStringLiteral(" [") + k.FirmaPfad.Pfad.voll().trimmed() + QStringLiteral("]"));
+    setWindowTitle(DicText(5502) + QStringLiteral(" [") + o_DokumentPfad().trimmed() + QStringLiteral("]"));
     anzeigeBereit_ = true;
     rec().PosX.LetzterBereich = 0;
     rec().PosY.LetzterBereich = 0;

@@ -70,7 +70,7 @@ void GsDokument::laden()
 
 QString GsDokument::titel() const
 {
-    return DicText(5504) + QStringLiteral(" [") + satz_.Kopf.FirmaPfad.Pfad.text() + QStringLiteral("]");
+    return DicText(5504) + QStringLiteral(" [") + pfad() + QStringLiteral("]");
 }
 
 void GsDokument::neuesDokument()
@@ -78,7 +78,7 @@ void GsDokument::neuesDokument()
     MessKopf_G& k = satz_.Kopf;
     k.FirmaPfad.FirmaName = einstellungText(E::FirmaName);
     k.MessTexte.Bezeichnung = einstellungText(E::G::Bezeichnung);
-    k.FirmaPfad.Pfad = messOrdner() + QStringLiteral("*.G");
+    pfad_.setzen(k.FirmaPfad.Pfad, messOrdner() + QStringLiteral("*.G"));
     k.MessTexte.Bediener = einstellungText(E::G::Bediener);
     k.MessTexte.Kommentar = einstellungText(E::G::Kommentar);
     k.FirmaPfad.AsciiDatei = wahr(einstellungText(E::AsciiDatei));
@@ -232,7 +232,7 @@ bool GsDokument::aufnehmen(const QString& pfad, const std::function<bool()>& lad
     satz_.StatDateiAnz = static_cast<Integer>(satz_.StatDateiAnz + 1);
     const int n = satz_.StatDateiAnz;
     gs_DateiUebernehmen(satz_, n);
-    satz_.Kopf.FirmaPfad.Pfad = pfad;
+    pfad_.setzen(satz_.Kopf.FirmaPfad.Pfad, pfad);
     // The columns of the new file at once, so the export never depends on a
     // redraw having run since.
     gs_StatSpalteBerechnen(satz_.StatAchsX[std::size_t(n)], satz_.StatX, n, satz_.Kopf, app().MassArt);
@@ -257,9 +257,10 @@ bool GsDokument::speichernUnter()
         return false; // backed out: the set keeps the name it had
     // The export names the file it belongs to; the header keeps that name
     // only when the export was written.
-    const FestText<75> altPfad = k.FirmaPfad.Pfad;
+    const DokumentPfad altPfad = pfad_;
+    const FestText<75> altFeld = k.FirmaPfad.Pfad;
     const Integer altStatus = k.DateiStand.DateiStatus;
-    k.FirmaPfad.Pfad = name;
+    pfad_.setzen(k.FirmaPfad.Pfad, name);
     k.DateiStand.DateiStatus = 2;
     k.DateiStand.Datum = ZeitStempel();
     const bool ok = gs_DateiSpeichern(name, satz_, app().MassArt);
@@ -268,7 +269,8 @@ bool GsDokument::speichernUnter()
         if (a_.titelSetzen)
             a_.titelSetzen(titel());
     } else {
-        k.FirmaPfad.Pfad = altPfad;
+        pfad_ = altPfad;
+        k.FirmaPfad.Pfad = altFeld;
         k.DateiStand.DateiStatus = altStatus;
         k.DateiStand.Datum = LeerZeitStempel();
     }

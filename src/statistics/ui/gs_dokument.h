@@ -7,6 +7,7 @@
 //
 // The set keeps its own header and load buffer: nothing here touches the
 // records of the straightness window.
+#include "core/dokument_pfad.h"
 #include "core/lade_befund.h"
 #include "statistics/gs_satz.h"
 
@@ -63,8 +64,11 @@ public:
     // to stay.
     bool schliessenFragen();
 
-    // Caption of the window for the set's header path.
+    // Caption of the window: the path of the file last added or saved, whole
+    // (the header keeps 75 characters of it).
     QString titel() const;
+    // That path, whole.
+    QString pfad() const { return pfad_.lesen(satz_.Kopf.FirmaPfad.Pfad); }
 
 private:
     bool aufnehmen(const QString& pfad, const std::function<bool()>& laden);
@@ -78,6 +82,7 @@ private:
     double yBereichMax_ = 0;
     bool bereit_ = false;
     QString vollerPfad_;
+    DokumentPfad pfad_;
 };
 
 } // namespace lunqar::ui

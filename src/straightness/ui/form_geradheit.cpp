@@ -496,7 +496,7 @@ void FormGeradheit::neuesDokument()
     AchsDaten_G& y = rec().GerY;
     k.FirmaPfad.FirmaName = einstellungText(E::FirmaName);
     k.MessTexte.Bezeichnung = einstellungText(E::G::Bezeichnung);
-    k.FirmaPfad.Pfad = MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.G");
+    g_DokumentPfadSetzen(MessDateiOrdner(einstellungText(E::PfadMessFile)) + QStringLiteral("*.G"));
     k.MessTexte.Bediener = einstellungText(E::G::Bediener);
     k.MessTexte.Kommentar = einstellungText(E::G::Kommentar);
     k.FirmaPfad.AsciiDatei = wahr(E::AsciiDatei);
@@ -637,7 +637,8 @@ void FormGeradheit::einstellungenUebernehmen()
     mehrpunkt_->zuruecksetzen();
     bidiKnopfSetzen();
     setAktuellerMP(0);
-    setWindowTitle(GDateiBefehle::titel(k.FirmaPfad.Pfad.text()));
+    // The file's own path: the header holds only its first 75 characters.
+    setWindowTitle(GDateiBefehle::titel(g_DokumentPfad()));
     rec().GerX.Bereich.LetzterBereich = 0;
     rec().GerY.Bereich.LetzterBereich = 0;
     anzeigeBereit_ = true;
