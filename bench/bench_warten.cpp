@@ -588,6 +588,9 @@ void BM_SpaeteAntworten(benchmark::State& state)
     }
     std::vector<double> zeiten;
     int beantwortet = 0, gefragt = 0, fremd = 0;
+    // The simulator numbers the commands of every round, each round's on a
+    // port control of its own.
+    qint64 basis = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SerialPortControl port;
@@ -612,14 +615,14 @@ void BM_SpaeteAntworten(benchmark::State& state)
         state.ResumeTiming();
         // A reading: answered, and by a reply to one of its own commands.
         auto lesung = [&](const std::function<bool()>& lauf, const double& wert) {
-            const qint64 vorher = port.geschrieben();
+            const qint64 vorher = basis + port.geschrieben();
             QElapsedTimer uhr;
             uhr.start();
             const bool ja = lauf();
             zeiten.push_back(sekunden(uhr));
             ++gefragt;
             beantwortet += ja;
-            fremd += ja && (wert <= vorher || wert > port.geschrieben());
+            fremd += ja && (wert <= vorher || wert > basis + port.geschrieben());
         };
         if (fall <= 1) {
             for (int i = 0; i < (fall == 0 ? 4 : 1); ++i) {
@@ -654,6 +657,7 @@ void BM_SpaeteAntworten(benchmark::State& state)
             }
         }
         state.PauseTiming();
+        basis += port.geschrieben();
         port.schliessen();
         if (!ok)
             state.SkipWithError("the prompt start failed");
