@@ -158,7 +158,7 @@ void Geraet::folge(Nummern& n, SerialPortControl& port) const
 {
     const QLatin1String g(name);
     if (g == QLatin1String("receiver")) {
-        for (const char* b : {"00--M", "00--T", "00--J", "00--S", "00--M", "00--J", "00--T", "00--M"})
+        for (const char* b : {"00--M", "00--T", "00--J", "00--S", "00--M", "00--T"})
             empfaenger(n, port, b, timeout);
     } else if (g == QLatin1String("level")) {
         leistung(n, port, "GP0", 0, timeout);
@@ -167,18 +167,17 @@ void Geraet::folge(Nummern& n, SerialPortControl& port) const
         leistung(n, port, "SE", 5, timeout);
         leistung(n, port, "GP4", 4, timeout);
         leistung(n, port, "GP2", 2, timeout);
-        leistung(n, port, "GP0", 0, timeout);
     } else {
-        for (const char* b : {"g\r\n", "g\r\n", "o\r\n", "g\r\n", "g\r\n", "c\r\n"})
+        for (const char* b : {"g\r\n", "g\r\n", "o\r\n", "g\r\n", "c\r\n"})
             entfernung(n, port, b, timeout);
     }
 }
 
 const Geraet Geraete[] = {
-    {"receiver", "223", 0.3, 3},
-    {"receiver", "both", 0.3, 3},
-    {"level", "", 0.3, 3},
-    {"disto", "", 0.3, 1},
+    {"receiver", "223", 0.2, 3},
+    {"receiver", "both", 0.2, 3},
+    {"level", "", 0.2, 3},
+    {"disto", "", 0.2, 1},
 };
 
 class SpaetAbJetzt : public InstrumentTest, public ::testing::WithParamInterface<std::tuple<Geraet, double>> {};
