@@ -171,8 +171,10 @@ bool Antwortbuch::unlesbar(double jetzt)
     return zuordnen(alle, false, jetzt);
 }
 
-void Antwortbuch::abgelaufen()
+void Antwortbuch::abgelaufen(bool angefangen)
 {
+    if (angefangen)
+        m_geantwortet = true;
     if (Eintrag* l = laufender())
         offenLassen(*l);
     beenden();

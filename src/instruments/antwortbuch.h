@@ -121,8 +121,10 @@ public:
     // A complete reply came that cannot be read: true when it is the sent
     // attempt's, which then ends; false when it may be noise.
     bool unlesbar(double jetzt);
-    // The attempt's wait ran out, or its port failed, with no reply taken.
-    void abgelaufen();
+    // The attempt's wait ran out, or its port failed, with no reply taken;
+    // `angefangen`: bytes of a reply came, not whole (the device is there and
+    // answers, however late).
+    void abgelaufen(bool angefangen = false);
     // What came without its end was checked whole at the time-out and taken
     // as the attempt's own (only while nothing earlier may still come).
     void eigeneGenommen();

@@ -198,8 +198,13 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     const int portNr = port.portNummer();
     const QString settings = port.settings();
+    // The reopening starts the record afresh, but the start of a reply the
+    // meter may still be sending is kept: its end comes on the port opened
+    // again, and alone it would be read as a damaged line.
+    const QByteArray angefangen = port.antwortbuch().schuldet(MonotonSekunden()) ? r.Puffer : QByteArray();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
+    r.Puffer = angefangen;
     // The meter measures before it answers; its reply ends the wait, so only
     // a silent meter waits out its measuring time and the time-out.
     const double frist = instrumente().distoMessZeit + timeout;

@@ -182,6 +182,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     }
     v.m_gesendet = true;
     buch.gesendet(MonotonSekunden(), double(grenzeMs) / 1000.0);
+    const qsizetype vorher = r.Puffer.size();
 
     r.Zustand = QStringLiteral("9");
     QElapsedTimer uhr;
@@ -203,7 +204,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         buch.eigeneGenommen();
     } else {
         ++SerialPortControl::abgelaufeneWartezeiten();
-        buch.abgelaufen();
+        buch.abgelaufen(r.Puffer.size() > vorher);
         emit port.warteZeitAbgelaufen();
     }
     return erg;
