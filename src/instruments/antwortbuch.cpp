@@ -26,6 +26,7 @@ void Antwortbuch::vergessen()
     m_liste.clear();
     m_verzug.clear();
     m_geantwortet = false;
+    m_zurueck = false;
 }
 
 void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch)
@@ -134,16 +135,25 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
         m_verzug[aeltester.befehl.schluessel] = spaet;
     // The later candidates may still be answered, by the lateness this reply
     // showed if it was the oldest one's, and that is expected when it came
-    // later than the newest one's own could. A reply that has not come by
-    // then was not owed: the reply was the later one's own.
+    // later than the newest one's own could, or the device has fallen behind
+    // (then a reply in the newest one's time is the oldest one's as likely).
+    // A reply that has not come by then was not owed: the reply was the
+    // later one's own.
     const Eintrag& neuester = m_liste[kandidaten.last()];
     const bool neuesterEigen = eigeneZeit(neuester, jetzt);
+    // A reply after the oldest one's wait ran out, not in the newest one's
+    // time: the device has fallen behind, until a reply comes in its own
+    // time again.
+    if (lesbar && !neuesterEigen && spaet > aeltester.zeitgrenze)
+        m_zurueck = true;
+    else if (lesbar && kandidaten.size() == 1 && spaet <= aeltester.zeitgrenze)
+        m_zurueck = false;
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         const double bis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
         e.moeglichBis = bis;
         e.spaetestens = bis;
-        if (!neuesterEigen)
+        if (!neuesterEigen || m_zurueck)
             e.erwartetBis = qMax(e.erwartetBis, bis);
     }
     m_liste.remove(0, kandidaten.first() + 1);

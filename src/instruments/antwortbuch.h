@@ -168,6 +168,7 @@ private:
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per command: the delay its last settled reply showed
     bool m_geantwortet = false;          // the device has answered since it was opened
+    bool m_zurueck = false;              // its last timed reply came later than its command's before
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_vorbereitet = false;          // an attempt is prepared and not ended

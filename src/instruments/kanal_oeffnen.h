@@ -155,13 +155,16 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     double bis = buch.sendenAb(MonotonSekunden());
     if (bis > 0)
         ++SerialPortControl::gehalteneBefehle();
-    for (; bis > 0; bis = buch.sendenAb(MonotonSekunden())) {
+    while (bis > 0) {
         const Lesung l = lesen();
         if (v.m_beantwortet)
             return ergebnis(l);
         if (l != Lesung::Offen)
             break; // the port failed: writing the command will say so
-        port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
+        // A reply just read may have settled what held this one.
+        bis = buch.sendenAb(MonotonSekunden());
+        if (bis > 0)
+            port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
     }
     r.Puffer.append(port.eingangAbholen());
     if (buch.schuldet(MonotonSekunden())) {

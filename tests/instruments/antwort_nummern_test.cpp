@@ -40,7 +40,6 @@ public:
         for (qint64 n = vorher + 1; n <= nachher; ++n)
             m_text.insert(n, befehl);
         m_ergebnisse << ok;
-        m_lesungen << lesung;
         const QString was = QStringLiteral("%1 #%2-%3").arg(befehl).arg(vorher + 1).arg(nachher);
         if (!ok) {
             if (nr != -1)
@@ -55,15 +54,12 @@ public:
     }
     const QStringList& fremd() const { return m_fremd; }
     const QList<bool>& ergebnisse() const { return m_ergebnisse; }
-    // Whether each transaction was a reading.
-    const QList<bool>& lesungen() const { return m_lesungen; }
 
 private:
     SerialPortControl& m_port;
     QMap<qint64, QString> m_text;
     QStringList m_fremd;
     QList<bool> m_ergebnisse;
-    QList<bool> m_lesungen;
 };
 
 // One instrument: how it is opened, its commands in a row, and the prompt
@@ -210,16 +206,12 @@ TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
     port.schliessen();
     EXPECT_TRUE(n.fremd().isEmpty()) << n.fremd().join(QLatin1Char('|')).toStdString() << '\n' << spur(m_sim, {});
     // Every reply comes before the transaction's last attempt's time-out:
-    // every transaction is answered. Later than every attempt: no reading
-    // is (another command may take the late reply to the same command asked
-    // before it).
+    // every transaction is answered. Later than every attempt, a reading may
+    // still be answered when its attempts waited for replies owed before
+    // them and its own came meanwhile: by its own number (above).
     const QList<bool> danach = n.ergebnisse().mid(zuvor);
     if (faktor < geraet.versuche - 0.5) {
         EXPECT_FALSE(danach.contains(false)) << spur(m_sim, {});
-    }
-    if (faktor > geraet.versuche + 0.2) {
-        for (qsizetype i = zuvor; i < n.ergebnisse().size(); ++i)
-            EXPECT_FALSE(n.lesungen()[i] && n.ergebnisse()[i]) << i << spur(m_sim, {});
     }
     // A reply exactly a time-out late comes as the power control's next
     // attempt goes out and looks like its own: the next command of another
