@@ -49,9 +49,12 @@
 //    (`erwartetBis`, then every command waits, since the instrument would
 //    answer it only after that one): the wire has shown that replies to that
 //    command come that late, or a reply came later than the newest
-//    candidate's own could. So an instrument that says nothing costs its
-//    attempts and their time-outs, and one that misses a command costs the
-//    time-out of that command.
+//    candidate's own could, or the device has answered after a time-out
+//    and no reply in its own time since (`m_zurueck`: a reply in a later
+//    attempt's own time is then an earlier command's as likely). A command
+//    held goes out as soon as what held it is settled. So an instrument
+//    that says nothing costs its attempts and their time-outs, and one that
+//    misses a command costs the time-out of that command.
 //
 // A reply answers one of its candidates, and the instrument answers in
 // order: every command before the oldest was not heard, and the oldest is
@@ -168,7 +171,7 @@ private:
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per command: the delay its last settled reply showed
     bool m_geantwortet = false;          // the device has answered since it was opened
-    bool m_zurueck = false;              // its last timed reply came later than its command's before
+    bool m_zurueck = false;              // it has answered after a time-out, and not in its own time since
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_vorbereitet = false;          // an attempt is prepared and not ended
