@@ -683,10 +683,12 @@ void BM_SpaeteAntworten(benchmark::State& state)
 }
 BENCHMARK(BM_SpaeteAntworten)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Start to ready with the receiver only, on its stored port, when it does
-// not hear its first "J" (its first command there).
-void BM_StartBisBereitJUeberhoert(benchmark::State& state)
+// Start to ready with the three instruments on their stored ports when one
+// of them does not hear the start's first command on its port: 0 the
+// receiver's first "J", 1 the power control's first "GP0".
+void BM_StartBisBereitErsterUeberhoert(benchmark::State& state)
 {
+    const int fall = int(state.range(0));
     Sim sim = simStarten({"--reply-delay", "0", "--control"});
     if (!sim.prozess) {
         state.SkipWithError("simulator not reachable");
@@ -696,7 +698,7 @@ void BM_StartBisBereitJUeberhoert(benchmark::State& state)
     std::vector<double> bereit;
     for (auto _ : state) {
         state.PauseTiming();
-        sim.prozess->write("drop receiver 1\n");
+        sim.prozess->write(fall == 0 ? "drop receiver 1\n" : "drop level 1\n");
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
         state.ResumeTiming();
@@ -709,40 +711,10 @@ void BM_StartBisBereitJUeberhoert(benchmark::State& state)
     }
     const double mb = median(bereit);
     state.counters["ready_ms"] = mb;
-    std::printf("start to ready, three instruments, the first \"J\" not heard: %.0f ms\n", mb);
+    std::printf("start to ready, three instruments, the first \"%s\" not heard: %.0f ms\n", fall == 0 ? "J" : "GP0",
+                mb);
 }
-BENCHMARK(BM_StartBisBereitJUeberhoert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Start to ready with the three instruments on their stored ports when the
-// power control does not hear its first "GP0" (the start's first command on
-// its port).
-void BM_StartBisBereitGP0Ueberhoert(benchmark::State& state)
-{
-    Sim sim = simStarten({"--reply-delay", "0", "--control"});
-    if (!sim.prozess) {
-        state.SkipWithError("simulator not reachable");
-        return;
-    }
-    einstellungenSchreiben(true);
-    std::vector<double> bereit;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sim.prozess->write("drop level 1\n");
-        sim.prozess->waitForBytesWritten(1000);
-        QThread::msleep(50);
-        state.ResumeTiming();
-        const double b = programmLauf(true);
-        if (b < 0) {
-            state.SkipWithError("program did not end cleanly");
-            return;
-        }
-        bereit.push_back(b);
-    }
-    const double mb = median(bereit);
-    state.counters["ready_ms"] = mb;
-    std::printf("start to ready, three instruments, the first \"GP0\" not heard: %.0f ms\n", mb);
-}
-BENCHMARK(BM_StartBisBereitGP0Ueberhoert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartBisBereitErsterUeberhoert)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -10,6 +10,7 @@
 // form a window system gives them). And the impatient presses of every
 // measuring key on the frame's button, in both windows too.
 #include "common/parallel_sim.h"
+#include "common/mehrpunkt_schritte.h"
 
 #include "common/druckmuster.h"
 #include "common/eingabe.h"
@@ -105,19 +106,12 @@ protected:
     // The next command the receiver reads sees the new beam.
     void strahl(double x, double y)
     {
-        const int n = m_sim.anzahl("control beam");
-        m_sim.senden(QStringLiteral("beam %1 %2").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12));
-        ASSERT_TRUE(warten([&] { return m_sim.anzahl("control beam") == n + 1; }));
+        strahlSetzen(m_sim, x, y);
     }
     // Places the beam and takes the frame's next point with its first button.
     void punkt(double x, double y)
     {
-        const int k = rahmen_->kern().gemessen();
-        strahl(x, y);
-        ASSERT_TRUE(warten([&] { return rahmen_->knopf(0)->isEnabled(); }));
-        rahmen_->knopf(0)->click();
-        ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1; }))
-            << m_sim.zeilen().join('|').toStdString();
+        rahmenPunkt(m_sim, *rahmen_, x, y);
     }
     // The frame waits for its next point, the window measures nothing.
     bool ruhig() const

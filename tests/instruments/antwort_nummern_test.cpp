@@ -289,8 +289,7 @@ void PrintTo(const Bruch& b, std::ostream* os)
 const Bruch Brueche[] = {
     {"receiver",
      [](Nummern& n, SerialPortControl& p, Simulator& sim) {
-         g_kamera = EmpfaengerAntwort{};
-         ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", g_kamera), -1);
+         ASSERT_TRUE((Geraet{"receiver", "", 0, 0}.oeffnen(p)));
          empfaenger(n, p, "00--T", 0.3);
          sim.senden(QStringLiteral("cut receiver 1"));
          empfaenger(n, p, "00--M", 0.3);
@@ -298,8 +297,7 @@ const Bruch Brueche[] = {
      }},
     {"level",
      [](Nummern& n, SerialPortControl& p, Simulator& sim) {
-         g_level = LevelStatus{};
-         ASSERT_EQ(LevelOeffnen(p, 1, "115200,N,8,1", "1", g_level), -1);
+         ASSERT_TRUE((Geraet{"level", "", 0, 0}.oeffnen(p)));
          leistung(n, p, "GP0", 0, 0.3);
          sim.senden(QStringLiteral("cut level 1"));
          leistung(n, p, "GP2", 2, 0.3);
@@ -307,8 +305,7 @@ const Bruch Brueche[] = {
      }},
     {"disto",
      [](Nummern& n, SerialPortControl& p, Simulator& sim) {
-         g_disto = DistoAntwort{};
-         ASSERT_EQ(DistoOeffnen(p, 1, "9600,N,8,1", "99", g_disto), -1);
+         ASSERT_TRUE((Geraet{"disto", "", 0, 0}.oeffnen(p)));
          entfernung(n, p, "o\r\n", 0.3);
          sim.senden(QStringLiteral("cut disto 1"));
          entfernung(n, p, "o\r\n", 0.3);

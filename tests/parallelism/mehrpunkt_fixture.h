@@ -2,6 +2,7 @@
 // The multi-point frame of the parallelism window: the test set-up, shared by
 // its tests and by the pictures of the documentation (tests/screenshots).
 #include "common/parallel_sim.h"
+#include "common/mehrpunkt_schritte.h"
 #include "common/test_support.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -56,9 +57,7 @@ protected:
     }
     void strahl(double x, double y)
     {
-        const int n = m_sim.anzahl("control beam");
-        m_sim.senden(QStringLiteral("beam %1 %2").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12));
-        ASSERT_TRUE(warten([&] { return m_sim.anzahl("control beam") == n + 1; }));
+        strahlSetzen(m_sim, x, y);
     }
     void oeffnen(bool vier)
     {
@@ -73,12 +72,7 @@ protected:
     }
     void punkt(double x, double y)
     {
-        const int k = rahmen_->kern().gemessen();
-        strahl(x, y);
-        ASSERT_TRUE(warten([&] { return rahmen_->knopf(0)->isEnabled(); }));
-        rahmen_->knopf(0)->click();
-        ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1 || !f_->zyklus()->mehrpunktOffen(); }))
-            << m_sim.zeilen().join('|').toStdString();
+        rahmenPunkt(m_sim, *rahmen_, x, y, [this] { return !f_->zyklus()->mehrpunktOffen(); });
     }
     void annehmen()
     {

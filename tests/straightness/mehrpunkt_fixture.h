@@ -2,6 +2,7 @@
 // The multi-point frame of the straightness window: the test set-up, shared by
 // its tests and by the pictures of the documentation (tests/screenshots).
 #include "common/fenster_sim.h"
+#include "common/mehrpunkt_schritte.h"
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "core/mehrpunkt.h"
@@ -60,9 +61,7 @@ protected:
     // The next command the receiver reads sees the new beam.
     void strahl(double x, double y)
     {
-        const int n = m_sim.anzahl("control beam");
-        m_sim.senden(QStringLiteral("beam %1 %2").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12));
-        ASSERT_TRUE(warten([&] { return m_sim.anzahl("control beam") == n + 1; }));
+        strahlSetzen(m_sim, x, y);
     }
     void oeffnen()
     {
@@ -76,12 +75,7 @@ protected:
     // Places the beam and takes point k + 1 with the first button.
     void punkt(double x, double y)
     {
-        const int k = rahmen_->kern().gemessen();
-        strahl(x, y);
-        ASSERT_TRUE(warten([&] { return rahmen_->knopf(0)->isEnabled(); }));
-        rahmen_->knopf(0)->click();
-        ASSERT_TRUE(warten([&] { return rahmen_->kern().gemessen() == k + 1; }))
-            << m_sim.zeilen().join('|').toStdString();
+        rahmenPunkt(m_sim, *rahmen_, x, y);
     }
     void dreiPunkte()
     {
