@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,40 @@ bool nurAuflisten(int argc, char** argv)
     return false;
 }
 
+// A test's child is told by a file only its parent run writes, into the
+// run's own throw-away folder: its name holds a random token, and so does
+// its content. LUNQAR_TEST_ELTERN names that file. A folder or a name a user
+// exported (a folder of theirs, the folder of a run that has ended) holds no
+// such file, and that run keeps none of the user's folders.
+const QString kMarkenName = QStringLiteral("lunqar-testlauf.");
+
+bool kindEinesTestlaufs(const QString& marke)
+{
+    const QFileInfo datei(marke);
+    const QString token = datei.fileName().mid(kMarkenName.size());
+    if (!datei.fileName().startsWith(kMarkenName) || token.size() != 32 || !datei.isFile() || datei.isSymLink())
+        return false;
+    QFile f(marke);
+    return f.open(QIODevice::ReadOnly) && f.read(64) == token.toLatin1();
+}
+
+// The mark of this run, for the test programs it starts. A child may run as
+// another user (a test run by root writes as "nobody"): it may read the mark,
+// and it reaches the folders it is given, but lists nothing of the run's.
+QString markeSetzen(const QTemporaryDir& ordner)
+{
+    const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0')
+                             + QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    const QString marke = ordner.filePath(kMarkenName + QString::fromLatin1(token));
+    QFile f(marke);
+    if (!f.open(QIODevice::WriteOnly) || f.write(token) != token.size())
+        return QString();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    return marke;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,14 +90,12 @@ int main(int argc, char** argv)
     // folder, and so does what every process the tests start writes there
     // (this program again, the program, the simulator): they inherit it.
     // Only this program started again by a test (a child that shares a file
-    // with it) keeps what that test set. Such a child is told by the
-    // throw-away folder of the test that started it, which exists only while
-    // that test runs: no environment outside the tests names it. The
+    // with it) keeps what that test set. Such a child is told by the mark
+    // its parent run wrote, which exists only while that run does. The
     // settings file is there, empty: a change is written only into a
     // settings file that exists (the first start's Yes makes it).
     QTemporaryDir settingsDir;
-    const QString eltern = qEnvironmentVariable("LUNQAR_TEST_ELTERN");
-    const bool kindEinesTests = !eltern.isEmpty() && QFileInfo(eltern).isDir();
+    const bool kindEinesTests = kindEinesTestlaufs(qEnvironmentVariable("LUNQAR_TEST_ELTERN"));
     if (!kindEinesTests) {
         for (const char* schalter : {"LUNQAR_LINE_STORE", "LUNQAR_PRINT_PDF", "LUNQAR_PORTS"})
             qunsetenv(schalter);
@@ -81,7 +115,7 @@ int main(int argc, char** argv)
         QDir().mkpath(pfad);
         qputenv(variable, pfad.toLocal8Bit());
     }
-    qputenv("LUNQAR_TEST_ELTERN", settingsDir.path().toLocal8Bit());
+    qputenv("LUNQAR_TEST_ELTERN", markeSetzen(settingsDir).toLocal8Bit());
     // Qt keeps its file dialog's state (the side list's width, the column
     // heads, the folders visited) in the user's QtProject.conf: a test's
     // dialog opens as a user's first one does, and leaves nothing behind.

@@ -4,7 +4,7 @@
 // map the user exported all give way to the run's own throw-away folder,
 // for the run and for every process it starts. A test's own child (this
 // program started again by a test) keeps the settings file that test gave
-// it.
+// it; a LUNQAR_TEST_ELTERN the user exported makes no run a child.
 #include "common/test_support.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
@@ -67,11 +67,23 @@ TEST(NutzerDateien, EinTestlaufBeruehrtKeineDateiDesBenutzers)
     const QString einstellungen = nutzer.filePath("lunqar.ini");
     const QByteArray inhalt = "[LunqarInfo]\nVersion=v6301\nPortNr=4\n";
     ASSERT_TRUE(writeAll(einstellungen, inhalt));
+    // A file a run's mark would be, not written by a run.
+    const QString falscheMarke = nutzer.filePath("lunqar-testlauf.0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(writeAll(falscheMarke, "0123456789abcdef0123456789abcdef\n"));
     struct Fall {
         const char* name;
         bool kindEinesTests;   // started by a test that gives it its file
+        QString eltern;        // LUNQAR_TEST_ELTERN as the user exported it; empty: none
     };
-    for (const Fall f : {Fall{"a run started by the user", false}, Fall{"a test's child", true}}) {
+    const Fall faelle[] = {
+        {"a run started by the user", false, {}},
+        {"a stray LUNQAR_TEST_ELTERN: a folder of the user's", false, nutzer.path()},
+        {"a stray LUNQAR_TEST_ELTERN: the folder of a run that runs",
+         false, QFileInfo(qEnvironmentVariable("LUNQAR_TEST_ELTERN")).absolutePath()},
+        {"a stray LUNQAR_TEST_ELTERN: a file named as a run's mark", false, falscheMarke},
+        {"a test's child", true, {}},
+    };
+    for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         QTemporaryDir kindDir;
         ASSERT_TRUE(kindDir.isValid());
@@ -81,9 +93,12 @@ TEST(NutzerDateien, EinTestlaufBeruehrtKeineDateiDesBenutzers)
         if (f.kindEinesTests) {
             env.insert("LUNQAR_SETTINGS", kindDatei);
         } else {
-            // As the user's shell has it: no mark of a test run, every
-            // folder exported, each holding a file of the user's.
+            // As the user's shell has it: every folder exported, each
+            // holding a file of the user's, and no mark of a test run or a
+            // stray one.
             env.remove("LUNQAR_TEST_ELTERN");
+            if (!f.eltern.isEmpty())
+                env.insert("LUNQAR_TEST_ELTERN", f.eltern);
             env.insert("LUNQAR_SETTINGS", einstellungen);
             env.insert("LUNQAR_LINE_STORE", nutzer.filePath("linien"));
             env.insert("LUNQAR_PRINT_PDF", nutzer.filePath("protokoll.pdf"));
