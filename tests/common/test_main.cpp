@@ -99,15 +99,19 @@ int main(int argc, char** argv)
     if (!kindEinesTests) {
         for (const char* schalter : {"LUNQAR_LINE_STORE", "LUNQAR_PRINT_PDF", "LUNQAR_PORTS"})
             qunsetenv(schalter);
-        qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
     }
     if (!kindEinesTests || qEnvironmentVariableIsEmpty("LUNQAR_SETTINGS")) {
         qputenv("LUNQAR_SETTINGS", settingsDir.filePath("lunqar.ini").toLocal8Bit());
         lunqar::test::writeAll(settingsDir.filePath("lunqar.ini"), QByteArray());
     }
-    // A child's folders are the ones its test gave it, or this run's.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+    // A child's folders are the ones its test gave it, or this run's. The
+    // runtime folder is the user's alone, as Qt takes no other.
+    if (!kindEinesTests || qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString laufzeit = settingsDir.filePath(QStringLiteral("laufzeit"));
+        QDir().mkpath(laufzeit);
+        QFile::setPermissions(laufzeit, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
+    }
     for (const auto& [variable, ordner] : kNutzerOrdner) {
         if (kindEinesTests && !qEnvironmentVariableIsEmpty(variable))
             continue;

@@ -49,7 +49,9 @@ bool dateiAbwarten(const QString& pfad)
 
 // This test executable again, as a program of its own with the given role;
 // extra sets further variables (an empty value removes one), davor is a
-// command it is started through.
+// command it is started through. Its temporary folder is in the test's own
+// folder: what a program the test kills leaves there (its settings, the
+// folder of its run) goes with the test.
 std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufzeit, const QString& takt,
                                       const QList<QPair<QString, QString>>& extra = {},
                                       const QStringList& davor = {})
@@ -61,6 +63,9 @@ std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufz
     env.insert(QStringLiteral("LUNQAR_TEST_ROLLE"), rolle);
     env.insert(QStringLiteral("LUNQAR_TEST_TAKT"), takt);
     env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(takt).filePath(QStringLiteral("cache")));
+    const QString temp = QDir(takt).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    env.insert(QStringLiteral("TMPDIR"), temp);
     for (const auto& [name, wert] : extra) {
         if (wert.isEmpty())
             env.remove(name);
@@ -79,6 +84,18 @@ std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufz
 QString bereitDatei(const QString& takt, const QProcess& p)
 {
     return QDir(takt).filePath(QStringLiteral("halten.%1.bereit").arg(p.processId()));
+}
+
+// The store and the hint a child printed, each the rest of its line: a
+// path may hold blanks, as a user's temporary folder may.
+QString speicherAus(const QString& ausgabe)
+{
+    return QRegularExpression(QStringLiteral("store ([^\n]*)")).match(ausgabe).captured(1);
+}
+
+QString hinweisAus(const QString& ausgabe)
+{
+    return QRegularExpression(QStringLiteral("hint ([^\n]*)")).match(ausgabe).captured(1);
 }
 
 bool kindEnde(QProcess& p, QString& ausgabe)
@@ -175,8 +192,7 @@ TEST(LinienspeicherOrt, ZweiProgrammeNebeneinanderVerlierenKeineLinie)
     EXPECT_TRUE(ok1) << qPrintable(a1);
     EXPECT_TRUE(ok2) << qPrintable(a2);
     // Each had its own store in the runtime folder, none in the program's.
-    const QRegularExpression speicher(QStringLiteral("store (\\S+)"));
-    const QString s1 = speicher.match(a1).captured(1), s2 = speicher.match(a2).captured(1);
+    const QString s1 = speicherAus(a1), s2 = speicherAus(a2);
     EXPECT_NE(s1, s2);
     for (const QString& s : {s1, s2}) {
         EXPECT_TRUE(s.startsWith(laufzeit.path() + QLatin1Char('/'))) << qPrintable(s);
@@ -198,8 +214,8 @@ TEST(LinienspeicherOrt, WithoutRuntimeFolderTheUserIsToldWhereTheLinesAre)
         auto p = kindStarten(QStringLiteral("hinweis"), lz, takt.path());
         QString ausgabe;
         ASSERT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
-        const QString hinweis = QRegularExpression(QStringLiteral("hint ([^\n]*)")).match(ausgabe).captured(1);
-        const QString speicher = QRegularExpression(QStringLiteral("store (\\S+)")).match(ausgabe).captured(1);
+        const QString hinweis = hinweisAus(ausgabe);
+        const QString speicher = speicherAus(ausgabe);
         if (lz == laufzeit.path()) {
             EXPECT_TRUE(hinweis.isEmpty()) << qPrintable(hinweis);
             EXPECT_TRUE(speicher.startsWith(lz + QLatin1Char('/'))) << qPrintable(speicher);
@@ -296,16 +312,6 @@ TEST(LinienspeicherOrt, AMissingCacheParentIsMadeTheUsersAloneUnderAnyUmask)
 }
 
 namespace {
-
-QString speicherAus(const QString& ausgabe)
-{
-    return QRegularExpression(QStringLiteral("store (\\S*)")).match(ausgabe).captured(1);
-}
-
-QString hinweisAus(const QString& ausgabe)
-{
-    return QRegularExpression(QStringLiteral("hint ([^\n]*)")).match(ausgabe).captured(1);
-}
 
 // Whether a lock file is free: no running program holds it.
 bool sperreFrei(const QString& pfad)
@@ -493,12 +499,14 @@ TEST(LinienspeicherOrt, InEinemZuLangenTempOrdnerSagtDerHinweisWarum)
     const QDir w(wurzel.path());
     QFile(w.filePath(QStringLiteral("datei"))).open(QIODevice::WriteOnly);
     // The program's own folder in it just within the longest path (4095
-    // bytes), its lock file's name past it.
+    // bytes, counted as the system counts them: a letter of the user's
+    // folder may take several), its lock file's name past it.
     const QString eigenerName = QStringLiteral("/lunqar-%1").arg(::geteuid());
     QString temp = w.path();
-    while (temp.size() + eigenerName.size() < 4090)
-        temp += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4090 - eigenerName.size() - temp.size() - 1),
-                                           QLatin1Char('t'));
+    const auto bytes = [](const QString& pfad) { return QFile::encodeName(pfad).size(); };
+    while (bytes(temp + eigenerName) < 4090)
+        temp += QLatin1Char('/')
+                + QString(std::min<qsizetype>(200, 4090 - bytes(temp + eigenerName) - 1), QLatin1Char('t'));
     ASSERT_TRUE(QDir().mkpath(temp));
     auto p = kindStarten(QStringLiteral("hinweis"), w.filePath(QStringLiteral("datei")), takt.path(),
                          {{QStringLiteral("XDG_CACHE_HOME"), w.filePath(QStringLiteral("datei/cache"))},
