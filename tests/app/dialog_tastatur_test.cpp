@@ -37,7 +37,9 @@ namespace {
 // Answers each modal dialog once it is the active window: a question box
 // with the next answer, a settings dialog with OK or Cancel, a file dialog
 // with the file to open or Cancel, any other dialog with Cancel. Keeps the
-// class of every dialog it answered.
+// class of every dialog it answered. A dialog is answered once: one whose
+// answer opened a box is the active window again when that box has gone,
+// for as long as the answer takes to close it, as a user sees it.
 class Beantworter : public QObject {
 public:
     Beantworter()
@@ -55,9 +57,9 @@ private:
     void schauen()
     {
         QWidget* d = QApplication::activeModalWidget();
-        if (!d || !d->isActiveWindow() || d == letzter_)
+        if (!d || !d->isActiveWindow() || beantwortete_.contains(d))
             return;
-        letzter_ = d;
+        beantwortete_ << d;
         beantwortet << QString::fromLatin1(d->metaObject()->className()).section(QStringLiteral("::"), -1);
         // From the event loop: an answer that opens the next box (exec) must
         // not hold this look, or nothing answers that box.
@@ -88,7 +90,7 @@ private:
         }
     }
     QTimer takt_;
-    QPointer<QWidget> letzter_;
+    QList<QPointer<QWidget>> beantwortete_;   // a dialog that has gone is null
 };
 
 enum class Fenster { Geradheit, GeradheitDatei, Parallel, Position, Live, Fernsteuerung };

@@ -129,7 +129,7 @@ TEST_F(TcpSchwallTest, ClientThatNeverReadsCostsNothingAndGetsEveryReplyOnceItRe
     // Its replies fill the system's buffers and then wait in the program:
     // from there on its requests stay unread.
     ASSERT_TRUE(warteBis([&] { return m_st.server().hoechsterStau() >= TcpServer::StauGrenze; }, 60000));
-    const qint64 vorher = residentKiB();
+    [[maybe_unused]] const qint64 vorher = residentKiB();   // unused under AddressSanitizer
     // The program goes about its work meanwhile, longer than any client
     // might once have been given to take its replies.
     int takte = 0;

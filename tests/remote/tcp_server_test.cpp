@@ -300,7 +300,7 @@ TEST_F(TcpServerTest, HundredMegabytesWithoutCrKeepMemoryFlat)
     // Warm up the socket buffers before measuring.
     c->schreiben(block);
     warteBis([&c] { return c->socket().bytesToWrite() == 0; });
-    const qint64 vorher = residentKiB();
+    [[maybe_unused]] const qint64 vorher = residentKiB();   // unused under AddressSanitizer
     // The event loop runs without a pause between its passes, as the
     // program's does: the server reads one piece a pass.
     for (int i = 1; i < 100; ++i) {
