@@ -262,6 +262,12 @@ TEST_F(TcpAnnahmeTest, ThousandConnectionsUnderALowDescriptorLimit)
 // descriptor is free.
 TEST_F(TcpAnnahmeTest, ConnectionWithoutADescriptorWaitsAndIsServedLater)
 {
+    // The undefined-behaviour sanitizer checks the first member call on an
+    // object of each polymorphic type by copying the object through a pipe:
+    // with no descriptor free that copy fails, and the call is reported as
+    // one on an object of another type. The event loop that waits under the
+    // limit has its first run here, before there is a connection to take.
+    ruhigLassen(0);
     TcpSteuerung st;
     ASSERT_TRUE(st.starten(QHostAddress(QHostAddress::LocalHost), 0));
     const quint16 port = st.server().port();
