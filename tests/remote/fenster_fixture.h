@@ -117,8 +117,10 @@ protected:
             m_haupt->resize(1300, 1000);
             m_haupt->show();
         }
+        // Once a window deleted before has left: its frame goes a turn of
+        // the event loop later, and the main window's commands with it.
         QAction* start = m_haupt->befehl(QStringLiteral("StartTCP"));
-        if (!start || !start->isEnabled())
+        if (!start || !warteBis([start] { return start->isEnabled(); }))
             return nullptr;
         start->trigger();
         FormTcpKomm* f = FormTcpKomm::offen();

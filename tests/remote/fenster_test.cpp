@@ -394,6 +394,20 @@ TEST_F(TcpFensterTest, TakenPortOneMessageWindowStaysUsable)
     EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
 }
 
+// The set-up every test starts with: a port taken by suites side by side
+// between the fixture's look and the window's listening opens the window
+// again on another one, so the test goes on. (The main window has its
+// command back only once the frame of the window deleted before has gone.)
+TEST_F(TcpFensterTest, APortTakenBeforeTheWindowListensOpensItAgainElsewhere)
+{
+    QTcpServer besetzt;
+    const quint16 genommen = m_port;
+    ASSERT_TRUE(besetzt.listen(QHostAddress::LocalHost, genommen));
+    ASSERT_TRUE(bereit({}));
+    EXPECT_NE(m_port, genommen);
+    EXPECT_TRUE(m_f->steuerung().server().lauscht());
+}
+
 TEST_F(TcpFensterTest, StoredPortOutOfRangeOneMessageAndDefaultPort)
 {
     setzen("LunqarInfo", "TCP_Port", QStringLiteral("70000"));
