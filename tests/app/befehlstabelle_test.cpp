@@ -10,6 +10,7 @@
 #include "core/offene_fenster.h"
 #include "core/ui/main_window.h"
 #include "core/ui/messfenster.h"
+#include "common/fremde_bytes.h"
 #include "common/test_support.h"
 #include "common/test_umgebung.h"
 
@@ -282,11 +283,11 @@ TEST_F(Befehlstabelle_, OpenDispatchesByTheLastLetter)
     EXPECT_EQ(app().AktMessArt, 0);
     EXPECT_EQ(app().records.PosKopf.DateiStand.DateiStatus, 0);
     EXPECT_EQ(t().modalesFenster(), nullptr);
-    // Loaded: the header keeps the first 75 characters of the full path.
+    // Loaded: the header keeps as much of the full path as its field holds.
     gelingt = true;
     msg.script.dateiAntworten = {langerPfad};
     w->befehl("M_DateiOeffnen(4)")->trigger();
-    EXPECT_EQ(app().records.PosKopf.FirmaPfad.Pfad.text(), langerPfad.left(75));
+    EXPECT_EQ(app().records.PosKopf.FirmaPfad.Pfad.text(), test::feldText(langerPfad, 75));
     ASSERT_TRUE(modalZu());
 
     // Unknown letter: the box, nothing loaded, AktMessArt unchanged.

@@ -2,7 +2,8 @@
 // Text fields as a file written under another code page holds them, for the
 // tests that open such a file and save it again: bytes put straight into a
 // field, a field's bytes as the file holds them, and the file-info dialog of
-// save-as answered with or without an edit.
+// save-as answered with or without an edit. And a text of the user's (a
+// path in their folder) as a field of the file holds it.
 #include "common/test_support.h"
 #include "core/codepage.h"
 #include "core/ui/datei_info_dialog.h"
@@ -20,6 +21,22 @@ inline const QByteArray kGbkNicht932 = QByteArray("\xEC\xD6\xEC\xD6\xEC\xD6\xEC\
 inline QByteArray feldBytes(const QByteArray& b, int n)
 {
     return b.leftJustified(n, ' ', true);
+}
+
+// A text as a file's field of n bytes holds it, and as the record shows it
+// (trailing blanks dropped): in the code page of the language in use, cut
+// after the last whole character that fits. A path in a user's folder may
+// hold characters that code page has not ("?"), or that take two bytes.
+inline QByteArray feldAus(const QString& text, int n)
+{
+    return feldBytes(zuAnsiFeld(text, std::size_t(n)), n);
+}
+inline QString feldText(const QString& text, int n)
+{
+    QByteArray b = zuAnsiFeld(text, std::size_t(n));
+    while (b.endsWith(' '))
+        b.chop(1);
+    return ausAnsi(b);
 }
 
 template <std::size_t N>

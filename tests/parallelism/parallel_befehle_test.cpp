@@ -40,7 +40,7 @@ TEST_F(PBefehle, ErstesSpeichernFragtNachNamenUndDateiInfoAbbrechenHaeltPfadUndS
     EXPECT_EQ(readAll(pfad("A.P1")).size(), 6126);
     EXPECT_EQ(i16(d, OffDateiStatus), 2);
     EXPECT_EQ(i16(d, OffGeaendert), 0);
-    EXPECT_EQ(txt(d, OffPfad, 75), pad(pfad("A.P").toLocal8Bit(), 75));
+    EXPECT_EQ(txt(d, OffPfad, 75), test::feldAus(pfad("A.P"), 75));
     EXPECT_EQ(txt(d, OffBezeichnung, 75), pad("Spindel zu Tisch", 75));
     EXPECT_EQ(i16(d, OffLinienNr), 1);
     EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
@@ -67,8 +67,8 @@ TEST_F(PBefehle, LangerPfadWirdNurImSatzGekuerztGespeichertWirdImmerDieGanzeDate
     EXPECT_TRUE(msg.script.dateiAnfragen.at(0).filter.endsWith(QStringLiteral("(*.R)|*.R")));
     const QByteArray d = readAll(lang);
     ASSERT_EQ(d.size(), 7216);
-    EXPECT_EQ(txt(d, OffPfad, 75), lang.toLocal8Bit().left(75));
-    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), lang.left(75));
+    EXPECT_EQ(txt(d, OffPfad, 75), test::feldAus(lang, 75));
+    EXPECT_EQ(rec().ParKopf.FirmaPfad.Pfad.text(), test::feldText(lang, 75));
     EXPECT_EQ(ui::p_DokumentPfad(), lang);
     EXPECT_TRUE(titel.contains(lang));
 

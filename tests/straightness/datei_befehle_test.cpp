@@ -189,8 +189,8 @@ TEST_F(DateiBefehle, LongPathIsCutOnlyInTheRecord)
     msg.script.dateiAntworten.push_back(lang);
     ASSERT_TRUE(b.SpeichernUnter_G());
     EXPECT_TRUE(QFile::exists(lang));
-    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), lang.left(75));
-    EXPECT_EQ(roh::getText(test::readAll(lang), roh::V630.firma + 95, 75), lang.left(75));
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), test::feldText(lang, 75));
+    EXPECT_EQ(test::readAll(lang).mid(roh::V630.firma + 95, 75), test::feldAus(lang, 75));
     EXPECT_EQ(ui::g_DokumentPfad(), lang);
 
     // Saving in place goes to the whole path again, never to the cut one.

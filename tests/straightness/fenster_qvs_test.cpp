@@ -5,6 +5,7 @@
 // ending without joining, and the grid's captions clear of their borders.
 #include "common/fenster_sim.h"
 #include "common/beschriftung.h"
+#include "common/fremde_bytes.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -320,7 +321,7 @@ TEST_F(QvsFenster, WelleInDreiSegmentenVerbundenUndGespeichert)
     ASSERT_EQ(w.size(), 6878);
     DateiSatz_G satz;
     ASSERT_TRUE(satz.lesen(w));
-    EXPECT_EQ(satz.MessKopf_G.FirmaPfad.Pfad.text(), basis.left(75));
+    EXPECT_EQ(satz.MessKopf_G.FirmaPfad.Pfad.text(), feldText(basis, 75));
     EXPECT_NEAR(satz.X.Werte[11], 0.15, 1e-9);
     EXPECT_EQ(f->windowTitle(), DicText(5500) + " [" + basis + "]");
     EXPECT_EQ(rec().GerKopf.DateiStand.Geaendert, 0);
