@@ -40,9 +40,10 @@ bool nurAuflisten(int argc, char** argv)
 
 // A test's child is told by a file only its parent run writes, into the
 // run's own throw-away folder: its name holds a random token, and so does
-// its content. LUNQAR_TEST_ELTERN names that file. A folder or a name a user
-// exported (a folder of theirs, the folder of a run that has ended) holds no
-// such file, and that run keeps none of the user's folders.
+// its content. LUNQAR_TEST_ELTERN names that file. A folder a user exported
+// (one of theirs, even a running run's) is no mark, and a run's mark goes
+// with its folder when the run ends: such a run keeps none of the user's
+// folders.
 const QString kMarkenName = QStringLiteral("lunqar-testlauf.");
 
 bool kindEinesTestlaufs(const QString& marke)
