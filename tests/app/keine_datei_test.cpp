@@ -33,7 +33,7 @@ TEST_F(KeineDateiOeffnen, DieOeffnenZeilenNennenWasSieNichtLesen)
     for (KeineDatei art : KeineDateien)
         faelle.push_back({art, [art](const QString& p) {
                               return istSonderdatei(art) ? DicFormat(8052, {p})
-                                                         : DicFormat(8001, {p, qt_error_string(ELOOP)});
+                                                         : DicFormat(8001, {p, DicText(8727)});
                           }});
     for (const auto& [art, text] : faelle) {
         for (const char* endung : {"G", "P", "R", "O"}) {

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -376,7 +375,7 @@ TEST(LinienspeicherOrt, StartsRacingARunningProgramNeverRemoveItsStore)
 // from it while the program waits in its gap: it holds the lock as a running
 // program with the same process id would (text 8760, which has no system
 // error to add), or puts a link in the file's place, which the program does
-// not follow (text 8642 and the system's error).
+// not follow (text 8642 and the cause, 8727).
 TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
 {
     struct Fall {
@@ -412,7 +411,7 @@ TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
         EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
         QStringList zeilen = {DicText(f.text), sperreA};
         if (!f.halten)
-            zeilen << QString::fromLocal8Bit(std::strerror(ELOOP));
+            zeilen << DicText(8727);
         zeilen << QString() << DicText(8641);
         EXPECT_EQ(hinweisAus(ausgabe), zeilen.join(QStringLiteral(" | ")));
         EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()))));

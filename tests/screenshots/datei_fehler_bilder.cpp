@@ -59,7 +59,7 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         QString zuLang = lang + QStringLiteral("/Welle_A.G");
         g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, zuLang, false, nullptr, "g_DateiSpeichern");
         g_DateiLaden(GerArbeit{.kopf = &kopf, .datei = &g}, gross.fileName(), "g_DateiLaden", AltesFormat::Melden);
-        p_DateiLaden(ohneLinien, AltesFormat::Melden);
+        p_DateiLaden(ohneLinien);
 
         const char* const namen[] = {"file-save-failed", "file-save-long-folder", "file-load-too-large",
                                      "file-load-companion-missing"};

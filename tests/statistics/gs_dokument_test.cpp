@@ -473,7 +473,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
         dok->oeffnen();
         ASSERT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
-        EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
+        EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {"V6.13"}));
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
         EXPECT_EQ(dok->satz().StatDateiAnz, 0);
         EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), imFeld(dir.path() + "/*.G"));
@@ -483,7 +483,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
     msg.script.antworten = {MsgAntwort::Yes};
     dok->oeffnen();
     ASSERT_FALSE(msg.script.boxes.empty());
-    EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
+    EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {"V6.13"}));
     EXPECT_EQ(dok->satz().StatDateiAnz, 1);
     EXPECT_NEAR(dok->satz().StatX[1][5] * 1000, 1.0, 1e-9);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1); // converted: the close asks
