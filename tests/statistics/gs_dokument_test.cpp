@@ -179,12 +179,20 @@ TEST_F(GsDokumentTest, SpeichernUnterSchreibtNurDieDollarDatei)
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.DateiStatus, 2);
     EXPECT_EQ(titel, DicText(5504) + " [" + ziel + "]");
-    EXPECT_EQ(dok->vollerPfad(), ziel);
+    EXPECT_EQ(dok->pfad(), ziel);
 
     // Save writes under the full name again.
     QFile::remove(ziel + "$");
     EXPECT_TRUE(dok->speichern());
     EXPECT_TRUE(QFile::exists(ziel + "$"));
+
+    // A file added since names the set: save asks for a name again.
+    QFile::remove(ziel + "$");
+    ASSERT_TRUE(dok->hinzufuegen(datei(0)));
+    const auto anfragen = msg.script.dateiAnfragen.size();
+    EXPECT_FALSE(dok->speichern()); // the name not given
+    EXPECT_EQ(msg.script.dateiAnfragen.size(), anfragen + 1);
+    EXPECT_FALSE(QFile::exists(ziel + "$"));
 }
 
 // A set whose files lie in an ordinary customer's folder longer than the
