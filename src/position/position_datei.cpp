@@ -222,11 +222,10 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
         ladeFehler(0, pfad);
         return LadeBefund::Abgelehnt;
     case OBefund::FremdeLaenge:
-        // Nothing is touched before the caller decided; a refused conversion
-        // is reported as the refused point file is.
-        if (altesFormat == AltesFormat::Melden)
-            return LadeBefund::Umwandeln;
-        break;
+        // Nothing is touched before the caller decided; a declined
+        // conversion is no fault of the file or of its point file, and
+        // shows nothing more, as for a straightness file.
+        return altesFormat == AltesFormat::Melden ? LadeBefund::Umwandeln : LadeBefund::Abgelehnt;
     case OBefund::PunkteFalsch:
         break;
     }

@@ -41,8 +41,8 @@ bool o_DateiSpeichern(QString& pfad);
 // of PosDatei into PosX, PosY and PosKopf.
 // It never asks: a record longer than 2858 bytes (saved over a longer file)
 // is reported (Umwandeln, nothing touched, no box), read as its first 2858
-// bytes (Umwandeln) or refused with the box of a refused file (Ablehnen), as
-// altesFormat says; the position window asks its user (text 6010) and calls
+// bytes (Umwandeln) or refused without a box, as after a declined question
+// (Ablehnen), as altesFormat says; the position window asks its user (text 6010) and calls
 // again. A shorter record (an empty file among them) is refused as such,
 // naming itself, without the question and before the point file is read.
 // Geladen, or Abgelehnt after the box explaining why.

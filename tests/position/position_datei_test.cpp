@@ -407,6 +407,28 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
     }
 }
 
+// A conversion declined is no fault of the file or of its point file: after
+// the question nothing more is shown, and nothing live changes.
+TEST_F(PositionDatei, ALongRecordDeclinedShowsNothingMore)
+{
+    beispiel(*r);
+    const Schnappschuss vorher(*r);
+    QString p = pfad(QStringLiteral("lang.O"));
+    ASSERT_TRUE(writeAll(p, rohSatz(2) + "tail"));
+    ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+    for (int antwort : {MsgAntwort::No, MsgAntwort::Cancel}) {
+        SCOPED_TRACE(antwort);
+        ScopedMessages m;
+        m.script.antworten = {antwort};
+        EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, posArbeit(*r)));
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        EXPECT_EQ(m.script.boxes[0].text, DicText(6010));
+        EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+        EXPECT_EQ(m.script.beeps, 0);
+        EXPECT_TRUE(Schnappschuss(*r) == vorher);
+    }
+}
+
 // A record shorter than its length, an empty one among them, is no layout
 // of a position file but one cut off: it is named itself (not its point
 // file, whether that is intact or missing), without the question about an
@@ -442,8 +464,9 @@ TEST_F(PositionDatei, AShortRecordIsNamedItselfWithoutAQuestion)
 }
 
 // The loader itself never asks: a foreign length is reported with nothing
-// touched and no box, and refused with the box of a refused file when the
-// caller says so.
+// touched and no box, and refused without one, as after a declined
+// question, when the caller says so: neither the file nor its point file is
+// at fault.
 TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
 {
     beispiel(*r);
@@ -456,10 +479,8 @@ TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
     EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Ablehnen), LadeBefund::Abgelehnt);
-    ASSERT_EQ(m.script.boxes.size(), 1u);
-    EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Exclamation);
+    EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
-    m.script.boxes.clear();
     EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Umwandeln), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_EQ(r->PosKopf.DateiStand.Geaendert, -1);
@@ -509,9 +530,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         {"short record",
          [](const QString& p) { writeAll(p, rohSatz(2).left(700)); writeAll(p + "1", rohPunkte(2)); },
          {MsgAntwort::No}, 0, 1, 0, 8724},
-        {"long record answered Cancel",
-         [](const QString& p) { writeAll(p, rohSatz(2) + "tail"); writeAll(p + "1", rohPunkte(2)); },
-         {MsgAntwort::Cancel}, 0, 2},
+
         {"short record, count no longer in it",
          [](const QString& p) { writeAll(p, rohSatz(2).left(600)); writeAll(p + "1", rohPunkte(2)); },
          {MsgAntwort::Yes}, 0, 1, 0, 8724},
