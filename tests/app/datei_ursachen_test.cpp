@@ -1,3 +1,5 @@
+// What the file boxes say of a file, whichever way it came in or went out.
+//
 // A measurement file cut short (empty, shorter than any layout of its kind,
 // or a record cut off near its end) or of another length, with its
 // companion file intact or missing, picked by every way in: the main
@@ -8,6 +10,9 @@
 // older version. A length between the layouts is an unknown version, one
 // beyond them too large; only a layout that converts asks, and a declined
 // question shows nothing more. Nothing opens and nothing changes.
+//
+// A save that fails for one cause quotes one number in its title, whatever
+// the kind of file.
 #include "fenster_zeilen.h"
 
 #include "core/dictionary.h"
@@ -15,12 +20,14 @@
 #include "parallelism/p_datei.h"
 #include "position/position_datei.h"
 #include "position/position_zyklus.h"
+#include "straightness/g_datei.h"
 #include "statistics/ui/form_gerad_statistik.h"
 #include "statistics/ui/wire_statistics.h"
 #include "straightness/ui/datei_info.h"
 #include "straightness/ui/form_geradheit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 
@@ -46,7 +53,7 @@ enum class Erwartet {
     Frage,      // the question before a conversion, answered No, nothing more
 };
 
-class KurzeDatei : public FensterZeilen {
+class DateiUrsachen : public FensterZeilen {
 protected:
     // A measurement of each kind saved with its companion, whole.
     void SetUp() override
@@ -54,10 +61,9 @@ protected:
         FensterZeilen::SetUp();
         ganz_['G'] = readAll(geradheitDatei(QStringLiteral("ganz.G"), 5, 400.0, "1"));
 
-        auto r = std::make_unique<SharedRecords>();
-        const PosArbeit pa = posArbeit(*r);
+        const PosArbeit pa = posArbeit(*pos_);
         o_MesswerteLoeschen(pa);
-        r->PosKopf.MessAblauf_O.Countdown = -1;
+        pos_->PosKopf.MessAblauf_O.Countdown = -1;
         o_MesswertAnhaengen(pa, {0.1, 0.2, LeerWert}, 46000.5);
         o_MesswertAnhaengen(pa, {0.3, 0.4, LeerWert}, 46000.6);
         QString o = m_umgebung.pfad(QStringLiteral("ganz.O"));
@@ -65,11 +71,8 @@ protected:
         ganz_['O'] = readAll(o);
         begleiter_['O'] = readAll(o + "1");
 
-        MessKopf_P kopf;
-        AchsDaten_P x, y;
-        DateiSatz_P datei;
-        MLSatz_P ml;
-        ParArbeit a{&kopf, &x, &y, &datei, &ml, m_umgebung.pfad(QStringLiteral("linien.TMP")), 2, 0};
+        par_ = ParArbeit{&parKopf_, &parX_, &parY_, &parDatei_, &parMl_, m_umgebung.pfad(QStringLiteral("linien.TMP")), 2, 0};
+        ParArbeit& a = par_;
         MPBlock b;
         b.AnzMPs = 4;
         b.Distanz = 300.0;
@@ -77,7 +80,7 @@ protected:
         b.AktMP = 1;
         for (int i = 1; i <= 4; ++i)
             b.Z[std::size_t(i)] = (i - 1) * 100.0;
-        datei.MPBasis = datei.MPMess = b;
+        parDatei_.MPBasis = parDatei_.MPMess = b;
         ASSERT_TRUE(p_GetML(a, 1));
         QString p = m_umgebung.pfad(QStringLiteral("ganz.P"));
         ASSERT_TRUE(p_DateiSpeichern(a, p));
@@ -133,6 +136,14 @@ protected:
         return art == 'G' ? "g_DateiLaden" : art == 'O' ? "o_DateiLaden" : "p_DateiLaden";
     }
 
+    // The records of a measurement of each kind, to save.
+    std::unique_ptr<SharedRecords> pos_ = std::make_unique<SharedRecords>();
+    MessKopf_P parKopf_;
+    AchsDaten_P parX_, parY_;
+    DateiSatz_P parDatei_;
+    MLSatz_P parMl_;
+    ParArbeit par_;
+
     QHash<QChar, QByteArray> ganz_;
     QHash<QChar, QByteArray> begleiter_;
     int nr_ = 0;
@@ -160,7 +171,7 @@ const struct {
     {{"P", 7217, true}, Erwartet::ZuGross},  {{"R", 2703, true}, Erwartet::Kurz},
 };
 
-TEST_F(KurzeDatei, JederWegNenntDieDateiSelbstOderFragtNachDerVersion)
+TEST_F(DateiUrsachen, JederWegNenntDieDateiSelbstOderFragtNachDerVersion)
 {
     ASSERT_TRUE(simStarten({}));
     ui::MainWindow& h = verdrahtet();
@@ -241,6 +252,44 @@ TEST_F(KurzeDatei, JederWegNenntDieDateiSelbstOderFragtNachDerVersion)
     }
     // Every case by the main window, and by each way that takes its kind.
     EXPECT_EQ(geprueft_, 20 + 6 + 6 + 1 + 6 + 7 + 6);
+}
+
+// A save into a folder that is not there, or onto a folder, quotes the
+// number of its cause in the title, the same for every kind of file: path
+// not found (76), path/file access error (75).
+TEST_F(DateiUrsachen, EineUrsacheEineNummerBeimSpeichern)
+{
+    ASSERT_TRUE(QDir().mkpath(m_umgebung.pfad(QStringLiteral("ordner.G"))));
+    ASSERT_TRUE(QDir().mkpath(m_umgebung.pfad(QStringLiteral("ordner.O"))));
+    ASSERT_TRUE(QDir().mkpath(m_umgebung.pfad(QStringLiteral("ordner.P"))));
+    const struct {
+        const char* name;
+        int nummer;
+    } ziele[] = {{"fehlt/m", 76}, {"ordner", 75}};
+    MessKopf_G gk;
+    AchsDaten_G gx, gy;
+    DateiSatz_G gs;
+    for (const auto& z : ziele) {
+        SCOPED_TRACE(z.name);
+        const struct {
+            char art;
+            const char* routine;
+            std::function<bool(QString&)> speichern;
+        } arten[] = {
+            {'G', "g_DateiSpeichern",
+             [&](QString& p) { return g_DateiSpeichern(GerArbeit{&gk, &gx, &gy, nullptr, &gs, 0}, p, false); }},
+            {'O', "o_DateiSpeichern", [&](QString& p) { return o_DateiSpeichern(p, posArbeit(*pos_), false); }},
+            {'P', "p_DateiSpeichern", [&](QString& p) { return p_DateiSpeichern(par_, p); }},
+        };
+        for (const auto& a : arten) {
+            SCOPED_TRACE(a.art);
+            QString pfad = m_umgebung.pfad(QStringLiteral("%1.%2").arg(QLatin1String(z.name)).arg(QLatin1Char(a.art)));
+            m_msgs.script.boxes.clear();
+            EXPECT_FALSE(a.speichern(pfad));
+            ASSERT_EQ(m_msgs.script.boxes.size(), 1u) << texte().join('|').toStdString();
+            EXPECT_EQ(m_msgs.script.boxes[0].titel, FehlerTitel(QLatin1String(a.routine), z.nummer));
+        }
+    }
 }
 
 } // namespace
