@@ -10,7 +10,6 @@
 #include "parallelism/p_ascii.h"
 #include "parallelism/p_auswertung.h"
 
-
 #include <cmath>
 
 namespace lunqar {
@@ -207,7 +206,7 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad)
     case P_Pruefung::Ok:
         break;
     case P_Pruefung::FalscheLaenge: {
-        // Cut between the read of its length and of its bytes.
+        // DateiLesen hands on no shorter record; named as it names one.
         DateiInhalt kurz;
         kurz.befund = LeseBefund::ZuKurz;
         kurz.laenge = datei.size();

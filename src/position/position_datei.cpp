@@ -211,7 +211,7 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     case OBefund::Geladen:
         return LadeBefund::Geladen;
     case OBefund::ZuKurz: {
-        // Cut between the read of its length and of its bytes.
+        // DateiLesen hands on no shorter record; named as it names one.
         DateiInhalt kurz;
         kurz.befund = LeseBefund::ZuKurz;
         kurz.laenge = satzBytes.size();
