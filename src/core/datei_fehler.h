@@ -14,7 +14,9 @@ namespace lunqar {
 // of the path no folder (ENOTDIR), no permission (EACCES, EPERM), a read-only
 // drive (EROFS), disk full (ENOSPC), quota exceeded (EDQUOT), name or path
 // too long (ENAMETOOLONG), file too large (EFBIG), a read or write error of
-// the disk (EIO), a network drive out of reach; else the system's text.
+// the disk (EIO), a network drive out of reach, a drive that gives no file
+// locks (ENOLCK, EOPNOTSUPP, ENOSYS), a symbolic link not followed (ELOOP);
+// else the system's text.
 QString DateiFehlerText(int e);
 
 } // namespace lunqar

@@ -49,7 +49,7 @@ int lesen(int fd, qint64 grenze, qint64 laenge, QByteArray& bytes)
 
 } // namespace
 
-DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens)
+DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens, qint64 mindestens)
 {
     if (hoechstens < 0)
         hoechstens = grenze;
@@ -75,6 +75,9 @@ DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens)
     } else if (st.st_size > hoechstens) {
         d.befund = LeseBefund::ZuGross;
         d.laenge = st.st_size;
+    } else if (st.st_size < mindestens) {
+        d.befund = LeseBefund::ZuKurz;
+        d.laenge = st.st_size;
     } else if (const int fehler = lesen(fd, grenze, st.st_size, d.bytes)) {
         d = unlesbar(fehler);
     } else if (d.bytes.size() > hoechstens) {
@@ -82,6 +85,11 @@ DateiInhalt DateiLesen(const QString& pfad, qint64 grenze, qint64 hoechstens)
         d.bytes.clear();
         d.befund = LeseBefund::ZuGross;
         d.laenge = st.st_size;
+    } else if (d.bytes.size() < std::min(mindestens, grenze)) {
+        // Cut since it was opened.
+        d.befund = LeseBefund::ZuKurz;
+        d.laenge = d.bytes.size();
+        d.bytes.clear();
     } else {
         d.befund = LeseBefund::Gelesen;
         d.laenge = st.st_size;
@@ -101,10 +109,30 @@ QString LeseFehlerText(const QString& pfad, const DateiInhalt& d)
         return DicFormat(8052, {pfad});
     case LeseBefund::ZuGross:
         return DicFormat(8001, {pfad, DicText(8723)});
+    case LeseBefund::ZuKurz:
+        return DicFormat(8001, {pfad, d.laenge == 0 ? DicText(8725) : DicText(8724)});
     case LeseBefund::Unlesbar:
         return DicFormat(8001, {pfad, d.fehlerText});
     }
     return QString();
+}
+
+int LeseFehlerNummer(const DateiInhalt& d)
+{
+    // The run-time errors the program has always quoted: file not found,
+    // path/file access error; a file refused for what it holds quotes none.
+    switch (d.befund) {
+    case LeseBefund::Fehlt:
+    case LeseBefund::KeineDatei:
+        return 53;
+    case LeseBefund::Unlesbar:
+        return 75;
+    case LeseBefund::Gelesen:
+    case LeseBefund::ZuGross:
+    case LeseBefund::ZuKurz:
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace lunqar

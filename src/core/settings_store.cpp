@@ -72,6 +72,7 @@ DateiZustand lesen(const QString& p, QByteArray& bytes)
     case LeseBefund::KeineDatei: return DateiZustand::KeineDatei;
     case LeseBefund::ZuGross: return DateiZustand::ZuGross;
     case LeseBefund::Unlesbar: return DateiZustand::Unlesbar;
+    case LeseBefund::ZuKurz: // no shortest length asked for: an empty file is read
     case LeseBefund::Gelesen: break;
     }
     bytes = std::move(d.bytes);

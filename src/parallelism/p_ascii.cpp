@@ -132,7 +132,7 @@ bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
         const QByteArray bytes = zuAnsi(text);
         SchreibFehler f;
         if (!SicherSchreiben(pfad, bytes, &f)) {
-            p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.meldung());
+            p_FehlerBox(routine, f.nummer, DicNr(1102), f.meldung());
         } else {
             ergebnis = true;
         }

@@ -10,8 +10,6 @@
 #include "parallelism/p_ascii.h"
 #include "parallelism/p_auswertung.h"
 
-#include <QFileDevice>
-
 #include <cmath>
 
 namespace lunqar {
@@ -38,13 +36,11 @@ QString ohneBlanks(QString s)
 QString artMaske(int aktMessArt) { return aktMessArt == 3 ? QStringLiteral("*.R") : QStringLiteral("*.P"); }
 
 // The box of a file that could not be read: missing, no regular file (a
-// folder, a FIFO), longer than any of its kind, or refused by the system.
+// folder, a FIFO), longer or shorter than any of its kind, or refused by the
+// system.
 void leseFehler(const QString& routine, int textNr, const QString& pfad, const DateiInhalt& d)
 {
-    const int nummer = d.befund == LeseBefund::Unlesbar  ? static_cast<int>(QFileDevice::OpenError)
-                       : d.befund == LeseBefund::ZuGross ? 0
-                                                          : 53;
-    p_FehlerBox(routine, nummer, textNr, LeseFehlerText(pfad, d));
+    p_FehlerBox(routine, LeseFehlerNummer(d), textNr, LeseFehlerText(pfad, d));
 }
 
 } // namespace
@@ -154,7 +150,7 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     // so that a measurement file is never newer than its lines.
     SchreibFehler f;
     if (!SicherSchreiben({{linienPfad, linien}, {pfad, datei}}, &f)) {
-        p_FehlerBox(routine, f.dateiFehler, DicNr(1102), f.meldung());
+        p_FehlerBox(routine, f.nummer, DicNr(1102), f.meldung());
         return false;
     }
 
@@ -164,14 +160,15 @@ bool p_DateiSpeichern(ParArbeit& a, QString& pfad)
     return true;
 }
 
-LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat)
+LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad)
 {
     const QString routine = QStringLiteral("p_DateiLaden");
     const QString linienPfad = pfad + QLatin1Char('1');
 
-    // Only a file of one record loads: a longer one is too large, and is
-    // named so without the question about an older layout.
-    const DateiInhalt gelesen = DateiLesen(pfad, DateiSatzGroesse);
+    // Only a file of one record loads, and there is no other layout: a
+    // longer one is too large, a shorter one (an empty one among them) too
+    // short, named so before its line file is looked at.
+    const DateiInhalt gelesen = DateiLesen(pfad, DateiSatzGroesse, DateiSatzGroesse, DateiSatzGroesse);
     if (gelesen.befund != LeseBefund::Gelesen) {
         leseFehler(routine, DicNr(1101), pfad, gelesen);
         return LadeBefund::Abgelehnt;
@@ -193,15 +190,6 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     // kind's file pattern.
     const QString keineMessdatei = DicFormat(1106, {artMaske(a.aktMessArt)});
 
-    // A file of a foreign length cannot be taken over: it is reported first
-    // (the window asks its question), then refused whatever was decided, so
-    // the open measurement keeps its modified mark.
-    if (datei.size() != DateiSatzGroesse) {
-        if (altesFormat == AltesFormat::Melden)
-            return LadeBefund::Umwandeln;
-        return abgelehnt(pfad, keineMessdatei, 0);
-    }
-
     // A line file of one line more than a file may hold is refused as such
     // (text 1197); a longer one is too large, a missing one is named with its
     // own path, as is something there that is no file.
@@ -217,8 +205,14 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesForm
     switch (p_DateiPruefen(datei, linien, satz, &linienBefund)) {
     case P_Pruefung::Ok:
         break;
-    case P_Pruefung::FalscheLaenge:
-        return abgelehnt(pfad, keineMessdatei, 0);
+    case P_Pruefung::FalscheLaenge: {
+        // DateiLesen hands on no shorter record; named as it names one.
+        DateiInhalt kurz;
+        kurz.befund = LeseBefund::ZuKurz;
+        kurz.laenge = datei.size();
+        leseFehler(routine, DicNr(1101), pfad, kurz);
+        return LadeBefund::Abgelehnt;
+    }
     case P_Pruefung::KopfUngueltig:
         p_FehlerBox(routine, 0, DicNr(1101), pfad + kCrLf + DicText(TextMPAnzahl));
         return LadeBefund::Abgelehnt;
@@ -268,7 +262,7 @@ bool p_GeprueftUebernehmen(ParArbeit& a, DateiSatz_P satz, const QByteArray& lin
     SchreibFehler f;
     if (!SicherSchreiben(a.speicherPfad, linien, &f)) {
         if (fehlerNr)
-            *fehlerNr = f.dateiFehler;
+            *fehlerNr = f.nummer;
         if (fehlerText)
             *fehlerText = f.meldung();
         return false;

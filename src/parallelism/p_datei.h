@@ -25,14 +25,13 @@ inline constexpr qsizetype DateiSatzGroesse = 7216;
 bool p_DateiSpeichern(ParArbeit& a, QString& pfad);
 // Geladen: ParDatei holds the file, the store its lines, the range and
 // statistics blocks are in ParX/ParY. Abgelehnt: not loaded, after a
-// message. It never asks: a file of a foreign length is reported (Umwandeln,
-// no message) when altesFormat is Melden, and refused with its box
-// otherwise, since no conversion exists; the window asks its question
-// (text 6010) in between, as users know it.
-LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
+// message. The file has one layout, so nothing is ever converted or asked:
+// a file longer or shorter than its record (an empty one among them) is
+// named as too large or too short before its line file is looked at.
+LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad);
 
 bool p_DateiSpeichern(QString& pfad);
-LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
+LadeBefund p_DateiLaden(const QString& pfad);
 
 // Checks and decodes a measurement file and its line file without touching
 // anything. Used by the loader and by the fuzz target.

@@ -41,10 +41,10 @@ void p_BezugslinieGeometrieSetzen(int anzMPs, double laenge)
     p_BezugslinieGeometrieSetzen(a, anzMPs, laenge);
 }
 bool p_DateiSpeichern(QString& pfad) { ParArbeit a = parArbeit(); return p_DateiSpeichern(a, pfad); }
-LadeBefund p_DateiLaden(const QString& pfad, AltesFormat altesFormat)
+LadeBefund p_DateiLaden(const QString& pfad)
 {
     ParArbeit a = parArbeit();
-    return p_DateiLaden(a, pfad, altesFormat);
+    return p_DateiLaden(a, pfad);
 }
 
 void p_AbweichungBerechnen(const MessKopf_P& kopf, const AchsDaten_P& achse, AbwFeld& abw,

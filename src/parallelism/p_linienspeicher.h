@@ -77,6 +77,10 @@ int p_VerwaisteSpeicherEntfernen(const QString& ordner);
 // The message for the user when the stores do not lie in the runtime folder,
 // and when no line can be kept (empty otherwise, and with LUNQAR_LINE_STORE).
 QString p_SpeicherHinweis();
+// That message where the lock file at sperrPfad could not be locked for the
+// system's error fehler (EWOULDBLOCK: held by a program with this process
+// id that this one cannot see).
+QString p_SperrHinweis(const QString& sperrPfad, int fehler);
 
 // The shared records with the store path, kind and unit system of the
 // running program.

@@ -316,18 +316,21 @@ QString p_SpeicherHinweis()
     };
     if (s.ort.ordner.isEmpty())
         return DicText(8640) + kCrLf + ordner(s.ort.versucht) + kCrLf + kCrLf + DicText(8641);
-    if (s.sperre < 0) {
-        const QString sperre =
-            QDir::toNativeSeparators(QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())));
-        // Held past every other start's clean-up: by a running program with
-        // this process id in another pid namespace (a container, a sandbox)
-        // or on another computer that shares the folder.
-        if (s.sperrFehler == EWOULDBLOCK)
-            return DicText(8760) + kCrLf + sperre + kCrLf + kCrLf + DicText(8641);
-        return DicText(8642) + kCrLf + sperre + kCrLf + DateiFehlerText(s.sperrFehler) + kCrLf
-               + kCrLf + DicText(8641);
-    }
+    if (s.sperre < 0)
+        return p_SperrHinweis(QDir(s.ort.ordner).filePath(sperrName(QCoreApplication::applicationPid())),
+                              s.sperrFehler);
     return s.ort.ausweich ? DicText(1185) + kCrLf + QDir::toNativeSeparators(s.ort.ordner) : QString();
+}
+
+QString p_SperrHinweis(const QString& sperrPfad, int fehler)
+{
+    const QString sperre = QDir::toNativeSeparators(sperrPfad);
+    // Held past every other start's clean-up: by a running program with
+    // this process id in another pid namespace (a container, a sandbox) or
+    // on another computer that shares the folder.
+    if (fehler == EWOULDBLOCK)
+        return DicText(8760) + kCrLf + sperre + kCrLf + kCrLf + DicText(8641);
+    return DicText(8642) + kCrLf + sperre + kCrLf + DateiFehlerText(fehler) + kCrLf + kCrLf + DicText(8641);
 }
 
 } // namespace lunqar

@@ -11,7 +11,6 @@
 #include "position/position_reihe.h"
 #include "position/position_text.h"
 
-#include <QFileDevice>
 #include <algorithm>
 #include <vector>
 
@@ -45,19 +44,17 @@ void ladeFehler(int nummer, const QString& beschreibung)
 }
 
 // The box of a file that could not be read: missing, no regular file,
-// longer than any of its kind, or refused by the system; it names the file.
+// longer or shorter than any of its kind, or refused by the system; it names
+// the file.
 void leseFehler(const QString& pfad, const DateiInhalt& d)
 {
-    const int nummer = d.befund == LeseBefund::Unlesbar ? FehlerZugriff
-                       : d.befund == LeseBefund::ZuGross ? 0
-                                                         : FehlerDateiFehlt;
-    ladeFehler(nummer, LeseFehlerText(pfad, d));
+    ladeFehler(LeseFehlerNummer(d), LeseFehlerText(pfad, d));
 }
 
-// A record of a foreign length loads, once converted, as its first 2858
-// bytes: an older layout, or a record saved over a longer file, which the
-// older program left with that file's tail. None is near this length; a
-// longer file is no position file.
+// A longer record loads, once converted, as its first 2858 bytes: the older
+// program saved a record over a longer file and left that file's tail. None
+// is near this length; a longer file is no position file. A shorter one is
+// cut off: no layout of the file is shorter than the record.
 constexpr qint64 GroessterPosSatz = 64 * 1024;
 
 // The longest point file that loads: the entries of the most points a
@@ -101,8 +98,7 @@ bool o_DateiSpeichern(QString& pfad, const PosArbeit& arbeit, bool mitTextExport
     // The points first: a record never points at a point file that is not there.
     SchreibFehler f;
     if (!SicherSchreiben({{o_PunktDateiName(pfad), punkte}, {pfad, satz}}, &f)) {
-        fehlerMelden(kSpeichern, f.dateiFehler == QFileDevice::OpenError ? FehlerZugriff : FehlerEA, DicNr(1102),
-                     f.meldung());
+        fehlerMelden(kSpeichern, f.nummer, DicNr(1102), f.meldung());
         return false;
     }
 
@@ -120,15 +116,13 @@ bool o_DateiSpeichern(QString& pfad)
 OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, const PosArbeit& arbeit,
                      bool fremdeLaengeAnnehmen)
 {
+    if (satzBytes.size() < PosSatzLaenge)
+        return OBefund::ZuKurz;
     const bool fremdeLaenge = satzBytes.size() != PosSatzLaenge;
     if (fremdeLaenge && !fremdeLaengeAnnehmen)
         return OBefund::FremdeLaenge;
-    // Bytes the file does not hold read as zeros.
-    QByteArray bytes = satzBytes.left(PosSatzLaenge);
-    if (bytes.size() < PosSatzLaenge)
-        bytes.append(QByteArray(PosSatzLaenge - bytes.size(), '\0'));
-    DateiSatz_O satz = *arbeit.datei; // Version and anything unread keep the buffer's state
-    if (!satz.lesen(bytes))
+    DateiSatz_O satz = *arbeit.datei;
+    if (!satz.lesen(satzBytes.left(PosSatzLaenge)))
         return OBefund::Unlesbar;
 
     // The point file must hold exactly the record's count, which the series
@@ -191,9 +185,10 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
 LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat)
 {
     // The record. A missing file, or one that is no regular file, is
-    // reported, never created or waited for. One byte more than a record is
-    // enough to know the length is foreign.
-    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1, GroessterPosSatz);
+    // reported, never created or waited for; one shorter than a record is
+    // named itself, before its point file is looked at. One byte more than
+    // a record is enough to know the length is foreign.
+    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1, GroessterPosSatz, PosSatzLaenge);
     if (satz.befund != LeseBefund::Gelesen) {
         leseFehler(pfad, satz);
         return LadeBefund::Abgelehnt;
@@ -215,15 +210,22 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     switch (befund) {
     case OBefund::Geladen:
         return LadeBefund::Geladen;
+    case OBefund::ZuKurz: {
+        // DateiLesen hands on no shorter record; named as it names one.
+        DateiInhalt kurz;
+        kurz.befund = LeseBefund::ZuKurz;
+        kurz.laenge = satzBytes.size();
+        leseFehler(pfad, kurz);
+        return LadeBefund::Abgelehnt;
+    }
     case OBefund::Unlesbar:
-        ladeFehler(FehlerEA, pfad);
+        ladeFehler(0, pfad);
         return LadeBefund::Abgelehnt;
     case OBefund::FremdeLaenge:
-        // Nothing is touched before the caller decided; a refused conversion
-        // is reported as the refused point file is.
-        if (altesFormat == AltesFormat::Melden)
-            return LadeBefund::Umwandeln;
-        break;
+        // Nothing is touched before the caller decided; a declined
+        // conversion is no fault of the file or of its point file, and
+        // shows nothing more, as for a straightness file.
+        return altesFormat == AltesFormat::Melden ? LadeBefund::Umwandeln : LadeBefund::Abgelehnt;
     case OBefund::PunkteFalsch:
         break;
     }

@@ -39,21 +39,23 @@ bool o_DateiSpeichern(QString& pfad);
 // where it does not hold n), Z is "no value" for every point, and every
 // element past n is LeerWert. The caller copies X, Y and the header
 // of PosDatei into PosX, PosY and PosKopf.
-// It never asks: a record of a foreign length is reported (Umwandeln, nothing
-// touched, no box), read with missing bytes as zeros (Umwandeln) or refused
-// with the box of a refused file (Ablehnen), as altesFormat says; the
-// position window asks its user (text 6010) and calls again.
+// It never asks: a record longer than 2858 bytes (saved over a longer file)
+// is reported (Umwandeln, nothing touched, no box), read as its first 2858
+// bytes (Umwandeln) or refused without a box, as after a declined question
+// (Ablehnen), as altesFormat says; the position window asks its user (text 6010) and calls
+// again. A shorter record (an empty file among them) is refused as such,
+// naming itself, without the question and before the point file is read.
 // Geladen, or Abgelehnt after the box explaining why.
 LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat = AltesFormat::Melden);
 LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
 
 // The loader's work on bytes in memory, without messages: the record's bytes
-// and the point file's (null when there is none). A record of another length
-// than 2858 bytes is FremdeLaenge (the caller asks whether to convert it)
-// unless `fremdeLaengeAnnehmen`; then it is read with missing bytes as zeros
-// and the measurement is marked modified. Anything but Geladen leaves the
-// records as they were.
-enum class OBefund { Geladen, FremdeLaenge, PunkteFalsch, Unlesbar };
+// and the point file's (null when there is none). A record shorter than 2858
+// bytes is ZuKurz; a longer one is FremdeLaenge (the caller asks whether to
+// convert it) unless `fremdeLaengeAnnehmen`; then it is read as its first
+// 2858 bytes and the measurement is marked modified. Anything but Geladen
+// leaves the records as they were.
+enum class OBefund { Geladen, ZuKurz, FremdeLaenge, PunkteFalsch, Unlesbar };
 OBefund o_DatenLaden(const QByteArray& satz, const QByteArray* punkte, const PosArbeit& arbeit,
                      bool fremdeLaengeAnnehmen);
 

@@ -6,11 +6,6 @@
 
 namespace lunqar::position_detail {
 
-// Error numbers the boxes quote, as the program has always numbered them.
-inline constexpr int FehlerDateiFehlt = 53;    // file not found
-inline constexpr int FehlerEA = 57;            // device I/O error
-inline constexpr int FehlerZugriff = 75;       // path/file access error
-
 // Shows the box titled FehlerTitel (core/formate.h); `textNr` is 1101 (read)
 // or 1102 (write).
 void fehlerMelden(const QString& prozedur, int nummer, int textNr, const QString& beschreibung);

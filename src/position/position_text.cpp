@@ -59,7 +59,7 @@ bool textSchreiben(const QString& pfad, const QString& text, const QString& proz
     SchreibFehler fehler;
     if (SicherSchreiben(pfad, zuAnsi(text), &fehler))
         return true;
-    fehlerMelden(prozedur, FehlerZugriff, DicNr(1102), fehler.meldung());
+    fehlerMelden(prozedur, fehler.nummer, DicNr(1102), fehler.meldung());
     return false;
 }
 
@@ -171,7 +171,7 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const PosArbeit&
     }
     if (!m_fehlerGemeldet) {
         m_fehlerGemeldet = true;
-        fehlerMelden(QStringLiteral("o_WriteDynaFile"), FehlerZugriff, DicNr(1102), fehler.meldung());
+        fehlerMelden(QStringLiteral("o_WriteDynaFile"), fehler.nummer, DicNr(1102), fehler.meldung());
     }
     return false;
 }

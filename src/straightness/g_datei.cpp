@@ -51,6 +51,14 @@ constexpr AlteLage AlteLagen[] = {
      4008, 4010, 4018, 4020, 5636, 5644, 5652},
 };
 
+// The shortest file of this kind: a shorter one is no layout at all.
+constexpr qint64 KuerzesteLaenge = [] {
+    qint64 k = LaengeAktuell;
+    for (const auto& l : AlteLagen)
+        k = std::min(k, l.laenge);
+    return k;
+}();
+
 const AlteLage* lageFuer(GDateiVersion v)
 {
     for (const auto& l : AlteLagen)
@@ -135,11 +143,11 @@ GDateiVersion g_VersionAusLaenge(qint64 laenge)
 QString g_VersionsText(GDateiVersion v)
 {
     switch (v) {
-    case GDateiVersion::V501: return QStringLiteral("V5.01 : ");
-    case GDateiVersion::V502: return QStringLiteral("V5.02 : ");
-    case GDateiVersion::V550: return QStringLiteral("V5.50 : ");
-    case GDateiVersion::V602: return QStringLiteral("V6.02 : ");
-    case GDateiVersion::V613: return QStringLiteral("V6.13 : ");
+    case GDateiVersion::V501: return QStringLiteral("V5.01");
+    case GDateiVersion::V502: return QStringLiteral("V5.02");
+    case GDateiVersion::V550: return QStringLiteral("V5.50");
+    case GDateiVersion::V602: return QStringLiteral("V6.02");
+    case GDateiVersion::V613: return QStringLiteral("V6.13");
     default: return {};
     }
 }
@@ -327,9 +335,18 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
     return d.befund == LeseBefund::Gelesen && g_SatzKonvertieren(d.bytes, datei);
 }
 
+namespace {
+
+QString umwandelnFrage(GDateiVersion v)
+{
+    return DicFormat(8728, {g_VersionsText(v)});
+}
+
+} // namespace
+
 QString g_UmwandelnFrage(const QString& pfad)
 {
-    return g_VersionsText(g_VersionAusLaenge(QFileInfo(pfad).size())) + DicText(6010);
+    return umwandelnFrage(g_VersionAusLaenge(QFileInfo(pfad).size()));
 }
 
 bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
@@ -346,12 +363,13 @@ bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
 
 LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat)
 {
-    // No known version is longer than the current record: a longer file is
-    // too large, and nothing of it is read.
-    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell);
+    // No known version is longer than the current record, or shorter than
+    // the oldest: a longer file is too large, a shorter one (an empty one
+    // among them) too short, and neither is read or asked about.
+    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell, LaengeAktuell, KuerzesteLaenge);
     if (inhalt.befund != LeseBefund::Gelesen) {
-        const int nummer = inhalt.befund == LeseBefund::Unlesbar ? 75 : inhalt.befund == LeseBefund::ZuGross ? 0 : 53;
-        Warnung(titelFehler(prozedur, nummer), DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
+        Warnung(titelFehler(prozedur, LeseFehlerNummer(inhalt)),
+                DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
         return LadeBefund::Abgelehnt;
     }
     const QByteArray& daten = inhalt.bytes;
@@ -380,7 +398,7 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
             return LadeBefund::Umwandeln;
         if (altesFormat == AltesFormat::Ablehnen)
             return LadeBefund::Abgelehnt;
-        msgText = g_VersionsText(version) + DicText(6010);
+        msgText = umwandelnFrage(version);
         if (!g_SatzKonvertieren(daten, neu, &grund, &korrektur)) {
             Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
             return LadeBefund::Abgelehnt;

@@ -23,8 +23,8 @@ namespace lunqar {
 enum class GDateiVersion { Unbekannt, V501, V502, V550, V602, V613, Aktuell };
 
 GDateiVersion g_VersionAusLaenge(qint64 laenge);
-// The version label of the conversion question, "V5.01 : " ... "V6.13 : "
-// for the older versions (the same in every language), empty otherwise.
+// The version the conversion question names, "V5.01" ... "V6.13" for the
+// older versions (the same in every language), empty otherwise.
 QString g_VersionsText(GDateiVersion v);
 
 // Dictionary numbers of the reasons a file is refused or corrected.
@@ -92,8 +92,8 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
 LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur = "g_DateiLaden",
                         AltesFormat altesFormat = AltesFormat::Melden);
 
-// The question before an older file is converted: its version ("V6.13 : ")
-// and text 6010.
+// The question before an older file is converted, naming its version
+// (text 8728: "Older file version: V6.13. Convert the file ...?").
 QString g_UmwandelnFrage(const QString& pfad);
 
 // Loads for a caller with a user: an older version is converted only when

@@ -7,10 +7,13 @@
 //   "smb"     a lock another holds: EACCES, as the Linux SMB client answers
 //             (the system's flock otherwise)
 //   "eio"     every lock: EIO (a network mount whose server is gone)
+//   "eopnotsupp", "enosys"
+//             every lock: EOPNOTSUPP or ENOSYS (a mount that knows no
+//             locks at all)
 //   unset     the system's flock
-// Built twice: into the test programs that run a save in their own process
-// (this flock takes the place of the C library's in the program's code they
-// link), and as a library the program test preloads (LD_PRELOAD), so that a
+// Built twice: into the test programs that run a save or a line store's lock
+// in their own process (this flock takes the place of the C library's in the
+// program's code they link), and as a library the program test preloads (LD_PRELOAD), so that a
 // whole start of the program runs on such a mount. Nothing of it is in the
 // program.
 #include <cerrno>
@@ -25,8 +28,8 @@ extern "C" int flock(int fd, int operation) noexcept
 {
     const char* art = std::getenv("LUNQAR_TEST_FLOCK");
     auto ist = [art](const char* name) { return art && std::strcmp(art, name) == 0; };
-    if (ist("enolck") || ist("eio")) {
-        errno = ist("eio") ? EIO : ENOLCK;
+    if (ist("enolck") || ist("eio") || ist("eopnotsupp") || ist("enosys")) {
+        errno = ist("eio") ? EIO : ist("eopnotsupp") ? EOPNOTSUPP : ist("enosys") ? ENOSYS : ENOLCK;
         return -1;
     }
     if (ist("nfs") && (operation & LOCK_EX) != 0) {

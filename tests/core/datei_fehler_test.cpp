@@ -35,7 +35,8 @@ TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
     const struct { int e; int text; } faelle[] = {
         {ENOENT, 8714}, {ENOTDIR, 8715}, {EACCES, 8716}, {EPERM, 8716}, {EROFS, 8717}, {ENOSPC, 8049},
         {EDQUOT, 8718}, {ENAMETOOLONG, 8719}, {EFBIG, 8720}, {EIO, 8721}, {EHOSTDOWN, 8722},
-        {ENOTCONN, 8722}, {ETIMEDOUT, 8722},
+        {ENOTCONN, 8722}, {ETIMEDOUT, 8722}, {ENOLCK, 8726}, {EOPNOTSUPP, 8726}, {ENOSYS, 8726},
+        {ELOOP, 8727},
     };
     for (int sprache = 0; sprache < Sprachen; ++sprache) {
         DicSprache(sprache);
@@ -45,7 +46,7 @@ TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
             EXPECT_FALSE(DateiFehlerText(f.e).startsWith(QStringLiteral("[#")));
         }
         // A rare cause keeps the system's words.
-        EXPECT_EQ(DateiFehlerText(ELOOP), qt_error_string(ELOOP));
+        EXPECT_EQ(DateiFehlerText(ETXTBSY), qt_error_string(ETXTBSY));
     }
 }
 
@@ -152,6 +153,32 @@ TEST_F(LeseUrsache, EineZuGrosseDateiWirdBenanntNichtGelesen)
     const DateiInhalt kurz = DateiLesen(p, 10, 4LL << 30);
     EXPECT_EQ(kurz.befund, LeseBefund::Gelesen);
     EXPECT_EQ(kurz.bytes.size(), 10);
+}
+
+// A file shorter than any the caller can take is named as such, an empty one
+// as empty, in the dictionary's words in every language; what was read of it
+// is not handed on.
+TEST_F(LeseUrsache, EineZuKurzeDateiWirdBenannt)
+{
+    const QString p = pfad(QStringLiteral("kurz.O"));
+    const struct { qint64 laenge; LeseBefund befund; int text; } faelle[] = {
+        {0, LeseBefund::ZuKurz, 8725}, {1, LeseBefund::ZuKurz, 8724}, {99, LeseBefund::ZuKurz, 8724},
+        {100, LeseBefund::Gelesen, 0}, {101, LeseBefund::Gelesen, 0}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.laenge);
+        ASSERT_TRUE(test::writeAll(p, QByteArray(f.laenge, 'k')));
+        const DateiInhalt d = DateiLesen(p, 101, 1000, 100);
+        EXPECT_EQ(d.befund, f.befund);
+        EXPECT_EQ(d.laenge, f.laenge);
+        if (f.befund != LeseBefund::ZuKurz)
+            continue;
+        EXPECT_TRUE(d.bytes.isEmpty());
+        EXPECT_EQ(LeseFehlerNummer(d), 0);
+        for (int sprache = 0; sprache < Sprachen; ++sprache) {
+            DicSprache(sprache);
+            EXPECT_EQ(LeseFehlerText(p, d), DicFormat(8001, {p, DicTextIn(f.text, sprache)}));
+        }
+    }
 }
 
 // A file the system refuses is named with the cause in the dictionary's words.

@@ -4,9 +4,11 @@
 // tooltip "Print:" + "Diagram", "多段测量结束。" + " " + the next
 // sentence: DicLabelAbstand sets them as the language does), a list's comma
 // glued before one (a legend's ", ! = " after a full-width bracket), the port
-// prefix of the port messages ("Com: " + number) and the product name before
-// a dictionary text. Each is one text with placeholders, so that every
-// language orders its words and sets its punctuation itself. The exports'
+// prefix of the port messages ("Com: " + number), the product name before
+// a dictionary text, and a label with its colon written in the code (the
+// older version's "V5.01 : " before the conversion question). Each is one
+// text with placeholders, so that every language orders its words and sets
+// its punctuation itself. The exports'
 // tolerance lines keep their fixed layout ("X-t" + text 5000 + ":") in every
 // language, built in one place (ExportToleranzLabel), not in each export.
 #include "common/test_support.h"
@@ -22,7 +24,8 @@ const QRegularExpression& fuge()
         R"re(DicText\(\d+\)\s*\+\s*('[!?]'|QLatin1Char\('[!?]'\)|QStringLiteral\("(\.\.\.|!|\?)"\))|)re"
         R"re(DicText\([\w.]+\)\s*\+\s*(' '|QLatin1Char\(' '\)|QStringLiteral\(" +"\))|)re"
         R"re(QStringLiteral\(", [^"]*"\)\s*\+\s*DicText|)re"
-        R"re(QStringLiteral\("[XY]-t"\)\s*\+|QStringLiteral\("Com: "\)|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText)re"));
+        R"re(QStringLiteral\("[XY]-t"\)\s*\+|QStringLiteral\("Com: "\)|QStringLiteral\("LUNQAR "\)\s*\+\s*DicText|)re"
+        R"re(QStringLiteral\("[^"]*[\w.] : "\))re"));
     return muster;
 }
 
@@ -47,6 +50,11 @@ TEST(DictionaryFugen, DasMusterFindetJedeFuge)
         {"DicFormat(8112, {DicText(3017)})", false},
         {"DicText(8043) + QStringLiteral(\"\\r\\n\")", false},
         {"text += QLatin1Char(' ') + wert", false},
+        // A label and its colon written in the code, to be glued before a
+        // text: "V5.01 : " + text 6010.
+        {"case GDateiVersion::V501: return QStringLiteral(\"V5.01 : \");", true},
+        {"QStringLiteral(\"x/ : \") + f4(punktMittel)", false},
+        {"return DicFormat(8728, {QStringLiteral(\"V5.01\")});", false},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(QString::fromLatin1(f.code).contains(fuge()), f.fuge) << f.code;

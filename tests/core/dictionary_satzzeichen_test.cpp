@@ -5,11 +5,13 @@
 // Spanish its opening mark and every language its own word order.
 #include "common/test_support.h"
 #include "core/dictionary.h"
+#include "straightness/g_datei.h"
 
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,11 @@ QStringList satzzeichenFehler(int sprache, const QString& original)
             if (t.mid(i).contains(einheit))
                 f << QStringLiteral("French number and unit without a no-break space");
         }
+        // The other Latin languages set their colon right after the word
+        // ("Versione: V5.01", not "Versione : V5.01").
+        if (sprache != Fr && sprache != Zh && sprache != Ja && c == QLatin1Char(':') && i > 0
+            && (t[i - 1] == QLatin1Char(' ') || keinUmbruchLeer(t[i - 1])))
+            f << QStringLiteral("blank before \":\"");
         // A Spanish question or exclamation opens with its mark within the
         // same sentence.
         if (sprache == Es && (c == QLatin1Char('?') || c == QLatin1Char('!'))) {
@@ -102,9 +109,16 @@ QStringList satzzeichenFehler(int sprache, const QString& original)
     // A Latin letter, unit or abbreviation in brackets beside Chinese or
     // Japanese stands as Latin text does, in ASCII brackets after a blank,
     // one form for every such label ("置信度 (B)：" as "打印时间 (t)：").
-    static const QRegularExpression lateinInVollbreit(QStringLiteral("\uff08[A-Za-z\u00b0% ]+\uff09"));
-    if ((sprache == Zh || sprache == Ja) && t.contains(lateinInVollbreit))
+    // A file pattern the code fills in ("*.P") is Latin text too.
+    static const QRegularExpression lateinInVollbreit(QStringLiteral("\uff08[A-Za-z\u00b0% *.?]+\uff09"));
+    if ((sprache == Zh || sprache == Ja) && original.contains(lateinInVollbreit))
         f << QStringLiteral("Latin letters in full-width brackets");
+    // A Japanese sentence ends with its verb: a Latin remark in brackets
+    // goes beside what it names, not after です or ます ("中心 (Xc / Yc) が
+    // 測定範囲外です。").
+    static const QRegularExpression nachDemVerb(QStringLiteral("(です|ます) *\\("));
+    if (sprache == Ja && t.contains(nachDemVerb))
+        f << QStringLiteral("Latin brackets after the sentence's verb");
     return f;
 }
 
@@ -153,6 +167,12 @@ TEST(DictionarySatzzeichen, TheRulesFindWhatTheyAreMeantFor)
         {Zh, "置信度（B）：", false},                 {Zh, "置信度 (B)：", true},
         {Ja, "信頼水準（B）：", false},               {Ja, "受光器（カメラ）", true},
         {Zh, "测量序列已满（%1）。%2", true},
+        // What the code fills in is checked with the text it gives.
+        {Zh, "不是有效的测量文件（*.P）或未找到测量线。", false},
+        {Ja, "有効な測定ファイル (*.R) ではないか", true},
+        {Ja, "中心が測定範囲外です (Xc / Yc)", false},   {Ja, "中心 (Xc / Yc) が測定範囲外です。", true},
+        {It, "V5.01 : Versione del file obsoleta.", false}, {Sv, "Äldre filversion: V5.01.", true},
+        {Es, "Versión : V?.??", false},            {De, "Fehler (g_DateiLaden): 0", true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(satzzeichenFehler(f.sprache, QString::fromUtf8(f.text)).isEmpty(), f.gut) << f.text;
@@ -175,7 +195,7 @@ TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
         while (q.next()) {
             const int nr = q.value(0).toInt();
             ++zeilen;
-            for (int s : {Fr, Es, Zh, Ja}) {
+            for (int s = De; s <= Ja; ++s) {
                 for (const QString& b : satzzeichenFehler(s, q.value(s + 1).toString()))
                     befunde << QStringLiteral("%1 %2: %3").arg(nr).arg(spalten[s], b);
             }
@@ -184,6 +204,37 @@ TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
         db.close();
     }
     QSqlDatabase::removeDatabase("satzzeichen");
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join("\n"));
+}
+
+// A text the code fills with Latin text (a file pattern, a version) holds to
+// the rules with what it is filled with, in every language: the rows alone
+// cannot show where a placeholder's value stands.
+TEST(DictionarySatzzeichen, WhatTheCodeFillsInFollowsTheRules)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    // A straightness file of each older version, for the conversion question.
+    QStringList alt;
+    for (const qint64 laenge : {3231, 3243, 5643, 5676, 5678}) {
+        alt << ordner.filePath(QStringLiteral("alt%1.G").arg(laenge));
+        ASSERT_TRUE(lunqar::test::writeAll(alt.last(), QByteArray(laenge, '\0')));
+    }
+    QStringList befunde;
+    for (int sprache = De; sprache <= Ja; ++sprache) {
+        DicSprache(sprache);
+        // The kinds' file patterns, as the parallelism loader names them.
+        QStringList texte = {DicFormat(1106, {QStringLiteral("*.P")}), DicFormat(1106, {QStringLiteral("*.R")})};
+        for (const QString& pfad : alt)
+            texte << g_UmwandelnFrage(pfad);
+        for (const QString& text : texte) {
+            if (text.contains(QStringLiteral("%1")) || text.startsWith(QStringLiteral("[#")))
+                befunde << QStringLiteral("%1: not filled: %2").arg(sprache).arg(text);
+            for (const QString& b : satzzeichenFehler(sprache, text))
+                befunde << QStringLiteral("%1 \"%2\": %3").arg(sprache).arg(text, b);
+        }
+    }
+    DicSprache(De);
     EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join("\n"));
 }
 

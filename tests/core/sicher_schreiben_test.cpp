@@ -124,7 +124,7 @@ TEST_F(ZusammenSchreiben, ZurueckstellenScheitertAuchDieMeldungSagtWasWoLiegt)
     const auto zurueck = qScopeGuard([] { DicSprache(0); });
     const struct { int sprache; const char* nicht; const char* behalten; } faelle[] = {
         {1, "The previous version could not be put back: ", "Its previous content is kept as: "},
-        {6, "无法恢复之前的版本：", "其之前的内容保存为："},
+        {6, "无法恢复之前的版本：", "其原有内容已保存为："},
         {7, "以前のバージョンを元に戻せませんでした：", "以前の内容は次の名前で保存されています："}};
     for (const auto& s : faelle) {
         DicSprache(s.sprache);

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -131,6 +130,15 @@ TEST(LinienspeicherKind, LinienSpeichernUndPruefen)
     std::printf("store %s\n", qPrintable(pfad));
     std::fflush(stdout);
     std::printf("hint %s\n", qPrintable(p_SpeicherHinweis().replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+    // And in every dialogue language, where the test asks.
+    if (!qEnvironmentVariable("LUNQAR_TEST_SPRACHEN").isEmpty()) {
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            DicSprache(sprache);
+            std::printf("hint%d %s\n", sprache,
+                        qPrintable(p_SpeicherHinweis().replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+        }
+        DicSprache(0);
+    }
     std::fflush(stdout);
     if (rolle == QLatin1String("hinweis"))
         return;
@@ -382,7 +390,7 @@ TEST(LinienspeicherOrt, StartsRacingARunningProgramNeverRemoveItsStore)
 // from it while the program waits in its gap: it holds the lock as a running
 // program with the same process id would (text 8760, which has no system
 // error to add), or puts a link in the file's place, which the program does
-// not follow (text 8642 and the system's error).
+// not follow (text 8642 and the cause, 8727).
 TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
 {
     struct Fall {
@@ -418,10 +426,40 @@ TEST(LinienspeicherOrt, AProgramThatCannotLockItsStoreSaysWhy)
         EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
         QStringList zeilen = {DicText(f.text), sperreA};
         if (!f.halten)
-            zeilen << QString::fromLocal8Bit(std::strerror(ELOOP));
+            zeilen << DicText(8727);
         zeilen << QString() << DicText(8641);
         EXPECT_EQ(hinweisAus(ausgabe), zeilen.join(QStringLiteral(" | ")));
         EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("LUNQAR.%1.TMP").arg(a->processId()))));
+    }
+}
+
+// A drive that gives no lock on a file (some NFS, FUSE and SMB mounts answer
+// flock with ENOLCK, EOPNOTSUPP or ENOSYS): the program keeps no line and
+// says so with the cause in the dictionary's words, in every language, not
+// in the system's English.
+TEST(LinienspeicherOrt, ADriveWithoutLocksIsNamedInEveryLanguage)
+{
+    for (const char* art : {"enolck", "eopnotsupp", "enosys"}) {
+        SCOPED_TRACE(art);
+        QTemporaryDir laufzeit, takt;
+        const QDir ordner(laufzeit.filePath(QStringLiteral("lunqar")));
+        auto p = kindStarten(QStringLiteral("hinweis"), laufzeit.path(), takt.path(),
+                             {{QStringLiteral("LUNQAR_TEST_FLOCK"), QString::fromLatin1(art)},
+                              {QStringLiteral("LUNQAR_TEST_SPRACHEN"), QStringLiteral("1")}});
+        ASSERT_TRUE(p->waitForStarted(int(60000 * test::zeitFaktor())));
+        const qint64 pid = p->processId();
+        QString ausgabe;
+        ASSERT_TRUE(kindEnde(*p, ausgabe)) << qPrintable(ausgabe);
+        EXPECT_EQ(speicherAus(ausgabe), QString()) << qPrintable(ausgabe);
+        const QString sperre = ordner.filePath(QStringLiteral("LUNQAR.%1.lock").arg(pid));
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            SCOPED_TRACE(sprache);
+            const QString hinweis =
+                QRegularExpression(QStringLiteral("hint%1 ([^\n]*)").arg(sprache)).match(ausgabe).captured(1);
+            EXPECT_EQ(hinweis, QStringList({DicTextIn(8642, sprache), sperre, DicTextIn(8726, sprache), QString(),
+                                            DicTextIn(8641, sprache)})
+                                   .join(QStringLiteral(" | ")));
+        }
     }
 }
 

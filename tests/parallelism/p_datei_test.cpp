@@ -437,41 +437,42 @@ struct Schaden {
     const char* name;
     std::function<void(QByteArray& datei, QByteArray& linien, bool& linienDa)> machen;
     QString text;      // what the box must hold
-    bool frage;        // the wrong-length question comes first
 };
 
 TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
 {
     const std::vector<Schaden> faelle = {
-        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicFormat(1106, {"*.R"}), true},
-        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicFormat(1106, {"*.R"}), true},
-        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicFormat(1106, {"*.R"}), false},
+        // Named itself as too short, without a question about an older
+        // layout: the file has none.
+        {"file truncated", [](QByteArray& d, QByteArray&, bool&) { d.truncate(100); }, DicText(8724)},
+        {"file empty", [](QByteArray& d, QByteArray&, bool&) { d.clear(); }, DicText(8725)},
+        {"line file empty", [](QByteArray&, QByteArray& l, bool&) { l.clear(); }, DicFormat(1106, {"*.R"})},
         // Counted to the nearest whole record, halves to even: below one half
         // no line at all, above it an incomplete one.
-        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, DicFormat(1106, {"*.R"}), false},
-        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, DicFormat(1106, {"*.R"}), false},
-        {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, DicText(1107), false},
-        {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, DicText(1107), false},
+        {"line file 3000 bytes", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3000); }, DicFormat(1106, {"*.R"})},
+        {"line file half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3063); }, DicFormat(1106, {"*.R"})},
+        {"line file just over half a record", [](QByteArray&, QByteArray& l, bool&) { l.truncate(3064); }, DicText(1107)},
+        {"line file 2 records + 100", [](QByteArray&, QByteArray& l, bool&) { l.truncate(2 * 6126 + 100); }, DicText(1107)},
         {"27 lines", [](QByteArray&, QByteArray& l, bool&) {
              const QByteArray r = l.left(6126);
              l.clear();
              for (int i = 0; i < 27; ++i) l.append(r);
-         }, DicText(1107), false},
-        {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, DicText(1196), false},
-        {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, DicText(1196), false},
-        {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, DicText(1196), false},
-        {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, DicText(1196), false},
-        {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, DicText(1196), false},
+         }, DicText(1107)},
+        {"header MP count 252", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 252); }, DicText(1196)},
+        {"template MP count 300", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 300); }, DicText(1196)},
+        {"current line number 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 0); }, DicText(1196)},
+        {"current line number 27", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 586, 27); }, DicText(1196)},
+        {"template MP count -1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, -1); }, DicText(1196)},
         // Fewer than two MPs is no line: the store would refuse it once stored.
-        {"header MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 1); }, DicText(1196), false},
-        {"template MP count 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 0); }, DicText(1196), false},
-        {"measured MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, 1); }, DicText(1196), false},
-        {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, DicFormat(8645, {"2", "X", "252"}), false},
-        {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, DicFormat(8645, {"1", "Y", "1e+09"}), false},
-        {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, DicFormat(8644, {"1", "400"}), false},
-        {"line number 0", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6084, 0); }, DicFormat(8646, {"1", "0"}), false},
-        {"line number 27", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6126 + 6084, 27); }, DicFormat(8646, {"2", "27"}), false},
-        {"line of zeros", [](QByteArray&, QByteArray& l, bool&) { l.replace(2 * 6126, 6126, QByteArray(6126, '\0')); }, DicFormat(8644, {"3", "0"}), false},
+        {"header MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 644, 1); }, DicText(1196)},
+        {"template MP count 0", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 2714, 0); }, DicText(1196)},
+        {"measured MP count 1", [](QByteArray& d, QByteArray&, bool&) { putI16(d, 4758, 1); }, DicText(1196)},
+        {"line X count 252", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 6126, 252.0); }, DicFormat(8645, {"2", "X", "252"})},
+        {"line Y count 1e9", [](QByteArray&, QByteArray& l, bool&) { putF64(l, 2016, 1e9); }, DicFormat(8645, {"1", "Y", "1e+09"})},
+        {"line MP count 400", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 4042, 400); }, DicFormat(8644, {"1", "400"})},
+        {"line number 0", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6084, 0); }, DicFormat(8646, {"1", "0"})},
+        {"line number 27", [](QByteArray&, QByteArray& l, bool&) { putI16(l, 6126 + 6084, 27); }, DicFormat(8646, {"2", "27"})},
+        {"line of zeros", [](QByteArray&, QByteArray& l, bool&) { l.replace(2 * 6126, 6126, QByteArray(6126, '\0')); }, DicFormat(8644, {"3", "0"})},
     };
 
     // A good file to damage.
@@ -483,66 +484,57 @@ TEST(ParDatei, ARefusedFileLeavesEverythingAsItWas)
     const QByteArray gutLinien = readAll(gut + "1");
 
     for (const Schaden& s : faelle) {
-        for (int antwort : {MsgAntwort::Yes, MsgAntwort::No, MsgAntwort::Cancel}) {
-            if (!s.frage && antwort != MsgAntwort::Yes)
-                continue;
-            SCOPED_TRACE(s.name);
-            // The open measurement: two lines stored, line 3 current and modified.
-            ParMessung m{3};
-            m.neu(4, 300.0);
-            m.werte(m.x, {0.1, 0.2});
-            p_SetML(m.a, 2);
-            m.werte(m.y, {0.3});
-            p_SetML(m.a, 3);
-            m.kopf.DateiStand.Geaendert = -1;
-            m.datei.Version = "OFFEN---";
-            const MessKopf_P kopf = m.kopf;
-            const AchsDaten_P x = m.x, y = m.y;
-            const DateiSatz_P datei = m.datei;
-            const QByteArray speicher = readAll(m.a.speicherPfad);
+        SCOPED_TRACE(s.name);
+        // The open measurement: two lines stored, line 3 current and modified.
+        ParMessung m{3};
+        m.neu(4, 300.0);
+        m.werte(m.x, {0.1, 0.2});
+        p_SetML(m.a, 2);
+        m.werte(m.y, {0.3});
+        p_SetML(m.a, 3);
+        m.kopf.DateiStand.Geaendert = -1;
+        m.datei.Version = "OFFEN---";
+        const MessKopf_P kopf = m.kopf;
+        const AchsDaten_P x = m.x, y = m.y;
+        const DateiSatz_P datei = m.datei;
+        const QByteArray speicher = readAll(m.a.speicherPfad);
 
-            QByteArray d = gutDatei, l = gutLinien;
-            bool linienDa = true;
-            s.machen(d, l, linienDa);
-            const QString pfad = m.pfad("kaputt.R");
-            ASSERT_TRUE(writeAll(pfad, d));
-            if (linienDa) {
-                ASSERT_TRUE(writeAll(pfad + "1", l));
-            }
-
-            ScopedMessages msg;
-            msg.script.antworten.push_back(antwort);
-            EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
-            EXPECT_EQ(m.kopf, kopf);
-            EXPECT_EQ(m.x, x);
-            EXPECT_EQ(m.y, y);
-            EXPECT_EQ(m.datei, datei);
-            EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
-            EXPECT_EQ(QFile::exists(pfad + "1"), linienDa); // a missing line file is not created
-
-            const size_t boxen = s.frage ? 2u : 1u;
-            ASSERT_EQ(msg.script.boxes.size(), boxen);
-            if (s.frage) {
-                EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5503));
-                EXPECT_EQ(msg.script.boxes[0].text, DicText(6010));
-                EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::YesNoCancel | MsgStil::Question);
-            }
-            const auto& box = msg.script.boxes.back();
-            EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): 0");
-            EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
-            // Text 1106 names the kind's file pattern in its sentence.
-            const QString& erwartet = s.text;
-            EXPECT_TRUE(box.text.contains(erwartet)) << box.text.toStdString();
-            // A line that is wrong is named, not the whole line file called
-            // missing, empty or not matching.
-            if (s.text != DicText(1107) && s.text != DicFormat(1106, {"*.R"})) {
-                EXPECT_FALSE(box.text.contains(DicText(1107))) << box.text.toStdString();
-            }
-            if (s.frage) {
-                EXPECT_TRUE(box.text.endsWith(erwartet));
-            }
-            EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
+        QByteArray d = gutDatei, l = gutLinien;
+        bool linienDa = true;
+        s.machen(d, l, linienDa);
+        const QString pfad = m.pfad("kaputt.R");
+        ASSERT_TRUE(writeAll(pfad, d));
+        if (linienDa) {
+            ASSERT_TRUE(writeAll(pfad + "1", l));
         }
+
+        ScopedMessages msg;
+        msg.script.antworten.push_back(MsgAntwort::Yes);
+        EXPECT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Abgelehnt);
+        EXPECT_EQ(m.kopf, kopf);
+        EXPECT_EQ(m.x, x);
+        EXPECT_EQ(m.y, y);
+        EXPECT_EQ(m.datei, datei);
+        EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+        EXPECT_EQ(QFile::exists(pfad + "1"), linienDa); // a missing line file is not created
+
+        ASSERT_EQ(msg.script.boxes.size(), 1u); // no question
+        const auto& box = msg.script.boxes.back();
+        EXPECT_EQ(box.titel, DicText(1100) + " (p_DateiLaden): 0");
+        EXPECT_TRUE(box.text.startsWith(DicText(1101) + "\r\n")) << box.text.toStdString();
+        // Text 1106 names the kind's file pattern in its sentence.
+        const QString& erwartet = s.text;
+        EXPECT_TRUE(box.text.contains(erwartet)) << box.text.toStdString();
+        // A line that is wrong is named, not the whole line file called
+        // missing, empty or not matching.
+        if (s.text != DicText(1107) && s.text != DicFormat(1106, {"*.R"})) {
+            EXPECT_FALSE(box.text.contains(DicText(1107))) << box.text.toStdString();
+        }
+        // A file too short is named itself.
+        if (s.text == DicText(8724) || s.text == DicText(8725)) {
+            EXPECT_EQ(box.text, DicText(1101) + "\r\n" + DicFormat(8001, {pfad, s.text}));
+        }
+        EXPECT_EQ(box.stil & MsgStil::Exclamation, MsgStil::Exclamation);
     }
 }
 
@@ -742,35 +734,46 @@ TEST(ParDatei, ANonRegularFileIsRefusedAtOnce)
     }
 }
 
-// The loader itself never asks: a file of a foreign length is reported
-// without a box, and refused with its box, never a question, once the caller
-// decided.
-TEST(ParDatei, AForeignLengthWithoutAUserIsReportedNotAsked)
+// A measurement file shorter than its record (the file has no other layout)
+// is named itself, empty or too short, without a question about an older
+// layout and before its line file is looked at, whether that is there or
+// not; nothing of the open measurement changes.
+TEST(ParDatei, AShortFileIsNamedItselfWithoutAQuestion)
 {
     ParMessung quelle{2};
     fixture(quelle);
     QString gut = quelle.pfad("gut.P");
     ASSERT_TRUE(p_DateiSpeichern(quelle.a, gut));
-    // Shorter than the record: a longer one is too large (no layout is).
-    QByteArray d = readAll(gut);
-    d.chop(16);
-    ASSERT_TRUE(writeAll(gut, d));
+    const QByteArray gutDatei = readAll(gut);
+    const QByteArray gutLinien = readAll(gut + "1");
 
     ParMessung m{2};
     m.neu(4, 300.0);
     const MessKopf_P kopf = m.kopf;
     const DateiSatz_P datei = m.datei;
-    ScopedMessages msg;
-    EXPECT_EQ(p_DateiLaden(m.a, gut), LadeBefund::Umwandeln);
-    EXPECT_TRUE(msg.script.boxes.empty());
-    for (AltesFormat f : {AltesFormat::Ablehnen, AltesFormat::Umwandeln}) {
-        msg.script.boxes.clear();
-        EXPECT_EQ(p_DateiLaden(m.a, gut, f), LadeBefund::Abgelehnt);
-        ASSERT_EQ(msg.script.boxes.size(), 1u);
-        EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicFormat(1106, {"*.P"})));
+    const QByteArray speicher = readAll(m.a.speicherPfad);
+    for (const qsizetype laenge : {qsizetype(0), qsizetype(1), qsizetype(2703), qsizetype(7215)}) {
+        for (const bool linienDa : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << laenge << " bytes, line file " << (linienDa ? "there" : "missing"));
+            const QString pfad = m.pfad("kurz.P");
+            ASSERT_TRUE(writeAll(pfad, gutDatei.left(laenge)));
+            QFile::remove(pfad + "1");
+            if (linienDa) {
+                ASSERT_TRUE(writeAll(pfad + "1", gutLinien));
+            }
+            ScopedMessages msg;
+            msg.script.antworten = {MsgAntwort::Yes};
+            EXPECT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Abgelehnt);
+            ASSERT_EQ(msg.script.boxes.size(), 1u);
+            EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
+            EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + " (p_DateiLaden): 0");
+            EXPECT_EQ(msg.script.boxes[0].text,
+                      DicText(1101) + "\r\n" + DicFormat(8001, {pfad, DicText(laenge == 0 ? 8725 : 8724)}));
+            EXPECT_EQ(m.kopf, kopf);
+            EXPECT_EQ(m.datei, datei);
+            EXPECT_EQ(readAll(m.a.speicherPfad), speicher);
+        }
     }
-    EXPECT_EQ(m.kopf, kopf);
-    EXPECT_EQ(m.datei, datei);
 }
 
 // A measurement file or line file longer than any of its kind is too large
@@ -828,7 +831,7 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
 
         ScopedMessages msg;
         msg.script.antworten.push_back(MsgAntwort::Yes);
-        EXPECT_FALSE(ui::p_DateiLadenMitFrage(m.a, pfad));
+        EXPECT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Abgelehnt);
         EXPECT_EQ(m.kopf, kopf);
         EXPECT_EQ(m.datei, datei);
         EXPECT_EQ(readAll(m.a.speicherPfad), speicher);

@@ -180,13 +180,19 @@ TEST_F(PBefehle, DieArtKommtVomLetztenBuchstabenDerDatei)
     EXPECT_EQ(ui::p_ArtVonDatei("/m/a.R"), MessArt::Rechtwinkligkeit);
     EXPECT_EQ(ui::p_ArtVonDatei("/m/a.r"), MessArt::Rechtwinkligkeit);
     EXPECT_EQ(ui::p_ArtVonDatei("/m/a.P"), MessArt::Parallelitaet);
-    // A refused squareness file is named so in the loader's question, whatever ran before.
+    // A refused squareness file is named with its kind's pattern, whatever ran before.
+    {
+        PDateiBefehle b(MessArt::Rechtwinkligkeit, anschluss());
+        msg.script.dateiAntworten.push_back(pfad("x.R"));
+        b.speichern();
+    }
+    ASSERT_TRUE(QFile::exists(pfad("x.R")));
+    ASSERT_TRUE(writeAll(pfad("x.R1"), QByteArray())); // no line
     app().AktMessArt = MessArt::Geradheit;
-    ASSERT_TRUE(writeAll(pfad("x.R"), "zu kurz"));
-    msg.script.antworten = {MsgAntwort::No, MsgAntwort::Ok};
+    msg.script.boxes.clear();
     EXPECT_FALSE(ui::p_DateiOeffnen(pfad("x.R"), ui::p_ArtVonDatei(pfad("x.R"))));
-    ASSERT_FALSE(msg.script.boxes.empty());
-    EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5503));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_TRUE(msg.script.boxes[0].text.endsWith(DicFormat(1106, {"*.R"}))) << msg.script.boxes[0].text.toStdString();
 }
 
 TEST_F(PBefehle, NeuFragtBeiAenderungenAbbrechenBehaeltAllesJaSpeichertZuerst)

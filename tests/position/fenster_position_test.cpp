@@ -4,6 +4,7 @@
 // saved and reopened, and closing with every port closed.
 #include "common/eingabe.h"
 #include "common/simulator.h"
+#include "common/fremde_bytes.h"
 #include "common/test_support.h"
 #include "printing/ui/wire_printing.h"
 #include "common/test_umgebung.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -387,14 +389,66 @@ TEST_F(PositionFenster, AFileMeasuresWithItsOwnCodeOrTheSettingsWhereItHasNone)
     }
 }
 
+// A position file measured and saved by the window, then opened and saved
+// again without a reading. The window's set-up steps the current point by
+// 0, and a step keeps the point current before it as the previous one: the
+// previous point (offset 690, 6 after the seventh reading) becomes the
+// current one (7). Every other byte but the save's time stamp is the
+// file's own.
+TEST_F(PositionFenster, OpenedAndSavedOnlyThePreviousPointAndTheStampChange)
+{
+    ASSERT_TRUE(simStarten({"-x", "0.1", "-y", "0.2"}));
+    QPointer<FormPosition> f = oeffnen();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 7; ++n) {
+        f->knopf("XYMP1")->trigger();
+        ASSERT_TRUE(warten([&] { return punkte() == n && ruhig(f); }, 8000)) << n;
+    }
+    SharedRecords& r = app().records;
+    EXPECT_EQ(r.PosKopf.MessAblauf_O.AktPunkt, 7);
+    EXPECT_EQ(r.PosKopf.MessAblauf_O.VorPunkt, 6);
+    const QString datei = m_umgebung.pfad(QStringLiteral("AUF_UND_ZU.O"));
+    m_msgs.script.dateiAntworten.push_back(datei);
+    dateiInfoSpeichern(QStringLiteral("FormDateiInfoO"));
+    f->dateiBefehle().speichern();
+    const QByteArray vorher = readAll(datei);
+    const QByteArray punkteVorher = readAll(datei + "1");
+    ASSERT_EQ(vorher.size(), 2858);
+    ASSERT_EQ(vorher.mid(690, 2), QByteArray("\x06\x00", 2));
+    delete f;
+    ASSERT_TRUE(warten([&] { return haupt().mdiArea()->subWindowList().isEmpty(); }));
+
+    ui::positionDateiOeffnen(haupt(), datei);
+    f = bereit();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(punkte(), 7);
+    EXPECT_EQ(r.PosKopf.MessAblauf_O.AktPunkt, 7);
+    EXPECT_EQ(r.PosKopf.MessAblauf_O.VorPunkt, 7);
+    // Saved as itself: a loaded file is saved under a name.
+    m_msgs.script.dateiAntworten.push_back(datei);
+    dateiInfoSpeichern(QStringLiteral("FormDateiInfoO"));
+    f->dateiBefehle().speichern();
+    const QByteArray nachher = readAll(datei);
+    ASSERT_EQ(nachher.size(), 2858);
+    EXPECT_EQ(readAll(datei + "1"), punkteVorher);
+    QStringList anders;
+    for (int i = 0; i < 2858; ++i)
+        if (vorher[i] != nachher[i] && !(i >= 740 && i < 780)) // Datum, the save's stamp
+            anders << QString::number(i);
+    EXPECT_EQ(anders, (QStringList{QStringLiteral("690")}));
+    EXPECT_EQ(nachher.mid(690, 2), QByteArray("\x07\x00", 2));
+    delete f;
+}
+
 TEST_F(PositionFenster, DamagedFileFromTheMainWindowShowsNoWindow)
 {
     const QString datei = m_umgebung.pfad(QStringLiteral("KAPUTT.O"));
     ASSERT_TRUE(writeAll(datei, QByteArray(100, 'x')));
-    m_msgs.script.antworten.push_back(MsgAntwort::No);   // the length question
     ui::positionDateiOeffnen(haupt(), datei);
     EXPECT_EQ(FormPosition::offen(), nullptr);
-    EXPECT_FALSE(m_msgs.script.boxes.empty());
+    // Too short for a record: named itself, no question about its version.
+    ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
+    EXPECT_EQ(m_msgs.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8001, {datei, DicText(8724)}));
 }
 
 TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)

@@ -380,9 +380,12 @@ TEST_F(PositionDatei, PointFileWithUpTo23SpareBytesLoads)
     }
 }
 
+// A record longer than its length (the older program saved one over a
+// longer file and left that file's tail) is taken as its first 2858 bytes
+// after the question.
 TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
 {
-    for (int laenge : {2858 - 100, 2858 + 500}) {
+    for (int laenge : {2858 + 1, 2858 + 500, 64 * 1024}) {
         auto rr = neueRecords();
         QString p = pfad(QStringLiteral("fremd%1.O").arg(laenge));
         QByteArray satz = rohSatz(2);
@@ -400,14 +403,70 @@ TEST_F(PositionDatei, ForeignLengthAnsweredYesLoadsAndMarksModified)
         EXPECT_EQ(rr->PosKopf.DateiStand.Geaendert, -1);
         EXPECT_EQ(rr->PosDatei.MessKopf_O.DateiStand.Geaendert, -1);
         EXPECT_EQ(rr->PosPunkteY[2], -0.02);
-        // Bytes past the end of a short record read as zeros.
-        EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, laenge < 2858 ? 0.0 : -3.5);
+        EXPECT_EQ(rr->PosDatei.MessKopf_O.MPBlock.ZOffset, -3.5);
+    }
+}
+
+// A conversion declined is no fault of the file or of its point file: after
+// the question nothing more is shown, and nothing live changes.
+TEST_F(PositionDatei, ALongRecordDeclinedShowsNothingMore)
+{
+    beispiel(*r);
+    const Schnappschuss vorher(*r);
+    QString p = pfad(QStringLiteral("lang.O"));
+    ASSERT_TRUE(writeAll(p, rohSatz(2) + "tail"));
+    ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+    for (int antwort : {MsgAntwort::No, MsgAntwort::Cancel}) {
+        SCOPED_TRACE(antwort);
+        ScopedMessages m;
+        m.script.antworten = {antwort};
+        EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, posArbeit(*r)));
+        ASSERT_EQ(m.script.boxes.size(), 1u);
+        EXPECT_EQ(m.script.boxes[0].text, DicText(6010));
+        EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
+        EXPECT_EQ(m.script.beeps, 0);
+        EXPECT_TRUE(Schnappschuss(*r) == vorher);
+    }
+}
+
+// A record shorter than its length, an empty one among them, is no layout
+// of a position file but one cut off: it is named itself (not its point
+// file, whether that is intact or missing), without the question about an
+// older version, and nothing live changes.
+TEST_F(PositionDatei, AShortRecordIsNamedItselfWithoutAQuestion)
+{
+    beispiel(*r);
+    const Schnappschuss vorher(*r);
+    for (int laenge : {0, 1, 600, 2800, 2857}) {
+        for (bool punkteDa : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << laenge << " bytes, point file " << (punkteDa ? "intact" : "missing"));
+            QString p = pfad(QStringLiteral("kurz%1%2.O").arg(laenge).arg(punkteDa ? "p" : ""));
+            ASSERT_TRUE(writeAll(p, rohSatz(2).left(laenge)));
+            if (punkteDa) {
+                ASSERT_TRUE(writeAll(p + "1", rohPunkte(2)));
+            }
+            ScopedMessages m;
+            m.script.antworten = {MsgAntwort::Yes};
+            EXPECT_EQ(o_DateiLaden(p, posArbeit(*r)), LadeBefund::Abgelehnt);
+            EXPECT_FALSE(ui::o_DateiLadenMitFrage(p, posArbeit(*r)));
+            ASSERT_EQ(m.script.boxes.size(), 2u);
+            for (const auto& box : m.script.boxes) {
+                EXPECT_EQ(box.stil, MsgStil::Exclamation);
+                EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): 0"));
+                EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n")
+                                        + DicFormat(8001, {p, DicText(laenge == 0 ? 8725 : 8724)}));
+            }
+            EXPECT_EQ(m.script.beeps, 2);
+            EXPECT_TRUE(Schnappschuss(*r) == vorher);
+            EXPECT_EQ(QFileInfo::exists(p + "1"), punkteDa);
+        }
     }
 }
 
 // The loader itself never asks: a foreign length is reported with nothing
-// touched and no box, and refused with the box of a refused file when the
-// caller says so.
+// touched and no box, and refused without one, as after a declined
+// question, when the caller says so: neither the file nor its point file is
+// at fault.
 TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
 {
     beispiel(*r);
@@ -420,10 +479,8 @@ TEST_F(PositionDatei, ForeignLengthWithoutAUserIsReportedNotAsked)
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
     EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Ablehnen), LadeBefund::Abgelehnt);
-    ASSERT_EQ(m.script.boxes.size(), 1u);
-    EXPECT_EQ(m.script.boxes[0].stil, MsgStil::Exclamation);
+    EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_TRUE(Schnappschuss(*r) == vorher);
-    m.script.boxes.clear();
     EXPECT_EQ(o_DateiLaden(p, posArbeit(*r), AltesFormat::Umwandeln), LadeBefund::Geladen);
     EXPECT_TRUE(m.script.boxes.empty());
     EXPECT_EQ(r->PosKopf.DateiStand.Geaendert, -1);
@@ -440,6 +497,7 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         int erwarteteFehlerNr; // number in the title of the last box
         int erwarteteBoxen;
         int punktText = 0;     // the point file named: not found (8288), too large (8723)
+        int satzText = 0;      // the record file named: too short (8724), empty (8725)
     };
     std::mt19937 zufall(99);
     auto zufallsBytes = [&zufall](int n) {
@@ -469,21 +527,25 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
          {}, 0, 1},
         {"negative count",
          [](const QString& p) { writeAll(p, rohSatz(-2)); writeAll(p + "1", QByteArray(24, '\0')); }, {}, 0, 1},
-        {"short record answered No",
+        {"short record",
          [](const QString& p) { writeAll(p, rohSatz(2).left(700)); writeAll(p + "1", rohPunkte(2)); },
-         {MsgAntwort::No}, 0, 2},
-        {"long record answered Cancel",
-         [](const QString& p) { writeAll(p, rohSatz(2) + "tail"); writeAll(p + "1", rohPunkte(2)); },
-         {MsgAntwort::Cancel}, 0, 2},
-        {"short record answered Yes, count no longer matches",
+         {MsgAntwort::No}, 0, 1, 0, 8724},
+
+        {"short record, count no longer in it",
          [](const QString& p) { writeAll(p, rohSatz(2).left(600)); writeAll(p + "1", rohPunkte(2)); },
-         {MsgAntwort::Yes}, 0, 2},
-        {"empty record answered Yes",
-         [](const QString& p) { writeAll(p, {}); writeAll(p + "1", rohPunkte(2)); }, {MsgAntwort::Yes}, 0, 2},
+         {MsgAntwort::Yes}, 0, 1, 0, 8724},
+        {"empty record",
+         [](const QString& p) { writeAll(p, {}); writeAll(p + "1", rohPunkte(2)); }, {MsgAntwort::Yes}, 0, 1, 0,
+         8725},
+        {"empty record, point file missing", [](const QString& p) { writeAll(p, {}); }, {MsgAntwort::Yes}, 0, 1, 0,
+         8725},
         {"random record",
          [&](const QString& p) { writeAll(p, zufallsBytes(2858)); writeAll(p + "1", rohPunkte(2)); }, {}, 0, 1},
-        {"random record of a random length answered Yes",
+        {"random record of a random length",
          [&](const QString& p) { writeAll(p, zufallsBytes(1234)); writeAll(p + "1", zufallsBytes(777)); },
+         {MsgAntwort::Yes}, 0, 1, 0, 8724},
+        {"random long record answered Yes",
+         [&](const QString& p) { writeAll(p, zufallsBytes(3000)); writeAll(p + "1", zufallsBytes(777)); },
          {MsgAntwort::Yes}, 0, 2},
         {"random point file",
          [&](const QString& p) { writeAll(p, rohSatz(5)); writeAll(p + "1", zufallsBytes(1000)); }, {}, 0, 1},
@@ -523,7 +585,9 @@ TEST_F(PositionDatei, DamagedOrForeignFilesLeaveTheLiveSeriesUntouched)
         EXPECT_EQ(box.stil, MsgStil::Exclamation);
         EXPECT_EQ(box.titel, DicText(1100) + QStringLiteral(" (o_DateiLaden): %1").arg(f.erwarteteFehlerNr));
         EXPECT_TRUE(box.text.startsWith(DicText(1101) + QStringLiteral("\r\n")));
-        if (f.punktText == 8288) {
+        if (f.satzText != 0) {
+            EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {p, DicText(f.satzText)}));
+        } else if (f.punktText == 8288) {
             EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8288, {p + "1"}));
         } else if (f.punktText == 8723) {
             EXPECT_EQ(box.text, DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {p + "1", DicText(8723)}));

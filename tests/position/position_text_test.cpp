@@ -205,7 +205,8 @@ TEST_F(PositionText, DynamicFileIsReplacedWholeAndFailuresReportedOnce)
         EXPECT_FALSE(dyna.schreiben(n, fehlt, posArbeit(*r)));
     }
     ASSERT_EQ(m.script.boxes.size(), 1u);
-    EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_WriteDynaFile): 75"));
+    // A folder that is not there: path not found, as every save names it.
+    EXPECT_EQ(m.script.boxes[0].titel, DicText(1100) + QStringLiteral(" (o_WriteDynaFile): 76"));
     EXPECT_TRUE(m.script.boxes[0].text.startsWith(DicText(1102) + QStringLiteral("\r\n")));
 
     ASSERT_TRUE(QDir().mkpath(fehlt));

@@ -1,23 +1,33 @@
 // The boxes of a file the program could not save or load, as the file code
 // words them (`make screenshot-languages` takes them in every language; not
 // a test): a save into a folder that is not there, a save into a folder
-// whose path is too long, a straightness file of 3 GB and a parallelism file
-// without its line file. Without LUNQAR_SCREENSHOT_LANGUAGE in German,
-// Spanish and Japanese.
+// whose path is too long, a straightness file of 3 GB, a parallelism file
+// without its line file, a position file cut off beside its intact point
+// file, the question before an older straightness file is converted, and
+// the working line store on a drive that gives no file locks. Without
+// LUNQAR_SCREENSHOT_LANGUAGE in German, Spanish and Japanese.
 #include "bildordner.h"
 #include "common/fenster_sim.h"
 
 #include "core/sicher_schreiben.h"
 #include "core/ui/widget_messages.h"
+#include "core/leerwert.h"
+#include "core/message_service.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_linienspeicher.h"
+#include "position/position_datei.h"
+#include "position/position_zyklus.h"
 #include "straightness/g_datei.h"
+#include "straightness/ui/g_datei_oeffnen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <memory>
 
 namespace lunqar::test {
 namespace {
@@ -38,6 +48,22 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         DateiSatz_P satz;
         ASSERT_TRUE(writeAll(ohneLinien, satz.schreiben()));
     }
+    // A position file cut off beside its point file, whole.
+    const QString abgeschnitten = w.filePath(QStringLiteral("Spindel_Z.O"));
+    {
+        auto r = std::make_unique<SharedRecords>();
+        const PosArbeit a = posArbeit(*r);
+        o_MesswerteLoeschen(a);
+        r->PosKopf.MessAblauf_O.Countdown = -1;
+        o_MesswertAnhaengen(a, {0.012, -0.004, LeerWert}, 46000.5);
+        QString p = abgeschnitten;
+        ASSERT_TRUE(o_DateiSpeichern(p, a, false));
+        QFile satz(abgeschnitten);
+        ASSERT_TRUE(satz.resize(2800));
+    }
+    // A straightness file of the oldest layout.
+    const QString alt = w.filePath(QStringLiteral("Bett_1998.G"));
+    ASSERT_TRUE(writeAll(alt, QByteArray(3231, '\0')));
     // A folder path longer than any the system takes.
     QString lang = w.path();
     while (lang.size() < 4200)
@@ -59,10 +85,22 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         QString zuLang = lang + QStringLiteral("/Welle_A.G");
         g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, zuLang, false, nullptr, "g_DateiSpeichern");
         g_DateiLaden(GerArbeit{.kopf = &kopf, .datei = &g}, gross.fileName(), "g_DateiLaden", AltesFormat::Melden);
-        p_DateiLaden(ohneLinien, AltesFormat::Melden);
+        p_DateiLaden(ohneLinien);
+        {
+            auto r = std::make_unique<SharedRecords>();
+            QString p = abgeschnitten;
+            o_DateiLaden(p, posArbeit(*r));
+        }
+        m_msgs.script.antworten = {MsgAntwort::No};
+        ui::g_DateiOeffnen(GerArbeit{.kopf = &kopf, .datei = &g}, alt);
+        // A home folder on a share, where the cache lies too.
+        Warnung(QStringLiteral("LUNQAR"),
+                p_SperrHinweis(QStringLiteral("/home/techniker/.cache/lunqar/LUNQAR.4711.lock"), ENOLCK));
 
-        const char* const namen[] = {"file-save-failed", "file-save-long-folder", "file-load-too-large",
-                                     "file-load-companion-missing"};
+        const char* const namen[] = {"file-save-failed",          "file-save-long-folder",
+                                     "file-load-too-large",       "file-load-companion-missing",
+                                     "file-load-too-short",       "file-load-older-version",
+                                     "line-store-no-lock"};
         ASSERT_EQ(m_msgs.script.boxes.size(), std::size(namen));
         for (std::size_t i = 0; i < std::size(namen); ++i) {
             const auto& b = m_msgs.script.boxes[i];

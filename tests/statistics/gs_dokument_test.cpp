@@ -179,12 +179,20 @@ TEST_F(GsDokumentTest, SpeichernUnterSchreibtNurDieDollarDatei)
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.DateiStatus, 2);
     EXPECT_EQ(titel, DicText(5504) + " [" + ziel + "]");
-    EXPECT_EQ(dok->vollerPfad(), ziel);
+    EXPECT_EQ(dok->pfad(), ziel);
 
     // Save writes under the full name again.
     QFile::remove(ziel + "$");
     EXPECT_TRUE(dok->speichern());
     EXPECT_TRUE(QFile::exists(ziel + "$"));
+
+    // A file added since names the set: save asks for a name again.
+    QFile::remove(ziel + "$");
+    ASSERT_TRUE(dok->hinzufuegen(datei(0)));
+    const auto anfragen = msg.script.dateiAnfragen.size();
+    EXPECT_FALSE(dok->speichern()); // the name not given
+    EXPECT_EQ(msg.script.dateiAnfragen.size(), anfragen + 1);
+    EXPECT_FALSE(QFile::exists(ziel + "$"));
 }
 
 // A set whose files lie in an ordinary customer's folder longer than the
@@ -473,7 +481,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
         dok->oeffnen();
         ASSERT_EQ(msg.script.boxes.size(), 1u);
         EXPECT_EQ(msg.script.boxes[0].titel, "LUNQAR-" + DicText(5500));
-        EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
+        EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {"V6.13"}));
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
         EXPECT_EQ(dok->satz().StatDateiAnz, 0);
         EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), imFeld(dir.path() + "/*.G"));
@@ -483,7 +491,7 @@ TEST_F(GsDokumentTest, AeltereVersionNachDerFrage)
     msg.script.antworten = {MsgAntwort::Yes};
     dok->oeffnen();
     ASSERT_FALSE(msg.script.boxes.empty());
-    EXPECT_EQ(msg.script.boxes[0].text, "V6.13 : " + DicText(6010));
+    EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {"V6.13"}));
     EXPECT_EQ(dok->satz().StatDateiAnz, 1);
     EXPECT_NEAR(dok->satz().StatX[1][5] * 1000, 1.0, 1e-9);
     EXPECT_EQ(dok->satz().Kopf.DateiStand.Geaendert, -1); // converted: the close asks

@@ -302,8 +302,8 @@ TEST_P(GDateiAlt, WirdNachRueckfrageUmgewandelt)
     msg.script.antworten = {MsgAntwort::Yes};
     ASSERT_TRUE(ui::g_DateiOeffnen(puffer(datei, live), p));
     ASSERT_EQ(msg.script.boxes.size(), 1u);
-    // The version label as the older program wrote it, "V5.01 : ", then text 6010.
-    EXPECT_EQ(msg.script.boxes[0].text, QString::fromLatin1(l.name) + " : " + DicText(6010));
+    // One text naming the version, as its language punctuates it.
+    EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {QString::fromLatin1(l.name)}));
     EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Question | MsgStil::YesNoCancel);
     EXPECT_TRUE(msg.script.boxes[0].titel.startsWith("LUNQAR-"));
 
@@ -382,7 +382,7 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     EXPECT_EQ(datei, direkt);
     EXPECT_TRUE(msg.script.boxes.empty());
     // The window's question names the version.
-    EXPECT_EQ(g_UmwandelnFrage(p), QString::fromLatin1(l.name) + " : " + DicText(6010));
+    EXPECT_EQ(g_UmwandelnFrage(p), DicFormat(8728, {QString::fromLatin1(l.name)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,
@@ -417,9 +417,12 @@ TEST_F(GDatei, V613HaeltOffsetMPZwischenREF2UndSFak)
 // nothing of it is read.
 TEST_F(GDatei, UnbekannteLaengen)
 {
-    const struct { qint64 laenge; bool zuGross; } faelle[] = {
-        {6877, false}, {0, false}, {1, false}, {3230, false}, {5677, false},
-        {6879, true}, {7000, true}, {13756, true}, {3LL << 30, true}};
+    // A length between the layouts is of no known version; one past the
+    // longest is too large, one short of the shortest (3231) too short or
+    // empty: neither names a version.
+    const struct { qint64 laenge; int ursache; } faelle[] = {
+        {6877, 8401}, {3232, 8401}, {5677, 8401}, {0, 8725}, {1, 8724}, {3230, 8724},
+        {6879, 8723}, {7000, 8723}, {13756, 8723}, {3LL << 30, 8723}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.laenge);
         msg.script.boxes.clear();
@@ -439,8 +442,7 @@ TEST_F(GDatei, UnbekannteLaengen)
         MessKopf_G live;
         EXPECT_FALSE(geladen(p, satz, live));
         ASSERT_EQ(msg.script.boxes.size(), 1u);
-        const QString ursache = f.zuGross ? DicText(8723) : DicText(8401);
-        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8001, {p, ursache}));
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + DicFormat(8001, {p, DicText(f.ursache)}));
         EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_DateiLaden): 0")) << msg.script.boxes[0].titel.toStdString();
         EXPECT_EQ(msg.script.boxes[0].stil, MsgStil::Exclamation);
         EXPECT_EQ(satz, vorher);

@@ -44,24 +44,10 @@ int p_ArtVonDatei(const QString& pfad)
     return pfad.endsWith(QLatin1Char('R'), Qt::CaseInsensitive) ? MessArt::Rechtwinkligkeit : MessArt::Parallelitaet;
 }
 
-bool p_DateiLadenMitFrage(ParArbeit& a, const QString& pfad)
-{
-    LadeBefund b = p_DateiLaden(a, pfad);
-    if (b == LadeBefund::Umwandeln) {
-        // The question is asked as ever, though a file of a foreign length
-        // is refused whatever the answer.
-        const bool ja = DokumentBefehle::umwandelnFragen(
-            a.aktMessArt == MessArt::Rechtwinkligkeit ? DicText(8023) : DicText(8021),
-            DicText(6010));
-        b = p_DateiLaden(a, pfad, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
-    }
-    return b == LadeBefund::Geladen;
-}
-
 bool p_DateiOeffnen(const QString& pfad, int art)
 {
     ParArbeit a = arbeit(art);
-    if (!p_DateiLadenMitFrage(a, pfad))
+    if (p_DateiLaden(a, pfad) != LadeBefund::Geladen)
         return false;
     // The file record names where the file was opened from, not where it was
     // written, so the caption and the next save name the file shown.

@@ -22,10 +22,6 @@ namespace lunqar::ui {
 QString p_DokumentPfad();
 void p_DokumentPfadSetzen(const QString& pfad);
 
-// p_DateiLaden for a user: a file of a foreign length is refused with the
-// loader's box after the question (text 6010), whatever the answer.
-bool p_DateiLadenMitFrage(ParArbeit& a, const QString& pfad);
-
 // Loads a "*.P" or "*.R" file of the kind art (2 parallelism, 3 squareness)
 // into ParDatei and the working line store; on success the file record names
 // the file opened (whole, beside its 75 characters) and is marked loaded

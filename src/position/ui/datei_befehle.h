@@ -63,9 +63,11 @@ private:
     std::function<void()> offsetLoesen_;
 };
 
-// o_DateiLaden for a user: a record of a foreign length is taken over with
-// missing bytes as zeros after the question (text 6010) was answered Yes;
-// No and Cancel refuse it with the loader's box. True when loaded.
+// o_DateiLaden for a user: a record longer than its length (saved over a
+// longer file) is taken over as its first 2858 bytes after the question
+// (text 6010) was answered Yes; No and Cancel leave everything as it was,
+// without a further box. A shorter one is refused without the question.
+// True when loaded.
 bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit);
 
 // Loads a position file chosen in the main window into the live records: the

@@ -265,7 +265,6 @@ bool GsDokument::speichernUnter()
     k.DateiStand.Datum = ZeitStempel();
     const bool ok = gs_DateiSpeichern(name, satz_, app().MassArt);
     if (ok) {
-        vollerPfad_ = name;
         if (a_.titelSetzen)
             a_.titelSetzen(titel());
     } else {
@@ -280,10 +279,11 @@ bool GsDokument::speichernUnter()
 bool GsDokument::speichern()
 {
     MessKopf_G& k = satz_.Kopf;
-    if (k.DateiStand.DateiStatus != 2 || vollerPfad_.isEmpty())
+    // Saved under a name before, and no file added since.
+    if (k.DateiStand.DateiStatus != 2)
         return speichernUnter();
     k.DateiStand.Datum = ZeitStempel();
-    const bool ok = gs_DateiSpeichern(vollerPfad_, satz_, app().MassArt);
+    const bool ok = gs_DateiSpeichern(pfad(), satz_, app().MassArt);
     if (ok) {
         if (a_.titelSetzen)
             a_.titelSetzen(titel());

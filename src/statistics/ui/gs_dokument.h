@@ -41,8 +41,6 @@ public:
     double& xBereichMax() { return xBereichMax_; }
     double& yBereichMax() { return yBereichMax_; }
     bool bereit() const { return bereit_; }
-    // The full path of the last save-as (the header keeps 75 characters).
-    const QString& vollerPfad() const { return vollerPfad_; }
 
     // The window's load step: empty set, ranges 0, not ready.
     void laden();
@@ -67,7 +65,8 @@ public:
     // Caption of the window: the path of the file last added or saved, whole
     // (the header keeps 75 characters of it).
     QString titel() const;
-    // That path, whole.
+    // That path, whole; after a save-as (DateiStatus 2, until a file is
+    // added) the file that save writes.
     QString pfad() const { return pfad_.lesen(satz_.Kopf.FirmaPfad.Pfad); }
 
 private:
@@ -81,7 +80,6 @@ private:
     double xBereichMax_ = 0;
     double yBereichMax_ = 0;
     bool bereit_ = false;
-    QString vollerPfad_;
     DokumentPfad pfad_;
 };
 

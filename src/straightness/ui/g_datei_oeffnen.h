@@ -3,7 +3,7 @@
 // (the straightness window and the main window's "*.G" row, the QVS mode,
 // the import into the parallelism window, the statistics window's open
 // command) load through here. The loader itself never asks; an older version
-// is converted here after the question (text 6010 after the version) was
+// is converted here after the question (text 8728, naming the version) was
 // answered Yes. Any other answer leaves everything as it was, without a
 // further message.
 #include "straightness/g_arbeit.h"
