@@ -31,9 +31,16 @@
 //
 // A client that closes its side is served what it sent before: every reply,
 // the measurement it asked for included, then the end of the stream. One
-// that waits only for the answer of a reading already running gives way to
-// the next connection: it keeps its own connection until it has that answer
-// and is closed then, while the next one is served.
+// that waits only for a reading already running (Schuld::Laeuft) gives way
+// to the next connection: it keeps its own connection until it has its
+// answer and is closed then, while the next one is served.
+//
+// A client's replies leave in the order of its requests: a request answered
+// later holds a place in its connection, and what is sent after it waits
+// there, counted with the replies that wait (so a burst behind it stays
+// unread). Where nothing but the client's own further requests could fill
+// the place (Schuld::Keine: it has closed its side, or its requests stay
+// unread behind that wait), the place is given up.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
