@@ -134,8 +134,8 @@ TcpServer::Schuld TcpSteuerung::schuld(quint64 nummer) const
     // asked for is answered; while polling is off nothing would take one.
     // One that asked before or during the reading that runs waits only for
     // that reading: its answer, its attempt's silence, or the reading right
-    // after it, which nothing but a stop (withdrawing it) can keep from
-    // beginning; so it gives way to the next connection.
+    // after it, which begins unless a stop or the key withdraws the request
+    // (and so answers it); so it gives way to the next connection.
     if (m_polling && enthaelt(m_faellig, nummer))
         return TcpServer::Schuld::Offen;
     if (m_lesung.laeuft && (enthaelt(m_lesung.fuer, nummer) || enthaelt(m_lesung.danach, nummer)))
