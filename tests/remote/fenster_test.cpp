@@ -155,10 +155,10 @@ TEST_F(TcpFensterTest, OneConnectionGetsItsAnswersInTheOrderAsked)
         {"zorvek_status\r\n", werte + Nein},
         {"zorvek_offsets\r\n", werte + werte},
     };
-    instrumente().antwortFaktor = 2 * test::zeitFaktor();
-    // A reading of 2 s, well inside its time-out: the second request comes
-    // while it runs. Had the machine held the test that long, the answers
-    // would be the same.
+    // A reading of 2 s, well inside the time-out of code 4: the second
+    // request comes while it runs. Had the machine held the test that long,
+    // the answers would be the same.
+    setzen("MessInfo_O", "Filter", "4");
     const QString dauer = QString::number(qint64(2000 * test::zeitFaktor()));
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.zweite.trimmed().toStdString());
