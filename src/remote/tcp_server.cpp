@@ -293,8 +293,16 @@ void TcpServer::datenLesen()
     // the client does not take them, and while more than StauGrenze wait the
     // requests stay unread, until the system has taken half of them.
     const auto stau = [&] { return !v->weg() && v->wartet() > (m_lesenPausiert ? StauGrenze / 2 : StauGrenze); };
-    v->weitergeben();
-    m_lesenPausiert = stau();
+    const auto weitergebenUndPruefen = [&] {
+        v->weitergeben();
+        m_lesenPausiert = stau();
+        if (m_lesenPausiert && festgefahren(v)) {
+            v->plaetzeAufgeben();
+            v->weitergeben();
+            m_lesenPausiert = stau();
+        }
+    };
+    weitergebenUndPruefen();
     qint64 n = 0;
     if (!m_lesenPausiert) {
         char puffer[LeseStueck];
@@ -310,8 +318,7 @@ void TcpServer::datenLesen()
             }
             if (!nochDa())
                 return;
-            v->weitergeben();
-            m_lesenPausiert = stau();
+            weitergebenUndPruefen();
         }
     }
     if (v->streamEnde() && !v->weg()) {
@@ -379,6 +386,14 @@ void TcpServer::abschiedPruefen()
     if (!v || m_liest || !v->streamEnde())
         return;
     const Schuld s = schuld(m_clientNummer);
+    if (s == Schuld::Keine && v->offenePlaetze()) {
+        v->plaetzeAufgeben();
+        v->weitergeben();
+        if (v->weg()) {
+            verloren();
+            return;
+        }
+    }
     if (s == Schuld::Keine && v->wartet() == 0) {
         // Every request of a client that closed its side is answered and
         // every reply handed to the system: the system delivers them, then
@@ -412,8 +427,13 @@ void TcpServer::abgetretenePruefen()
 {
     for (std::size_t i = 0; i < m_abgetretene.size();) {
         const Abgetreten a = m_abgetretene[i];
+        const Schuld s = a.v->weg() ? Schuld::Keine : schuld(a.nummer);
+        if (s == Schuld::Keine && a.v->offenePlaetze()) {
+            a.v->plaetzeAufgeben();
+            a.v->weitergeben();
+        }
         const bool weg = a.v->weg();
-        if (!weg && (schuld(a.nummer) != Schuld::Keine || a.v->wartet() > 0)) {
+        if (!weg && (s != Schuld::Keine || a.v->wartet() > 0)) {
             ++i;
             continue;
         }
@@ -444,15 +464,78 @@ void TcpServer::setSchuld(std::function<Schuld(quint64)> schuld)
 void TcpServer::schuldGeaendert()
 {
     abgetretenePruefen();
+    if (TcpVerbindung* v = m_client.data(); v && !m_liest && m_lesenPausiert && festgefahren(v)) {
+        v->plaetzeAufgeben();
+        uebergeben(v);
+    }
     abschiedPruefen();
+}
+
+bool TcpServer::festgefahren(const TcpVerbindung* v) const
+{
+    // Only what the places hold would keep the reading paused once the
+    // system has taken the rest.
+    return v->offenePlaetze() && v->wartet() - v->bereit() > StauGrenze / 2
+           && schuld(m_clientNummer) == Schuld::Keine;
+}
+
+TcpVerbindung* TcpServer::verbindung(quint64 nummer) const
+{
+    if (nummer == m_clientNummer)
+        return m_client.data();
+    const auto it = std::find_if(m_abgetretene.begin(), m_abgetretene.end(),
+                                 [nummer](const Abgetreten& a) { return a.nummer == nummer; });
+    return it == m_abgetretene.end() ? nullptr : it->v;
 }
 
 bool TcpServer::erreichbar(quint64 nummer) const
 {
-    if (m_client && nummer == m_clientNummer)
+    return verbindung(nummer) != nullptr;
+}
+
+void TcpServer::platzNehmen(quint64 nummer)
+{
+    if (TcpVerbindung* v = verbindung(nummer))
+        v->platzNehmen();
+}
+
+bool TcpServer::platzFuellen(quint64 nummer, const QList<QByteArray>& zeilen, bool ersten)
+{
+    TcpVerbindung* v = verbindung(nummer);
+    if (!v)
+        return false;
+    QByteArray daten;
+    for (const QByteArray& z : zeilen)
+        daten += z + "\r\n";
+    v->platzFuellen(daten, ersten);
+    if (v == m_client)
+        m_hoechsterStau = std::max(m_hoechsterStau, v->wartet());
+    return uebergeben(v);
+}
+
+bool TcpServer::uebergeben(TcpVerbindung* v)
+{
+    if (v != m_client) {
+        // One that gave way: its answers only, nothing piles up here.
+        v->weitergeben();
+        const bool ok = !v->weg();
+        QMetaObject::invokeMethod(this, &TcpServer::abgetretenePruefen, Qt::QueuedConnection);
+        return ok;
+    }
+    // While a piece is read, its replies are handed on together after it.
+    if (m_liest)
         return true;
-    return std::any_of(m_abgetretene.begin(), m_abgetretene.end(),
-                       [nummer](const Abgetreten& a) { return a.nummer == nummer; });
+    v->weitergeben();
+    if (v->weg()) {
+        verloren(true);
+        return false;
+    }
+    // When the system took all that waited, no notifier reports it: the
+    // reading paused for it, or the end of a client that closed its side,
+    // is looked at from the event loop.
+    if (m_lesenPausiert || v->streamEnde())
+        QMetaObject::invokeMethod(this, &TcpServer::weitergegeben, Qt::QueuedConnection);
+    return true;
 }
 
 void TcpServer::verloren(bool antwortVerloren)
@@ -512,18 +595,11 @@ bool TcpServer::senden(const QByteArray& text, quint64 nummer)
 {
     if (nummer == m_clientNummer)
         return m_client && senden(text);
-    const auto it = std::find_if(m_abgetretene.begin(), m_abgetretene.end(),
-                                 [nummer](const Abgetreten& a) { return a.nummer == nummer; });
-    if (it == m_abgetretene.end())
+    TcpVerbindung* v = verbindung(nummer);
+    if (!v)
         return false;
-    // Its answer only: nothing piles up here.
-    TcpVerbindung* v = it->v;
     v->anhaengen(text + "\r\n");
-    v->weitergeben();
-    const bool ok = !v->weg();
-    // Looked at from the event loop, not inside the caller's exchange.
-    QMetaObject::invokeMethod(this, &TcpServer::abgetretenePruefen, Qt::QueuedConnection);
-    return ok;
+    return uebergeben(v);
 }
 
 bool TcpServer::senden(const QByteArray& text)
@@ -551,21 +627,7 @@ bool TcpServer::senden(const QByteArray& text)
     }
     v->anhaengen(zeile);
     m_hoechsterStau = std::max(m_hoechsterStau, v->wartet());
-    // While a piece is read, its replies are handed on together after it.
-    if (!m_liest) {
-        v->weitergeben();
-        if (v->weg()) {
-            verloren(true);
-            return false;
-        }
-        // When the system took all that waited, no notifier reports it: the
-        // reading paused for it, or the end of a client that closed its
-        // side, is looked at from the event loop (not inside the caller's
-        // exchange).
-        if (m_lesenPausiert || v->streamEnde())
-            QMetaObject::invokeMethod(this, &TcpServer::weitergegeben, Qt::QueuedConnection);
-    }
-    return true;
+    return uebergeben(v);
 }
 
 } // namespace lunqar

@@ -31,9 +31,16 @@
 //
 // A client that closes its side is served what it sent before: every reply,
 // the measurement it asked for included, then the end of the stream. One
-// that waits only for the answer of a reading already running gives way to
-// the next connection: it keeps its own connection until it has that answer
-// and is closed then, while the next one is served.
+// that waits only for a reading already running (Schuld::Laeuft) gives way
+// to the next connection: it keeps its own connection until it has its
+// answer and is closed then, while the next one is served.
+//
+// A client's replies leave in the order of its requests: a request answered
+// later holds a place in its connection, and what is sent after it waits
+// there, counted with the replies that wait (so a burst behind it stays
+// unread). Where nothing but the client's own further requests could fill
+// the place (Schuld::Keine: it has closed its side, or its requests stay
+// unread behind that wait), the place is given up.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
@@ -105,15 +112,26 @@ public:
     // The same for the client of that number: the one connected, or one that
     // gave way (below) and waits for its answer.
     bool senden(const QByteArray& text, quint64 clientNummer);
+    // The client's replies leave in the order of its requests. A request
+    // answered later (by a reading) holds a place: what is sent to that
+    // client after it waits behind it, and counts as waiting replies.
+    void platzNehmen(quint64 clientNummer);
+    // The answer of such a request, its lines each followed by CR LF, in the
+    // client's first open place (the reading that runs) or its last (a
+    // request made since); appended where none is open. False when the
+    // client has gone.
+    bool platzFuellen(quint64 clientNummer, const QList<QByteArray>& zeilen, bool ersten);
     // Whether the client of that number is still here: connected, or given
     // way and waiting for its answer.
     bool erreichbar(quint64 clientNummer) const;
 
-    // What a client still waits for, asked by its number whenever it may
-    // matter and again after schuldGeaendert().
+    // What a client still waits for that comes without a further request of
+    // its own, asked by its number whenever it may matter and again after
+    // schuldGeaendert().
     enum class Schuld {
         // Nothing: a client that has closed its side is let go once its
-        // replies are handed to the system.
+        // replies are handed to the system. Its open places, if any, hold
+        // nothing back any more: nothing will fill them without the client.
         Keine,
         // Answers the window has yet to start on (a measurement due): a
         // client that has closed its side is kept, and the connections after
@@ -178,6 +196,17 @@ private:
     // Those that gave way: let go once answered, or gone.
     void abgetretenePruefen();
     Schuld schuld(quint64 nummer) const { return m_schuld ? m_schuld(nummer) : Schuld::Keine; }
+    // The client of that number: the one connected or one that gave way.
+    TcpVerbindung* verbindung(quint64 nummer) const;
+    // Replies were added for that client: handed to the system (after the
+    // piece, while one is read), and what that may change looked at from
+    // the event loop, not inside the caller's exchange.
+    bool uebergeben(TcpVerbindung* v);
+    // The connected client's requests stay unread while replies wait that
+    // only an open place holds back, and nothing fills it without those
+    // requests (an offsets request while polling is off, its start unread
+    // behind them): the places are given up, so the reading goes on.
+    bool festgefahren(const TcpVerbindung* v) const;
     void clientZuruecksetzen();
 
     // Listens; its own taking of connections is off (annahmeBereit takes them).

@@ -87,12 +87,14 @@ void TcpSteuerung::setTastenstatus(const QString& s)
     m_taste = s;
     // Withdrawn, and told so: every request gets its answer.
     if (s != QLatin1String("M")) {
+        // Each in its client's last place: while a reading runs, nothing
+        // waits for the next but what was asked since it began.
         std::vector<quint64> zurueck = std::move(m_faellig);
         m_faellig.clear();
         for (const quint64 n : m_lesung.danach)
             hinzu(zurueck, n);
         m_lesung.danach.clear();
-        fehlschlagen(zurueck);
+        fehlschlagen(zurueck, Platz::Letzter);
     }
     antwortAbgleichen();
 }
@@ -130,11 +132,13 @@ TcpServer::Schuld TcpSteuerung::schuld(quint64 nummer) const
 {
     // A client that has closed its side is kept until the measurement it
     // asked for is answered; while polling is off nothing would take one.
-    // Those asked during a reading are answered when it ends or an attempt
-    // of it finds the receiver silent.
-    if (enthaelt(m_lesung.danach, nummer) || (m_polling && enthaelt(m_faellig, nummer)))
+    // One that asked before or during the reading that runs waits only for
+    // that reading: its answer, its attempt's silence, or the reading right
+    // after it, which begins unless a stop or the key withdraws the request
+    // (and so answers it); so it gives way to the next connection.
+    if (m_polling && enthaelt(m_faellig, nummer))
         return TcpServer::Schuld::Offen;
-    if (m_lesung.laeuft && enthaelt(m_lesung.fuer, nummer))
+    if (m_lesung.laeuft && (enthaelt(m_lesung.fuer, nummer) || enthaelt(m_lesung.danach, nummer)))
         return TcpServer::Schuld::Laeuft;
     return TcpServer::Schuld::Keine;
 }
@@ -186,10 +190,24 @@ void TcpSteuerung::verbindungsEintrag(const QString& text)
     m_farbe = alt;
 }
 
-void TcpSteuerung::senden(const QByteArray& text, quint64 clientNummer)
+void TcpSteuerung::senden(const QList<QByteArray>& zeilen, quint64 clientNummer, Platz platz)
 {
     // No such client (it has gone, or none came): the reply is only logged.
-    m_server.senden(text, clientNummer);
+    if (platz != Platz::Keiner) {
+        m_server.platzFuellen(clientNummer, zeilen, platz == Platz::Erster);
+        return;
+    }
+    for (const QByteArray& z : zeilen)
+        if (!m_server.senden(z, clientNummer))
+            return;
+}
+
+void TcpSteuerung::vormerken(std::vector<quint64>& liste, quint64 clientNummer)
+{
+    if (enthaelt(liste, clientNummer))
+        return;
+    liste.push_back(clientNummer);
+    m_server.platzNehmen(clientNummer);
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)
@@ -203,7 +221,10 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         anfrage(QLatin1String(TcpText::Start));
         m_farbe = TcpFarbe::Schwarz;
         antwort(QLatin1String(TcpText::Erfolg));
-        senden(TcpText::Erfolg, nr);
+        senden({TcpText::Erfolg}, nr);
+        // The failures that follow keep their cause in the cleared log.
+        if (m_empfaengerWeg)
+            empfaengerWegEintrag();
         setEndeErlaubt(false);
         break;
     case TcpBefehl::Offsets:
@@ -211,9 +232,9 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         anfrage(QLatin1String(TcpText::Offsets));
         m_farbe = TcpFarbe::Schwarz;
         if (!m_lesung.laeuft)
-            hinzu(m_faellig, nr);
+            vormerken(m_faellig, nr);
         else if (!m_lesung.stumm)
-            hinzu(m_lesung.danach, nr);
+            vormerken(m_lesung.danach, nr);
         else
             // The reading that runs has found the receiver silent: no
             // reading can be taken now, and the client is not kept waiting
@@ -225,10 +246,12 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Stop));
         m_farbe = TcpFarbe::Schwarz;
+        // What waits for a reading not yet begun is withdrawn; the reading
+        // that runs still answers those who asked for it, before the stop.
         setTastenstatus(QStringLiteral("K"));
         setPolling(false);
         antwort(QLatin1String(TcpText::Erfolg));
-        senden(TcpText::Erfolg, nr);
+        senden({TcpText::Erfolg}, nr);
         setEndeErlaubt(true);
         break;
     case TcpBefehl::Unbekannt:
@@ -236,7 +259,7 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         anfrage(logText(z));
         m_farbe = TcpFarbe::Schwarz;
         antwort(QLatin1String(TcpText::Fehlschlag));
-        senden(TcpText::Fehlschlag, nr);
+        senden({TcpText::Fehlschlag}, nr);
         setEndeErlaubt(true);
         break;
     }
@@ -244,15 +267,16 @@ void TcpSteuerung::zeile(const TcpZeile& z)
 
 void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
 {
+    const bool gefragt = enthaelt(m_faellig, clientNummer);
     entfernen(m_faellig, clientNummer);
-    offsetsAntwort(r, gueltig, clientNummer);
+    offsetsAntwort(r, gueltig, clientNummer, gefragt ? Platz::Erster : Platz::Keiner);
     antwortAbgleichen();
 }
 
-void TcpSteuerung::offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
+void TcpSteuerung::offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer, Platz platz)
 {
     if (!gueltig) {
-        fehlschlagMelden(clientNummer);
+        fehlschlagMelden(clientNummer, platz);
         return;
     }
     auto& rec = app().records;
@@ -264,17 +288,9 @@ void TcpSteuerung::offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quin
     const QByteArray zeile = offsetsZeile(x, y);
     m_farbe = TcpFarbe::Rot;
     antwort(QString::fromLatin1(zeile));
-    senden(zeile, clientNummer);
     antwort(QLatin1String(TcpText::Erfolg));
     m_farbe = TcpFarbe::Schwarz;
-    senden(TcpText::Erfolg, clientNummer);
-}
-
-std::vector<quint64> TcpSteuerung::empfaenger(const std::vector<quint64>& fuer, quint64 client) const
-{
-    if (!fuer.empty())
-        return fuer;
-    return {client};
+    senden({zeile, TcpText::Erfolg}, clientNummer, platz);
 }
 
 void TcpSteuerung::lesungBeginnt()
@@ -296,7 +312,7 @@ void TcpSteuerung::lesungVersuchAbgelaufen()
     m_lesung.stumm = true;
     std::vector<quint64> danach = std::move(m_lesung.danach);
     m_lesung.danach.clear();
-    fehlschlagen(danach);
+    fehlschlagen(danach, Platz::Letzter);
     antwortAbgleichen();
 }
 
@@ -306,12 +322,16 @@ void TcpSteuerung::lesungEndet(const EmpfaengerAntwort* r, bool gueltig)
         return;
     const Lesung l = std::move(m_lesung);
     m_lesung = Lesung{};
+    // Their places stay, now the first of their clients'.
     m_faellig = l.danach;
-    for (const quint64 n : empfaenger(l.fuer, l.client)) {
+    // Those who asked, each in its first place; for the key alone, unasked
+    // to the client connected when it began.
+    const Platz platz = l.fuer.empty() ? Platz::Keiner : Platz::Erster;
+    for (const quint64 n : l.fuer.empty() ? std::vector<quint64>{l.client} : l.fuer) {
         if (r)
-            offsetsAntwort(*r, gueltig, n);
+            offsetsAntwort(*r, gueltig, n, platz);
         else
-            fehlschlagMelden(n);
+            fehlschlagMelden(n, platz);
     }
     antwortAbgleichen();
 }
@@ -323,21 +343,29 @@ void TcpSteuerung::messungEntfaellt()
     const std::vector<quint64> fuer = std::move(m_faellig);
     m_faellig.clear();
     m_taste = QStringLiteral("K");
-    fehlschlagen(empfaenger(fuer, m_server.clientNummer()));
+    if (fuer.empty())
+        fehlschlagMelden(m_server.clientNummer());
+    else
+        fehlschlagen(fuer, Platz::Letzter);
     antwortAbgleichen();
 }
 
-void TcpSteuerung::fehlschlagen(std::vector<quint64> nummern)
+void TcpSteuerung::fehlschlagen(const std::vector<quint64>& nummern, Platz platz)
 {
     for (const quint64 n : nummern)
-        fehlschlagMelden(n);
+        fehlschlagMelden(n, platz);
 }
 
-void TcpSteuerung::fehlschlagMelden(quint64 clientNummer)
+void TcpSteuerung::fehlschlagMelden(quint64 clientNummer, Platz platz)
 {
     antwort(QLatin1String(TcpText::Fehlschlag));
     m_farbe = TcpFarbe::Schwarz;
-    senden(TcpText::Fehlschlag, clientNummer);
+    senden({TcpText::Fehlschlag}, clientNummer, platz);
+}
+
+void TcpSteuerung::empfaengerWegEintrag()
+{
+    verbindungsEintrag(DicFormat(8664, {DicText(8262)}));
 }
 
 void TcpSteuerung::empfaengerVerloren()
@@ -347,7 +375,7 @@ void TcpSteuerung::empfaengerVerloren()
     // answer it did not ask for, once at every failed reconnection.
     if (!m_empfaengerWeg) {
         m_empfaengerWeg = true;
-        verbindungsEintrag(DicFormat(8664, {DicText(8262)}));
+        empfaengerWegEintrag();
     }
     messungEntfaellt();
     setEndeErlaubt(true);

@@ -14,8 +14,12 @@
 // since that one began, unless an attempt of the running reading finds the
 // receiver silent: then it is answered "zorvek_failed" at once, not after
 // the reading's further attempts. Start and stop need no instrument and are
-// answered at once. So a machine control waits no longer than the attempt
-// that runs for any answer but that of the reading it asked for itself.
+// carried out at once. A client's answers go in the order of its requests
+// (a script that reads one answer per request stays in step): an answer
+// ready at once waits behind the client's own earlier offsets request, and
+// a stop withdraws those whose reading has not begun. So a machine control
+// waits no longer than the attempt that runs for any answer but that of a
+// reading it asked for itself.
 //
 // Everything runs on the user-interface thread; nothing here waits.
 #include "remote/tcp_befehle.h"
@@ -85,12 +89,11 @@ public:
     // intensity verdict `gueltig`, null without one ("zorvek_failed").
     // Requests made meanwhile wait for the next reading.
     void lesungEndet(const EmpfaengerAntwort* r, bool gueltig);
-    bool lesungLaeuft() const { return m_lesung.laeuft; }
 
     // The reply of a measurement of type "m" for the client of that number
     // (clientNummer of the server); `gueltig` is the window's intensity
     // verdict. Writes PosX.Wert and PosY.Wert. The client's waiting request
-    // is answered by it.
+    // is answered by it; without one it goes unasked.
     void offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
     // The measurement that was due (an offsets request, the receiver's key)
     // cannot be taken, as the receiver does not answer: "zorvek_failed" to
@@ -125,16 +128,21 @@ private:
     void eintragen(const QString& text, bool ueberschrift = false);
     void anfrage(const QString& text);
     void antwort(const QString& text);
-    void senden(const QByteArray& text, quint64 clientNummer);
+    // Where an answer goes: behind everything the client has been answered
+    // (a request answered at once, or nobody's: the key's), or into the
+    // place its offsets request holds: the client's first open one is that
+    // of the reading that runs, its last that of a request made since.
+    enum class Platz { Keiner, Erster, Letzter };
+    void senden(const QList<QByteArray>& zeilen, quint64 clientNummer, Platz platz = Platz::Keiner);
+    // An offsets request the next reading answers: it holds its place.
+    void vormerken(std::vector<quint64>& liste, quint64 clientNummer);
     // The offsets reply, or "zorvek_failed" for an invalid reading.
-    void offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
+    void offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer, Platz platz);
     // A measurement's "zorvek_failed" (logged in the colour in force).
-    void fehlschlagMelden(quint64 clientNummer);
+    void fehlschlagMelden(quint64 clientNummer, Platz platz = Platz::Keiner);
     // "zorvek_failed" to each of those, their requests answered.
-    void fehlschlagen(std::vector<quint64> nummern);
-    // Whom a reading answers: those who asked, or, for the key alone, the
-    // client connected when it began.
-    std::vector<quint64> empfaenger(const std::vector<quint64>& fuer, quint64 client) const;
+    void fehlschlagen(const std::vector<quint64>& nummern, Platz platz);
+    void empfaengerWegEintrag();
     void verbindungsEintrag(const QString& text);
     // A client has gone: its requests are not served for another.
     void clientGegangen();
@@ -150,7 +158,7 @@ private:
     // The key's state; "M" also while requests wait (tastenstatus()).
     QString m_taste = QStringLiteral("K");
     // Clients (by number) whose offsets request the next reading answers,
-    // each once however often it asked.
+    // each once however often it asked (one place each).
     std::vector<quint64> m_faellig;
     struct Lesung {
         bool laeuft = false;

@@ -93,10 +93,8 @@ void TcpVerbindung::lesenMelden(bool an)
     m_lesen->setEnabled(an && m_fd >= 0 && !m_weg && !m_streamEnde);
 }
 
-void TcpVerbindung::anhaengen(const QByteArray& daten)
+void TcpVerbindung::ausAnhaengen(const QByteArray& daten)
 {
-    if (m_weg || m_fd < 0)
-        return;
     // What the system has taken goes from the front once it is half the
     // buffer, so the buffer holds about what waits.
     if (m_ausAnfang > 0 && m_ausAnfang * 2 >= m_aus.size()) {
@@ -106,10 +104,68 @@ void TcpVerbindung::anhaengen(const QByteArray& daten)
     m_aus.append(daten);
 }
 
+void TcpVerbindung::anhaengen(const QByteArray& daten)
+{
+    if (m_weg || m_fd < 0)
+        return;
+    if (m_gehalten.empty()) {
+        ausAnhaengen(daten);
+        return;
+    }
+    m_gehalten.back().append(daten);
+    m_gehaltenBytes += daten.size();
+}
+
+void TcpVerbindung::platzNehmen()
+{
+    if (m_weg || m_fd < 0)
+        return;
+    m_gehalten.emplace_back();
+}
+
+void TcpVerbindung::platzFuellen(const QByteArray& daten, bool ersten)
+{
+    if (m_gehalten.empty()) {
+        anhaengen(daten);
+        return;
+    }
+    if (ersten || m_gehalten.size() == 1) {
+        const QByteArray dahinter = std::move(m_gehalten.front());
+        m_gehalten.pop_front();
+        m_gehaltenBytes -= dahinter.size();
+        ausAnhaengen(daten);
+        ausAnhaengen(dahinter);
+        return;
+    }
+    // The last place: its answer and what waits behind it join what waits
+    // behind the place before.
+    const QByteArray dahinter = std::move(m_gehalten.back());
+    m_gehalten.pop_back();
+    m_gehalten.back().append(daten);
+    m_gehalten.back().append(dahinter);
+    m_gehaltenBytes += daten.size();
+}
+
+void TcpVerbindung::plaetzeAufgeben()
+{
+    for (const QByteArray& dahinter : m_gehalten)
+        ausAnhaengen(dahinter);
+    m_gehalten.clear();
+    m_gehaltenBytes = 0;
+}
+
+void TcpVerbindung::verwerfen()
+{
+    m_aus.clear();
+    m_ausAnfang = 0;
+    m_gehalten.clear();
+    m_gehaltenBytes = 0;
+}
+
 void TcpVerbindung::weitergeben()
 {
-    while (m_fd >= 0 && !m_weg && wartet() > 0) {
-        const ssize_t r = ::send(m_fd, m_aus.constData() + m_ausAnfang, size_t(wartet()), MSG_NOSIGNAL);
+    while (m_fd >= 0 && !m_weg && bereit() > 0) {
+        const ssize_t r = ::send(m_fd, m_aus.constData() + m_ausAnfang, size_t(bereit()), MSG_NOSIGNAL);
         if (r > 0) {
             m_ausAnfang += qsizetype(r);
             continue;
@@ -120,12 +176,12 @@ void TcpVerbindung::weitergeben()
             wegDurch(errno);
         break;
     }
-    if (wartet() == 0) {
+    if (bereit() == 0) {
         // Empty, with its room kept for the next replies.
         m_aus.resize(0);
         m_ausAnfang = 0;
     }
-    m_schreiben->setEnabled(m_fd >= 0 && !m_weg && wartet() > 0);
+    m_schreiben->setEnabled(m_fd >= 0 && !m_weg && bereit() > 0);
 }
 
 void TcpVerbindung::nachsehen()
@@ -148,8 +204,7 @@ void TcpVerbindung::wegDurch(int fehlerNummer)
         m_fehler = qt_error_string(fehlerNummer);
     melderWeg();
     m_verworfen = wartet() > 0;
-    m_aus.clear();
-    m_ausAnfang = 0;
+    verwerfen();
 }
 
 void TcpVerbindung::schliessen()
@@ -170,8 +225,7 @@ void TcpVerbindung::abbrechen()
     ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
     ::close(m_fd);
     m_fd = -1;
-    m_aus.clear();
-    m_ausAnfang = 0;
+    verwerfen();
 }
 
 } // namespace lunqar

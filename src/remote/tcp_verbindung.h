@@ -6,10 +6,16 @@
 // here, on the descriptor: bytes are read when asked for, replies wait in a
 // buffer of this program until the system takes them, and the end of the
 // client's stream is only a state.
+//
+// The replies leave in the order of the client's requests: an answer that
+// comes later (a reading's) holds its place, and what is appended after it
+// waits behind it until the place is filled or given up.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+
+#include <deque>
 
 class QSocketNotifier;
 
@@ -40,12 +46,25 @@ public:
     // Whether lesbar() is reported (off while requests are to stay unread).
     void lesenMelden(bool an);
 
-    // A reply waits in this program until the system takes it.
+    // A reply waits in this program until the system takes it, behind the
+    // open places.
     void anhaengen(const QByteArray& daten);
+    // A place for an answer that comes later.
+    void platzNehmen();
+    // Fills the first open place (`ersten`) or the last with the answer;
+    // with none open, the answer is appended.
+    void platzFuellen(const QByteArray& daten, bool ersten);
+    // The open places are given up: what waits behind them goes; their
+    // answers, if they come, are appended.
+    void plaetzeAufgeben();
+    bool offenePlaetze() const { return !m_gehalten.empty(); }
     // Hands waiting replies to the system, as much as it takes now; the rest
     // is handed on when it has room again (weitergegeben()).
     void weitergeben();
-    qint64 wartet() const { return m_aus.size() - m_ausAnfang; }
+    // Every reply waiting here, those behind an open place included.
+    qint64 wartet() const { return bereit() + m_gehaltenBytes; }
+    // The replies before the first open place: the system may take them.
+    qint64 bereit() const { return m_aus.size() - m_ausAnfang; }
     // Whether the connection is still there, without reading what waits:
     // hands replies on and takes an error the system holds for it (a reset
     // the client's system sent), so weg() tells.
@@ -78,15 +97,20 @@ private:
     void streamEndet();
     void wegDurch(int fehlerNummer);
     void melderWeg();
+    void ausAnhaengen(const QByteArray& daten);
+    void verwerfen();
 
     int m_fd = -1;
     QSocketNotifier* m_lesen = nullptr;
     QSocketNotifier* m_schreiben = nullptr;
     QHostAddress m_peerAdresse;
     quint16 m_peerPort = 0;
-    // Waiting replies: m_aus from m_ausAnfang on.
+    // Waiting replies: m_aus from m_ausAnfang on, then for each open place
+    // in order what waits behind it.
     QByteArray m_aus;
     qsizetype m_ausAnfang = 0;
+    std::deque<QByteArray> m_gehalten;
+    qint64 m_gehaltenBytes = 0;
     bool m_mehr = false;
     bool m_streamEnde = false;
     bool m_weg = false;

@@ -314,3 +314,126 @@ TEST_F(TcpEmpfaengerTest, CommandsOnTheirOwnConnectionsBesideASilentReading)
     EXPECT_EQ(m_sim.befehle('M').size(), 3);
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
+
+// One connection per command beside a silent reading: the first asks for the
+// offsets and closes its side, a second does the same while that reading
+// runs, and a stop or a start comes on a third. The second waits only for
+// the reading that runs, as the first does, so it gives way too: the third
+// is served at once, not after the running attempt. The stop withdraws the
+// second's request ("zorvek_failed" at once); after the start, the second
+// is answered "zorvek_failed" when the running attempt finds the receiver
+// silent. The first gets its answer at the reading's end.
+TEST_F(TcpEmpfaengerTest, StopOrStartBehindASecondOffsetsConnectionIsServedAtOnce)
+{
+    instrumente().antwortFaktor = 2 * test::zeitFaktor();
+    for (const QByteArray& befehl : {QByteArray("zorvek_stop\r\n"), QByteArray("zorvek_start\r\n")}) {
+        SCOPED_TRACE(befehl.trimmed().toStdString());
+        // The simulator's trace goes on from one run to the next.
+        const qsizetype vorher = m_sim.befehle('M').size();
+        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", "600000"}));
+        FormTcpKomm* f = m_f;
+        m_c.reset();
+        ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+        const auto lesungen = [&] { return int(m_sim.befehle('M').size() - vorher); };
+        test::FadenClient erster(m_port);
+        ASSERT_TRUE(erster.verbunden());
+        erster.lesen(64 * 1024, 0);
+        std::unique_ptr<test::FadenClient> zweiter;
+        std::unique_ptr<test::FadenClient> dritter;
+        int versuch = 0;
+        int versuchBeiAntwort = 0;
+        qint64 ms = -1;
+        QElapsedTimer uhr;
+        // Comings and goings in order (a start clears the log).
+        QStringList ereignisse;
+        QObject::connect(&f->steuerung().server(), &TcpServer::clientVerbunden,
+                         [&](const QString& n) { ereignisse << QStringLiteral("+") + n; });
+        QObject::connect(&f->steuerung().server(), &TcpServer::clientGetrennt,
+                         [&](const QString& n) { ereignisse << QStringLiteral("-") + n; });
+        const auto anfragen = [f] {
+            int n = 0;
+            for (const TcpLogEintrag& e : f->steuerung().log())
+                n += e.text == QLatin1String("request>zorvek_offsets");
+            return n;
+        };
+        // Each step from a timer, which runs in the event loop the reading's
+        // exchange waits in.
+        QTimer blick;
+        blick.setInterval(10);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            const int m = lesungen();
+            if (!zweiter) {
+                if (m == 0)
+                    return;
+                zweiter = std::make_unique<test::FadenClient>(m_port);
+                zweiter->lesen(64 * 1024, 0);
+                zweiter->schreiben("zorvek_offsets\r\n", true);
+                return;
+            }
+            if (!dritter) {
+                // The second's request has been read: it waits in the reading.
+                if (anfragen() < 2 || !zweiter->endeAngekommen())
+                    return;
+                versuch = m;
+                uhr.start();
+                dritter = std::make_unique<test::FadenClient>(m_port);
+                dritter->lesen(64 * 1024, 0);
+                dritter->schreiben(befehl, true);
+                return;
+            }
+            if (dritter->empfangen() < Ok.size() && !dritter->ende())
+                return;
+            ms = uhr.elapsed();
+            versuchBeiAntwort = m;
+            blick.stop();
+        });
+        blick.start();
+        erster.schreiben("zorvek_offsets\r\n", true);
+        ASSERT_TRUE(warteBis([&] { return ms >= 0 && zweiter->ende() && erster.ende(); }, 60000))
+            << logTexte(f).join(QLatin1Char('|')).toStdString();
+        std::cout << "[ INFO     ] " << befehl.trimmed().toStdString() << " answered " << ms
+                  << " ms after it connected in the reading's attempt " << versuch << std::endl;
+        ASSERT_TRUE(warteBis([&] { return dritter->ende(); }));
+        EXPECT_EQ(dritter->anfang(), Ok);
+        EXPECT_EQ(zweiter->anfang(), Nein);
+        EXPECT_EQ(erster.anfang(), Nein);
+        // The reading's next attempt may have gone out as the answer came,
+        // never one after it.
+        EXPECT_LE(versuchBeiAntwort, versuch + 1);
+        EXPECT_EQ(lesungen(), 3);
+        // The third was served while the second waited: it came before the
+        // second went.
+        const auto kam = ereignisse.indexOf(QStringLiteral("+127.0.0.1:%1").arg(dritter->eigenerPort()));
+        const auto ging = ereignisse.indexOf(QStringLiteral("-127.0.0.1:%1").arg(zweiter->eigenerPort()));
+        EXPECT_TRUE(kam >= 0 && kam < ging) << ereignisse.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
+        dritter.reset();
+        zweiter.reset();
+        f->close();
+        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+        m_sim.beenden();
+    }
+}
+
+// A start clears the log; a receiver still out of reach is said again right
+// after it, so the "zorvek_failed" answers that follow have their cause
+// above them.
+TEST_F(TcpEmpfaengerTest, AStartSaysAgainThatTheReceiverCannotBeReached)
+{
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
+    FormTcpKomm* f = m_f;
+    const QString verloren = DicFormat(8664, {DicText(8262)});
+    m_sim.senden(QStringLiteral("vanish receiver"));
+    // The first reconnection has failed.
+    ASSERT_TRUE(warteBis([f] { return f->endeKnopf()->isEnabled(); }));
+    ASSERT_TRUE(fragen(*m_c, "zorvek_start\r\n", Ok));
+    EXPECT_EQ(logTexte(f), QStringList({"request>zorvek_start", "reply>zorvek_succeed", verloren}));
+    ASSERT_TRUE(fragen(*m_c, "zorvek_offsets\r\n", Nein));
+    const QStringList log = logTexte(f);
+    EXPECT_EQ(log.count(verloren), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("reply>zorvek_failed"));
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+    m_c.reset();
+    f->close();
+    ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+}

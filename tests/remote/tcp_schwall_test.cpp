@@ -231,3 +231,65 @@ TEST_F(TcpSchwallTest, AnUnaskedReplyWhileRequestsWaitDoesNotStopTheirReading)
     EXPECT_EQ(c.falsch(), 0);
     EXPECT_TRUE(m_st.server().hatClient());
 }
+
+// A burst behind an offsets request: the burst's answers wait behind that
+// request's, as a script reading one answer per request needs them, and
+// count as replies waiting in the program, so the burst's further requests
+// stay unread meanwhile and its memory stays bounded. With polling on, the
+// reading ends the wait. With polling off, nothing would take the reading
+// before the client's start, which waits unread behind them: the answers
+// go, and the offsets follow once the start has come and the reading with
+// it.
+TEST_F(TcpSchwallTest, BurstBehindAnOffsetsRequestWaitsForItsAnswer)
+{
+    const QByteArray Ok = "zorvek_succeed\r\n";
+    const QByteArray werte = "0.5000 -0.5000\r\n" + Ok;
+    struct Fall {
+        const char* was;
+        QByteArray davor;
+        QByteArray danach;
+        bool wartet; // the burst's answers wait for the reading
+    };
+    const Fall faelle[] = {
+        {"polling off, the start behind the burst", "zorvek_offsets\r", "zorvek_start\r", false},
+        {"polling on", "zorvek_start\rzorvek_offsets\r", "", true},
+    };
+    EmpfaengerAntwort r;
+    r.RohX = 255000;
+    r.RohY = 255000;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        const QByteArray b = fall.davor + schwall(qint64(1) << 20) + fall.danach;
+        ASSERT_TRUE(warteBis([this] { return !m_st.server().hatClient(); }));
+        test::RahmenZeuge zeuge(m_st.server());
+        ASSERT_TRUE(zeuge.gefunden());
+        FadenClient c(m_port);
+        ASSERT_TRUE(c.verbunden());
+        ASSERT_TRUE(warteBis([this] { return m_st.server().hatClient(); }));
+        const quint64 nr = m_st.server().clientNummer();
+        c.lesen(64 * 1024, 0);
+        c.schreiben(b);
+        if (fall.wartet) {
+            // Only the start's answer has gone; the burst's requests stay
+            // unread behind the answers that wait.
+            ASSERT_TRUE(warteBis([&] { return m_st.server().liestNicht() && c.empfangen() >= Ok.size(); }));
+            EXPECT_EQ(c.empfangen(), Ok.size());
+            EXPECT_EQ(c.anfang(), Ok);
+        } else {
+            ASSERT_TRUE(lunqar::test::warteMitFortschritt([&] { return m_st.pollingAn(); },
+                                                          [&] { return c.empfangen(); }));
+        }
+        // The window's reading.
+        m_st.offsetsSenden(r, true, nr);
+        ASSERT_TRUE(warteBis([&] { return zeuge.passt(b); }, 120000)) << zeuge.zeilen() << " lines";
+        // Every line but the two commands is answered "zorvek_failed".
+        const qint64 erwartet = Ok.size() + werte.size() + (zeuge.zeilen() - 2) * Nein.size();
+        EXPECT_TRUE(lunqar::test::warteMitFortschritt([&] { return c.empfangen() >= erwartet || c.ende(); },
+                                                      [&] { return c.empfangen(); }))
+            << c.empfangen() << " of " << erwartet << " bytes";
+        EXPECT_EQ(c.empfangen(), erwartet);
+        EXPECT_TRUE(c.anfang().startsWith(fall.wartet ? Ok + werte + Nein : Nein + Nein)) << c.anfang().left(64).toStdString();
+        EXPECT_TRUE(m_st.server().hatClient());
+        EXPECT_LE(m_st.server().hoechsterStau(), TcpServer::MaxUngelesen);
+    }
+}
