@@ -1,6 +1,8 @@
 #include "common/eingabe.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QString>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace lunqar::test {
@@ -35,14 +38,10 @@ Ort ort(QWidget* w, QPoint pos)
     return o;
 }
 
-void maus(const Ort& o, QEvent::Type typ, Qt::MouseButtons gedrueckt)
-{
-    QWindowSystemInterface::handleMouseEvent<Async>(o.fenster, o.lokal, o.global, gedrueckt, Qt::LeftButton, typ);
-}
-
-// The time stamp of the next key event: milliseconds since the first, and
-// always later than the one before (a release and the next press of a key
-// are never at one time stamp, unless they are a repeat).
+// The time stamp of the next key or mouse event: milliseconds since the
+// first, on one clock for both as a window system's, and always later than
+// the one before (a release and the next press of a key are never at one
+// time stamp, unless they are a repeat).
 ulong zeitstempel()
 {
     static QElapsedTimer uhr;
@@ -51,6 +50,12 @@ ulong zeitstempel()
         uhr.start();
     letzter = std::max<ulong>(letzter + 1, ulong(uhr.elapsed()) + 1);
     return letzter;
+}
+
+void maus(const Ort& o, QEvent::Type typ, Qt::MouseButtons gedrueckt)
+{
+    QWindowSystemInterface::handleMouseEvent<Async>(o.fenster, zeitstempel(), o.lokal, o.global, gedrueckt,
+                                                    Qt::LeftButton, typ);
 }
 
 void taste1(QWindow* f, QEvent::Type typ, Qt::Key taste, Qt::KeyboardModifiers mod, ulong zeit, bool wiederholt)
@@ -121,6 +126,56 @@ void schliessenEinreihen(QWidget* w)
 int eingereihteEreignisse()
 {
     return QWindowSystemInterface::windowSystemEventsQueued();
+}
+
+TraegeEingabemethode::TraegeEingabemethode(std::function<bool()> zurueckhalten)
+    : zurueckhalten_(std::move(zurueckhalten))
+{
+    qApp->installEventFilter(this);
+    blick_.setInterval(10);
+    QObject::connect(&blick_, &QTimer::timeout, this, [this] { zurueckgeben(); });
+    blick_.start();
+}
+
+TraegeEingabemethode::~TraegeEingabemethode()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TraegeEingabemethode::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type typ = e->type();
+    if (typ != QEvent::ShortcutOverride && typ != QEvent::KeyPress && typ != QEvent::KeyRelease)
+        return false;
+    // Behind keys it still holds, every key waits its turn.
+    if (!zurueckhalten_() && gehalten_.isEmpty())
+        return false;
+    // Qt asks the focus widget about a shortcut before it hands the key to
+    // the window: that question comes again with the key given back.
+    if (typ == QEvent::ShortcutOverride)
+        return true;
+    auto* fenster = qobject_cast<QWindow*>(o);
+    if (!fenster || !e->spontaneous())
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    gehalten_.append({fenster, typ, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->timestamp()});
+    return true;
+}
+
+void TraegeEingabemethode::zurueckgeben()
+{
+    // Keys the window system has queued meanwhile come to it first, as
+    // every key does: they go back behind those it holds.
+    if (gehalten_.isEmpty() || zurueckhalten_() || QWindowSystemInterface::windowSystemEventsQueued() > 0)
+        return;
+    const QList<Taste> taste = std::exchange(gehalten_, {});
+    for (const Taste& t : taste) {
+        if (!t.fenster)
+            continue;
+        QWindowSystemInterface::handleKeyEvent<Async>(t.fenster, ulong(t.zeit), t.typ, t.taste, t.mod, t.text,
+                                                      t.wiederholt);
+        ++zurueckgegeben_;
+    }
 }
 
 } // namespace lunqar::test

@@ -4,8 +4,15 @@
 // keeps user input out (Warten) keeps these out too, exactly as a real click
 // or key. QTest's clicks and keys are sent straight to the widget and
 // bypass that queue: a test about when input runs uses these.
+#include <QList>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWindow>
 #include <Qt>
+#include <functional>
 #include <ostream>
 
 class QWidget;
@@ -48,5 +55,41 @@ void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, 
 void schliessenEinreihen(QWidget* w);
 // Events the window system has queued and the program not yet taken.
 int eingereihteEreignisse();
+
+// Something between the window system and the program that hands keys
+// over late, with the time they were made, through the window system's
+// queue, as an input method (IBus, Fcitx) does with the keys of a text
+// field. This one keeps the keys that reach the program while zurueckhalten
+// holds, and gives them back in order once it no longer does (it looks every
+// 10 ms): a key pressed while the program waited comes back after the
+// program has gone on. Keys that come meanwhile wait behind them.
+class TraegeEingabemethode : public QObject {
+public:
+    explicit TraegeEingabemethode(std::function<bool()> zurueckhalten);
+    ~TraegeEingabemethode() override;
+    // Key events given back after they were kept.
+    int zurueckgegeben() const { return zurueckgegeben_; }
+    bool haeltNoch() const { return !gehalten_.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Taste {
+        QPointer<QWindow> fenster;
+        QEvent::Type typ;
+        int taste;
+        Qt::KeyboardModifiers mod;
+        QString text;
+        bool wiederholt;
+        quint64 zeit;
+    };
+    void zurueckgeben();
+
+    std::function<bool()> zurueckhalten_;
+    QList<Taste> gehalten_;
+    QTimer blick_;
+    int zurueckgegeben_ = 0;
+};
 
 } // namespace lunqar::test

@@ -240,6 +240,115 @@ INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenTasten,
                                     + std::get<1>(i.param).name;
                          });
 
+// A desktop may hand a key pressed during a point's reading to the program
+// only once it has gone on: after the point has been taken and the take
+// button opened again, or after the centre has been shown and accept opened.
+// Such a key was made during the reading and takes nothing, at each of the
+// three points: no further point, the centre not accepted. Presses made
+// after are taken: the click that takes the next point, and a Space on
+// accept once the centre shows. Single readings and adaptive points.
+struct SpaetFall {
+    const char* name;
+    bool adaptiv;
+    RahmenDruck druck;
+    Wiederholung art = Wiederholung::NurDruecke;
+};
+
+void PrintTo(const SpaetFall& f, std::ostream* os) { *os << f.name; }
+
+using SpaetParameter = std::tuple<Fenster, SpaetFall>;
+
+class RahmenSpaet : public RahmenFenster, public ::testing::WithParamInterface<SpaetParameter> {};
+
+TEST_P(RahmenSpaet, TastenAusDerLesungNehmenNichts)
+{
+    fenster_ = std::get<0>(GetParam());
+    const SpaetFall fall = std::get<1>(GetParam());
+    if (fall.adaptiv) {
+        // Accuracies every reading meets and a minimum time of 2 s: the
+        // point reads until then.
+        setzen(abschnitt(), "AutoAdapt", "-1");
+        setzen(abschnitt(), "MessZeitMin", "2");
+        setzen(abschnitt(), "MessZeitMax", "30");
+        setzen(abschnitt(), "X_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Beta1", "0");
+    }
+    const int dauer = fall.adaptiv ? 300 : frist(2000);
+    ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(dauer)}));
+    ui::MainWindow& haupt = hauptfenster();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    mp1(true) = 0.7;
+    mp1(false) = -0.3;
+    ASSERT_NO_FATAL_FAILURE(rahmenOeffnen(true));
+    // Keys that reach the program while the frame's buttons are closed come
+    // back once one of them is open again.
+    TraegeEingabemethode methode([this] {
+        return offen() && !rahmen_->knopf(0)->isEnabled() && !rahmen_->knopf(1)->isEnabled();
+    });
+    // Three points on a circle about (0.1, -0.05).
+    const double kreis[3][2] = {{0.3, -0.05}, {0.1, 0.15}, {-0.1, -0.05}};
+    for (int i = 0; i < 3; ++i) {
+        const bool letzter = i == 2;
+        ASSERT_NO_FATAL_FAILURE(strahl(kreis[i][0], kreis[i][1]));
+        const int m = m_sim.befehle('M').size();
+        const int zurueck = methode.zurueckgegeben();
+        const auto liest = [&] {
+            return fall.adaptiv ? f_->messungLaeuft() && app().AdaptAnz >= 1 : m_sim.befehle('M').size() > m;
+        };
+        ASSERT_TRUE(rahmenDruecken(fall.druck, fall.art, &haupt, rahmen_->knopf(0), liest));
+        ASSERT_TRUE(warten(
+            [&] {
+                return !offen() || rahmen_->kern().gemessen() > i + 1
+                       || (rahmen_->kern().gemessen() == i + 1 && (letzter ? rahmen_->knopf(1)->isEnabled() : ruhig())
+                           && !methode.haeltNoch() && methode.zurueckgegeben() > zurueck);
+            },
+            30000))
+            << "point " << i + 1 << ": " << rahmen_->kern().gemessen() << " points, "
+            << methode.zurueckgegeben() - zurueck << " keys given back";
+        // A key taken for the next point starts it at one of the next polls.
+        const int polls = m_sim.befehle('T').size();
+        const int lesungen = m_sim.befehle('J').size();
+        ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= polls + 5; })) << "point " << i + 1;
+        ASSERT_TRUE(offen()) << "point " << i + 1 << ": the centre was accepted by a key of its reading";
+        EXPECT_EQ(rahmen_->kern().gemessen(), i + 1);
+        EXPECT_EQ(m_sim.befehle('M').size(), fall.adaptiv ? 0 : i + 1) << "point " << i + 1;
+        EXPECT_EQ(m_sim.befehle('J').size(), lesungen) << "point " << i + 1;
+        EXPECT_EQ(rahmen_->knopf(0)->isEnabled(), !letzter);
+        EXPECT_EQ(rahmen_->knopf(1)->isEnabled(), letzter);
+        EXPECT_EQ(mp1(true), 0.7);
+    }
+    // A Space made once the centre shows accepts it (accept has the focus).
+    ASSERT_TRUE(rahmen_->knopf(1)->hasFocus());
+    tasteEinreihen(&haupt, Qt::Key_Space);
+    ASSERT_TRUE(warten([&] { return !offen(); }));
+    EXPECT_NEAR(mp1(true), 0.1, 1e-6);
+    EXPECT_NEAR(mp1(false), -0.05, 1e-6);
+}
+
+// Enter presses none of the frame's buttons (they are no dialog's), however
+// it comes: RahmenTasten holds that.
+constexpr SpaetFall SpaetFaelle[] = {
+    {"Leertaste", false, RahmenDruck::Leertaste},
+    {"GehaltenKurz", false, RahmenDruck::GehaltenKurz},
+    {"GehaltenLangPaare", false, RahmenDruck::GehaltenLang, Wiederholung::PaarUnmarkiert},
+    {"ZweiLeertasten", false, RahmenDruck::ZweiLeertasten},
+    {"AdaptivLeertaste", true, RahmenDruck::Leertaste},
+    {"AdaptivGehaltenKurzPaare", true, RahmenDruck::GehaltenKurz, Wiederholung::PaarMarkiert},
+    {"AdaptivGehaltenLang", true, RahmenDruck::GehaltenLang},
+    {"AdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten},
+};
+
+INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenSpaet,
+                         ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
+                                            ::testing::ValuesIn(SpaetFaelle)),
+                         [](const ::testing::TestParamInfo<SpaetParameter>& i) {
+                             return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
+                                                                                           : "Parallel")
+                                    + std::get<1>(i.param).name;
+                         });
+
 // Impatient hands on the frame's take button, as on every measuring key
 // (common/druckmuster.h): three quick presses, the button held down with the
 // space bar (its repeats in the forms a window system gives them) and a

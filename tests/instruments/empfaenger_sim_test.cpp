@@ -178,5 +178,33 @@ TEST_F(EmpfaengerSim, StrahlUeberSteuerzeileUndRohwerteImProtokoll)
     KameraSchliessen(port);
 }
 
+// A receiver that takes its time over a reading once the program is online:
+// the control line delays the m and j replies from then on.
+TEST_F(EmpfaengerSim, MessVerzoegerungUeberSteuerzeile)
+{
+    ASSERT_TRUE(simStarten({"--noise", "0", "--trace", "--trace-replies", "--control"}, 5));
+    ASSERT_EQ(KameraOeffnen(port, 5, "115200,N,8,1", "0", r), -1);
+    m_sim.senden(QStringLiteral("measure-delay 700"));
+    ASSERT_EQ(KameraBefehl(port, "00--M", 5.0, r, -1), -1);
+    EXPECT_EQ(r.AntwortTyp, "m");
+    // The simulator's own times: the command's and its reply's being out.
+    const auto verzug = [&](const char* befehl) -> qint64 {
+        const QStringList z = m_sim.zeilen();
+        qint64 gesendet = -1;
+        for (const QString& l : z) {
+            if (!l.startsWith(QStringLiteral("receiver cmd %1 ").arg(QLatin1String(befehl))))
+                continue;
+            const QString zeit = l.section(QLatin1Char(' '), -1);
+            for (const QString& a : z)
+                if (a.startsWith(QStringLiteral("receiver sent ")) && a.endsWith(QStringLiteral(" for ") + zeit))
+                    gesendet = a.section(QLatin1Char(' '), 2, 2).toLongLong() - zeit.toLongLong();
+        }
+        return gesendet;
+    };
+    EXPECT_TRUE(warten([&] { return verzug("00--M") >= 0; }, 10000));
+    EXPECT_GE(verzug("00--M"), 700);
+    KameraSchliessen(port);
+}
+
 } // namespace
 } // namespace lunqar::test

@@ -369,7 +369,7 @@ int main(int argc, char** argv)
         "read commands from standard input, one a line: \"silent <device>\", \"answer <device>\", "
         "\"key <letter>\", \"hold <letter>\" (the key in every receiver reply until \"release\"), "
         "\"vanish receiver\", \"intensity <pct>\", \"beam <x> <y>\", \"noise <mm>\", "
-        "\"distance <mm>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
+        "\"distance <mm>\", \"measure-delay <ms>\", \"late <device> <ms>\", \"split <device> <bytes> <ms>\" (0 bytes: whole), "
         "\"drop <device> <n>\" (its next n commands not heard), \"cut <device> <n>\" (its next reply ends after n bytes, "
         "the rest never sent, traced as \"<device> cut <ms>\"), "
         "\"corrupt receiver\" and \"bad-check receiver\" (the next receiver reply with one "
@@ -541,6 +541,12 @@ int main(int argc, char** argv)
                     const double r = w[1].toDouble(&ok1);
                     if (ok1 && r >= 0)
                         opt.rauschen = r;
+                    continue;
+                }
+                if (w[0] == "measure-delay") {
+                    const int ms = w[1].toInt(&ok1);
+                    if (ok1 && ms >= 0)
+                        opt.messVerzoegerung = ms;
                     continue;
                 }
                 if (w[0] == "distance") {

@@ -4,9 +4,11 @@
 #include "core/message_service.h"
 #include "core/ui/messfenster.h"
 #include "core/ui/twips.h"
+#include "core/utilities.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QInputEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,15 @@ constexpr quint32 GruenKnopf = 0x80FF80;
 constexpr quint32 Knopfflaeche = 0xF0F0F0;
 constexpr quint32 Fenster = 0xFFFFFF;
 constexpr quint32 Mitte = 0xFFE0C0;
+
+// A press made this little before a button opened counts as made after it:
+// the window system's time stamps have a grain (a millisecond, or a system
+// tick of up to 16 ms).
+constexpr double Koernung = 0.05;
+// No input is held back for an hour: an event that seems to have waited that
+// long comes from a window system clock that started again (X counts 32 bits
+// of milliseconds, which run over after 49 days).
+constexpr double NeueUhr = 3600;
 
 void knopfFarbe(QPushButton* b, quint32 rgb)
 {
@@ -116,6 +127,8 @@ MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, MessFenster& fenster, QWidget
         platz(b, cmdGeo[i][0], cmdGeo[i][1], cmdGeo[i][2], cmdGeo[i][3]);
         schriftSetzen(b, 9.75, i < 2);
         connect(b, &QPushButton::clicked, this, [this, i] { knopfGeklickt(i); });
+        if (i < 2)
+            b->installEventFilter(this);
         cmd_[std::size_t(i)] = b;
     }
     cmd_[1]->setEnabled(false);
@@ -125,6 +138,47 @@ MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, MessFenster& fenster, QWidget
         if (std::exchange(knopfWartet_, false))
             naechsterPunktFrei();
     });
+}
+
+double MehrpunktRahmen::gemachtUm(const QInputEvent& e)
+{
+    const double jetzt = MonotonSekunden();
+    if (e.timestamp() == 0)   // made by code
+        return jetzt;
+    // The window system stamps input with the time it was made, on a clock
+    // of its own; the event that reached the buttons soonest after it was
+    // made tells how that clock stands to ours.
+    const double zeit = double(e.timestamp()) / 1000.0;
+    const double abstand = jetzt - zeit;
+    if (!uhrGestellt_ || abstand < uhrAbstand_ || abstand > uhrAbstand_ + NeueUhr) {
+        uhrAbstand_ = abstand;
+        uhrGestellt_ = true;
+    }
+    return zeit + uhrAbstand_;
+}
+
+bool MehrpunktRahmen::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Made while the button was closed (during a point's reading, before
+        // the centre showed) and handed over only now: the end of a
+        // measurement (MessFenster::messungEndet) delivers what has reached
+        // the program by then, and a desktop may hand a key over later.
+        if (gemachtUm(*static_cast<QInputEvent*>(e)) < offenSeit_ - Koernung)
+            return true;
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        gemachtUm(*static_cast<QInputEvent*>(e));
+        break;
+    default:
+        break;
+    }
+    return QGroupBox::eventFilter(o, e);
 }
 
 void MehrpunktRahmen::knopfGeklickt(int index)
@@ -184,6 +238,7 @@ void MehrpunktRahmen::oeffnen(int aktMP)
     kern_.start();
     lstX_->clear();
     lstY_->clear();
+    offenSeit_ = MonotonSekunden();
     cmd_[0]->setEnabled(true);
     cmd_[0]->setText(DicText(2102));
     knopfFarbe(cmd_[0], GruenKnopf);
@@ -243,6 +298,7 @@ bool MehrpunktRahmen::punktHinzu(double x, double y, bool imperial)
 
 void MehrpunktRahmen::naechsterPunktFrei()
 {
+    offenSeit_ = MonotonSekunden();
     cmd_[0]->setEnabled(true);
     cmd_[0]->setFocus();
 }
@@ -264,6 +320,7 @@ void MehrpunktRahmen::ergebnisBereit()
     cmd_[0]->setEnabled(false);
     cmd_[0]->setText(DicText(2103));
     knopfFarbe(cmd_[0], Knopfflaeche);
+    offenSeit_ = MonotonSekunden();
     cmd_[1]->setEnabled(true);
     cmd_[1]->setFocus();
     label_[4]->setText(Mehrpunkt::fertigText());

@@ -12,6 +12,7 @@
 #include <array>
 
 class QCheckBox;
+class QInputEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -68,7 +69,16 @@ signals:
     // window measures beeps and is not told.
     void geklickt(int index);
 
+protected:
+    // A press on take or accept made before the button last opened takes
+    // nothing, however late the system hands it over: it was made during a
+    // point's reading, or before the centre showed.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // When the user made e, on MonotonSekunden()'s clock; now for an event
+    // made by code.
+    double gemachtUm(const QInputEvent& e);
     void knopfGeklickt(int index);
     void anzahlGeklickt(int index);
     void boxenZeigen();
@@ -77,6 +87,9 @@ private:
     Mehrpunkt kern_;
     MessFenster& fenster_;
     bool knopfWartet_ = false;   // the next point's button opens at the end of the measurement
+    double offenSeit_ = 0;       // when take or accept last opened (MonotonSekunden)
+    double uhrAbstand_ = 0;      // our clock less the input's time stamps, the least seen
+    bool uhrGestellt_ = false;
     std::array<QCheckBox*, 2> box_{};
     std::array<QLabel*, 8> label_{};
     QListWidget* lstX_ = nullptr;
