@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/offene_fenster.h"
 #include "settings/h_einstellungen.h"
+#include "settings/o_einstellungen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +89,12 @@ void FormOptionsT::setCaptions()
 
 void FormOptionsT::laden()
 {
-    werteSetzen(tLaden());
+    DialogWerte w = tLaden();
+    // With the window open the lists show its header's measuring time and
+    // mounting, which an apply compares with.
+    if (fensterOffen_)
+        oFilterMontageAusKopf(w, app().records.PosKopf);
+    werteSetzen(w);
     befehleNachLaden();
 }
 
