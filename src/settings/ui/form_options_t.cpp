@@ -64,7 +64,7 @@ void FormOptionsT::aufbauen()
 void FormOptionsT::setCaptions()
 {
     using namespace TFeld;
-    setWindowTitle(DicLabelWert(2037, DicText(505)));
+    setWindowTitle(DicLabelWert(2037, DicText(507)));
     tabs()->setTabText(0, DicText(2222));
     tabs()->setTabText(1, DicText(2220));
     beschriften("FrmGeraet", DicText(2203));
