@@ -517,10 +517,11 @@ void MainWindow::tastaturHalten()
     // A menu bar in the work area answers its keys (Alt and a letter) only
     // while the focus is in its window. The focus can end up nowhere: a
     // window that comes with its first controls disabled (its keys until
-    // its set-up has ended) is given none by its frame, and a control that
-    // had it and is disabled (a key during a reading) drops it when no
-    // control after it can take it. The window itself takes it then, which
-    // takes no key of its own. Looked at once the event that caused it is
+    // its set-up has ended) is given none by its frame, a control that had
+    // it and is disabled (a key during a reading) drops it when no control
+    // after it can take it, and a menu left with Escape gives it back to
+    // none where none had it. The window itself takes it then, which takes
+    // no key of its own. Looked at once the event that caused it is
     // over, so the frame's own choice comes first.
     if (std::exchange(tastaturPruefung_, true))
         return;
