@@ -39,6 +39,23 @@ void PfadZerlegen(const QString& pfad, QString& laufwerk, QString& ordner, QStri
         ordner.chop(1);
 }
 
+QString SpeichernVorschlag(const QString& dokumentPfad, const QString& maske, const QString& messOrdner)
+{
+    QString pfad = dokumentPfad;
+    while (!pfad.isEmpty() && pfad.back() == QLatin1Char(' '))
+        pfad.chop(1);
+    qsizetype trenner = pfad.size() - 1;
+    while (trenner >= 0 && !istTrenner(pfad.at(trenner)))
+        --trenner;
+    const QString ordner = pfad.left(trenner + 1);
+    QString name = pfad.mid(trenner + 1);
+    const bool eigenerName = !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')) && name.size() > 2
+                             && maske.size() >= 2 && name.right(2).compare(maske.right(2), Qt::CaseInsensitive) == 0;
+    if (!eigenerName)
+        name = maske;
+    return (ordner.isEmpty() ? messOrdner : ordner) + name;
+}
+
 QString ErsteEndung(const QString& text)
 {
     const qsizetype p = text.indexOf(QLatin1Char('.'));

@@ -15,6 +15,13 @@ void PfadZerlegen(const QString& pfad, QString& laufwerk, QString& ordner, QStri
 // "?" when there is none.
 QString ErsteEndung(const QString& text);
 
+// The path save-as proposes for a document at dokumentPfad: the document's
+// own folder and name, so that Enter saves it where it was opened from. A
+// document that names no file (empty, or a pattern such as "*.G") gets the
+// kind's pattern `maske` in the folder it names, else in `messOrdner` (with
+// its trailing separator); so does a name of another kind than `maske`.
+QString SpeichernVorschlag(const QString& dokumentPfad, const QString& maske, const QString& messOrdner);
+
 // Asks for a file to open (oeffnen) or a name to save under. The dialog is
 // shown again until the chosen name ends in "." followed by the extension of
 // the filter's first "(*.X)" pattern (exact case; "?" any one character). Cancel or failure give the empty text.

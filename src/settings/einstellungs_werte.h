@@ -62,10 +62,17 @@ struct DialogWerte {
     QMap<int, QString> geladen;   // what each box showed when it was loaded
     QMap<int, QString> quelle;    // the stored form it was loaded from (mm for lengths)
     QMap<QString, int> liste;     // the code of the entry each list shows
+    QMap<QString, int> listeGeladen;   // what each list showed when it was loaded
     QMap<QString, bool> schalter;
 
     // A box the user has not changed since loading.
     bool unberuehrt(int feld) const { return text.value(feld) == geladen.value(feld); }
+    // A list the user has not changed since loading; one whose loading is not
+    // known counts as changed.
+    bool listeUnberuehrt(const QString& name) const
+    {
+        return listeGeladen.contains(name) && liste.value(name) == listeGeladen.value(name);
+    }
     // Sets what a box shows at loading and what an untouched box writes back.
     void laden(int feld, const QString& anzeige, const QString& gespeichert)
     {

@@ -247,16 +247,27 @@ GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::functi
     MessKopf_G& kopf = r.GerKopf;
     const double L = gMillimeter(w, Distanz, SpeicherForm::Laenge, massArt);
     const int N = ganzzahlBegrenzt(StrToDbl(w.text.value(AnzMPs)), 2, 250);
+    const int filter = w.liste.value(GName::Filter);
+    const int montage = w.liste.value(GName::Montage);
+    // What the readings were taken with, changed by the user: only that
+    // throws them away, so only that is asked about.
+    const bool filterNeu =
+        !w.listeUnberuehrt(GName::Filter) && filter != MesscodeStufe(kopf.KameraPort.Filter.text());
+    const bool montageNeu = !w.listeUnberuehrt(GName::Montage) && montage != kopf.KameraPort.Montage;
+    const bool geometrieGeaendert = (!w.unberuehrt(AnzMPs) && N != kopf.MPBlock.AnzMPs)
+                                    || (!w.unberuehrt(Distanz) && L != kopf.MPBlock.Distanz);
     GAnwendung ergebnis = GAnwendung::OhneFrage;
     bool geometrieNeu = false;
     if (!gMessungLeer(kopf, r.GerX, r.GerY)) {
-        app().MsgTitel = DicText(8020);
-        app().MsgText = DicText(8150);
-        meldungen().beep();
-        const int antwort = meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256,
-                                               app().MsgTitel);
-        ergebnis = antwort == MsgAntwort::Yes ? GAnwendung::Ja : GAnwendung::Nein;
-        geometrieNeu = ergebnis == GAnwendung::Ja;
+        if (geometrieGeaendert || filterNeu || montageNeu) {
+            app().MsgTitel = DicText(8020);
+            app().MsgText = DicText(8150);
+            meldungen().beep();
+            const int antwort = meldungen().msgBox(app().MsgText, MsgStil::YesNo | MsgStil::Information | 256,
+                                                   app().MsgTitel);
+            ergebnis = antwort == MsgAntwort::Yes ? GAnwendung::Ja : GAnwendung::Nein;
+            geometrieNeu = ergebnis == GAnwendung::Ja;
+        }
     } else {
         geometrieNeu = gs_IstAequidistant(kopf) != 0;
     }
@@ -267,10 +278,11 @@ GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::functi
         if (ergebnis == GAnwendung::Ja && zOffsetVerbergen)
             zOffsetVerbergen();
     }
-    const int filter = w.liste.value(GName::Filter);
     if (ergebnis != GAnwendung::Nein) {
-        kopf.KameraPort.Filter = QString::number(filter);
-        kopf.KameraPort.Montage = static_cast<Integer>(w.liste.value(GName::Montage));
+        if (filterNeu)
+            kopf.KameraPort.Filter = QString::number(filter);
+        if (montageNeu)
+            kopf.KameraPort.Montage = static_cast<Integer>(montage);
     }
     r.GerX.StatBlock_G.Gesamt = gMillimeter(w, XGesamt, SpeicherForm::Abweichung, massArt);
     r.GerX.StatBlock_G.WertPro = gMillimeter(w, XWertPro, SpeicherForm::Abweichung, massArt);

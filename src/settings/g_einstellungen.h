@@ -46,11 +46,13 @@ bool gMessungLeer(const MessKopf_G& kopf, const AchsDaten_G& x, const AchsDaten_
 
 enum class GAnwendung { OhneFrage, Ja, Nein };
 // Applies the dialog's values to the open straightness measurement of the
-// shared records: asks before readings are thrown away (Yes restarts the
-// measurement with the new count and length; No keeps readings, geometry,
-// measuring-time code and mounting, so its readings go on with the code they
-// began with), takes over tolerances, accuracies, decimals and the
-// adaptive-measuring values in every case. zOffsetVerbergen runs after a Yes.
+// shared records: asks before readings are thrown away, and only when the
+// user changed what they were taken with (count, length, measuring-time code
+// or mounting, against the measurement); Yes restarts the measurement with
+// the new count and length, No keeps readings, geometry, measuring-time code
+// and mounting, so its readings go on with the code they began with. Takes
+// over tolerances, accuracies, decimals and the adaptive-measuring values in
+// every case. zOffsetVerbergen runs after a Yes.
 GAnwendung gMessungAnwenden(const DialogWerte& w, int massArt, const std::function<void()>& zOffsetVerbergen);
 
 // The value of a length or deviation box in mm: an untouched box gives the

@@ -342,11 +342,25 @@ PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
     const int N2 = ganzzahlBegrenzt(StrToDbl(w.text.value(MessAnz)), 2, 250);
     const int F = ganzzahlBegrenzt(w.liste.value(PName::Filter), 0, 4);
     const Integer M = static_cast<Integer>(ganzzahlBegrenzt(w.liste.value(PName::Montage), 0, 3));
+    // The lists show the current line's measuring time and mounting: a list
+    // the user left as it was changes neither kind of line.
+    const bool filterGewaehlt = !w.listeUnberuehrt(PName::Filter);
+    const bool montageGewaehlt = !w.listeUnberuehrt(PName::Montage);
+    // What the lines of a kind were measured with, changed by the user: only
+    // that throws their readings away, so only that is asked about.
+    const auto geaendert = [&](int anzFeld, int distanzFeld, const MPBlock& block, int n, double l,
+                               const FestText<1>& filter, Integer montage) {
+        return (!w.unberuehrt(anzFeld) && n != block.AnzMPs) || (!w.unberuehrt(distanzFeld) && l != block.Distanz)
+               || (filterGewaehlt && F != MesscodeStufe(filter.text())) || (montageGewaehlt && M != montage);
+    };
     PAnwendung r;
 
     if (pBasisHatMesswert(a)) {
-        r.basis = fragen(DicNr(8151));
-        r.basisNeu = r.basis == PFrage::Ja;
+        if (geaendert(BasisAnz, BasisDistanz, datei.MPBasis, N1, L1, kopf.KameraPort.Filter1,
+                      kopf.KameraPort.Montage1)) {
+            r.basis = fragen(DicNr(8151));
+            r.basisNeu = r.basis == PFrage::Ja;
+        }
     } else {
         r.basisNeu = pBasisAequidistant(a);
     }
@@ -356,15 +370,18 @@ PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
         p_BezugslinieGeometrieSetzen(a, N1, L1);
     }
     if (r.basis != PFrage::Nein) {
-        kopf.KameraPort.Montage = M;
-        kopf.KameraPort.Montage1 = M;
-        kopf.KameraPort.Filter = QString::number(F);
-        kopf.KameraPort.Filter1 = QString::number(F);
+        if (montageGewaehlt)
+            kopf.KameraPort.Montage1 = M;
+        if (filterGewaehlt)
+            kopf.KameraPort.Filter1 = QString::number(F);
     }
 
     if (pMesslinienHabenMesswert(a)) {
-        r.messlinien = fragen(DicNr(8152));
-        r.messlinienNeu = r.messlinien == PFrage::Ja;
+        if (geaendert(MessAnz, MessDistanz, datei.MPMess, N2, L2, kopf.KameraPort.FilterN,
+                      kopf.KameraPort.MontageN)) {
+            r.messlinien = fragen(DicNr(8152));
+            r.messlinienNeu = r.messlinien == PFrage::Ja;
+        }
     } else {
         r.messlinienNeu = pMesslinienAequidistant(a);
     }
@@ -374,10 +391,10 @@ PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt)
         p_MesslinienGeometrieSetzen(a, N2, L2);
     }
     if (r.messlinien != PFrage::Nein) {
-        kopf.KameraPort.Montage = M;
-        kopf.KameraPort.MontageN = M;
-        kopf.KameraPort.Filter = QString::number(F);
-        kopf.KameraPort.FilterN = QString::number(F);
+        if (montageGewaehlt)
+            kopf.KameraPort.MontageN = M;
+        if (filterGewaehlt)
+            kopf.KameraPort.FilterN = QString::number(F);
     }
     // The current line shows mounting and filter of its own kind.
     if (kopf.LinienKopf_P.LinienNr == 1) {

@@ -69,10 +69,12 @@ struct PAnwendung {
 // Applies the dialog's values to the open parallelism or squareness
 // measurement: the base line and the measuring lines each get the new count
 // and length (after the user's Yes when they hold readings, else when their
-// positions are equidistant), and mounting and filter of their kind unless
-// the user answered No; the tolerance sets of the document (the parallel
-// tolerance into both sets of its axis), accuracies, decimals and the
-// adaptive-measuring values in every case.
+// positions are equidistant), and the mounting and filter the user chose
+// unless the user answered No; the tolerance sets of the document (the
+// parallel tolerance into both sets of its axis), accuracies, decimals and
+// the adaptive-measuring values in every case. Lines with readings are asked
+// about only when the user changed what they were measured with (their
+// count, length, measuring time or mounting, against the lines).
 PAnwendung pMessungAnwenden(ParArbeit& a, const DialogWerte& w, int massArt);
 
 // The values the open measurement holds, over what the store gave: texts,

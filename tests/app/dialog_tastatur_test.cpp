@@ -2,8 +2,8 @@
 // the keyboard again: its shortcuts (F3, Ctrl+M), pressed as the window
 // system delivers them, reach it at once, without a click into it. A table
 // of each measuring window with the dialogs of its commands: the settings
-// (with the straightness window's question about its readings, answered
-// either way), the protocol's print dialog, the file dialogs of save as and
+// (with the straightness window's question about its readings after a new
+// point count, answered either way), the protocol's print dialog, the file dialogs of save as and
 // open, the question before a modified measurement is replaced; the
 // straightness window both as a new measurement (F2) and as a file opened
 // in the main window (Shift+F2, whose file dialog comes first). The dialogs
@@ -14,6 +14,7 @@
 #include "common/eingabe.h"
 #include "core/ui/widget_messages.h"
 #include "printing/ui/wire_printing.h"
+#include "settings/g_einstellungen.h"
 #include "settings/ui/einstellungs_dialog.h"
 #include "straightness/g_global.h"
 #include "straightness/ui/datei_info.h"
@@ -50,6 +51,7 @@ public:
     }
     std::deque<int> antwortListe;       // MsgAntwort, for the question boxes in turn
     bool einstellungenOk = true;
+    QString punkte;                     // typed as the straightness point count before OK
     QString oeffnen;                    // the file an open dialog picks; empty: Cancel
     QStringList beantwortet;
 
@@ -80,6 +82,9 @@ private:
             else
                 box->reject();
         } else if (auto* e = qobject_cast<ui::EinstellungsDialog*>(d)) {
+            if (QLineEdit* anzahl = e->feld(GFeld::AnzMPs); anzahl && !punkte.isEmpty()
+                && e->objectName() == QLatin1String("FormOptionsG"))
+                anzahl->setText(punkte);
             e->druecken(einstellungenOk ? ui::EinstellungsDialog::Ok : ui::EinstellungsDialog::Abbrechen);
         } else if (auto* f = qobject_cast<QFileDialog*>(d); f && !oeffnen.isEmpty()
                                                              && f->acceptMode() == QFileDialog::AcceptOpen) {
@@ -104,6 +109,7 @@ struct Fall {
     bool einstellungenOk = true;
     bool messwert = false;             // the straightness measurement holds a reading
     bool geaendert = false;            // and is modified
+    const char* punkte = "";           // the point count typed in the straightness settings
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -217,6 +223,7 @@ TEST_P(DialogTastatur, DasFensterHatDieTastaturWieder)
     beantworter_->beantwortet.clear();
     beantworter_->antwortListe.assign(fall.antworten.begin(), fall.antworten.end());
     beantworter_->einstellungenOk = fall.einstellungenOk;
+    beantworter_->punkte = QString::fromLatin1(fall.punkte);
     if (fall.messwert)
         app().records.GerX.Werte[1] = 0.012;
     if (fall.geaendert)
@@ -251,11 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"GeradheitEinstellungen", Fenster::Geradheit, "M_EinrichtInfo", kEinstellungenG},
         Fall{"GeradheitEinstellungenAbbrechen", Fenster::Geradheit, "M_EinrichtInfo", kEinstellungenG, {}, false},
         Fall{"GeradheitEinstellungenFrageNein", Fenster::Geradheit, "M_EinrichtInfo", kEinstellungenFrageG,
-             A{MsgAntwort::No}, true, true},
+             A{MsgAntwort::No}, true, true, false, "6"},
         Fall{"GeradheitDateiEinstellungenFrageNein", Fenster::GeradheitDatei, "M_EinrichtInfo",
-             kEinstellungenFrageG, A{MsgAntwort::No}},
+             kEinstellungenFrageG, A{MsgAntwort::No}, true, false, false, "6"},
         Fall{"GeradheitDateiEinstellungenFrageJa", Fenster::GeradheitDatei, "M_EinrichtInfo",
-             kEinstellungenFrageG, A{MsgAntwort::Yes}},
+             kEinstellungenFrageG, A{MsgAntwort::Yes}, true, false, false, "6"},
         Fall{"GeradheitDrucken", Fenster::Geradheit, "M_ProtokollDrucken", {"FormDruckInfoG"}},
         Fall{"GeradheitSpeichernUnter", Fenster::Geradheit, "M_SpeichernUnter", {"QFileDialog"}},
         Fall{"GeradheitOeffnen", Fenster::GeradheitDatei, "M_Oeffnen", {"QFileDialog"}},

@@ -7,12 +7,17 @@
 // pictures once per language into a folder of its own, to look at).
 #include "core/app_state.h"
 #include "core/dictionary.h"
+#include "core/ui/icons.h"
 #include "core/ui/main_window.h"
 #include "core/ui/schriftwahl.h"
 #include "core/ui/sprache.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -60,6 +65,33 @@ inline void bildSpracheAnwenden()
 {
     if (const int s = bildSprache(); s >= 0)
         spracheWechseln(s);
+}
+
+// A window as it stands in the main window's work area, not maximised: with
+// the title bar Qt draws there, its title in the dialogue language (on the
+// virtual screen no window system draws one). A frame of the work area
+// (rahmen) is shown with its window at groesse; a dialog is put into a work
+// area of its own, which it then belongs to, with the program's icon that it
+// has over the main window.
+inline QImage mitTitelleiste(QMdiSubWindow* rahmen, QSize groesse)
+{
+    rahmen->showNormal();
+    rahmen->resize(groesse + (rahmen->size() - rahmen->contentsRect().size()));
+    QTest::qWait(300);
+    return rahmen->grab().toImage();
+}
+
+inline QImage mitTitelleiste(QWidget* dialog)
+{
+    auto* bereich = new QMdiArea;
+    bereich->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowIcon(ui::icon(QStringLiteral("ICON31")));
+    QMdiSubWindow* rahmen = bereich->addSubWindow(dialog);
+    bereich->resize(dialog->size() + QSize(40, 60));
+    bereich->show();
+    const QImage bild = mitTitelleiste(rahmen, dialog->size());
+    bereich->close();
+    return bild;
 }
 
 } // namespace lunqar::test

@@ -64,6 +64,24 @@ TEST_F(TDialog, SprachBilder)
     }
 }
 
+// The titles of the remote-control and the general settings, each its own
+// kind's, in German, English and Japanese (docs/lang/<code>/).
+TEST_F(TDialog, TitelBilder)
+{
+    standardBaum();
+    setzen("LunqarInfo", "PfadMessFile", "/home/techniker/Messungen/");
+    for (const int sprache : {0, 1, 7}) {
+        DicSprache(sprache);
+        ui::SchriftenFestlegen();
+        const QString ordner = lunqar::test::bildOrdner() + QStringLiteral("/lang/") + sprachKuerzel(sprache);
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_TRUE(mitTitelleiste(new FormOptionsT).save(ordner + QStringLiteral("/settings-remote-title.png")));
+        auto* allgemein = new ui::FormOptionsH;
+        allgemein->tabs()->setCurrentIndex(allgemein->tabs()->indexOf(allgemein->seite(QStringLiteral("TabHardware"))));
+        ASSERT_TRUE(mitTitelleiste(allgemein).save(ordner + QStringLiteral("/settings-general-title.png")));
+    }
+}
+
 // The box of a settings save that failed, another program holding the
 // lock, in German, English and Japanese (docs/lang/<code>/).
 TEST_F(TDialog, NichtGespeichertBilder)

@@ -4,6 +4,7 @@
 #include "remote/fenster_fixture.h"
 
 #include <QDir>
+#include <QMdiSubWindow>
 
 using namespace lunqar;
 using namespace lunqar::ui;
@@ -31,6 +32,27 @@ TEST_F(TcpFensterTest, Bildschirmfoto)
     const QString ordner = lunqar::test::bildOrdner();
     ASSERT_TRUE(QDir().mkpath(ordner));
     ASSERT_TRUE(f->window()->grab().save(ordner + QStringLiteral("/remote-window.png")));
+}
+
+// Its title, the remote control's own, in the work area in German, English
+// and Japanese (docs/lang/<code>/), the window opened in each language.
+TEST_F(TcpFensterTest, TitelBilder)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.4213", "--y", "-0.1377", "--noise", "0.0004", "--intensity", "72"}));
+    for (const int sprache : {0, 1, 7}) {
+        lunqar::test::spracheWechseln(sprache);
+        FormTcpKomm* f = oeffnen();
+        ASSERT_NE(f, nullptr);
+        auto* rahmen = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_NE(rahmen, nullptr);
+        const QString ordner =
+            lunqar::test::bildOrdner() + QStringLiteral("/lang/") + lunqar::test::sprachKuerzel(sprache);
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_TRUE(lunqar::test::mitTitelleiste(rahmen, QSize(820, 560))
+                        .save(ordner + QStringLiteral("/remote-window-title.png")));
+        delete f;
+        ASSERT_TRUE(warteBis([this] { return m_haupt->befehl(QStringLiteral("StartTCP"))->isEnabled(); }));
+    }
 }
 
 } // namespace

@@ -291,6 +291,42 @@ TEST_F(GsDokumentTest, AbgebrochenOderMisslungenBleibtDerAlteName)
     EXPECT_EQ(QDir(dir.path()).entryList({"*$"}, QDir::Files), QStringList());
 }
 
+// Save as proposes the folder of the files the set holds, opened from a
+// folder other than the settings' measurement folder (the window's open),
+// then the export saved before, with its name.
+TEST_F(GsDokumentTest, SpeichernUnterSchlaegtDenOrdnerDerDateienVor)
+{
+    const QString kunde = QDir(dir.path()).filePath(QStringLiteral("Kunde Nord/Maschine 4"));
+    ASSERT_TRUE(QDir().mkpath(kunde));
+    msg.script.dateiAntworten.clear();
+    msg.script.dateiAntworten.push_back(std::nullopt);   // a new set: nothing opened yet
+    EXPECT_FALSE(dok->speichernUnter());
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 1u);
+    EXPECT_EQ(msg.script.dateiAnfragen[0].ordner.toStdString(), dir.path().toStdString());
+    EXPECT_EQ(msg.script.dateiAnfragen[0].dateiName, QStringLiteral("*.S"));
+
+    const QString lauf = QDir(kunde).filePath(QStringLiteral("LAUF1.G"));
+    ASSERT_TRUE(test::writeAll(lauf, stattest::bytes(stattest::satz(0))));
+    msg.script.dateiAntworten.push_back(lauf);
+    dok->oeffnen();
+    ASSERT_EQ(dok->satz().StatDateiAnz, 1);
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    EXPECT_FALSE(dok->speichernUnter());
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 3u);
+    EXPECT_TRUE(msg.script.dateiAnfragen[2].speichern);
+    EXPECT_EQ(msg.script.dateiAnfragen[2].ordner.toStdString(), kunde.toStdString());
+    EXPECT_EQ(msg.script.dateiAnfragen[2].dateiName, QStringLiteral("*.S"));
+
+    const QString export_ = QDir(kunde).filePath(QStringLiteral("Satz.S"));
+    msg.script.dateiAntworten.push_back(export_);
+    ASSERT_TRUE(dok->speichernUnter());
+    msg.script.dateiAntworten.push_back(std::nullopt);
+    EXPECT_FALSE(dok->speichernUnter());
+    ASSERT_EQ(msg.script.dateiAnfragen.size(), 5u);
+    EXPECT_EQ(msg.script.dateiAnfragen[4].ordner.toStdString(), kunde.toStdString());
+    EXPECT_EQ(msg.script.dateiAnfragen[4].dateiName, QStringLiteral("Satz.S"));
+}
+
 TEST_F(GsDokumentTest, PruefungDesSatzes)
 {
     // Another MP count as the fourth file: dropped, the window asked to close.

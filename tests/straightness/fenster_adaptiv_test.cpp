@@ -4,6 +4,8 @@
 // adaptation-error dialog when time runs out.
 #include "common/fenster_sim.h"
 
+#include "common/eingabe.h"
+
 #include "core/dictionary.h"
 #include "core/app_state.h"
 #include "core/profile.h"
@@ -191,6 +193,45 @@ TEST_F(AdaptivFehler, DialogNachAblaufUndLaengereZeitFuerDieNaechstenPunkte)
     EXPECT_EQ(zeile5, DicFormat(8005, {QString::number(vorschlag)}));
     EXPECT_EQ(GetProfile("MessInfo_G", "MessZeitMax", "").toDouble(), vorschlag);
     EXPECT_EQ(rec().GerKopf.AdaptParameter.MessZeitMax, vorschlag);
+    EXPECT_EQ(rec().GerX.Werte[1], LeerWert);
+    EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
+}
+
+// Escape, pressed as the window system delivers it, closes the dialog as its
+// end key does: the point ends without a value, the time stays, and the
+// window measures on.
+TEST_F(AdaptivFehler, EscapeSchliesstDenDialogWieSeinEndeKnopf)
+{
+    adaptivEinstellen("0", "2");
+    ASSERT_TRUE(simStarten({"--noise", "0.02"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    int ticks = 0;   // since Escape was pressed
+    bool geklickt = false;
+    QTimer druecker;
+    QObject::connect(&druecker, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::FormAdaptFehlerG*>(QApplication::activeModalWidget());
+        if (ticks > 0)
+            ++ticks;
+        if (!d || !d->isActiveWindow())
+            return;
+        if (ticks == 0) {
+            ticks = 1;
+            tasteEinreihen(d, Qt::Key_Escape);
+        } else if (ticks > 100) {
+            // Left open, the dialog's own loop would hold the test for ever.
+            geklickt = true;
+            d->knopf(1)->click();
+        }
+    });
+    druecker.start(20);
+    m_sim.senden("key M");
+    ASSERT_TRUE(warten([&] { return ticks > 0 && QApplication::activeModalWidget() == nullptr; }));
+    druecker.stop();
+    EXPECT_FALSE(geklickt) << "Escape did not close the dialog";
+    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
+    EXPECT_EQ(GetProfile("MessInfo_G", "MessZeitMax", "").trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(rec().GerKopf.AdaptParameter.MessZeitMax, 2);
     EXPECT_EQ(rec().GerX.Werte[1], LeerWert);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 1);
 }

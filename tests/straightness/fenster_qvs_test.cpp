@@ -562,13 +562,17 @@ TEST_F(QvsFenster, SegmentDateiLadenStartetNeu)
     EXPECT_EQ(q.daten().SegX.Werte[1], L);
     EXPECT_NEAR(rec().GerX.Werte[2], 0.04, 1e-12);
     EXPECT_TRUE(q.basisDatei().isEmpty());
-    // The next save asks for the base name again.
+    // The next save asks for the base name again, beside the file loaded
+    // (not in the settings' measurement folder).
     for (int j = 1; j <= 5; ++j)
         ASSERT_TRUE(messen(f, 0.0));
     const size_t anfragen = m_msgs.script.dateiAnfragen.size();
     m_msgs.script.dateiAntworten.push_back(std::nullopt);
     knopf(f, QvsTaste::Speichern);
-    EXPECT_EQ(m_msgs.script.dateiAnfragen.size(), anfragen + 1);
+    ASSERT_EQ(m_msgs.script.dateiAnfragen.size(), anfragen + 1);
+    EXPECT_EQ(m_msgs.script.dateiAnfragen.back().ordner.toStdString(),
+              QDir(m_umgebung.ordner()).filePath(ordner).toStdString());
+    EXPECT_EQ(m_msgs.script.dateiAnfragen.back().dateiName, QStringLiteral("Welle_SE1.G"));
 }
 
 // The progress frame holds every row of the grid, for one, two and three

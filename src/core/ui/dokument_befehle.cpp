@@ -40,10 +40,7 @@ QString DokumentBefehle::speichernFilter(const QString& name) const
 
 QString DokumentBefehle::speichernVorschlag()
 {
-    QString name = stand().DateiStatus == 0 ? QString() : dateiTitelVon(pfad());
-    if (name.isEmpty() || name.contains(QLatin1Char('*')))
-        name = maske();
-    return name;
+    return SpeichernVorschlag(stand().DateiStatus == 0 ? QString() : pfad(), maske(), messOrdner());
 }
 
 int DokumentBefehle::dateiInfo(const QString& dateiTitel)
@@ -149,8 +146,8 @@ bool DokumentBefehle::sichernUnter()
 {
     const QString altPfad = pfad();
     const Integer altStatus = stand().DateiStatus;
-    const QString name = speichernVorschlag();
-    QString ziel = DateiAuswahl(messOrdner() + name, speichernFilter(name), DicText(2045), false);
+    const QString vorschlag = speichernVorschlag();
+    QString ziel = DateiAuswahl(vorschlag, speichernFilter(dateiTitelVon(vorschlag)), DicText(2045), false);
     if (ziel.isEmpty())
         return false;
     pfadSetzen(ziel);

@@ -82,9 +82,10 @@ protected:
     virtual QString artName() const = 0;                   // the filter's name
     // The save-as filter for the proposed name.
     virtual QString speichernFilter(const QString& name) const;
-    // The name proposed by save-as: the document's own, or the kind's pattern
-    // for a new one.
-    virtual QString speichernVorschlag();
+    // The path proposed by save-as: the document's own, folder and name,
+    // wherever it was opened from or last saved to; the kind's pattern in
+    // the measurement folder for a new one.
+    QString speichernVorschlag();
 
     DokumentAnschluss a_;
 

@@ -10,7 +10,6 @@
 #include "core/ui/twips.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -133,10 +132,7 @@ FormAdaptFehlerG::FormAdaptFehlerG(const Werte& w, QWidget* parent)
         angenommen_ = true;
         accept();
     });
-    connect(cmd_[1], &QPushButton::clicked, this, [this] {
-        angenommen_ = false;
-        done(QDialog::Rejected);
-    });
+    connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
     resize(PixelX(5655), PixelY(3330));
     klient->resize(size());
 }
@@ -148,13 +144,6 @@ void FormAdaptFehlerG::showEvent(QShowEvent* e)
         erstAufruf_ = false;
         meldungen().beep();
     }
-}
-
-void FormAdaptFehlerG::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace lunqar::ui

@@ -1,7 +1,8 @@
 #pragma once
 // The adaptation-error dialog of adaptive measuring (straightness and
 // parallelism windows): the accuracies reached and required, and a longer
-// maximum measuring time proposed. Modal, closed only by its two buttons.
+// maximum measuring time proposed. Modal; Escape (and a close the window
+// system asks for) ends the point as its end button does.
 // What accepting means is the window's: it writes the time into its header
 // (and restarts or ends the point); the settings section it names receives
 // the time from the dialog itself, which stays open, with the reason shown,
@@ -48,8 +49,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void reject() override {}   // no Escape, no close box: one of the two buttons
 
 private:
     Werte w_;

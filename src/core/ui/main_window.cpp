@@ -137,6 +137,8 @@ MainWindow::MainWindow(QWidget* parent)
     // A key that the active measuring window uses itself is its own there.
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastenKlaeren);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastenKlaeren);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::tastaturHalten);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::tastaturHalten);
 }
 
 MainWindow::~MainWindow()
@@ -508,6 +510,29 @@ void MainWindow::tastenKlaeren()
             continue;
         a->setShortcutContext(eigene.contains(a->shortcut()) ? Qt::WidgetShortcut : Qt::WindowShortcut);
     }
+}
+
+void MainWindow::tastaturHalten()
+{
+    // A menu bar in the work area answers its keys (Alt and a letter) only
+    // while the focus is in its window. The focus can end up nowhere: a
+    // window that comes with its first controls disabled (its keys until
+    // its set-up has ended) is given none by its frame, a control that had
+    // it and is disabled (a key during a reading) drops it when no control
+    // after it can take it, and a menu left with Escape gives it back to
+    // none where none had it. The window itself takes it then, which takes
+    // no key of its own. Looked at once the event that caused it is
+    // over, so the frame's own choice comes first.
+    if (std::exchange(tastaturPruefung_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        tastaturPruefung_ = false;
+        if (QApplication::focusWidget() || !isActiveWindow() || QApplication::activePopupWidget())
+            return;
+        QMdiSubWindow* s = mdi_->activeSubWindow();
+        if (s && s->widget() && s->isEnabled() && s->widget()->isVisible())
+            s->widget()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace lunqar::ui

@@ -86,6 +86,7 @@ private:
     void erstAktivierung();
     StartAnzeige anzeige();
     void tastenKlaeren();
+    void tastaturHalten();
 
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
@@ -104,6 +105,7 @@ private:
     bool schliessenNachSuche_ = false;
     bool erstAufruf_ = true;
     bool aktivierungGeplant_ = false;
+    bool tastaturPruefung_ = false;
 };
 
 } // namespace lunqar::ui

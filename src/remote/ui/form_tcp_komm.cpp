@@ -146,7 +146,7 @@ void FormTcpKomm::baueVerbindung(QWidget* client)
 
 void FormTcpKomm::setCaptions()
 {
-    setWindowTitle(DicText(5502));
+    setWindowTitle(DicText(5505));
     verbindung_->anzeigen().montage->setToolTip(DicText(3041));
     verbindung_->anzeigen().kamera->setToolTip(DicText(3084));
     MenueText(menues_.value(QStringLiteral("M_Datei")), DicNr(1000));

@@ -417,6 +417,8 @@ void EinstellungsDialog::werteSetzen(const DialogWerte& w)
         geladen_.quelle[it.key()] = w.quelle.value(it.key(), it.value());
         geprueft_[it.key()] = geladen_.geladen[it.key()];
     }
+    for (auto it = listen_.begin(); it != listen_.end(); ++it)
+        geladen_.listeGeladen[it.key()] = listenCode(it.key());
     stand_ = SettingsStore::load();
     geladenWerte_ = werte();
     montageZeigen();

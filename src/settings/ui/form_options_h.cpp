@@ -100,7 +100,8 @@ void FormOptionsH::aufbauen()
 void FormOptionsH::setCaptions()
 {
     using namespace HFeld;
-    setWindowTitle(DicLabelWert(2037, DicText(505)));
+    // The instruments and the general texts of every kind: the menu's name.
+    setWindowTitle(DicText(1039));
     tabs()->setTabText(0, DicText(2220));
     tabs()->setTabText(1, DicText(2222));
     tabs()->setTabToolTip(0, DicText(2225));

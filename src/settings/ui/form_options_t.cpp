@@ -4,6 +4,7 @@
 #include "core/dictionary.h"
 #include "core/offene_fenster.h"
 #include "settings/h_einstellungen.h"
+#include "settings/o_einstellungen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +64,7 @@ void FormOptionsT::aufbauen()
 void FormOptionsT::setCaptions()
 {
     using namespace TFeld;
-    setWindowTitle(DicLabelWert(2037, DicText(505)));
+    setWindowTitle(DicLabelWert(2037, DicText(507)));
     tabs()->setTabText(0, DicText(2222));
     tabs()->setTabText(1, DicText(2220));
     beschriften("FrmGeraet", DicText(2203));
@@ -88,7 +89,12 @@ void FormOptionsT::setCaptions()
 
 void FormOptionsT::laden()
 {
-    werteSetzen(tLaden());
+    DialogWerte w = tLaden();
+    // With the window open the lists show its header's measuring time and
+    // mounting, which an apply compares with.
+    if (fensterOffen_)
+        oFilterMontageAusKopf(w, app().records.PosKopf);
+    werteSetzen(w);
     befehleNachLaden();
 }
 

@@ -248,10 +248,14 @@ bool GsDokument::aufnehmen(const QString& pfad, const std::function<bool()>& lad
 
 bool GsDokument::speichernUnter()
 {
-    const QString name = DateiAuswahl(messOrdner(), DicText(506) + QStringLiteral("(*.S)|*.S"), DicText(2045), false);
+    MessKopf_G& k = satz_.Kopf;
+    // The export saved before, else beside the file added last.
+    const QString vorschlag = SpeichernVorschlag(
+        k.DateiStand.DateiStatus == 2 && !vollerPfad_.isEmpty() ? vollerPfad_ : pfad(), QStringLiteral("*.S"),
+        messOrdner());
+    const QString name = DateiAuswahl(vorschlag, DicText(506) + QStringLiteral("(*.S)|*.S"), DicText(2045), false);
     if (name.isEmpty())
         return false;
-    MessKopf_G& k = satz_.Kopf;
     const int info = a_.dateiInfo ? a_.dateiInfo(QFileInfo(name).fileName(), k) : 0;
     if (info != 0)
         return false; // backed out: the set keeps the name it had

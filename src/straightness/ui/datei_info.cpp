@@ -154,12 +154,6 @@ QString GDateiBefehle::speichernFilter(const QString&) const
     return filterG();
 }
 
-QString GDateiBefehle::speichernVorschlag()
-{
-    const QString name = dateiTitelVon(g_DokumentPfad());
-    return name.isEmpty() ? maske() : name;
-}
-
 namespace {
 
 // The path names the chosen file only once it is loaded: a file that is

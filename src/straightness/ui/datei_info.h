@@ -75,7 +75,6 @@ protected:
     QString maske() const override { return QStringLiteral("*.G"); }
     QString artName() const override;
     QString speichernFilter(const QString& name) const override;
-    QString speichernVorschlag() override;
 };
 
 // The "*.G" row of the main window's open command (Pfad := the path,

@@ -590,9 +590,13 @@ bool QvsModus::segmentDateiSpeichern(int k)
     // Without a base name (the first segment, or its dialog cancelled) the
     // name is asked for: no segment is ever written nowhere.
     if (basis_.isEmpty()) {
+        // Where the measurement came from: the segments of a line opened
+        // from a file go beside it.
+        const QString vorschlag = SpeichernVorschlag(
+            kopf.DateiStand.DateiStatus == 0 ? QString() : g_DokumentPfad(), QStringLiteral("*.G"), messOrdner());
         const QString filter = DicText(501) + QStringLiteral("_") + QLatin1Char(' ') + QString::number(k)
-                               + QStringLiteral("(*.G)|") + dateiTitelVon(g_DokumentPfad());
-        basis_ = DateiAuswahl(messOrdner(), filter, DicText(2045), false);
+                               + QStringLiteral("(*.G)|") + dateiTitelVon(vorschlag);
+        basis_ = DateiAuswahl(vorschlag, filter, DicText(2045), false);
         if (basis_.isEmpty())
             return false;
     }
