@@ -18,10 +18,11 @@ namespace {
 // Longest line the meter sends; anything longer without a line end is noise.
 constexpr int MaxZeile = 256;
 
-// When the meter's port was last closed (monotonic seconds), by whichever
-// control: there is one meter, and every window reaches it through a control
-// of its own.
+// When the meter's port was last closed, by whichever control: there is one
+// meter, and every window reaches it through a control of its own. A model
+// of the meter keeps a clock of its own.
 double g_geschlossenUm = -1e9;
+const Gegenstelle* g_geschlossenAn = nullptr;
 } // namespace
 
 int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
@@ -31,7 +32,8 @@ int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     DistoSchliessen(port);
     // The meter needs its pause between a closing and the next opening; a
     // port closed long ago, or never opened, has had it.
-    Warten(instrumente().distoPauseSchliessen - (MonotonSekunden() - g_geschlossenUm), true);
+    if (port.gegenstelle() == g_geschlossenAn)
+        port.pausieren(instrumente().distoPauseSchliessen - (port.jetzt() - g_geschlossenUm));
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
@@ -40,7 +42,8 @@ void DistoSchliessen(SerialPortControl& port)
     if (!port.istOffen())
         return;
     port.schliessen();
-    g_geschlossenUm = MonotonSekunden();
+    g_geschlossenUm = port.jetzt();
+    g_geschlossenAn = port.gegenstelle();
 }
 
 namespace {
@@ -201,7 +204,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // The reopening starts the record afresh, but the start of a reply the
     // meter may still be sending is kept: its end comes on the port opened
     // again, and alone it would be read as a damaged line.
-    const QByteArray angefangen = port.antwortbuch().schuldet(MonotonSekunden()) ? r.Puffer : QByteArray();
+    const QByteArray angefangen = port.antwortbuch().schuldet(port.jetzt()) ? r.Puffer : QByteArray();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
     r.Puffer = angefangen;

@@ -8,7 +8,6 @@
 #include "instruments/serial_port.h"
 #include "instruments/werte.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 namespace lunqar::instr {
@@ -95,7 +94,7 @@ public:
     {
         if (!m_port)
             return true;
-        m_beantwortet = m_port->antwortbuch().antwort(passt, MonotonSekunden());
+        m_beantwortet = m_port->antwortbuch().antwort(passt, m_port->jetzt());
         return m_beantwortet;
     }
     // Whether a complete reply that cannot be read is this attempt's.
@@ -103,14 +102,14 @@ public:
     {
         if (!m_port)
             return true;
-        m_beantwortet = m_port->antwortbuch().unlesbar(MonotonSekunden());
+        m_beantwortet = m_port->antwortbuch().unlesbar(m_port->jetzt());
         return m_beantwortet;
     }
     // Whether a reply to an earlier command may still come (what came
     // without its end at the time-out may then be the start of that one).
     bool frueherGeschuldet() const
     {
-        return m_port && m_port->antwortbuch().frueherGeschuldet(MonotonSekunden());
+        return m_port && m_port->antwortbuch().frueherGeschuldet(m_port->jetzt());
     }
     bool gesendet() const { return m_gesendet; }
     bool beantwortet() const { return m_beantwortet; }
@@ -152,7 +151,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     v.m_gesendet = false;
     v.m_beantwortet = false;
     auto ergebnis = [](Lesung l) { return l == Lesung::Gut ? -1 : 0; };
-    double bis = buch.sendenAb(MonotonSekunden());
+    double bis = buch.sendenAb(port.jetzt());
     if (bis > 0)
         ++SerialPortControl::gehalteneBefehle();
     while (bis > 0) {
@@ -162,17 +161,17 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         if (l != Lesung::Offen)
             break; // the port failed: writing the command will say so
         // A reply just read may have settled what held this one.
-        bis = buch.sendenAb(MonotonSekunden());
+        bis = buch.sendenAb(port.jetzt());
         if (bis > 0)
-            port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
+            port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
     }
     r.Puffer.append(port.eingangAbholen());
-    if (buch.schuldet(MonotonSekunden())) {
+    if (buch.schuldet(port.jetzt())) {
         const Lesung l = lesen(); // its complete replies are earlier commands'
         if (v.m_beantwortet)
             return ergebnis(l);
     }
-    if (!buch.schuldet(MonotonSekunden()))
+    if (!buch.schuldet(port.jetzt()))
         r.Puffer.clear();
     else if (r.Puffer.size() > AltGrenze)
         r.Puffer.remove(0, r.Puffer.size() - AltGrenze);
@@ -184,12 +183,11 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return 0;
     }
     v.m_gesendet = true;
-    buch.gesendet(MonotonSekunden(), double(grenzeMs) / 1000.0);
+    buch.gesendet(port.jetzt(), double(grenzeMs) / 1000.0);
     const qsizetype vorher = r.Puffer.size();
 
     r.Zustand = QStringLiteral("9");
-    QElapsedTimer uhr;
-    uhr.start();
+    const double ab = port.jetzt();
     for (;;) {
         const Lesung l = lesen();
         if (l != Lesung::Offen) {
@@ -197,7 +195,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
                 buch.abgelaufen(); // the port failed
             return ergebnis(l);
         }
-        const qint64 rest = grenzeMs - uhr.elapsed();
+        const qint64 rest = grenzeMs - qint64((port.jetzt() - ab) * 1000.0);
         if (rest < 0)
             break;
         port.aufDatenWarten(int(rest) + 1);
