@@ -5,38 +5,43 @@
 namespace lunqar {
 
 namespace {
-// Time-outs after its sending up to which a reply is known as late: a reply
-// five time-outs late, with one to spare on a busy machine.
+// Time-outs after its sending up to which a reply may come: a reply five
+// time-outs late, with one to spare on a busy machine.
 constexpr double Spaeteste = 6.0;
 // Time-outs to spare on a delay the wire has shown.
 constexpr double Spielraum = 0.5;
 // How far a reply's delay may lie from the delay its command's replies have
 // shown and still be its own by its timing: later by a twentieth of a
 // time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
-// A reply that comes later than that is known as late: the rows of lateness
-// that make it look like the next attempt's own shrink to the moment that
-// attempt goes out.
 constexpr double SpaeterAlsEigen = 0.05;
 constexpr double SpaeterMindestens = 0.02;
 constexpr double FrueherAlsEigen = 0.25;
+// Transactions of the settling commands are counted apart from the port's.
+constexpr quint64 ProbeAustausch = quint64(1) << 63;
 } // namespace
 
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
+    m_formen.clear();
     m_geantwortet = false;
     m_zurueck = false;
 }
 
-void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch)
+void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
 {
     m_befehl = befehl;
     m_austausch = austausch;
+    m_wiederholbar = wiederholbar;
     m_vorbereitet = true;
     m_gesendet = false;
 }
 
+void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
+{
+    vorbereiten(befehl, ProbeAustausch | ++m_proben);
+}
 
 Antwortbuch::Eintrag* Antwortbuch::laufender()
 {
@@ -51,27 +56,44 @@ const Antwortbuch::Eintrag* Antwortbuch::laufender() const
     return const_cast<Antwortbuch*>(this)->laufender();
 }
 
+bool Antwortbuch::gleicheFrage(const Eintrag& e) const
+{
+    return e.befehl.frage == m_befehl.frage && (!m_befehl.nurImAustausch || e.austausch == m_austausch);
+}
+
 void Antwortbuch::aufraeumen(double jetzt)
 {
     m_liste.removeIf([&](const Eintrag& e) { return e.austausch != m_austausch && !haelt(e, jetzt); });
 }
 
-double Antwortbuch::sendenAb(double jetzt)
+Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
 {
     aufraeumen(jetzt);
-    double bis = 0;
+    double erwartet = 0;
+    double gehalten = 0;
+    const bool probe = probeArt >= 0 && probeArt != m_befehl.art;
     for (const Eintrag& e : m_liste) {
         // The attempts of one transaction go out on its schedule.
         if (e.austausch == m_austausch)
             continue;
-        bis = qMax(bis, e.erwartetBis);
-        if (e.befehl.art == m_befehl.art && e.befehl.frage != m_befehl.frage)
-            bis = qMax(bis, e.moeglichBis);
+        erwartet = qMax(erwartet, e.erwartetBis);
+        if (e.befehl.art != m_befehl.art || gleicheFrage(e))
+            continue;
+        // On a port that has never answered, a command that no settling
+        // command can free waits only for the time-out of the one before:
+        // the port is silent, not late (the start-up search walks on), and a
+        // reply that comes all the same is judged against both.
+        gehalten = qMax(gehalten, m_geantwortet || probe ? e.haltBis : qMin(e.haltBis, e.gesendet + e.zeitgrenze));
     }
-    return bis > jetzt ? bis : 0;
+    Sperre s;
+    const double bis = qMax(erwartet, gehalten);
+    if (bis > jetzt)
+        s.bis = bis;
+    s.probe = probe && erwartet <= jetzt && gehalten > jetzt;
+    return s;
 }
 
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
+void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
 {
     Eintrag e;
     e.befehl = m_befehl;
@@ -79,7 +101,7 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
     e.nr = ++m_nummer;
-    e.spaetestens = jetzt + Spaeteste * zeitgrenze;
+    e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
     m_laufendNr = e.nr;
     m_liste.append(e);
     m_gesendet = true;
@@ -94,11 +116,14 @@ bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
 
 void Antwortbuch::offenLassen(Eintrag& e)
 {
-    // A device that has answered and falls silent may be answering late; a
-    // port that never answered is silent.
-    e.moeglichBis = qMax(e.moeglichBis, e.gesendet + (m_geantwortet ? Spaeteste : 1.0) * e.zeitgrenze);
+    // It may still be answered, late (see `sperre` for a port that never
+    // answered).
+    e.haltBis = qMax(e.haltBis, e.spaetestens);
+    // No command goes before its reply or its time-out; past that, its reply
+    // is waited for as long as its command's replies have shown to come, in
+    // a form the device answers in.
     double erwartet = e.zeitgrenze;
-    if (const auto it = m_verzug.constFind(e.befehl.schluessel); it != m_verzug.cend())
+    if (const auto it = m_verzug.constFind(e.befehl.schluessel); erwartbar(e) && it != m_verzug.cend())
         erwartet = qMax(erwartet, *it + Spielraum * e.zeitgrenze);
     e.erwartetBis = qMax(e.erwartetBis, e.gesendet + erwartet);
 }
@@ -106,39 +131,43 @@ void Antwortbuch::offenLassen(Eintrag& e)
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt)
 {
     const qsizetype n = m_liste.size();
-    const Eintrag* l = laufender();
-    const bool eigen = l && passend[n - 1] && eigeneZeit(*l, jetzt);
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < n; ++i) {
         const Eintrag& e = m_liste[i];
-        if (!passend[i])
-            continue;
-        if (e.austausch == m_austausch || jetzt <= e.moeglichBis || (!eigen && jetzt <= e.spaetestens))
+        if (passend[i] && (e.austausch == m_austausch || jetzt <= e.spaetestens))
             kandidaten.append(i);
     }
     if (lesbar)
         m_geantwortet = true;
     if (kandidaten.isEmpty())
         return false;
-    bool gleicheFrage = m_vorbereitet;
+    bool frage = m_vorbereitet;
     for (const qsizetype i : kandidaten)
-        gleicheFrage = gleicheFrage && m_liste[i].befehl.frage == m_befehl.frage;
+        frage = frage && gleicheFrage(m_liste[i]);
     // What cannot be read may be noise: it settles nothing unless every
     // command it may answer asks this question.
-    if (!lesbar && !gleicheFrage)
+    if (!lesbar && !frage)
         return false;
     const Eintrag aeltester = m_liste[kandidaten.first()];
     // It is the sent attempt's own when no earlier command may have it.
+    const Eintrag* l = laufender();
     const bool eigene = l && aeltester.nr == l->nr;
     const double spaet = jetzt - aeltester.gesendet;
-    if (kandidaten.size() == 1 && lesbar)
-        m_verzug[aeltester.befehl.schluessel] = spaet;
+    if (lesbar) {
+        if (kandidaten.size() == 1)
+            m_verzug[aeltester.befehl.schluessel] = spaet;
+        bool eineForm = true;
+        for (const qsizetype i : kandidaten)
+            eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
+        if (eineForm && !m_formen.contains(aeltester.befehl.form))
+            m_formen.append(aeltester.befehl.form);
+    }
     // The later candidates may still be answered, by the lateness this reply
     // showed if it was the oldest one's, and that is expected when it came
     // later than the newest one's own could, or the device has fallen behind
     // (then a reply in the newest one's time is the oldest one's as likely).
-    // A reply that has not come by then was not owed: the reply was the
-    // later one's own.
+    // A command of their kind and another question is held as long, unless
+    // a settling command's reply settles them first.
     const Eintrag& neuester = m_liste[kandidaten.last()];
     const bool neuesterEigen = eigeneZeit(neuester, jetzt);
     // A reply after the oldest one's wait ran out, not in the newest one's
@@ -151,19 +180,39 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         const double bis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
-        e.moeglichBis = bis;
-        e.spaetestens = bis;
-        if (!neuesterEigen || m_zurueck)
+        e.haltBis = bis;
+        if ((!neuesterEigen || m_zurueck) && erwartbar(e))
             e.erwartetBis = qMax(e.erwartetBis, bis);
     }
+    // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
+    // A reply to another question is dropped. When it may have been the
+    // sent attempt's own and has settled every command of another question
+    // it may have answered, the attempt ends, and the next asks again at
+    // once: its reply can then be told.
+    if (!frage) {
+        if (Eintrag* lauf = laufender(); lauf && lesbar && m_wiederholbar && !eigene) {
+            bool sauber = true;
+            bool dabei = false;
+            for (qsizetype k = 1; k < kandidaten.size(); ++k) {
+                const Eintrag& e = m_liste[kandidaten[k] - kandidaten.first() - 1];
+                sauber = sauber && gleicheFrage(e);
+                dabei = dabei || e.nr == lauf->nr;
+            }
+            if (sauber && dabei) {
+                offenLassen(*lauf);
+                beenden();
+            }
+        }
+        return false;
+    }
     // A reply that cannot be read and settled an earlier attempt leaves the
-    // wait for this one's own; a reply to another question is dropped.
-    if (!gleicheFrage || (!lesbar && !eigene))
+    // wait for this one's own.
+    if (!lesbar && !eigene)
         return false;
     // The attempt ends: when its own reply was not settled with this one, it
     // may still come.
-    if (Eintrag* lauf = laufender(); lauf && lauf->moeglichBis == 0)
+    if (Eintrag* lauf = laufender(); lauf && lauf->haltBis == 0)
         offenLassen(*lauf);
     beenden();
     return true;
@@ -200,7 +249,7 @@ void Antwortbuch::eigeneGenommen()
 
 bool Antwortbuch::haelt(const Eintrag& e, double jetzt) const
 {
-    return jetzt <= qMax(e.spaetestens, qMax(e.moeglichBis, e.erwartetBis));
+    return jetzt <= qMax(e.spaetestens, qMax(e.haltBis, e.erwartetBis));
 }
 
 bool Antwortbuch::schuldet(double jetzt) const

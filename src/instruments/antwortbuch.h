@@ -2,7 +2,8 @@
 // Which reply answers which command on one port, and when a command may go
 // out. One book per port, kept while the same device is opened again; the
 // three protocol modules tell it of their commands and replies and follow
-// what it answers (`versuchen()` in kanal_oeffnen.h).
+// what it answers (`versuchen()` in kanal_oeffnen.h). It keeps no clock of
+// its own: every call is told the time.
 //
 // An instrument answers the commands it hears in order, one reply each, and
 // may answer after the time-out; a command it did not hear gets nothing. A
@@ -10,71 +11,75 @@
 // receiver's reply type and check mode, the power control's GP reply or
 // another code, the distance meter's distance or acknowledgement). Two
 // commands ask the same question (`frage`) when a reply to the one is as
-// good as a reply to the other: the same command at the same line speed,
-// and any two commands whose replies carry no value (the acknowledgements);
-// a reading (the receiver's M and J, the meter's "g") asks its question only
-// within its transaction, since the beam or the target may have moved.
+// good as a reply to the other: the same query at the same line speed (a
+// poll, "S", "GP2"). A reading (the receiver's M and J, the meter's "g")
+// asks its question only within its transaction, since the beam or the
+// target may have moved; so does a command that changes the instrument
+// ("SP4", "SE", the meter's "p", "o", "c"): an acknowledgement says only
+// that the command before it was heard, and only its own says that this one
+// was.
 //
 // The book keeps every command that went out while its reply may still
 // come. Its rules, in rank (a wrong value costs more than a failure, a
 // failure more than a wait):
 //
 // 1. No command takes another command's reply as its value. The commands a
-//    reply may answer are its candidates, those it fits of:
-//    - every attempt of the running transaction;
-//    - a command of an earlier transaction while its reply may still come
-//      (`moeglichBis`): when its wait ran out, for six time-outs from its
-//      sending on a device that has answered since it was opened, and
-//      nothing past its time-out on one that has not (a port that never
-//      answered is silent, not late); when its transaction took a reply that
-//      may have been an earlier attempt's, as long as that reply's lateness
-//      once more and half a time-out (if its own has not come by then, the
-//      reply was its own);
-//    - a command whose wait ran out on a silent port, up to six time-outs
-//      after its sending, when the reply cannot be the waiting attempt's own
-//      by its timing: it came before that attempt went out, or later than
-//      that command's replies have shown to come (by a twentieth of a
-//      time-out, at least 20 ms).
-//    A reply whose candidates do not all ask one question is nobody's value:
-//    it is dropped unread. Since the next command's own reply would then be
-//    dropped too, a command waits before it goes out while a command of its
-//    kind and of another question may still be answered.
+//    reply may answer are its candidates, those it fits of: every attempt of
+//    the running transaction, and every earlier command until six time-outs
+//    after its sending (a reply up to five time-outs late, with one to
+//    spare), unless the order settled it first (below), whether or not the
+//    device has answered before. A reply whose candidates do not all ask one
+//    question is nobody's value: it is dropped unread. Since the next
+//    command's own reply would then be dropped too, a command is held before
+//    it goes out while a command of its kind and of another question may
+//    still be answered.
 // 2. A reply whose candidates all ask the waiting attempt's question is its
 //    answer, whichever attempt it came for (an earlier attempt's check mode,
-//    a late reply within the transaction, a poll before it); it ends the
-//    attempt, sent or still waiting to go out.
-// 3. Within 1 and 2, the protocol's costs: a transaction's attempts go out
-//    each at the time-out of the one before; a command waits past the reply
-//    to the one before, or its time-out, only while a reply is expected
-//    (`erwartetBis`, then every command waits, since the instrument would
-//    answer it only after that one): the wire has shown that replies to that
+//    a late reply within the transaction, a poll asked before); it ends the
+//    attempt, sent or still held. A command that changes the instrument asks
+//    its question only within its transaction, so an acknowledgement ends
+//    one of its attempts only when an attempt of it was sent.
+// 3. Within 1 and 2, the protocol's costs. A hold is settled by the
+//    instrument's order wherever it has a settling command: a harmless
+//    command of another kind, whose reply none of the held commands can take
+//    (`Sperre::probe`: the receiver's poll before an M, J or S; the meter's "o"
+//    before a "g" and a "g" before an acknowledged command; the power
+//    control's "GP0" before "SP4" or "SE"). Its reply settles every command
+//    before it, answered or never to be; if the instrument answers not even
+//    that, it is silent, and the held command goes. Where there is none (a
+//    GP command after a GP command), the hold lasts until the earlier
+//    command's reply came or could no longer come: six time-outs on a device
+//    that has answered since it was opened, its time-out on one that has not
+//    (silent, not late: the start-up search walks on). Every command also
+//    waits while a reply is expected (`erwartetBis`), since the instrument
+//    would answer it only after that one: the wire has shown replies to that
 //    command come that late, or a reply came later than the newest
-//    candidate's own could, or the device has answered after a time-out
-//    and no reply in its own time since (`m_zurueck`: a reply in a later
-//    attempt's own time is then an earlier command's as likely). A command
-//    held goes out as soon as what held it is settled. So an instrument
-//    that says nothing costs its attempts and their time-outs, and one that
-//    misses a command costs the time-out of that command.
+//    candidate's own could, or the device has answered after a time-out and
+//    no reply in its own time since (`m_zurueck`). A reply is expected only
+//    in a form the device has answered in (the receiver's check mode): a
+//    receiver checking in one mode never answers the other. A command held
+//    goes out as soon as what held it is settled.
 //
 // A reply answers one of its candidates, and the instrument answers in
-// order: every command before the oldest was not heard, and the oldest is
-// settled either way. A reply with one candidate shows how long that
-// command's replies take (kept per command and line speed: an M measures
-// for its code's time, a poll answers at once). The later candidates may
-// still be answered, by the lateness the reply showed if it was the oldest
-// one's. A reply with no candidate is dropped. A reply that cannot be read
-// may be noise: it settles nothing unless every candidate asks the waiting
-// attempt's question, and it ends the attempt (which asks again at once)
-// only when no earlier attempt may have sent it.
+// order: every command before the oldest candidate went unheard, and the
+// oldest is settled either way. A reply with one candidate shows how long
+// that command's replies take (kept per command and line speed: an M
+// measures for its code's time, a poll answers at once). The later
+// candidates may still be answered, by the lateness the reply showed if it
+// was the oldest one's. A reply with no candidate is dropped. A reply that
+// cannot be read may be noise: it settles nothing unless every candidate
+// asks the waiting attempt's question, and it ends the attempt (which asks
+// again at once) only when no earlier attempt may have sent it.
 //
 // Where the wire cannot tell, what it costs: a reply that comes exactly as
 // late as the time between two attempts (one, two time-outs) arrives as the
-// later one goes out and looks like its own. The book then takes it, holds
-// a command of the same kind and another question until the later one's
-// own reply could have come, and lets a command of another kind, or of the
-// same question, go at once: that command may go out before the instrument
-// has sent the later attempt's reply, which is then dropped. A reply later
-// than six time-outs, once nothing is held for it, is taken for the next
+// later one goes out and looks like its own. The book takes it (it is its
+// transaction's either way) and keeps the later attempt as one whose reply
+// may still come: a command of its kind and another question is held until
+// a settling command's reply, or for the power control's GP commands until
+// the later attempt's own reply could have come; a command of another kind
+// goes at once and may go before the instrument has sent that reply, which
+// is then dropped. A reply later than six time-outs is taken for the next
 // command it fits.
 #include <QByteArray>
 #include <QHash>
@@ -94,6 +99,13 @@ struct Befehlsart {
     // The command as it goes out, the line speed included: how long its
     // replies took is kept under it.
     QByteArray schluessel;
+    // A variant of the command that an instrument may never answer (the
+    // receiver's check mode): a reply to it is expected only once the device
+    // has answered that variant.
+    int form = 0;
+    // It asks its question only within its transaction: a reading, or a
+    // command that changes the instrument.
+    bool nurImAustausch = false;
 };
 
 class Antwortbuch {
@@ -101,12 +113,24 @@ public:
     // Another device on the port: nothing of the last one's is owed.
     void vergessen();
 
-    // An attempt of transaction `austausch` is about to go out.
-    void vorbereiten(const Befehlsart& befehl, quint64 austausch);
-    // Until when it waits before it goes out; 0 when it may go now.
-    double sendenAb(double jetzt);
-    // It went out at `jetzt` and waits `zeitgrenze` seconds for its reply.
-    void gesendet(double jetzt, double zeitgrenze);
+    // An attempt of transaction `austausch` is about to go out;
+    // `wiederholbar`: another attempt of it may follow.
+    void vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar = false);
+    // A settling command is about to go out, in a transaction of its own.
+    void probeVorbereiten(const Befehlsart& befehl);
+    // What holds the prepared attempt before it goes out.
+    struct Sperre {
+        double bis = 0;     // until then; 0 when it may go now
+        bool probe = false; // a reply to the settling command would end it now
+    };
+    // `probeArt`: the kind of the protocol's settling command for it, -1
+    // when it has none.
+    Sperre sperre(double jetzt, int probeArt = -1);
+    // It went out at `jetzt` and waits `zeitgrenze` seconds for its reply;
+    // its reply may come as late as that of a command with a time-out of
+    // `fenster` seconds (a settling command waits shorter than the command
+    // it settles, but the instrument is as late for it).
+    void gesendet(double jetzt, double zeitgrenze, double fenster = 0);
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { m_vorbereitet = false; }
 
@@ -131,14 +155,14 @@ public:
     // What came without its end was checked whole at the time-out and taken
     // as the attempt's own (only while nothing earlier may still come).
     void eigeneGenommen();
+    // The prepared attempt is over: answered, run out, or not sent.
+    bool beendet() const { return !m_vorbereitet; }
 
     // Whether a reply may still come: the start of one that arrived before
     // a command goes out is kept for its end.
     bool schuldet(double jetzt) const;
     // The same for the commands before the sent attempt.
     bool frueherGeschuldet(double jetzt) const;
-    // Commands the book still keeps (tests).
-    qsizetype offen() const { return m_liste.size(); }
 
 private:
     struct Eintrag {
@@ -146,9 +170,9 @@ private:
         quint64 austausch = 0;
         double gesendet = 0;
         double zeitgrenze = 0;
-        double moeglichBis = 0; // its reply may come until then
-        double spaetestens = 0; // ... and be known as late, when it cannot be the sent attempt's own
-        double erwartetBis = 0; // its reply is expected until then
+        double spaetestens = 0; // its reply may come until then: a candidate
+        double haltBis = 0;     // a command of its kind and another question is held until then
+        double erwartetBis = 0; // its reply is expected until then: every command waits
         quint64 nr = 0;         // counted as they go out
     };
 
@@ -158,6 +182,8 @@ private:
     // Whether a reply coming now could be the command's own by its timing:
     // about as late as its replies have shown to come.
     bool eigeneZeit(const Eintrag& e, double jetzt) const;
+    // Whether a reply to it is to be waited for: the device has answered its form.
+    bool erwartbar(const Eintrag& e) const { return m_formen.contains(e.befehl.form); }
     // An attempt that ended without its own reply.
     void offenLassen(Eintrag& e);
     // The sent attempt, when it is still in the book; nullptr otherwise.
@@ -167,17 +193,22 @@ private:
     // The attempt is over.
     void beenden();
     bool haelt(const Eintrag& e, double jetzt) const;
+    // Whether it asks the prepared attempt's question.
+    bool gleicheFrage(const Eintrag& e) const;
 
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per command: the delay its last settled reply showed
+    QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_zurueck = false;              // it has answered after a time-out, and not in its own time since
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
+    bool m_wiederholbar = false;         // another attempt of it may follow
     bool m_vorbereitet = false;          // an attempt is prepared and not ended
     bool m_gesendet = false;             // ... and has gone out (it is the last entry)
     quint64 m_nummer = 0;                // of the last command that went out
     quint64 m_laufendNr = 0;             // of the sent attempt
+    quint64 m_proben = 0;                // settling commands prepared
 };
 
 } // namespace lunqar

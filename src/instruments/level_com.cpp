@@ -279,16 +279,45 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 }
 
 namespace {
-int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
+// What the book knows of a power-control command: a GP reply's value is its
+// parameter's, so "GP2" asked again asks the same; "SP4" and "SE" change the
+// transmitter, and an acknowledgement says only that the command before it
+// was heard, so each asks its question within its transaction.
+Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
 {
-    const QByteArray rahmen = LevelRahmen(befehl);
-    // A GP reply's value is its parameter's; the other replies carry none
-    // this program reads, so any of them answers any such command.
     Befehlsart b;
     b.art = befehlsArt(befehl);
     b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = b.art == ArtGP ? b.schluessel : QByteArrayLiteral("\0") + port.settings().toLatin1();
-    Versuch v(port, b);
+    b.frage = b.schluessel;
+    b.nurImAustausch = b.art != ArtGP;
+    return b;
+}
+
+// The parameter number under which a GP reply stores nothing.
+constexpr int OhneParameter = 5;
+
+int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
+                 bool wiederholbar)
+{
+    const QByteArray rahmen = LevelRahmen(befehl);
+    Versuch v(port, levelArt(port, befehl), wiederholbar);
+    // "SP4" or "SE" held for an earlier acknowledgement is settled by "GP0",
+    // whose GP reply no acknowledged command can take (its serial number is
+    // not stored again). A GP command held for another GP command's reply
+    // has no such command: it waits.
+    Probe probe;
+    if (v.mitPort() && befehlsArt(befehl) != ArtGP) {
+        const QString abfrage = QStringLiteral("GP0");
+        probe.befehl = LevelRahmen(abfrage);
+        probe.art = levelArt(port, abfrage);
+        probe.timeout = timeout;
+        probe.lesen = [&] {
+            const QString text = r.RahmenText;
+            const Lesung l = LevelLese(port, r, OhneParameter, v);
+            r.RahmenText = text;
+            return l;
+        };
+    }
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
@@ -304,7 +333,8 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);
             return 0;
-        });
+        },
+        probe.lesen ? &probe : nullptr);
 }
 } // namespace
 
@@ -325,7 +355,7 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     int erg = 0;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr);
+        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
         if (erg == -1)
             break;
     }

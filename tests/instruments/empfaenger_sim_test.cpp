@@ -103,9 +103,11 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         EmpfaengerAntwort rec;
         ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", rec), -1);
         EXPECT_EQ(KameraBefehl(port, "00--M", zeit, rec, -1), 0);
-        // What the instrument saw: the command, tried again at most twice.
-        EXPECT_TRUE(warten([&] { return sim.anzahl("receiver cmd") >= 1; }));
-        EXPECT_LE(sim.anzahl("receiver cmd"), 3);
+        // What the instrument saw: the command, tried again at most twice
+        // (a poll may go before it, to settle what the case before left owed
+        // on the same port).
+        EXPECT_TRUE(warten([&] { return sim.anzahl("receiver cmd 00--M") >= 1; }));
+        EXPECT_LE(sim.anzahl("receiver cmd 00--M"), 3);
         if (f.bccErwartet) {
             EXPECT_GT(rec.AnzBCC, 0);
         } else {
