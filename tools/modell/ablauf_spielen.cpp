@@ -136,6 +136,13 @@ Lauf abspielen(const Ablauf& a)
         case Geraet::Entfernung:
             // As a window goes online: its port is open, and every
             // transaction closes and reopens it after the meter's pause.
+            // The module keeps when the meter's port was last closed, and
+            // by which control's model: opening it here first and letting
+            // DistoOeffnen close it starts that on this model's clock, even
+            // when a model of an earlier schedule stood at the same address.
+            port.setPortNummer(1);
+            port.setSettings(QStringLiteral("9600,N,8,1"));
+            port.oeffnen();
             DistoOeffnen(port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), z.DistoKanal);
             break;
         }
