@@ -7,6 +7,9 @@
 // last attempt's time-out, and the cost budget. Then the cases of the
 // issue that found them, as fixed schedules; each is also a seed of the
 // fuzz target fuzz_reply_schedules, which the suite replays.
+//
+// A broken schedule prints as a row (a few per rule, with the counts);
+// LUNQAR_MODELL_ZEILEN=<file> appends every broken schedule's row to a file.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 
@@ -41,10 +44,10 @@ void PrintTo(const Reihe& r, std::ostream* os)
 }
 
 const Reihe Reihen[] = {
-    {"receiver_one_mode", Geraet::Empfaenger, 0, 2500, 1000000},
-    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 2500, 2000000},
-    {"power_control", Geraet::Leistung, 0, 2500, 3000000},
-    {"meter", Geraet::Entfernung, 0, 2500, 4000000},
+    {"receiver_one_mode", Geraet::Empfaenger, 0, 5000, 1000000},
+    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 5000, 2000000},
+    {"power_control", Geraet::Leistung, 0, 5000, 3000000},
+    {"meter", Geraet::Entfernung, 0, 5000, 4000000},
 };
 
 class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
@@ -55,7 +58,6 @@ TEST_P(ModellAblauf, TausendeSaaten)
     std::map<int, int> anzahl;
     std::map<int, QStringList> zeilen;
     int gebrochen = 0, transaktionen = 0;
-    // Every broken schedule's row into a file, to sort them out.
     QFile alle(qEnvironmentVariable("LUNQAR_MODELL_ZEILEN"));
     if (!alle.fileName().isEmpty())
         alle.open(QIODevice::Append);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lunqar::modell {
 
@@ -227,10 +228,12 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
         return p;
     };
     // Lateness as the tables have it, exactly one and two time-outs
-    // among them, or anywhere from one to five.
+    // among them and a hair more (the reply comes just after the next
+    // attempt went out, and looks like its own), or anywhere from one to
+    // five.
     auto faktor = [&z] {
-        static constexpr double Werte[] = {1.0, 1.1, 1.25, 1.5, 2.0, 2.2, 3.0, 3.5, 5.0};
-        return z.ja(0.5) ? Werte[z.ganz(9)] : tausendstel(z.gleich(1.0, 5.0));
+        static constexpr double Werte[] = {1.0, 1.003, 1.1, 1.25, 1.5, 2.0, 2.003, 2.2, 3.0, 3.5, 5.0};
+        return z.ja(0.5) ? Werte[z.ganz(int(std::size(Werte)))] : tausendstel(z.gleich(1.0, 5.0));
     };
     QString muster;
     a.rest = prompt();
