@@ -216,7 +216,8 @@ const Sonderfall Sonderfaelle[] = {
      }},
     {"power_fresh_port_late_1_01_then_gp2", [] { return frischerPort(Leistung, {"GP0", "GP2", "GP0"}, 1.01); }},
     {"power_fresh_port_late_1_05_then_gp2", [] { return frischerPort(Leistung, {"GP0", "GP2", "GP0"}, 1.05); }},
-    {"receiver_fresh_port_late_1_03_then_m", [] { return frischerPort(Empfaenger, {"00--M", "00--M", "00--T"}, 1.03); }},
+    {"receiver_fresh_port_late_1_03_then_m",
+     [] { return frischerPort(Empfaenger, {"00--M", "00--M", "00--T"}, 1.03); }},
     // A receiver in both modes falls behind on a J; the poll's attempt
     // waits for it, and the J's last reply and the poll's two come in one
     // read.

@@ -23,6 +23,12 @@ QByteArray kurz(const QByteArray& befehl)
     return befehl.trimmed();
 }
 
+// A command as a row shows it: "g", "SP4 88".
+QString lesbar(const QByteArray& befehl)
+{
+    return QString::fromLatin1(kurz(befehl)).replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 Wert wertArt(Geraet g, const QByteArray& befehl)
 {
     switch (g) {
@@ -131,8 +137,12 @@ Lauf abspielen(const Ablauf& a)
         SerialPortControl port;
         port.setGegenstelle(&modell);
         switch (a.geraet) {
-        case Geraet::Empfaenger: KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), z.KameraKanal); break;
-        case Geraet::Leistung: LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), z.LevelKanal); break;
+        case Geraet::Empfaenger:
+            KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), z.KameraKanal);
+            break;
+        case Geraet::Leistung:
+            LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), z.LevelKanal);
+            break;
         case Geraet::Entfernung:
             // As a window goes online: its port is open, and every
             // transaction closes and reopens it after the meter's pause.
@@ -184,8 +194,7 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
     };
     auto wessen = [&](qint64 nr) {
         const GesehenerBefehl* b = befehl(nr);
-        return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(QString::fromLatin1(kurz(b->text)).replace(QLatin1Char('\t'), QLatin1Char(' ')))
-                 : QStringLiteral("#%1 (no command)").arg(nr);
+        return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(lesbar(b->text)) : QStringLiteral("#%1 (no command)").arg(nr);
     };
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
@@ -219,12 +228,19 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                 verstoss(2, QStringLiteral("returned success, none of its attempts heard"));
         }
 
-        // 3. No point lost. The time-out counts in whole milliseconds in
-        // the program: a reply within 2 ms of it is left out. A reply the
-        // port lost (it came while the meter's port was closed for its
-        // reopening, or was held unread at the closing) or that came in
-        // pieces across a reopening never reached the program whole; a cut
-        // one is damaged.
+        // 3. No point lost. Left out, each because no program could have
+        // had the reply: one the port lost (it came while the meter's port
+        // was closed for its reopening, or waited unread at a closing) or
+        // whose pieces came in two openings; a cut one (its rest never
+        // came); one within 2 ms of the last attempt's time-out (the
+        // program counts time-outs in whole milliseconds). Not left out: a
+        // whole reply in one read with others, after noise or after the
+        // start of a cut reply (the frame marks tell where it begins and
+        // ends), and one that by its timing could be the late reply of an
+        // earlier command of its form and another question: the program
+        // made that doubt by sending while such a command might still be
+        // answered, and could have held its command, or settled the earlier
+        // one by the instrument's order first (rule 4 says for how long).
         if (!x.ok && !x.haengt && x.bis >= x.von) {
             const GesehenerBefehl& letzter = *befehl(x.bis);
             const double frist = letzter.um + letzter.zeitgrenze - 0.002;
@@ -242,7 +258,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
             }
         }
 
-        // 4. The budget.
+        // 4. The budget. It starts when the instrument has sent every reply
+        // it still owes for earlier commands at the call (a command sent
+        // sooner is answered only after them), and allows three settling
+        // exchanges of the command's own time-out each (a harmless command
+        // whose reply no owed command can take, sent first so that the
+        // instrument's order settles what came before it) and 50 ms; then
+        // each attempt written its time-out. A wait on the clock for a
+        // reply the instrument will never send breaks it wherever the
+        // instrument offers such a command.
         if (x.haengt) {
             verstoss(4, QStringLiteral("did not return within %1 s").arg(Grenze));
             continue;
@@ -304,9 +328,7 @@ QString zeile(const Lauf& l, const QList<Verstoss>& v)
         z += QStringLiteral(" [%1] %2 %3: %4;")
                  .arg(x.regel)
                  .arg(x.transaktion + 1)
-                 .arg(QString::fromLatin1(kurz(l.transaktionen[x.transaktion].befehl)).replace(QLatin1Char('\t'),
-                                                                                               QLatin1Char(' ')),
-                      x.text);
+                 .arg(lesbar(l.transaktionen[x.transaktion].befehl), x.text);
     }
     // The transactions before the first broken one that may bear on it,
     // and the wire from their first command on.
@@ -322,8 +344,7 @@ QString zeile(const Lauf& l, const QList<Verstoss>& v)
             ergebnis += QStringLiteral(" =%1").arg(x.wert);
         z += QStringLiteral(" %1 %2 %3 %4 %5-%6;")
                  .arg(i + 1)
-                 .arg(QString::fromLatin1(kurz(x.befehl)).replace(QLatin1Char('\t'), QLatin1Char(' ')), befehle,
-                      ergebnis, zeit(x.aufruf), zeit(x.rueckkehr));
+                 .arg(lesbar(x.befehl), befehle, ergebnis, zeit(x.aufruf), zeit(x.rueckkehr));
     }
     z += QStringLiteral("\n  wire:");
     const int vonBefehl = ab < l.transaktionen.size() ? l.transaktionen[ab].von : 1;
@@ -331,9 +352,7 @@ QString zeile(const Lauf& l, const QList<Verstoss>& v)
     for (const GesehenerBefehl& b : l.befehle) {
         if (b.nr < vonBefehl || b.nr > bisBefehl)
             continue;
-        z += QStringLiteral(" #%1 %2@%3").arg(b.nr).arg(QString::fromLatin1(kurz(b.text)).replace(QLatin1Char('\t'),
-                                                                                                    QLatin1Char(' ')),
-                                                         zeit(b.um));
+        z += QStringLiteral(" #%1 %2@%3").arg(b.nr).arg(lesbar(b.text), zeit(b.um));
         if (a.geraet == Geraet::Empfaenger)
             z += QStringLiteral("/%1").arg(b.modus);
         if (!b.gehoert) {

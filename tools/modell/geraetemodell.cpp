@@ -141,7 +141,8 @@ void Geraetemodell::schreiben(const QByteArray& daten)
             if (rahmen.size() != 6)
                 continue;
             const QByteArray text = rahmen.left(5);
-            const int modus = rahmen[5] == pruefzeichen(text, 223) ? 223 : rahmen[5] == pruefzeichen(text, 95) ? 95 : 0;
+            const char pz = rahmen[5];
+            const int modus = pz == pruefzeichen(text, 223) ? 223 : pz == pruefzeichen(text, 95) ? 95 : 0;
             befehlGesehen(text, modus);
         }
         break;
@@ -214,8 +215,9 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
     b.modus = modus;
     b.zeitgrenze = versuchsZeit(m_ablauf.geraet, text);
     const Antwortplan& plan = planFuer(m_ablauf, b.nr - 1);
-    const bool modusPasst = m_ablauf.geraet != Geraet::Empfaenger
-                            || (modus == 223 && (m_ablauf.modi & Modus223)) || (modus == 95 && (m_ablauf.modi & Modus95));
+    const int modi = m_ablauf.modi;
+    const bool modusPasst = m_ablauf.geraet != Geraet::Empfaenger || (modus == 223 && (modi & Modus223))
+                            || (modus == 95 && (modi & Modus95));
     b.gehoert = plan.gehoert && modusPasst;
     const QByteArray antwort = b.gehoert ? antwortText(b) : QByteArray();
     if (!antwort.isEmpty()) {
@@ -236,7 +238,8 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
         switch (plan.form) {
         case Form::Ganz: a.stuecke = {{start, rauschen + antwort}}; break;
         case Form::Geteilt:
-            a.stuecke = {{start, rauschen + antwort.left(teil)}, {start + std::max(plan.luecke, 0.0), antwort.mid(teil)}};
+            a.stuecke = {{start, rauschen + antwort.left(teil)},
+                         {start + std::max(plan.luecke, 0.0), antwort.mid(teil)}};
             break;
         case Form::Abgebrochen:
             a.stuecke = {{start, rauschen + antwort.left(teil)}};
