@@ -44,10 +44,10 @@ void PrintTo(const Reihe& r, std::ostream* os)
 }
 
 const Reihe Reihen[] = {
-    {"receiver_one_mode", Geraet::Empfaenger, 0, 5000, 1000000},
-    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 5000, 2000000},
-    {"power_control", Geraet::Leistung, 0, 5000, 3000000},
-    {"meter", Geraet::Entfernung, 0, 5000, 4000000},
+    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000},
+    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000},
 };
 
 class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
