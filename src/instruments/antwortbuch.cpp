@@ -1,6 +1,9 @@
 #include "instruments/antwortbuch.h"
 
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#define ZZ(...) do { static const bool an = std::getenv("ZZ_BUCH"); if (an) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 namespace lunqar {
 
@@ -18,6 +21,9 @@ constexpr double SpaeterMindestens = 0.02;
 constexpr double FrueherAlsEigen = 0.25;
 // Transactions of the settling commands are counted apart from the port's.
 constexpr quint64 ProbeAustausch = quint64(1) << 63;
+// Commands kept at most: far more than go out within the longest time a
+// reply may take, even to a receiver that says nothing while it is polled.
+constexpr qsizetype MaxEintraege = 256;
 } // namespace
 
 void Antwortbuch::vergessen()
@@ -27,6 +33,7 @@ void Antwortbuch::vergessen()
     m_formen.clear();
     m_geantwortet = false;
     m_zurueck = false;
+    m_stumm = false;
 }
 
 void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
@@ -61,9 +68,21 @@ bool Antwortbuch::gleicheFrage(const Eintrag& e) const
     return e.befehl.frage == m_befehl.frage && (!m_befehl.nurImAustausch || e.austausch == m_austausch);
 }
 
+void Antwortbuch::eingangGelesen(double jetzt, bool neu, bool offen)
+{
+    if (!offen)
+        m_offenAb = neu ? m_gelesenUm : jetzt;
+    m_gelesenUm = jetzt;
+}
+
 void Antwortbuch::aufraeumen(double jetzt)
 {
+    // A command whose reply could only have come before what is still to be
+    // read began is gone.
+    jetzt = qMin(jetzt, m_offenAb);
     m_liste.removeIf([&](const Eintrag& e) { return e.austausch != m_austausch && !haelt(e, jetzt); });
+    if (m_liste.size() > MaxEintraege)
+        m_liste.remove(0, m_liste.size() - MaxEintraege);
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
@@ -87,6 +106,7 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
     }
     Sperre s;
     const double bis = qMax(erwartet, gehalten);
+    ZZ("  [%.3f] sperre art %d tx %llx erwartet %.3f gehalten %.3f probeArt %d n %d\n", jetzt, m_befehl.art, (unsigned long long)m_austausch, erwartet, gehalten, probeArt, int(m_liste.size()));
     if (bis > jetzt)
         s.bis = bis;
     s.probe = probe && erwartet <= jetzt && gehalten > jetzt;
@@ -102,9 +122,16 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     e.zeitgrenze = zeitgrenze;
     e.nr = ++m_nummer;
     e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
+    // The instrument answers in order: a reply comes no sooner than the
+    // replies to the commands before it, so it may come as late as the
+    // latest of those and its own time after it (a poll behind a late
+    // reading).
+    for (const Eintrag& frueher : m_liste)
+        e.spaetestens = qMax(e.spaetestens, frueher.spaetestens + zeitgrenze);
     m_laufendNr = e.nr;
     m_liste.append(e);
     m_gesendet = true;
+    ZZ("  [%.3f] sent nr %llu art %d tx %llx frage %s zg %.3f\n", jetzt, (unsigned long long)e.nr, e.befehl.art, (unsigned long long)e.austausch, e.befehl.frage.left(6).constData(), zeitgrenze);
 }
 
 bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
@@ -134,11 +161,20 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < n; ++i) {
         const Eintrag& e = m_liste[i];
-        if (passend[i] && (e.austausch == m_austausch || jetzt <= e.spaetestens))
+        if (passend[i] && (e.austausch == m_austausch || qMin(jetzt, m_offenAb) <= e.spaetestens))
             kandidaten.append(i);
     }
-    if (lesbar)
+    if (lesbar) {
         m_geantwortet = true;
+        m_stumm = false;
+    }
+    {
+        QByteArray t;
+        for (qsizetype i : kandidaten) t += QByteArray::number(m_liste[i].nr) + ",";
+        QByteArray all;
+        for (const Eintrag& e : m_liste) all += QByteArray::number(e.nr) + (passend[&e - m_liste.data()] ? "*" : "") + "(h" + QByteArray::number(e.haltBis, 'f', 2) + " e" + QByteArray::number(e.erwartetBis, 'f', 2) + " s" + QByteArray::number(e.spaetestens, 'f', 2) + ") ";
+        ZZ("  [%.3f] reply lesbar %d cands {%s} prepared %d tx %llx list %s\n", jetzt, lesbar, t.constData(), m_vorbereitet, (unsigned long long)m_austausch, all.constData());
+    }
     if (kandidaten.isEmpty())
         return false;
     bool frage = m_vorbereitet;

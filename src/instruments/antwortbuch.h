@@ -157,6 +157,18 @@ public:
     void eigeneGenommen();
     // The prepared attempt is over: answered, run out, or not sent.
     bool beendet() const { return !m_vorbereitet; }
+    // A settling command went unanswered, and nothing came since: the
+    // instrument is silent, and no settling command is sent until it answers.
+    bool stumm() const { return m_stumm; }
+    void setStumm() { m_stumm = true; }
+
+    // The port's input was read at `jetzt`: `neu`, bytes came; `offen`, bytes
+    // of a reply not yet whole were waiting before them. A reply may have
+    // begun to arrive at any time since the read before the one that brought
+    // its first bytes (while nobody reads, between transactions, bytes wait
+    // in the system, and a reply comes in pieces): it is judged by when it
+    // may have begun.
+    void eingangGelesen(double jetzt, bool neu, bool offen);
 
     // Whether a reply may still come: the start of one that arrived before
     // a command goes out is kept for its end.
@@ -201,6 +213,9 @@ private:
     QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_zurueck = false;              // it has answered after a time-out, and not in its own time since
+    bool m_stumm = false;                // see stumm()
+    double m_gelesenUm = 0;              // the port's input was last read then
+    double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_wiederholbar = false;         // another attempt of it may follow

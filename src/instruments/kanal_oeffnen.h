@@ -32,6 +32,15 @@ void eingangZaehlen(SerialPortControl& port, Kanal& r)
         r.ICM = r.ICA;
 }
 
+// Puts bytes read from the port into the channel's buffer, and tells the
+// port's book when a reply in them may have begun to arrive.
+template <typename Kanal>
+void eingangAufnehmen(SerialPortControl& port, Kanal& r, const QByteArray& neu)
+{
+    port.antwortbuch().eingangGelesen(port.jetzt(), !neu.isEmpty(), !r.Puffer.isEmpty());
+    r.Puffer.append(neu);
+}
+
 // Takes what arrived into the channel's buffer; false with the error counted
 // when the port reported one (the bytes read with it are dropped).
 template <typename Kanal>
@@ -43,7 +52,7 @@ bool eingangAnhaengen(SerialPortControl& port, Kanal& r)
         fehlerZaehlen(r, f);
         return false;
     }
-    r.Puffer.append(neu);
+    eingangAufnehmen(port, r, neu);
     return true;
 }
 
@@ -159,7 +168,7 @@ template <typename Kanal, typename Lesen>
 bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
-    r.Puffer.append(port.eingangAbholen());
+    eingangAufnehmen(port, r, port.eingangAbholen());
     if (buch.schuldet(port.jetzt())) {
         l = lesen();
         if (buch.beendet())
@@ -241,7 +250,6 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return l == Lesung::Gut ? -1 : 0;
     };
     int proben = 0;
-    bool stumm = false; // a settling command went unanswered
     bool gehalten = false;
     const int probeArt = probe ? probe->art.art : -1;
     for (;;) {
@@ -255,11 +263,12 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         if (sperre.probe) {
             // An instrument that answers not even a settling command is
             // silent: the command goes, and a late reply is judged as it comes.
-            if (stumm)
+            if (buch.stumm())
                 break;
             if (proben < MaxProben) {
                 ++proben;
-                stumm = !probeSenden(port, r, *probe, timeout);
+                if (!probeSenden(port, r, *probe, timeout))
+                    buch.setStumm();
                 buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
                 continue;
             }

@@ -187,9 +187,7 @@ QByteArray SerialPortControl::eingangLesen()
             m_fehler = Fehler::NichtOffen;
         return {};
     }
-    if (m_gegenstelleOffen)
-        return m_gegenstelle->lesen();
-    return m_serial->readAll();
+    return m_gegenstelleOffen ? m_gegenstelle->lesen() : m_serial->readAll();
 }
 
 QByteArray SerialPortControl::eingangAbholen()

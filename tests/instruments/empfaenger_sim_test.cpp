@@ -100,14 +100,16 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         Simulator sim;
         ASSERT_TRUE(sim.starten(QStringList{"--trace"} + f.optionen));
         portZuordnen(6, sim.pfad("receiver"));
+        // A control of its own for each instrument: what one left owed is
+        // nothing of the next one's, even where its terminal comes back
+        // under the same name.
+        SerialPortControl port;
         EmpfaengerAntwort rec;
         ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", rec), -1);
         EXPECT_EQ(KameraBefehl(port, "00--M", zeit, rec, -1), 0);
-        // What the instrument saw: the command, tried again at most twice
-        // (a poll may go before it, to settle what the case before left owed
-        // on the same port).
-        EXPECT_TRUE(warten([&] { return sim.anzahl("receiver cmd 00--M") >= 1; }));
-        EXPECT_LE(sim.anzahl("receiver cmd 00--M"), 3);
+        // What the instrument saw: the command, tried again at most twice.
+        EXPECT_TRUE(warten([&] { return sim.anzahl("receiver cmd") >= 1; }));
+        EXPECT_LE(sim.anzahl("receiver cmd"), 3);
         if (f.bccErwartet) {
             EXPECT_GT(rec.AnzBCC, 0);
         } else {
