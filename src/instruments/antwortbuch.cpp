@@ -41,13 +41,20 @@ void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool 
     m_befehl = befehl;
     m_austausch = austausch;
     m_wiederholbar = wiederholbar;
+    m_gehalten = false;
+    m_gehaltenBeantwortet = false;
     m_vorbereitet = true;
     m_gesendet = false;
 }
 
 void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
 {
+    const Befehlsart gehalten = m_befehl;
+    const quint64 austausch = m_austausch;
     vorbereiten(befehl, ProbeAustausch | ++m_proben);
+    m_gehalten = true;
+    m_gehaltenBefehl = gehalten;
+    m_gehaltenAustausch = austausch;
 }
 
 Antwortbuch::Eintrag* Antwortbuch::laufender()
@@ -63,9 +70,14 @@ const Antwortbuch::Eintrag* Antwortbuch::laufender() const
     return const_cast<Antwortbuch*>(this)->laufender();
 }
 
+bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch)
+{
+    return e.befehl.frage == befehl.frage && (!befehl.nurImAustausch || e.austausch == austausch);
+}
+
 bool Antwortbuch::gleicheFrage(const Eintrag& e) const
 {
-    return e.befehl.frage == m_befehl.frage && (!m_befehl.nurImAustausch || e.austausch == m_austausch);
+    return fragtWie(e, m_befehl, m_austausch);
 }
 
 void Antwortbuch::eingangGelesen(double jetzt, bool neu, bool offen)
@@ -98,14 +110,22 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         erwartet = qMax(erwartet, e.erwartetBis);
         if (e.befehl.art != m_befehl.art || gleicheFrage(e))
             continue;
-        // On a port that has never answered, a command that no settling
-        // command can free waits only for the time-out of the one before:
-        // the port is silent, not late (the start-up search walks on), and a
-        // reply that comes all the same is judged against both.
-        gehalten = qMax(gehalten, m_geantwortet || probe ? e.haltBis : qMin(e.haltBis, e.gesendet + e.zeitgrenze));
+        // A settling command settles the hold in one exchange, so a command
+        // that has one is held as long as the other command's reply may come
+        // at all. One that has none waits on the clock only as long as the
+        // reply is likely (`haltBis`, by the lateness shown), and on a port
+        // that has never answered only for the time-out of the one before:
+        // the port is silent, not late (the start-up search walks on). A
+        // reply that comes after all is judged against both.
+        const double bis = probe ? qMax(e.haltBis, e.spaetestens)
+                           : m_geantwortet ? e.haltBis
+                                           : qMin(e.haltBis, e.gesendet + e.zeitgrenze);
+        gehalten = qMax(gehalten, bis);
     }
+    // It waits for the reply expected first, then looks again: a settling
+    // command may end the rest.
     Sperre s;
-    const double bis = qMax(erwartet, gehalten);
+    const double bis = erwartet > jetzt ? erwartet : gehalten;
     ZZ("  [%.3f] sperre art %d tx %llx erwartet %.3f gehalten %.3f probeArt %d n %d\n", jetzt, m_befehl.art, (unsigned long long)m_austausch, erwartet, gehalten, probeArt, int(m_liste.size()));
     if (bis > jetzt)
         s.bis = bis;
@@ -149,14 +169,19 @@ void Antwortbuch::offenLassen(Eintrag& e)
     // No command goes before its reply or its time-out; past that, its reply
     // is waited for as long as its command's replies have shown to come, in
     // a form the device answers in.
-    double erwartet = e.zeitgrenze;
-    if (const auto it = m_verzug.constFind(e.befehl.schluessel); erwartbar(e) && it != m_verzug.cend())
-        erwartet = qMax(erwartet, *it + Spielraum * e.zeitgrenze);
-    e.erwartetBis = qMax(e.erwartetBis, e.gesendet + erwartet);
+    e.erwartetBis = qMax(e.erwartetBis, e.gesendet + e.zeitgrenze);
+}
+
+void Antwortbuch::probeVerlassen()
+{
+    if (Eintrag* l = laufender(); l && l->haltBis == 0)
+        l->haltBis = l->spaetestens;
+    beenden();
 }
 
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt)
 {
+    ++m_antworten;
     const qsizetype n = m_liste.size();
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < n; ++i) {
@@ -178,8 +203,13 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     if (kandidaten.isEmpty())
         return false;
     bool frage = m_vorbereitet;
-    for (const qsizetype i : kandidaten)
+    // While a settling command goes, a reply may be the answer of the
+    // command held for it (an earlier attempt of its, late).
+    bool gehaltener = m_vorbereitet && m_gehalten && lesbar;
+    for (const qsizetype i : kandidaten) {
         frage = frage && gleicheFrage(m_liste[i]);
+        gehaltener = gehaltener && fragtWie(m_liste[i], m_gehaltenBefehl, m_gehaltenAustausch);
+    }
     // What cannot be read may be noise: it settles nothing unless every
     // command it may answer asks this question.
     if (!lesbar && !frage)
@@ -217,8 +247,6 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
         Eintrag& e = m_liste[kandidaten[k]];
         const double bis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
         e.haltBis = bis;
-        if ((!neuesterEigen || m_zurueck) && erwartbar(e))
-            e.erwartetBis = qMax(e.erwartetBis, bis);
     }
     // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
@@ -226,6 +254,13 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // sent attempt's own and has settled every command of another question
     // it may have answered, the attempt ends, and the next asks again at
     // once: its reply can then be told.
+    if (gehaltener) {
+        if (Eintrag* lauf = laufender(); lauf && lauf->haltBis == 0)
+            offenLassen(*lauf);
+        m_gehaltenBeantwortet = true;
+        beenden();
+        return true;
+    }
     if (!frage) {
         if (Eintrag* lauf = laufender(); lauf && lesbar && m_wiederholbar && !eigene) {
             bool sauber = true;

@@ -116,8 +116,17 @@ public:
     // An attempt of transaction `austausch` is about to go out;
     // `wiederholbar`: another attempt of it may follow.
     void vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar = false);
-    // A settling command is about to go out, in a transaction of its own.
+    // A settling command is about to go out, in a transaction of its own,
+    // for the attempt prepared so far, which it holds meanwhile: a reply
+    // that answers the held attempt's question ends the settling command
+    // and answers the held one (`gehaltenBeantwortet`).
     void probeVorbereiten(const Befehlsart& befehl);
+    bool gehaltenBeantwortet() const { return m_gehaltenBeantwortet; }
+    // A reply came while the settling command waited: it is left, its own
+    // reply possibly still to come (a reply came, so the next command may go).
+    void probeVerlassen();
+    // Complete replies seen since the book was made.
+    quint64 antworten() const { return m_antworten; }
     // What holds the prepared attempt before it goes out.
     struct Sperre {
         double bis = 0;     // until then; 0 when it may go now
@@ -161,6 +170,10 @@ public:
     // instrument is silent, and no settling command is sent until it answers.
     bool stumm() const { return m_stumm; }
     void setStumm() { m_stumm = true; }
+    // The device has answered since it was opened; it has answered a
+    // command of that form.
+    bool geantwortet() const { return m_geantwortet; }
+    bool formBeantwortet(int form) const { return m_formen.contains(form); }
 
     // The port's input was read at `jetzt`: `neu`, bytes came; `offen`, bytes
     // of a reply not yet whole were waiting before them. A reply may have
@@ -205,8 +218,10 @@ private:
     // The attempt is over.
     void beenden();
     bool haelt(const Eintrag& e, double jetzt) const;
-    // Whether it asks the prepared attempt's question.
+    // Whether it asks the prepared attempt's question; the question of
+    // `befehl` in transaction `austausch`.
     bool gleicheFrage(const Eintrag& e) const;
+    static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
 
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per command: the delay its last settled reply showed
@@ -219,11 +234,16 @@ private:
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_wiederholbar = false;         // another attempt of it may follow
+    bool m_gehalten = false;             // it is a settling command, for the attempt below
+    Befehlsart m_gehaltenBefehl;
+    quint64 m_gehaltenAustausch = 0;
+    bool m_gehaltenBeantwortet = false;  // a reply answered that one
     bool m_vorbereitet = false;          // an attempt is prepared and not ended
     bool m_gesendet = false;             // ... and has gone out (it is the last entry)
     quint64 m_nummer = 0;                // of the last command that went out
     quint64 m_laufendNr = 0;             // of the sent attempt
     quint64 m_proben = 0;                // settling commands prepared
+    quint64 m_antworten = 0;             // complete replies seen
 };
 
 } // namespace lunqar

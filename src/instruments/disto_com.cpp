@@ -196,8 +196,10 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         const double wert = r.Wert3;
         const QString text = r.RahmenText;
         const Lesung l = DistoLese(port, r, v);
-        r.Wert3 = wert;
-        r.RahmenText = text;
+        if (!port.antwortbuch().gehaltenBeantwortet()) {
+            r.Wert3 = wert;
+            r.RahmenText = text;
+        }
         return l;
     };
     const qint32 vorher = r.AnzBCC;

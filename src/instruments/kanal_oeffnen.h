@@ -156,7 +156,10 @@ struct Probe {
 constexpr qsizetype AltGrenze = 512;
 
 // Settling commands one attempt may send: the second settles whatever the
-// first one's reply could not (a poll of its kind still owed before).
+// first one's reply could not (a poll of its kind still owed before), and an
+// instrument that misses one is asked again. An instrument that answers none
+// is silent. A port that has never answered is given one: it is most likely
+// not there at all.
 constexpr int MaxProben = 3;
 
 // Just before a command goes out, what came meanwhile is read as earlier
@@ -182,16 +185,18 @@ bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 }
 
 // Reads the replies to the sent attempt until the book has taken one for it
-// or `grenzeMs` have passed: true when it has; false at the time-out, or at
-// once when the port failed (`l` not Offen).
+// (`jedeAntwort`: until any reply has come) or `grenzeMs` have passed: true
+// when it has; false at the time-out, or at once when the port failed (`l`
+// not Offen).
 template <typename Lesen>
-bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Lesung& l)
+bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Lesung& l, bool jedeAntwort = false)
 {
     Antwortbuch& buch = port.antwortbuch();
     const double ab = port.jetzt();
+    const quint64 antworten = buch.antworten();
     for (;;) {
         l = lesen();
-        if (buch.beendet())
+        if (buch.beendet() || (jedeAntwort && buch.antworten() != antworten))
             return true;
         if (l != Lesung::Offen)
             return false;
@@ -202,18 +207,19 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
     }
 }
 
-// A settling command sent and its reply read: true when its own reply came
-// (which settled every command before it), false when it went unanswered or
-// could not be written. It waits only its own short time, but its reply may
-// come as late as the held command's (`zeitgrenze`, seconds): the book keeps
-// it that long.
+// A settling command sent and the next reply read: true when a reply came
+// (its own settled every command before it; another's settled what it
+// could, and the next settling command follows at once), false when none
+// came or it could not be written. It waits only its own short time, but its
+// reply may come as late as the held command's (`zeitgrenze`, seconds): the
+// book keeps it that long.
 template <typename Kanal>
-bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, double zeitgrenze)
+bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, double zeitgrenze, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
     buch.probeVorbereiten(p.art);
     auto lesen = p.lesen;
-    Lesung l = Lesung::Offen;
+    l = Lesung::Offen;
     if (vorDemSenden(port, r, lesen, l))
         return true;
     if (!port.schreiben(p.befehl)) {
@@ -222,8 +228,10 @@ bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, double zeitg
     }
     buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, zeitgrenze * instrumente().antwortFaktor);
     const qsizetype vorher = r.Puffer.size();
-    if (antwortAbwarten(port, qint64(p.timeout * instrumente().antwortFaktor * 1000.0), lesen, l))
+    if (antwortAbwarten(port, qint64(p.timeout * instrumente().antwortFaktor * 1000.0), lesen, l, true)) {
+        buch.probeVerlassen();
         return true;
+    }
     buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > vorher);
     return false;
 }
@@ -250,6 +258,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return l == Lesung::Gut ? -1 : 0;
     };
     int proben = 0;
+    int unbeantwortet = 0; // settling commands in a row that went unanswered
     bool gehalten = false;
     const int probeArt = probe ? probe->art.art : -1;
     for (;;) {
@@ -267,8 +276,14 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
                 break;
             if (proben < MaxProben) {
                 ++proben;
-                if (!probeSenden(port, r, *probe, timeout))
+                Lesung l = Lesung::Offen;
+                if (probeSenden(port, r, *probe, timeout, l))
+                    unbeantwortet = 0;
+                else if (++unbeantwortet == (buch.geantwortet() ? MaxProben : 1))
                     buch.setStumm();
+                // An earlier attempt's reply came meanwhile: it is the answer.
+                if (buch.gehaltenBeantwortet())
+                    return ergebnis(l);
                 buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
                 continue;
             }

@@ -227,13 +227,19 @@ bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
 // does not spoil the next whole one.
 QByteArray antwortAb(const QByteArray& text)
 {
-    if (ckRichtig(text) != false)
-        return text;
     static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
+    auto bekannt = [](QByteArrayView t) {
+        return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
+    };
+    // Noise whose bytes add up to a multiple of 256 leaves the check digits
+    // right: a reply is read as it stands only when its code stands where a
+    // reply's does.
+    const std::optional<bool> ganz = ckRichtig(text);
+    if (!ganz || (*ganz && bekannt(text)))
+        return text;
     for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);
-        const QByteArrayView code = rest.sliced(1, 2);
-        if (std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes) && ckRichtig(rest) == true)
+        if (bekannt(rest) && ckRichtig(rest) == true)
             return text.mid(p);
     }
     return text;
@@ -314,7 +320,8 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         probe.lesen = [&] {
             const QString text = r.RahmenText;
             const Lesung l = LevelLese(port, r, OhneParameter, v);
-            r.RahmenText = text;
+            if (!port.antwortbuch().gehaltenBeantwortet())
+                r.RahmenText = text;
             return l;
         };
     }

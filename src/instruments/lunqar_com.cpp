@@ -294,6 +294,12 @@ namespace {
 // The time-out of the measuring windows' polls.
 constexpr double AbfrageZeit = 0.5;
 
+// The form of a command in the book: its check mode.
+int kameraForm(qint16 modus)
+{
+    return modus == 0 ? 0 : 1;
+}
+
 // What the book knows of a receiver command: its kind (letter and check
 // mode), its question (a reading only within its transaction) and its form
 // (the check mode, which a receiver may never answer in).
@@ -304,7 +310,7 @@ Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modu
     b.art = befehlsArt(befehl, modus);
     b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.frage = b.schluessel;
-    b.form = modus == 0 ? 0 : 1;
+    b.form = kameraForm(modus);
     // M and J are readings: each asks the beam as it is when answered.
     b.nurImAustausch = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
     return b;
@@ -324,15 +330,22 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     Probe probe;
     QString probeTaste;
     if (letzter != QLatin1Char('T')) {
+        // Asked in the check mode the receiver has answered in: one that
+        // checks in one mode never answers the other.
+        const Antwortbuch& buch = port.antwortbuch();
+        const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
+        const qint16 probeModus = !buch.formBeantwortet(kameraForm(modus)) && buch.formBeantwortet(kameraForm(anderer))
+                                      ? anderer
+                                      : modus;
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
-        probe.befehl = KameraRahmen(abfrage, modus);
-        probe.art = kameraArt(port, abfrage, modus);
+        probe.befehl = KameraRahmen(abfrage, probeModus);
+        probe.art = kameraArt(port, abfrage, probeModus);
         // A poll is answered at once: a receiver that has shown its replies
         // come late is waited for by the book.
         probe.timeout = qMin(timeout, AbfrageZeit);
         probe.lesen = [&] {
             const Lesung l = kameraLesen(port, r, v);
-            if (l == Lesung::Gut)
+            if (l == Lesung::Gut && !port.antwortbuch().gehaltenBeantwortet())
                 probeTaste = r.Taste;
             return l;
         };

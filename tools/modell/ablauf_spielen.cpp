@@ -199,7 +199,19 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
         auto verstoss = [&](int regel, const QString& text) { v.append(Verstoss{regel, i, text}); };
-        const bool eigener = x.wert >= x.von && x.wert <= x.bis;
+        // Its attempts: the commands of its own text written during it. A
+        // settling command the program sends first (another command,
+        // harmless, whose reply none of its kind can take) is none of them.
+        auto versuch = [&](int nr) { return befehl(nr) && kurz(befehl(nr)->text) == kurz(x.befehl); };
+        int erster = 0;
+        int versuche = 0;
+        for (int nr = x.von; nr <= x.bis; ++nr)
+            if (versuch(nr)) {
+                if (erster == 0)
+                    erster = nr;
+                ++versuche;
+            }
+        const bool eigener = x.wert >= x.von && x.wert <= x.bis && versuch(int(x.wert));
         const Wert art = wertArt(g, x.befehl);
 
         // 1. Values.
@@ -221,8 +233,8 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         if (x.ok && mitWirkung(g, x.befehl)) {
             bool gehoert = false;
             for (int nr = x.von; nr <= x.bis; ++nr)
-                gehoert = gehoert || befehl(nr)->gehoert;
-            if (x.bis < x.von)
+                gehoert = gehoert || (versuch(nr) && befehl(nr)->gehoert);
+            if (versuche == 0)
                 verstoss(2, QStringLiteral("returned success unsent"));
             else if (!gehoert)
                 verstoss(2, QStringLiteral("returned success, none of its attempts heard"));
@@ -241,10 +253,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // made that doubt by sending while such a command might still be
         // answered, and could have held its command, or settled the earlier
         // one by the instrument's order first (rule 4 says for how long).
-        if (!x.ok && !x.haengt && x.bis >= x.von) {
-            const GesehenerBefehl& letzter = *befehl(x.bis);
+        if (!x.ok && !x.haengt && versuche > 0) {
+            int letzte = x.bis;
+            while (!versuch(letzte))
+                --letzte;
+            const GesehenerBefehl& letzter = *befehl(letzte);
             const double frist = letzter.um + letzter.zeitgrenze - 0.002;
             for (int nr = x.von; nr <= x.bis; ++nr) {
+                if (!versuch(nr))
+                    continue;
                 const int ai = befehl(nr)->antwort;
                 if (ai < 0)
                     continue;
@@ -276,20 +293,19 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         for (const GesendeteAntwort& a : l.antworten)
             if (befehl(a.befehlNr)->um < x.aufruf)
                 basis = std::max(basis, a.fertig);
-        // The power control has no command whose reply no owed command can
-        // take (GP0 and GP2 share one reply form; SP4 and SE change the
-        // transmitter, and each acknowledgement is its own command's only).
-        // After a command of the same reply form and another question that
-        // the wire has not settled (no reply to it or to a later command
-        // came), a reply up to five of its time-outs late could be either
-        // command's: the wire cannot tell, so the budget starts when that
-        // one can no longer come. Kosten::Streng counts without this.
-        if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet) {
-            const bool gp = x.befehl.startsWith("GP");
+        // A GP command of the power control has no command before it whose
+        // reply no owed GP command can take (GP0 and GP2 share one reply
+        // form; SP4 and SE change the transmitter). After a GP command of
+        // another question that the wire has not settled (no reply to it or
+        // to a later command came), a reply up to five of its time-outs
+        // late could be either command's: the wire cannot tell, so the
+        // budget starts when that one can no longer come. Kosten::Streng
+        // counts without this.
+        if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP")) {
             for (const GesehenerBefehl& e : l.befehle) {
                 if (e.um >= x.aufruf)
                     break;
-                if (e.text.startsWith("GP") != gp || (gp && e.text == x.befehl))
+                if (!e.text.startsWith("GP") || e.text == x.befehl)
                     continue;
                 const bool geschlichtet = std::any_of(l.antworten.cbegin(), l.antworten.cend(), [&](const auto& a) {
                     return a.befehlNr >= e.nr && a.fertig <= x.aufruf;
@@ -298,13 +314,17 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                     basis = std::max(basis, e.um + 5.0 * e.zeitgrenze);
             }
         }
+        // A settling command's reply comes as late as the instrument is: the
+        // budget waits for those that came before its first attempt.
+        for (int nr = x.von; nr <= x.bis && (erster == 0 || nr < erster); ++nr)
+            if (!versuch(nr) && befehl(nr)->antwort >= 0)
+                basis = std::max(basis, l.antworten[befehl(nr)->antwort].fertig);
         // The meter's pause between closing and reopening its port comes
         // before every transaction's command.
         const double frist = basis + 3.0 * t + 0.05 + (g == Geraet::Entfernung ? PauseSchliessen : 0.0);
-        const double versuche = std::max(0, x.bis - x.von + 1);
-        if (x.bis >= x.von && befehl(x.von)->um > frist + 1e-9)
+        if (erster != 0 && befehl(erster)->um > frist + 1e-9)
             verstoss(4, QStringLiteral("first attempt at %1, after %2 (owed until %3)")
-                            .arg(zeit(befehl(x.von)->um), zeit(frist), zeit(basis)));
+                            .arg(zeit(befehl(erster)->um), zeit(frist), zeit(basis)));
         else if (x.rueckkehr > frist + versuche * t + 1e-9)
             verstoss(4, QStringLiteral("returned at %1, after %2 (owed until %3)")
                             .arg(zeit(x.rueckkehr), zeit(frist + versuche * t), zeit(basis)));
