@@ -146,6 +146,10 @@ private:
 struct Probe {
     QByteArray befehl;              // as it goes out
     Befehlsart art;
+    // Another form of it, sent every second time (the receiver's other check
+    // mode, while it is not known which one the receiver answers in).
+    QByteArray befehlAnders;
+    Befehlsart artAnders;
     double timeout = 0;             // seconds it waits, before the reply factor
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
 };
@@ -155,12 +159,15 @@ struct Probe {
 // is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// Settling commands one attempt may send: the second settles whatever the
-// first one's reply could not (a poll of its kind still owed before), and an
-// instrument that misses one is asked again. An instrument that answers none
-// is silent. A port that has never answered is given one: it is most likely
-// not there at all.
-constexpr int MaxProben = 3;
+// Settling commands one attempt may send. Each reply settles at least the
+// oldest command it may answer, so the next one follows at once while
+// replies come (several commands of the settling command's form may be owed
+// before the held one); an instrument that misses one is asked again. One
+// that answers none of three in a row is silent; a port that has never
+// answered is given two: it is most likely not there at all.
+constexpr int MaxProben = 16;
+constexpr int MaxUnbeantwortet = 3;
+constexpr int MaxUnbeantwortetNeu = 2;
 
 // Just before a command goes out, what came meanwhile is read as earlier
 // commands' replies; what is left of one still arriving is kept while a
@@ -214,15 +221,16 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
 // reply may come as late as the held command's (`zeitgrenze`, seconds): the
 // book keeps it that long.
 template <typename Kanal>
-bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, double zeitgrenze, Lesung& l)
+bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders, double zeitgrenze, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
-    buch.probeVorbereiten(p.art);
+    anders = anders && !p.befehlAnders.isEmpty();
+    buch.probeVorbereiten(anders ? p.artAnders : p.art);
     auto lesen = p.lesen;
     l = Lesung::Offen;
     if (vorDemSenden(port, r, lesen, l))
         return true;
-    if (!port.schreiben(p.befehl)) {
+    if (!port.schreiben(anders ? p.befehlAnders : p.befehl)) {
         buch.nichtGesendet();
         return false;
     }
@@ -277,9 +285,9 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
             if (proben < MaxProben) {
                 ++proben;
                 Lesung l = Lesung::Offen;
-                if (probeSenden(port, r, *probe, timeout, l))
+                if (probeSenden(port, r, *probe, proben % 2 == 0, timeout, l))
                     unbeantwortet = 0;
-                else if (++unbeantwortet == (buch.geantwortet() ? MaxProben : 1))
+                else if (++unbeantwortet == (buch.geantwortet() ? MaxUnbeantwortet : MaxUnbeantwortetNeu))
                     buch.setStumm();
                 // An earlier attempt's reply came meanwhile: it is the answer.
                 if (buch.gehaltenBeantwortet())

@@ -331,15 +331,20 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     QString probeTaste;
     if (letzter != QLatin1Char('T')) {
         // Asked in the check mode the receiver has answered in: one that
-        // checks in one mode never answers the other.
+        // checks in one mode never answers the other. While that is not
+        // known, in the attempt's mode and the other in turn.
         const Antwortbuch& buch = port.antwortbuch();
         const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
-        const qint16 probeModus = !buch.formBeantwortet(kameraForm(modus)) && buch.formBeantwortet(kameraForm(anderer))
-                                      ? anderer
-                                      : modus;
+        const bool dieser = buch.formBeantwortet(kameraForm(modus));
+        const bool jener = buch.formBeantwortet(kameraForm(anderer));
+        const qint16 probeModus = !dieser && jener ? anderer : modus;
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
         probe.befehl = KameraRahmen(abfrage, probeModus);
         probe.art = kameraArt(port, abfrage, probeModus);
+        if (!dieser && !jener) {
+            probe.befehlAnders = KameraRahmen(abfrage, anderer);
+            probe.artAnders = kameraArt(port, abfrage, anderer);
+        }
         // A poll is answered at once: a receiver that has shown its replies
         // come late is waited for by the book.
         probe.timeout = qMin(timeout, AbfrageZeit);
@@ -407,8 +412,17 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         return kameraSimuliert(befehl, r);
     InstrumentZustand& z = instrumente();
     int erg = 0;
+    // The attempts try both check modes while it is not known which one the
+    // receiver answers in; once it has answered in one mode only, every
+    // attempt asks in that one, since an attempt in the other is a time-out
+    // lost for a receiver that checks in one mode.
+    const Antwortbuch& buch = port.antwortbuch();
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        if (versuch == 2)
+        const bool nur223 = buch.formBeantwortet(kameraForm(0)) && !buch.formBeantwortet(kameraForm(-1));
+        const bool nur95 = buch.formBeantwortet(kameraForm(-1)) && !buch.formBeantwortet(kameraForm(0));
+        if (nur223 || nur95)
+            z.CheckModus = nur95 ? qint16(-1) : qint16(0);
+        else if (versuch == 2)
             z.CheckModus = -1;
         else if (versuch == 3)
             z.CheckModus = 0;

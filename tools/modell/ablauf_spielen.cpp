@@ -314,6 +314,16 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                     basis = std::max(basis, e.um + 5.0 * e.zeitgrenze);
             }
         }
+        // No command goes before the last one's reply or its time-out: the
+        // wire cannot tell an unheard command from a slow one before then.
+        for (int nr = x.von - 1; nr >= 1; --nr) {
+            const GesehenerBefehl* vorher = befehl(nr);
+            if (vorher->um >= x.aufruf)
+                continue;
+            if (vorher->antwort < 0 || l.antworten[vorher->antwort].fertig > x.aufruf)
+                basis = std::max(basis, vorher->um + vorher->zeitgrenze);
+            break;
+        }
         // A settling command's reply comes as late as the instrument is: the
         // budget waits for those that came before its first attempt.
         for (int nr = x.von; nr <= x.bis && (erster == 0 || nr < erster); ++nr)
