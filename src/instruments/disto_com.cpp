@@ -86,7 +86,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         return l;
     };
     for (;;) {
-        const qsizetype lf = r.Puffer.indexOf('\n', pos);
+        const qsizetype lf = v.vorbei() ? -1 : r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
             r.Puffer.remove(0, pos);
             if (r.Puffer.size() > MaxZeile) {

@@ -121,6 +121,10 @@ public:
     {
         return m_port && m_port->antwortbuch().frueherGeschuldet(m_port->jetzt());
     }
+    // The book has ended the attempt (a reply taken for it, or one that
+    // leaves it to ask again): a reading pass leaves what follows for the
+    // next attempt.
+    bool vorbei() const { return m_port && m_port->antwortbuch().beendet(); }
     bool gesendet() const { return m_gesendet; }
     // It ended with a reply taken for it, good or not.
     bool beantwortet() const { return m_beantwortet; }

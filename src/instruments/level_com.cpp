@@ -265,6 +265,8 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
         r.Puffer.remove(0, ende + 1);
         if (eigeneAntwort(text, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
+        if (v.vorbei())
+            return Lesung::Offen;
     }
 }
 } // namespace

@@ -254,7 +254,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
             }
         }
         r.Puffer.remove(0, e + 1);
-        if (genommen && v.mitPort())
+        if (v.mitPort() && (genommen || v.vorbei()))
             break;
     }
     if (!gefunden)

@@ -253,7 +253,42 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // made that doubt by sending while such a command might still be
         // answered, and could have held its command, or settled the earlier
         // one by the instrument's order first (rule 4 says for how long).
-        if (!x.ok && !x.haengt && versuche > 0) {
+        // Left out for that reason, where it could not: a command sent after
+        // the instrument answered none of the settling commands sent for it
+        // (two or more, none answered whole before it went): the instrument
+        // is silent to the program, and holding the command on the clock
+        // for the earlier one's late reply would freeze a window for up to
+        // six time-outs whenever an instrument stops answering; and
+        // (Kosten::Geschlichtet) a power-control GP query sent within five
+        // time-outs of a GP command of another question: the power control
+        // has no settling command for it, the wire cannot tell whether that
+        // one's reply came (a reply in its time may have been an earlier
+        // attempt's, late), and it waits on the clock only as long as the
+        // lateness the wire showed. Such a query may be lost; its value is
+        // never another's (rule 1).
+        int unbeantwortet = 0;
+        bool beantwortet = false;
+        for (int nr = x.von; nr <= x.bis && nr < erster; ++nr) {
+            if (versuch(nr))
+                continue;
+            ++unbeantwortet;
+            const int ai = befehl(nr)->antwort;
+            beantwortet = beantwortet
+                          || (ai >= 0 && Geraetemodell::ganzAngekommen(l.antworten[ai])
+                              && l.antworten[ai].fertig <= befehl(erster)->um);
+        }
+        const bool stumm = erster != 0 && unbeantwortet >= 2 && !beantwortet;
+        bool ungeschlichtet = false;
+        if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP") && erster != 0) {
+            const double los = befehl(erster)->um;
+            for (const GesehenerBefehl& e : l.befehle) {
+                if (e.um >= los)
+                    break;
+                if (e.text.startsWith("GP") && e.text != x.befehl && los <= e.um + 5.0 * e.zeitgrenze)
+                    ungeschlichtet = true;
+            }
+        }
+        if (!x.ok && !x.haengt && versuche > 0 && !stumm && !ungeschlichtet) {
             int letzte = x.bis;
             while (!versuch(letzte))
                 --letzte;
@@ -296,11 +331,13 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // A GP command of the power control has no command before it whose
         // reply no owed GP command can take (GP0 and GP2 share one reply
         // form; SP4 and SE change the transmitter). After a GP command of
-        // another question that the wire has not settled (no reply to it or
-        // to a later command came), a reply up to five of its time-outs
-        // late could be either command's: the wire cannot tell, so the
-        // budget starts when that one can no longer come. Kosten::Streng
-        // counts without this.
+        // another question, a reply up to five of its time-outs late (six
+        // with the one the program keeps to spare) could be either
+        // command's, and the wire does not tell when that one is settled: a
+        // reply in its time may have been an earlier attempt's, late, and a
+        // cut one cannot be counted. So the budget starts when that one can
+        // no longer come, unless a whole reply to a command after it came
+        // before the call. Kosten::Streng counts without this.
         if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP")) {
             for (const GesehenerBefehl& e : l.befehle) {
                 if (e.um >= x.aufruf)
@@ -308,10 +345,11 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                 if (!e.text.startsWith("GP") || e.text == x.befehl)
                     continue;
                 const bool geschlichtet = std::any_of(l.antworten.cbegin(), l.antworten.cend(), [&](const auto& a) {
-                    return a.befehlNr >= e.nr && a.fertig <= x.aufruf;
+                    return a.befehlNr > e.nr && a.fertig <= x.aufruf && Geraetemodell::ganzAngekommen(a)
+                           && !befehl(a.befehlNr)->text.startsWith("GP");
                 });
                 if (!geschlichtet)
-                    basis = std::max(basis, e.um + 5.0 * e.zeitgrenze);
+                    basis = std::max(basis, e.um + 6.0 * e.zeitgrenze);
             }
         }
         // No command goes before the last one's reply or its time-out: the
