@@ -166,10 +166,16 @@ public:
     void eigeneGenommen();
     // The prepared attempt is over: answered, run out, or not sent.
     bool beendet() const { return !m_vorbereitet; }
-    // A settling command went unanswered, and nothing came since: the
-    // instrument is silent, and no settling command is sent until it answers.
+    // Settling commands went unanswered, and nothing came since: the
+    // instrument is silent. Within the transaction that found it so
+    // (`stummIn`) no settling command is sent again; a later one tries one.
     bool stumm() const { return m_stumm; }
-    void setStumm() { m_stumm = true; }
+    quint64 stummIn() const { return m_stummIn; }
+    void setStumm(quint64 austausch)
+    {
+        m_stumm = true;
+        m_stummIn = austausch;
+    }
     // The device has answered since it was opened; it has answered a
     // command of that form.
     bool geantwortet() const { return m_geantwortet; }
@@ -229,6 +235,7 @@ private:
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_zurueck = false;              // it has answered after a time-out, and not in its own time since
     bool m_stumm = false;                // see stumm()
+    quint64 m_stummIn = 0;
     double m_gelesenUm = 0;              // the port's input was last read then
     double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
     Befehlsart m_befehl;                 // the attempt prepared

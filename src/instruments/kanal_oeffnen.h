@@ -168,7 +168,8 @@ constexpr qsizetype AltGrenze = 512;
 // replies come (several commands of the settling command's form may be owed
 // before the held one); an instrument that misses one is asked again. One
 // that answers none of three in a row is silent; a port that has never
-// answered is given two: it is most likely not there at all.
+// answered is given two (it is most likely not there at all), and an
+// instrument found silent by an earlier transaction one (it may be back).
 constexpr int MaxProben = 16;
 constexpr int MaxUnbeantwortet = 3;
 constexpr int MaxUnbeantwortetNeu = 2;
@@ -284,15 +285,18 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         if (sperre.probe) {
             // An instrument that answers not even a settling command is
             // silent: the command goes, and a late reply is judged as it comes.
-            if (buch.stumm())
+            if (buch.stumm() && buch.stummIn() == v.m_austausch)
                 break;
             if (proben < MaxProben) {
                 ++proben;
+                const int grenze = buch.stumm()         ? 1
+                                   : buch.geantwortet() ? MaxUnbeantwortet
+                                                        : MaxUnbeantwortetNeu;
                 Lesung l = Lesung::Offen;
                 if (probeSenden(port, r, *probe, proben % 2 == 0, timeout, l))
                     unbeantwortet = 0;
-                else if (++unbeantwortet == (buch.geantwortet() ? MaxUnbeantwortet : MaxUnbeantwortetNeu))
-                    buch.setStumm();
+                else if (++unbeantwortet >= grenze)
+                    buch.setStumm(v.m_austausch);
                 // An earlier attempt's reply came meanwhile: it is the answer.
                 if (buch.gehaltenBeantwortet())
                     return ergebnis(l);
