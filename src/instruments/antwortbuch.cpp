@@ -80,11 +80,23 @@ bool Antwortbuch::gleicheFrage(const Eintrag& e) const
     return fragtWie(e, m_befehl, m_austausch);
 }
 
-void Antwortbuch::eingangGelesen(double jetzt, bool neu, bool offen)
+void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
 {
     if (!offen)
-        m_offenAb = neu ? m_gelesenUm : jetzt;
+        m_offenAb = neu > 0 ? m_gelesenUm : jetzt;
+    if (neu > 0) {
+        m_neuAb = m_gelesenUm;
+        m_neu = neu;
+    }
     m_gelesenUm = jetzt;
+}
+
+double Antwortbuch::beginn(qsizetype abEnde) const
+{
+    // A reply within the last bytes that came began with them; one that
+    // began before them began with what was waiting (the rest before it is
+    // the start of a reply that never ended, or noise).
+    return abEnde >= 0 && abEnde <= m_neu ? m_neuAb : m_offenAb;
 }
 
 void Antwortbuch::aufraeumen(double jetzt)
@@ -179,14 +191,15 @@ void Antwortbuch::probeVerlassen()
     beenden();
 }
 
-bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt)
+bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt, qsizetype abEnde)
 {
     ++m_antworten;
+    const double ab = qMin(jetzt, beginn(abEnde));
     const qsizetype n = m_liste.size();
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < n; ++i) {
         const Eintrag& e = m_liste[i];
-        if (passend[i] && (e.austausch == m_austausch || qMin(jetzt, m_offenAb) <= e.spaetestens))
+        if (passend[i] && (e.austausch == m_austausch || ab <= e.spaetestens))
             kandidaten.append(i);
     }
     if (lesbar) {
@@ -271,7 +284,8 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
                 dabei = dabei || e.nr == lauf->nr;
             }
             if (sauber && dabei) {
-                offenLassen(*lauf);
+                // A reply came after it: the next goes at once.
+                lauf->haltBis = qMax(lauf->haltBis, lauf->spaetestens);
                 beenden();
             }
         }
@@ -295,10 +309,10 @@ void Antwortbuch::beenden()
     m_gesendet = false;
 }
 
-bool Antwortbuch::unlesbar(double jetzt)
+bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)
 {
     QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, false, jetzt);
+    return zuordnen(alle, false, jetzt, abEnde);
 }
 
 void Antwortbuch::abgelaufen(bool angefangen)

@@ -147,16 +147,19 @@ public:
     // holds: true when it is the attempt's answer, which ends the attempt
     // (sent or not); false when it is dropped unread.
     template <typename Passt>
-    bool antwort(Passt passt, double jetzt)
+    // `abEnde`: bytes from the reply's first one to the end of what was read
+    // (it tells whether the reply began with the last read's bytes, or
+    // before them); -1 when not known.
+    bool antwort(Passt passt, double jetzt, qsizetype abEnde = -1)
     {
         QVarLengthArray<bool, 16> passend(m_liste.size());
         for (qsizetype i = 0; i < m_liste.size(); ++i)
             passend[i] = passt(m_liste[i].befehl.art);
-        return zuordnen(passend, true, jetzt);
+        return zuordnen(passend, true, jetzt, abEnde);
     }
     // A complete reply came that cannot be read: true when it is the sent
     // attempt's, which then ends; false when it may be noise.
-    bool unlesbar(double jetzt);
+    bool unlesbar(double jetzt, qsizetype abEnde = -1);
     // The attempt's wait ran out, or its port failed, with no reply taken;
     // `angefangen`: bytes of a reply came, not whole (the device is there and
     // answers, however late).
@@ -181,13 +184,13 @@ public:
     bool geantwortet() const { return m_geantwortet; }
     bool formBeantwortet(int form) const { return m_formen.contains(form); }
 
-    // The port's input was read at `jetzt`: `neu`, bytes came; `offen`, bytes
+    // The port's input was read at `jetzt`: `neu` bytes came; `offen`, bytes
     // of a reply not yet whole were waiting before them. A reply may have
     // begun to arrive at any time since the read before the one that brought
     // its first bytes (while nobody reads, between transactions, bytes wait
     // in the system, and a reply comes in pieces): it is judged by when it
     // may have begun.
-    void eingangGelesen(double jetzt, bool neu, bool offen);
+    void eingangGelesen(double jetzt, qsizetype neu, bool offen);
 
     // Whether a reply may still come: the start of one that arrived before
     // a command goes out is kept for its end.
@@ -207,7 +210,10 @@ private:
         quint64 nr = 0;         // counted as they go out
     };
 
-    bool zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt);
+    bool zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt, qsizetype abEnde);
+    // The earliest a reply `abEnde` bytes from the end of what was read may
+    // have begun to arrive.
+    double beginn(qsizetype abEnde) const;
     // The delay its command's replies have shown, 0 when none.
     double verzug(const Eintrag& e) const { return m_verzug.value(e.befehl.schluessel, 0.0); }
     // Whether a reply coming now could be the command's own by its timing:
@@ -238,6 +244,8 @@ private:
     quint64 m_stummIn = 0;
     double m_gelesenUm = 0;              // the port's input was last read then
     double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
+    double m_neuAb = 0;                  // the last bytes that came, came after then
+    qsizetype m_neu = 0;                 // ... so many
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_wiederholbar = false;         // another attempt of it may follow

@@ -113,13 +113,18 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                     break;
                 }
         }
+        // Bytes from the reply's first one to the end of what was read: an
+        // acknowledgement begins at its "?".
+        const qsizetype frage = inhalt.lastIndexOf('?');
+        const char* anfang = !quittung ? inhalt.data() : frage >= 0 ? inhalt.data() + frage : zeile.data();
+        const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         if (quittung) {
-            if (!v.eigene([](int art) { return art != ArtDistanz; }))
+            if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))
                 continue;
             return genommen(Lesung::Gut);
         }
         if (inhalt.startsWith("31..")) {
-            if (!v.eigene([](int art) { return art == ArtDistanz; }))
+            if (!v.eigene([](int art) { return art == ArtDistanz; }, abEnde))
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
@@ -135,7 +140,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Wert3 = *wert;
             return genommen(Lesung::Gut);
         }
-        if (!v.eigene([](int) { return true; }))
+        if (!v.eigene([](int) { return true; }, abEnde))
             continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.

@@ -37,7 +37,7 @@ void eingangZaehlen(SerialPortControl& port, Kanal& r)
 template <typename Kanal>
 void eingangAufnehmen(SerialPortControl& port, Kanal& r, const QByteArray& neu)
 {
-    port.antwortbuch().eingangGelesen(port.jetzt(), !neu.isEmpty(), !r.Puffer.isEmpty());
+    port.antwortbuch().eingangGelesen(port.jetzt(), neu.size(), !r.Puffer.isEmpty());
     r.Puffer.append(neu);
 }
 
@@ -108,13 +108,17 @@ public:
     // Whether a complete reply that can answer the commands of the kinds for
     // which `passt(art)` holds is this attempt's answer (the attempt then
     // ends); false when it is dropped unread.
+    // `abEnde`: bytes from the reply's first one to the end of the buffer.
     template <typename Passt>
-    bool eigene(Passt passt)
+    bool eigene(Passt passt, qsizetype abEnde = -1)
     {
-        return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt());
+        return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt(), abEnde);
     }
     // Whether a complete reply that cannot be read is this attempt's.
-    bool unlesbare() { return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt()); }
+    bool unlesbare(qsizetype abEnde = -1)
+    {
+        return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde);
+    }
     // Whether a reply to an earlier command may still come (what came
     // without its end at the time-out may then be the start of that one).
     bool frueherGeschuldet() const

@@ -209,16 +209,16 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 // GP command, any other reply any other command; one with wrong check
 // digits cannot be read, and when it is not this attempt's either, it is
 // counted here.
-bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
+bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelStatus& r)
 {
     if (ckRichtig(text) != true) {
-        if (v.unlesbare())
+        if (v.unlesbare(abEnde))
             return true;
         ++r.AnzCK;
         return false;
     }
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
-    return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
 }
 
 // The reply in `text`: as it stands when its check digits are right;
@@ -262,8 +262,9 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
         if (ende < 0)
             return Lesung::Offen;
         const QByteArray text = antwortAb(r.Puffer.left(ende + 1));
+        const qsizetype abEnde = r.Puffer.size() - (ende + 1 - text.size());
         r.Puffer.remove(0, ende + 1);
-        if (eigeneAntwort(text, v, r))
+        if (eigeneAntwort(text, abEnde, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
         if (v.vorbei())
             return Lesung::Offen;

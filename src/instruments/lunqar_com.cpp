@@ -144,7 +144,7 @@ bool typPasst(char buchstabe, char typ)
 // character is right under. A frame right under neither mode cannot be read;
 // when it is not this attempt's either, it is counted as a wrong check here.
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
-bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r, int& modi)
+bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -155,13 +155,13 @@ bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r, i
     }
     modi = (richtig[0] ? 1 : 0) | (richtig[1] ? 2 : 0);
     if (!richtig[0] && !richtig[1]) {
-        if (v.unlesbare())
+        if (v.unlesbare(abEnde))
             return true;
         ++r.AnzBCC;
         return false;
     }
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
+    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, abEnde);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -246,7 +246,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
             int m = 0;
-            if (eigenerRahmen(rahmen, v, r, m)) {
+            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m)) {
                 eigener = rahmen;
                 gefunden = true;
                 genommen = true;

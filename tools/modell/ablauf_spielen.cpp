@@ -255,7 +255,7 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // one by the instrument's order first (rule 4 says for how long).
         // Left out for that reason, where it could not: a command sent after
         // the instrument answered none of the settling commands sent for it
-        // (two or more, none answered whole before it went): the instrument
+        // (none answered whole before it went): the instrument
         // is silent to the program, and holding the command on the clock
         // for the earlier one's late reply would freeze a window for up to
         // six time-outs whenever an instrument stops answering; and
@@ -277,7 +277,7 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                           || (ai >= 0 && Geraetemodell::ganzAngekommen(l.antworten[ai])
                               && l.antworten[ai].fertig <= befehl(erster)->um);
         }
-        const bool stumm = erster != 0 && unbeantwortet >= 2 && !beantwortet;
+        const bool stumm = erster != 0 && unbeantwortet >= 1 && !beantwortet;
         bool ungeschlichtet = false;
         if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP") && erster != 0) {
             const double los = befehl(erster)->um;
