@@ -176,11 +176,11 @@ bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
 void Antwortbuch::offenLassen(Eintrag& e)
 {
     // It may still be answered, late (see `sperre` for a port that never
-    // answered).
-    e.haltBis = qMax(e.haltBis, e.spaetestens);
-    // No command goes before its reply or its time-out; past that, its reply
-    // is waited for as long as its command's replies have shown to come, in
-    // a form the device answers in.
+    // answered), as long as the lateness a reply showed when it may have
+    // been an earlier command's (`haltBis` set), or six time-outs.
+    if (e.haltBis == 0)
+        e.haltBis = e.spaetestens;
+    // No command goes before its reply or its time-out.
     e.erwartetBis = qMax(e.erwartetBis, e.gesendet + e.zeitgrenze);
 }
 
@@ -231,6 +231,8 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // It is the sent attempt's own when no earlier command may have it.
     const Eintrag* l = laufender();
     const bool eigene = l && aeltester.nr == l->nr;
+    if (l && passend[n - 1])
+        ++m_antwortenLaufend;
     const double spaet = jetzt - aeltester.gesendet;
     if (lesbar) {
         if (kandidaten.size() == 1)
@@ -268,7 +270,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // it may have answered, the attempt ends, and the next asks again at
     // once: its reply can then be told.
     if (gehaltener) {
-        if (Eintrag* lauf = laufender(); lauf && lauf->haltBis == 0)
+        if (Eintrag* lauf = laufender())
             offenLassen(*lauf);
         m_gehaltenBeantwortet = true;
         beenden();
@@ -297,7 +299,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
         return false;
     // The attempt ends: when its own reply was not settled with this one, it
     // may still come.
-    if (Eintrag* lauf = laufender(); lauf && lauf->haltBis == 0)
+    if (Eintrag* lauf = laufender())
         offenLassen(*lauf);
     beenden();
     return true;

@@ -125,8 +125,10 @@ public:
     // A reply came while the settling command waited: it is left, its own
     // reply possibly still to come (a reply came, so the next command may go).
     void probeVerlassen();
-    // Complete replies seen since the book was made.
+    // Complete replies seen since the book was made; those of them that may
+    // have been the sent attempt's.
     quint64 antworten() const { return m_antworten; }
+    quint64 antwortenLaufend() const { return m_antwortenLaufend; }
     // What holds the prepared attempt before it goes out.
     struct Sperre {
         double bis = 0;     // until then; 0 when it may go now
@@ -259,6 +261,7 @@ private:
     quint64 m_laufendNr = 0;             // of the sent attempt
     quint64 m_proben = 0;                // settling commands prepared
     quint64 m_antworten = 0;             // complete replies seen
+    quint64 m_antwortenLaufend = 0;      // ... that may have been the sent attempt's
 };
 
 } // namespace lunqar

@@ -201,7 +201,8 @@ bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 }
 
 // Reads the replies to the sent attempt until the book has taken one for it
-// (`jedeAntwort`: until any reply has come) or `grenzeMs` have passed: true
+// (`jedeAntwort`: until any reply that may be its own has come) or `grenzeMs`
+// have passed: true
 // when it has; false at the time-out, or at once when the port failed (`l`
 // not Offen).
 template <typename Lesen>
@@ -209,10 +210,10 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
 {
     Antwortbuch& buch = port.antwortbuch();
     const double ab = port.jetzt();
-    const quint64 antworten = buch.antworten();
+    const quint64 antworten = buch.antwortenLaufend();
     for (;;) {
         l = lesen();
-        if (buch.beendet() || (jedeAntwort && buch.antworten() != antworten))
+        if (buch.beendet() || (jedeAntwort && buch.antwortenLaufend() != antworten))
             return true;
         if (l != Lesung::Offen)
             return false;

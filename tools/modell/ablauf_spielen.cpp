@@ -353,15 +353,11 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
             }
         }
         // No command goes before the last one's reply or its time-out: the
-        // wire cannot tell an unheard command from a slow one before then.
-        for (int nr = x.von - 1; nr >= 1; --nr) {
-            const GesehenerBefehl* vorher = befehl(nr);
-            if (vorher->um >= x.aufruf)
-                continue;
-            if (vorher->antwort < 0 || l.antworten[vorher->antwort].fertig > x.aufruf)
-                basis = std::max(basis, vorher->um + vorher->zeitgrenze);
-            break;
-        }
+        // wire cannot tell an unheard command from a slow one before then,
+        // nor, when a reply came that may have been an earlier command's,
+        // whether the last one's is still to come.
+        if (x.von > 1 && befehl(x.von - 1)->um < x.aufruf)
+            basis = std::max(basis, befehl(x.von - 1)->um + befehl(x.von - 1)->zeitgrenze);
         // A settling command's reply comes as late as the instrument is: the
         // budget waits for those that came before its first attempt.
         for (int nr = x.von; nr <= x.bis && (erster == 0 || nr < erster); ++nr)
