@@ -129,6 +129,10 @@ public:
     // have been the sent attempt's.
     quint64 antworten() const { return m_antworten; }
     quint64 antwortenLaufend() const { return m_antwortenLaufend; }
+    // The sent attempt is settled by the instrument's order: a reply came
+    // that it, or a command after it, may have answered, and none before it
+    // may have.
+    bool erledigt() const { return m_gesendet && !laufender(); }
     // What holds the prepared attempt before it goes out.
     struct Sperre {
         double bis = 0;     // until then; 0 when it may go now

@@ -201,7 +201,7 @@ bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 }
 
 // Reads the replies to the sent attempt until the book has taken one for it
-// (`jedeAntwort`: until any reply that may be its own has come) or `grenzeMs`
+// (`jedeAntwort`: or the instrument's order has settled it) or `grenzeMs`
 // have passed: true
 // when it has; false at the time-out, or at once when the port failed (`l`
 // not Offen).
@@ -210,10 +210,9 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
 {
     Antwortbuch& buch = port.antwortbuch();
     const double ab = port.jetzt();
-    const quint64 antworten = buch.antwortenLaufend();
     for (;;) {
         l = lesen();
-        if (buch.beendet() || (jedeAntwort && buch.antwortenLaufend() != antworten))
+        if (buch.beendet() || (jedeAntwort && buch.erledigt()))
             return true;
         if (l != Lesung::Offen)
             return false;
@@ -224,10 +223,11 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
     }
 }
 
-// A settling command sent and the next reply read: true when a reply came
-// (its own settled every command before it; another's settled what it
-// could, and the next settling command follows at once), false when none
-// came or it could not be written. It waits only its own short time, but its
+// A settling command sent, and its replies read until the instrument's order
+// has settled it or its time-out: true when a reply that may have been its
+// own came (its own settled every command before it; another's settled what
+// it could, and the next settling command follows), false when none came or
+// it could not be written. It waits only its own short time, but its
 // reply may come as late as the held command's (`zeitgrenze`, seconds): the
 // book keeps it that long.
 template <typename Kanal>
@@ -246,12 +246,16 @@ bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders,
     }
     buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, zeitgrenze * instrumente().antwortFaktor);
     const qsizetype vorher = r.Puffer.size();
+    const quint64 antworten = buch.antwortenLaufend();
     if (antwortAbwarten(port, qint64(p.timeout * instrumente().antwortFaktor * 1000.0), lesen, l, true)) {
         buch.probeVerlassen();
         return true;
     }
+    // A reply that may have been its own came: it was answered, and the
+    // next settling command follows.
+    const bool beantwortet = buch.antwortenLaufend() != antworten;
     buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > vorher);
-    return false;
+    return beantwortet;
 }
 
 // Sends one attempt's command once the port's book lets it go, and reads
