@@ -1,9 +1,6 @@
 #include "instruments/antwortbuch.h"
 
 #include <QtGlobal>
-#include <cstdio>
-#include <cstdlib>
-#define ZZ(...) do { static const bool an = std::getenv("ZZ_BUCH"); if (an) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 namespace lunqar {
 
@@ -11,14 +8,8 @@ namespace {
 // Time-outs after its sending up to which a reply may come: a reply five
 // time-outs late, with one to spare on a busy machine.
 constexpr double Spaeteste = 6.0;
-// Time-outs to spare on a delay the wire has shown.
+// Time-outs to spare on a lateness the wire has shown.
 constexpr double Spielraum = 0.5;
-// How far a reply's delay may lie from the delay its command's replies have
-// shown and still be its own by its timing: later by a twentieth of a
-// time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
-constexpr double SpaeterAlsEigen = 0.05;
-constexpr double SpaeterMindestens = 0.02;
-constexpr double FrueherAlsEigen = 0.25;
 // Transactions of the settling commands are counted apart from the port's.
 constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
@@ -29,10 +20,8 @@ constexpr qsizetype MaxEintraege = 256;
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
-    m_verzug.clear();
     m_formen.clear();
     m_geantwortet = false;
-    m_zurueck = false;
     m_stumm = false;
 }
 
@@ -94,8 +83,8 @@ void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
 double Antwortbuch::beginn(qsizetype abEnde) const
 {
     // A reply within the last bytes that came began with them; one that
-    // began before them began with what was waiting (the rest before it is
-    // the start of a reply that never ended, or noise).
+    // began before them began with what was waiting (what is left before it
+    // is the start of a reply that never ended, or noise).
     return abEnde >= 0 && abEnde <= m_neu ? m_neuAb : m_offenAb;
 }
 
@@ -125,20 +114,17 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         // A settling command settles the hold in one exchange, so a command
         // that has one is held as long as the other command's reply may come
         // at all. One that has none waits on the clock only as long as the
-        // reply is likely (`haltBis`, by the lateness shown), and on a port
-        // that has never answered only for the time-out of the one before:
-        // the port is silent, not late (the start-up search walks on). A
-        // reply that comes after all is judged against both.
+        // reply is likely (`haltBis`), and on a port that has never answered
+        // only for the time-out of the one before.
         const double bis = probe ? qMax(e.haltBis, e.spaetestens)
                            : m_geantwortet ? e.haltBis
                                            : qMin(e.haltBis, e.gesendet + e.zeitgrenze);
         gehalten = qMax(gehalten, bis);
     }
-    // It waits for the reply expected first, then looks again: a settling
-    // command may end the rest.
+    // It waits for the command before it first, then is looked at again: a
+    // settling command may end the rest.
     Sperre s;
     const double bis = erwartet > jetzt ? erwartet : gehalten;
-    ZZ("  [%.3f] sperre art %d tx %llx erwartet %.3f gehalten %.3f probeArt %d n %d\n", jetzt, m_befehl.art, (unsigned long long)m_austausch, erwartet, gehalten, probeArt, int(m_liste.size()));
     if (bis > jetzt)
         s.bis = bis;
     s.probe = probe && erwartet <= jetzt && gehalten > jetzt;
@@ -156,28 +142,19 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
     // The instrument answers in order: a reply comes no sooner than the
     // replies to the commands before it, so it may come as late as the
-    // latest of those and its own time after it (a poll behind a late
-    // reading).
+    // latest of those and its own time after it.
     for (const Eintrag& frueher : m_liste)
         e.spaetestens = qMax(e.spaetestens, frueher.spaetestens + zeitgrenze);
     m_laufendNr = e.nr;
     m_liste.append(e);
     m_gesendet = true;
-    ZZ("  [%.3f] sent nr %llu art %d tx %llx frage %s zg %.3f\n", jetzt, (unsigned long long)e.nr, e.befehl.art, (unsigned long long)e.austausch, e.befehl.frage.left(6).constData(), zeitgrenze);
-}
-
-bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
-{
-    const double abweichung = jetzt - e.gesendet - verzug(e);
-    return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
-           && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
 }
 
 void Antwortbuch::offenLassen(Eintrag& e)
 {
-    // It may still be answered, late (see `sperre` for a port that never
-    // answered), as long as the lateness a reply showed when it may have
-    // been an earlier command's (`haltBis` set), or six time-outs.
+    // It may still be answered: for as long as a reply that may have been
+    // an earlier attempt's showed (`haltBis` set), or as long as any reply
+    // may come.
     if (e.haltBis == 0)
         e.haltBis = e.spaetestens;
     // No command goes before its reply or its time-out.
@@ -193,7 +170,6 @@ void Antwortbuch::probeVerlassen()
 
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt, qsizetype abEnde)
 {
-    ++m_antworten;
     const double ab = qMin(jetzt, beginn(abEnde));
     const qsizetype n = m_liste.size();
     QVarLengthArray<qsizetype, 16> kandidaten;
@@ -205,13 +181,6 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     if (lesbar) {
         m_geantwortet = true;
         m_stumm = false;
-    }
-    {
-        QByteArray t;
-        for (qsizetype i : kandidaten) t += QByteArray::number(m_liste[i].nr) + ",";
-        QByteArray all;
-        for (const Eintrag& e : m_liste) all += QByteArray::number(e.nr) + (passend[&e - m_liste.data()] ? "*" : "") + "(h" + QByteArray::number(e.haltBis, 'f', 2) + " e" + QByteArray::number(e.erwartetBis, 'f', 2) + " s" + QByteArray::number(e.spaetestens, 'f', 2) + ") ";
-        ZZ("  [%.3f] reply lesbar %d cands {%s} prepared %d tx %llx list %s\n", jetzt, lesbar, t.constData(), m_vorbereitet, (unsigned long long)m_austausch, all.constData());
     }
     if (kandidaten.isEmpty())
         return false;
@@ -231,12 +200,9 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // It is the sent attempt's own when no earlier command may have it.
     const Eintrag* l = laufender();
     const bool eigene = l && aeltester.nr == l->nr;
-    if (l && passend[n - 1])
+    if (l && kandidaten.last() == n - 1)
         ++m_antwortenLaufend;
-    const double spaet = jetzt - aeltester.gesendet;
     if (lesbar) {
-        if (kandidaten.size() == 1)
-            m_verzug[aeltester.befehl.schluessel] = spaet;
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
             eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
@@ -244,31 +210,15 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
             m_formen.append(aeltester.befehl.form);
     }
     // The later candidates may still be answered, by the lateness this reply
-    // showed if it was the oldest one's, and that is expected when it came
-    // later than the newest one's own could, or the device has fallen behind
-    // (then a reply in the newest one's time is the oldest one's as likely).
-    // A command of their kind and another question is held as long, unless
-    // a settling command's reply settles them first.
-    const Eintrag& neuester = m_liste[kandidaten.last()];
-    const bool neuesterEigen = eigeneZeit(neuester, jetzt);
-    // A reply after the oldest one's wait ran out, not in the newest one's
-    // time: the device has fallen behind, until a reply comes in its own
-    // time again.
-    if (lesbar && !neuesterEigen && spaet > aeltester.zeitgrenze)
-        m_zurueck = true;
-    else if (lesbar && kandidaten.size() == 1 && spaet <= aeltester.zeitgrenze)
-        m_zurueck = false;
+    // showed if it was the oldest one's: a command of their kind and another
+    // question that has no settling command is held that long.
+    const double spaet = jetzt - aeltester.gesendet;
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
-        const double bis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
-        e.haltBis = bis;
+        e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
     }
     // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
-    // A reply to another question is dropped. When it may have been the
-    // sent attempt's own and has settled every command of another question
-    // it may have answered, the attempt ends, and the next asks again at
-    // once: its reply can then be told.
     if (gehaltener) {
         if (Eintrag* lauf = laufender())
             offenLassen(*lauf);
@@ -276,6 +226,10 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
         beenden();
         return true;
     }
+    // A reply to another question is dropped. When it may have been the
+    // sent attempt's own and has settled every command of another question
+    // it may have answered, the attempt ends, and the next asks again at
+    // once: its reply can then be told.
     if (!frage) {
         if (Eintrag* lauf = laufender(); lauf && lesbar && m_wiederholbar && !eigene) {
             bool sauber = true;

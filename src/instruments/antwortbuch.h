@@ -16,8 +16,8 @@
 // asks its question only within its transaction, since the beam or the
 // target may have moved; so does a command that changes the instrument
 // ("SP4", "SE", the meter's "p", "o", "c"): an acknowledgement says only
-// that the command before it was heard, and only its own says that this one
-// was.
+// that the command it answers was heard, and only its own says that this
+// one was.
 //
 // The book keeps every command that went out while its reply may still
 // come. Its rules, in rank (a wrong value costs more than a failure, a
@@ -25,64 +25,65 @@
 //
 // 1. No command takes another command's reply as its value. The commands a
 //    reply may answer are its candidates, those it fits of: every attempt of
-//    the running transaction, and every earlier command until six time-outs
-//    after its sending (a reply up to five time-outs late, with one to
-//    spare), unless the order settled it first (below), whether or not the
-//    device has answered before. A reply whose candidates do not all ask one
-//    question is nobody's value: it is dropped unread. Since the next
-//    command's own reply would then be dropped too, a command is held before
-//    it goes out while a command of its kind and of another question may
-//    still be answered.
+//    the running transaction, and every earlier command until six of its
+//    time-outs after its sending (a reply up to five time-outs late, with
+//    one to spare), or until the replies before it could come if that is
+//    later (the instrument answers in order: a poll behind a late reading
+//    is as late), unless the order settled it first; on any port, whether
+//    or not the device has answered before. A reply is judged by when it
+//    may have begun to arrive (`eingangGelesen`): bytes wait unread between
+//    transactions, and a reply may come in pieces. A reply whose candidates
+//    do not all ask one question is nobody's value: it is dropped unread.
+//    Since the next command's own reply would then be dropped too, a
+//    command is held before it goes out while a command of its kind and of
+//    another question may still be answered.
 // 2. A reply whose candidates all ask the waiting attempt's question is its
-//    answer, whichever attempt it came for (an earlier attempt's check mode,
-//    a late reply within the transaction, a poll asked before); it ends the
-//    attempt, sent or still held. A command that changes the instrument asks
-//    its question only within its transaction, so an acknowledgement ends
-//    one of its attempts only when an attempt of it was sent.
+//    answer, whichever attempt it came for (a late reply within the
+//    transaction, a poll asked before); it ends the attempt, sent or still
+//    held. A command that changes the instrument asks its question only
+//    within its transaction, so an acknowledgement answers it only when an
+//    attempt of it was sent.
 // 3. Within 1 and 2, the protocol's costs. A hold is settled by the
 //    instrument's order wherever it has a settling command: a harmless
-//    command of another kind, whose reply none of the held commands can take
-//    (`Sperre::probe`: the receiver's poll before an M, J or S; the meter's "o"
-//    before a "g" and a "g" before an acknowledged command; the power
-//    control's "GP0" before "SP4" or "SE"). Its reply settles every command
-//    before it, answered or never to be; if the instrument answers not even
-//    that, it is silent, and the held command goes. Where there is none (a
-//    GP command after a GP command), the hold lasts until the earlier
-//    command's reply came or could no longer come: six time-outs on a device
-//    that has answered since it was opened, its time-out on one that has not
-//    (silent, not late: the start-up search walks on). Every command also
-//    waits while a reply is expected (`erwartetBis`), since the instrument
-//    would answer it only after that one: the wire has shown replies to that
-//    command come that late, or a reply came later than the newest
-//    candidate's own could, or the device has answered after a time-out and
-//    no reply in its own time since (`m_zurueck`). A reply is expected only
-//    in a form the device has answered in (the receiver's check mode): a
-//    receiver checking in one mode never answers the other. A command held
-//    goes out as soon as what held it is settled.
+//    command of another kind, whose reply none of the held commands can
+//    take (`Sperre::probe`: the receiver's poll before an M, J or S; the
+//    meter's "o" before a "g", and a "g" before an acknowledged command;
+//    the power control's "GP0" before "SP4" or "SE"). A reply to it, or to
+//    any command after the held ones, settles every command before it,
+//    answered or never to be; an earlier attempt's reply that comes
+//    meanwhile answers the held command. An instrument that answers none of
+//    the settling commands sent is silent (`stumm`): the command goes, and a
+//    reply that comes after all is judged against every candidate. Where
+//    there is no settling command (a GP command after a GP command), a
+//    command is held on the clock: as long as the other command's reply may
+//    come, or, when a reply came that may have been an earlier attempt's,
+//    that reply's lateness and half a time-out (`haltBis`); on a port that
+//    has never answered only for the time-out of the one before (silent, not
+//    late: the start-up search walks on). Every command waits for the
+//    command before it to get a reply or its time-out (`erwartetBis`).
+//    A command held goes out as soon as what held it is settled.
 //
 // A reply answers one of its candidates, and the instrument answers in
 // order: every command before the oldest candidate went unheard, and the
-// oldest is settled either way. A reply with one candidate shows how long
-// that command's replies take (kept per command and line speed: an M
-// measures for its code's time, a poll answers at once). The later
-// candidates may still be answered, by the lateness the reply showed if it
-// was the oldest one's. A reply with no candidate is dropped. A reply that
-// cannot be read may be noise: it settles nothing unless every candidate
-// asks the waiting attempt's question, and it ends the attempt (which asks
-// again at once) only when no earlier attempt may have sent it.
+// oldest is settled either way. The later candidates may still be
+// answered. A reply with no candidate is dropped. A reply that cannot be
+// read may be noise: it settles nothing unless every candidate asks the
+// waiting attempt's question, and it ends the attempt (which asks again at
+// once) only when no earlier attempt may have sent it. A reply dropped
+// because it may have been an earlier command's of another question, and
+// that settled every such command, ends the sent attempt when another
+// follows: the next attempt's reply can then be told.
 //
-// Where the wire cannot tell, what it costs: a reply that comes exactly as
-// late as the time between two attempts (one, two time-outs) arrives as the
-// later one goes out and looks like its own. The book takes it (it is its
-// transaction's either way) and keeps the later attempt as one whose reply
-// may still come: a command of its kind and another question is held until
-// a settling command's reply, or for the power control's GP commands until
-// the later attempt's own reply could have come; a command of another kind
-// goes at once and may go before the instrument has sent that reply, which
-// is then dropped. A reply later than six time-outs is taken for the next
-// command it fits.
+// Where the wire cannot tell, what it costs (measured in README.md): a GP
+// query of the power control right after a GP query of another question
+// whose replies were lost, cut or later than the lateness shown can have
+// its own reply dropped, and fails after its attempts; its value is never
+// the other's. An instrument that stops answering and comes back may lose
+// the first replies after it came back, where they could be late replies
+// to the commands it did not answer. A reply later than six time-outs
+// after its command, and after the replies before it, is taken for the
+// next command it fits.
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QVarLengthArray>
 
@@ -96,12 +97,8 @@ struct Befehlsart {
     int art = 0;
     // What it asks (see above), the line speed included.
     QByteArray frage;
-    // The command as it goes out, the line speed included: how long its
-    // replies took is kept under it.
-    QByteArray schluessel;
     // A variant of the command that an instrument may never answer (the
-    // receiver's check mode): a reply to it is expected only once the device
-    // has answered that variant.
+    // receiver's check mode): which variants the device answers is kept.
     int form = 0;
     // It asks its question only within its transaction: a reading, or a
     // command that changes the instrument.
@@ -122,21 +119,10 @@ public:
     // and answers the held one (`gehaltenBeantwortet`).
     void probeVorbereiten(const Befehlsart& befehl);
     bool gehaltenBeantwortet() const { return m_gehaltenBeantwortet; }
-    // A reply came while the settling command waited: it is left, its own
-    // reply possibly still to come (a reply came, so the next command may go).
-    void probeVerlassen();
-    // Complete replies seen since the book was made; those of them that may
-    // have been the sent attempt's.
-    quint64 antworten() const { return m_antworten; }
-    quint64 antwortenLaufend() const { return m_antwortenLaufend; }
-    // The sent attempt is settled by the instrument's order: a reply came
-    // that it, or a command after it, may have answered, and none before it
-    // may have.
-    bool erledigt() const { return m_gesendet && !laufender(); }
     // What holds the prepared attempt before it goes out.
     struct Sperre {
-        double bis = 0;     // until then; 0 when it may go now
-        bool probe = false; // a reply to the settling command would end it now
+        double bis = 0;     // until then, and then it is looked at again; 0: it may go now
+        bool probe = false; // a settling command would end it now
     };
     // `probeArt`: the kind of the protocol's settling command for it, -1
     // when it has none.
@@ -149,13 +135,18 @@ public:
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { m_vorbereitet = false; }
 
+    // The port's input was read at `jetzt`: `neu` bytes came; `offen`, bytes
+    // of a reply not yet whole were waiting before them. A reply may have
+    // begun to arrive at any time since the read before the one that brought
+    // its first bytes.
+    void eingangGelesen(double jetzt, qsizetype neu, bool offen);
+
     // A complete reply came that can answer the kinds for which `passt(art)`
     // holds: true when it is the attempt's answer, which ends the attempt
-    // (sent or not); false when it is dropped unread.
+    // (sent or not); false when it is dropped unread. `abEnde`: bytes from
+    // the reply's first one to the end of what was read (whether the reply
+    // began with the last bytes read or before them); -1 when not known.
     template <typename Passt>
-    // `abEnde`: bytes from the reply's first one to the end of what was read
-    // (it tells whether the reply began with the last read's bytes, or
-    // before them); -1 when not known.
     bool antwort(Passt passt, double jetzt, qsizetype abEnde = -1)
     {
         QVarLengthArray<bool, 16> passend(m_liste.size());
@@ -173,8 +164,19 @@ public:
     // What came without its end was checked whole at the time-out and taken
     // as the attempt's own (only while nothing earlier may still come).
     void eigeneGenommen();
+    // A reply that may have been its own came while the settling command
+    // waited, and the order has not settled it: it is left, possibly still
+    // to be answered, and the next command may go.
+    void probeVerlassen();
+
     // The prepared attempt is over: answered, run out, or not sent.
     bool beendet() const { return !m_vorbereitet; }
+    // The sent attempt is settled by the instrument's order: a reply came
+    // that it or a command after it may have answered, and none before it.
+    bool erledigt() const { return m_gesendet && !laufender(); }
+    // Replies seen that may have been the sent attempt's.
+    quint64 antwortenLaufend() const { return m_antwortenLaufend; }
+
     // Settling commands went unanswered, and nothing came since: the
     // instrument is silent. Within the transaction that found it so
     // (`stummIn`) no settling command is sent again; a later one tries one.
@@ -190,14 +192,6 @@ public:
     bool geantwortet() const { return m_geantwortet; }
     bool formBeantwortet(int form) const { return m_formen.contains(form); }
 
-    // The port's input was read at `jetzt`: `neu` bytes came; `offen`, bytes
-    // of a reply not yet whole were waiting before them. A reply may have
-    // begun to arrive at any time since the read before the one that brought
-    // its first bytes (while nobody reads, between transactions, bytes wait
-    // in the system, and a reply comes in pieces): it is judged by when it
-    // may have begun.
-    void eingangGelesen(double jetzt, qsizetype neu, bool offen);
-
     // Whether a reply may still come: the start of one that arrived before
     // a command goes out is kept for its end.
     bool schuldet(double jetzt) const;
@@ -212,7 +206,7 @@ private:
         double zeitgrenze = 0;
         double spaetestens = 0; // its reply may come until then: a candidate
         double haltBis = 0;     // a command of its kind and another question is held until then
-        double erwartetBis = 0; // its reply is expected until then: every command waits
+        double erwartetBis = 0; // its reply or time-out: every command waits until then
         quint64 nr = 0;         // counted as they go out
     };
 
@@ -220,13 +214,6 @@ private:
     // The earliest a reply `abEnde` bytes from the end of what was read may
     // have begun to arrive.
     double beginn(qsizetype abEnde) const;
-    // The delay its command's replies have shown, 0 when none.
-    double verzug(const Eintrag& e) const { return m_verzug.value(e.befehl.schluessel, 0.0); }
-    // Whether a reply coming now could be the command's own by its timing:
-    // about as late as its replies have shown to come.
-    bool eigeneZeit(const Eintrag& e, double jetzt) const;
-    // Whether a reply to it is to be waited for: the device has answered its form.
-    bool erwartbar(const Eintrag& e) const { return m_formen.contains(e.befehl.form); }
     // An attempt that ended without its own reply.
     void offenLassen(Eintrag& e);
     // The sent attempt, when it is still in the book; nullptr otherwise.
@@ -242,16 +229,10 @@ private:
     static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
 
     QList<Eintrag> m_liste;              // in the order they went out
-    QHash<QByteArray, double> m_verzug;  // per command: the delay its last settled reply showed
     QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
-    bool m_zurueck = false;              // it has answered after a time-out, and not in its own time since
     bool m_stumm = false;                // see stumm()
     quint64 m_stummIn = 0;
-    double m_gelesenUm = 0;              // the port's input was last read then
-    double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
-    double m_neuAb = 0;                  // the last bytes that came, came after then
-    qsizetype m_neu = 0;                 // ... so many
     Befehlsart m_befehl;                 // the attempt prepared
     quint64 m_austausch = 0;             // its transaction
     bool m_wiederholbar = false;         // another attempt of it may follow
@@ -264,8 +245,11 @@ private:
     quint64 m_nummer = 0;                // of the last command that went out
     quint64 m_laufendNr = 0;             // of the sent attempt
     quint64 m_proben = 0;                // settling commands prepared
-    quint64 m_antworten = 0;             // complete replies seen
-    quint64 m_antwortenLaufend = 0;      // ... that may have been the sent attempt's
+    quint64 m_antwortenLaufend = 0;
+    double m_gelesenUm = 0;              // the port's input was last read then
+    double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
+    double m_neuAb = 0;                  // the last bytes that came, came after then
+    qsizetype m_neu = 0;                 // ... so many
 };
 
 } // namespace lunqar

@@ -172,8 +172,7 @@ Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
 {
     Befehlsart b;
     b.art = befehlsArt(befehl);
-    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = b.schluessel;
+    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.nurImAustausch = true;
     return b;
 }

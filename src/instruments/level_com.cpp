@@ -296,8 +296,7 @@ Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
 {
     Befehlsart b;
     b.art = befehlsArt(befehl);
-    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = b.schluessel;
+    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.nurImAustausch = b.art != ArtGP;
     return b;
 }

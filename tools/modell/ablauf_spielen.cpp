@@ -254,8 +254,9 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // answered, and could have held its command, or settled the earlier
         // one by the instrument's order first (rule 4 says for how long).
         // Left out for that reason, where it could not: a command sent after
-        // the instrument answered none of the settling commands sent for it
-        // (none answered whole before it went): the instrument
+        // the instrument left the last settling command sent for it
+        // unanswered (unheard, or its reply cut, which no order can count,
+        // or not whole before the command went): the instrument
         // is silent to the program, and holding the command on the clock
         // for the earlier one's late reply would freeze a window for up to
         // six time-outs whenever an instrument stops answering; and
@@ -266,18 +267,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // attempt's, late), and it waits on the clock only as long as the
         // lateness the wire showed. Such a query may be lost; its value is
         // never another's (rule 1).
-        int unbeantwortet = 0;
-        bool beantwortet = false;
-        for (int nr = x.von; nr <= x.bis && nr < erster; ++nr) {
+        bool stumm = false;
+        for (int nr = erster - 1; erster != 0 && nr >= x.von; --nr) {
             if (versuch(nr))
                 continue;
-            ++unbeantwortet;
             const int ai = befehl(nr)->antwort;
-            beantwortet = beantwortet
-                          || (ai >= 0 && Geraetemodell::ganzAngekommen(l.antworten[ai])
-                              && l.antworten[ai].fertig <= befehl(erster)->um);
+            stumm = !(ai >= 0 && Geraetemodell::ganzAngekommen(l.antworten[ai])
+                      && l.antworten[ai].fertig <= befehl(erster)->um);
+            break;
         }
-        const bool stumm = erster != 0 && unbeantwortet >= 1 && !beantwortet;
         bool ungeschlichtet = false;
         if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP") && erster != 0) {
             const double los = befehl(erster)->um;
