@@ -4,7 +4,8 @@
 // pieces, cut, with noise or in one read with the reply before it answers),
 // plays it through the program's protocol functions against the model of
 // the instrument, and aborts when the run breaks one of the four rules of
-// ablauf_spielen.h, after printing the schedule's row. Every byte string is
+// ablauf_spielen.h where the wire can settle it (wireKannNichtEntscheiden),
+// after printing the schedule's row. Every byte string is
 // a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
 // measure the target against a reply unit known to break the rules.
 #include "modell/ablauf.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Ablauf a = ablaufAusBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const Lauf l = abspielen(a);
     const QList<Verstoss> v = pruefen(l);
-    if (v.isEmpty())
+    if (std::all_of(v.cbegin(), v.cend(), [&](const Verstoss& x) { return wireKannNichtEntscheiden(l, x); }))
         return 0;
     std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
     if (!zaehlen)

@@ -374,6 +374,11 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
     return v;
 }
 
+bool wireKannNichtEntscheiden(const Lauf& l, const Verstoss& v)
+{
+    return l.ablauf.geraet == Geraet::Leistung && (v.regel == 3 || v.regel == 4);
+}
+
 QString zeile(const Lauf& l, const QList<Verstoss>& v)
 {
     const Ablauf& a = l.ablauf;

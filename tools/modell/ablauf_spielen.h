@@ -63,6 +63,14 @@ Lauf abspielen(const Ablauf& a);
 enum class Kosten { Geschlichtet, Streng };
 QList<Verstoss> pruefen(const Lauf& l, Kosten k = Kosten::Geschlichtet);
 
+// Whether a broken rule is one the wire cannot settle: the power control
+// has no settling command for its GP queries (GP0 and GP2 share one reply
+// form, SP4 and SE change the transmitter), so where it cuts replies, falls
+// silent or answers later than it has shown while GP queries of two
+// questions are out, a query may be lost (rule 3) or held past the budget
+// (rule 4). Rules 1 and 2 are never such.
+bool wireKannNichtEntscheiden(const Lauf& l, const Verstoss& v);
+
 // The row of a schedule that broke a rule: seed, instrument, check modes,
 // pattern, the transactions around the broken ones with their results and
 // values, the rules broken, and the wire (when each command arrived, heard
