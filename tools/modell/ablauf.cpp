@@ -390,7 +390,9 @@ Antwortplan planLesen(Leser& l)
     p.form = form == 1 ? Form::Geteilt : form == 2 ? Form::Abgebrochen : Form::Ganz;
     p.spaet = l.wort() / 1000.0;
     p.teil = std::max(1, l.byte());
-    p.luecke = l.wort() / 1000.0;
+    // A reply begun comes whole within the gap the schedules draw (at most
+    // 2 s): later, its rest is another reply's.
+    p.luecke = std::min(l.wort() / 1000.0, 2.0);
     p.rauschen = l.byte() % 9;
     return p;
 }

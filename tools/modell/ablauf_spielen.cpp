@@ -6,6 +6,7 @@
 #include "instruments/lunqar_com.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lunqar::modell {
 
@@ -196,6 +197,12 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         const GesehenerBefehl* b = befehl(nr);
         return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(lesbar(b->text)) : QStringLiteral("#%1 (no command)").arg(nr);
     };
+    double ausserhalb = std::numeric_limits<double>::infinity();
+    for (const GesendeteAntwort& a : l.antworten) {
+        const GesehenerBefehl* b = befehl(a.befehlNr);
+        if (b && a.fertig > b->um + 6.0 * b->zeitgrenze)
+            ausserhalb = std::min(ausserhalb, a.fertig);
+    }
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
         auto verstoss = [&](int regel, const QString& text) { v.append(Verstoss{regel, i, text}); };
@@ -214,6 +221,19 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         const bool eigener = x.wert >= x.von && x.wert <= x.bis && versuch(int(x.wert));
         const Wert art = wertArt(g, x.befehl);
 
+        // A reply that came whole later than six time-outs after its command
+        // is outside what the program promises to tell apart (five time-outs
+        // late, one to spare): an instrument whose replies fall that far
+        // behind, in pieces or behind others, may have one taken for the next
+        // command it fits, and the order the program keeps is then off for
+        // what follows. No rule is judged after such a reply came.
+        if (x.aufruf >= ausserhalb)
+            continue;
+        auto zuSpaet = [&](qint64 nr) {
+            const GesehenerBefehl* b = befehl(nr);
+            return b && b->antwort >= 0 && l.antworten[b->antwort].fertig > b->um + 6.0 * b->zeitgrenze;
+        };
+
         // 1. Values.
         if (!x.fremd.isEmpty())
             verstoss(1, QStringLiteral("changed %1").arg(x.fremd));
@@ -222,9 +242,10 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         } else if (x.ok && art != Wert::Keiner) {
             if (x.wert == -1)
                 verstoss(1, QStringLiteral("returned success without a value of its own reply"));
-            else if (art == Wert::Frage && !(befehl(x.wert) && kurz(befehl(x.wert)->text) == kurz(x.befehl)))
+            else if (art == Wert::Frage && !(befehl(x.wert) && kurz(befehl(x.wert)->text) == kurz(x.befehl))
+                     && !zuSpaet(x.wert))
                 verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)));
-            else if (art != Wert::Frage && !eigener)
+            else if (art != Wert::Frage && !eigener && !zuSpaet(x.wert))
                 verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)));
         }
 
