@@ -456,11 +456,15 @@ BENCHMARK(BM_StummeEmpfaengerAbfrage)->Arg(1)->Arg(2)->Iterations(3)->Unit(bench
 // receiver checking modulo 223 only, an M (2 s, code 0) after a poll, then
 // the next M; 6 the same with a poll between the two Ms, as a measuring
 // window polls; 7 a poll (0.5 s) after an M at code 4 (20 s) that took 1.76 s
-// to measure, then the next poll.
+// to measure, then the next poll; 8 the receiver checking modulo 223 only, a
+// J (2 s) not heard, then the next J right after, as a position series
+// reads; 9 the same receiver, an M none of whose attempts it hears, then
+// the next M right after.
 void BM_UeberhoerterBefehl(benchmark::State& state)
 {
     const int fall = int(state.range(0));
-    const char* geraete[] = {"level", "level", "receiver", "receiver", "disto", "receiver", "receiver", "receiver"};
+    const char* geraete[] = {"level",    "level",    "receiver", "receiver", "disto",
+                             "receiver", "receiver", "receiver", "receiver", "receiver"};
     QStringList optionen{"--devices", geraete[fall], "--reply-delay", "0", "--control", "--check",
                          fall == 3 ? "both" : "223"};
     if (fall == 7)
@@ -471,12 +475,13 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
         return;
     }
     const double disto = instrumente().distoMessZeit + 2.0;
-    const double timeouts[] = {1.0, 1.0, 0.5, 0.5, disto, 2.0, 2.0, 0.5};
+    const double timeouts[] = {1.0, 1.0, 0.5, 0.5, disto, 2.0, 2.0, 0.5, 2.0, 2.0};
     const double t = timeouts[fall];
     // The protocol's attempts: the unheard one's time-out, and for the
-    // receiver checking in one mode the second attempt's, then the reply.
-    const double protokoll = fall == 2 || fall >= 5 ? 2 * t : t;
-    const QString lesung = QStringLiteral("00--M");
+    // receiver checking in one mode the second attempt's, then the reply;
+    // all three when none is heard.
+    const double protokoll = fall == 9 ? 3 * t : fall == 2 || fall >= 5 ? 2 * t : t;
+    const QString lesung = fall == 8 ? QStringLiteral("00--J") : QStringLiteral("00--M");
     std::vector<double> transaktion, naechster;
     int fehler = 0;
     for (auto _ : state) {
@@ -499,7 +504,7 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
             ok = ok && KameraBefehl(port, QStringLiteral("04--M"), 20.0, k, -1) == -1;
         else if (fall >= 2)
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1) == -1;
-        sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + " 1\n");
+        sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + (fall == 9 ? " 2\n" : " 1\n"));
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
         state.ResumeTiming();
@@ -511,8 +516,10 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
             ok = ok && LevelBefehl(port, QStringLiteral("SP4\t88"), t, l, -1, 4) == -1;
         else if (fall == 4)
             ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == 0;
-        else if (fall == 5 || fall == 6)
+        else if (fall == 5 || fall == 6 || fall == 8)
             ok = ok && KameraBefehl(port, lesung, t, k, -1) == -1;
+        else if (fall == 9)
+            ok = ok && KameraBefehl(port, lesung, t, k, -1) == 0;
         else
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
         transaktion.push_back(sekunden(uhr));
@@ -524,7 +531,7 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
             ok = ok && LevelBefehl(port, QStringLiteral("SE"), t, l, -1, 5) == -1;
         else if (fall == 4)
             ok = ok && DistoBefehl(port, QStringLiteral("g\r\n"), 2.0, d, -1) == -1;
-        else if (fall == 5 || fall == 6)
+        else if (fall >= 5 && fall != 7)
             ok = ok && KameraBefehl(port, lesung, t, k, -1) == -1;
         else
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), t, k, -1) == -1;
@@ -542,7 +549,9 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
                          "distance meter, \"g\" after \"o\", then the next \"g\"",
                          "receiver checking modulo 223 only, M (2 s), then the next M",
                          "receiver checking modulo 223 only, M (2 s), a poll, then the next M",
-                         "receiver checking modulo 223 only, a poll (0.5 s) after an M at code 4, then the next poll"};
+                         "receiver checking modulo 223 only, a poll (0.5 s) after an M at code 4, then the next poll",
+                         "receiver checking modulo 223 only, J (2 s), then the next J",
+                         "receiver checking modulo 223 only, M (2 s) none of whose attempts is heard, then the next M"};
     const double mt = median(transaktion), mn = median(naechster);
     state.counters["transaction_s"] = mt;
     state.counters["next_command_answered_s"] = mn;
@@ -561,6 +570,8 @@ BENCHMARK(BM_UeberhoerterBefehl)
     ->Arg(5)
     ->Arg(6)
     ->Arg(7)
+    ->Arg(8)
+    ->Arg(9)
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
@@ -685,11 +696,15 @@ BENCHMARK(BM_SpaeteAntworten)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(2)->Un
 
 // Start to ready with the three instruments on their stored ports when one
 // of them does not hear the start's first command on its port: 0 the
-// receiver's first "J", 1 the power control's first "GP0".
+// receiver's first "J", 1 the power control's first "GP0"; 2 when every
+// reply of the three comes 0.3 s late.
 void BM_StartBisBereitErsterUeberhoert(benchmark::State& state)
 {
     const int fall = int(state.range(0));
-    Sim sim = simStarten({"--reply-delay", "0", "--control"});
+    QStringList optionen{"--reply-delay", "0", "--control"};
+    if (fall == 2)
+        optionen << "--late" << "receiver=300,level=300,disto=300";
+    Sim sim = simStarten(optionen);
     if (!sim.prozess) {
         state.SkipWithError("simulator not reachable");
         return;
@@ -698,7 +713,8 @@ void BM_StartBisBereitErsterUeberhoert(benchmark::State& state)
     std::vector<double> bereit;
     for (auto _ : state) {
         state.PauseTiming();
-        sim.prozess->write(fall == 0 ? "drop receiver 1\n" : "drop level 1\n");
+        if (fall < 2)
+            sim.prozess->write(fall == 0 ? "drop receiver 1\n" : "drop level 1\n");
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
         state.ResumeTiming();
@@ -711,10 +727,16 @@ void BM_StartBisBereitErsterUeberhoert(benchmark::State& state)
     }
     const double mb = median(bereit);
     state.counters["ready_ms"] = mb;
-    std::printf("start to ready, three instruments, the first \"%s\" not heard: %.0f ms\n", fall == 0 ? "J" : "GP0",
-                mb);
+    const char* was[] = {"the first \"J\" not heard", "the first \"GP0\" not heard", "every reply 0.3 s late"};
+    std::printf("start to ready, three instruments, %s: %.0f ms\n", was[fall], mb);
 }
-BENCHMARK(BM_StartBisBereitErsterUeberhoert)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartBisBereitErsterUeberhoert)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

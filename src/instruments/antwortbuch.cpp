@@ -5,38 +5,46 @@
 namespace lunqar {
 
 namespace {
-// Time-outs after its sending up to which a reply is known as late: a reply
-// five time-outs late, with one to spare on a busy machine.
+// Time-outs after its sending up to which a reply may come: a reply five
+// time-outs late, with one to spare on a busy machine.
 constexpr double Spaeteste = 6.0;
-// Time-outs to spare on a delay the wire has shown.
+// Time-outs to spare on a lateness the wire has shown.
 constexpr double Spielraum = 0.5;
-// How far a reply's delay may lie from the delay its command's replies have
-// shown and still be its own by its timing: later by a twentieth of a
-// time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
-// A reply that comes later than that is known as late: the rows of lateness
-// that make it look like the next attempt's own shrink to the moment that
-// attempt goes out.
-constexpr double SpaeterAlsEigen = 0.05;
-constexpr double SpaeterMindestens = 0.02;
-constexpr double FrueherAlsEigen = 0.25;
+// Transactions of the settling commands are counted apart from the port's.
+constexpr quint64 ProbeAustausch = quint64(1) << 63;
+// Commands kept at most: far more than go out within the longest time a
+// reply may take, even to a receiver that says nothing while it is polled.
+constexpr qsizetype MaxEintraege = 256;
 } // namespace
 
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
-    m_verzug.clear();
+    m_formen.clear();
     m_geantwortet = false;
-    m_zurueck = false;
+    m_stumm = false;
 }
 
-void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch)
+void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
 {
     m_befehl = befehl;
     m_austausch = austausch;
+    m_wiederholbar = wiederholbar;
+    m_gehalten = false;
+    m_gehaltenBeantwortet = false;
     m_vorbereitet = true;
     m_gesendet = false;
 }
 
+void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
+{
+    const Befehlsart gehalten = m_befehl;
+    const quint64 austausch = m_austausch;
+    vorbereiten(befehl, ProbeAustausch | ++m_proben);
+    m_gehalten = true;
+    m_gehaltenBefehl = gehalten;
+    m_gehaltenAustausch = austausch;
+}
 
 Antwortbuch::Eintrag* Antwortbuch::laufender()
 {
@@ -51,27 +59,79 @@ const Antwortbuch::Eintrag* Antwortbuch::laufender() const
     return const_cast<Antwortbuch*>(this)->laufender();
 }
 
-void Antwortbuch::aufraeumen(double jetzt)
+bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch)
 {
-    m_liste.removeIf([&](const Eintrag& e) { return e.austausch != m_austausch && !haelt(e, jetzt); });
+    return e.befehl.frage == befehl.frage && (!befehl.nurImAustausch || e.austausch == austausch);
 }
 
-double Antwortbuch::sendenAb(double jetzt)
+bool Antwortbuch::gleicheFrage(const Eintrag& e) const
+{
+    return fragtWie(e, m_befehl, m_austausch);
+}
+
+void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
+{
+    if (!offen)
+        m_offenAb = neu > 0 ? m_gelesenUm : jetzt;
+    if (neu > 0) {
+        m_neuAb = m_gelesenUm;
+        m_neu = neu;
+    }
+    m_gelesenUm = jetzt;
+}
+
+double Antwortbuch::beginn(qsizetype abEnde) const
+{
+    // A reply within the last bytes that came began with them; one that
+    // began before them began with what was waiting (what is left before it
+    // is the start of a reply that never ended, or noise).
+    return abEnde >= 0 && abEnde <= m_neu ? m_neuAb : m_offenAb;
+}
+
+void Antwortbuch::aufraeumen(double jetzt)
+{
+    // A command whose reply could only have come before what is still to be
+    // read began is gone.
+    jetzt = qMin(jetzt, m_offenAb);
+    m_liste.removeIf([&](const Eintrag& e) { return e.austausch != m_austausch && !haelt(e, jetzt); });
+    if (m_liste.size() > MaxEintraege)
+        m_liste.remove(0, m_liste.size() - MaxEintraege);
+}
+
+Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
 {
     aufraeumen(jetzt);
-    double bis = 0;
+    double erwartet = 0;
+    double gehalten = 0;
+    const bool probe = probeArt >= 0 && probeArt != m_befehl.art;
     for (const Eintrag& e : m_liste) {
         // The attempts of one transaction go out on its schedule.
         if (e.austausch == m_austausch)
             continue;
-        bis = qMax(bis, e.erwartetBis);
-        if (e.befehl.art == m_befehl.art && e.befehl.frage != m_befehl.frage)
-            bis = qMax(bis, e.moeglichBis);
+        erwartet = qMax(erwartet, e.erwartetBis);
+        if (e.befehl.art != m_befehl.art || gleicheFrage(e))
+            continue;
+        // A settling command settles the hold in one exchange, so a command
+        // that has one is held as long as the other command's reply may come
+        // at all. One that has none waits on the clock only as long as the
+        // reply is likely (`haltBis`), and on a port that has never answered
+        // only for the time-out of the one before.
+        const double bis = probe ? qMax(e.haltBis, e.spaetestens)
+                           : m_geantwortet ? e.haltBis
+                                           : qMin(e.haltBis, e.gesendet + e.zeitgrenze);
+        gehalten = qMax(gehalten, bis);
     }
-    return bis > jetzt ? bis : 0;
+    // It waits for the command before it first, then is looked at again: a
+    // settling command may end the rest.
+    Sperre s;
+    const double bis = erwartet > jetzt ? erwartet : gehalten;
+    if (bis > jetzt)
+        s.bis = bis;
+    s.probe = probe && erwartet <= jetzt && gehalten > jetzt;
+    return s;
 }
 
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
+void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
 {
     Eintrag e;
     e.befehl = m_befehl;
@@ -79,91 +139,121 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
     e.nr = ++m_nummer;
-    e.spaetestens = jetzt + Spaeteste * zeitgrenze;
+    e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
+    // The instrument answers in order: a reply comes no sooner than the
+    // replies to the commands before it, so it may come as late as the
+    // latest of those and its own time after it.
+    for (const Eintrag& frueher : m_liste)
+        e.spaetestens = qMax(e.spaetestens, frueher.spaetestens + zeitgrenze);
     m_laufendNr = e.nr;
     m_liste.append(e);
     m_gesendet = true;
 }
 
-bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
-{
-    const double abweichung = jetzt - e.gesendet - verzug(e);
-    return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
-           && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
-}
-
 void Antwortbuch::offenLassen(Eintrag& e)
 {
-    // A device that has answered and falls silent may be answering late; a
-    // port that never answered is silent.
-    e.moeglichBis = qMax(e.moeglichBis, e.gesendet + (m_geantwortet ? Spaeteste : 1.0) * e.zeitgrenze);
-    double erwartet = e.zeitgrenze;
-    if (const auto it = m_verzug.constFind(e.befehl.schluessel); it != m_verzug.cend())
-        erwartet = qMax(erwartet, *it + Spielraum * e.zeitgrenze);
-    e.erwartetBis = qMax(e.erwartetBis, e.gesendet + erwartet);
+    // It may still be answered: for as long as a reply that may have been
+    // an earlier attempt's showed (`haltBis` set), or as long as any reply
+    // may come.
+    if (e.haltBis == 0)
+        e.haltBis = e.spaetestens;
+    // No command goes before its reply or its time-out.
+    e.erwartetBis = qMax(e.erwartetBis, e.gesendet + e.zeitgrenze);
 }
 
-bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt)
+void Antwortbuch::probeVerlassen()
 {
+    if (Eintrag* l = laufender(); l && l->haltBis == 0)
+        l->haltBis = l->spaetestens;
+    beenden();
+}
+
+bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt, qsizetype abEnde)
+{
+    const double ab = qMin(jetzt, beginn(abEnde));
     const qsizetype n = m_liste.size();
-    const Eintrag* l = laufender();
-    const bool eigen = l && passend[n - 1] && eigeneZeit(*l, jetzt);
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < n; ++i) {
         const Eintrag& e = m_liste[i];
-        if (!passend[i])
-            continue;
-        if (e.austausch == m_austausch || jetzt <= e.moeglichBis || (!eigen && jetzt <= e.spaetestens))
+        if (passend[i] && (e.austausch == m_austausch || ab <= e.spaetestens))
             kandidaten.append(i);
     }
-    if (lesbar)
+    if (lesbar) {
         m_geantwortet = true;
+        m_stumm = false;
+    }
     if (kandidaten.isEmpty())
         return false;
-    bool gleicheFrage = m_vorbereitet;
-    for (const qsizetype i : kandidaten)
-        gleicheFrage = gleicheFrage && m_liste[i].befehl.frage == m_befehl.frage;
+    bool frage = m_vorbereitet;
+    // While a settling command goes, a reply may be the answer of the
+    // command held for it (an earlier attempt of its, late).
+    bool gehaltener = m_vorbereitet && m_gehalten && lesbar;
+    for (const qsizetype i : kandidaten) {
+        frage = frage && gleicheFrage(m_liste[i]);
+        gehaltener = gehaltener && fragtWie(m_liste[i], m_gehaltenBefehl, m_gehaltenAustausch);
+    }
     // What cannot be read may be noise: it settles nothing unless every
     // command it may answer asks this question.
-    if (!lesbar && !gleicheFrage)
+    if (!lesbar && !frage)
         return false;
     const Eintrag aeltester = m_liste[kandidaten.first()];
     // It is the sent attempt's own when no earlier command may have it.
+    const Eintrag* l = laufender();
     const bool eigene = l && aeltester.nr == l->nr;
-    const double spaet = jetzt - aeltester.gesendet;
-    if (kandidaten.size() == 1 && lesbar)
-        m_verzug[aeltester.befehl.schluessel] = spaet;
+    if (l && kandidaten.last() == n - 1)
+        ++m_antwortenLaufend;
+    if (lesbar) {
+        bool eineForm = true;
+        for (const qsizetype i : kandidaten)
+            eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
+        if (eineForm && !m_formen.contains(aeltester.befehl.form))
+            m_formen.append(aeltester.befehl.form);
+    }
     // The later candidates may still be answered, by the lateness this reply
-    // showed if it was the oldest one's, and that is expected when it came
-    // later than the newest one's own could, or the device has fallen behind
-    // (then a reply in the newest one's time is the oldest one's as likely).
-    // A reply that has not come by then was not owed: the reply was the
-    // later one's own.
-    const Eintrag& neuester = m_liste[kandidaten.last()];
-    const bool neuesterEigen = eigeneZeit(neuester, jetzt);
-    // A reply after the oldest one's wait ran out, not in the newest one's
-    // time: the device has fallen behind, until a reply comes in its own
-    // time again.
-    if (lesbar && !neuesterEigen && spaet > aeltester.zeitgrenze)
-        m_zurueck = true;
-    else if (lesbar && kandidaten.size() == 1 && spaet <= aeltester.zeitgrenze)
-        m_zurueck = false;
+    // showed if it was the oldest one's: a command of their kind and another
+    // question that has no settling command is held that long.
+    const double spaet = jetzt - aeltester.gesendet;
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
-        const double bis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
-        e.moeglichBis = bis;
-        e.spaetestens = bis;
-        if (!neuesterEigen || m_zurueck)
-            e.erwartetBis = qMax(e.erwartetBis, bis);
+        e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
     }
+    // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
+    if (gehaltener) {
+        if (Eintrag* lauf = laufender())
+            offenLassen(*lauf);
+        m_gehaltenBeantwortet = true;
+        beenden();
+        return true;
+    }
+    // A reply to another question is dropped. When it may have been the
+    // sent attempt's own and has settled every command of another question
+    // it may have answered, the attempt ends, and the next asks again at
+    // once: its reply can then be told.
+    if (!frage) {
+        if (Eintrag* lauf = laufender(); lauf && lesbar && m_wiederholbar && !eigene) {
+            bool sauber = true;
+            bool dabei = false;
+            for (qsizetype k = 1; k < kandidaten.size(); ++k) {
+                const Eintrag& e = m_liste[kandidaten[k] - kandidaten.first() - 1];
+                sauber = sauber && gleicheFrage(e);
+                dabei = dabei || e.nr == lauf->nr;
+            }
+            if (sauber && dabei) {
+                // A reply came after it: the next goes at once.
+                lauf->haltBis = qMax(lauf->haltBis, lauf->spaetestens);
+                beenden();
+            }
+        }
+        return false;
+    }
     // A reply that cannot be read and settled an earlier attempt leaves the
-    // wait for this one's own; a reply to another question is dropped.
-    if (!gleicheFrage || (!lesbar && !eigene))
+    // wait for this one's own.
+    if (!lesbar && !eigene)
         return false;
     // The attempt ends: when its own reply was not settled with this one, it
     // may still come.
-    if (Eintrag* lauf = laufender(); lauf && lauf->moeglichBis == 0)
+    if (Eintrag* lauf = laufender())
         offenLassen(*lauf);
     beenden();
     return true;
@@ -175,10 +265,10 @@ void Antwortbuch::beenden()
     m_gesendet = false;
 }
 
-bool Antwortbuch::unlesbar(double jetzt)
+bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)
 {
     QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, false, jetzt);
+    return zuordnen(alle, false, jetzt, abEnde);
 }
 
 void Antwortbuch::abgelaufen(bool angefangen)
@@ -200,7 +290,7 @@ void Antwortbuch::eigeneGenommen()
 
 bool Antwortbuch::haelt(const Eintrag& e, double jetzt) const
 {
-    return jetzt <= qMax(e.spaetestens, qMax(e.moeglichBis, e.erwartetBis));
+    return jetzt <= qMax(e.spaetestens, qMax(e.haltBis, e.erwartetBis));
 }
 
 bool Antwortbuch::schuldet(double jetzt) const

@@ -18,10 +18,11 @@ namespace {
 // Longest line the meter sends; anything longer without a line end is noise.
 constexpr int MaxZeile = 256;
 
-// When the meter's port was last closed (monotonic seconds), by whichever
-// control: there is one meter, and every window reaches it through a control
-// of its own.
+// When the meter's port was last closed, by whichever control: there is one
+// meter, and every window reaches it through a control of its own. A model
+// of the meter keeps a clock of its own.
 double g_geschlossenUm = -1e9;
+const Gegenstelle* g_geschlossenAn = nullptr;
 } // namespace
 
 int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
@@ -31,7 +32,8 @@ int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     DistoSchliessen(port);
     // The meter needs its pause between a closing and the next opening; a
     // port closed long ago, or never opened, has had it.
-    Warten(instrumente().distoPauseSchliessen - (MonotonSekunden() - g_geschlossenUm), true);
+    if (port.gegenstelle() == g_geschlossenAn)
+        port.pausieren(instrumente().distoPauseSchliessen - (port.jetzt() - g_geschlossenUm));
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
@@ -40,7 +42,8 @@ void DistoSchliessen(SerialPortControl& port)
     if (!port.istOffen())
         return;
     port.schliessen();
-    g_geschlossenUm = MonotonSekunden();
+    g_geschlossenUm = port.jetzt();
+    g_geschlossenAn = port.gegenstelle();
 }
 
 namespace {
@@ -62,25 +65,33 @@ std::optional<double> distanz(QByteArrayView inhalt)
 
 // The complete lines of the buffer in order. An acknowledgement or a distance
 // is a good reply. An error reply (counted with its number) or a damaged line
-// (counted in AnzBCC) is a reply too, but no good: when the lines that came
-// with it hold no good one, the attempt ends with it. Lines of three
-// characters or fewer are no reply; a reply still arriving waits for its
-// line end. A reply that is not this attempt's (Versuch) is dropped unread.
+// (counted in AnzBCC) is a reply too, but no good. Lines of three characters
+// or fewer are no reply, unless they end in the acknowledgement's "?"; a
+// reply still arriving waits for its line end. A reply that is not this
+// attempt's (Versuch) is dropped unread. On a port the pass stops at the
+// reply the book takes for the attempt and leaves the lines after it for the
+// next pass; without a port the first good line ends the pass, and a bad one
+// ends it when no good line follows.
 Lesung distoZeilen(DistoAntwort& r, Versuch& v)
 {
     qsizetype pos = 0; // start of the first line not read yet
     bool schlecht = false;
-    auto geleert = [&](Lesung l) {
-        r.Puffer.clear();
+    // The attempt ends with the line just read: on a port what follows it
+    // stays for the next pass.
+    auto genommen = [&](Lesung l) {
+        if (v.mitPort())
+            r.Puffer.remove(0, pos);
+        else
+            r.Puffer.clear();
         return l;
     };
     for (;;) {
-        const qsizetype lf = r.Puffer.indexOf('\n', pos);
+        const qsizetype lf = v.vorbei() ? -1 : r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
             r.Puffer.remove(0, pos);
             if (r.Puffer.size() > MaxZeile) {
                 fehlerZaehlen(r, Fehler::Typ);
-                return geleert(schlecht ? Lesung::Verworfen : Lesung::Offen);
+                r.Puffer.clear();
             }
             return schlecht ? Lesung::Verworfen : Lesung::Offen;
         }
@@ -89,44 +100,47 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         QByteArrayView inhalt = zeile.first(zeile.size() - 1);
         if (inhalt.endsWith('\r'))
             inhalt.chop(1);
-        bool quittung = zeile.size() == 3 && zeile.contains('?');
+        // What came of a reply that never ended, or noise, does not spoil the
+        // reply after it: an acknowledgement at the line's end (also after
+        // the "?" of one cut off), a distance from its "31.." on.
+        const bool quittung = (zeile.size() == 3 && zeile.contains('?')) || inhalt.endsWith('?');
         if (!quittung && inhalt.size() <= 3)
             continue;
-        // What came of a reply that never ended, or noise, does not spoil the
-        // reply after it: an acknowledgement at the line's end, a distance
-        // from its "31.." on.
         if (!quittung && !distanz(inhalt)) {
-            if (inhalt.endsWith('?')) {
-                quittung = true;
-            } else {
-                for (qsizetype p = inhalt.indexOf("31..", 1); p > 0; p = inhalt.indexOf("31..", p + 1))
-                    if (distanz(inhalt.sliced(p))) {
-                        inhalt = inhalt.sliced(p);
-                        break;
-                    }
-            }
+            for (qsizetype p = inhalt.indexOf("31..", 1); p > 0; p = inhalt.indexOf("31..", p + 1))
+                if (distanz(inhalt.sliced(p))) {
+                    inhalt = inhalt.sliced(p);
+                    break;
+                }
         }
+        // Bytes from the reply's first one to the end of what was read: an
+        // acknowledgement begins at its "?".
+        const qsizetype frage = inhalt.lastIndexOf('?');
+        const char* anfang = !quittung ? inhalt.data() : frage >= 0 ? inhalt.data() + frage : zeile.data();
+        const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         if (quittung) {
-            if (!v.eigene([](int art) { return art != ArtDistanz; }))
+            if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))
                 continue;
-            return geleert(Lesung::Gut);
+            return genommen(Lesung::Gut);
         }
         if (inhalt.startsWith("31..")) {
-            if (!v.eigene([](int art) { return art == ArtDistanz; }))
+            if (!v.eigene([](int art) { return art == ArtDistanz; }, abEnde))
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
             const auto wert = distanz(inhalt);
             if (!wert) {
                 ++r.AnzBCC;
+                if (v.mitPort())
+                    return genommen(Lesung::Verworfen);
                 schlecht = true;
                 continue;
             }
             r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
             r.Wert3 = *wert;
-            return geleert(Lesung::Gut);
+            return genommen(Lesung::Gut);
         }
-        if (!v.eigene([](int) { return true; }))
+        if (!v.eigene([](int) { return true; }, abEnde))
             continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
@@ -136,6 +150,8 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             fehlerZaehlen(r, int(*ganz));
         else
             ++r.AnzBCC;
+        if (v.mitPort())
+            return genommen(Lesung::Verworfen);
         schlecht = true;
     }
 }
@@ -148,19 +164,48 @@ Lesung DistoLese(SerialPortControl& port, DistoAntwort& r, Versuch& v)
     return distoZeilen(r, v);
 }
 
+// What the book knows of a meter command: a distance is a reading; the
+// others change the meter, and their acknowledgements say only that the
+// command before was heard, so each asks its question within its
+// transaction too.
+Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
+{
+    Befehlsart b;
+    b.art = befehlsArt(befehl);
+    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.nurImAustausch = true;
+    return b;
+}
+
 // One attempt: `beschaedigt` when it ended on a damaged line, which is
-// asked again (an error reply and silence are not).
+// asked again (an error reply and silence are not). A "g" held for an
+// earlier one's reply is settled by an "o", whose acknowledgement is no
+// distance; an acknowledged command by a "g", whose distance is no
+// acknowledgement (and is not kept: it answers nobody's question).
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool& beschaedigt)
 {
-    // A distance is a reading; the acknowledgements say only that the meter
-    // heard a command, so any of them answers any such command.
-    Befehlsart b;
-    b.art = befehlsArt(befehl);
-    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = b.art == ArtDistanz ? b.schluessel + '\0' + QByteArray::number(port.austauschNummer())
-                                  : QByteArrayLiteral("\0") + port.settings().toLatin1();
-    Versuch v(port, b);
+    const Befehlsart art = distoArt(port, befehl);
+    Versuch v(port, art);
+    const bool distanzBefehl = art.art == ArtDistanz;
+    const QString probeBefehl = distanzBefehl ? QStringLiteral("o\r\n") : QStringLiteral("g\r\n");
+    Probe probe;
+    probe.befehl = probeBefehl.toLatin1();
+    probe.art = distoArt(port, probeBefehl);
+    // The settling command finds out whether the meter answers at all: its
+    // reply settles what came before it even when it comes after its
+    // time-out, since the meter answers in order.
+    probe.timeout = timeout - instrumente().distoMessZeit;
+    probe.lesen = [&] {
+        const double wert = r.Wert3;
+        const QString text = r.RahmenText;
+        const Lesung l = DistoLese(port, r, v);
+        if (!port.antwortbuch().gehaltenBeantwortet()) {
+            r.Wert3 = wert;
+            r.RahmenText = text;
+        }
+        return l;
+    };
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
@@ -168,7 +213,8 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             if (r.AnzCOM == 0)
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return 0;
-        });
+        },
+        &probe);
     beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
@@ -201,7 +247,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // The reopening starts the record afresh, but the start of a reply the
     // meter may still be sending is kept: its end comes on the port opened
     // again, and alone it would be read as a damaged line.
-    const QByteArray angefangen = port.antwortbuch().schuldet(MonotonSekunden()) ? r.Puffer : QByteArray();
+    const QByteArray angefangen = port.antwortbuch().schuldet(port.jetzt()) ? r.Puffer : QByteArray();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
     r.Puffer = angefangen;

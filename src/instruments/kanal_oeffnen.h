@@ -8,8 +8,9 @@
 #include "instruments/serial_port.h"
 #include "instruments/werte.h"
 
-#include <QElapsedTimer>
 #include <QString>
+
+#include <functional>
 
 namespace lunqar::instr {
 
@@ -31,6 +32,15 @@ void eingangZaehlen(SerialPortControl& port, Kanal& r)
         r.ICM = r.ICA;
 }
 
+// Puts bytes read from the port into the channel's buffer, and tells the
+// port's book when a reply in them may have begun to arrive.
+template <typename Kanal>
+void eingangAufnehmen(SerialPortControl& port, Kanal& r, const QByteArray& neu)
+{
+    port.antwortbuch().eingangGelesen(port.jetzt(), neu.size(), !r.Puffer.isEmpty());
+    r.Puffer.append(neu);
+}
+
 // Takes what arrived into the channel's buffer; false with the error counted
 // when the port reported one (the bytes read with it are dropped).
 template <typename Kanal>
@@ -42,7 +52,7 @@ bool eingangAnhaengen(SerialPortControl& port, Kanal& r)
         fehlerZaehlen(r, f);
         return false;
     }
-    r.Puffer.append(neu);
+    eingangAufnehmen(port, r, neu);
     return true;
 }
 
@@ -76,8 +86,11 @@ int kanalOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
 // What a reading pass found: nothing complete yet, a complete good reply, or
 // a complete reply that is no good (wrong check, damaged, an error reply).
 // The instrument sends one reply per command, so after a complete one of
-// this attempt's nothing better follows: the attempt ends either way.
+// this attempt's nothing better follows: the attempt ends either way, and a
+// pass stops at it, leaving what came after it for the next.
 enum class Lesung { Offen, Gut, Verworfen };
+
+struct Probe;
 
 // One attempt as the reading passes see it: which complete replies are its
 // own (the port's book decides, see antwortbuch.h). Without a port (a pass
@@ -85,34 +98,39 @@ enum class Lesung { Offen, Gut, Verworfen };
 class Versuch {
 public:
     Versuch() = default;
-    Versuch(SerialPortControl& port, const Befehlsart& befehl) : m_port(&port), m_befehl(befehl) {}
+    // `wiederholbar`: another attempt of the transaction follows when this
+    // one gets no answer.
+    Versuch(SerialPortControl& port, const Befehlsart& befehl, bool wiederholbar = false)
+        : m_port(&port), m_befehl(befehl), m_austausch(port.austauschNummer()), m_wiederholbar(wiederholbar)
+    {
+    }
 
     // Whether a complete reply that can answer the commands of the kinds for
-    // which `passt(art)` holds is this attempt's answer; false when it is
-    // dropped unread.
+    // which `passt(art)` holds is this attempt's answer (the attempt then
+    // ends); false when it is dropped unread.
+    // `abEnde`: bytes from the reply's first one to the end of the buffer.
     template <typename Passt>
-    bool eigene(Passt passt)
+    bool eigene(Passt passt, qsizetype abEnde = -1)
     {
-        if (!m_port)
-            return true;
-        m_beantwortet = m_port->antwortbuch().antwort(passt, MonotonSekunden());
-        return m_beantwortet;
+        return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt(), abEnde);
     }
     // Whether a complete reply that cannot be read is this attempt's.
-    bool unlesbare()
+    bool unlesbare(qsizetype abEnde = -1)
     {
-        if (!m_port)
-            return true;
-        m_beantwortet = m_port->antwortbuch().unlesbar(MonotonSekunden());
-        return m_beantwortet;
+        return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde);
     }
     // Whether a reply to an earlier command may still come (what came
     // without its end at the time-out may then be the start of that one).
     bool frueherGeschuldet() const
     {
-        return m_port && m_port->antwortbuch().frueherGeschuldet(MonotonSekunden());
+        return m_port && m_port->antwortbuch().frueherGeschuldet(m_port->jetzt());
     }
+    // The book has ended the attempt (a reply taken for it, or one that
+    // leaves it to ask again): a reading pass leaves what follows for the
+    // next attempt.
+    bool vorbei() const { return m_port && m_port->antwortbuch().beendet(); }
     bool gesendet() const { return m_gesendet; }
+    // It ended with a reply taken for it, good or not.
     bool beantwortet() const { return m_beantwortet; }
     // On a port, not a pass over the buffer alone.
     bool mitPort() const { return m_port != nullptr; }
@@ -120,12 +138,28 @@ public:
 private:
     template <typename Kanal, typename Lesen, typename Abgelaufen>
     friend int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v,
-                         Lesen lesen, Abgelaufen abgelaufen);
+                         Lesen lesen, Abgelaufen abgelaufen, const Probe* probe);
 
     SerialPortControl* m_port = nullptr;
     Befehlsart m_befehl;
+    quint64 m_austausch = 0;
+    bool m_wiederholbar = false;
     bool m_gesendet = false;
     bool m_beantwortet = false;
+};
+
+// A settling command (see antwortbuch.h): harmless, and of a kind whose
+// reply no command of the held command's kind can take. Its reply settles
+// every command before it.
+struct Probe {
+    QByteArray befehl;              // as it goes out
+    Befehlsart art;
+    // Another form of it, sent every second time (the receiver's other check
+    // mode, while it is not known which one the receiver answers in).
+    QByteArray befehlAnders;
+    Befehlsart artAnders;
+    double timeout = 0;             // seconds it waits, before the reply factor
+    std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
 };
 
 // Longest stretch of bytes that came before a command and is kept for the
@@ -133,49 +167,164 @@ private:
 // is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// Sends one attempt's command once the port's book lets it go, and reads
-// its reply until one is taken for it or the time-out has passed. Until it
-// may go out, the replies that come are read as they come, and one that
-// answers its question ends the attempt unsent. Just before it goes out,
-// what came meanwhile is read as earlier commands' replies; what is left of
-// one still arriving is kept while a reply may still come, and dropped
-// otherwise. -1 for a good reply; 0 at once for one that is no good; at the
-// time-out, what `abgelaufen()` answers (-1 when it finds the reply whole
-// after all), after counting why nothing came. 0 with the error counted
-// when the command cannot be written (`v.gesendet()` false).
-template <typename Kanal, typename Lesen, typename Abgelaufen>
-int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v, Lesen lesen,
-              Abgelaufen abgelaufen)
+// Settling commands one attempt may send. Each reply settles at least the
+// oldest command it may answer, so the next one follows at once while
+// replies come (several commands of the settling command's form may be owed
+// before the held one); an instrument that misses one is asked again. One
+// that answers none of three in a row is silent; a port that has never
+// answered is given two (it is most likely not there at all), and an
+// instrument found silent by an earlier transaction one (it may be back).
+constexpr int MaxProben = 16;
+constexpr int MaxUnbeantwortet = 3;
+constexpr int MaxUnbeantwortetNeu = 2;
+
+// Just before a command goes out, what came meanwhile is read as earlier
+// commands' replies; what is left of one still arriving is kept while a
+// reply may still come, and dropped otherwise. True when a reply that came
+// answers the prepared attempt (its question asked before), which then ends
+// unsent with `l`.
+template <typename Kanal, typename Lesen>
+bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
-    buch.vorbereiten(v.m_befehl, port.austauschNummer());
-    v.m_gesendet = false;
-    v.m_beantwortet = false;
-    auto ergebnis = [](Lesung l) { return l == Lesung::Gut ? -1 : 0; };
-    double bis = buch.sendenAb(MonotonSekunden());
-    if (bis > 0)
-        ++SerialPortControl::gehalteneBefehle();
-    while (bis > 0) {
-        const Lesung l = lesen();
-        if (v.m_beantwortet)
-            return ergebnis(l);
-        if (l != Lesung::Offen)
-            break; // the port failed: writing the command will say so
-        // A reply just read may have settled what held this one.
-        bis = buch.sendenAb(MonotonSekunden());
-        if (bis > 0)
-            port.aufDatenWarten(int((bis - MonotonSekunden()) * 1000.0) + 1);
+    eingangAufnehmen(port, r, port.eingangAbholen());
+    if (buch.schuldet(port.jetzt())) {
+        l = lesen();
+        if (buch.beendet())
+            return true;
     }
-    r.Puffer.append(port.eingangAbholen());
-    if (buch.schuldet(MonotonSekunden())) {
-        const Lesung l = lesen(); // its complete replies are earlier commands'
-        if (v.m_beantwortet)
-            return ergebnis(l);
-    }
-    if (!buch.schuldet(MonotonSekunden()))
+    if (!buch.schuldet(port.jetzt()))
         r.Puffer.clear();
     else if (r.Puffer.size() > AltGrenze)
         r.Puffer.remove(0, r.Puffer.size() - AltGrenze);
+    return false;
+}
+
+// Reads the replies to the sent attempt until the book has taken one for it
+// (`jedeAntwort`: or the instrument's order has settled it) or `grenzeMs`
+// have passed: true
+// when it has; false at the time-out, or at once when the port failed (`l`
+// not Offen).
+template <typename Lesen>
+bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Lesung& l, bool jedeAntwort = false)
+{
+    Antwortbuch& buch = port.antwortbuch();
+    const double ab = port.jetzt();
+    for (;;) {
+        l = lesen();
+        if (buch.beendet() || (jedeAntwort && buch.erledigt()))
+            return true;
+        if (l != Lesung::Offen)
+            return false;
+        const qint64 rest = grenzeMs - qint64((port.jetzt() - ab) * 1000.0);
+        if (rest < 0)
+            return false;
+        port.aufDatenWarten(int(rest) + 1);
+    }
+}
+
+// A settling command sent, and its replies read until the instrument's order
+// has settled it or its time-out: true when a reply that may have been its
+// own came (its own settled every command before it; another's settled what
+// it could, and the next settling command follows), false when none came or
+// it could not be written. It waits only its own short time, but its
+// reply may come as late as the held command's (`zeitgrenze`, seconds): the
+// book keeps it that long.
+template <typename Kanal>
+bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders, double zeitgrenze, Lesung& l)
+{
+    Antwortbuch& buch = port.antwortbuch();
+    anders = anders && !p.befehlAnders.isEmpty();
+    buch.probeVorbereiten(anders ? p.artAnders : p.art);
+    auto lesen = p.lesen;
+    l = Lesung::Offen;
+    if (vorDemSenden(port, r, lesen, l))
+        return true;
+    if (!port.schreiben(anders ? p.befehlAnders : p.befehl)) {
+        buch.nichtGesendet();
+        return false;
+    }
+    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, zeitgrenze * instrumente().antwortFaktor);
+    const qsizetype vorher = r.Puffer.size();
+    const quint64 antworten = buch.antwortenLaufend();
+    if (antwortAbwarten(port, qint64(p.timeout * instrumente().antwortFaktor * 1000.0), lesen, l, true)) {
+        buch.probeVerlassen();
+        return true;
+    }
+    // A reply that may have been its own came: it was answered, and the
+    // next settling command follows.
+    const bool beantwortet = buch.antwortenLaufend() != antworten;
+    buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > vorher);
+    return beantwortet;
+}
+
+// Sends one attempt's command once the port's book lets it go, and reads
+// its reply until one is taken for it or the time-out has passed. While it
+// is held for an earlier command's reply, it sends the protocol's settling
+// command where that helps (`probe`), and reads the replies as they come: one
+// that answers its question ends the attempt unsent. -1 for a good reply; 0
+// at once for one that is no good; at the time-out, what `abgelaufen()`
+// answers (-1 when it finds the reply whole after all), after counting why
+// nothing came. 0 with the error counted when the command cannot be written
+// (`v.gesendet()` false). `probe` may be null: the protocol has none for it.
+template <typename Kanal, typename Lesen, typename Abgelaufen>
+int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v, Lesen lesen,
+              Abgelaufen abgelaufen, const Probe* probe)
+{
+    Antwortbuch& buch = port.antwortbuch();
+    buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
+    v.m_gesendet = false;
+    v.m_beantwortet = false;
+    auto ergebnis = [&v](Lesung l) {
+        v.m_beantwortet = true;
+        return l == Lesung::Gut ? -1 : 0;
+    };
+    int proben = 0;
+    int unbeantwortet = 0; // settling commands in a row that went unanswered
+    bool gehalten = false;
+    const int probeArt = probe ? probe->art.art : -1;
+    for (;;) {
+        const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probeArt);
+        if (sperre.bis == 0)
+            break;
+        if (!gehalten) {
+            gehalten = true;
+            ++SerialPortControl::gehalteneBefehle();
+        }
+        if (sperre.probe) {
+            // An instrument that answers not even a settling command is
+            // silent: the command goes, and a late reply is judged as it comes.
+            if (buch.stumm() && buch.stummIn() == v.m_austausch)
+                break;
+            if (proben < MaxProben) {
+                ++proben;
+                const int grenze = buch.stumm()         ? 1
+                                   : buch.geantwortet() ? MaxUnbeantwortet
+                                                        : MaxUnbeantwortetNeu;
+                Lesung l = Lesung::Offen;
+                if (probeSenden(port, r, *probe, proben % 2 == 0, timeout, l))
+                    unbeantwortet = 0;
+                else if (++unbeantwortet >= grenze)
+                    buch.setStumm(v.m_austausch);
+                // An earlier attempt's reply came meanwhile: it is the answer.
+                if (buch.gehaltenBeantwortet())
+                    return ergebnis(l);
+                buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
+                continue;
+            }
+        }
+        const Lesung l = lesen();
+        if (buch.beendet())
+            return ergebnis(l);
+        if (l != Lesung::Offen)
+            break; // the port failed: writing the command will say so
+        const double bis = buch.sperre(port.jetzt(), probeArt).bis;
+        if (bis > 0)
+            port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
+    }
+    Lesung l = Lesung::Offen;
+    if (vorDemSenden(port, r, lesen, l))
+        return ergebnis(l);
     const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     int fehler = 0;
     if (!port.schreiben(befehl, &fehler)) {
@@ -184,23 +333,14 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return 0;
     }
     v.m_gesendet = true;
-    buch.gesendet(MonotonSekunden(), double(grenzeMs) / 1000.0);
+    buch.gesendet(port.jetzt(), double(grenzeMs) / 1000.0);
     const qsizetype vorher = r.Puffer.size();
-
     r.Zustand = QStringLiteral("9");
-    QElapsedTimer uhr;
-    uhr.start();
-    for (;;) {
-        const Lesung l = lesen();
-        if (l != Lesung::Offen) {
-            if (!v.m_beantwortet)
-                buch.abgelaufen(); // the port failed
-            return ergebnis(l);
-        }
-        const qint64 rest = grenzeMs - uhr.elapsed();
-        if (rest < 0)
-            break;
-        port.aufDatenWarten(int(rest) + 1);
+    if (antwortAbwarten(port, grenzeMs, lesen, l))
+        return ergebnis(l);
+    if (l != Lesung::Offen) {
+        buch.abgelaufen(); // the port failed
+        return 0;
     }
     const int erg = abgelaufen();
     if (erg == -1) {

@@ -209,16 +209,16 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 // GP command, any other reply any other command; one with wrong check
 // digits cannot be read, and when it is not this attempt's either, it is
 // counted here.
-bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
+bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelStatus& r)
 {
     if (ckRichtig(text) != true) {
-        if (v.unlesbare())
+        if (v.unlesbare(abEnde))
             return true;
         ++r.AnzCK;
         return false;
     }
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
-    return v.eigene([gp](int art) { return (art == ArtGP) == gp; });
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
 }
 
 // The reply in `text`: as it stands when its check digits are right;
@@ -227,13 +227,19 @@ bool eigeneAntwort(const QByteArray& text, Versuch& v, LevelStatus& r)
 // does not spoil the next whole one.
 QByteArray antwortAb(const QByteArray& text)
 {
-    if (ckRichtig(text) != false)
-        return text;
     static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
+    auto bekannt = [](QByteArrayView t) {
+        return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
+    };
+    // Noise whose bytes add up to a multiple of 256 leaves the check digits
+    // right: a reply is read as it stands only when its code stands where a
+    // reply's does.
+    const std::optional<bool> ganz = ckRichtig(text);
+    if (!ganz || (*ganz && bekannt(text)))
+        return text;
     for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);
-        const QByteArrayView code = rest.sliced(1, 2);
-        if (std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes) && ckRichtig(rest) == true)
+        if (bekannt(rest) && ckRichtig(rest) == true)
             return text.mid(p);
     }
     return text;
@@ -256,9 +262,12 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
         if (ende < 0)
             return Lesung::Offen;
         const QByteArray text = antwortAb(r.Puffer.left(ende + 1));
+        const qsizetype abEnde = r.Puffer.size() - (ende + 1 - text.size());
         r.Puffer.remove(0, ende + 1);
-        if (eigeneAntwort(text, v, r))
+        if (eigeneAntwort(text, abEnde, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
+        if (v.vorbei())
+            return Lesung::Offen;
     }
 }
 } // namespace
@@ -279,16 +288,45 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 }
 
 namespace {
-int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr)
+// What the book knows of a power-control command: a GP reply's value is its
+// parameter's, so "GP2" asked again asks the same; "SP4" and "SE" change the
+// transmitter, and an acknowledgement says only that the command before it
+// was heard, so each asks its question within its transaction.
+Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
 {
-    const QByteArray rahmen = LevelRahmen(befehl);
-    // A GP reply's value is its parameter's; the other replies carry none
-    // this program reads, so any of them answers any such command.
     Befehlsart b;
     b.art = befehlsArt(befehl);
-    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = b.art == ArtGP ? b.schluessel : QByteArrayLiteral("\0") + port.settings().toLatin1();
-    Versuch v(port, b);
+    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.nurImAustausch = b.art != ArtGP;
+    return b;
+}
+
+// The parameter number under which a GP reply stores nothing.
+constexpr int OhneParameter = 5;
+
+int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
+                 bool wiederholbar)
+{
+    const QByteArray rahmen = LevelRahmen(befehl);
+    Versuch v(port, levelArt(port, befehl), wiederholbar);
+    // "SP4" or "SE" held for an earlier acknowledgement is settled by "GP0",
+    // whose GP reply no acknowledged command can take (its serial number is
+    // not stored again). A GP command held for another GP command's reply
+    // has no such command: it waits.
+    Probe probe;
+    if (v.mitPort() && befehlsArt(befehl) != ArtGP) {
+        const QString abfrage = QStringLiteral("GP0");
+        probe.befehl = LevelRahmen(abfrage);
+        probe.art = levelArt(port, abfrage);
+        probe.timeout = timeout;
+        probe.lesen = [&] {
+            const QString text = r.RahmenText;
+            const Lesung l = LevelLese(port, r, OhneParameter, v);
+            if (!port.antwortbuch().gehaltenBeantwortet())
+                r.RahmenText = text;
+            return l;
+        };
+    }
     return versuchen(
         port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
         [&] {
@@ -304,7 +342,8 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             if (r.AnzCOM == 0 && r.AnzCK == 0)
                 fehlerZaehlen(r, Fehler::KeineAntwort);
             return 0;
-        });
+        },
+        probe.lesen ? &probe : nullptr);
 }
 } // namespace
 
@@ -325,7 +364,7 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     int erg = 0;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr);
+        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
         if (erg == -1)
             break;
     }

@@ -144,7 +144,7 @@ bool typPasst(char buchstabe, char typ)
 // character is right under. A frame right under neither mode cannot be read;
 // when it is not this attempt's either, it is counted as a wrong check here.
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
-bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r, int& modi)
+bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
 {
     bool richtig[2] = {false, false};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
@@ -155,13 +155,13 @@ bool eigenerRahmen(const QByteArray& rahmen, Versuch& v, EmpfaengerAntwort& r, i
     }
     modi = (richtig[0] ? 1 : 0) | (richtig[1] ? 2 : 0);
     if (!richtig[0] && !richtig[1]) {
-        if (v.unlesbare())
+        if (v.unlesbare(abEnde))
             return true;
         ++r.AnzBCC;
         return false;
     }
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); });
+    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, abEnde);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -228,8 +228,10 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 // The reading pass over the buffer: its complete frames in order. A frame
 // end without its start is the tail of a reply whose start was dropped
 // before the command went out; it and every frame that is not this
-// attempt's (Versuch) are dropped. Of the others the last is taken, and
-// what follows it is no part of it.
+// attempt's (Versuch) are dropped. On a port the pass stops at the first
+// frame the book takes for the attempt, and what follows it is left for the
+// next pass: it answers a later command. Without a port (the buffer alone)
+// the last frame is taken and what follows it is dropped.
 Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
 {
     QByteArray eigener;
@@ -240,20 +242,25 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
         if (e < 0)
             break;
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
+        bool genommen = false;
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
             int m = 0;
-            if (eigenerRahmen(rahmen, v, r, m)) {
+            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m)) {
                 eigener = rahmen;
                 gefunden = true;
+                genommen = true;
                 modi = m;
             }
         }
         r.Puffer.remove(0, e + 1);
+        if (v.mitPort() && (genommen || v.vorbei()))
+            break;
     }
     if (!gefunden)
         return Lesung::Offen;
-    r.Puffer = QByteArrayLiteral(" ");
+    if (!v.mitPort())
+        r.Puffer = QByteArrayLiteral(" ");
     // A reply to an earlier attempt in the other check mode is read in its
     // own mode, and the receiver is asked in that mode from now on.
     qint16& modus = instrumente().CheckModus;
@@ -284,25 +291,80 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
 }
 
 namespace {
-int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r)
+// The time-out of the measuring windows' polls.
+constexpr double AbfrageZeit = 0.5;
+
+// The form of a command in the book: its check mode.
+int kameraForm(qint16 modus)
+{
+    return modus == 0 ? 0 : 1;
+}
+
+// What the book knows of a receiver command: its kind (letter and check
+// mode), its question (a reading only within its transaction) and its form
+// (the check mode, which a receiver may never answer in).
+Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modus)
+{
+    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    Befehlsart b;
+    b.art = befehlsArt(befehl, modus);
+    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.form = kameraForm(modus);
+    // M and J are readings: each asks the beam as it is when answered.
+    b.nurImAustausch = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
+    return b;
+}
+
+int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
+                  bool wiederholbar)
 {
     const qint16 modus = instrumente().CheckModus;
     const QByteArray rahmen = KameraRahmen(befehl, modus);
-    // M and J are readings: each asks the beam as it is when answered.
+    Versuch v(port, kameraArt(port, befehl, modus), wiederholbar);
+    // The settling command of an M, J or S: the poll, whose reply type none
+    // of theirs has. It is a poll like any other, and its reply fills the
+    // record as a poll's does; a key it reports stays when the command's own
+    // reply reports none.
     const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
-    const bool lesung = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
-    Befehlsart b;
-    b.art = befehlsArt(befehl, modus);
-    b.schluessel = befehl.toLatin1() + '\0' + port.settings().toLatin1();
-    b.frage = lesung ? b.schluessel + '\0' + QByteArray::number(port.austauschNummer()) : b.schluessel;
-    Versuch v(port, b);
-    return versuchen(
+    Probe probe;
+    QString probeTaste;
+    if (letzter != QLatin1Char('T')) {
+        // Asked in the check mode the receiver has answered in: one that
+        // checks in one mode never answers the other. While that is not
+        // known, in the attempt's mode and the other in turn.
+        const Antwortbuch& buch = port.antwortbuch();
+        const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
+        const bool dieser = buch.formBeantwortet(kameraForm(modus));
+        const bool jener = buch.formBeantwortet(kameraForm(anderer));
+        const qint16 probeModus = !dieser && jener ? anderer : modus;
+        const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
+        probe.befehl = KameraRahmen(abfrage, probeModus);
+        probe.art = kameraArt(port, abfrage, probeModus);
+        if (!dieser && !jener) {
+            probe.befehlAnders = KameraRahmen(abfrage, anderer);
+            probe.artAnders = kameraArt(port, abfrage, anderer);
+        }
+        // A poll is answered at once: a receiver that has shown its replies
+        // come late is waited for by the book.
+        probe.timeout = qMin(timeout, AbfrageZeit);
+        probe.lesen = [&] {
+            const Lesung l = kameraLesen(port, r, v);
+            if (l == Lesung::Gut && !port.antwortbuch().gehaltenBeantwortet())
+                probeTaste = r.Taste;
+            return l;
+        };
+    }
+    const int erg = versuchen(
         port, rahmen, timeout, r, v, [&] { return kameraLesen(port, r, v); },
         [&] {
             // Say why nothing came: a reply cut off, or silence.
             fehlerZaehlen(r, r.Puffer.contains(FrameStart) ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
-        });
+        },
+        probe.lesen ? &probe : nullptr);
+    if (!probeTaste.isEmpty() && probeTaste != QLatin1String("K") && r.Taste == QLatin1String("K"))
+        r.Taste = probeTaste;
+    return erg;
 }
 
 int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
@@ -349,14 +411,23 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         return kameraSimuliert(befehl, r);
     InstrumentZustand& z = instrumente();
     int erg = 0;
+    // The attempts try both check modes while it is not known which one the
+    // receiver answers in; once it has answered in one mode only, every
+    // attempt asks in that one, since an attempt in the other is a time-out
+    // lost for a receiver that checks in one mode.
+    const Antwortbuch& buch = port.antwortbuch();
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        if (versuch == 2)
+        const bool nur223 = buch.formBeantwortet(kameraForm(0)) && !buch.formBeantwortet(kameraForm(-1));
+        const bool nur95 = buch.formBeantwortet(kameraForm(-1)) && !buch.formBeantwortet(kameraForm(0));
+        if (nur223 || nur95)
+            z.CheckModus = nur95 ? qint16(-1) : qint16(0);
+        else if (versuch == 2)
             z.CheckModus = -1;
         else if (versuch == 3)
             z.CheckModus = 0;
         // A port that is gone cannot answer (the error is counted); the
         // caller's error handler reconnects.
-        erg = kameraVersuch(port, befehl, timeout, r);
+        erg = kameraVersuch(port, befehl, timeout, r, versuch < 3);
         r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;

@@ -78,6 +78,16 @@ bool SerialPortControl::oeffnen(int* fehler)
     PortEinstellungen e;
     if (!einstellungenLesen(m_settings, e))
         return fehlschlag(Fehler::Einstellungen);
+    if (m_gegenstelle) {
+        const QString modell = QStringLiteral("modell");
+        if (m_pfad != modell)
+            m_antwortbuch.vergessen();
+        m_pfad = modell;
+        if (!m_gegenstelle->oeffnen())
+            return fehlschlag(Fehler::KeinGeraet);
+        m_gegenstelleOffen = true;
+        return true;
+    }
     const PortZuordnung z = portZuordnung(m_port);
     if (z.pfad != m_pfad)
         m_antwortbuch.vergessen();
@@ -143,6 +153,10 @@ bool SerialPortControl::oeffnen(int* fehler)
 
 void SerialPortControl::schliessen()
 {
+    if (m_gegenstelleOffen) {
+        m_gegenstelleOffen = false;
+        m_gegenstelle->schliessen();
+    }
     if (m_dsrTimer)
         m_dsrTimer->stop();
     if (m_serial) {
@@ -156,11 +170,13 @@ void SerialPortControl::schliessen()
 
 bool SerialPortControl::istOffen() const
 {
-    return m_serial && m_serial->isOpen();
+    return m_gegenstelleOffen || (m_serial && m_serial->isOpen());
 }
 
 int SerialPortControl::eingangsAnzahl() const
 {
+    if (m_gegenstelleOffen)
+        return m_gegenstelle->anzahl();
     return istOffen() ? int(m_serial->bytesAvailable()) : 0;
 }
 
@@ -171,13 +187,15 @@ QByteArray SerialPortControl::eingangLesen()
             m_fehler = Fehler::NichtOffen;
         return {};
     }
-    return m_serial->readAll();
+    return m_gegenstelleOffen ? m_gegenstelle->lesen() : m_serial->readAll();
 }
 
 QByteArray SerialPortControl::eingangAbholen()
 {
     if (!istOffen())
         return {};
+    if (m_gegenstelleOffen)
+        return m_gegenstelle->lesen();
     QByteArray daten = m_serial->readAll();
     // Then what the system holds and the port layer has not fetched yet (it
     // does so when the event loop next runs): all of it came before the
@@ -202,6 +220,11 @@ bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)
         if (fehler)
             *fehler = Fehler::NichtOffen;
         return false;
+    }
+    if (m_gegenstelleOffen) {
+        m_gegenstelle->schreiben(daten);
+        ++m_geschrieben;
+        return true;
     }
     // A write error (a device that went away) arrives through errorOccurred,
     // which notes it for fehlerAbholen() as it does a read error.
@@ -267,8 +290,25 @@ int SerialPortControl::fehlerAbholen()
     return f;
 }
 
+double SerialPortControl::jetzt() const
+{
+    return m_gegenstelle ? m_gegenstelle->jetzt() : MonotonSekunden();
+}
+
+void SerialPortControl::pausieren(double sekunden)
+{
+    if (m_gegenstelle)
+        m_gegenstelle->warten(std::max(sekunden, 0.0), false);
+    else
+        Warten(sekunden, true);
+}
+
 void SerialPortControl::aufDatenWarten(int ms)
 {
+    if (m_gegenstelle) {
+        m_gegenstelle->warten(std::max(ms, 0) / 1000.0, true);
+        return;
+    }
     // The program's one wait, ended early by data, a port error or the port
     // closing.
     bool ende = false;
@@ -297,6 +337,8 @@ void SerialPortControl::aufDatenWarten(int ms)
 
 bool SerialPortControl::hatModemLeitungen() const
 {
+    if (m_gegenstelleOffen)
+        return false;
     // Pseudo-terminals have no modem lines; asking them fails.
     return istOffen() && !m_pfad.startsWith(QLatin1String("/dev/pts/"))
            && !m_pfad.startsWith(QLatin1String("/dev/ptmx"));
@@ -304,7 +346,7 @@ bool SerialPortControl::hatModemLeitungen() const
 
 bool SerialPortControl::dsr() const
 {
-    if (!m_tasteLeitung.isEmpty()) {
+    if (!m_tasteLeitung.isEmpty() && !m_gegenstelleOffen) {
         // Read at every transaction while watched: plain open/read/close, no
         // QFile (which adds a stat and buffer set-up per opening). Opened anew
         // each time since the file is replaced, not rewritten.

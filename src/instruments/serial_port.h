@@ -26,6 +26,25 @@ struct PortEinstellungen {
 // Parses "115200,N,8,1"; false when the text is no valid settings text.
 bool einstellungenLesen(const QString& text, PortEinstellungen& e);
 
+// What a control talks to in place of a serial device: a model of an
+// instrument on a clock of its own, so that the tests run thousands of
+// exchanges with late, lost and broken replies without waiting for them.
+class Gegenstelle {
+public:
+    virtual ~Gegenstelle() = default;
+    // Seconds on the model's clock.
+    virtual double jetzt() const = 0;
+    // The device opens (false: it is not there) and closes.
+    virtual bool oeffnen() = 0;
+    virtual void schliessen() = 0;
+    // The bytes that have arrived by now, taken; how many wait.
+    virtual QByteArray lesen() = 0;
+    virtual int anzahl() const = 0;
+    virtual void schreiben(const QByteArray& daten) = 0;
+    // Lets `sekunden` pass, or less when `beiDaten` and bytes arrive first.
+    virtual void warten(double sekunden, bool beiDaten) = 0;
+};
+
 class SerialPortControl : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +101,16 @@ public:
     // or ms milliseconds have passed: the program's one wait (Warten in
     // core/utilities.h) ended early by the port. Never spins.
     void aufDatenWarten(int ms);
+    // A pause the device needs, with the event loop running (no early end).
+    void pausieren(double sekunden);
+    // The clock of every wait and of the reply book: monotonic seconds, or
+    // the model's clock.
+    double jetzt() const;
+
+    // Talks to a model instead of the mapped device from the next opening
+    // on (tests; nullptr: the device again). The model outlives the control.
+    void setGegenstelle(Gegenstelle* g) { m_gegenstelle = g; }
+    const Gegenstelle* gegenstelle() const { return m_gegenstelle; }
 
     // Key line. Real ports read DSR; a port whose map names a key-line file
     // reads that file (pseudo-terminals have no modem lines). While watched,
@@ -140,6 +169,8 @@ private:
     bool m_austausch = false;
     int m_abgewiesen = 0;
     std::unique_ptr<QSerialPort> m_serial;
+    Gegenstelle* m_gegenstelle = nullptr;
+    bool m_gegenstelleOffen = false;
     QTimer* m_dsrTimer = nullptr;
     Antwortbuch m_antwortbuch;
     quint64 m_austauschNummer = 0;

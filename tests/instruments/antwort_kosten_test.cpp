@@ -157,7 +157,10 @@ const Verlust Verluste[] = {
     // GP0 at the start, the first command on its port, not heard: GP0 is
     // answered by its second attempt. That answer may as well be the first
     // attempt's reply a time-out late, so GP2 is held while the second's own
-    // may still come; then it is answered at once.
+    // may still come, by the lateness that answer showed. Past that, the
+    // second's reply may still come later (the lateness may have grown), and
+    // GP2's first reply cannot be told from it: it is dropped, and GP2 asks
+    // again at once, its reply now its own.
     {"GP0_dann_GP2", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -174,11 +177,13 @@ const Verlust Verluste[] = {
                    }),
                    (Wartezeiten{0, 1}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
-         EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP2")), 1);
+         EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP2")), 2);
      }},
-    // SP4 not heard after GP0 and GP2 were answered promptly: SE, whose
-    // acknowledgement is as good as SP4's, goes out as soon as SP4's second
-    // attempt is answered.
+    // SP4 not heard after GP0 and GP2 were answered promptly: its second
+    // attempt is answered, and may have been answered by the first's reply a
+    // time-out late. SE, whose acknowledgement would then be the second's,
+    // is held, and a GP0 (whose reply no acknowledged command takes) settles
+    // it by the transmitter's order: SE goes as soon as GP0 is answered.
     {"SP4_dann_SE", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -189,8 +194,10 @@ const Verlust Verluste[] = {
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SP4\t88", 1.0, t.level, -1, 4), -1); }),
                    (Wartezeiten{1, 0}));
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SE", 1.0, t.level, -1, 5), -1); }),
-                   (Wartezeiten{0, 0}));
+                   (Wartezeiten{0, 1}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd SP4")), 2);
+         EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
+         EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd SE")), 1);
      }},
     // A poll not heard after polls answered promptly: the polls after it
     // go out one after another as soon as each has its reply.

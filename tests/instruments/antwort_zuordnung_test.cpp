@@ -196,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(EinsBisVier, SpaeteAntworten,
 struct Ueberhoert {
     const char* name;
     double timeout;  // seconds
-    int befehle;     // commands of the transaction on the wire, the unheard one included
-    int abgelaufen;  // its waits that ran out
+    int befehle;     // commands on the wire in all, the unheard one included
+    int abgelaufen;  // the transaction's waits that ran out
     // Opens the port and runs the transaction; true when answered rightly.
     std::function<bool(SerialPortControl&, double timeout)> transaktion;
     // The next command on the same port; true when answered rightly.
@@ -215,8 +215,11 @@ DistoAntwort g_disto;
 
 const Ueberhoert UeberhoerteBefehle[] = {
     // The power control misses the first GP0 and answers the second; GP2
-    // then waits only while the second's reply may still be owed.
-    {"level", 0.5, 2, 1,
+    // then waits only while the second's reply may still be owed by the
+    // lateness shown. Its first reply cannot be told from a later one of
+    // the second GP0: it is dropped, and GP2 asks again at once (four
+    // commands).
+    {"level", 0.5, 4, 1,
      [](SerialPortControl& p, double t) {
          g_level = LevelStatus{};
          return LevelOeffnen(p, 1, "115200,N,8,1", "1", g_level) == -1
@@ -227,8 +230,8 @@ const Ueberhoert UeberhoerteBefehle[] = {
      }},
     // A receiver checking modulo 223 misses the first poll; the second
     // attempt, in the other mode, it does not take (nor trace); the third
-    // it answers.
-    {"receiver", 0.5, 2, 2,
+    // it answers. Then the M (three commands traced).
+    {"receiver", 0.5, 3, 2,
      [](SerialPortControl& p, double t) {
          g_kamera = EmpfaengerAntwort{};
          instrumente().CheckModus = 0;
@@ -239,9 +242,12 @@ const Ueberhoert UeberhoerteBefehle[] = {
          return KameraBefehl(p, "00--M", t, g_kamera, -1) == -1 && g_kamera.AntwortTyp == "m"
                 && instrumente().CheckModus == 0;
      }},
-    // The distance meter misses "p" as a window goes online: "o" is
-    // answered, and its answer is taken at once.
-    {"disto", 0.5, 2, 1,
+    // The distance meter misses "p" as a window goes online: "o" waits
+    // while "p" may be acknowledged late, and a "g" (whose distance no
+    // acknowledged command takes) settles it by the meter's order; "o" is
+    // answered, and its answer is taken at once. Then the "g" (four
+    // commands).
+    {"disto", 0.5, 4, 1,
      [](SerialPortControl& p, double t) {
          g_disto = DistoAntwort{};
          return DistoOeffnen(p, 1, "9600,N,8,1", "99", g_disto) == -1 && DistoBefehl(p, "p\r\n", t, g_disto, -1) == 0
@@ -277,8 +283,7 @@ TEST_P(UeberhoerterBefehl, AntwortDesNaechstenVersuchsGiltSofort)
     EXPECT_EQ(abgelaufen, 0);
     port.schliessen();
     warten([&] { return m_sim.anzahl(name + " sent") >= 2; });
-    // The unheard command and the answered one(s), then the next command.
-    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle + 1) << spur(m_sim, {});
+    EXPECT_EQ(m_sim.anzahl(name + " cmd"), u.befehle) << spur(m_sim, {});
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }

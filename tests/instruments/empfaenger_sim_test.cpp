@@ -100,6 +100,10 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         Simulator sim;
         ASSERT_TRUE(sim.starten(QStringList{"--trace"} + f.optionen));
         portZuordnen(6, sim.pfad("receiver"));
+        // A control of its own for each instrument: what one left owed is
+        // nothing of the next one's, even where its terminal comes back
+        // under the same name.
+        SerialPortControl port;
         EmpfaengerAntwort rec;
         ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", rec), -1);
         EXPECT_EQ(KameraBefehl(port, "00--M", zeit, rec, -1), 0);

@@ -9,6 +9,7 @@
 #include "core/profile.h"
 #include "core/ui/main_window.h"
 #include "instruments/kanaele.h"
+#include "instruments/serial_port.h"
 #include "straightness/ui/form_geradheit.h"
 #include "straightness/ui/qvs_modus.h"
 
@@ -373,6 +374,49 @@ TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
     EXPECT_EQ(rec().GerDisto[2], L);
     EXPECT_EQ(rec().GerX.Werte[1], 0.1);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);
+}
+
+// The meter does not hear one "g": that press stores no point, and the next
+// press goes out after one settling "o" (whose acknowledgement no "g" can
+// take, and which the meter answers only after the missed reading's reply,
+// were there one), not after the time that reply could still have come.
+TEST_F(GeradheitFenster, EinVerpassterAbstandHaeltDenNaechstenPunktNichtAuf)
+{
+    setzen("LunqarInfo", "DistoON", "-1");
+    setzen("LunqarInfo", "DistoPortNr", "3");
+    setzen("LunqarInfo", "DistoBaudRate", "0");
+    ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "--distance", "1234", "--x", "0.1", "--noise", "0",
+                            "--control", "--trace-replies"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->istOnline()) << texte().join('|').toStdString();
+    QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 1 && f->tastenstatus() == "K"; }));
+    m_sim.senden(QStringLiteral("drop disto 1"));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("control drop")) == 1; }));
+    int& abgelaufen = SerialPortControl::abgelaufeneWartezeiten();
+    abgelaufen = 0;
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] {
+        return m_sim.anzahl(QStringLiteral("disto cmd g")) == 2 && f->tastenstatus() == "K"
+               && f->timer("tmrPolling")->isActive();
+    })) << m_sim.zeilen().join('|').toStdString();
+    EXPECT_EQ(gemessen.count(), 1);
+    m_sim.senden(QStringLiteral("distance 1300"));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("control distance")) == 1; }));
+    f->knopf("XYMP1")->trigger();
+    ASSERT_TRUE(warten([&] { return gemessen.count() == 2 && f->tastenstatus() == "K"; }))
+        << texte().join('|').toStdString() << " / " << m_sim.zeilen().join('|').toStdString();
+    EXPECT_EQ(rec().GerDisto[2], 1300.0);
+    // The missed reading's wait ran out, and no other: the next "g" went
+    // after the settling "o" was answered.
+    EXPECT_EQ(abgelaufen, 1);
+    QStringList befehle;
+    for (const QString& z : m_sim.zeilen())
+        if (z.startsWith(QLatin1String("disto cmd ")))
+            befehle << z.section(QLatin1Char(' '), 2, 2);
+    EXPECT_EQ(befehle.mid(befehle.size() - 2), (QStringList{"o", "g"})) << befehle.join(' ').toStdString();
 }
 
 TEST_F(GeradheitFenster, LeistungsregelungEndetNachBegrenztenRunden)

@@ -1,0 +1,44 @@
+// Reads the input as a schedule (tools/modell/ablauf.h: which instrument,
+// the receiver's check modes, the transactions the program sends, and per
+// command written whether the instrument hears it and how late, whole, in
+// pieces, cut, with noise or in one read with the reply before it answers),
+// plays it through the program's protocol functions against the model of
+// the instrument, and aborts when the run breaks one of the four rules of
+// ablauf_spielen.h where the wire can settle it (wireKannNichtEntscheiden),
+// after printing the schedule's row. Every byte string is
+// a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
+// measure the target against a reply unit known to break the rules.
+#include "modell/ablauf.h"
+#include "modell/ablauf_spielen.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace lunqar::modell;
+
+namespace {
+// The longest schedule the bytes can say (40 transactions, 128 planned
+// replies and the rest) is shorter.
+constexpr size_t MaxEingabe = 2048;
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool zaehlen = qEnvironmentVariableIsSet("LUNQAR_ABLAUF_ZAEHLEN");
+    static long gebrochen = 0;
+    size = std::min(size, MaxEingabe);
+    const Ablauf a = ablaufAusBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const Lauf l = abspielen(a);
+    const QList<Verstoss> v = pruefen(l);
+    if (std::all_of(v.cbegin(), v.cend(), [&](const Verstoss& x) { return wireKannNichtEntscheiden(l, x); }))
+        return 0;
+    std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
+    if (!zaehlen)
+        std::abort();
+    std::fprintf(stderr, "broken schedules so far: %ld\n", ++gebrochen);
+    return 0;
+}

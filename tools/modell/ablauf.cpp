@@ -1,0 +1,450 @@
+#include "modell/ablauf.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace lunqar::modell {
+
+namespace {
+
+// splitmix64: the same schedule from the same seed on every machine.
+class Zufall {
+public:
+    explicit Zufall(quint64 saat) : m_s(saat) {}
+    quint64 naechste()
+    {
+        quint64 z = (m_s += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [a, b).
+    double gleich(double a, double b) { return a + (b - a) * double(naechste() >> 11) * 0x1.0p-53; }
+    // 0 .. n-1.
+    int ganz(int n) { return int(naechste() % quint64(n)); }
+    bool ja(double p) { return gleich(0, 1) < p; }
+
+private:
+    quint64 m_s;
+};
+
+// Values with three decimals come back exactly from the bytes.
+double tausendstel(double v)
+{
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// The commands of each instrument, as the program sends them; a power
+// value follows "SP4" and a TAB.
+const char* const EmpfaengerBefehle[] = {"00--T", "00--M", "00--J", "00--S"};
+const char* const LeistungBefehle[] = {"GP0", "GP2", "SP4", "SE", "GP4"};
+const char* const EntfernungBefehle[] = {"p\r\n", "o\r\n", "g\r\n", "c\r\n"};
+
+int befehlAnzahl(Geraet g)
+{
+    return g == Geraet::Leistung ? 5 : 4;
+}
+
+QByteArray befehlText(Geraet g, int index, int wert)
+{
+    switch (g) {
+    case Geraet::Empfaenger: return EmpfaengerBefehle[index];
+    case Geraet::Entfernung: return EntfernungBefehle[index];
+    case Geraet::Leistung: break;
+    }
+    const QByteArray b = LeistungBefehle[index];
+    return b == "SP4" ? b + '\t' + QByteArray::number(wert) : b;
+}
+
+// The index of a command in its instrument's list, and a power value.
+int befehlIndex(Geraet g, const QByteArray& befehl, int& wert)
+{
+    wert = 0;
+    if (g == Geraet::Leistung && befehl.startsWith("SP4\t")) {
+        wert = std::clamp(befehl.mid(4).toInt(), 0, 255);
+        return 2;
+    }
+    for (int i = 0; i < befehlAnzahl(g); ++i)
+        if (befehlText(g, i, 0) == befehl)
+            return i;
+    return 0;
+}
+
+QString prozent(double p)
+{
+    return QString::number(qRound(p * 100)) + QLatin1Char('%');
+}
+
+// The transactions a measuring window (or the start-up) sends.
+QList<Transaktion> transaktionenZiehen(Zufall& z, Geraet g)
+{
+    QList<Transaktion> t;
+    auto pause = [&z] {
+        const int w = z.ganz(100);
+        if (w < 55)
+            return 0.0;
+        if (w < 80)
+            return tausendstel(z.gleich(0.001, 0.040)); // the windows' 31 ms poll
+        if (w < 93)
+            return tausendstel(z.gleich(0.05, 1.0));
+        return tausendstel(z.gleich(1.0, 5.0));
+    };
+    auto dazu = [&](const QByteArray& b) { t.append(Transaktion{b, pause()}); };
+    const int n = 6 + z.ganz(11);
+    switch (g) {
+    case Geraet::Empfaenger: {
+        if (z.ja(0.3)) { // the start's search
+            dazu("00--J");
+            dazu("00--S");
+        }
+        // Polls between readings, as the measuring windows send them, or not.
+        const bool polls = z.ja(0.6);
+        auto pollen = [&] {
+            if (polls)
+                for (int k = 1 + z.ganz(2); k > 0; --k)
+                    dazu("00--T");
+        };
+        while (t.size() < n) {
+            const int w = z.ganz(100);
+            if (w < 45) { // a position series
+                for (int k = 1 + z.ganz(5); k > 0; --k) {
+                    dazu("00--J");
+                    pollen();
+                }
+            } else if (w < 80) {
+                dazu("00--M");
+                pollen();
+            } else if (w < 92) {
+                dazu("00--T");
+            } else {
+                dazu("00--S");
+            }
+        }
+        break;
+    }
+    case Geraet::Leistung:
+        if (z.ja(0.7)) {
+            dazu("GP0");
+            dazu("GP2");
+        }
+        while (t.size() < n) {
+            const int w = z.ganz(100);
+            if (w < 35) { // the intensity check
+                dazu("SP4\t" + QByteArray::number(z.ganz(256)));
+                if (z.ja(0.6))
+                    dazu("SE");
+            } else if (w < 55) {
+                dazu("GP4");
+            } else if (w < 70) {
+                dazu("GP2");
+            } else if (w < 82) {
+                dazu("GP0");
+            } else {
+                dazu("SE");
+            }
+        }
+        break;
+    case Geraet::Entfernung:
+        if (z.ja(0.7)) {
+            dazu("p\r\n");
+            dazu("o\r\n");
+        }
+        while (t.size() < n) {
+            const int w = z.ganz(100);
+            dazu(w < 60 ? "g\r\n" : w < 80 ? "o\r\n" : w < 90 ? "p\r\n" : "c\r\n");
+        }
+        if (z.ja(0.2))
+            dazu("c\r\n");
+        break;
+    }
+    return t;
+}
+
+} // namespace
+
+double befehlsZeitgrenze(Geraet g, const QByteArray& befehl)
+{
+    switch (g) {
+    case Geraet::Empfaenger: {
+        const char b = befehl.size() >= 5 ? befehl[4] : 'T';
+        return b == 'M' || b == 'J' ? 2.0 : b == 'S' ? 0.2 : 0.5;
+    }
+    case Geraet::Leistung: return 1.0;
+    case Geraet::Entfernung: return 2.0;
+    }
+    return 1.0;
+}
+
+double versuchsZeit(Geraet g, const QByteArray& befehl)
+{
+    return befehlsZeitgrenze(g, befehl) + (g == Geraet::Entfernung ? MessZeit : 0.0);
+}
+
+const Antwortplan& planFuer(const Ablauf& a, qsizetype n)
+{
+    return n < a.plan.size() ? a.plan[n] : a.rest;
+}
+
+QString geraetName(Geraet g)
+{
+    switch (g) {
+    case Geraet::Empfaenger: return QStringLiteral("receiver");
+    case Geraet::Leistung: return QStringLiteral("power control");
+    case Geraet::Entfernung: return QStringLiteral("meter");
+    }
+    return {};
+}
+
+QString modiName(const Ablauf& a)
+{
+    if (a.geraet != Geraet::Empfaenger)
+        return {};
+    return a.modi == (Modus223 | Modus95) ? QStringLiteral("both") : a.modi == Modus95 ? QStringLiteral("95")
+                                                                                        : QStringLiteral("223");
+}
+
+Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
+{
+    Zufall z(saat);
+    Ablauf a;
+    a.saat = saat;
+    a.geraet = g;
+    a.modi = modi != 0 ? modi : z.ja(0.8) ? Modus223 : Modus95;
+    a.transaktionen = transaktionenZiehen(z, g);
+    const qsizetype n = a.transaktionen.size() * 3 + 4;
+
+    auto prompt = [&z] {
+        Antwortplan p;
+        p.spaet = tausendstel(z.gleich(0.002, 0.030));
+        return p;
+    };
+    auto spaet = [](double f) {
+        Antwortplan p;
+        p.spaet = tausendstel(std::min(f, 5.0));
+        p.inZeitgrenzen = true;
+        return p;
+    };
+    // Lateness as the tables have it, exactly one and two time-outs
+    // among them and a hair more (the reply comes just after the next
+    // attempt went out, and looks like its own), or anywhere from one to
+    // five.
+    auto faktor = [&z] {
+        static constexpr double Werte[] = {1.0, 1.003, 1.1, 1.25, 1.5, 2.0, 2.003, 2.2, 3.0, 3.5, 5.0};
+        return z.ja(0.5) ? Werte[z.ganz(int(std::size(Werte)))] : tausendstel(z.gleich(1.0, 5.0));
+    };
+    QString muster;
+    a.rest = prompt();
+    for (qsizetype i = 0; i < n; ++i)
+        a.plan.append(prompt());
+    const int ab = z.ganz(int(std::max<qsizetype>(1, n / 2)));
+    switch (z.ganz(10)) {
+    case 0: muster = QStringLiteral("prompt"); break;
+    case 1: {
+        const double f = faktor();
+        a.plan[ab] = spaet(f);
+        muster = QStringLiteral("one reply %1 late at #%2").arg(f).arg(ab + 1);
+        break;
+    }
+    case 2: {
+        const double f = faktor();
+        for (qsizetype i = ab; i < n; ++i)
+            a.plan[i] = spaet(f);
+        a.rest = spaet(f);
+        muster = QStringLiteral("suddenly %1 late from #%2").arg(f).arg(ab + 1);
+        break;
+    }
+    case 3: {
+        const double f0 = tausendstel(z.gleich(0.0, 1.0)), d = tausendstel(z.gleich(0.1, 0.8));
+        for (qsizetype i = ab; i < n; ++i)
+            a.plan[i] = spaet(f0 + d * double(i - ab));
+        a.rest = spaet(5.0);
+        muster = QStringLiteral("growing %1 + %2 a command from #%3").arg(f0).arg(d).arg(ab + 1);
+        break;
+    }
+    case 4: {
+        const double f0 = tausendstel(z.gleich(2.0, 5.0)), d = tausendstel(z.gleich(0.1, 0.8));
+        for (qsizetype i = ab; i < n && f0 - d * double(i - ab) > 0; ++i)
+            a.plan[i] = spaet(f0 - d * double(i - ab));
+        muster = QStringLiteral("shrinking %1 - %2 a command from #%3").arg(f0).arg(d).arg(ab + 1);
+        break;
+    }
+    case 5:
+        for (qsizetype i = 0; i < n; ++i) {
+            const int w = z.ganz(100);
+            if (w >= 40)
+                a.plan[i] = spaet(w < 50 ? 1.0 : w < 60 ? 2.0 : tausendstel(z.gleich(0.2, 5.0)));
+        }
+        muster = QStringLiteral("jumping from command to command");
+        break;
+    case 6: {
+        const int bis = ab + 1 + z.ganz(8);
+        const bool spaeter = z.ja(0.5);
+        const double f = faktor();
+        for (qsizetype i = ab; i < n; ++i) {
+            if (i < bis)
+                a.plan[i].gehoert = false;
+            else if (spaeter)
+                a.plan[i] = spaet(f);
+        }
+        if (spaeter)
+            a.rest = spaet(f);
+        muster = QStringLiteral("silent #%1-#%2, then %3")
+                     .arg(ab + 1)
+                     .arg(bis)
+                     .arg(spaeter ? QStringLiteral("%1 late").arg(f) : QStringLiteral("prompt"));
+        break;
+    }
+    case 7:
+        for (Antwortplan& p : a.plan)
+            p.gehoert = false;
+        a.rest.gehoert = false;
+        muster = QStringLiteral("never answers");
+        break;
+    case 8: {
+        // The first transaction fails on a fresh port, and the reply to its
+        // last attempt comes just after that attempt's time-out.
+        const double f = tausendstel(z.gleich(1.01, 1.05));
+        const int letzter = g == Geraet::Entfernung ? 0 : 2;
+        for (int i = 0; i < letzter; ++i)
+            a.plan[i].gehoert = false;
+        a.plan[letzter] = spaet(f);
+        muster = QStringLiteral("fresh port, first reply %1 late").arg(f);
+        break;
+    }
+    default: {
+        const double s = tausendstel(z.gleich(0.05, 0.6));
+        for (Antwortplan& p : a.plan)
+            p.spaet = s;
+        a.rest.spaet = s;
+        muster = QStringLiteral("every reply %1 s late").arg(s);
+        break;
+    }
+    }
+    // What else goes wrong on the wire, at a rate per reply.
+    static constexpr double Raten[] = {0, 0, 0.05, 0.2};
+    const double ueberhoert = Raten[z.ganz(4)], abgebrochen = Raten[z.ganz(4)], geteilt = Raten[z.ganz(4)],
+                 rauschen = Raten[z.ganz(4)] / 2, zusammen = Raten[z.ganz(4)] * 1.5;
+    for (Antwortplan& p : a.plan) {
+        if (z.ja(ueberhoert))
+            p.gehoert = false;
+        if (z.ja(abgebrochen)) {
+            p.form = Form::Abgebrochen;
+            p.teil = 1 + z.ganz(40);
+        } else if (z.ja(geteilt)) {
+            p.form = Form::Geteilt;
+            p.teil = 1 + z.ganz(40);
+            p.luecke = tausendstel(z.ja(0.7) ? z.gleich(0.001, 0.05) : z.gleich(0.05, 2.0));
+        }
+        if (z.ja(rauschen))
+            p.rauschen = 1 + z.ganz(8);
+        p.mitVoriger = z.ja(zusammen);
+    }
+    QStringList dazu;
+    const std::pair<const char*, double> raten[] = {
+        {"unheard", ueberhoert}, {"cut", abgebrochen}, {"split", geteilt}, {"noise", rauschen},
+        {"joined", zusammen}};
+    for (const auto& [name, rate] : raten)
+        if (rate > 0)
+            dazu << QStringLiteral("%1 %2").arg(QLatin1String(name), prozent(rate));
+    a.muster = dazu.isEmpty() ? muster : muster + QStringLiteral("; ") + dazu.join(QStringLiteral(", "));
+    return a;
+}
+
+namespace {
+
+class Leser {
+public:
+    explicit Leser(QByteArrayView b) : m_b(b) {}
+    int byte() { return m_pos < m_b.size() ? quint8(m_b[m_pos++]) : 0; }
+    int wort()
+    {
+        const int lo = byte();
+        return lo | (byte() << 8);
+    }
+
+private:
+    QByteArrayView m_b;
+    qsizetype m_pos = 0;
+};
+
+void wortDazu(QByteArray& b, double v)
+{
+    const int w = int(std::clamp<qint64>(std::llround(v * 1000.0), 0, 65535));
+    b.append(char(w & 0xFF)).append(char(w >> 8));
+}
+
+constexpr int MaxTransaktionen = 40;
+constexpr int MaxPlan = 128;
+
+Antwortplan planLesen(Leser& l)
+{
+    Antwortplan p;
+    const int f = l.byte();
+    p.gehoert = (f & 1) == 0;
+    p.inZeitgrenzen = (f & 2) != 0;
+    p.mitVoriger = (f & 4) != 0;
+    const int form = (f >> 3) & 3;
+    p.form = form == 1 ? Form::Geteilt : form == 2 ? Form::Abgebrochen : Form::Ganz;
+    p.spaet = l.wort() / 1000.0;
+    p.teil = std::max(1, l.byte());
+    // A reply begun comes whole within the gap the schedules draw (at most
+    // 2 s): later, its rest is another reply's.
+    p.luecke = std::min(l.wort() / 1000.0, 2.0);
+    p.rauschen = l.byte() % 9;
+    return p;
+}
+
+void planSchreiben(QByteArray& b, const Antwortplan& p)
+{
+    const int form = p.form == Form::Geteilt ? 1 : p.form == Form::Abgebrochen ? 2 : 0;
+    b.append(char((p.gehoert ? 0 : 1) | (p.inZeitgrenzen ? 2 : 0) | (p.mitVoriger ? 4 : 0) | (form << 3)));
+    wortDazu(b, p.spaet);
+    b.append(char(std::clamp(p.teil, 1, 255)));
+    wortDazu(b, p.luecke);
+    b.append(char(std::clamp(p.rauschen, 0, 8)));
+}
+
+} // namespace
+
+Ablauf ablaufAusBytes(QByteArrayView bytes)
+{
+    Leser l(bytes);
+    Ablauf a;
+    a.geraet = Geraet(l.byte() % 3);
+    a.modi = l.byte() % 3 + 1;
+    for (int n = l.byte() % (MaxTransaktionen + 1); n > 0; --n) {
+        const int index = l.byte() % befehlAnzahl(a.geraet);
+        const int wert = l.byte();
+        const double pause = l.wort() / 1000.0;
+        a.transaktionen.append(Transaktion{befehlText(a.geraet, index, wert), pause});
+    }
+    for (int n = l.byte() % (MaxPlan + 1); n > 0; --n)
+        a.plan.append(planLesen(l));
+    a.rest = planLesen(l);
+    a.muster = QStringLiteral("from bytes");
+    return a;
+}
+
+QByteArray ablaufBytes(const Ablauf& a)
+{
+    QByteArray b;
+    b.append(char(a.geraet)).append(char(a.modi - 1));
+    const auto t = a.transaktionen.mid(0, MaxTransaktionen);
+    b.append(char(t.size()));
+    for (const Transaktion& x : t) {
+        int wert = 0;
+        b.append(char(befehlIndex(a.geraet, x.befehl, wert))).append(char(wert));
+        wortDazu(b, x.pause);
+    }
+    const auto plan = a.plan.mid(0, MaxPlan);
+    b.append(char(plan.size()));
+    for (const Antwortplan& p : plan)
+        planSchreiben(b, p);
+    planSchreiben(b, a.rest);
+    return b;
+}
+
+} // namespace lunqar::modell

@@ -1,0 +1,113 @@
+#pragma once
+// A model of one instrument, written from the instrument's side and from
+// what its protocol promises, on a clock of its own (a Gegenstelle of the
+// serial layer). It frames and checks its replies itself and shares no code
+// with the program's protocol modules.
+//
+// It hears a command or not (its schedule says, and the receiver hears only
+// a frame whose check character fits a mode it listens in); it answers what
+// it heard in order, one reply each, due at the command's arrival plus the
+// schedule's lateness and never before the reply before it is out (one
+// wire); every reply carries the number of the command it answers (every
+// command frame written counts, heard or not, from 1). The port around it
+// loses what arrives while it is closed and what it held unread at a
+// closing; the instrument keeps its own queue of replies across that.
+#include "modell/ablauf.h"
+
+#include "instruments/serial_port.h"
+
+#include <QByteArray>
+#include <QList>
+#include <stdexcept>
+
+namespace lunqar::modell {
+
+// A command as the instrument saw it.
+struct GesehenerBefehl {
+    int nr = 0;            // from 1, heard or not
+    double um = 0;         // when it arrived
+    QByteArray text;       // "00--M", "GP0", "SP4\t88", "g"
+    int modus = 0;         // receiver: 223 or 95 when its check character fits one the receiver listens in
+    bool gehoert = false;
+    double zeitgrenze = 0; // what the program's attempt waits for it
+    int antwort = -1;      // its reply in antworten(), -1 none
+};
+
+// A reply as it went on the wire, and what the port made of it.
+struct GesendeteAntwort {
+    struct Stueck {
+        double um = 0;
+        QByteArray bytes;
+    };
+    int befehlNr = 0;
+    QByteArray bytes;      // the reply whole
+    QList<Stueck> stuecke; // as it went out; noise before it in the first
+    bool ganz = true;      // every byte went out (not cut)
+    double faellig = 0;    // its command's arrival plus its lateness
+    double fertig = 0;     // its last piece out
+    bool mitVoriger = false; // it went out the moment the reply before it was out: in the same read
+    Antwortplan plan;
+    int angekommen = 0;    // pieces the port took while open
+    int oeffnung = -1;     // ... in this opening (-2: in more than one)
+    bool verloren = false; // a piece came while the port was closed, or was dropped unread at a closing
+};
+
+// Thrown when a transaction runs past the clock's limit: the program would
+// hang, and the runner reports it.
+struct ModellHaengt : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Geraetemodell : public Gegenstelle {
+public:
+    explicit Geraetemodell(const Ablauf& ablauf);
+
+    double jetzt() const override { return m_jetzt; }
+    bool oeffnen() override;
+    void schliessen() override;
+    QByteArray lesen() override;
+    int anzahl() const override;
+    void schreiben(const QByteArray& daten) override;
+    void warten(double sekunden, bool beiDaten) override;
+
+    const QList<GesehenerBefehl>& befehle() const { return m_befehle; }
+    const QList<GesendeteAntwort>& antworten() const { return m_antworten; }
+    // Whether the reply reached the program whole and undamaged: not cut,
+    // every piece taken by the port in one opening, none lost.
+    static bool ganzAngekommen(const GesendeteAntwort& a);
+
+    // Idle time between transactions, as the instrument sees it.
+    void leerlauf(double sekunden) { warten(sekunden, false); }
+    // Past this time on the clock, or after far too many calls without the
+    // clock moving, a wait throws ModellHaengt.
+    void setGrenze(double bis) { m_grenze = bis; }
+
+private:
+    void vorruecken(double bis);
+    void befehlGesehen(const QByteArray& text, int modus);
+    QByteArray antwortText(const GesehenerBefehl& b) const;
+    void pruefeFortschritt();
+
+    Ablauf m_ablauf;
+    double m_jetzt = 0;
+    bool m_offen = false;
+    int m_oeffnung = 0;
+    QByteArray m_eingang;     // what the program wrote, not yet a whole command
+    QByteArray m_bereit;      // arrived at the port, not read
+    QList<int> m_bereitVon;   // the replies whose bytes wait there
+    struct Lieferung {
+        double um;
+        int antwort;
+        int stueck;
+    };
+    QList<Lieferung> m_lieferungen; // in time order
+    qsizetype m_geliefert = 0;      // the first not yet on the wire
+    double m_frei = 0;              // the wire is free from then
+    QList<GesehenerBefehl> m_befehle;
+    QList<GesendeteAntwort> m_antworten;
+    double m_grenze = 1e9;
+    double m_zuletzt = -1;
+    int m_stillstand = 0;
+};
+
+} // namespace lunqar::modell
