@@ -250,9 +250,7 @@ bool GsDokument::speichernUnter()
 {
     MessKopf_G& k = satz_.Kopf;
     // The export saved before, else beside the file added last.
-    const QString vorschlag = SpeichernVorschlag(
-        k.DateiStand.DateiStatus == 2 && !vollerPfad_.isEmpty() ? vollerPfad_ : pfad(), QStringLiteral("*.S"),
-        messOrdner());
+    const QString vorschlag = SpeichernVorschlag(pfad(), QStringLiteral("*.S"), messOrdner());
     const QString name = DateiAuswahl(vorschlag, DicText(506) + QStringLiteral("(*.S)|*.S"), DicText(2045), false);
     if (name.isEmpty())
         return false;
