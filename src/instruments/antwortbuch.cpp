@@ -10,6 +10,12 @@ namespace {
 constexpr double Spaeteste = 6.0;
 // Time-outs to spare on a lateness the wire has shown.
 constexpr double Spielraum = 0.5;
+// How far a reply's lateness may lie from the lateness its command's replies
+// have shown and still be its own by its timing: later by a twentieth of a
+// time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
+constexpr double SpaeterAlsEigen = 0.05;
+constexpr double SpaeterMindestens = 0.02;
+constexpr double FrueherAlsEigen = 0.25;
 // Transactions of the settling commands are counted apart from the port's.
 constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
@@ -20,6 +26,7 @@ constexpr qsizetype MaxEintraege = 256;
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
+    m_verzug.clear();
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -150,6 +157,13 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     m_gesendet = true;
 }
 
+bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
+{
+    const double abweichung = jetzt - e.gesendet - m_verzug.value(e.befehl.frage, 0.0);
+    return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
+           && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
+}
+
 void Antwortbuch::offenLassen(Eintrag& e)
 {
     // It may still be answered: for as long as a reply that may have been
@@ -203,6 +217,8 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     if (l && kandidaten.last() == n - 1)
         ++m_antwortenLaufend;
     if (lesbar) {
+        if (kandidaten.size() == 1)
+            m_verzug[aeltester.befehl.frage] = jetzt - aeltester.gesendet;
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
             eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
@@ -211,11 +227,17 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     }
     // The later candidates may still be answered, by the lateness this reply
     // showed if it was the oldest one's: a command of their kind and another
-    // question that has no settling command is held that long.
+    // question that has no settling command is held that long. When the
+    // reply came later than the newest one's own could, the instrument is
+    // slow, not deaf: their replies are expected, and every command waits
+    // for them (a poll sent now would wait behind them past its time-out).
     const double spaet = jetzt - aeltester.gesendet;
+    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], jetzt);
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
+        if (langsam)
+            e.erwartetBis = qMax(e.erwartetBis, e.haltBis);
     }
     // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
@@ -251,10 +273,18 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // wait for this one's own.
     if (!lesbar && !eigene)
         return false;
-    // The attempt ends: when its own reply was not settled with this one, it
-    // may still come.
-    if (Eintrag* lauf = laufender())
-        offenLassen(*lauf);
+    // The attempt ends. When its own reply was not settled with this one, it
+    // may still come: the next command waits for its time-out, unless the
+    // reply came in its own time (as late as its command's replies have
+    // shown to come), when it is its own as likely as an earlier one's late.
+    if (Eintrag* lauf = laufender()) {
+        if (eigeneZeit(*lauf, jetzt)) {
+            if (lauf->haltBis == 0)
+                lauf->haltBis = lauf->spaetestens;
+        } else {
+            offenLassen(*lauf);
+        }
+    }
     beenden();
     return true;
 }
