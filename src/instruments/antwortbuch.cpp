@@ -116,6 +116,15 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         if (e.austausch == m_austausch)
             continue;
         erwartet = qMax(erwartet, e.erwartetBis);
+        // A reply shown to be coming: a settling command's reply comes after
+        // it; a command of the settling kind goes, and waits for its own
+        // behind it; on the clock where the order cannot tell them apart.
+        if (e.langsamBis > jetzt) {
+            if (probe)
+                gehalten = qMax(gehalten, e.langsamBis);
+            else if (probeArt < 0 || e.befehl.art == m_befehl.art)
+                erwartet = qMax(erwartet, e.langsamBis);
+        }
         if (e.befehl.art != m_befehl.art || gleicheFrage(e))
             continue;
         // A settling command settles the hold in one exchange, so a command
@@ -159,7 +168,12 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
 
 bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
 {
-    const double abweichung = jetzt - e.gesendet - m_verzug.value(e.befehl.frage, 0.0);
+    // Before its command has shown a lateness, a reply is its own by its
+    // timing when it came within a quarter of its time-out.
+    const auto verzug = m_verzug.constFind(e.befehl.frage);
+    if (verzug == m_verzug.cend())
+        return jetzt >= e.gesendet && jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
+    const double abweichung = jetzt - e.gesendet - *verzug;
     return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
            && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
 }
@@ -228,16 +242,20 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // The later candidates may still be answered, by the lateness this reply
     // showed if it was the oldest one's: a command of their kind and another
     // question that has no settling command is held that long. When the
-    // reply came later than the newest one's own could, the instrument is
-    // slow, not deaf: their replies are expected, and every command waits
-    // for them (a poll sent now would wait behind them past its time-out).
+    // reply came later than the newest one's own could, the device is slow,
+    // not deaf: the replies to the oldest one's later attempts are expected
+    // (`langsamBis`; another command's was not asked again), and every command
+    // is held for them, settled by the order where a command's reply cannot
+    // be taken for theirs (a poll sent now would otherwise wait behind them
+    // past its time-out).
     const double spaet = jetzt - aeltester.gesendet;
-    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], jetzt);
+    // Judged by when the reply may have begun: it may have waited unread.
+    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], ab);
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
-        if (langsam)
-            e.erwartetBis = qMax(e.erwartetBis, e.haltBis);
+        if (langsam && e.austausch == aeltester.austausch)
+            e.langsamBis = qMax(e.langsamBis, e.gesendet + ab - aeltester.gesendet + Spielraum * e.zeitgrenze);
     }
     // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
@@ -320,7 +338,16 @@ void Antwortbuch::eigeneGenommen()
 
 bool Antwortbuch::haelt(const Eintrag& e, double jetzt) const
 {
-    return jetzt <= qMax(e.spaetestens, qMax(e.haltBis, e.erwartetBis));
+    return jetzt <= qMax(qMax(e.spaetestens, e.langsamBis), qMax(e.haltBis, e.erwartetBis));
+}
+
+double Antwortbuch::erwartetLangsam() const
+{
+    double bis = 0;
+    for (const Eintrag& e : m_liste)
+        if (e.austausch != m_austausch && e.befehl.art != m_befehl.art)
+            bis = qMax(bis, e.langsamBis);
+    return bis;
 }
 
 bool Antwortbuch::schuldet(double jetzt) const

@@ -205,6 +205,10 @@ public:
     bool schuldet(double jetzt) const;
     // The same for the commands before the sent attempt.
     bool frueherGeschuldet(double jetzt) const;
+    // Until when a reply the device's lateness has shown to be coming may
+    // come to a command before the prepared attempt (0: none): the attempt's
+    // own reply comes after it, so its wait is that much longer.
+    double erwartetLangsam() const;
 
 private:
     struct Eintrag {
@@ -215,6 +219,7 @@ private:
         double spaetestens = 0; // its reply may come until then: a candidate
         double haltBis = 0;     // a command of its kind and another question is held until then
         double erwartetBis = 0; // its reply or time-out: every command waits until then
+        double langsamBis = 0;  // its reply is expected by the lateness the device showed
         quint64 nr = 0;         // counted as they go out
     };
 
