@@ -10,6 +10,12 @@ namespace {
 constexpr double Spaeteste = 6.0;
 // Time-outs to spare on a lateness the wire has shown.
 constexpr double Spielraum = 0.5;
+// How far a reply's lateness may lie from the lateness its command's replies
+// have shown and still be its own by its timing: later by a twentieth of a
+// time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
+constexpr double SpaeterAlsEigen = 0.05;
+constexpr double SpaeterMindestens = 0.02;
+constexpr double FrueherAlsEigen = 0.25;
 // Transactions of the settling commands are counted apart from the port's.
 constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
@@ -20,6 +26,7 @@ constexpr qsizetype MaxEintraege = 256;
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
+    m_verzug.clear();
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -109,6 +116,15 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         if (e.austausch == m_austausch)
             continue;
         erwartet = qMax(erwartet, e.erwartetBis);
+        // A reply shown to be coming: a settling command's reply comes after
+        // it; a command of the settling kind goes, and waits for its own
+        // behind it; on the clock where the order cannot tell them apart.
+        if (e.langsamBis > jetzt) {
+            if (probe)
+                gehalten = qMax(gehalten, e.langsamBis);
+            else if (probeArt < 0 || e.befehl.art == m_befehl.art)
+                erwartet = qMax(erwartet, e.langsamBis);
+        }
         if (e.befehl.art != m_befehl.art || gleicheFrage(e))
             continue;
         // A settling command settles the hold in one exchange, so a command
@@ -148,6 +164,18 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     m_laufendNr = e.nr;
     m_liste.append(e);
     m_gesendet = true;
+}
+
+bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
+{
+    // Before its command has shown a lateness, a reply is its own by its
+    // timing when it came within a quarter of its time-out.
+    const auto verzug = m_verzug.constFind(e.befehl.frage);
+    if (verzug == m_verzug.cend())
+        return jetzt >= e.gesendet && jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
+    const double abweichung = jetzt - e.gesendet - *verzug;
+    return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
+           && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
 }
 
 void Antwortbuch::offenLassen(Eintrag& e)
@@ -203,6 +231,8 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     if (l && kandidaten.last() == n - 1)
         ++m_antwortenLaufend;
     if (lesbar) {
+        if (kandidaten.size() == 1)
+            m_verzug[aeltester.befehl.frage] = jetzt - aeltester.gesendet;
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
             eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
@@ -211,11 +241,21 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     }
     // The later candidates may still be answered, by the lateness this reply
     // showed if it was the oldest one's: a command of their kind and another
-    // question that has no settling command is held that long.
+    // question that has no settling command is held that long. When the
+    // reply came later than the newest one's own could, the device is slow,
+    // not deaf: the replies to the oldest one's later attempts are expected
+    // (`langsamBis`; another command's was not asked again), and every command
+    // is held for them, settled by the order where a command's reply cannot
+    // be taken for theirs (a poll sent now would otherwise wait behind them
+    // past its time-out).
     const double spaet = jetzt - aeltester.gesendet;
+    // Judged by when the reply may have begun: it may have waited unread.
+    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], ab);
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
+        if (langsam && e.austausch == aeltester.austausch)
+            e.langsamBis = qMax(e.langsamBis, e.gesendet + ab - aeltester.gesendet + Spielraum * e.zeitgrenze);
     }
     // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
@@ -251,10 +291,18 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // wait for this one's own.
     if (!lesbar && !eigene)
         return false;
-    // The attempt ends: when its own reply was not settled with this one, it
-    // may still come.
-    if (Eintrag* lauf = laufender())
-        offenLassen(*lauf);
+    // The attempt ends. When its own reply was not settled with this one, it
+    // may still come: the next command waits for its time-out, unless the
+    // reply came in its own time (as late as its command's replies have
+    // shown to come), when it is its own as likely as an earlier one's late.
+    if (Eintrag* lauf = laufender()) {
+        if (eigeneZeit(*lauf, jetzt)) {
+            if (lauf->haltBis == 0)
+                lauf->haltBis = lauf->spaetestens;
+        } else {
+            offenLassen(*lauf);
+        }
+    }
     beenden();
     return true;
 }
@@ -290,7 +338,16 @@ void Antwortbuch::eigeneGenommen()
 
 bool Antwortbuch::haelt(const Eintrag& e, double jetzt) const
 {
-    return jetzt <= qMax(e.spaetestens, qMax(e.haltBis, e.erwartetBis));
+    return jetzt <= qMax(qMax(e.spaetestens, e.langsamBis), qMax(e.haltBis, e.erwartetBis));
+}
+
+double Antwortbuch::erwartetLangsam() const
+{
+    double bis = 0;
+    for (const Eintrag& e : m_liste)
+        if (e.austausch != m_austausch && e.befehl.art != m_befehl.art)
+            bis = qMax(bis, e.langsamBis);
+    return bis;
 }
 
 bool Antwortbuch::schuldet(double jetzt) const

@@ -60,7 +60,14 @@
 //    that reply's lateness and half a time-out (`haltBis`); on a port that
 //    has never answered only for the time-out of the one before (silent, not
 //    late: the start-up search walks on). Every command waits for the
-//    command before it to get a reply or its time-out (`erwartetBis`).
+//    command before it to get a reply or its time-out (`erwartetBis`); a
+//    reply that may have been an earlier attempt's counts as the running
+//    attempt's for this when it came in that one's own time (as late as its
+//    command's replies have shown to come). A reply later than that shows
+//    the instrument slow, not deaf: the attempts after the one it may have
+//    answered are expected by the lateness it showed, and every command
+//    waits for them (a poll sent into a receiver still measuring the M asked
+//    again would fail its attempts behind it).
 //    A command held goes out as soon as what held it is settled.
 //
 // A reply answers one of its candidates, and the instrument answers in
@@ -84,6 +91,7 @@
 // after its command, and after the replies before it, is taken for the
 // next command it fits.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QVarLengthArray>
 
@@ -197,6 +205,10 @@ public:
     bool schuldet(double jetzt) const;
     // The same for the commands before the sent attempt.
     bool frueherGeschuldet(double jetzt) const;
+    // Until when a reply the device's lateness has shown to be coming may
+    // come to a command before the prepared attempt (0: none): the attempt's
+    // own reply comes after it, so its wait is that much longer.
+    double erwartetLangsam() const;
 
 private:
     struct Eintrag {
@@ -207,6 +219,7 @@ private:
         double spaetestens = 0; // its reply may come until then: a candidate
         double haltBis = 0;     // a command of its kind and another question is held until then
         double erwartetBis = 0; // its reply or time-out: every command waits until then
+        double langsamBis = 0;  // its reply is expected by the lateness the device showed
         quint64 nr = 0;         // counted as they go out
     };
 
@@ -214,6 +227,9 @@ private:
     // The earliest a reply `abEnde` bytes from the end of what was read may
     // have begun to arrive.
     double beginn(qsizetype abEnde) const;
+    // Whether a reply coming now could be the command's own by its timing:
+    // about as late as its command's replies have shown to come.
+    bool eigeneZeit(const Eintrag& e, double jetzt) const;
     // An attempt that ended without its own reply.
     void offenLassen(Eintrag& e);
     // The sent attempt, when it is still in the book; nullptr otherwise.
@@ -229,6 +245,7 @@ private:
     static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
 
     QList<Eintrag> m_liste;              // in the order they went out
+    QHash<QByteArray, double> m_verzug;  // per question: the lateness its last settled reply showed
     QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_stumm = false;                // see stumm()

@@ -160,6 +160,8 @@ struct Probe {
     Befehlsart artAnders;
     double timeout = 0;             // seconds it waits, before the reply factor
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
+    // A command of the settling kind is its own settling command: it has
+    // only `art`, and is never held for a reply its own cannot be taken for.
 };
 
 // Longest stretch of bytes that came before a command and is kept for the
@@ -223,6 +225,15 @@ bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Les
     }
 }
 
+// Milliseconds a command just sent waits for its reply, `zeitgrenze`
+// seconds its own: it is answered after the replies the device's lateness
+// has shown to be coming to the commands before it.
+inline qint64 grenzeHinter(SerialPortControl& port, double zeitgrenze)
+{
+    const double vorne = port.antwortbuch().erwartetLangsam() - port.jetzt();
+    return qint64((zeitgrenze + qMax(vorne, 0.0)) * 1000.0);
+}
+
 // A settling command sent, and its replies read until the instrument's order
 // has settled it or its time-out: true when a reply that may have been its
 // own came (its own settled every command before it; another's settled what
@@ -247,7 +258,7 @@ bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders,
     buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, zeitgrenze * instrumente().antwortFaktor);
     const qsizetype vorher = r.Puffer.size();
     const quint64 antworten = buch.antwortenLaufend();
-    if (antwortAbwarten(port, qint64(p.timeout * instrumente().antwortFaktor * 1000.0), lesen, l, true)) {
+    if (antwortAbwarten(port, grenzeHinter(port, p.timeout * instrumente().antwortFaktor), lesen, l, true)) {
         buch.probeVerlassen();
         return true;
     }
@@ -336,7 +347,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     buch.gesendet(port.jetzt(), double(grenzeMs) / 1000.0);
     const qsizetype vorher = r.Puffer.size();
     r.Zustand = QStringLiteral("9");
-    if (antwortAbwarten(port, grenzeMs, lesen, l))
+    if (antwortAbwarten(port, grenzeHinter(port, double(grenzeMs) / 1000.0), lesen, l))
         return ergebnis(l);
     if (l != Lesung::Offen) {
         buch.abgelaufen(); // the port failed

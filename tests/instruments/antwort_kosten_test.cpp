@@ -138,7 +138,10 @@ std::function<void(AntwortKosten&, Simulator&, SerialPortControl&)> lesungDannLe
         ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
         ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
         sim.senden(QStringLiteral("drop receiver 1"));
-        const Wartezeiten erwartet[] = {{2, 0}, {0, abfrage ? 0 : 1}, {0, 0}};
+        // The first reading: its first attempt unheard, the second asked in
+        // the mode the receiver has answered in. The next is held while the
+        // first attempt's reply may still come, and settled by a poll.
+        const Wartezeiten erwartet[] = {{1, 0}, {0, abfrage ? 0 : 1}, {0, 0}};
         int i = 0;
         for (const double mm : {0.1, 0.2, 0.3}) {
             sim.senden(QStringLiteral("beam %1 0").arg(mm));
@@ -207,9 +210,10 @@ const Verlust Verluste[] = {
          ASSERT_EQ(KameraOeffnen(p, 1, "115200,N,8,1", "0", t.kamera), -1);
          ASSERT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);
          sim.senden(QStringLiteral("drop receiver 1"));
-         // Its first attempt unheard, its second in the other check mode.
+         // Its first attempt unheard, its second asked in the mode the
+         // receiver has answered in.
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1); }),
-                   (Wartezeiten{2, 0}));
+                   (Wartezeiten{1, 0}));
          EXPECT_EQ(gezaehlt([&] {
                        for (int i = 0; i < 10; ++i)
                            EXPECT_EQ(KameraBefehl(p, "00--T", 1.0, t.kamera, -1), -1);

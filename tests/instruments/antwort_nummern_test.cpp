@@ -213,13 +213,12 @@ TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
     if (faktor < geraet.versuche - 0.5) {
         EXPECT_FALSE(danach.contains(false)) << spur(m_sim, {});
     }
-    // A reply exactly a time-out late comes as the power control's next
-    // attempt goes out and looks like its own: the next command of another
-    // kind may then go before the late attempt's own reply.
-    if (!(name == QLatin1String("level") && faktor == 1.0)) {
-        const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(versuchMs));
-        EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
-    }
+    // A reply that comes as a later attempt goes out (a lateness of a whole
+    // number of the attempts' spacing) looks like its own: the next command
+    // of another kind may then go before the late attempt's own reply.
+    const QStringList verschraenkt = ohneUnentscheidbare(
+        m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), qint64(0.05 * versuchMs * instrumente().antwortFaktor) + 20);
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 INSTANTIATE_TEST_SUITE_P(EinsBisFuenf, SpaetAbJetzt,

@@ -100,11 +100,14 @@ TEST_F(AntwortWarten, EmpfaengerFalschePruefungDannGut)
     EXPECT_EQ(term.empfangen().count('\x1B'), 2);
 }
 
+// A reply of a type this program does not know ends the attempt; the
+// receiver answered it in the first check mode, so the next attempt asks in
+// that mode and is answered in it.
 TEST_F(AntwortWarten, EmpfaengerUnbekannterTypBeendetDenVersuch)
 {
     EmpfaengerAntwort r;
     ASSERT_EQ(KameraOeffnen(port, 6, "115200,N,8,1", "0", r), -1);
-    term.nachBefehlenSenden("\x1B", {empfaengerRahmen("10K0x"), empfaengerRahmen(MText, 95)});
+    term.nachBefehlenSenden("\x1B", {empfaengerRahmen("10K0x"), empfaengerRahmen(MText)});
     EXPECT_EQ(KameraBefehl(port, "00--M", LangeFrist, r, -1), -1);
     EXPECT_LT(uhr.elapsed(), kurz());
     EXPECT_EQ(r.AntwortTyp, "m");
@@ -374,9 +377,12 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
     EXPECT_FALSE(v->onlineGehen());
     v->alleSchliessen();
     EXPECT_GE(fehler, 1); // the error handler began
-    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd")) >= 2; });
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 2);
+    // Before "o" goes, two distance requests find out whether the unanswered
+    // "p" may still be acknowledged: "o" must not take its acknowledgement.
+    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd o")) >= 1; });
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 4);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd p")), 1);
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 2);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 1);
     EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * t)).isEmpty());
 }

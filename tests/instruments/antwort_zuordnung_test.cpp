@@ -172,12 +172,11 @@ TEST_P(SpaeteAntworten, JedesGeraetJederBefehl)
     if ((faktor >= 1.2 && faktor <= 2.5) || faktor >= 4.0) {
         EXPECT_EQ(erg.first(), faktor < folge.versuche) << spur(m_sim, {});
     }
-    // A reply exactly a time-out late looks like the power control's next
-    // attempt's own (see SpaeteSuche.Leistungsregelung).
-    if (!(name == QLatin1String("level") && faktor == 1.0)) {
-        const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
-        EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
-    }
+    // A reply that comes as a later attempt goes out looks like its own
+    // (see ohneUnentscheidbare).
+    const QStringList verschraenkt = ohneUnentscheidbare(
+        m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), qint64(0.05 * attemptMs * instrumente().antwortFaktor) + 20);
+    EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
 INSTANTIATE_TEST_SUITE_P(EinsBisVier, SpaeteAntworten,

@@ -198,8 +198,9 @@ TEST(EmpfaengerRahmen, GueltigeFormenBleibenGenau)
 TEST_F(EmpfaengerRoh, BeschaedigteAntwortWirdNochmalGefragt)
 {
     // Attempt 1 (modulus 223) gets a reply cut short under a right check
-    // character, attempt 2 (modulus 95) a whole one.
-    term.nachBefehlenSenden("\x1B", {rahmen(MText.left(20)), rahmen(MText, 95)});
+    // character, attempt 2 (asked in the mode the receiver answered in) a
+    // whole one.
+    term.nachBefehlenSenden("\x1B", {rahmen(MText.left(20)), rahmen(MText)});
     r.RohY = 1;
     EXPECT_EQ(KameraBefehl(port, "00--M", 0.3, r, -1), -1);
     EXPECT_EQ(r.RohX, 255000);

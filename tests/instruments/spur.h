@@ -26,6 +26,32 @@ inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
         .toStdString();
 }
 
+// The interleavings of `verschraenkt` (Simulator::verschraenkteBefehle) the
+// wire cannot tell apart: the command before went out just as a reply to an
+// earlier command came (within `spanneMs`), which then looks like its own,
+// and the next command went at it. What is left is an interleaving the
+// program could have avoided.
+inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt, qint64 spanneMs)
+{
+    QStringList rest;
+    for (const QString& v : verschraenkt) {
+        // "<device> <command> at <t> after <command before> at <u>"
+        const QString geraet = v.section(QLatin1Char(' '), 0, 0);
+        const qint64 u = v.section(QLatin1Char(' '), -1).toLongLong();
+        bool unentscheidbar = false;
+        for (const QString& z : sim.zeilen()) {
+            const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (w.size() == 5 && w[0] == geraet && w[1] == QLatin1String("sent") && w[3] == QLatin1String("for")) {
+                const qint64 um = w[2].toLongLong(), fuer = w[4].toLongLong();
+                unentscheidbar = unentscheidbar || (fuer < u && um >= u && um <= u + spanneMs);
+            }
+        }
+        if (!unentscheidbar)
+            rest << v;
+    }
+    return rest;
+}
+
 // The last number of the trace's lines that begin so, in order: for a
 // command line its time, for a "sent" line the time of the command it answers.
 inline QList<qint64> zeiten(Simulator& sim, const QString& anfang)

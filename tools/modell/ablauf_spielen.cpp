@@ -382,6 +382,25 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         for (int nr = x.von; nr <= x.bis && (erster == 0 || nr < erster); ++nr)
             if (!versuch(nr) && befehl(nr)->antwort >= 0)
                 basis = std::max(basis, l.antworten[befehl(nr)->antwort].fertig);
+        // A reply that came after a later attempt went out, the instrument
+        // showed itself slow: the later attempts' replies may come as late
+        // (an unheard one cannot be told from a slow one by then), and a
+        // command may wait for them, through its own reply where it comes
+        // after theirs. Counted from the earliest command of its text it
+        // may have answered (the wire does not tell which); half a time-out
+        // to spare.
+        for (const GesendeteAntwort& a : l.antworten) {
+            if (!Geraetemodell::ganzAngekommen(a) || a.fertig > x.rueckkehr)
+                continue;
+            const GesehenerBefehl& c = *befehl(a.befehlNr);
+            double erste = c.um;
+            for (const GesehenerBefehl& b : l.befehle)
+                if (b.text == c.text && b.um < erste && b.um >= a.stuecke.first().um - 6.0 * b.zeitgrenze)
+                    erste = b.um;
+            for (const GesehenerBefehl& e : l.befehle)
+                if (e.um > erste && e.um < a.stuecke.first().um && e.um < x.aufruf)
+                    basis = std::max(basis, e.um + (a.fertig - erste) + 0.5 * e.zeitgrenze);
+        }
         // The meter's pause between closing and reopening its port comes
         // before every transaction's command.
         const double frist = basis + 3.0 * t + 0.05 + (g == Geraet::Entfernung ? PauseSchliessen : 0.0);
