@@ -27,6 +27,7 @@ void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
+    m_verzugGeraet = -1;
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -168,12 +169,13 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
 
 bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
 {
-    // Before its command has shown a lateness, a reply is its own by its
+    // Before its command has shown a lateness, the device's last one
+    // counts; before the device has shown any, a reply is its own by its
     // timing when it came within a quarter of its time-out.
     const auto verzug = m_verzug.constFind(e.befehl.frage);
-    if (verzug == m_verzug.cend())
+    if (verzug == m_verzug.cend() && m_verzugGeraet < 0)
         return jetzt >= e.gesendet && jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
-    const double abweichung = jetzt - e.gesendet - *verzug;
+    const double abweichung = jetzt - e.gesendet - (verzug == m_verzug.cend() ? m_verzugGeraet : *verzug);
     return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
            && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
 }
@@ -231,8 +233,10 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     if (l && kandidaten.last() == n - 1)
         ++m_antwortenLaufend;
     if (lesbar) {
-        if (kandidaten.size() == 1)
+        if (kandidaten.size() == 1) {
             m_verzug[aeltester.befehl.frage] = jetzt - aeltester.gesendet;
+            m_verzugGeraet = jetzt - aeltester.gesendet;
+        }
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
             eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;

@@ -35,9 +35,11 @@ const Befehlsart SP4 = art(Quittung, "SP4", true);
 const Befehlsart G = art(Lesung, "g", true);
 const Befehlsart O = art(Quittung, "o", true);
 
-// A reply that fits commands of one kind, whole, its bytes the last that came.
+// A reply that fits commands of one kind, whole, its bytes the last that
+// came, the port read a moment before with nothing waiting.
 bool antwort(Antwortbuch& b, int kind, double jetzt)
 {
+    b.eingangGelesen(jetzt - 0.001, 0, false);
     b.eingangGelesen(jetzt, 8, false);
     return b.antwort([kind](int a) { return a == kind; }, jetzt, 8);
 }
@@ -100,8 +102,7 @@ const Fall Faelle[] = {
          senden(b, GP0, 1, 1.0, 1.0, true);
          EXPECT_TRUE(antwort(b, Abfrage, 1.1)); // the first's, or the second's own
          b.vorbereiten(GP2, 2, true);
-         EXPECT_NEAR(b.sperre(1.1, -1).bis, 2.0, 1e-9); // the second attempt's time-out
-         const double bis = b.sperre(2.0, -1).bis;      // then the lateness shown
+         const double bis = b.sperre(1.1, -1).bis; // the lateness shown
          EXPECT_NEAR(bis, 1.0 + 1.1 + 0.5, 1e-9);
          b.gesendet(bis, 1.0);
          EXPECT_FALSE(antwort(b, Abfrage, 2.7)); // GP0's second, 1.7 late
@@ -174,16 +175,34 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.beendet());
      }},
     // The next command waits for the one before to get a reply or its
-    // time-out, and for nothing more.
+    // time-out, and for nothing more: a reply in that one's own time (as
+    // late as its command's replies have come, a quarter time-out before
+    // any came) counts as its reply.
     {"next_command_waits_for_the_last_ones_time_out_only",
      [](Antwortbuch& b) {
          senden(b, M, 1, 0.0, 2.0, true);
          b.abgelaufen();
          senden(b, M, 1, 2.0, 2.0, true);
-         EXPECT_TRUE(antwort(b, Lesung, 2.2)); // the first's, 1.1 time-outs late
+         EXPECT_TRUE(antwort(b, Lesung, 2.2)); // the first's, 1.1 time-outs late, or the second's own
          b.vorbereiten(T, 2);
-         EXPECT_NEAR(b.sperre(2.2, -1).bis, 4.0, 1e-9);
-         EXPECT_EQ(b.sperre(4.0, -1).bis, 0.0);
+         EXPECT_EQ(b.sperre(2.2, 1).bis, 0.0);
+         b.gesendet(2.2, 0.5);
+         EXPECT_TRUE(antwort(b, Abfrage, 2.21));
+         // Half a time-out late, before any reply showed a lateness: the
+         // first attempt's, the device slow, and the second's reply is
+         // expected as late. The poll goes at the second's time-out and
+         // waits behind it; a command without a settling command waits on
+         // the clock.
+         senden(b, M, 3, 3.0, 2.0, true);
+         b.abgelaufen();
+         senden(b, M, 3, 5.0, 2.0, true);
+         EXPECT_TRUE(antwort(b, Lesung, 6.0));
+         b.vorbereiten(T, 4);
+         const double erwartet = 5.0 + (6.0 - 0.001 - 3.0) + 0.5 * 2.0;
+         EXPECT_NEAR(b.sperre(6.0, Abfrage).bis, 7.0, 1e-9);
+         EXPECT_EQ(b.sperre(7.0, Abfrage).bis, 0.0);
+         EXPECT_NEAR(b.erwartetLangsam(), erwartet, 1e-9);
+         EXPECT_NEAR(b.sperre(6.0, -1).bis, erwartet, 1e-9);
      }},
     // A reply read only at the next transaction, or in pieces: judged by
     // when it may have begun, a command whose window has closed since is

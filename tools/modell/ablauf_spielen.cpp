@@ -387,15 +387,19 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // (an unheard one cannot be told from a slow one by then), and a
         // command may wait for them, through its own reply where it comes
         // after theirs. Counted from the earliest command of its text it
-        // may have answered (the wire does not tell which); half a time-out
-        // to spare.
+        // may have answered (the wire does not tell which; within six of the
+        // longest time-out, since a reply answered in order after a reading's
+        // may come as late as that one's); half a time-out to spare.
+        double laengste = 0;
+        for (const GesehenerBefehl& b : l.befehle)
+            laengste = std::max(laengste, b.zeitgrenze);
         for (const GesendeteAntwort& a : l.antworten) {
             if (!Geraetemodell::ganzAngekommen(a) || a.fertig > x.rueckkehr)
                 continue;
             const GesehenerBefehl& c = *befehl(a.befehlNr);
             double erste = c.um;
             for (const GesehenerBefehl& b : l.befehle)
-                if (b.text == c.text && b.um < erste && b.um >= a.stuecke.first().um - 6.0 * b.zeitgrenze)
+                if (b.text == c.text && b.um < erste && b.um >= a.stuecke.first().um - 6.0 * laengste)
                     erste = b.um;
             for (const GesehenerBefehl& e : l.befehle)
                 if (e.um > erste && e.um < a.stuecke.first().um && e.um < x.aufruf)
