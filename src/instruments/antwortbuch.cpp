@@ -167,14 +167,18 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     m_gesendet = true;
 }
 
-bool Antwortbuch::eigeneZeit(const Eintrag& e, double jetzt) const
+bool Antwortbuch::eigeneZeit(const Eintrag& e, double ab, double jetzt) const
 {
+    // A reply that may have begun before the command went out is not its
+    // own by its timing; one that did not is judged by when it was read.
+    if (ab < e.gesendet)
+        return false;
     // Before its command has shown a lateness, the device's last one
     // counts; before the device has shown any, a reply is its own by its
     // timing when it came within a quarter of its time-out.
     const auto verzug = m_verzug.constFind(e.befehl.frage);
     if (verzug == m_verzug.cend() && m_verzugGeraet < 0)
-        return jetzt >= e.gesendet && jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
+        return jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
     const double abweichung = jetzt - e.gesendet - (verzug == m_verzug.cend() ? m_verzugGeraet : *verzug);
     return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
            && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
@@ -253,8 +257,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // be taken for theirs (a poll sent now would otherwise wait behind them
     // past its time-out).
     const double spaet = jetzt - aeltester.gesendet;
-    // Judged by when the reply may have begun: it may have waited unread.
-    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], ab);
+    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], ab, jetzt);
     for (qsizetype k = 1; k < kandidaten.size(); ++k) {
         Eintrag& e = m_liste[kandidaten[k]];
         e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
@@ -300,7 +303,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
     // reply came in its own time (as late as its command's replies have
     // shown to come), when it is its own as likely as an earlier one's late.
     if (Eintrag* lauf = laufender()) {
-        if (eigeneZeit(*lauf, jetzt)) {
+        if (eigeneZeit(*lauf, ab, jetzt)) {
             if (lauf->haltBis == 0)
                 lauf->haltBis = lauf->spaetestens;
         } else {
@@ -372,3 +375,4 @@ bool Antwortbuch::frueherGeschuldet(double jetzt) const
 }
 
 } // namespace lunqar
+

@@ -227,9 +227,10 @@ private:
     // The earliest a reply `abEnde` bytes from the end of what was read may
     // have begun to arrive.
     double beginn(qsizetype abEnde) const;
-    // Whether a reply coming now could be the command's own by its timing:
-    // about as late as its command's replies have shown to come.
-    bool eigeneZeit(const Eintrag& e, double jetzt) const;
+    // Whether a reply read at `jetzt` that may have begun at `ab` could be
+    // the command's own by its timing: about as late as its command's
+    // replies have shown to come.
+    bool eigeneZeit(const Eintrag& e, double ab, double jetzt) const;
     // An attempt that ended without its own reply.
     void offenLassen(Eintrag& e);
     // The sent attempt, when it is still in the book; nullptr otherwise.
