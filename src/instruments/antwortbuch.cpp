@@ -117,13 +117,14 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         if (e.austausch == m_austausch)
             continue;
         erwartet = qMax(erwartet, e.erwartetBis);
-        // A reply shown to be coming: a settling command's reply comes after
-        // it; a command of the settling kind goes, and waits for its own
-        // behind it; on the clock where the order cannot tell them apart.
-        if (e.langsamBis > jetzt) {
+        // A reply shown to be coming: a command whose reply cannot be taken
+        // for it goes, and waits for its own behind it (`erwartetLangsam`);
+        // another is held until a settling command's reply, which comes
+        // after it, or on the clock where there is none.
+        if (e.langsamBis > jetzt && e.befehl.art == m_befehl.art) {
             if (probe)
                 gehalten = qMax(gehalten, e.langsamBis);
-            else if (probeArt < 0 || e.befehl.art == m_befehl.art)
+            else
                 erwartet = qMax(erwartet, e.langsamBis);
         }
         if (e.befehl.art != m_befehl.art || gleicheFrage(e))

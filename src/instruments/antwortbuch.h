@@ -62,12 +62,16 @@
 //    late: the start-up search walks on). Every command waits for the
 //    command before it to get a reply or its time-out (`erwartetBis`); a
 //    reply that may have been an earlier attempt's counts as the running
-//    attempt's for this when it came in that one's own time (as late as its
-//    command's replies have shown to come). A reply later than that shows
-//    the instrument slow, not deaf: the attempts after the one it may have
-//    answered are expected by the lateness it showed, and every command
-//    waits for them (a poll sent into a receiver still measuring the M asked
-//    again would fail its attempts behind it).
+//    attempt's for this when it cannot have begun before that one went out
+//    and came in its own time (as late as its command's replies, or the
+//    device's, have shown to come; within a quarter time-out before any
+//    did). A reply later than that shows the instrument slow, not deaf: the
+//    retries after the attempt it may have answered are expected by the
+//    lateness it showed (`langsamBis`). A command whose reply cannot be
+//    taken for theirs goes, and waits for its own behind them (a poll sent
+//    into a receiver still measuring the M asked again would otherwise
+//    fail its attempts behind it); one whose reply could be is held until
+//    a settling command's reply, or on the clock.
 //    A command held goes out as soon as what held it is settled.
 //
 // A reply answers one of its candidates, and the instrument answers in

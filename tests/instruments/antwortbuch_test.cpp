@@ -191,8 +191,9 @@ const Fall Faelle[] = {
          // Half a time-out late, before any reply showed a lateness: the
          // first attempt's, the device slow, and the second's reply is
          // expected as late. The poll goes at the second's time-out and
-         // waits behind it; a command without a settling command waits on
-         // the clock.
+         // waits behind it; another reading, whose reply the coming one
+         // could be taken for, waits for a settling command's reply, or on
+         // the clock without one.
          senden(b, M, 3, 3.0, 2.0, true);
          b.abgelaufen();
          senden(b, M, 3, 5.0, 2.0, true);
@@ -202,7 +203,9 @@ const Fall Faelle[] = {
          EXPECT_NEAR(b.sperre(6.0, Abfrage).bis, 7.0, 1e-9);
          EXPECT_EQ(b.sperre(7.0, Abfrage).bis, 0.0);
          EXPECT_NEAR(b.erwartetLangsam(), erwartet, 1e-9);
-         EXPECT_NEAR(b.sperre(6.0, -1).bis, erwartet, 1e-9);
+         b.vorbereiten(M, 5);
+         EXPECT_TRUE(b.sperre(7.0, Abfrage).probe);
+         EXPECT_NEAR(b.sperre(7.0, -1).bis, erwartet, 1e-9);
      }},
     // A reply read only at the next transaction, or in pieces: judged by
     // when it may have begun, a command whose window has closed since is
