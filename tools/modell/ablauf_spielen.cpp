@@ -250,8 +250,9 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         }
 
         // 2. A command with an effect that returns success went out and
-        // was heard.
-        if (x.ok && mitWirkung(g, x.befehl)) {
+        // was heard (unless it took a reply later than six time-outs, as
+        // under rule 1).
+        if (x.ok && mitWirkung(g, x.befehl) && !(x.wert != -1 && zuSpaet(x.wert))) {
             bool gehoert = false;
             for (int nr = x.von; nr <= x.bis; ++nr)
                 gehoert = gehoert || (versuch(nr) && befehl(nr)->gehoert);
