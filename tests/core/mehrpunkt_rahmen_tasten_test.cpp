@@ -35,6 +35,14 @@ using ui::MehrpunktRahmen;
 
 enum class Fenster { Geradheit, Parallel };
 
+// A case's name over both windows: the window, then the case.
+template <typename Parameter>
+std::string fallName(const ::testing::TestParamInfo<Parameter>& i)
+{
+    return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit" : "Parallel")
+           + std::get<1>(i.param).name;
+}
+
 // When the keys fall in the point.
 enum class Moment {
     Lesung,         // the single reading, or a reading in the middle of a long adaptive point
@@ -59,6 +67,18 @@ class RahmenFenster : public ParallelSimTest {
 protected:
     bool geradheit() const { return fenster_ == Fenster::Geradheit; }
     QString abschnitt() const { return geradheit() ? QStringLiteral("MessInfo_G") : QStringLiteral("MessInfo_P"); }
+    // Adaptive points with accuracies every reading meets (the beam without
+    // noise) and the given minimum time: with none, a point ends with its
+    // second reading.
+    void adaptivEinstellen(const char* messZeitMin)
+    {
+        setzen(abschnitt(), "AutoAdapt", "-1");
+        setzen(abschnitt(), "MessZeitMin", messZeitMin);
+        setzen(abschnitt(), "MessZeitMax", "30");
+        setzen(abschnitt(), "X_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
+        setzen(abschnitt(), "Beta1", "0");
+    }
 
     bool starten(const QStringList& optionen)
     {
@@ -140,12 +160,7 @@ TEST_P(RahmenTasten, EinDruckWaehrendDesPunktsNimmtNichts)
         // Accuracies every reading meets: without noise a point with no
         // minimum time ends with its second reading; one with a minimum time
         // of 2 s reads until then.
-        setzen(abschnitt(), "AutoAdapt", "-1");
-        setzen(abschnitt(), "MessZeitMin", zweiLesungen ? "0" : "2");
-        setzen(abschnitt(), "MessZeitMax", "30");
-        setzen(abschnitt(), "X_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Beta1", "0");
+        adaptivEinstellen(zweiLesungen ? "0" : "2");
     }
     // A single reading of 2 s, a reading of a point of two 1.5 s (longer
     // where the machine is slow), well inside their time-outs.
@@ -234,11 +249,7 @@ constexpr RahmenFall Faelle[] = {
 INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenTasten,
                          ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
                                             ::testing::ValuesIn(Faelle)),
-                         [](const ::testing::TestParamInfo<Parameter>& i) {
-                             return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
-                                                                                           : "Parallel")
-                                    + std::get<1>(i.param).name;
-                         });
+                         fallName<Parameter>);
 
 // A desktop may hand a key pressed during a point's reading to the program
 // only once it has gone on: after the point has been taken and the take
@@ -267,12 +278,7 @@ TEST_P(RahmenSpaet, TastenAusDerLesungNehmenNichts)
     if (fall.adaptiv) {
         // Accuracies every reading meets and a minimum time of 2 s: the
         // point reads until then.
-        setzen(abschnitt(), "AutoAdapt", "-1");
-        setzen(abschnitt(), "MessZeitMin", "2");
-        setzen(abschnitt(), "MessZeitMax", "30");
-        setzen(abschnitt(), "X_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Beta1", "0");
+        adaptivEinstellen("2");
     }
     const int dauer = fall.adaptiv ? 300 : frist(2000);
     ASSERT_TRUE(starten({"--noise", "0", "--measure-delay", QString::number(dauer)}));
@@ -343,11 +349,7 @@ constexpr SpaetFall SpaetFaelle[] = {
 INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenSpaet,
                          ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
                                             ::testing::ValuesIn(SpaetFaelle)),
-                         [](const ::testing::TestParamInfo<SpaetParameter>& i) {
-                             return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
-                                                                                           : "Parallel")
-                                    + std::get<1>(i.param).name;
-                         });
+                         fallName<SpaetParameter>);
 
 // Impatient hands on the frame's take button, as on every measuring key
 // (common/druckmuster.h): three quick presses, the button held down with the
@@ -376,12 +378,7 @@ TEST_P(RahmenMuster, EinPunkt)
     if (fall.adaptiv) {
         // Loose accuracies and no minimum time: a point ends with its second
         // reading, so the second press can fall into the last one.
-        setzen(abschnitt(), "AutoAdapt", "-1");
-        setzen(abschnitt(), "MessZeitMin", "0");
-        setzen(abschnitt(), "MessZeitMax", "30");
-        setzen(abschnitt(), "X_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Y_Genauigkeit", "0.5");
-        setzen(abschnitt(), "Beta1", "0");
+        adaptivEinstellen("0");
     }
     // A 10 s reading needs the measuring time whose time-out is longer.
     if (waehrendLesung)
@@ -428,11 +425,7 @@ constexpr MusterFall MusterFaelle[] = {
 INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenMuster,
                          ::testing::Combine(::testing::Values(Fenster::Geradheit, Fenster::Parallel),
                                             ::testing::ValuesIn(MusterFaelle)),
-                         [](const ::testing::TestParamInfo<MusterParameter>& i) {
-                             return std::string(std::get<0>(i.param) == Fenster::Geradheit ? "Geradheit"
-                                                                                           : "Parallel")
-                                    + std::get<1>(i.param).name;
-                         });
+                         fallName<MusterParameter>);
 
 } // namespace
 } // namespace lunqar::test
