@@ -2,6 +2,7 @@
 // the checks when a box is left, apply and OK, the multi-segment tab, and the
 // open measurement reached through the open-window interface.
 #include "einstellungs_fixture.h"
+#include "offene_messung.h"
 
 #include "common/test_support.h"
 
@@ -52,14 +53,6 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, text);
     }
-};
-
-class StillesFenster : public OffenesFenster {
-public:
-    bool untaetig() const override { return true; }
-    void instrumenteFreigeben() override {}
-    void instrumenteWiederOnline() override {}
-    void nachVorn() override {}
 };
 
 TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)

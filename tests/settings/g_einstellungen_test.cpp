@@ -2,6 +2,7 @@
 // held to their ranges; the stored forms of the 39 rows; the entry checks and
 // what follows from them; applying to the open measurement.
 #include "einstellungs_fixture.h"
+#include "offene_messung.h"
 #include "common/test_support.h"
 
 #include "core/app_state.h"
@@ -311,16 +312,7 @@ protected:
         EinstellungsTest::SetUp();
         standardBaum();
         SharedRecords& r = app().records;
-        r.GerKopf.MPBlock.AnzMPs = 5;
-        r.GerKopf.MPBlock.Distanz = 1000.0;
-        r.GerKopf.MPBlock.MPAbstand = 250.0;
-        r.GerKopf.KameraPort.Filter = "1";
-        r.GerKopf.KameraPort.Montage = 1;
-        gs_MPPositionenSetzen(r.GerKopf);
-        for (auto* a : {&r.GerX, &r.GerY}) {
-            a->Werte.fill(LeerWert);
-            a->Werte[0] = 5;
-        }
+        geradheitMitLesung(r);
         w = gLaden(0).werte;
         gAusKopf(w, r.GerKopf, r.GerX, r.GerY, 0);
         w.text[AnzMPs] = "11";

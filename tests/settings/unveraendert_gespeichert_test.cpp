@@ -5,6 +5,7 @@
 // readings, its geometry, measuring time and mounting as they were. Changed,
 // what the readings depend on is asked about as before.
 #include "einstellungs_fixture.h"
+#include "offene_messung.h"
 #include "../parallelism/p_testdaten.h"
 
 #include "core/app_state.h"
@@ -30,14 +31,6 @@ namespace {
 
 using ui::EinstellungsDialog;
 
-class StillesFenster : public OffenesFenster {
-public:
-    bool untaetig() const override { return true; }
-    void instrumenteFreigeben() override {}
-    void instrumenteWiederOnline() override {}
-    void nachVorn() override {}
-};
-
 // The open measurement of one dialog's kind, with readings, taken with
 // values the settings do not hold.
 struct Offen {
@@ -54,16 +47,7 @@ struct OffenG : Offen {
     OffenG()
     {
         SharedRecords& r = app().records;
-        r.GerKopf.MPBlock.AnzMPs = 5;
-        r.GerKopf.MPBlock.Distanz = 1000.0;
-        r.GerKopf.MPBlock.MPAbstand = 250.0;
-        r.GerKopf.KameraPort.Filter = "1";
-        r.GerKopf.KameraPort.Montage = 1;
-        gs_MPPositionenSetzen(r.GerKopf);
-        for (auto* a : {&r.GerX, &r.GerY}) {
-            a->Werte.fill(LeerWert);
-            a->Werte[0] = 5;
-        }
+        geradheitMitLesung(r);
         r.GerX.Werte[2] = 0.012;
         fensterAnmelden(MessArt::Geradheit, &fenster);
     }
