@@ -252,6 +252,7 @@ private:
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per question: the lateness its last settled reply showed
     double m_verzugGeraet = -1;          // the same of any question; -1 none yet
+    bool m_geraetSpaet = false;          // ... and that reply came after its command's time-out
     QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_stumm = false;                // see stumm()
