@@ -504,7 +504,7 @@ void BM_UeberhoerterBefehl(benchmark::State& state)
             ok = ok && KameraBefehl(port, QStringLiteral("04--M"), 20.0, k, -1) == -1;
         else if (fall >= 2)
             ok = ok && KameraBefehl(port, QStringLiteral("00--T"), 0.5, k, -1) == -1;
-        sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + (fall == 9 ? " 2\n" : " 1\n"));
+        sim.prozess->write(QByteArrayLiteral("drop ") + geraete[fall] + (fall == 9 ? " 3\n" : " 1\n"));
         sim.prozess->waitForBytesWritten(1000);
         QThread::msleep(50);
         state.ResumeTiming();

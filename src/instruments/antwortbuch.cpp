@@ -28,6 +28,7 @@ void Antwortbuch::vergessen()
     m_liste.clear();
     m_verzug.clear();
     m_verzugGeraet = -1;
+    m_geraetSpaet = false;
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -174,15 +175,22 @@ bool Antwortbuch::eigeneZeit(const Eintrag& e, double ab, double jetzt) const
     // own by its timing; one that did not is judged by when it was read.
     if (ab < e.gesendet)
         return false;
-    // Before its command has shown a lateness, the device's last one
-    // counts; before the device has shown any, a reply is its own by its
-    // timing when it came within a quarter of its time-out.
+    // Before its command has shown a lateness, a reply is its own by its
+    // timing when it came as late as the device's last reply, or within a
+    // quarter of its time-out unless that reply came after its own
+    // time-out (the device is late, and a prompt reply may be an earlier
+    // attempt's): a lateness within the time-out may have been that
+    // command's measuring, which this command need not take.
+    const double spaet = jetzt - e.gesendet;
+    const double frueher = FrueherAlsEigen * e.zeitgrenze;
+    const double spaeter = qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens);
+    const auto wie = [&](double verzug) { return spaet - verzug <= spaeter && spaet - verzug >= -frueher; };
     const auto verzug = m_verzug.constFind(e.befehl.frage);
-    if (verzug == m_verzug.cend() && m_verzugGeraet < 0)
-        return jetzt - e.gesendet <= FrueherAlsEigen * e.zeitgrenze;
-    const double abweichung = jetzt - e.gesendet - (verzug == m_verzug.cend() ? m_verzugGeraet : *verzug);
-    return abweichung <= qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens)
-           && abweichung >= -FrueherAlsEigen * e.zeitgrenze;
+    if (verzug != m_verzug.cend())
+        return wie(*verzug);
+    if (m_verzugGeraet < 0)
+        return spaet <= frueher;
+    return wie(m_verzugGeraet) || (spaet <= frueher && !m_geraetSpaet);
 }
 
 void Antwortbuch::offenLassen(Eintrag& e)
@@ -241,6 +249,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar
         if (kandidaten.size() == 1) {
             m_verzug[aeltester.befehl.frage] = jetzt - aeltester.gesendet;
             m_verzugGeraet = jetzt - aeltester.gesendet;
+            m_geraetSpaet = m_verzugGeraet > aeltester.zeitgrenze;
         }
         bool eineForm = true;
         for (const qsizetype i : kandidaten)

@@ -63,9 +63,10 @@
 //    command before it to get a reply or its time-out (`erwartetBis`); a
 //    reply that may have been an earlier attempt's counts as the running
 //    attempt's for this when it cannot have begun before that one went out
-//    and came in its own time (as late as its command's replies, or the
-//    device's, have shown to come; within a quarter time-out before any
-//    did). A reply later than that shows the instrument slow, not deaf: the
+//    and came in its own time (as late as its command's replies have shown
+//    to come; before its command's have, as late as the device's last, or
+//    within a quarter time-out unless that one came after its time-out: a
+//    reading's lateness is its measuring too). A reply later than that shows the instrument slow, not deaf: the
 //    retries after the attempt it may have answered are expected by the
 //    lateness it showed (`langsamBis`). A command whose reply cannot be
 //    taken for theirs goes, and waits for its own behind them (a poll sent
@@ -252,6 +253,7 @@ private:
     QList<Eintrag> m_liste;              // in the order they went out
     QHash<QByteArray, double> m_verzug;  // per question: the lateness its last settled reply showed
     double m_verzugGeraet = -1;          // the same of any question; -1 none yet
+    bool m_geraetSpaet = false;          // ... and that reply came after its command's time-out
     QList<int> m_formen;                 // the forms the device has answered in since it was opened
     bool m_geantwortet = false;          // the device has answered since it was opened
     bool m_stumm = false;                // see stumm()

@@ -173,12 +173,11 @@ constexpr qsizetype AltGrenze = 512;
 // oldest command it may answer, so the next one follows at once while
 // replies come (several commands of the settling command's form may be owed
 // before the held one); an instrument that misses one is asked again. One
-// that answers none of three in a row is silent; a port that has never
-// answered is given two (it is most likely not there at all), and an
-// instrument found silent by an earlier transaction one (it may be back).
+// that answers none of three in a row is silent; on a port that has never
+// answered (most likely nothing is there), or after an earlier transaction
+// found it silent (it may be back), one unanswered is enough.
 constexpr int MaxProben = 16;
 constexpr int MaxUnbeantwortet = 3;
-constexpr int MaxUnbeantwortetNeu = 2;
 
 // Just before a command goes out, what came meanwhile is read as earlier
 // commands' replies; what is left of one still arriving is kept while a
@@ -309,9 +308,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
                 break;
             if (proben < MaxProben) {
                 ++proben;
-                const int grenze = buch.stumm()         ? 1
-                                   : buch.geantwortet() ? MaxUnbeantwortet
-                                                        : MaxUnbeantwortetNeu;
+                const int grenze = buch.stumm() || !buch.geantwortet() ? 1 : MaxUnbeantwortet;
                 Lesung l = Lesung::Offen;
                 if (probeSenden(port, r, *probe, proben % 2 == 0, timeout, l))
                     unbeantwortet = 0;

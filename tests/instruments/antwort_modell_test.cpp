@@ -39,7 +39,7 @@ struct Reihe {
     quint64 saat; // of the first schedule
     // Schedules that may break a rule where the wire cannot settle it
     // (wireKannNichtEntscheiden: the power control's GP queries, among
-    // these seeds 25 with replies cut, a silence or a jump in lateness).
+    // these seeds 24 with replies cut, a silence or a jump in lateness).
     int unentscheidbar = 0;
 };
 

@@ -377,12 +377,12 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
     EXPECT_FALSE(v->onlineGehen());
     v->alleSchliessen();
     EXPECT_GE(fehler, 1); // the error handler began
-    // Before "o" goes, two distance requests find out whether the unanswered
+    // Before "o" goes, one distance request finds out whether the unanswered
     // "p" may still be acknowledged: "o" must not take its acknowledgement.
     warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd o")) >= 1; });
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 4);
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 3);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd p")), 1);
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 2);
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 1);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 1);
     EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * t)).isEmpty());
 }

@@ -34,6 +34,7 @@ const Befehlsart GP2 = art(Abfrage, "GP2");
 const Befehlsart SP4 = art(Quittung, "SP4", true);
 const Befehlsart G = art(Lesung, "g", true);
 const Befehlsart O = art(Quittung, "o", true);
+const Befehlsart M4 = art(Lesung, "M4", true); // an M at a long filter code
 
 // A reply that fits commands of one kind, whole, its bytes the last that
 // came, the port read a moment before with nothing waiting.
@@ -245,6 +246,34 @@ const Fall Faelle[] = {
          EXPECT_TRUE(antwort(b, Abfrage, 0.01));
          EXPECT_TRUE(b.formBeantwortet(1));
          EXPECT_FALSE(b.formBeantwortet(0));
+     }},
+    // A reading's lateness is its measuring too: a poll that has shown no
+    // lateness of its own is answered in its own time when its reply comes
+    // promptly, after a reading that took 1.76 s.
+    {"prompt_poll_after_a_long_reading_is_its_own",
+     [](Antwortbuch& b) {
+         senden(b, M4, 1, 0.0, 20.0);
+         EXPECT_TRUE(antwort(b, Lesung, 1.76));
+         senden(b, T, 2, 1.8, 0.5, true);
+         b.abgelaufen();
+         b.eingangGelesen(2.3, 0, false);
+         senden(b, T, 2, 2.3, 0.5);
+         EXPECT_TRUE(antwort(b, Abfrage, 2.305)); // the second's own, or the first's late
+         b.vorbereiten(T, 3);
+         EXPECT_EQ(b.sperre(2.305, Abfrage).bis, 0.0);
+         EXPECT_EQ(b.erwartetLangsam(), 0.0);
+         // A device that answered after a time-out is late: a prompt reply
+         // to a question it has not answered before may be an earlier
+         // attempt's, and the next command waits for this one's time-out.
+         b.vergessen();
+         senden(b, T, 1, 0.0, 0.5);
+         EXPECT_TRUE(antwort(b, Abfrage, 0.55));
+         senden(b, M, 2, 1.0, 0.4, true);
+         b.abgelaufen();
+         senden(b, M, 2, 1.4, 0.4);
+         EXPECT_TRUE(antwort(b, Lesung, 1.41));
+         b.vorbereiten(T, 3);
+         EXPECT_NEAR(b.sperre(1.41, Abfrage).bis, 1.8, 1e-9);
      }},
     // A reply that cannot be read settles nothing while it may be noise.
     {"noise_settles_nothing",
