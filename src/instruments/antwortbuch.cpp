@@ -21,6 +21,8 @@ constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
 // reply may take, even to a receiver that says nothing while it is polled.
 constexpr qsizetype MaxEintraege = 256;
+// Reads kept of what is not yet whole: more than a reply comes in.
+constexpr qsizetype MaxEingaenge = 64;
 } // namespace
 
 void Antwortbuch::vergessen()
@@ -80,21 +82,33 @@ bool Antwortbuch::gleicheFrage(const Eintrag& e) const
 
 void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
 {
-    if (!offen)
+    if (!offen) {
         m_offenAb = neu > 0 ? m_gelesenUm : jetzt;
+        m_eingaenge.clear();
+    }
     if (neu > 0) {
-        m_neuAb = m_gelesenUm;
-        m_neu = neu;
+        m_eingaenge.append(Eingang{m_gelesenUm, neu});
+        if (m_eingaenge.size() > MaxEingaenge)
+            m_eingaenge.removeFirst();
     }
     m_gelesenUm = jetzt;
 }
 
 double Antwortbuch::beginn(qsizetype abEnde) const
 {
-    // A reply within the last bytes that came began with them; one that
-    // began before them began with what was waiting (what is left before it
-    // is the start of a reply that never ended, or noise).
-    return abEnde >= 0 && abEnde <= m_neu ? m_neuAb : m_offenAb;
+    // A reply began after the read before the one that brought its first
+    // byte, however long the start of a reply that never ended, or noise,
+    // has waited before it; one that began before the reads kept began with
+    // what was waiting.
+    if (abEnde < 0)
+        return m_offenAb;
+    qsizetype bytes = 0;
+    for (qsizetype i = m_eingaenge.size() - 1; i >= 0; --i) {
+        bytes += m_eingaenge[i].bytes;
+        if (abEnde <= bytes)
+            return m_eingaenge[i].seit;
+    }
+    return m_offenAb;
 }
 
 void Antwortbuch::aufraeumen(double jetzt)

@@ -273,8 +273,11 @@ private:
     quint64 m_antwortenLaufend = 0;
     double m_gelesenUm = 0;              // the port's input was last read then
     double m_offenAb = 0;                // what is read and not yet whole, or unread, began after then
-    double m_neuAb = 0;                  // the last bytes that came, came after then
-    qsizetype m_neu = 0;                 // ... so many
+    struct Eingang {
+        double seit = 0;  // its bytes came after then
+        qsizetype bytes = 0;
+    };
+    QList<Eingang> m_eingaenge;          // the reads since what is not yet whole began, newest last
 };
 
 } // namespace lunqar

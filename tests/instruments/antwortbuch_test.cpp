@@ -275,6 +275,22 @@ const Fall Faelle[] = {
          b.vorbereiten(T, 3);
          EXPECT_NEAR(b.sperre(1.41, Abfrage).bis, 1.8, 1e-9);
      }},
+    // Noise that never ended waits before a reply that comes in two reads
+    // long after: the reply began after the read before the one that
+    // brought its first byte, not with the noise, and a command whose
+    // window closed since is no candidate.
+    {"reply_after_old_noise_is_judged_by_its_own_reads",
+     [](Antwortbuch& b) {
+         senden(b, SP4, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.eingangGelesen(0.4, 0, false);
+         b.eingangGelesen(0.5, 5, false); // noise, no line end
+         b.eingangGelesen(30.0, 0, true);
+         senden(b, SP4, 2, 30.0, 1.0);
+         b.eingangGelesen(30.1, 2, true);
+         b.eingangGelesen(30.2, 1, true);
+         EXPECT_TRUE(b.antwort([](int a) { return a == Quittung; }, 30.2, 3));
+     }},
     // A reply that cannot be read settles nothing while it may be noise.
     {"noise_settles_nothing",
      [](Antwortbuch& b) {

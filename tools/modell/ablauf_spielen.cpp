@@ -226,8 +226,9 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // late, one to spare): an instrument whose replies fall that far
         // behind, in pieces or behind others, may have one taken for the next
         // command it fits, and the order the program keeps is then off for
-        // what follows. No rule is judged after such a reply came.
-        if (x.aufruf >= ausserhalb)
+        // what follows. No rule is judged on a transaction that was still
+        // running when such a reply came, or after it.
+        if (x.rueckkehr >= ausserhalb)
             continue;
         auto zuSpaet = [&](qint64 nr) {
             const GesehenerBefehl* b = befehl(nr);
