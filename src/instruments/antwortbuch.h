@@ -94,7 +94,8 @@
 // the first replies after it came back, where they could be late replies
 // to the commands it did not answer. A reply later than six time-outs
 // after its command, and after the replies before it, is taken for the
-// next command it fits.
+// next command it fits, or settles a later one of its form whose own reply
+// the one after may then take.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
