@@ -399,4 +399,3 @@ bool Antwortbuch::frueherGeschuldet(double jetzt) const
 }
 
 } // namespace lunqar
-

@@ -66,9 +66,10 @@
 //    and came in its own time (as late as its command's replies have shown
 //    to come; before its command's have, as late as the device's last, or
 //    within a quarter time-out unless that one came after its time-out: a
-//    reading's lateness is its measuring too). A reply later than that shows the instrument slow, not deaf: the
-//    retries after the attempt it may have answered are expected by the
-//    lateness it showed (`langsamBis`). A command whose reply cannot be
+//    reading's lateness is its measuring too). A reply later than that
+//    shows the instrument slow, not deaf: the retries after the attempt it
+//    may have answered are expected by the lateness it showed
+//    (`langsamBis`). A command whose reply cannot be
 //    taken for theirs goes, and waits for its own behind them (a poll sent
 //    into a receiver still measuring the M asked again would otherwise
 //    fail its attempts behind it); one whose reply could be is held until
