@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Ablauf a = ablaufAusBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const Lauf l = abspielen(a);
     const QList<Verstoss> v = pruefen(l);
-    if (std::all_of(v.cbegin(), v.cend(), [&](const Verstoss& x) { return wireKannNichtEntscheiden(l, x); }))
+    if (std::all_of(v.cbegin(), v.cend(),
+                    [&](const Verstoss& x) { return x.ausgenommen || wireKannNichtEntscheiden(l, x); }))
         return 0;
     std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
     if (!zaehlen)

@@ -223,7 +223,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
     };
     auto spaet = [](double f) {
         Antwortplan p;
-        p.spaet = tausendstel(std::min(f, 5.0));
+        p.spaet = tausendstel(std::min(f, MaxSpaet));
         p.inZeitgrenzen = true;
         return p;
     };
@@ -342,7 +342,37 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             p.rauschen = 1 + z.ganz(8);
         p.mitVoriger = z.ja(zusammen);
     }
+    // Drawn after all of the above, so that a seed keeps what it drew
+    // before these were added: an instrument that hears nothing while it
+    // owes a reply; a receiver that measures before it answers a reading
+    // (the polls behind it wait on the wire); replies later than the
+    // program promises to tell apart, once or from one command on.
+    a.taubWennBeschaeftigt = z.ja(0.15);
+    if (g == Geraet::Empfaenger && z.ja(0.25))
+        a.messzeit = tausendstel(z.gleich(0.3, 2.2));
+    if (z.ja(0.1)) {
+        const double f = tausendstel(z.gleich(5.5, MaxSpaet));
+        const bool fortan = z.ja(0.5);
+        const qsizetype von = z.ganz(int(n));
+        for (qsizetype i = von; i < (fortan ? n : von + 1); ++i) {
+            a.plan[i].spaet = f;
+            a.plan[i].inZeitgrenzen = true;
+        }
+        if (fortan) {
+            a.rest.spaet = f;
+            a.rest.inZeitgrenzen = true;
+        }
+        muster += QStringLiteral(", %1 %2 late %3 #%4")
+                      .arg(fortan ? QStringLiteral("then") : QStringLiteral("one reply"))
+                      .arg(f)
+                      .arg(fortan ? QStringLiteral("from") : QStringLiteral("at"))
+                      .arg(von + 1);
+    }
     QStringList dazu;
+    if (a.taubWennBeschaeftigt)
+        dazu << QStringLiteral("deaf while busy");
+    if (a.messzeit > 0)
+        dazu << QStringLiteral("measures %1 s").arg(a.messzeit);
     const std::pair<const char*, double> raten[] = {
         {"unheard", ueberhoert}, {"cut", abgebrochen}, {"split", geteilt}, {"noise", rauschen},
         {"joined", zusammen}};
@@ -424,6 +454,9 @@ Ablauf ablaufAusBytes(QByteArrayView bytes)
     for (int n = l.byte() % (MaxPlan + 1); n > 0; --n)
         a.plan.append(planLesen(l));
     a.rest = planLesen(l);
+    // Added later: inputs that end before them are as they were.
+    a.taubWennBeschaeftigt = (l.byte() & 1) != 0;
+    a.messzeit = std::min(l.wort() / 1000.0, 5.0);
     a.muster = QStringLiteral("from bytes");
     return a;
 }
@@ -444,6 +477,10 @@ QByteArray ablaufBytes(const Ablauf& a)
     for (const Antwortplan& p : plan)
         planSchreiben(b, p);
     planSchreiben(b, a.rest);
+    if (a.taubWennBeschaeftigt || a.messzeit > 0) {
+        b.append(char(a.taubWennBeschaeftigt ? 1 : 0));
+        wortDazu(b, a.messzeit);
+    }
     return b;
 }
 

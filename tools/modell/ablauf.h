@@ -13,6 +13,9 @@ namespace lunqar::modell {
 
 enum class Geraet : quint8 { Empfaenger, Leistung, Entfernung };
 
+// The latest a reply comes, in time-outs of the command it answers.
+constexpr double MaxSpaet = 12.0;
+
 // The receiver's check modes, as bits.
 constexpr int Modus223 = 1;
 constexpr int Modus95 = 2;
@@ -28,8 +31,8 @@ enum class Form : quint8 {
 struct Antwortplan {
     bool gehoert = true;
     // The lateness from the command's arrival: seconds, or time-outs of the
-    // command it answers. Never more than five of them: what the program
-    // promises to handle.
+    // command it answers. Up to five of them is what the program promises
+    // to tell apart; the schedules go beyond it too (at most twelve).
     double spaet = 0.005;
     bool inZeitgrenzen = false;
     Form form = Form::Ganz;
@@ -54,6 +57,13 @@ struct Ablauf {
     QList<Transaktion> transaktionen;
     QList<Antwortplan> plan;            // per command written, in order
     Antwortplan rest;                   // every command after the plan
+    // The instrument hears no command while it still owes a reply: one that
+    // arrives before the reply to the one before is out is lost.
+    bool taubWennBeschaeftigt = false;
+    // Seconds the receiver measures before it answers an M or a J, on top of
+    // the reply's lateness (a long filter code): the polls sent behind a
+    // reading wait for it on the wire.
+    double messzeit = 0;
     // Where it came from, for the row of a broken one.
     quint64 saat = 0;
     QString muster;

@@ -5,6 +5,8 @@
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -186,9 +188,82 @@ Lauf abspielen(const Ablauf& a)
     return l;
 }
 
+namespace {
+
+// What a reply can answer, as the rules tell it: the receiver's letter, the
+// power control's GP reply or acknowledgement, the meter's distance or
+// acknowledgement.
+char antwortArt(Geraet g, const QByteArray& befehl)
+{
+    switch (g) {
+    case Geraet::Empfaenger: return befehl.size() >= 5 ? befehl[4] : '?';
+    case Geraet::Leistung: return befehl.startsWith("GP") ? 'G' : 'A';
+    case Geraet::Entfernung: return befehl.startsWith('g') ? 'g' : 'A';
+    }
+    return '?';
+}
+
+double beginn(const GesendeteAntwort& a)
+{
+    return a.stuecke.first().um;
+}
+
+// The wire as the rules read it: the replies the program may take for
+// another command's. The program promises to tell a reply apart when it
+// begins no later than six of its command's time-outs after the command,
+// or its command's time-out after the reply before it on the wire began
+// when that one came within this promise (the instrument answers in
+// order). A reply later than that may be taken
+// for any command of its form still out when it came, and every command
+// before that one still out is then taken as settled: their own replies,
+// when they come, may be taken the same way, and so on.
+struct Draht {
+    QSet<int> fremd;          // commands whose reply may be taken for another's
+    QList<int> fremdeAntwort; // ... their replies, indices into Lauf::antworten
+};
+
+Draht drahtLesen(const Lauf& l)
+{
+    const Geraet g = l.ablauf.geraet;
+    Draht d;
+    QSet<int> verschoben;
+    // Still out when the reply `i` came: sent before it was whole, and no
+    // reply to it or to a later command came before it on the wire.
+    auto aus = [&](const GesehenerBefehl& b, int i) {
+        return b.um < l.antworten[i].fertig
+               && std::none_of(l.antworten.cbegin(), l.antworten.cbegin() + i,
+                               [&](const auto& r) { return r.befehlNr >= b.nr; });
+    };
+    bool voriggehalten = false; // the reply before came within the promise
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        const GesendeteAntwort& a = l.antworten[i];
+        const GesehenerBefehl& c = l.befehle[a.befehlNr - 1];
+        double frist = c.um + 6.0 * c.zeitgrenze;
+        if (voriggehalten)
+            frist = std::max(frist, beginn(l.antworten[i - 1]) + c.zeitgrenze);
+        voriggehalten = beginn(a) <= frist;
+        if (voriggehalten && !verschoben.contains(c.nr))
+            continue;
+        d.fremd.insert(c.nr);
+        d.fremdeAntwort.append(i);
+        const char art = antwortArt(g, c.text);
+        int neuester = 0;
+        for (const GesehenerBefehl& b : l.befehle)
+            if (b.nr != c.nr && antwortArt(g, b.text) == art && aus(b, i))
+                neuester = b.nr;
+        for (const GesehenerBefehl& vor : l.befehle)
+            if (vor.nr <= neuester && vor.nr != c.nr && aus(vor, i))
+                verschoben.insert(vor.nr);
+    }
+    return d;
+}
+
+} // namespace
+
 QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
 {
     const Geraet g = l.ablauf.geraet;
+    const Draht draht = drahtLesen(l);
     QList<Verstoss> v;
     auto befehl = [&](qint64 nr) -> const GesehenerBefehl* {
         return nr >= 1 && nr <= l.befehle.size() ? &l.befehle[nr - 1] : nullptr;
@@ -197,15 +272,23 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         const GesehenerBefehl* b = befehl(nr);
         return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(lesbar(b->text)) : QStringLiteral("#%1 (no command)").arg(nr);
     };
-    double ausserhalb = std::numeric_limits<double>::infinity();
-    for (const GesendeteAntwort& a : l.antworten) {
-        const GesehenerBefehl* b = befehl(a.befehlNr);
-        if (b && a.fertig > b->um + 6.0 * b->zeitgrenze)
-            ausserhalb = std::min(ausserhalb, a.fertig);
-    }
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
-        auto verstoss = [&](int regel, const QString& text) { v.append(Verstoss{regel, i, text}); };
+        // A reply the program may take for another command's (see Draht)
+        // that came while it ran: what it did is not judged against the
+        // replies it took or waited for, only against what it stored.
+        bool fremdeDabei = false;
+        bool fremdeQuittung = false;
+        for (const int ai : draht.fremdeAntwort) {
+            const GesendeteAntwort& a = l.antworten[ai];
+            if (a.fertig >= x.aufruf && beginn(a) <= x.rueckkehr) {
+                fremdeDabei = true;
+                fremdeQuittung = fremdeQuittung || antwortArt(g, befehl(a.befehlNr)->text) == 'A';
+            }
+        }
+        auto verstoss = [&](int regel, const QString& text, bool ausgenommen = false) {
+            v.append(Verstoss{regel, i, text, ausgenommen});
+        };
         // Its attempts: the commands of its own text written during it. A
         // settling command the program sends first (another command,
         // harmless, whose reply none of its kind can take) is none of them.
@@ -220,48 +303,43 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
             }
         const bool eigener = x.wert >= x.von && x.wert <= x.bis && versuch(int(x.wert));
         const Wert art = wertArt(g, x.befehl);
-
-        // A reply that came whole later than six time-outs after its command
-        // is outside what the program promises to tell apart (five time-outs
-        // late, one to spare): an instrument whose replies fall that far
-        // behind, in pieces or behind others, may have one taken for the next
-        // command it fits, and the order the program keeps is then off for
-        // what follows. No rule is judged on a transaction that was still
-        // running when such a reply came, or after it.
-        if (x.rueckkehr >= ausserhalb)
-            continue;
-        auto zuSpaet = [&](qint64 nr) {
-            const GesehenerBefehl* b = befehl(nr);
-            return b && b->antwort >= 0 && l.antworten[b->antwort].fertig > b->um + 6.0 * b->zeitgrenze;
-        };
+        const bool fremdGenommen = x.wert != -1 && draht.fremd.contains(int(x.wert));
 
         // 1. Values.
         if (!x.fremd.isEmpty())
             verstoss(1, QStringLiteral("changed %1").arg(x.fremd));
         if (!x.ok && x.wert != -1) {
-            verstoss(1, QStringLiteral("failed and stored %1").arg(wessen(x.wert)));
+            verstoss(1, QStringLiteral("failed and stored %1").arg(wessen(x.wert)), fremdGenommen);
         } else if (x.ok && art != Wert::Keiner) {
             if (x.wert == -1)
                 verstoss(1, QStringLiteral("returned success without a value of its own reply"));
-            else if (art == Wert::Frage && !(befehl(x.wert) && kurz(befehl(x.wert)->text) == kurz(x.befehl))
-                     && !zuSpaet(x.wert))
-                verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)));
-            else if (art != Wert::Frage && !eigener && !zuSpaet(x.wert))
-                verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)));
+            else if (art == Wert::Frage && !(befehl(x.wert) && kurz(befehl(x.wert)->text) == kurz(x.befehl)))
+                verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)), fremdGenommen);
+            else if (art != Wert::Frage && !eigener)
+                verstoss(1, QStringLiteral("took %1").arg(wessen(x.wert)), fremdGenommen);
         }
 
         // 2. A command with an effect that returns success went out and
-        // was heard (unless it took a reply later than six time-outs, as
-        // under rule 1).
-        if (x.ok && mitWirkung(g, x.befehl) && !(x.wert != -1 && zuSpaet(x.wert))) {
+        // was heard. Its acknowledgement may be one displaced by a reply
+        // later than the program promises to tell (the meter's carry no
+        // number: any such acknowledgement that came while it ran).
+        if (x.ok && mitWirkung(g, x.befehl)) {
+            const bool ausgenommen = fremdGenommen || (g == Geraet::Entfernung && fremdeQuittung);
             bool gehoert = false;
             for (int nr = x.von; nr <= x.bis; ++nr)
                 gehoert = gehoert || (versuch(nr) && befehl(nr)->gehoert);
             if (versuche == 0)
-                verstoss(2, QStringLiteral("returned success unsent"));
+                verstoss(2, QStringLiteral("returned success unsent"), ausgenommen);
             else if (!gehoert)
-                verstoss(2, QStringLiteral("returned success, none of its attempts heard"));
+                verstoss(2, QStringLiteral("returned success, none of its attempts heard"), ausgenommen);
         }
+
+        // Rules 3 and 4 are not judged where a reply the program may take
+        // for another command's came while it ran, or one of its attempts'
+        // was displaced: what it waited for is then not what the wire owed.
+        bool jenseits = fremdeDabei;
+        for (int nr = x.von; nr <= x.bis; ++nr)
+            jenseits = jenseits || (versuch(nr) && draht.fremd.contains(nr));
 
         // 3. No point lost. Left out, each because no program could have
         // had the reply: one the port lost (it came while the meter's port
@@ -314,7 +392,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
             while (!versuch(letzte))
                 --letzte;
             const GesehenerBefehl& letzter = *befehl(letzte);
-            const double frist = letzter.um + letzter.zeitgrenze - 0.002;
+            // The last attempt waits its time-out after its sending, and
+            // again after each whole reply to an earlier command that comes
+            // meanwhile: the instrument answers it after those.
+            double bis = letzter.um + letzter.zeitgrenze;
+            for (const GesendeteAntwort& a : l.antworten)
+                if (a.befehlNr < letzte && a.fertig > letzter.um && a.fertig <= bis
+                    && Geraetemodell::ganzAngekommen(a))
+                    bis = a.fertig + letzter.zeitgrenze;
+            const double frist = bis - 0.002;
             for (int nr = x.von; nr <= x.bis; ++nr) {
                 if (!versuch(nr))
                     continue;
@@ -323,9 +409,11 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                     continue;
                 const GesendeteAntwort& a = l.antworten[ai];
                 if (Geraetemodell::ganzAngekommen(a) && a.fertig <= frist) {
-                    verstoss(3, QStringLiteral("the reply to #%1 came whole at %2, its last attempt waited until %3")
-                                    .arg(nr)
-                                    .arg(zeit(a.fertig), zeit(frist + 0.002)));
+                    verstoss(3,
+                             QStringLiteral("the reply to #%1 came whole at %2, its last attempt waited until %3")
+                                 .arg(nr)
+                                 .arg(zeit(a.fertig), zeit(bis)),
+                             jenseits);
                     break;
                 }
             }
@@ -379,11 +467,6 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // whether the last one's is still to come.
         if (x.von > 1 && befehl(x.von - 1)->um < x.aufruf)
             basis = std::max(basis, befehl(x.von - 1)->um + befehl(x.von - 1)->zeitgrenze);
-        // A settling command's reply comes as late as the instrument is: the
-        // budget waits for those that came before its first attempt.
-        for (int nr = x.von; nr <= x.bis && (erster == 0 || nr < erster); ++nr)
-            if (!versuch(nr) && befehl(nr)->antwort >= 0)
-                basis = std::max(basis, l.antworten[befehl(nr)->antwort].fertig);
         // A reply that came after a later attempt went out, the instrument
         // showed itself slow: the later attempts' replies may come as late
         // (an unheard one cannot be told from a slow one by then), and a
@@ -411,11 +494,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // before every transaction's command.
         const double frist = basis + 3.0 * t + 0.05 + (g == Geraet::Entfernung ? PauseSchliessen : 0.0);
         if (erster != 0 && befehl(erster)->um > frist + 1e-9)
-            verstoss(4, QStringLiteral("first attempt at %1, after %2 (owed until %3)")
-                            .arg(zeit(befehl(erster)->um), zeit(frist), zeit(basis)));
+            verstoss(4,
+                     QStringLiteral("first attempt at %1, after %2 (owed until %3)")
+                         .arg(zeit(befehl(erster)->um), zeit(frist), zeit(basis)),
+                     jenseits);
         else if (x.rueckkehr > frist + versuche * t + 1e-9)
-            verstoss(4, QStringLiteral("returned at %1, after %2 (owed until %3)")
-                            .arg(zeit(x.rueckkehr), zeit(frist + versuche * t), zeit(basis)));
+            verstoss(4,
+                     QStringLiteral("returned at %1, after %2 (owed until %3)")
+                         .arg(zeit(x.rueckkehr), zeit(frist + versuche * t), zeit(basis)),
+                     jenseits);
     }
     return v;
 }
@@ -438,8 +525,9 @@ QString zeile(const Lauf& l, const QList<Verstoss>& v)
     for (const Verstoss& x : v) {
         erste = std::min(erste, x.transaktion);
         letzte = std::max(letzte, x.transaktion);
-        z += QStringLiteral(" [%1] %2 %3: %4;")
+        z += QStringLiteral(" [%1%2] %3 %4: %5;")
                  .arg(x.regel)
+                 .arg(x.ausgenommen ? QStringLiteral(" beyond") : QString())
                  .arg(x.transaktion + 1)
                  .arg(lesbar(l.transaktionen[x.transaktion].befehl), x.text);
     }

@@ -16,12 +16,22 @@
 //    instrument heard one of them.
 // 3. No point lost: a transaction one of whose attempts got a whole,
 //    undamaged reply that arrived before its last attempt's time-out
-//    returns success.
+//    returns success; that time-out counts again from each whole reply to
+//    an earlier command that comes meanwhile (the instrument answers the
+//    attempt behind the replies it owes ahead of it).
 // 4. A cost budget: its first attempt goes out no later than the latest of
 //    its call and the time the instrument delivers the last reply it still
 //    owes for earlier commands at that moment, plus three settling
 //    exchanges (each at most its own command's time-out) and 50 ms; and it
-//    returns no later than that plus its own attempts' time-outs.
+//    returns no later than that plus its own attempts' time-outs. The
+//    replies to the program's own settling commands extend nothing.
+//
+// Every transaction is judged. A reply later than the program promises to
+// tell apart (six of its command's time-outs after it, or its time-out
+// after the latest the reply before it could begin) may be taken for the
+// oldest command of its form still out when it came, whose own reply may
+// then be taken for the next such one, and so on: a broken rule that comes
+// of such a reply is marked `ausgenommen`, and counted apart.
 #include "modell/ablauf.h"
 #include "modell/geraetemodell.h"
 
@@ -53,6 +63,11 @@ struct Verstoss {
     int regel = 0;       // 1 .. 4, as above
     int transaktion = 0; // index
     QString text;
+    // What the program promises not to tell apart: the value, or the wait,
+    // came of a reply later than six time-outs after its command and its
+    // time-out after the latest the reply before it could come, or of one
+    // such a reply displaced (see ausgenommen()).
+    bool ausgenommen = false;
 };
 
 // Fresh channel records and settings of the instrument layer for every

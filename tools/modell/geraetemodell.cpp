@@ -218,7 +218,9 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
     const int modi = m_ablauf.modi;
     const bool modusPasst = m_ablauf.geraet != Geraet::Empfaenger || (modus == 223 && (modi & Modus223))
                             || (modus == 95 && (modi & Modus95));
-    b.gehoert = plan.gehoert && modusPasst;
+    // Busy: a reply it owes is not out yet.
+    const bool beschaeftigt = m_ablauf.taubWennBeschaeftigt && m_frei > m_jetzt;
+    b.gehoert = plan.gehoert && modusPasst && !beschaeftigt;
     const QByteArray antwort = b.gehoert ? antwortText(b) : QByteArray();
     if (!antwort.isEmpty()) {
         GesendeteAntwort a;
@@ -226,7 +228,8 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
         a.bytes = antwort;
         a.plan = plan;
         const double spaet = plan.spaet * (plan.inZeitgrenzen ? b.zeitgrenze : 1.0);
-        a.faellig = b.um + std::clamp(spaet, 0.001, 5.0 * b.zeitgrenze);
+        const bool lesung = m_ablauf.geraet == Geraet::Empfaenger && (b.text.endsWith('M') || b.text.endsWith('J'));
+        a.faellig = b.um + std::clamp(spaet, 0.001, MaxSpaet * b.zeitgrenze) + (lesung ? m_ablauf.messzeit : 0.0);
         // One wire: it goes out once the reply before it is out, and with it
         // in one piece when it is to come in the same read.
         const double start = plan.mitVoriger && m_frei > b.um ? m_frei : std::max(a.faellig, m_frei);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -62,7 +63,7 @@ TEST_P(ModellAblauf, TausendeSaaten)
     const Reihe& r = GetParam();
     std::map<int, int> anzahl;
     std::map<int, QStringList> zeilen;
-    int gebrochen = 0, unentscheidbar = 0, transaktionen = 0;
+    int gebrochen = 0, unentscheidbar = 0, transaktionen = 0, ausgenommen = 0;
     QFile alle(qEnvironmentVariable("LUNQAR_MODELL_ZEILEN"));
     if (!alle.fileName().isEmpty())
         alle.open(QIODevice::Append);
@@ -72,9 +73,15 @@ TEST_P(ModellAblauf, TausendeSaaten)
         const Lauf l = abspielen(ablaufAusSaat(r.saat + quint64(i), r.geraet, r.modi));
         transaktionen += int(l.transaktionen.size());
         const QList<Verstoss> v = pruefen(l);
-        if (v.isEmpty())
+        QList<int> jenseits;
+        for (const Verstoss& x : v)
+            if (x.ausgenommen && !jenseits.contains(x.transaktion))
+                jenseits << x.transaktion;
+        ausgenommen += int(jenseits.size());
+        if (std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
             continue;
-        if (std::all_of(v.cbegin(), v.cend(), [&](const Verstoss& x) { return wireKannNichtEntscheiden(l, x); }))
+        if (std::all_of(v.cbegin(), v.cend(),
+                        [&](const Verstoss& x) { return x.ausgenommen || wireKannNichtEntscheiden(l, x); }))
             ++unentscheidbar;
         else
             ++gebrochen;
@@ -82,7 +89,7 @@ TEST_P(ModellAblauf, TausendeSaaten)
             alle.write(zeile(l, v).toUtf8() + "\n");
         QList<int> regeln;
         for (const Verstoss& x : v)
-            if (!regeln.contains(x.regel))
+            if (!x.ausgenommen && !regeln.contains(x.regel))
                 regeln << x.regel;
         for (const int regel : regeln) {
             ++anzahl[regel];
@@ -90,6 +97,12 @@ TEST_P(ModellAblauf, TausendeSaaten)
                 zeilen[regel] << zeile(l, v);
         }
     }
+    // Every transaction is judged but those the program promises not to
+    // tell apart (a reply later than six time-outs, and what it displaced):
+    // how many, per instrument.
+    std::printf("[ %s ] %d schedules, %d transactions, %d not judged (beyond the promise), "
+                "%d where the wire cannot tell, %lld ms\n",
+                r.name, r.anzahl, transaktionen, ausgenommen, unentscheidbar, qint64(uhr.elapsed()));
     QString bericht = QStringLiteral("%1 of %2 schedules (%3 transactions, %4 ms) broke a rule:")
                           .arg(gebrochen)
                           .arg(r.anzahl)
@@ -258,7 +271,8 @@ TEST_P(ModellSonderfall, HaeltDieRegeln)
 {
     const Lauf l = abspielen(GetParam().ablauf());
     const QList<Verstoss> v = pruefen(l);
-    EXPECT_TRUE(v.isEmpty()) << zeile(l, v).toStdString();
+    EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
+        << zeile(l, v).toStdString();
 }
 
 // The fixed schedules are seeds of the fuzz target as they stand here

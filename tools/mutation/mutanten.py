@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""One-clause changes of the reply unit, each run against its fast tests.
+
+Every mutant is one small change of src/instruments/antwortbuch.{h,cpp}: a
+comparison flipped, one side of an && or || dropped, a negation removed, a
+statement deleted, a constant changed, qMax and qMin swapped, a returned
+truth value turned. Each is built in a copy of the source tree (the working
+tree is never touched) and run against the fast tests of the unit (the
+table, the model's seeded schedules and the fixed schedules: the test
+program test_antwortbuch). A mutant is killed when the tests fail, hang or
+crash; one that does not compile is no mutant. Every other mutant must be
+named in src/instruments/README.md under "Equivalent mutants" with why; the
+run fails on any mutant that survives and is not named there.
+
+    tools/mutation/mutanten.py [--jobs N] [--only ID,...] [--list]
+"""
+import argparse
+import concurrent.futures
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+WURZEL = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DATEIEN = ["src/instruments/antwortbuch.cpp", "src/instruments/antwortbuch.h"]
+README = "src/instruments/README.md"
+ZIEL = "test_antwortbuch"
+# A mutant that makes the tests run this much longer than the unchanged unit
+# hangs: killed.
+ZEITFAKTOR = 10
+MINDEST_SEKUNDEN = 60
+
+
+# A type and a name: a declaration.
+DEKLARATION = re.compile(r"^(?:(?:const|static|constexpr|inline)\s+)*[A-Za-z_][\w:]*(?:<[^;]*?>)?[\s*&]+"
+                         r"[A-Za-z_]\w*\s*(?:=|;|\{|\[|\()")
+
+
+class Mutant:
+    def __init__(self, datei, zeile, art, alt, neu):
+        self.datei, self.zeile, self.art, self.alt, self.neu = datei, zeile, art, alt, neu
+        schluessel = "%s|%s|%s|%s" % (os.path.basename(datei), art, alt.strip(), neu.strip())
+        self.id = hashlib.sha1(schluessel.encode()).hexdigest()[:8]
+
+    def beschreibung(self):
+        return "%s %s:%d %s: %s -> %s" % (self.id, os.path.basename(self.datei), self.zeile, self.art,
+                                          self.alt.strip(), self.neu.strip())
+
+
+def code_zeilen(text):
+    """The lines with their comments blanked out, for finding what to change."""
+    ergebnis = []
+    im_block = False
+    for zeile in text.split("\n"):
+        sauber = []
+        i = 0
+        while i < len(zeile):
+            if im_block:
+                ende = zeile.find("*/", i)
+                if ende < 0:
+                    i = len(zeile)
+                    continue
+                im_block = False
+                i = ende + 2
+                continue
+            if zeile.startswith("//", i):
+                break
+            if zeile.startswith("/*", i):
+                im_block = True
+                i += 2
+                continue
+            if zeile[i] == '"':
+                ende = i + 1
+                while ende < len(zeile) and zeile[ende] != '"':
+                    ende += 2 if zeile[ende] == "\\" else 1
+                sauber.append(" " * (ende + 1 - i))
+                i = ende + 1
+                continue
+            sauber.append(zeile[i])
+            i += 1
+        ergebnis.append("".join(sauber))
+    return ergebnis
+
+
+def operand_grenzen(zeile, pos, laenge):
+    """Start of the left and end of the right operand of the binary operator
+    at pos (same parenthesis depth), or None when they leave the line."""
+    tiefe = 0
+    links = None
+    i = pos - 1
+    while i >= 0:
+        c = zeile[i]
+        if c in ")]":
+            tiefe += 1
+        elif c in "([":
+            if tiefe == 0:
+                links = i + 1
+                break
+            tiefe -= 1
+        elif tiefe == 0 and (zeile.startswith("&& ", i) or zeile.startswith("|| ", i) or c in ",?:;"
+                             or (c == "=" and zeile[i - 1:i] not in ("=", "!", "<", ">", "+", "-")
+                                 and zeile[i + 1:i + 2] != "=")
+                             or zeile.startswith("return ", i)):
+            links = i + (7 if zeile.startswith("return ", i) else (3 if c in "&|" else 1))
+            while links < pos and zeile[links] == " ":
+                links += 1
+            break
+        i -= 1
+    if links is None:
+        return None
+    tiefe = 0
+    rechts = None
+    i = pos + laenge
+    while i < len(zeile):
+        c = zeile[i]
+        if c in "([":
+            tiefe += 1
+        elif c in ")]":
+            if tiefe == 0:
+                rechts = i
+                break
+            tiefe -= 1
+        elif tiefe == 0 and (zeile.startswith(" &&", i) or zeile.startswith(" ||", i) or c in ",?:;"):
+            rechts = i
+            while rechts > pos + laenge and zeile[rechts - 1] == " ":
+                rechts -= 1
+            break
+        i += 1
+    if rechts is None:
+        return None
+    return links, rechts
+
+
+def mutanten(datei):
+    text = open(os.path.join(WURZEL, datei)).read()
+    zeilen = text.split("\n")
+    code = code_zeilen(text)
+    liste = []
+
+    def dazu(nr, art, neu):
+        if neu != zeilen[nr]:
+            liste.append(Mutant(datei, nr + 1, art, zeilen[nr], neu))
+
+    for nr, c in enumerate(code):
+        z = zeilen[nr]
+        s = c.strip()
+        if not s or s.startswith("#"):
+            continue
+        # Comparisons flipped.
+        for alt, neu in ((" < ", " <= "), (" <= ", " < "), (" > ", " >= "), (" >= ", " > "),
+                         (" == ", " != "), (" != ", " == ")):
+            for m in re.finditer(re.escape(alt), c):
+                dazu(nr, "compare", z[:m.start()] + neu + z[m.end():])
+        # Logic: && and || swapped, and either side dropped.
+        for alt, neu in ((" && ", " || "), (" || ", " && ")):
+            for m in re.finditer(re.escape(alt), c):
+                dazu(nr, "logic", z[:m.start()] + neu + z[m.end():])
+                g = operand_grenzen(c, m.start() + 1, 2)
+                if g:
+                    links, rechts = g
+                    dazu(nr, "drop-right", z[:m.start()] + z[rechts:])
+                    dazu(nr, "drop-left", z[:links] + z[m.end():])
+        # A negation removed.
+        for m in re.finditer(r"!(?=[\w(])", c):
+            dazu(nr, "negation", z[:m.start()] + z[m.start() + 1:])
+        # qMax and qMin swapped.
+        for alt, neu in (("qMax(", "qMin("), ("qMin(", "qMax(")):
+            for m in re.finditer(re.escape(alt), c):
+                dazu(nr, "max-min", z[:m.start()] + neu + z[m.end():])
+        # A returned truth value turned.
+        for alt, neu in (("return true;", "return false;"), ("return false;", "return true;")):
+            if alt in c:
+                dazu(nr, "return", z.replace(alt, neu))
+        # Constants changed.
+        for m in re.finditer(r"(?<![\w.])(\d+\.\d+|\d+)(?![\w.])", c):
+            if "<" in c[max(0, m.start() - 20):m.start()] and ">" in c[m.end():m.end() + 3]:
+                continue  # a template argument
+            zahl = m.group(1)
+            if "." in zahl:
+                wert = float(zahl)
+                neue = [repr(wert * 0.5), repr(wert * 2.0)] if wert != 0 else ["1.0"]
+            else:
+                wert = int(zahl)
+                neue = [str(wert + 1)] + ([str(wert - 1)] if wert > 0 else [])
+            for n in neue:
+                dazu(nr, "constant", z[:m.start()] + n + z[m.end():])
+        # A statement deleted; not a declaration, which leaves nothing to
+        # run without it.
+        if s.endswith(";") and not s.startswith(("return", "case ", "default", "}", "struct", "class", "using",
+                                                  "namespace", "public", "private", "template")) \
+                and c.count("(") == c.count(")") and not DEKLARATION.match(s):
+            dazu(nr, "delete", re.match(r"\s*", z).group(0) + ";")
+        # A condition that always or never holds.
+        m = re.match(r"(\s*(?:\} else )?if \()(.*)(\))(\s*\{?)$", c)
+        if m and m.group(2).count("(") == m.group(2).count(")"):
+            for neu in ("true", "false"):
+                dazu(nr, "condition", m.group(1) + neu + m.group(3) + m.group(4))
+        # Loop control dropped.
+        if s in ("continue;", "break;"):
+            dazu(nr, "delete", re.match(r"\s*", z).group(0) + ";")
+    # The same change of the same text is one mutant.
+    gesehen = {}
+    for m in liste:
+        gesehen.setdefault(m.id, m)
+    return list(gesehen.values())
+
+
+def gleichwertige():
+    """Mutant ids the README names as equivalent, with why."""
+    ids = {}
+    try:
+        text = open(os.path.join(WURZEL, README)).read()
+    except OSError:
+        return ids
+    abschnitt = re.search(r"^#+ Equivalent mutants\s*$(.*?)(?=^#+ |\Z)", text, re.M | re.S)
+    if abschnitt:
+        for m in re.finditer(r"^\s*[-*] `([0-9a-f]{8})`", abschnitt.group(1), re.M):
+            ids[m.group(1)] = True
+    return ids
+
+
+def kopie_bauen(ziel_ordner, jobs):
+    """A copy of the source tree and a build of the test program in it."""
+    quelle = os.path.join(ziel_ordner, "quelle")
+    bau = os.path.join(ziel_ordner, "bau")
+    if os.path.isdir(quelle):
+        shutil.rmtree(quelle)
+    ignorieren = shutil.ignore_patterns("build", "build-*", ".git", "docs")
+    shutil.copytree(WURZEL, quelle, ignore=ignorieren, symlinks=True)
+    if not os.path.isfile(os.path.join(bau, "build.ninja")):
+        subprocess.run(["cmake", "-S", quelle, "-B", bau, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
+                       check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", bau, "-j", str(jobs), "--target", ZIEL], check=True,
+                   stdout=subprocess.DEVNULL)
+    return quelle, bau
+
+
+def tests_laufen(bau, grenze):
+    """0: passed; 1: failed; 2: hung."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    try:
+        r = subprocess.run([os.path.join(bau, "bin", ZIEL), "--gtest_brief=1"], env=env, cwd=bau,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=grenze)
+    except subprocess.TimeoutExpired:
+        return 2
+    return 0 if r.returncode == 0 else 1
+
+
+def mutant_pruefen(m, quelle, bau, grenze):
+    pfad = os.path.join(quelle, m.datei)
+    original = open(pfad).read()
+    zeilen = original.split("\n")
+    zeilen[m.zeile - 1] = m.neu
+    try:
+        open(pfad, "w").write("\n".join(zeilen))
+        b = subprocess.run(["cmake", "--build", bau, "-j", "1", "--target", ZIEL], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        if b.returncode != 0:
+            return "stillborn"
+        r = tests_laufen(bau, grenze)
+        return "survived" if r == 0 else "killed" if r == 1 else "hangs"
+    finally:
+        open(pfad, "w").write(original)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    p.add_argument("--only", default="", help="comma-separated mutant ids")
+    p.add_argument("--list", action="store_true", help="list the mutants and stop")
+    p.add_argument("--dir", default=os.path.join(WURZEL, "build-mutate"))
+    a = p.parse_args()
+
+    alle = [m for d in DATEIEN for m in mutanten(d)]
+    if a.only:
+        wahl = set(a.only.split(","))
+        alle = [m for m in alle if m.id in wahl]
+    if a.list:
+        for m in alle:
+            print(m.beschreibung())
+        print("%d mutants" % len(alle))
+        return 0
+    gleich = gleichwertige()
+    jobs = max(1, min(a.jobs, len(alle)))
+    print("building %d copies of the tree in %s ..." % (jobs, a.dir), flush=True)
+    kopien = []
+    with concurrent.futures.ThreadPoolExecutor(jobs) as ex:
+        kopien = list(ex.map(lambda i: kopie_bauen(os.path.join(a.dir, str(i)), 2), range(jobs)))
+    start = time.monotonic()
+    if tests_laufen(kopien[0][1], 600) != 0:
+        print("the fast tests fail on the unchanged unit: nothing to measure")
+        return 2
+    dauer = time.monotonic() - start
+    grenze = max(MINDEST_SEKUNDEN, ZEITFAKTOR * dauer)
+    print("unchanged unit: the fast tests pass in %.1f s; %d mutants" % (dauer, len(alle)), flush=True)
+
+    ergebnisse = {}
+    frei = list(range(jobs))
+    import threading
+    schloss = threading.Lock()
+
+    def lauf(m):
+        with schloss:
+            k = frei.pop()
+        try:
+            return m, mutant_pruefen(m, kopien[k][0], kopien[k][1], grenze)
+        finally:
+            with schloss:
+                frei.append(k)
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as ex:
+        for m, e in ex.map(lauf, alle):
+            ergebnisse[m.id] = (m, e)
+            if e == "survived":
+                print(("  equivalent " if m.id in gleich else "  SURVIVED   ") + m.beschreibung(), flush=True)
+
+    zahl = {}
+    for m, e in ergebnisse.values():
+        zahl[e] = zahl.get(e, 0) + 1
+    ueberlebt = [m for m, e in ergebnisse.values() if e == "survived" and m.id not in gleich]
+    echt = len(alle) - zahl.get("stillborn", 0)
+    print("%d mutants, %d that compile: %d killed (%d of them by hanging), %d named equivalent, %d survived"
+          % (len(alle), echt, zahl.get("killed", 0) + zahl.get("hangs", 0), zahl.get("hangs", 0),
+             sum(1 for m, e in ergebnisse.values() if e == "survived" and m.id in gleich), len(ueberlebt)))
+    veraltet = [i for i in gleich if i not in ergebnisse or ergebnisse[i][1] != "survived"]
+    if veraltet and not a.only:
+        print("named equivalent but no surviving mutant of that id: " + ", ".join(veraltet))
+    return 1 if ueberlebt else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
