@@ -5,22 +5,26 @@
 namespace lunqar {
 
 namespace {
-// Time-outs after its sending up to which a reply may come: a reply five
-// time-outs late, with one to spare on a busy machine.
+// Time-outs after its command within which a reply comes: five late, with
+// one to spare on a busy machine.
 constexpr double Spaeteste = 6.0;
-// Time-outs to spare on a lateness the wire has shown.
+// The lateness a question has shown counts up to five time-outs, and an
+// attempt waits half a time-out beyond it.
+constexpr double MaxVerzug = 5.0;
 constexpr double Spielraum = 0.5;
-// How far a reply's lateness may lie from the lateness its command's replies
-// have shown and still be its own by its timing: later by a twentieth of a
-// time-out (at least 20 ms, what a busy machine adds), earlier by a quarter.
-constexpr double SpaeterAlsEigen = 0.05;
-constexpr double SpaeterMindestens = 0.02;
-constexpr double FrueherAlsEigen = 0.25;
 // Transactions of the settling commands are counted apart from the port's.
 constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
 // reply may take, even to a receiver that says nothing while it is polled.
 constexpr qsizetype MaxEintraege = 256;
+// Seconds a wait for data may take to wake up on a busy machine.
+constexpr double Aufwachen = 0.05;
+// How far a reply's lateness may lie from the lateness its question has
+// shown and still be the last attempt's own by its timing: earlier by a
+// quarter time-out, later by a twentieth (at least 20 ms).
+constexpr double FrueherAlsEigen = 0.25;
+constexpr double SpaeterAlsEigen = 0.05;
+constexpr double SpaeterMindestens = 0.02;
 // Reads kept of what is not yet whole: more than a reply comes in.
 constexpr qsizetype MaxEingaenge = 64;
 } // namespace
@@ -30,7 +34,7 @@ void Antwortbuch::vergessen()
     m_liste.clear();
     m_verzug.clear();
     m_verzugGeraet = -1;
-    m_geraetSpaet = false;
+    m_letzteAntwort = -1;
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -38,36 +42,51 @@ void Antwortbuch::vergessen()
 
 void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
 {
+    if (austausch != m_probenAustausch) {
+        m_probenAustausch = austausch;
+        m_probenZahl = 0;
+    }
     m_befehl = befehl;
     m_austausch = austausch;
     m_wiederholbar = wiederholbar;
-    m_gehalten = false;
+    m_probe = false;
     m_gehaltenBeantwortet = false;
+    m_zweifel = false;
     m_vorbereitet = true;
     m_gesendet = false;
 }
 
 void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
 {
-    const Befehlsart gehalten = m_befehl;
-    const quint64 austausch = m_austausch;
-    vorbereiten(befehl, ProbeAustausch | ++m_proben);
-    m_gehalten = true;
-    m_gehaltenBefehl = gehalten;
-    m_gehaltenAustausch = austausch;
+    m_gehaltenBefehl = m_befehl;
+    m_gehaltenAustausch = m_austausch;
+    ++m_probenZahl;
+    m_befehl = befehl;
+    m_austausch = ProbeAustausch | ++m_probeNummer;
+    m_wiederholbar = false;
+    m_probe = true;
+    m_gehaltenBeantwortet = false;
+    m_zweifel = false;
+    m_vorbereitet = true;
+    m_gesendet = false;
 }
 
-Antwortbuch::Eintrag* Antwortbuch::laufender()
+bool Antwortbuch::offen(const Eintrag& e, double ab) const
 {
-    if (!m_gesendet || m_liste.isEmpty())
-        return nullptr;
-    Eintrag& e = m_liste.last();
-    return e.austausch == m_austausch && e.nr == m_laufendNr ? &e : nullptr;
+    return ab <= qMax(e.frist, m_letzteAntwort + e.zeitgrenze);
+}
+
+double Antwortbuch::wartezeit(const Eintrag& e) const
+{
+    const double verzug = qMin(m_verzug.value(e.befehl.frage, 0.0), MaxVerzug * e.zeitgrenze);
+    return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
 }
 
 const Antwortbuch::Eintrag* Antwortbuch::laufender() const
 {
-    return const_cast<Antwortbuch*>(this)->laufender();
+    if (!m_gesendet || m_liste.isEmpty() || m_liste.last().nr != m_laufendNr)
+        return nullptr;
+    return &m_liste.last();
 }
 
 bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch)
@@ -87,84 +106,68 @@ void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
         m_eingaenge.clear();
     }
     if (neu > 0) {
-        m_eingaenge.append(Eingang{m_gelesenUm, neu});
+        // Bytes read at the end of a wait for data came just then (what a
+        // busy machine adds to the wake-up aside); otherwise at any time
+        // since the read before.
+        const double seit = m_wach ? qMax(m_gelesenUm, jetzt - Aufwachen) : m_gelesenUm;
+        m_eingaenge.append(Eingang{seit, m_wach ? jetzt : m_gelesenUm, neu});
         if (m_eingaenge.size() > MaxEingaenge)
             m_eingaenge.removeFirst();
     }
     m_gelesenUm = jetzt;
+    m_wach = false;
 }
 
-double Antwortbuch::beginn(qsizetype abEnde) const
+Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
 {
     // A reply began after the read before the one that brought its first
     // byte, however long the start of a reply that never ended, or noise,
     // has waited before it; one that began before the reads kept began with
     // what was waiting.
-    if (abEnde < 0)
-        return m_offenAb;
     qsizetype bytes = 0;
-    for (qsizetype i = m_eingaenge.size() - 1; i >= 0; --i) {
+    for (qsizetype i = m_eingaenge.size() - 1; abEnde >= 0 && i >= 0; --i) {
         bytes += m_eingaenge[i].bytes;
         if (abEnde <= bytes)
-            return m_eingaenge[i].seit;
+            return m_eingaenge[i];
     }
-    return m_offenAb;
-}
-
-void Antwortbuch::aufraeumen(double jetzt)
-{
-    // A command whose reply could only have come before what is still to be
-    // read began is gone.
-    jetzt = qMin(jetzt, m_offenAb);
-    m_liste.removeIf([&](const Eintrag& e) { return e.austausch != m_austausch && !haelt(e, jetzt); });
-    if (m_liste.size() > MaxEintraege)
-        m_liste.remove(0, m_liste.size() - MaxEintraege);
+    return Eingang{m_offenAb, m_offenAb, 0};
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
 {
-    aufraeumen(jetzt);
-    double erwartet = 0;
-    double gehalten = 0;
-    const bool probe = probeArt >= 0 && probeArt != m_befehl.art;
-    for (const Eintrag& e : m_liste) {
-        // The attempts of one transaction go out on its schedule.
+    // A command whose reply could only have come before what is still to be
+    // read began is gone.
+    const double ab = qMin(jetzt, m_offenAb);
+    m_liste.removeIf([&](const Eintrag& e) { return !offen(e, ab); });
+    double zeit = 0;
+    double uhr = 0;
+    bool andere = false;
+    for (const Eintrag& e : std::as_const(m_liste)) {
+        // The attempts of one transaction go out on its own schedule.
         if (e.austausch == m_austausch)
             continue;
-        erwartet = qMax(erwartet, e.erwartetBis);
-        // A reply shown to be coming: a command whose reply cannot be taken
-        // for it goes, and waits for its own behind it (`erwartetLangsam`);
-        // another is held until a settling command's reply, which comes
-        // after it, or on the clock where there is none.
-        if (e.langsamBis > jetzt && e.befehl.art == m_befehl.art) {
-            if (probe)
-                gehalten = qMax(gehalten, e.langsamBis);
-            else
-                erwartet = qMax(erwartet, e.langsamBis);
+        // No command before the one before has had its reply or its
+        // time-out: the instrument may be busy with it. A form the device
+        // has never answered in while it answers another it does not hear.
+        if (!e.beantwortet && (m_formen.isEmpty() || m_formen.contains(e.befehl.form)))
+            zeit = qMax(zeit, e.gesendet + e.zeitgrenze);
+        // Its own reply would be dropped beside this one's.
+        if (e.befehl.art == m_befehl.art && !gleicheFrage(e)) {
+            andere = true;
+            uhr = qMax(uhr, e.gesendet + wartezeit(e));
         }
-        if (e.befehl.art != m_befehl.art || gleicheFrage(e))
-            continue;
-        // A settling command settles the hold in one exchange, so a command
-        // that has one is held as long as the other command's reply may come
-        // at all. One that has none waits on the clock only as long as the
-        // reply is likely (`haltBis`), and on a port that has never answered
-        // only for the time-out of the one before.
-        const double bis = probe ? qMax(e.haltBis, e.spaetestens)
-                           : m_geantwortet ? e.haltBis
-                                           : qMin(e.haltBis, e.gesendet + e.zeitgrenze);
-        gehalten = qMax(gehalten, bis);
     }
-    // It waits for the command before it first, then is looked at again: a
-    // settling command may end the rest.
     Sperre s;
-    const double bis = erwartet > jetzt ? erwartet : gehalten;
-    if (bis > jetzt)
-        s.bis = bis;
-    s.probe = probe && erwartet <= jetzt && gehalten > jetzt;
+    if (zeit > jetzt)
+        s.bis = zeit;
+    else if (andere && probeArt >= 0 && probeArt != m_befehl.art)
+        s.probe = true;
+    else if (andere && uhr > jetzt)
+        s.bis = uhr;
     return s;
 }
 
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
+void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
 {
     Eintrag e;
     e.befehl = m_befehl;
@@ -172,190 +175,156 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
     e.nr = ++m_nummer;
-    e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
-    // The instrument answers in order: a reply comes no sooner than the
-    // replies to the commands before it, so it may come as late as the
-    // latest of those and its own time after it.
-    for (const Eintrag& frueher : m_liste)
-        e.spaetestens = qMax(e.spaetestens, frueher.spaetestens + zeitgrenze);
-    m_laufendNr = e.nr;
+    e.frist = jetzt + Spaeteste * zeitgrenze;
+    // The instrument answers in order: no sooner than the replies before it.
+    if (!m_liste.isEmpty()) {
+        const Eintrag& vorher = m_liste.last();
+        e.frist = qMax(e.frist, qMax(vorher.frist, m_letzteAntwort + vorher.zeitgrenze) + zeitgrenze);
+    }
     m_liste.append(e);
+    if (m_liste.size() > MaxEintraege)
+        m_liste.remove(0, m_liste.size() - MaxEintraege);
+    m_laufendNr = e.nr;
+    m_erneuert = jetzt;
     m_gesendet = true;
 }
 
-bool Antwortbuch::eigeneZeit(const Eintrag& e, double ab, double jetzt) const
+double Antwortbuch::wartenBis() const
 {
-    // A reply that may have begun before the command went out is not its
-    // own by its timing; one that did not is judged by when it was read.
-    if (ab < e.gesendet)
-        return false;
-    // Before its command has shown a lateness, a reply is its own by its
-    // timing when it came as late as the device's last reply, or within a
-    // quarter of its time-out unless that reply came after its own
-    // time-out (the device is late, and a prompt reply may be an earlier
-    // attempt's): a lateness within the time-out may have been that
-    // command's measuring, which this command need not take.
-    const double spaet = jetzt - e.gesendet;
-    const double frueher = FrueherAlsEigen * e.zeitgrenze;
-    const double spaeter = qMax(SpaeterAlsEigen * e.zeitgrenze, SpaeterMindestens);
-    const auto wie = [&](double verzug) { return spaet - verzug <= spaeter && spaet - verzug >= -frueher; };
-    const auto verzug = m_verzug.constFind(e.befehl.frage);
-    if (verzug != m_verzug.cend())
-        return wie(*verzug);
-    if (m_verzugGeraet < 0)
-        return spaet <= frueher;
-    return wie(m_verzugGeraet) || (spaet <= frueher && !m_geraetSpaet);
+    const Eintrag* l = laufender();
+    if (!l)
+        return 0.0;
+    // Its reply comes after the replies the device's lateness says are
+    // coming to the commands before it.
+    double ab = qMax(l->gesendet, m_erneuert);
+    for (const Eintrag& e : m_liste)
+        if (e.nr != l->nr && m_verzug.contains(e.befehl.frage))
+            ab = qMax(ab, e.gesendet + m_verzug.value(e.befehl.frage));
+    return ab + wartezeit(*l);
 }
 
-void Antwortbuch::offenLassen(Eintrag& e)
+bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde)
 {
-    // It may still be answered: for as long as a reply that may have been
-    // an earlier attempt's showed (`haltBis` set), or as long as any reply
-    // may come.
-    if (e.haltBis == 0)
-        e.haltBis = e.spaetestens;
-    // No command goes before its reply or its time-out.
-    e.erwartetBis = qMax(e.erwartetBis, e.gesendet + e.zeitgrenze);
-}
-
-void Antwortbuch::probeVerlassen()
-{
-    if (Eintrag* l = laufender(); l && l->haltBis == 0)
-        l->haltBis = l->spaetestens;
-    beenden();
-}
-
-bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, bool lesbar, double jetzt, qsizetype abEnde)
-{
-    const double ab = qMin(jetzt, beginn(abEnde));
-    const qsizetype n = m_liste.size();
+    // A reply cut off is a reply of its kind: it settles as one does.
+    const bool lesbar = zustand == Lesbar;
+    const bool antwort = zustand != Unlesbar;
+    const Eingang eingang = eingangVon(abEnde);
+    const double ab = qMin(jetzt, eingang.seit);
     QVarLengthArray<qsizetype, 16> kandidaten;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Eintrag& e = m_liste[i];
-        if (passend[i] && (e.austausch == m_austausch || ab <= e.spaetestens))
+    for (qsizetype i = 0; i < m_liste.size(); ++i)
+        if (passend[i] && offen(m_liste[i], ab))
             kandidaten.append(i);
-    }
-    if (lesbar) {
+    if (antwort) {
         m_geantwortet = true;
         m_stumm = false;
+        m_letzteAntwort = jetzt;
     }
     if (kandidaten.isEmpty())
         return false;
+    const Eintrag* lauf = laufender();
+    const quint64 laufNr = lauf ? lauf->nr : 0;
     bool frage = m_vorbereitet;
-    // While a settling command goes, a reply may be the answer of the
-    // command held for it (an earlier attempt of its, late).
-    bool gehaltener = m_vorbereitet && m_gehalten && lesbar;
+    bool gehaltener = m_vorbereitet && m_probe && lesbar;
+    bool laufDabei = false;
     for (const qsizetype i : kandidaten) {
         frage = frage && gleicheFrage(m_liste[i]);
         gehaltener = gehaltener && fragtWie(m_liste[i], m_gehaltenBefehl, m_gehaltenAustausch);
+        laufDabei = laufDabei || m_liste[i].nr == laufNr;
     }
     // What cannot be read may be noise: it settles nothing unless every
     // command it may answer asks this question.
-    if (!lesbar && !frage)
+    if (!antwort && !frage)
         return false;
     const Eintrag aeltester = m_liste[kandidaten.first()];
-    // It is the sent attempt's own when no earlier command may have it.
-    const Eintrag* l = laufender();
-    const bool eigene = l && aeltester.nr == l->nr;
-    if (l && kandidaten.last() == n - 1)
-        ++m_antwortenLaufend;
+    const bool eigene = laufNr != 0 && aeltester.nr == laufNr;
+    if (zustand == Abgebrochen) {
+        m_liste.remove(0, kandidaten.first() + 1);
+        if (eigene)
+            beenden();
+        return false;
+    }
+    // A settling command takes only its own reply: that one settles every
+    // command before it.
+    if (m_probe)
+        frage = frage && eigene;
+    // The lateness it shows lies between its time since the latest command
+    // it may answer and since the first attempt of that one's transaction.
+    const double ankunft = qMax(eingang.um, ab);
+    const Eintrag& letzter = m_liste[kandidaten.last()];
+    double erster = letzter.gesendet;
+    for (const qsizetype i : kandidaten)
+        if (m_liste[i].austausch == letzter.austausch)
+            erster = qMin(erster, m_liste[i].gesendet);
+    const Verzug verzug{ankunft - letzter.gesendet, ankunft - erster};
     if (lesbar) {
-        if (kandidaten.size() == 1) {
-            m_verzug[aeltester.befehl.frage] = jetzt - aeltester.gesendet;
-            m_verzugGeraet = jetzt - aeltester.gesendet;
-            m_geraetSpaet = m_verzugGeraet > aeltester.zeitgrenze;
-        }
+        if (laufNr != 0)
+            m_erneuert = jetzt;
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
             eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
         if (eineForm && !m_formen.contains(aeltester.befehl.form))
             m_formen.append(aeltester.befehl.form);
     }
-    // The later candidates may still be answered, by the lateness this reply
-    // showed if it was the oldest one's: a command of their kind and another
-    // question that has no settling command is held that long. When the
-    // reply came later than the newest one's own could, the device is slow,
-    // not deaf: the replies to the oldest one's later attempts are expected
-    // (`langsamBis`; another command's was not asked again), and every command
-    // is held for them, settled by the order where a command's reply cannot
-    // be taken for theirs (a poll sent now would otherwise wait behind them
-    // past its time-out).
-    const double spaet = jetzt - aeltester.gesendet;
-    const bool langsam = lesbar && kandidaten.size() > 1 && !eigeneZeit(m_liste[kandidaten.last()], ab, jetzt);
-    for (qsizetype k = 1; k < kandidaten.size(); ++k) {
-        Eintrag& e = m_liste[kandidaten[k]];
-        e.haltBis = e.gesendet + spaet + Spielraum * e.zeitgrenze;
-        if (langsam && e.austausch == aeltester.austausch)
-            e.langsamBis = qMax(e.langsamBis, e.gesendet + ab - aeltester.gesendet + Spielraum * e.zeitgrenze);
-    }
-    // The oldest candidate and every command before it are settled.
     m_liste.remove(0, kandidaten.first() + 1);
     if (gehaltener) {
-        if (Eintrag* lauf = laufender())
-            offenLassen(*lauf);
+        verspaetung(m_gehaltenBefehl.frage, verzug);
         m_gehaltenBeantwortet = true;
         beenden();
         return true;
     }
-    // A reply to another question is dropped. When it may have been the
-    // sent attempt's own and has settled every command of another question
-    // it may have answered, the attempt ends, and the next asks again at
-    // once: its reply can then be told.
     if (!frage) {
-        if (Eintrag* lauf = laufender(); lauf && lesbar && m_wiederholbar && !eigene) {
-            bool sauber = true;
-            bool dabei = false;
-            for (qsizetype k = 1; k < kandidaten.size(); ++k) {
-                const Eintrag& e = m_liste[kandidaten[k] - kandidaten.first() - 1];
-                sauber = sauber && gleicheFrage(e);
-                dabei = dabei || e.nr == lauf->nr;
-            }
-            if (sauber && dabei) {
-                // A reply came after it: the next goes at once.
-                lauf->haltBis = qMax(lauf->haltBis, lauf->spaetestens);
-                beenden();
-            }
+        // Dropped. When it may have been the attempt's own, the attempt ends
+        // and the next asks again at once: it waits no longer for a reply
+        // that may have come, and each reply settles one more.
+        if (lesbar && laufDabei && m_wiederholbar) {
+            m_zweifel = true;
+            beenden();
         }
         return false;
     }
-    // A reply that cannot be read and settled an earlier attempt leaves the
+    // One that cannot be read and may be an earlier attempt's leaves the
     // wait for this one's own.
     if (!lesbar && !eigene)
         return false;
-    // The attempt ends. When its own reply was not settled with this one, it
-    // may still come: the next command waits for its time-out, unless the
-    // reply came in its own time (as late as its command's replies have
-    // shown to come), when it is its own as likely as an earlier one's late.
-    if (Eintrag* lauf = laufender()) {
-        if (eigeneZeit(*lauf, ab, jetzt)) {
-            if (lauf->haltBis == 0)
-                lauf->haltBis = lauf->spaetestens;
-        } else {
-            offenLassen(*lauf);
+    if (lesbar) {
+        // When it may be an earlier attempt's, it is the sent one's own as
+        // far as the next command is concerned when it came as late after
+        // it as the question's replies have shown to come (earlier by a
+        // quarter time-out, later by what a busy machine adds).
+        const double spaet = ankunft - (lauf ? m_liste.last().gesendet : 0.0);
+        const double bisher = m_verzug.value(m_befehl.frage, m_verzugGeraet);
+        if (!eigene && laufDabei && bisher >= 0) {
+            Eintrag& l = m_liste.last();
+            l.beantwortet = spaet >= bisher - FrueherAlsEigen * l.zeitgrenze
+                            && spaet <= bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
         }
+        verspaetung(m_befehl.frage, verzug);
     }
     beenden();
     return true;
 }
 
-void Antwortbuch::beenden()
+void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug)
 {
-    m_vorbereitet = false;
-    m_gesendet = false;
+    // The lateness the question showed before, where this reply allows it;
+    // the most it allows when it showed none (a retry then waits long
+    // enough for the reply of the attempt before).
+    const auto bisher = m_verzug.constFind(frage);
+    const double v = bisher == m_verzug.cend() ? verzug.hoechstens : qBound(verzug.mindestens, *bisher, verzug.hoechstens);
+    m_verzug[frage] = v;
+    m_verzugGeraet = v;
 }
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)
 {
     QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, false, jetzt, abEnde);
+    return zuordnen(alle, Unlesbar, jetzt, abEnde);
 }
 
 void Antwortbuch::abgelaufen(bool angefangen)
 {
     if (angefangen)
         m_geantwortet = true;
-    if (Eintrag* l = laufender())
-        offenLassen(*l);
     beenden();
 }
 
@@ -367,33 +336,18 @@ void Antwortbuch::eigeneGenommen()
     beenden();
 }
 
-bool Antwortbuch::haelt(const Eintrag& e, double jetzt) const
-{
-    return jetzt <= qMax(qMax(e.spaetestens, e.langsamBis), qMax(e.haltBis, e.erwartetBis));
-}
-
-double Antwortbuch::erwartetLangsam() const
-{
-    double bis = 0;
-    for (const Eintrag& e : m_liste)
-        if (e.austausch != m_austausch && e.befehl.art != m_befehl.art)
-            bis = qMax(bis, e.langsamBis);
-    return bis;
-}
-
 bool Antwortbuch::schuldet(double jetzt) const
 {
     for (const Eintrag& e : m_liste)
-        if (haelt(e, jetzt))
+        if (offen(e, jetzt))
             return true;
     return false;
 }
 
 bool Antwortbuch::frueherGeschuldet(double jetzt) const
 {
-    const Eintrag* l = laufender();
     for (const Eintrag& e : m_liste)
-        if (&e != l && haelt(e, jetzt))
+        if (e.nr != m_laufendNr && offen(e, jetzt))
             return true;
     return false;
 }

@@ -183,19 +183,17 @@ Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
 // distance; an acknowledged command by a "g", whose distance is no
 // acknowledgement (and is not kept: it answers nobody's question).
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
-                 bool& beschaedigt)
+                 bool wiederholbar, bool& beschaedigt)
 {
     const Befehlsart art = distoArt(port, befehl);
-    Versuch v(port, art);
+    Versuch v(port, art, wiederholbar);
     const bool distanzBefehl = art.art == ArtDistanz;
     const QString probeBefehl = distanzBefehl ? QStringLiteral("o\r\n") : QStringLiteral("g\r\n");
     Probe probe;
     probe.befehl = probeBefehl.toLatin1();
     probe.art = distoArt(port, probeBefehl);
-    // The settling command finds out whether the meter answers at all: its
-    // reply settles what came before it even when it comes after its
-    // time-out, since the meter answers in order.
-    probe.timeout = timeout - instrumente().distoMessZeit;
+    // The meter measures before it answers any command, a settling one too.
+    probe.timeout = timeout;
     probe.lesen = [&] {
         const double wert = r.Wert3;
         const QString text = r.RahmenText;
@@ -215,12 +213,13 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             return 0;
         },
         &probe);
-    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
+    beschaedigt = v.zweifel() || ((v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher);
     return erg;
 }
 
 // Attempts of one transaction: a damaged reply is asked again, as a receiver
-// frame with a wrong check character is; silence and error replies are not.
+// frame with a wrong check character is, and so is one dropped that may have
+// been the attempt's own; silence and error replies are not.
 constexpr int DistoVersuche = 3;
 } // namespace
 
@@ -256,7 +255,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     const double frist = instrumente().distoMessZeit + timeout;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         bool beschaedigt = false;
-        const int erg = distoVersuch(port, befehl, frist, r, beschaedigt);
+        const int erg = distoVersuch(port, befehl, frist, r, versuch < DistoVersuche, beschaedigt);
         if (!beschaedigt)
             return erg;
     }

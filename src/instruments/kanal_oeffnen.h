@@ -119,6 +119,14 @@ public:
     {
         return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde);
     }
+    // A reply of the kinds for which `passt(art)` holds began and never
+    // ended: another came after it.
+    template <typename Passt>
+    void abgebrochene(Passt passt, qsizetype abEnde)
+    {
+        if (m_port)
+            m_port->antwortbuch().abgebrochen(passt, m_port->jetzt(), abEnde);
+    }
     // Whether a reply to an earlier command may still come (what came
     // without its end at the time-out may then be the start of that one).
     bool frueherGeschuldet() const
@@ -132,6 +140,8 @@ public:
     bool gesendet() const { return m_gesendet; }
     // It ended with a reply taken for it, good or not.
     bool beantwortet() const { return m_beantwortet; }
+    // It ended on a reply dropped that may have been its own: ask again.
+    bool zweifel() const { return m_zweifel; }
     // On a port, not a pass over the buffer alone.
     bool mitPort() const { return m_port != nullptr; }
 
@@ -146,22 +156,21 @@ private:
     bool m_wiederholbar = false;
     bool m_gesendet = false;
     bool m_beantwortet = false;
+    bool m_zweifel = false;
 };
 
 // A settling command (see antwortbuch.h): harmless, and of a kind whose
-// reply no command of the held command's kind can take. Its reply settles
-// every command before it.
+// reply no command of the held command's kind can take. Its own reply
+// settles every command before it.
 struct Probe {
     QByteArray befehl;              // as it goes out
     Befehlsart art;
-    // Another form of it, sent every second time (the receiver's other check
+    // Another form of it, sent the second time (the receiver's other check
     // mode, while it is not known which one the receiver answers in).
     QByteArray befehlAnders;
     Befehlsart artAnders;
     double timeout = 0;             // seconds it waits, before the reply factor
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
-    // A command of the settling kind is its own settling command: it has
-    // only `art`, and is never held for a reply its own cannot be taken for.
 };
 
 // Longest stretch of bytes that came before a command and is kept for the
@@ -169,15 +178,18 @@ struct Probe {
 // is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// Settling commands one attempt may send. Each reply settles at least the
-// oldest command it may answer, so the next one follows at once while
-// replies come (several commands of the settling command's form may be owed
-// before the held one); an instrument that misses one is asked again. One
-// that answers none of three in a row is silent; on a port that has never
-// answered (most likely nothing is there), or after an earlier transaction
-// found it silent (it may be back), one unanswered is enough.
-constexpr int MaxProben = 16;
-constexpr int MaxUnbeantwortet = 3;
+// Settling commands one transaction may send: the first one's reply may be
+// that of an earlier command of its kind (the instrument answers in order,
+// so the second one's then is its own, unless the instrument missed the
+// first); more would make a burst of them while such replies come.
+constexpr int MaxProben = 2;
+
+// Waits for data at most until `bis` (seconds on the port's clock).
+inline void datenAbwarten(SerialPortControl& port, double bis)
+{
+    port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
+    port.antwortbuch().gewartet();
+}
 
 // Just before a command goes out, what came meanwhile is read as earlier
 // commands' replies; what is left of one still arriving is kept while a
@@ -202,75 +214,62 @@ bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 }
 
 // Reads the replies to the sent attempt until the book has taken one for it
-// (`jedeAntwort`: or the instrument's order has settled it) or `grenzeMs`
-// have passed: true
-// when it has; false at the time-out, or at once when the port failed (`l`
-// not Offen).
+// or its wait (`Antwortbuch::wartenBis`, counted again from each reply) has
+// passed: true when it has; false at the time-out, or at once when the port
+// failed (`l` not Offen).
 template <typename Lesen>
-bool antwortAbwarten(SerialPortControl& port, qint64 grenzeMs, Lesen& lesen, Lesung& l, bool jedeAntwort = false)
+bool antwortAbwarten(SerialPortControl& port, Lesen& lesen, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
-    const double ab = port.jetzt();
     for (;;) {
         l = lesen();
-        if (buch.beendet() || (jedeAntwort && buch.erledigt()))
+        if (buch.beendet())
             return true;
         if (l != Lesung::Offen)
             return false;
-        const qint64 rest = grenzeMs - qint64((port.jetzt() - ab) * 1000.0);
-        if (rest < 0)
+        const double bis = buch.wartenBis();
+        if (port.jetzt() > bis)
             return false;
-        port.aufDatenWarten(int(rest) + 1);
+        datenAbwarten(port, bis);
     }
 }
 
-// Milliseconds a command just sent waits for its reply, `zeitgrenze`
-// seconds its own: it is answered after the replies the device's lateness
-// has shown to be coming to the commands before it.
-inline qint64 grenzeHinter(SerialPortControl& port, double zeitgrenze)
-{
-    const double vorne = port.antwortbuch().erwartetLangsam() - port.jetzt();
-    return qint64((zeitgrenze + qMax(vorne, 0.0)) * 1000.0);
-}
+// What a settling command brought.
+enum class ProbeErgebnis {
+    Eigene, // its own reply: every command before it is settled
+    Andere, // replies to earlier commands only
+    Keine,  // no reply at all, or it could not be written
+};
 
-// A settling command sent, and its replies read until the instrument's order
-// has settled it or its time-out: true when a reply that may have been its
-// own came (its own settled every command before it; another's settled what
-// it could, and the next settling command follows), false when none came or
-// it could not be written. It waits only its own short time, but its
-// reply may come as late as the held command's (`zeitgrenze`, seconds): the
-// book keeps it that long.
+// A settling command sent, and its replies read until its own came or its
+// wait passed. A reply that answers the held attempt ends it too (the
+// caller asks `gehaltenBeantwortet()`).
 template <typename Kanal>
-bool probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders, double zeitgrenze, Lesung& l)
+ProbeErgebnis probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
     anders = anders && !p.befehlAnders.isEmpty();
     buch.probeVorbereiten(anders ? p.artAnders : p.art);
     auto lesen = p.lesen;
+    const double vorher = buch.letzteAntwort();
     l = Lesung::Offen;
     if (vorDemSenden(port, r, lesen, l))
-        return true;
+        return ProbeErgebnis::Andere;
     if (!port.schreiben(anders ? p.befehlAnders : p.befehl)) {
         buch.nichtGesendet();
-        return false;
+        return ProbeErgebnis::Keine;
     }
-    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, zeitgrenze * instrumente().antwortFaktor);
-    const qsizetype vorher = r.Puffer.size();
-    const quint64 antworten = buch.antwortenLaufend();
-    if (antwortAbwarten(port, grenzeHinter(port, p.timeout * instrumente().antwortFaktor), lesen, l, true)) {
-        buch.probeVerlassen();
-        return true;
-    }
-    // A reply that may have been its own came: it was answered, and the
-    // next settling command follows.
-    const bool beantwortet = buch.antwortenLaufend() != antworten;
-    buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > vorher);
-    return beantwortet;
+    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor);
+    const qsizetype puffer = r.Puffer.size();
+    if (antwortAbwarten(port, lesen, l))
+        return ProbeErgebnis::Eigene;
+    buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > puffer);
+    return buch.letzteAntwort() != vorher ? ProbeErgebnis::Andere : ProbeErgebnis::Keine;
 }
 
 // Sends one attempt's command once the port's book lets it go, and reads
-// its reply until one is taken for it or the time-out has passed. While it
-// is held for an earlier command's reply, it sends the protocol's settling
+// its reply until one is taken for it or its wait has passed. While it is
+// held for an earlier command's reply, it sends the protocol's settling
 // command where that helps (`probe`), and reads the replies as they come: one
 // that answers its question ends the attempt unsent. -1 for a good reply; 0
 // at once for one that is no good; at the time-out, what `abgelaufen()`
@@ -285,55 +284,48 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
     v.m_gesendet = false;
     v.m_beantwortet = false;
-    auto ergebnis = [&v](Lesung l) {
-        v.m_beantwortet = true;
-        return l == Lesung::Gut ? -1 : 0;
+    v.m_zweifel = false;
+    auto ergebnis = [&](Lesung l) {
+        v.m_zweifel = buch.zweifel();
+        v.m_beantwortet = !v.m_zweifel;
+        return l == Lesung::Gut && !v.m_zweifel ? -1 : 0;
     };
-    int proben = 0;
-    int unbeantwortet = 0; // settling commands in a row that went unanswered
     bool gehalten = false;
     const int probeArt = probe ? probe->art.art : -1;
     for (;;) {
         const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probeArt);
-        if (sperre.bis == 0)
+        if (sperre.bis == 0 && !sperre.probe)
             break;
         if (!gehalten) {
             gehalten = true;
             ++SerialPortControl::gehalteneBefehle();
         }
         if (sperre.probe) {
-            // An instrument that answers not even a settling command is
-            // silent: the command goes, and a late reply is judged as it comes.
-            if (buch.stumm() && buch.stummIn() == v.m_austausch)
+            // Twice at most; a port that brought no reply to one is silent
+            // (within this transaction no settling command goes again), and
+            // the command goes: a reply it gets is judged as it comes.
+            if ((buch.stumm() && buch.stummIn() == v.m_austausch) || buch.proben() >= MaxProben)
                 break;
-            if (proben < MaxProben) {
-                ++proben;
-                const int grenze = buch.stumm() || !buch.geantwortet() ? 1 : MaxUnbeantwortet;
-                Lesung l = Lesung::Offen;
-                if (probeSenden(port, r, *probe, proben % 2 == 0, timeout, l))
-                    unbeantwortet = 0;
-                else if (++unbeantwortet >= grenze)
-                    buch.setStumm(v.m_austausch);
-                // An earlier attempt's reply came meanwhile: it is the answer.
-                if (buch.gehaltenBeantwortet())
-                    return ergebnis(l);
-                buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
-                continue;
-            }
+            Lesung l = Lesung::Offen;
+            const ProbeErgebnis e = probeSenden(port, r, *probe, buch.proben() == 1, l);
+            if (buch.gehaltenBeantwortet())
+                return ergebnis(l);
+            if (e == ProbeErgebnis::Keine)
+                buch.setStumm(v.m_austausch);
+            buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
+            continue;
         }
         const Lesung l = lesen();
         if (buch.beendet())
             return ergebnis(l);
         if (l != Lesung::Offen)
             break; // the port failed: writing the command will say so
-        const double bis = buch.sperre(port.jetzt(), probeArt).bis;
-        if (bis > 0)
-            port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
+        if (const double bis = buch.sperre(port.jetzt(), probeArt).bis; bis > 0)
+            datenAbwarten(port, bis);
     }
     Lesung l = Lesung::Offen;
     if (vorDemSenden(port, r, lesen, l))
         return ergebnis(l);
-    const qint64 grenzeMs = qint64(timeout * instrumente().antwortFaktor * 1000.0);
     int fehler = 0;
     if (!port.schreiben(befehl, &fehler)) {
         buch.nichtGesendet();
@@ -341,10 +333,10 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return 0;
     }
     v.m_gesendet = true;
-    buch.gesendet(port.jetzt(), double(grenzeMs) / 1000.0);
+    buch.gesendet(port.jetzt(), timeout * instrumente().antwortFaktor);
     const qsizetype vorher = r.Puffer.size();
     r.Zustand = QStringLiteral("9");
-    if (antwortAbwarten(port, grenzeHinter(port, double(grenzeMs) / 1000.0), lesen, l))
+    if (antwortAbwarten(port, lesen, l))
         return ergebnis(l);
     if (l != Lesung::Offen) {
         buch.abgelaufen(); // the port failed

@@ -221,16 +221,19 @@ bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelSt
     return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
 }
 
+// Whether a reply's code stands where it does in `t` (after the start byte).
+bool bekannt(QByteArrayView t)
+{
+    static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
+    return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
+}
+
 // The reply in `text`: as it stands when its check digits are right;
 // otherwise from where a reply of a known code with right check digits
 // begins, so that the start of an earlier reply that never ended, or noise,
 // does not spoil the next whole one.
 QByteArray antwortAb(const QByteArray& text)
 {
-    static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
-    auto bekannt = [](QByteArrayView t) {
-        return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
-    };
     // Noise whose bytes add up to a multiple of 256 leaves the check digits
     // right: a reply is read as it stands only when its code stands where a
     // reply's does.
@@ -263,6 +266,15 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
             return Lesung::Offen;
         const QByteArray text = antwortAb(r.Puffer.left(ende + 1));
         const qsizetype abEnde = r.Puffer.size() - (ende + 1 - text.size());
+        // Before it, the start of a reply that never ended: the
+        // transmitter answered a command of its kind with it, in order.
+        const QByteArrayView vorn = QByteArrayView(r.Puffer).first(ende + 1 - text.size());
+        for (qsizetype p = 0; p + 3 <= vorn.size(); ++p)
+            if (bekannt(vorn.sliced(p))) {
+                const bool gp = vorn.sliced(p + 1, 2) == "GP";
+                v.abgebrochene([gp](int art) { return (art == ArtGP) == gp; }, r.Puffer.size() - p);
+                break;
+            }
         r.Puffer.remove(0, ende + 1);
         if (eigeneAntwort(text, abEnde, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;

@@ -5,6 +5,7 @@
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 namespace lunqar::modell {
 
 namespace {
+
+// The program waits in whole milliseconds: what comes within two of a
+// wait's end may still be read by it.
+constexpr double Millisekunden = 0.002;
 
 // Virtual seconds a transaction may take before it is taken to hang (five
 // time-outs late, three attempts, three settling exchanges are far less).
@@ -213,10 +218,10 @@ double beginn(const GesendeteAntwort& a)
 // begins no later than six of its command's time-outs after the command,
 // or its command's time-out after the reply before it on the wire began
 // when that one came within this promise (the instrument answers in
-// order). A reply later than that may be taken
-// for any command of its form still out when it came, and every command
-// before that one still out is then taken as settled: their own replies,
-// when they come, may be taken the same way, and so on.
+// order). A reply later than that, or a piece of it, may be taken for any
+// command still out when it came, and the commands before that one for
+// settled: the replies of the commands still out then, when they come, may
+// be taken the same way, and so on.
 struct Draht {
     QSet<int> fremd;          // commands whose reply may be taken for another's
     QList<int> fremdeAntwort; // ... their replies, indices into Lauf::antworten
@@ -224,7 +229,6 @@ struct Draht {
 
 Draht drahtLesen(const Lauf& l)
 {
-    const Geraet g = l.ablauf.geraet;
     Draht d;
     QSet<int> verschoben;
     // Still out when the reply `i` came: sent before it was whole, and no
@@ -246,16 +250,97 @@ Draht drahtLesen(const Lauf& l)
             continue;
         d.fremd.insert(c.nr);
         d.fremdeAntwort.append(i);
-        const char art = antwortArt(g, c.text);
-        int neuester = 0;
         for (const GesehenerBefehl& b : l.befehle)
-            if (b.nr != c.nr && antwortArt(g, b.text) == art && aus(b, i))
-                neuester = b.nr;
-        for (const GesehenerBefehl& vor : l.befehle)
-            if (vor.nr <= neuester && vor.nr != c.nr && aus(vor, i))
-                verschoben.insert(vor.nr);
+            if (b.nr != c.nr && aus(b, i))
+                verschoben.insert(b.nr);
     }
     return d;
+}
+
+// What a program that knows only the instrument's order and its promise
+// can tell of each whole reply, in the order they came: it may answer any
+// command of its form after the earliest one the reply before may answer,
+// sent before it was whole, whose reply may still come (six of its
+// time-outs after it, or its time-out after the latest the reply to the
+// command before it could come, while that one may still be answered, or
+// after the reply before came); it can be taken when all of those ask its
+// own command's question. A reply is judged by when it may have begun,
+// which a program reading at the end of a wait for data knows within
+// `Aufwachen`.
+struct Ordnung {
+    QList<bool> eindeutig; // per reply, indices as Lauf::antworten
+    // After each whole reply (when it was whole): every command up to this
+    // one is settled by the order.
+    QList<std::pair<double, int>> geschlichtet;
+    // The commands settled by the order at `t`: the number of the last.
+    int bis(double t) const
+    {
+        int nr = 0;
+        for (const auto& [um, n] : geschlichtet)
+            if (um <= t)
+                nr = n;
+        return nr;
+    }
+};
+
+constexpr double Aufwachen = 0.05;
+
+Ordnung ordnungLesen(const Lauf& l, const QList<int>& austauschVon)
+{
+    const Geraet g = l.ablauf.geraet;
+    auto art = [&](const GesehenerBefehl& b) { return QByteArray(1, antwortArt(g, b.text)) + QByteArray::number(b.modus); };
+    // The same question: the same command, and for a reading or a command
+    // with an effect the same transaction.
+    auto gleich = [&](const GesehenerBefehl& a, const GesehenerBefehl& b) {
+        const bool imAustausch = wertArt(g, a.text) == Wert::Lesung || mitWirkung(g, a.text);
+        return kurz(a.text) == kurz(b.text) && (!imAustausch || austauschVon[a.nr - 1] == austauschVon[b.nr - 1]);
+    };
+    Ordnung o;
+    o.eindeutig = QList<bool>(l.antworten.size(), false);
+    QList<double> frist(l.befehle.size(), 0.0);
+    int frueheste = 0;  // the reply before may answer no command before this one
+    double vorher = -1e9; // when the reply before began
+    qsizetype b = 0;    // the next command to go out
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        const GesendeteAntwort& r = l.antworten[i];
+        if (!Geraetemodell::ganzAngekommen(r))
+            continue;
+        // The commands that went out before it was whole, each with its
+        // window as the program sets it when it sends it.
+        for (; b < l.befehle.size() && l.befehle[b].um < r.fertig; ++b) {
+            const GesehenerBefehl& c = l.befehle[b];
+            frist[b] = c.um + 6.0 * c.zeitgrenze;
+            if (b > 0 && b >= frueheste)
+                frist[b] = std::max(frist[b], std::max(frist[b - 1], vorher + l.befehle[b - 1].zeitgrenze)
+                                                  + c.zeitgrenze);
+        }
+        const GesehenerBefehl& c = l.befehle[r.befehlNr - 1];
+        // The program reads what comes while a transaction runs at once;
+        // what comes between two, when the next begins: it may have begun
+        // at any time since the one before returned.
+        double ab = beginn(r) - Aufwachen;
+        double gelesen = r.fertig;
+        const auto lauf = std::find_if(l.transaktionen.cbegin(), l.transaktionen.cend(),
+                                       [&](const TransaktionsLauf& x) { return x.rueckkehr >= r.fertig; });
+        if (lauf != l.transaktionen.cend() && lauf->aufruf > r.fertig) {
+            gelesen = lauf->aufruf;
+            ab = lauf == l.transaktionen.cbegin() ? 0.0 : std::prev(lauf)->rueckkehr;
+        }
+        bool eindeutig = true;
+        int erste = c.nr;
+        for (qsizetype k = frueheste; k < b; ++k) {
+            const GesehenerBefehl& e = l.befehle[k];
+            if (art(e) != art(c) || ab > std::max(frist[k], vorher + e.zeitgrenze))
+                continue;
+            erste = std::min(erste, e.nr);
+            eindeutig = eindeutig && gleich(e, c);
+        }
+        o.eindeutig[i] = eindeutig;
+        frueheste = erste;
+        o.geschlichtet.append({r.fertig, erste - 1});
+        vorher = gelesen;
+    }
+    return o;
 }
 
 } // namespace
@@ -264,6 +349,17 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
 {
     const Geraet g = l.ablauf.geraet;
     const Draht draht = drahtLesen(l);
+    // Per command: its transaction, each settling command one of its own.
+    QList<int> austauschVon;
+    for (const GesehenerBefehl& b : l.befehle)
+        austauschVon.append(-b.nr);
+    for (int i = 0; i < l.transaktionen.size(); ++i) {
+        const TransaktionsLauf& x = l.transaktionen[i];
+        for (int nr = x.von; nr <= x.bis; ++nr)
+            if (kurz(l.befehle[nr - 1].text) == kurz(x.befehl))
+                austauschVon[nr - 1] = i;
+    }
+    const Ordnung ordnung = ordnungLesen(l, austauschVon);
     QList<Verstoss> v;
     auto befehl = [&](qint64 nr) -> const GesehenerBefehl* {
         return nr >= 1 && nr <= l.befehle.size() ? &l.befehle[nr - 1] : nullptr;
@@ -272,6 +368,30 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         const GesehenerBefehl* b = befehl(nr);
         return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(lesbar(b->text)) : QStringLiteral("#%1 (no command)").arg(nr);
     };
+    // Per command: when the first attempt of its transaction went out (a
+    // settling command: itself).
+    QList<double> erstesDerTransaktion;
+    for (const GesehenerBefehl& b : l.befehle)
+        erstesDerTransaktion.append(b.um);
+    for (const TransaktionsLauf& x : l.transaktionen) {
+        double erstes = -1;
+        for (int nr = x.von; nr <= x.bis; ++nr)
+            if (kurz(befehl(nr)->text) == kurz(x.befehl)) {
+                if (erstes < 0)
+                    erstes = befehl(nr)->um;
+                erstesDerTransaktion[nr - 1] = erstes;
+            }
+    }
+    // Per command text: the lateness each whole reply to it showed, when it
+    // came; and the longest time-out.
+    QHash<QByteArray, QList<std::pair<double, double>>> verzuege;
+    for (const GesendeteAntwort& r : l.antworten)
+        if (Geraetemodell::ganzAngekommen(r))
+            verzuege[kurz(befehl(r.befehlNr)->text)].append(
+                {r.fertig, r.fertig - erstesDerTransaktion[r.befehlNr - 1]});
+    double laengste = 0;
+    for (const GesehenerBefehl& b : l.befehle)
+        laengste = std::max(laengste, b.zeitgrenze);
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
         // A reply the program may take for another command's (see Draht)
@@ -349,45 +469,35 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // program counts time-outs in whole milliseconds). Not left out: a
         // whole reply in one read with others, after noise or after the
         // start of a cut reply (the frame marks tell where it begins and
-        // ends), and one that by its timing could be the late reply of an
-        // earlier command of its form and another question: the program
-        // made that doubt by sending while such a command might still be
-        // answered, and could have held its command, or settled the earlier
-        // one by the instrument's order first (rule 4 says for how long).
-        // Left out for that reason, where it could not: a command sent after
-        // the instrument left the last settling command sent for it
-        // unanswered (unheard, or its reply cut, which no order can count,
-        // or not whole before the command went): the instrument
-        // is silent to the program, and holding the command on the clock
-        // for the earlier one's late reply would freeze a window for up to
-        // six time-outs whenever an instrument stops answering; and
-        // (Kosten::Geschlichtet) a power-control GP query sent within five
-        // time-outs of a GP command of another question: the power control
-        // has no settling command for it, the wire cannot tell whether that
-        // one's reply came (a reply in its time may have been an earlier
-        // attempt's, late), and it waits on the clock only as long as the
-        // lateness the wire showed. Such a query may be lost; its value is
-        // never another's (rule 1).
-        bool stumm = false;
-        for (int nr = erster - 1; erster != 0 && nr >= x.von; --nr) {
-            if (versuch(nr))
-                continue;
-            const int ai = befehl(nr)->antwort;
-            stumm = !(ai >= 0 && Geraetemodell::ganzAngekommen(l.antworten[ai])
-                      && l.antworten[ai].fertig <= befehl(erster)->um);
-            break;
-        }
-        bool ungeschlichtet = false;
-        if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP") && erster != 0) {
-            const double los = befehl(erster)->um;
-            for (const GesehenerBefehl& e : l.befehle) {
-                if (e.um >= los)
-                    break;
-                if (e.text.startsWith("GP") && e.text != x.befehl && los <= e.um + 5.0 * e.zeitgrenze)
-                    ungeschlichtet = true;
-            }
-        }
-        if (!x.ok && !x.haengt && versuche > 0 && !stumm && !ungeschlichtet) {
+        // ends). A reply that by the instrument's order and promise alone
+        // may have been an earlier command's of its form and another
+        // question (`Ordnung`) is left out only where the program had done
+        // what it can before sending: the attempt went after two settling
+        // commands, or after one that brought no reply at all (a silent
+        // instrument: holding the command for the earlier one's late reply
+        // would freeze a window for up to six time-outs whenever an
+        // instrument stops answering), or (Kosten::Geschlichtet) it is a
+        // power-control GP query, which has no settling command and waits
+        // on the clock only as long as the lateness the wire showed. Such a
+        // reply may be lost; its value is never another's (rule 1).
+        auto ausgeschoepft = [&](int nr) {
+            if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP"))
+                return true;
+            int proben = 0;
+            int letzte = 0;
+            for (int k = x.von; k < nr; ++k)
+                if (!versuch(k)) {
+                    ++proben;
+                    letzte = k;
+                }
+            if (proben >= 2)
+                return true;
+            return letzte != 0 && std::none_of(l.antworten.cbegin(), l.antworten.cend(), [&](const auto& r) {
+                       return Geraetemodell::ganzAngekommen(r) && r.fertig > befehl(letzte)->um
+                              && r.fertig <= befehl(nr)->um;
+                   });
+        };
+        if (!x.ok && !x.haengt && versuche > 0) {
             int letzte = x.bis;
             while (!versuch(letzte))
                 --letzte;
@@ -408,7 +518,8 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                 if (ai < 0)
                     continue;
                 const GesendeteAntwort& a = l.antworten[ai];
-                if (Geraetemodell::ganzAngekommen(a) && a.fertig <= frist) {
+                if (Geraetemodell::ganzAngekommen(a) && a.fertig <= frist
+                    && (ordnung.eindeutig[ai] || !ausgeschoepft(nr))) {
                     verstoss(3,
                              QStringLiteral("the reply to #%1 came whole at %2, its last attempt waited until %3")
                                  .arg(nr)
@@ -419,20 +530,22 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
             }
         }
 
-        // 4. The budget. It starts when the instrument has sent every reply
-        // it still owes for earlier commands at the call (a command sent
-        // sooner is answered only after them), and allows three settling
-        // exchanges of the command's own time-out each (a harmless command
-        // whose reply no owed command can take, sent first so that the
-        // instrument's order settles what came before it) and 50 ms; then
-        // each attempt written its time-out. A wait on the clock for a
-        // reply the instrument will never send breaks it wherever the
-        // instrument offers such a command.
+        // 4. The budget. The first attempt goes once the instrument has sent
+        // every reply it still owed for earlier commands at the call (a
+        // command sent sooner is answered only after them) and the last
+        // command has had its time-out, after at most two settling commands
+        // (harmless commands of another kind, sent first so that the
+        // instrument's order settles what came before), each waiting as
+        // long as its question has shown the instrument to need. Each
+        // attempt then waits its time-out, or the lateness its question last
+        // showed and half a time-out, counted again from each whole reply to
+        // an earlier command that comes meanwhile; and no longer. A wait on
+        // the clock for a reply the instrument will never send breaks it
+        // wherever the instrument offers a settling command.
         if (x.haengt) {
             verstoss(4, QStringLiteral("did not return within %1 s").arg(Grenze));
             continue;
         }
-        const double t = versuchsZeit(g, x.befehl);
         double basis = x.aufruf;
         for (const GesendeteAntwort& a : l.antworten)
             if (befehl(a.befehlNr)->um < x.aufruf)
@@ -461,47 +574,69 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                     basis = std::max(basis, e.um + 6.0 * e.zeitgrenze);
             }
         }
-        // No command goes before the last one's reply or its time-out: the
-        // wire cannot tell an unheard command from a slow one before then,
-        // nor, when a reply came that may have been an earlier command's,
-        // whether the last one's is still to come.
-        if (x.von > 1 && befehl(x.von - 1)->um < x.aufruf)
-            basis = std::max(basis, befehl(x.von - 1)->um + befehl(x.von - 1)->zeitgrenze);
-        // A reply that came after a later attempt went out, the instrument
-        // showed itself slow: the later attempts' replies may come as late
-        // (an unheard one cannot be told from a slow one by then), and a
-        // command may wait for them, through its own reply where it comes
-        // after theirs. Counted from the earliest command of its text it
-        // may have answered (the wire does not tell which; within six of the
-        // longest time-out, since a reply answered in order after a reading's
-        // may come as late as that one's); half a time-out to spare.
-        double laengste = 0;
-        for (const GesehenerBefehl& b : l.befehle)
-            laengste = std::max(laengste, b.zeitgrenze);
-        for (const GesendeteAntwort& a : l.antworten) {
-            if (!Geraetemodell::ganzAngekommen(a) || a.fertig > x.rueckkehr)
-                continue;
-            const GesehenerBefehl& c = *befehl(a.befehlNr);
-            double erste = c.um;
-            for (const GesehenerBefehl& b : l.befehle)
-                if (b.text == c.text && b.um < erste && b.um >= a.stuecke.first().um - 6.0 * laengste)
-                    erste = b.um;
-            for (const GesehenerBefehl& e : l.befehle)
-                if (e.um > erste && e.um < a.stuecke.first().um && e.um < x.aufruf)
-                    basis = std::max(basis, e.um + (a.fertig - erste) + 0.5 * e.zeitgrenze);
+        // No command goes before the ones before have had their replies or
+        // their time-outs: the wire cannot tell an unheard command from a
+        // slow one before then, nor, when a reply came that may have been an
+        // earlier command's, whether the last one's is still to come.
+        for (int nr = 1; nr < x.von; ++nr)
+            if (befehl(nr)->um < x.aufruf)
+                basis = std::max(basis, befehl(nr)->um + befehl(nr)->zeitgrenze);
+        // How long a command waits: its time-out, or the lateness its text
+        // has shown and half a time-out.
+        auto warten = [](double verzug, double t) { return std::max(t, std::min(verzug, 5.0 * t) + 0.5 * t); };
+        // The greatest lateness a whole reply to a command of its text has
+        // shown before `bis` (-1: none came): counted from the first attempt
+        // of its transaction (from the command itself, a settling
+        // command's).
+        auto verzugVor = [&](const QByteArray& text, double bis) {
+            double verzug = -1;
+            for (const auto& [fertig, v] : verzuege.value(kurz(text)))
+                if (fertig <= bis)
+                    verzug = std::max(verzug, v);
+            return verzug;
+        };
+        // Each command it writes, a settling command or an attempt, goes no
+        // later than the one before has waited (the first: the basis, and
+        // the meter's pause between closing and reopening its port); it
+        // waits counted again from each piece of a reply that comes
+        // meanwhile (what the program cannot tell for another command's,
+        // its own included, renews the wait); it returns no later than the
+        // last has waited.
+        double bis = basis + (g == Geraet::Entfernung ? PauseSchliessen : 0.0);
+        int proben = 0;
+        bool gebrochen = false;
+        for (int nr = x.von; nr <= x.bis && !gebrochen; ++nr) {
+            const GesehenerBefehl& c = *befehl(nr);
+            proben += versuch(nr) ? 0 : 1;
+            if (c.um > bis + 0.05 + 1e-9) {
+                verstoss(4,
+                         QStringLiteral("#%1 (%2) at %3, after %4 (owed until %5)")
+                             .arg(nr)
+                             .arg(lesbar(c.text), zeit(c.um), zeit(bis + 0.05), zeit(basis)),
+                         jenseits);
+                gebrochen = true;
+            }
+            const double dauer = warten(std::max(0.0, verzugVor(c.text, c.um)), c.zeitgrenze);
+            // It waits behind the replies the lateness shown says are
+            // coming to the commands before it.
+            double ab = c.um;
+            for (int e = nr - 1; e >= 1 && befehl(e)->um + 6.0 * laengste >= c.um; --e) {
+                const GesehenerBefehl& f = *befehl(e);
+                const double v = verzugVor(f.text, c.um);
+                if (v >= 0 && f.um + 6.0 * f.zeitgrenze >= c.um)
+                    ab = std::max(ab, f.um + v);
+            }
+            bis = ab + dauer;
+            for (const GesendeteAntwort& r : l.antworten)
+                for (const GesendeteAntwort::Stueck& st : r.stuecke)
+                    if (r.befehlNr <= nr && st.um > c.um && st.um <= bis + Millisekunden)
+                        bis = std::max(bis, st.um + dauer);
         }
-        // The meter's pause between closing and reopening its port comes
-        // before every transaction's command.
-        const double frist = basis + 3.0 * t + 0.05 + (g == Geraet::Entfernung ? PauseSchliessen : 0.0);
-        if (erster != 0 && befehl(erster)->um > frist + 1e-9)
-            verstoss(4,
-                     QStringLiteral("first attempt at %1, after %2 (owed until %3)")
-                         .arg(zeit(befehl(erster)->um), zeit(frist), zeit(basis)),
-                     jenseits);
-        else if (x.rueckkehr > frist + versuche * t + 1e-9)
-            verstoss(4,
-                     QStringLiteral("returned at %1, after %2 (owed until %3)")
-                         .arg(zeit(x.rueckkehr), zeit(frist + versuche * t), zeit(basis)),
+        if (proben > 2)
+            verstoss(4, QStringLiteral("%1 settling commands").arg(proben), jenseits);
+        else if (!gebrochen && x.rueckkehr > bis + 0.05 + 1e-9)
+            verstoss(4, QStringLiteral("returned at %1, after %2 (owed until %3)")
+                            .arg(zeit(x.rueckkehr), zeit(bis + 0.05), zeit(basis)),
                      jenseits);
     }
     return v;

@@ -63,7 +63,7 @@ TEST_P(ModellAblauf, TausendeSaaten)
     const Reihe& r = GetParam();
     std::map<int, int> anzahl;
     std::map<int, QStringList> zeilen;
-    int gebrochen = 0, unentscheidbar = 0, transaktionen = 0, ausgenommen = 0;
+    int gebrochen = 0, unentscheidbar = 0, transaktionen = 0, ausgenommen = 0, ohneAusnahme = 0;
     QFile alle(qEnvironmentVariable("LUNQAR_MODELL_ZEILEN"));
     if (!alle.fileName().isEmpty())
         alle.open(QIODevice::Append);
@@ -73,6 +73,13 @@ TEST_P(ModellAblauf, TausendeSaaten)
         const Lauf l = abspielen(ablaufAusSaat(r.saat + quint64(i), r.geraet, r.modi));
         transaktionen += int(l.transaktionen.size());
         const QList<Verstoss> v = pruefen(l);
+        if (r.geraet == Geraet::Leistung) {
+            // Without leaving out the GP queries the wire cannot settle:
+            // transactions that failed with their own reply in hand.
+            for (const Verstoss& x : pruefen(l, Kosten::Streng))
+                if (x.regel == 3 && !x.ausgenommen)
+                    ++ohneAusnahme;
+        }
         QList<int> jenseits;
         for (const Verstoss& x : v)
             if (x.ausgenommen && !jenseits.contains(x.transaktion))
@@ -101,8 +108,8 @@ TEST_P(ModellAblauf, TausendeSaaten)
     // tell apart (a reply later than six time-outs, and what it displaced):
     // how many, per instrument.
     std::printf("[ %s ] %d schedules, %d transactions, %d not judged (beyond the promise), "
-                "%d where the wire cannot tell, %lld ms\n",
-                r.name, r.anzahl, transaktionen, ausgenommen, unentscheidbar, qint64(uhr.elapsed()));
+                "%d where the wire cannot tell (%d transactions lost without leaving that out), %lld ms\n",
+                r.name, r.anzahl, transaktionen, ausgenommen, unentscheidbar, ohneAusnahme, qint64(uhr.elapsed()));
     QString bericht = QStringLiteral("%1 of %2 schedules (%3 transactions, %4 ms) broke a rule:")
                           .arg(gebrochen)
                           .arg(r.anzahl)
