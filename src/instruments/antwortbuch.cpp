@@ -33,7 +33,7 @@ void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
-    m_verzugGeraet = -1;
+    m_verzugGeraet = Verzug{};
     m_letzteAntwort = -1;
     m_formen.clear();
     m_geantwortet = false;
@@ -78,7 +78,7 @@ bool Antwortbuch::offen(const Eintrag& e, double ab) const
 
 double Antwortbuch::wartezeit(const Eintrag& e) const
 {
-    const double verzug = qMin(m_verzug.value(e.befehl.frage, 0.0), MaxVerzug * e.zeitgrenze);
+    const double verzug = qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze);
     return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
 }
 
@@ -143,15 +143,16 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
     double uhr = 0;
     bool andere = false;
     for (const Eintrag& e : std::as_const(m_liste)) {
-        // The attempts of one transaction go out on its own schedule.
-        if (e.austausch == m_austausch)
-            continue;
         // No command before the one before has had its reply or its
         // time-out: the instrument may be busy with it. A form the device
         // has never answered in while it answers another it does not hear.
         if (!e.beantwortet && (m_formen.isEmpty() || m_formen.contains(e.befehl.form)))
             zeit = qMax(zeit, e.gesendet + e.zeitgrenze);
-        // Its own reply would be dropped beside this one's.
+        if (e.austausch == m_austausch)
+            continue;
+        // Its own reply would be dropped beside this one's. Without a
+        // settling command it waits for that one's reply as long as that
+        // one's attempt waited.
         if (e.befehl.art == m_befehl.art && !gleicheFrage(e)) {
             andere = true;
             uhr = qMax(uhr, e.gesendet + wartezeit(e));
@@ -198,9 +199,11 @@ double Antwortbuch::wartenBis() const
     // coming to the commands before it.
     double ab = qMax(l->gesendet, m_erneuert);
     for (const Eintrag& e : m_liste)
-        if (e.nr != l->nr && m_verzug.contains(e.befehl.frage))
-            ab = qMax(ab, e.gesendet + m_verzug.value(e.befehl.frage));
-    return ab + wartezeit(*l);
+        if (e.nr != l->nr && m_verzug.value(e.befehl.frage).bekannt)
+            ab = qMax(ab, e.gesendet + m_verzug.value(e.befehl.frage).hoechstens);
+    // The last attempt of a transaction waits its time-out, however late
+    // the instrument has shown itself: a reply later than that is none.
+    return ab + (m_wiederholbar || m_probe ? wartezeit(*l) : l->zeitgrenze);
 }
 
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde)
@@ -255,8 +258,15 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     for (const qsizetype i : kandidaten)
         if (m_liste[i].austausch == letzter.austausch)
             erster = qMin(erster, m_liste[i].gesendet);
+    // Only its command's where it can answer no other.
     const Verzug verzug{ankunft - letzter.gesendet, ankunft - erster};
     if (lesbar) {
+        // One that can answer one command only shows its lateness exactly,
+        // taken or not.
+        if (kandidaten.size() == 1) {
+            m_verzug[letzter.befehl.frage].genau = ankunft - letzter.gesendet;
+            m_verzugGeraet.genau = ankunft - letzter.gesendet;
+        }
         if (laufNr != 0)
             m_erneuert = jetzt;
         bool eineForm = true;
@@ -274,9 +284,10 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     }
     if (!frage) {
         // Dropped. When it may have been the attempt's own, the attempt ends
-        // and the next asks again at once: it waits no longer for a reply
-        // that may have come, and each reply settles one more.
+        // and the next asks again: it waits no longer for a reply that may
+        // have come, and each reply settles one more.
         if (lesbar && laufDabei && m_wiederholbar) {
+            eigeneZeit(ankunft);
             m_zweifel = true;
             beenden();
         }
@@ -287,21 +298,28 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     if (!lesbar && !eigene)
         return false;
     if (lesbar) {
-        // When it may be an earlier attempt's, it is the sent one's own as
-        // far as the next command is concerned when it came as late after
-        // it as the question's replies have shown to come (earlier by a
-        // quarter time-out, later by what a busy machine adds).
-        const double spaet = ankunft - (lauf ? m_liste.last().gesendet : 0.0);
-        const double bisher = m_verzug.value(m_befehl.frage, m_verzugGeraet);
-        if (!eigene && laufDabei && bisher >= 0) {
-            Eintrag& l = m_liste.last();
-            l.beantwortet = spaet >= bisher - FrueherAlsEigen * l.zeitgrenze
-                            && spaet <= bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
-        }
+        if (!eigene && laufDabei)
+            eigeneZeit(ankunft);
         verspaetung(m_befehl.frage, verzug);
     }
     beenden();
     return true;
+}
+
+void Antwortbuch::eigeneZeit(double ankunft)
+{
+    // A reply that may be an earlier attempt's is the sent one's own as far
+    // as the next command is concerned when it came as late after it as the
+    // question's replies have shown to come (earlier by a quarter time-out,
+    // later by what a busy machine adds).
+    Eintrag& l = m_liste.last();
+    double bisher = m_verzug.value(m_befehl.frage, Verzug{}).genau;
+    if (bisher < 0)
+        bisher = m_verzugGeraet.genau;
+    const double spaet = ankunft - l.gesendet;
+    l.beantwortet = bisher < 0 ? spaet <= FrueherAlsEigen * l.zeitgrenze
+                               : spaet >= bisher - FrueherAlsEigen * l.zeitgrenze
+                                     && spaet <= bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
 }
 
 void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug)
@@ -309,10 +327,11 @@ void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug)
     // The lateness the question showed before, where this reply allows it;
     // the most it allows when it showed none (a retry then waits long
     // enough for the reply of the attempt before).
-    const auto bisher = m_verzug.constFind(frage);
-    const double v = bisher == m_verzug.cend() ? verzug.hoechstens : qBound(verzug.mindestens, *bisher, verzug.hoechstens);
-    m_verzug[frage] = v;
-    m_verzugGeraet = v;
+    Verzug& v = m_verzug[frage];
+    v.hoechstens = v.bekannt ? qBound(verzug.mindestens, v.hoechstens, verzug.hoechstens) : verzug.hoechstens;
+    v.mindestens = verzug.mindestens;
+    v.bekannt = true;
+    m_verzugGeraet.hoechstens = v.hoechstens;
 }
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)

@@ -153,6 +153,17 @@ public:
     bool frueherGeschuldet(double jetzt) const;
 
 private:
+    // The lateness a question's replies taken showed: the last one's at
+    // least (since the latest command it may have answered), what its
+    // attempts wait for (since the first attempt of that one's transaction,
+    // or what the question showed before where that lies between), and the
+    // last one's that could answer its command only (-1: none).
+    struct Verzug {
+        double mindestens = 0;
+        double hoechstens = 0;
+        double genau = -1;
+        bool bekannt = false; // a reply has been taken for it
+    };
     struct Eintrag {
         Befehlsart befehl;
         quint64 austausch = 0;
@@ -176,15 +187,14 @@ private:
     bool gleicheFrage(const Eintrag& e) const;
     static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
     void beenden() { m_vorbereitet = false; }
-    struct Verzug {
-        double mindestens = 0;
-        double hoechstens = 0;
-    };
     void verspaetung(const QByteArray& frage, Verzug verzug);
+    // The sent attempt, the last in the book, is marked answered when a
+    // reply that may be its own came in its own time.
+    void eigeneZeit(double ankunft);
 
     QList<Eintrag> m_liste;             // in the order they went out
-    QHash<QByteArray, double> m_verzug; // per question: the lateness its last reply showed
-    double m_verzugGeraet = -1;         // the same of any question; -1: none yet
+    QHash<QByteArray, Verzug> m_verzug;
+    Verzug m_verzugGeraet;         // the same of any question
     double m_letzteAntwort = -1;        // when the last readable reply came
     QList<int> m_formen;                // the forms the device has answered in
     bool m_geantwortet = false;

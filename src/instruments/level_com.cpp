@@ -315,6 +315,9 @@ Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
 
 // The parameter number under which a GP reply stores nothing.
 constexpr int OhneParameter = 5;
+// Attempts of a transaction that ended on a reply dropped in doubt and are
+// asked again beyond the three: more than a failed transaction leaves owed.
+constexpr int MaxZweifel = 4;
 
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
                  bool wiederholbar)
@@ -375,10 +378,19 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
         return -1;
     }
     int erg = 0;
+    // A GP query has no settling command: where an earlier one of another
+    // question may still be answered, its reply is dropped, and settles one
+    // more such query. An attempt that ended so is asked again without
+    // counting as one of the three, up to as many as may be owed.
+    int zweifel = 0;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
+        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3 || zweifel < MaxZweifel);
         if (erg == -1)
             break;
+        if (port.antwortbuch().zweifel() && zweifel < MaxZweifel) {
+            ++zweifel;
+            --versuch;
+        }
     }
     return erg;
 }

@@ -231,9 +231,11 @@ INSTANTIATE_TEST_SUITE_P(EinsBisFuenf, SpaetAbJetzt,
                          });
 
 // The distance meter answering 1.2 to 3.0 time-outs late for a series of
-// readings: each reading fails at its time-out, none takes the distance of
-// the one before, and the next "g" goes out only once the reply owed to the
-// one before has come (the meter has shown it answers).
+// readings: none takes the distance of the one before, and the next "g"
+// goes out only once the reply owed to the one before has come (the meter
+// has shown it answers). The first fails at its time-out; a later one
+// waits its time-out from when the reply owed ahead of it came, and gets
+// its own distance where that came within it.
 class LangsamerMesser : public InstrumentTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(LangsamerMesser, KeineFruehereEntfernung)
@@ -260,7 +262,7 @@ TEST_P(LangsamerMesser, KeineFruehereEntfernung)
     DistoSchliessen(port);
     EXPECT_TRUE(n.fremd().isEmpty()) << n.fremd().join(QLatin1Char('|')).toStdString() << '\n' << spur(m_sim, {});
     const QList<bool>& e = n.ergebnisse();
-    EXPECT_EQ(e.mid(2, 6), QList<bool>(6, false)) << spur(m_sim, {});
+    EXPECT_FALSE(e[2]) << spur(m_sim, {});
     EXPECT_TRUE(e.last()) << spur(m_sim, {});
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(versuchMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);

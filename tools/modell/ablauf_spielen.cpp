@@ -281,6 +281,21 @@ struct Ordnung {
                 nr = n;
         return nr;
     }
+    // Per command, from #1: the latest its reply may begin as the program
+    // sets it when the command goes out; and when each whole reply was read.
+    QList<double> frist;
+    QList<double> gelesen;
+    // Until when, as the program knows at `t`, the reply to command `nr`
+    // may come: its window, or its time-out after the last reply read.
+    double fensterEnde(int nr, double t) const
+    {
+        double zuletzt = -1e9;
+        for (const double g : gelesen)
+            if (g <= t)
+                zuletzt = std::max(zuletzt, g);
+        return std::max(frist[nr - 1], zuletzt + zeitgrenzen[nr - 1]);
+    }
+    QList<double> zeitgrenzen;
 };
 
 constexpr double Aufwachen = 0.05;
@@ -297,23 +312,27 @@ Ordnung ordnungLesen(const Lauf& l, const QList<int>& austauschVon)
     };
     Ordnung o;
     o.eindeutig = QList<bool>(l.antworten.size(), false);
-    QList<double> frist(l.befehle.size(), 0.0);
+    QList<double>& frist = o.frist;
+    frist = QList<double>(l.befehle.size(), 0.0);
+    for (const GesehenerBefehl& c : l.befehle)
+        o.zeitgrenzen.append(c.zeitgrenze);
     int frueheste = 0;  // the reply before may answer no command before this one
     double vorher = -1e9; // when the reply before began
     qsizetype b = 0;    // the next command to go out
+    auto fristSetzen = [&](qsizetype k) {
+        const GesehenerBefehl& c = l.befehle[k];
+        frist[k] = c.um + 6.0 * c.zeitgrenze;
+        if (k > 0 && k >= frueheste)
+            frist[k] = std::max(frist[k], std::max(frist[k - 1], vorher + l.befehle[k - 1].zeitgrenze) + c.zeitgrenze);
+    };
     for (int i = 0; i < l.antworten.size(); ++i) {
         const GesendeteAntwort& r = l.antworten[i];
         if (!Geraetemodell::ganzAngekommen(r))
             continue;
         // The commands that went out before it was whole, each with its
         // window as the program sets it when it sends it.
-        for (; b < l.befehle.size() && l.befehle[b].um < r.fertig; ++b) {
-            const GesehenerBefehl& c = l.befehle[b];
-            frist[b] = c.um + 6.0 * c.zeitgrenze;
-            if (b > 0 && b >= frueheste)
-                frist[b] = std::max(frist[b], std::max(frist[b - 1], vorher + l.befehle[b - 1].zeitgrenze)
-                                                  + c.zeitgrenze);
-        }
+        for (; b < l.befehle.size() && l.befehle[b].um < r.fertig; ++b)
+            fristSetzen(b);
         const GesehenerBefehl& c = l.befehle[r.befehlNr - 1];
         // The program reads what comes while a transaction runs at once;
         // what comes between two, when the next begins: it may have begun
@@ -338,8 +357,11 @@ Ordnung ordnungLesen(const Lauf& l, const QList<int>& austauschVon)
         o.eindeutig[i] = eindeutig;
         frueheste = erste;
         o.geschlichtet.append({r.fertig, erste - 1});
+        o.gelesen.append(gelesen);
         vorher = gelesen;
     }
+    for (; b < l.befehle.size(); ++b)
+        fristSetzen(b);
     return o;
 }
 
@@ -560,20 +582,17 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // cut one cannot be counted. So the budget starts when that one can
         // no longer come, unless a whole reply to a command after it came
         // before the call. Kosten::Streng counts without this.
-        if (g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP")) {
-            for (const GesehenerBefehl& e : l.befehle) {
-                if (e.um >= x.aufruf)
-                    break;
-                if (!e.text.startsWith("GP") || e.text == x.befehl)
-                    continue;
-                const bool geschlichtet = std::any_of(l.antworten.cbegin(), l.antworten.cend(), [&](const auto& a) {
-                    return a.befehlNr > e.nr && a.fertig <= x.aufruf && Geraetemodell::ganzAngekommen(a)
-                           && !befehl(a.befehlNr)->text.startsWith("GP");
-                });
-                if (!geschlichtet)
-                    basis = std::max(basis, e.um + 6.0 * e.zeitgrenze);
+        const bool gpNachGp = g == Geraet::Leistung && kosten == Kosten::Geschlichtet && x.befehl.startsWith("GP");
+        auto gpBasis = [&](double t, int vor) {
+            double b = 0;
+            for (int nr = ordnung.bis(t) + 1; gpNachGp && nr < vor; ++nr) {
+                const GesehenerBefehl& e = *befehl(nr);
+                if (e.text.startsWith("GP") && kurz(e.text) != kurz(x.befehl))
+                    b = std::max(b, ordnung.fensterEnde(nr, t));
             }
-        }
+            return b;
+        };
+        basis = std::max(basis, gpBasis(x.aufruf, x.von));
         // No command goes before the ones before have had their replies or
         // their time-outs: the wire cannot tell an unheard command from a
         // slow one before then, nor, when a reply came that may have been an
@@ -608,6 +627,9 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         for (int nr = x.von; nr <= x.bis && !gebrochen; ++nr) {
             const GesehenerBefehl& c = *befehl(nr);
             proben += versuch(nr) ? 0 : 1;
+            // An attempt after the first of a GP query waits on the clock too.
+            if (nr > x.von)
+                bis = std::max(bis, gpBasis(bis, nr));
             if (c.um > bis + 0.05 + 1e-9) {
                 verstoss(4,
                          QStringLiteral("#%1 (%2) at %3, after %4 (owed until %5)")
