@@ -20,9 +20,9 @@ constexpr int MaxZeile = 256;
 
 // When the meter's port was last closed, by whichever control: there is one
 // meter, and every window reaches it through a control of its own. A model
-// of the meter keeps a clock of its own.
+// of the meter is a device of its own, on a clock of its own.
 double g_geschlossenUm = -1e9;
-const Gegenstelle* g_geschlossenAn = nullptr;
+quint64 g_geschlossenAn = 0;
 } // namespace
 
 int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id,
@@ -32,7 +32,7 @@ int DistoOeffnen(SerialPortControl& port, int portNr, const QString& settings, c
     DistoSchliessen(port);
     // The meter needs its pause between a closing and the next opening; a
     // port closed long ago, or never opened, has had it.
-    if (port.gegenstelle() == g_geschlossenAn)
+    if (port.geraeteKennung() == g_geschlossenAn)
         port.pausieren(instrumente().distoPauseSchliessen - (port.jetzt() - g_geschlossenUm));
     return kanalOeffnen(port, portNr, settings, id, r);
 }
@@ -43,7 +43,7 @@ void DistoSchliessen(SerialPortControl& port)
         return;
     port.schliessen();
     g_geschlossenUm = port.jetzt();
-    g_geschlossenAn = port.gegenstelle();
+    g_geschlossenAn = port.geraeteKennung();
 }
 
 namespace {

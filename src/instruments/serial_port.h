@@ -1,54 +1,28 @@
 #pragma once
 // One serial port control: port number and settings text as the protocol
-// modules speak of them, over QSerialPort. One control per instrument and
-// window; everything runs on the user-interface thread.
+// modules speak of them, over the device it owns (anschluss.h): the system's
+// serial device, or a model of an instrument in the tests. One control per
+// instrument and window; everything runs on the user-interface thread.
+#include "instruments/anschluss.h"
 #include "instruments/antwortbuch.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
-class QSerialPort;
 class QTimer;
 
 namespace lunqar {
 
-struct PortEinstellungen {
-    qint32 baud = 0;
-    char paritaet = 'N';   // N, E, O, M, S
-    int datenBits = 8;
-    int stoppBits = 1;     // 1, 2, or 3 for 1.5
-};
-// Parses "115200,N,8,1"; false when the text is no valid settings text.
-bool einstellungenLesen(const QString& text, PortEinstellungen& e);
-
-// What a control talks to in place of a serial device: a model of an
-// instrument on a clock of its own, so that the tests run thousands of
-// exchanges with late, lost and broken replies without waiting for them.
-class Gegenstelle {
-public:
-    virtual ~Gegenstelle() = default;
-    // Seconds on the model's clock.
-    virtual double jetzt() const = 0;
-    // The device opens (false: it is not there) and closes.
-    virtual bool oeffnen() = 0;
-    virtual void schliessen() = 0;
-    // The bytes that have arrived by now, taken; how many wait.
-    virtual QByteArray lesen() = 0;
-    virtual int anzahl() const = 0;
-    virtual void schreiben(const QByteArray& daten) = 0;
-    // Lets `sekunden` pass, or less when `beiDaten` and bytes arrive first.
-    virtual void warten(double sekunden, bool beiDaten) = 0;
-};
-
 class SerialPortControl : public QObject {
     Q_OBJECT
 public:
+    // Over the system's serial device.
     explicit SerialPortControl(QObject* parent = nullptr);
+    // Over the given device (the tests' models).
+    explicit SerialPortControl(std::unique_ptr<Anschluss> anschluss, QObject* parent = nullptr);
     ~SerialPortControl() override;
 
     int portNummer() const { return m_port; }
@@ -56,7 +30,10 @@ public:
     QString settings() const { return m_settings; }
     void setSettings(const QString& s) { m_settings = s; }
     // Device path the port number stood for at the last opening.
-    QString geraetePfad() const { return m_pfad; }
+    QString geraetePfad() const { return m_anschluss->pfad(); }
+    // Which device behind which clock (Anschluss::kennung()): a time of
+    // jetzt() compares only with one of the same device.
+    quint64 geraeteKennung() const { return m_anschluss->kennung(); }
 
     // Opens the mapped device with the settings text. False with the error
     // number (see Fehler in kanaele.h) when it cannot.
@@ -107,11 +84,6 @@ public:
     // the model's clock.
     double jetzt() const;
 
-    // Talks to a model instead of the mapped device from the next opening
-    // on (tests; nullptr: the device again). The model outlives the control.
-    void setGegenstelle(Gegenstelle* g) { m_gegenstelle = g; }
-    const Gegenstelle* gegenstelle() const { return m_gegenstelle; }
-
     // Key line. Real ports read DSR; a port whose map names a key-line file
     // reads that file (pseudo-terminals have no modem lines). While watched,
     // a change raises dsrGeaendert().
@@ -157,20 +129,17 @@ signals:
 
 private:
     void dsrPruefen();
-    bool hatModemLeitungen() const;
+    // The first pending error, the device's included.
+    int fehlerStand();
 
     int m_port = 0;
     QString m_settings = QStringLiteral("9600,N,8,1");
-    QString m_pfad;
-    QString m_tasteLeitung;
     int m_schwelle = 0;
     int m_fehler = 0;
     bool m_dsrZuletzt = false;
     bool m_austausch = false;
     int m_abgewiesen = 0;
-    std::unique_ptr<QSerialPort> m_serial;
-    Gegenstelle* m_gegenstelle = nullptr;
-    bool m_gegenstelleOffen = false;
+    std::unique_ptr<Anschluss> m_anschluss;
     QTimer* m_dsrTimer = nullptr;
     Antwortbuch m_antwortbuch;
     quint64 m_austauschNummer = 0;

@@ -4,12 +4,14 @@
 #include "instruments/kanaele.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
+#include "modell/modell_anschluss.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace lunqar::modell {
 
@@ -140,10 +142,10 @@ Lauf abspielen(const Ablauf& a)
 
     Lauf l;
     l.ablauf = a;
-    Geraetemodell modell(a);
+    const auto geteilt = std::make_shared<Geraetemodell>(a);
+    Geraetemodell& modell = *geteilt;
     {
-        SerialPortControl port;
-        port.setGegenstelle(&modell);
+        SerialPortControl port(std::make_unique<ModellAnschluss>(geteilt));
         switch (a.geraet) {
         case Geraet::Empfaenger:
             KameraOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), z.KameraKanal);
@@ -155,9 +157,8 @@ Lauf abspielen(const Ablauf& a)
             // As a window goes online: its port is open, and every
             // transaction closes and reopens it after the meter's pause.
             // The module keeps when the meter's port was last closed, and
-            // by which control's model: opening it here first and letting
-            // DistoOeffnen close it starts that on this model's clock, even
-            // when a model of an earlier schedule stood at the same address.
+            // on which device: opening it here first and letting
+            // DistoOeffnen close it starts that on this model's clock.
             port.setPortNummer(1);
             port.setSettings(QStringLiteral("9600,N,8,1"));
             port.oeffnen();

@@ -1,6 +1,6 @@
 #pragma once
 // A model of one instrument, written from the instrument's side and from
-// what its protocol promises, on a clock of its own (a Gegenstelle of the
+// what its protocol promises, on a clock of its own (a device of the
 // serial layer). It frames and checks its replies itself and shares no code
 // with the program's protocol modules.
 //
@@ -13,8 +13,6 @@
 // loses what arrives while it is closed and what it held unread at a
 // closing; the instrument keeps its own queue of replies across that.
 #include "modell/ablauf.h"
-
-#include "instruments/serial_port.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,17 +56,17 @@ struct ModellHaengt : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class Geraetemodell : public Gegenstelle {
+class Geraetemodell {
 public:
     explicit Geraetemodell(const Ablauf& ablauf);
 
-    double jetzt() const override { return m_jetzt; }
-    bool oeffnen() override;
-    void schliessen() override;
-    QByteArray lesen() override;
-    int anzahl() const override;
-    void schreiben(const QByteArray& daten) override;
-    void warten(double sekunden, bool beiDaten) override;
+    double jetzt() const { return m_jetzt; }
+    bool oeffnen();
+    void schliessen();
+    QByteArray lesen();
+    int anzahl() const;
+    void schreiben(const QByteArray& daten);
+    void warten(double sekunden, bool beiDaten);
 
     const QList<GesehenerBefehl>& befehle() const { return m_befehle; }
     const QList<GesendeteAntwort>& antworten() const { return m_antworten; }
