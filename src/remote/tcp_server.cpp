@@ -382,11 +382,17 @@ void TcpServer::weitergegeben()
 
 void TcpServer::abschiedPruefen()
 {
-    TcpVerbindung* v = m_client.data();
+    QPointer<TcpVerbindung> v = m_client;
     if (!v || m_liest || !v->streamEnde())
         return;
-    const Schuld s = schuld(m_clientNummer);
+    const quint64 nummer = m_clientNummer;
+    const Schuld s = schuld(nummer);
     if (s == Schuld::Keine && v->offenePlaetze()) {
+        // Every request gets its answer before the end of the stream.
+        emit plaetzeOhneLesung(nummer);
+        // Handing the answers over may have found the client gone.
+        if (!v || v != m_client || m_clientNummer != nummer)
+            return;
         v->plaetzeAufgeben();
         v->weitergeben();
         if (v->weg()) {
@@ -429,6 +435,14 @@ void TcpServer::abgetretenePruefen()
         const Abgetreten a = m_abgetretene[i];
         const Schuld s = a.v->weg() ? Schuld::Keine : schuld(a.nummer);
         if (s == Schuld::Keine && a.v->offenePlaetze()) {
+            if (!a.v->weg()) {
+                emit plaetzeOhneLesung(a.nummer);
+                // A handler may have changed the list.
+                if (i >= m_abgetretene.size() || m_abgetretene[i].v != a.v) {
+                    i = 0;
+                    continue;
+                }
+            }
             a.v->plaetzeAufgeben();
             a.v->weitergeben();
         }

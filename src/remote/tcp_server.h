@@ -39,8 +39,10 @@
 // later holds a place in its connection, and what is sent after it waits
 // there, counted with the replies that wait (so a burst behind it stays
 // unread). Where nothing but the client's own further requests could fill
-// the place (Schuld::Keine: it has closed its side, or its requests stay
-// unread behind that wait), the place is given up.
+// the place (Schuld::Keine): a client that has closed its side has its
+// places answered now (plaetzeOhneLesung) before it is let go; one whose
+// requests stay unread behind that wait has its places given up, so the
+// requests are read.
 #include "remote/tcp_rahmen.h"
 
 #include <QByteArray>
@@ -130,8 +132,8 @@ public:
     // schuldGeaendert().
     enum class Schuld {
         // Nothing: a client that has closed its side is let go once its
-        // replies are handed to the system. Its open places, if any, hold
-        // nothing back any more: nothing will fill them without the client.
+        // replies are handed to the system. Its open places, if any, are
+        // answered first (plaetzeOhneLesung): nothing else will fill them.
         Keine,
         // Answers the window has yet to start on (a measurement due): a
         // client that has closed its side is kept, and the connections after
@@ -159,6 +161,10 @@ signals:
     // Comes before the client's clientGetrennt, so before the next one's
     // clientVerbunden.
     void sendenFehlgeschlagen(const QString& name);
+    // No reading will fill the open places of the client of that number
+    // (Schuld::Keine, and it has closed its side): answer them now, each in
+    // its place. What is still open afterwards is given up.
+    void plaetzeOhneLesung(quint64 clientNummer);
     // A connection whose client had reset it before it could be taken: no
     // address is left to name it by.
     void clientVorAnnahmeGegangen();

@@ -10,20 +10,18 @@ namespace lunqar {
 
 namespace {
 
-void hinzu(std::vector<quint64>& liste, quint64 nummer)
-{
-    if (std::find(liste.begin(), liste.end(), nummer) == liste.end())
-        liste.push_back(nummer);
-}
-
 bool enthaelt(const std::vector<quint64>& liste, quint64 nummer)
 {
     return std::find(liste.begin(), liste.end(), nummer) != liste.end();
 }
 
-void entfernen(std::vector<quint64>& liste, quint64 nummer)
+// How many requests of that client the list held.
+std::size_t entfernen(std::vector<quint64>& liste, quint64 nummer)
 {
-    liste.erase(std::remove(liste.begin(), liste.end(), nummer), liste.end());
+    const auto ab = std::remove(liste.begin(), liste.end(), nummer);
+    const auto n = std::size_t(liste.end() - ab);
+    liste.erase(ab, liste.end());
+    return n;
 }
 
 } // namespace
@@ -54,6 +52,7 @@ TcpSteuerung::TcpSteuerung(QObject* parent) : QObject(parent)
     connect(&m_server, &TcpServer::clientUeberlastet, this, [this](const QString& n) {
         verbindungsEintrag(DicFormat(8664, {DicFormat(8259, {n})}));
     });
+    connect(&m_server, &TcpServer::plaetzeOhneLesung, this, &TcpSteuerung::ohneLesung);
     m_server.setSchuld([this](quint64 nummer) { return schuld(nummer); });
 }
 
@@ -91,8 +90,7 @@ void TcpSteuerung::setTastenstatus(const QString& s)
         // waits for the next but what was asked since it began.
         std::vector<quint64> zurueck = std::move(m_faellig);
         m_faellig.clear();
-        for (const quint64 n : m_lesung.danach)
-            hinzu(zurueck, n);
+        zurueck.insert(zurueck.end(), m_lesung.danach.begin(), m_lesung.danach.end());
         m_lesung.danach.clear();
         fehlschlagen(zurueck, Platz::Letzter);
     }
@@ -204,10 +202,17 @@ void TcpSteuerung::senden(const QList<QByteArray>& zeilen, quint64 clientNummer,
 
 void TcpSteuerung::vormerken(std::vector<quint64>& liste, quint64 clientNummer)
 {
-    if (enthaelt(liste, clientNummer))
-        return;
     liste.push_back(clientNummer);
     m_server.platzNehmen(clientNummer);
+}
+
+void TcpSteuerung::ohneLesung(quint64 clientNummer)
+{
+    // Its offsets requests wait for a reading that only a start of its own
+    // could bring about, and it sends none: each is answered now, in its
+    // place, before the connection ends.
+    for (std::size_t n = entfernen(m_faellig, clientNummer); n > 0; --n)
+        fehlschlagMelden(clientNummer, Platz::Letzter);
 }
 
 void TcpSteuerung::zeile(const TcpZeile& z)
@@ -223,8 +228,7 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         antwort(QLatin1String(TcpText::Erfolg));
         senden({TcpText::Erfolg}, nr);
         // The failures that follow keep their cause in the cleared log.
-        if (m_empfaengerWeg)
-            empfaengerWegEintrag();
+        empfaengerZustandEintragen();
         setEndeErlaubt(false);
         break;
     case TcpBefehl::Offsets:
@@ -235,24 +239,32 @@ void TcpSteuerung::zeile(const TcpZeile& z)
             vormerken(m_faellig, nr);
         else if (!m_lesung.stumm)
             vormerken(m_lesung.danach, nr);
-        else
+        else {
             // The reading that runs has found the receiver silent: no
             // reading can be taken now, and the client is not kept waiting
             // for its further attempts.
+            empfaengerStumm();
             fehlschlagMelden(nr);
+        }
         antwortAbgleichen();
         break;
     case TcpBefehl::Stop:
         m_farbe = TcpFarbe::Rot;
         anfrage(QLatin1String(TcpText::Stop));
         m_farbe = TcpFarbe::Schwarz;
-        // What waits for a reading not yet begun is withdrawn; the reading
-        // that runs still answers those who asked for it, before the stop.
+        // What waits for a reading not yet begun is withdrawn, and so is
+        // what this client asked of the reading that runs: it wants the
+        // polling to end, and its answers and the stop's go at once, in the
+        // order asked, however long that reading would still wait on the
+        // receiver. It runs on only for other clients who asked before it
+        // began.
         setTastenstatus(QStringLiteral("K"));
+        lesungAbsagen(nr);
         setPolling(false);
         antwort(QLatin1String(TcpText::Erfolg));
         senden({TcpText::Erfolg}, nr);
         setEndeErlaubt(true);
+        antwortAbgleichen();
         break;
     case TcpBefehl::Unbekannt:
         m_farbe = TcpFarbe::Rot;
@@ -267,9 +279,11 @@ void TcpSteuerung::zeile(const TcpZeile& z)
 
 void TcpSteuerung::offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer)
 {
-    const bool gefragt = enthaelt(m_faellig, clientNummer);
-    entfernen(m_faellig, clientNummer);
-    offsetsAntwort(r, gueltig, clientNummer, gefragt ? Platz::Erster : Platz::Keiner);
+    const std::size_t gefragt = entfernen(m_faellig, clientNummer);
+    if (gefragt == 0)
+        offsetsAntwort(r, gueltig, clientNummer, Platz::Keiner);
+    for (std::size_t i = 0; i < gefragt; ++i)
+        offsetsAntwort(r, gueltig, clientNummer, Platz::Erster);
     antwortAbgleichen();
 }
 
@@ -300,6 +314,7 @@ void TcpSteuerung::lesungBeginnt()
     m_lesung.client = m_server.clientNummer();
     m_lesung.fuer = std::move(m_faellig);
     m_faellig.clear();
+    m_lesung.ungefragt = m_lesung.fuer.empty();
     // The key's asking is taken up by this reading.
     m_taste = QStringLiteral("K");
     antwortAbgleichen();
@@ -312,8 +327,20 @@ void TcpSteuerung::lesungVersuchAbgelaufen()
     m_lesung.stumm = true;
     std::vector<quint64> danach = std::move(m_lesung.danach);
     m_lesung.danach.clear();
+    if (!danach.empty())
+        empfaengerStumm();
     fehlschlagen(danach, Platz::Letzter);
     antwortAbgleichen();
+}
+
+void TcpSteuerung::lesungAbsagen(quint64 clientNummer)
+{
+    if (!m_lesung.laeuft)
+        return;
+    // Nothing comes of it unasked any more: polling is off.
+    m_lesung.ungefragt = false;
+    for (std::size_t n = entfernen(m_lesung.fuer, clientNummer); n > 0; --n)
+        fehlschlagMelden(clientNummer, Platz::Erster);
 }
 
 void TcpSteuerung::lesungEndet(const EmpfaengerAntwort* r, bool gueltig)
@@ -327,7 +354,14 @@ void TcpSteuerung::lesungEndet(const EmpfaengerAntwort* r, bool gueltig)
     // Those who asked, each in its first place; for the key alone, unasked
     // to the client connected when it began.
     const Platz platz = l.fuer.empty() ? Platz::Keiner : Platz::Erster;
-    for (const quint64 n : l.fuer.empty() ? std::vector<quint64>{l.client} : l.fuer) {
+    std::vector<quint64> an = l.fuer;
+    if (an.empty() && l.ungefragt)
+        an.push_back(l.client);
+    if (r)
+        empfaengerMisst();
+    else if (!an.empty())
+        empfaengerStumm();
+    for (const quint64 n : an) {
         if (r)
             offsetsAntwort(*r, gueltig, n, platz);
         else
@@ -337,6 +371,15 @@ void TcpSteuerung::lesungEndet(const EmpfaengerAntwort* r, bool gueltig)
 }
 
 void TcpSteuerung::messungEntfaellt()
+{
+    if (tastenstatus() != QLatin1String("M"))
+        return;
+    // Heard before, silent now: the failure keeps its cause in the log.
+    empfaengerStumm();
+    faelligeAbsagen();
+}
+
+void TcpSteuerung::faelligeAbsagen()
 {
     if (tastenstatus() != QLatin1String("M"))
         return;
@@ -363,9 +406,12 @@ void TcpSteuerung::fehlschlagMelden(quint64 clientNummer, Platz platz)
     senden({TcpText::Fehlschlag}, clientNummer, platz);
 }
 
-void TcpSteuerung::empfaengerWegEintrag()
+void TcpSteuerung::empfaengerZustandEintragen()
 {
-    verbindungsEintrag(DicFormat(8664, {DicText(8262)}));
+    if (m_empfaenger == Empfaenger::Weg)
+        verbindungsEintrag(DicFormat(8664, {DicText(8262)}));
+    else if (m_empfaenger == Empfaenger::Stumm)
+        verbindungsEintrag(DicFormat(8664, {DicText(6040)}));
 }
 
 void TcpSteuerung::empfaengerVerloren()
@@ -373,19 +419,39 @@ void TcpSteuerung::empfaengerVerloren()
     // A state the client did not ask about: it is the window's news. A
     // client that reads one answer per request would be out of step with an
     // answer it did not ask for, once at every failed reconnection.
-    if (!m_empfaengerWeg) {
-        m_empfaengerWeg = true;
-        empfaengerWegEintrag();
+    if (m_empfaenger != Empfaenger::Weg) {
+        m_empfaenger = Empfaenger::Weg;
+        empfaengerZustandEintragen();
     }
-    messungEntfaellt();
+    faelligeAbsagen();
     setEndeErlaubt(true);
+}
+
+void TcpSteuerung::empfaengerStumm()
+{
+    // Said once, before the first failure it causes; a receiver that cannot
+    // be reached has its cause in the log already.
+    if (m_empfaenger != Empfaenger::Antwortet)
+        return;
+    m_empfaenger = Empfaenger::Stumm;
+    empfaengerZustandEintragen();
 }
 
 void TcpSteuerung::empfaengerAntwortet()
 {
-    if (!m_empfaengerWeg)
+    // A poll answered: the receiver is there again. One that answers its
+    // polls but not its readings stays silent until a reading is answered.
+    if (m_empfaenger != Empfaenger::Weg)
         return;
-    m_empfaengerWeg = false;
+    m_empfaenger = Empfaenger::Antwortet;
+    verbindungsEintrag(DicText(8263));
+}
+
+void TcpSteuerung::empfaengerMisst()
+{
+    if (m_empfaenger == Empfaenger::Antwortet)
+        return;
+    m_empfaenger = Empfaenger::Antwortet;
     verbindungsEintrag(DicText(8263));
 }
 

@@ -7,19 +7,22 @@
 // reading begins, when an attempt of it has no reply in time, and how it
 // ended.
 //
-// Every request gets one answer, and nothing else is sent unasked but the
-// offsets of a reading the receiver's own key asked for. An offsets request
-// is answered by the next reading that begins after it: a request made
-// while a reading runs asks for the next one, as the beam may have moved
-// since that one began, unless an attempt of the running reading finds the
-// receiver silent: then it is answered "zorvek_failed" at once, not after
-// the reading's further attempts. Start and stop need no instrument and are
-// carried out at once. A client's answers go in the order of its requests
-// (a script that reads one answer per request stays in step): an answer
-// ready at once waits behind the client's own earlier offsets request, and
-// a stop withdraws those whose reading has not begun. So a machine control
-// waits no longer than the attempt that runs for any answer but that of a
-// reading it asked for itself.
+// Every request gets one answer of its own, and nothing else is sent unasked
+// but the offsets of a reading the receiver's own key asked for. An offsets
+// request is answered by the next reading that begins after it (requests
+// made before it begins share its value, each with its own answer): a
+// request made while a reading runs asks for the next one, as the beam may
+// have moved since that one began, unless an attempt of the running reading
+// finds the receiver silent: then it is answered "zorvek_failed" at once,
+// not after the reading's further attempts. Start and stop need no
+// instrument and are carried out at once. A client's answers go in the
+// order of its requests (a script that reads one answer per request stays
+// in step): an answer ready at once waits behind the client's own earlier
+// offsets request. A stop ends the client's wait: its requests are answered
+// "zorvek_failed", those of the reading that runs included, then the stop.
+// So a machine control waits no longer than the attempt that runs for any
+// answer but that of a reading it asked for itself, and for that one only
+// until it stops.
 //
 // Everything runs on the user-interface thread; nothing here waits.
 #include "remote/tcp_befehle.h"
@@ -87,13 +90,15 @@ public:
     void lesungVersuchAbgelaufen();
     // The reading has ended: `r` a reply of type "m" with the window's
     // intensity verdict `gueltig`, null without one ("zorvek_failed").
-    // Requests made meanwhile wait for the next reading.
+    // Requests made meanwhile wait for the next reading. The requests a
+    // stop has answered are not answered again, and after a stop the key's
+    // reading sends nothing.
     void lesungEndet(const EmpfaengerAntwort* r, bool gueltig);
 
     // The reply of a measurement of type "m" for the client of that number
     // (clientNummer of the server); `gueltig` is the window's intensity
-    // verdict. Writes PosX.Wert and PosY.Wert. The client's waiting request
-    // is answered by it; without one it goes unasked.
+    // verdict. Writes PosX.Wert and PosY.Wert. Each of the client's waiting
+    // requests is answered by it; without one it goes unasked.
     void offsetsSenden(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer);
     // The measurement that was due (an offsets request, the receiver's key)
     // cannot be taken, as the receiver does not answer: "zorvek_failed" to
@@ -102,9 +107,12 @@ public:
     void messungEntfaellt();
     // The receiver could not be reached again: what was due fails, and the
     // log says so once, not the client: it hears of it in the answer to its
-    // next request.
+    // next request. A receiver heard but silent (a poll or a reading without
+    // its reply) is said once in the same way, before the first failure it
+    // causes.
     void empfaengerVerloren();
-    // The receiver answered: after it could not be reached, the log says so.
+    // A poll was answered: after the receiver could not be reached, the log
+    // says so. (After it was silent, the next answered reading says so.)
     void empfaengerAntwortet();
 
     const std::deque<TcpLogEintrag>& log() const { return m_log; }
@@ -134,15 +142,28 @@ private:
     // of the reading that runs, its last that of a request made since.
     enum class Platz { Keiner, Erster, Letzter };
     void senden(const QList<QByteArray>& zeilen, quint64 clientNummer, Platz platz = Platz::Keiner);
-    // An offsets request the next reading answers: it holds its place.
+    // An offsets request the next reading answers: it holds its place, one
+    // for each request.
     void vormerken(std::vector<quint64>& liste, quint64 clientNummer);
+    // The server finds no reading will come for the client's requests (it
+    // has closed its side while polling is off): each is answered now.
+    void ohneLesung(quint64 clientNummer);
+    // A stop from that client: what it asked of the reading that runs is
+    // answered "zorvek_failed", and the reading sends nothing unasked.
+    void lesungAbsagen(quint64 clientNummer);
+    // What was due fails, without a cause said here.
+    void faelligeAbsagen();
     // The offsets reply, or "zorvek_failed" for an invalid reading.
     void offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer, Platz platz);
     // A measurement's "zorvek_failed" (logged in the colour in force).
     void fehlschlagMelden(quint64 clientNummer, Platz platz = Platz::Keiner);
     // "zorvek_failed" to each of those, their requests answered.
     void fehlschlagen(const std::vector<quint64>& nummern, Platz platz);
-    void empfaengerWegEintrag();
+    // The receiver's trouble, if any, into the log.
+    void empfaengerZustandEintragen();
+    // A reading or a poll found the receiver silent; a reading was answered.
+    void empfaengerStumm();
+    void empfaengerMisst();
     void verbindungsEintrag(const QString& text);
     // A client has gone: its requests are not served for another.
     void clientGegangen();
@@ -157,18 +178,24 @@ private:
     bool m_endeErlaubt = false;
     // The key's state; "M" also while requests wait (tastenstatus()).
     QString m_taste = QStringLiteral("K");
-    // Clients (by number) whose offsets request the next reading answers,
-    // each once however often it asked (one place each).
+    // The offsets requests the next reading answers, by client number in
+    // the order asked: a client that asked twice is there twice (a place and
+    // an answer each).
     std::vector<quint64> m_faellig;
     struct Lesung {
         bool laeuft = false;
         // An attempt had no reply in its time.
         bool stumm = false;
+        // Nobody asked: the key's, its offsets go unasked (not after a stop).
+        bool ungefragt = false;
         quint64 client = 0;          // connected when it began
         std::vector<quint64> fuer;   // asked before it began
         std::vector<quint64> danach; // asked while it runs
     } m_lesung;
-    bool m_empfaengerWeg = false;
+    // The receiver's trouble the log has told of: said once, until it is
+    // over.
+    enum class Empfaenger { Antwortet, Stumm, Weg };
+    Empfaenger m_empfaenger = Empfaenger::Antwortet;
 };
 
 } // namespace lunqar

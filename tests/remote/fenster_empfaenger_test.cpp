@@ -17,24 +17,38 @@ class TcpEmpfaengerTest : public TcpFensterTest {};
 // A request that waits on a receiver that does not answer ends with
 // "zorvek_failed" once the poll finds it silent, as a measurement without its
 // reply does; the receiver is reconnected, and the next request measures.
+// The log says why, once: the receiver heard but silent is not one that
+// cannot be reached, so nothing else would.
 TEST_F(TcpEmpfaengerTest, SilentReceiverEndsTheRequestWithFailed)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
+    const QString stumm = DicFormat(8664, {DicText(6040)});
     c->empfangen().clear();
     m_sim.senden(QStringLiteral("silent receiver"));
     ASSERT_TRUE(warteBis([f] { return f->verbindung().infoIcon() == QLatin1String("ICONFUNK"); }, 10000));
     c->schreiben("zorvek_offsets\r\n");
     ASSERT_TRUE(c->warteAufText(Nein, 30000));
     EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("K"));
-    EXPECT_EQ(logTexte(f).last(), QStringLiteral("reply>zorvek_failed"));
+    QStringList log = logTexte(f);
+    EXPECT_EQ(log.mid(log.size() - 3),
+              QStringList({"request>zorvek_offsets", stumm, "reply>zorvek_failed"}));
+    EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", Nein));
+    log = logTexte(f);
+    EXPECT_EQ(log.count(stumm), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("reply>zorvek_failed")), 2);
+    // A receiver that cannot be opened would say more.
+    EXPECT_FALSE(log.contains(DicFormat(8664, {DicText(8262)})));
     m_sim.senden(QStringLiteral("answer receiver"));
     const int polls = m_sim.befehle('T').size();
     ASSERT_TRUE(warteBis([&] { return m_sim.befehle('T').size() >= polls + 5; }, 30000));
     EXPECT_EQ(c->empfangen(), Nein);
     EXPECT_TRUE(m_sim.befehle('M').isEmpty());
     EXPECT_TRUE(fragen(*c, "zorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok));
+    log = logTexte(f);
+    EXPECT_EQ(log.mid(log.size() - 4), QStringList({"request>zorvek_offsets", DicText(8263),
+                                                     "reply>0.5000 -0.5000", "reply>zorvek_succeed"}));
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
@@ -413,6 +427,59 @@ TEST_F(TcpEmpfaengerTest, StopOrStartBehindASecondOffsetsConnectionIsServedAtOnc
         ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
         m_sim.beenden();
     }
+}
+
+// Offsets, then a stop on the same connection while the reading of the
+// offsets waits on a receiver heard but silent: the stop ends the client's
+// wait at once, its offsets "zorvek_failed" then the stop's
+// "zorvek_succeed", while the reading's first attempt still runs. The
+// reading goes on for nobody and sends nothing.
+TEST_F(TcpEmpfaengerTest, OffsetsThenStopOnOneConnectionBesideASilentReading)
+{
+    instrumente().antwortFaktor = 2 * test::zeitFaktor();
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "600000"}));
+    FormTcpKomm* f = m_f;
+    m_c.reset();
+    ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+    test::FadenClient c(m_port);
+    ASSERT_TRUE(c.verbunden());
+    c.lesen(64 * 1024, 0);
+    int versuch = 0;
+    int versuchBeiAntwort = 0;
+    qint64 ms = -1;
+    QElapsedTimer uhr;
+    // From a timer, which runs in the event loop the reading's exchange
+    // waits in.
+    QTimer blick;
+    blick.setInterval(10);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        const int m = int(m_sim.befehle('M').size());
+        if (versuch == 0) {
+            if (m == 0)
+                return;
+            versuch = m;
+            uhr.start();
+            c.schreiben("zorvek_stop\r\n");
+            return;
+        }
+        if (c.empfangen() < Nein.size() + Ok.size())
+            return;
+        ms = uhr.elapsed();
+        versuchBeiAntwort = m;
+        blick.stop();
+    });
+    blick.start();
+    c.schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return ms >= 0; }, 60000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    std::cout << "[ INFO     ] the stop answered " << ms << " ms after it was sent, in the reading's attempt "
+              << versuchBeiAntwort << std::endl;
+    // The reading's next attempt may have gone out as the answer came,
+    // never one after it.
+    EXPECT_LE(versuchBeiAntwort, versuch + 1);
+    EXPECT_FALSE(f->steuerung().pollingAn());
+    ASSERT_TRUE(warteBis([f] { return f->untaetig(); }, 60000));
+    EXPECT_EQ(c.anfang(), Nein + Ok);
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
 }
 
 // A start clears the log; a receiver still out of reach is said again right

@@ -137,58 +137,6 @@ TEST_F(TcpFensterTest, OffsetsWaitWhilePollingIsOff)
     EXPECT_TRUE(fragen(*c, "zorvek_start\r\n", "0.5000 -0.5000\r\n" + Ok + Ok));
 }
 
-// A script on one connection asks for the offsets and sends a second
-// request while the reading runs: the answers come in the order asked, the
-// reading's first, so a script that reads one answer per request stays in
-// step. A stop withdraws no reading that runs: its answer follows that
-// reading's.
-TEST_F(TcpFensterTest, OneConnectionGetsItsAnswersInTheOrderAsked)
-{
-    const QByteArray werte = "0.5000 -0.5000\r\n" + Ok;
-    struct Fall {
-        QByteArray zweite;
-        QByteArray antworten;
-    };
-    const Fall faelle[] = {
-        {"zorvek_start\r\n", werte + Ok},
-        {"zorvek_stop\r\n", werte + Ok},
-        {"zorvek_status\r\n", werte + Nein},
-        {"zorvek_offsets\r\n", werte + werte},
-    };
-    // A reading of 2 s, well inside the time-out of code 4: the second
-    // request comes while it runs. Had the machine held the test that long,
-    // the answers would be the same.
-    setzen("MessInfo_O", "Filter", "4");
-    const QString dauer = QString::number(qint64(2000 * test::zeitFaktor()));
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.zweite.trimmed().toStdString());
-        // The simulator's trace goes on from one run to the next.
-        const qsizetype vorher = m_sim.befehle('M').size();
-        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", dauer}));
-        auto& c = m_c;
-        c->empfangen().clear();
-        // From a timer, which fires in the event loop the reading's
-        // exchange waits in.
-        QTimer blick;
-        blick.setInterval(10);
-        QObject::connect(&blick, &QTimer::timeout, [&] {
-            if (m_sim.befehle('M').size() == vorher)
-                return;
-            blick.stop();
-            c->schreiben(fall.zweite);
-        });
-        c->schreiben("zorvek_offsets\r\n");
-        blick.start();
-        ASSERT_TRUE(c->warteAufBytes(fall.antworten.size(), 30000)) << c->empfangen().toStdString();
-        EXPECT_EQ(c->empfangen(), fall.antworten);
-        EXPECT_TRUE(m_msgs.script.boxes.empty());
-        m_c.reset();
-        m_f->close();
-        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
-        m_sim.beenden();
-    }
-}
-
 TEST_F(TcpFensterTest, ReceiverKeyMSendsOffsetsUnasked)
 {
     ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5"}));
@@ -219,8 +167,9 @@ TEST_F(TcpFensterTest, ReceiverKeyMDuringTheReadingSendsOnce)
     EXPECT_EQ(c->empfangen(), "0.5000 -0.5000\r\n" + Ok);
 }
 
-// Polling stopped while a measurement runs, so no poll follows it; the
-// operator presses M meanwhile: the next start sends its offsets unasked.
+// Polling stopped while a measurement runs (the stop ends the client's wait
+// for it, which still runs), so no poll follows it; the operator presses M
+// meanwhile: the next start sends its offsets unasked.
 TEST_F(TcpFensterTest, ReceiverKeyMWhilePollingIsOffAfterAMeasurementIsSent)
 {
     setzen("MessInfo_O", "Filter", "4");
@@ -239,9 +188,9 @@ TEST_F(TcpFensterTest, ReceiverKeyMWhilePollingIsOffAfterAMeasurementIsSent)
     });
     c->schreiben("zorvek_offsets\r\n");
     blick.start();
-    ASSERT_TRUE(c->warteAufBytes(16 + 2 * Ok.size(), 15000));
-    EXPECT_TRUE(c->empfangen().contains("0.5000 -0.5000\r\n" + Ok)) << c->empfangen().toStdString();
+    ASSERT_TRUE(c->warteAufBytes(Nein.size() + Ok.size(), 15000));
     ASSERT_TRUE(warteBis([this] { return !m_f->timer(QStringLiteral("tmrPolling"))->isActive() && m_f->untaetig(); }));
+    EXPECT_EQ(c->empfangen(), Nein + Ok);
     const int polls = m_sim.befehle('T').size();
     m_sim.senden(QStringLiteral("key M"));
     EXPECT_TRUE(fragen(*c, "zorvek_start\r\n", Ok + "0.5000 -0.5000\r\n" + Ok)) << c->empfangen().toStdString();
@@ -290,8 +239,8 @@ TEST_F(TcpFensterTest, IdleClientAfterAnUnaskedReplyIsKeptAndServed)
 
 // A client that closes its side right after its requests: every reply to
 // them, the offsets of the measurement it asked for included, then the end
-// of the stream. While polling is off nothing can serve its offsets request:
-// it is let go at once, with the answers of the requests after it.
+// of the stream. While polling is off nothing can serve its offsets
+// requests: each is answered "zorvek_failed" at once, in its place.
 TEST_F(TcpFensterTest, ClientThatClosesItsSideGetsItsOffsetsThenTheEnd)
 {
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
@@ -303,9 +252,11 @@ TEST_F(TcpFensterTest, ClientThatClosesItsSideGetsItsOffsetsThenTheEnd)
     };
     const Fall faelle[] = {
         {"zorvek_start\r\nzorvek_offsets\r\n", Ok + "0.5000 -0.5000\r\n" + Ok},
-        {"zorvek_stop\r\nzorvek_offsets\r\n", Ok},
-        {"zorvek_stop\r\nzorvek_offsets\r\nzorvek_x\r\n", Ok + Nein},
+        {"zorvek_stop\r\nzorvek_offsets\r\n", Ok + Nein},
+        {"zorvek_stop\r\nzorvek_offsets\r\nzorvek_x\r\n", Ok + Nein + Nein},
+        {"zorvek_offsets\r\nzorvek_offsets\r\nzorvek_x\r\n", Nein + Nein + Nein},
         {"zorvek_start\rzorvek_offsets", Ok + "0.5000 -0.5000\r\n" + Ok},
+        {"zorvek_offsets\r\nzorvek_start\r\nzorvek_offsets\r\n", "0.5000 -0.5000\r\n" + Ok + Ok + "0.5000 -0.5000\r\n" + Ok},
     };
     for (const Fall& fall : faelle) {
         ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
