@@ -26,13 +26,25 @@ QString DateiFehlerText(int e)
     case ENETDOWN:
     case ENOTCONN:
     case ETIMEDOUT: return DicText(8722);
+    // An operation the drive does not do (some NFS, FUSE and SMB mounts).
+    case EOPNOTSUPP:
+    case ENOSYS: return DicText(8730);
+    // No lock to be had: only a lock asks for one.
+    case ENOLCK: return DicText(8726);
+    // A loop of links, or a link where only a file itself is opened.
+    case ELOOP: return DicText(8727);
+    default: return qt_error_string(e);
+    }
+}
+
+QString SperrFehlerText(int e)
+{
+    switch (e) {
     // A share that gives no lock on a file (some NFS, FUSE and SMB mounts).
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS: return DicText(8726);
-    // A loop of links, or a link where only a file itself is opened.
-    case ELOOP: return DicText(8727);
-    default: return qt_error_string(e);
+    default: return DateiFehlerText(e);
     }
 }
 

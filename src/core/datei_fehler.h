@@ -14,9 +14,16 @@ namespace lunqar {
 // of the path no folder (ENOTDIR), no permission (EACCES, EPERM), a read-only
 // drive (EROFS), disk full (ENOSPC), quota exceeded (EDQUOT), name or path
 // too long (ENAMETOOLONG), file too large (EFBIG), a read or write error of
-// the disk (EIO), a network drive out of reach, a drive that gives no file
-// locks (ENOLCK, EOPNOTSUPP, ENOSYS), a symbolic link not followed (ELOOP);
-// else the system's text.
+// the disk (EIO), a network drive out of reach, a drive that does not do
+// what was asked (EOPNOTSUPP, ENOSYS: an fsync, a rename or a second link
+// some network and FUSE mounts refuse), no lock to be had (ENOLCK), a
+// symbolic link not followed (ELOOP); else the system's text.
 QString DateiFehlerText(int e);
+
+// The error e of a lock asked for on a file: a drive that gives no file
+// locks where the drive refuses the lock itself (ENOLCK, EOPNOTSUPP,
+// ENOSYS), else what DateiFehlerText says. Only a lock is told so: the same
+// errors of a write, a sync or a rename are not about locks.
+QString SperrFehlerText(int e);
 
 } // namespace lunqar

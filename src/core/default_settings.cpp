@@ -2,8 +2,8 @@
 
 #include "core/einstellungen.h"
 #include "core/settings_store.h"
+#include "core/utilities.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <string_view>
 
@@ -13,7 +13,7 @@ std::vector<std::pair<QString, QString>> StandardWerteLunqarInfo()
 {
     // The rows of the table the tree writes, each with its default; the
     // measurement folder is the one beside the program.
-    const QString ordner = QDir::cleanPath(QCoreApplication::applicationDirPath()) + "/LunqarFiles/";
+    const QString ordner = QDir::cleanPath(ProgrammOrdner()) + "/LunqarFiles/";
     std::vector<std::pair<QString, QString>> werte;
     for (const Einstellung* e : alleEinstellungen())
         if (e->imBaum && e->sektion == std::string_view(sektion::LunqarInfo))

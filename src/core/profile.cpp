@@ -79,7 +79,7 @@ QString EinstellungsFehlerGrund()
             return DicText(8704) + zeile + pfad;
         return DicText(8711) + zeile + DicFormat(8001, {pfad, DateiFehlerText(f.systemFehler)});
     case Art::SperreMisslungen:
-        return DicText(8713) + zeile + DicFormat(8001, {pfad, DateiFehlerText(f.systemFehler)});
+        return DicText(8713) + zeile + DicFormat(8001, {pfad, SperrFehlerText(f.systemFehler)});
     case Art::OrdnerGesperrt:
         return DicText(8705) + zeile + pfad;
     case Art::DateiNichtUnsere: {

@@ -62,10 +62,31 @@ QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner)
     return imNutzerOrdner();
 }
 
+namespace {
+
+QString& programmOrdnerHaken()
+{
+    static QString ordner;
+    return ordner;
+}
+
+} // namespace
+
+QString ProgrammOrdner()
+{
+    if (!programmOrdnerHaken().isEmpty())
+        return programmOrdnerHaken();
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+void SetzeProgrammOrdner(const QString& ordner)
+{
+    programmOrdnerHaken() = ordner;
+}
+
 QString MessDateiOrdner(const QString& ordner)
 {
-    QString prog = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return MessDateiOrdner(ordner, prog);
+    return MessDateiOrdner(ordner, ProgrammOrdner());
 }
 
 void DateiLoeschen(const QString& pfad)

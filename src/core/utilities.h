@@ -17,6 +17,14 @@ QString MessDateiOrdner(const QString& ordner);
 // The same with the program folder given (tests).
 QString MessDateiOrdner(const QString& ordner, const QString& programmOrdner);
 
+// The program's folder, beside which its own measurement folder lies (the
+// one MessDateiOrdner makes and the default settings name).
+QString ProgrammOrdner();
+// Test hook: another folder in its place, so a test program makes no
+// measurement folder beside itself in the build (empty: the program's own
+// again). Never set in the program.
+void SetzeProgrammOrdner(const QString& ordner);
+
 // Deletes a file; every error is ignored.
 void DateiLoeschen(const QString& pfad);
 

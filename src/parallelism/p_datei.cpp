@@ -231,10 +231,12 @@ LadeBefund p_DateiLaden(ParArbeit& a, const QString& pfad)
         return linienBox(DicText(1107), TextMPAnzahl);
     }
 
+    // The file was read; what failed is writing its lines into the store
+    // (a full or read-only drive, or no store at all).
     int nr = 0;
     QString text;
     if (!p_GeprueftUebernehmen(a, std::move(satz), linien, &nr, &text)) {
-        p_FehlerBox(routine, nr, DicNr(1101), text);
+        p_FehlerBox(routine, nr, DicNr(1102), text);
         return LadeBefund::Abgelehnt;
     }
     // Lines that count readings past their MP count, or were set to their

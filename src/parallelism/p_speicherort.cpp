@@ -330,7 +330,7 @@ QString p_SperrHinweis(const QString& sperrPfad, int fehler)
     // on another computer that shares the folder.
     if (fehler == EWOULDBLOCK)
         return DicText(8760) + kCrLf + sperre + kCrLf + kCrLf + DicText(8641);
-    return DicText(8642) + kCrLf + sperre + kCrLf + DateiFehlerText(fehler) + kCrLf + kCrLf + DicText(8641);
+    return DicText(8642) + kCrLf + sperre + kCrLf + SperrFehlerText(fehler) + kCrLf + kCrLf + DicText(8641);
 }
 
 } // namespace lunqar

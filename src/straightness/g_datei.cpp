@@ -9,7 +9,6 @@
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -335,33 +334,28 @@ bool g_DateiKonvertieren(const QString& pfad, DateiSatz_G& datei)
     return d.befund == LeseBefund::Gelesen && g_SatzKonvertieren(d.bytes, datei);
 }
 
-namespace {
-
-QString umwandelnFrage(GDateiVersion v)
+QString g_UmwandelnFrage(GDateiVersion version)
 {
-    return DicFormat(8728, {g_VersionsText(v)});
-}
-
-} // namespace
-
-QString g_UmwandelnFrage(const QString& pfad)
-{
-    return umwandelnFrage(g_VersionAusLaenge(QFileInfo(pfad).size()));
+    return DicFormat(8728, {g_VersionsText(version)});
 }
 
 bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
                           const std::function<bool(const QString& titel, const QString& text)>& frage,
                           const char* prozedur)
 {
-    LadeBefund b = g_DateiLaden(arbeit, pfad, prozedur, AltesFormat::Melden);
+    // The question names the version the read found: the file may have
+    // changed since, and its length then tells nothing.
+    GDateiVersion version = GDateiVersion::Unbekannt;
+    LadeBefund b = g_DateiLaden(arbeit, pfad, prozedur, AltesFormat::Melden, &version);
     if (b == LadeBefund::Umwandeln) {
-        const bool ja = frage && frage(DicText(8020), g_UmwandelnFrage(pfad));
+        const bool ja = frage && frage(DicText(8020), g_UmwandelnFrage(version));
         b = g_DateiLaden(arbeit, pfad, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
     }
     return b == LadeBefund::Geladen;
 }
 
-LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat)
+LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat,
+                        GDateiVersion* gefunden)
 {
     // No known version is longer than the current record, or shorter than
     // the oldest: a longer file is too large, a shorter one (an empty one
@@ -374,6 +368,8 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
     }
     const QByteArray& daten = inhalt.bytes;
     const GDateiVersion version = g_VersionAusLaenge(inhalt.laenge);
+    if (gefunden)
+        *gefunden = version;
     QString msgText = DicText(8401);
 
     if (version == GDateiVersion::Unbekannt) {
@@ -387,8 +383,8 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
     DateiSatz_G neu;
     if (version == GDateiVersion::Aktuell) {
         if (!g_SatzAusBytes(daten, neu, &grund, &korrektur)) {
-            Warnung(titelFehler(prozedur, 0),
-                    grund ? DicText(grund) : DicText(1101) + QStringLiteral("\r\n") + DicFormat(8001, {pfad, msgText}));
+            Warnung(titelFehler(prozedur, 0), DicText(1101) + QStringLiteral("\r\n")
+                                                  + DicFormat(8001, {pfad, grund ? DicText(grund) : msgText}));
             return LadeBefund::Abgelehnt;
         }
     } else {
@@ -398,9 +394,11 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
             return LadeBefund::Umwandeln;
         if (altesFormat == AltesFormat::Ablehnen)
             return LadeBefund::Abgelehnt;
-        msgText = umwandelnFrage(version);
+        // Not the question again: what could not be converted, and why.
         if (!g_SatzKonvertieren(daten, neu, &grund, &korrektur)) {
-            Warnung(titelFehler(prozedur, 0), grund ? msgText + QStringLiteral("\r\n") + DicText(grund) : msgText);
+            Warnung(titelFehler(prozedur, 0),
+                    DicFormat(8729, {g_VersionsText(version)}) + QStringLiteral("\r\n")
+                        + DicFormat(8001, {pfad, grund ? DicText(grund) : DicText(1101)}));
             return LadeBefund::Abgelehnt;
         }
         arbeit.kopf->DateiStand.Geaendert = -1;

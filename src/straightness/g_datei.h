@@ -88,13 +88,16 @@ bool g_DateiSpeichern(const GerArbeit& arbeit, QString& pfad, bool textExport, c
 // the record taken over. Abgelehnt (file record unchanged) after a message,
 // or without one for a conversion refused. The titles of its boxes name
 // prozedur. A window asks its user with g_UmwandelnFrage's text
-// (g_DateiLadenMitFrage below).
+// (g_DateiLadenMitFrage below). gefunden, where given, receives the version
+// the length of the file read stands for (Unbekannt where none was read).
+// A conversion that fails says which version could not be converted, the
+// file and why (text 8729).
 LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur = "g_DateiLaden",
-                        AltesFormat altesFormat = AltesFormat::Melden);
+                        AltesFormat altesFormat = AltesFormat::Melden, GDateiVersion* gefunden = nullptr);
 
-// The question before an older file is converted, naming its version
-// (text 8728: "Older file version: V6.13. Convert the file ...?").
-QString g_UmwandelnFrage(const QString& pfad);
+// The question before an older file is converted, naming the version its
+// read found (text 8728: "Older file version: V6.13. Convert the file ...?").
+QString g_UmwandelnFrage(GDateiVersion version);
 
 // Loads for a caller with a user: an older version is converted only when
 // frage(title, text) answers Yes, any other answer leaves everything as it

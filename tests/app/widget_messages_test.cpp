@@ -3,9 +3,11 @@
 #include "core/ui/widget_messages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -112,4 +114,55 @@ TEST(WidgetMessagesTest, ALongPathKeepsTheBoxOnTheScreen)
         EXPECT_TRUE(box.text().endsWith(QStringLiteral("/Welle_A.G: Name oder Pfad zu lang")));
         EXPECT_LT(box.text().size(), 1100);
     }
+}
+
+namespace {
+
+// The last line of a paragraph as a label of that font lays it out at that
+// width, the characters the reader sees.
+QString letzteZeile(const QString& absatz, const QFont& schrift, int breite)
+{
+    QTextLayout layout(absatz, schrift);
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine letzte;
+    for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
+        z.setLineWidth(breite);
+        letzte = z;
+    }
+    layout.endLayout();
+    return absatz.mid(letzte.textStart(), letzte.textLength()).remove(QChar(0x2060));
+}
+
+} // namespace
+
+// Chinese and Japanese break a line between any two characters: whatever
+// the path before it and the width of the box, a cause never ends with one
+// or two characters alone on its last line, and the box shows the text's
+// characters, no other.
+TEST(WidgetMessagesTest, ACauseInChineseOrJapaneseEndsWithMoreThanACharacter)
+{
+    const QString anfang = QStringLiteral("ファイルの読み込みエラー\r\n");
+    const QString pfad = QStringLiteral("/tmp/lunqar 4711/Auftrag 4711 Werkhalle Nord/Portalfraese Achse X/Spindel_Z.O");
+    for (const QString& ursache : {QStringLiteral("この種類のファイルとしては小さすぎます"),
+                                   QStringLiteral("该驱动器不支持此操作"), QStringLiteral("ファイルが空です")}) {
+        const QString text = anfang + pfad + QStringLiteral("：") + ursache;
+        QMessageBox box;
+        WidgetMessages::boxEinrichten(box, text, MsgStil::Exclamation, QStringLiteral("エラー (o_DateiLaden): 0"));
+        EXPECT_EQ(box.text().remove(QChar(0x2060)), text);
+        const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QString absatz = box.text().mid(anfang.size());
+        for (int breite = 60; breite <= 600; breite += 3) {
+            const QString letzte = letzteZeile(absatz, label->font(), breite);
+            EXPECT_GE(letzte.size(), 4) << breite << " " << qPrintable(letzte);
+        }
+    }
+    // A text of Latin script stays as it is.
+    const QString deutsch = QStringLiteral("Fehler beim Lesen der Datei\r\n/tmp/a.O: Leere Datei");
+    QMessageBox box;
+    WidgetMessages::boxEinrichten(box, deutsch, MsgStil::Exclamation, QStringLiteral("Fehler"));
+    EXPECT_EQ(box.text(), deutsch);
 }

@@ -2,6 +2,7 @@
 // serial ports need one), on the offscreen platform unless one is set.
 #include "common/test_support.h"
 #include "core/dictionary.h"
+#include "core/utilities.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("LUNQAR_REPLY_TIME_FACTOR"))
         qputenv("LUNQAR_REPLY_TIME_FACTOR", QByteArray::number(4 * lunqar::test::zeitFaktor()));
     QApplication app(argc, argv);
+    // The program's own measurement folder lies beside the program: for a
+    // test program that would be the build folder, so it lies in the
+    // throw-away folder.
+    lunqar::SetzeProgrammOrdner(settingsDir.filePath(QStringLiteral("programm")));
     // Every caption is a text of the dictionary, joined texts and labels
     // included: each test reads them in German unless it opens another
     // dictionary or language itself.

@@ -3,6 +3,7 @@
 // the system's ("directory", "fichero", the system's own language), the file
 // named with its path.
 #include "common/datei_grenze.h"
+#include "common/dateiruf_naht.h"
 #include "common/test_support.h"
 #include "core/datei_fehler.h"
 #include "core/datei_lesen.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string_view>
 #include <unistd.h>
 
 namespace lunqar {
@@ -35,7 +37,7 @@ TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
     const struct { int e; int text; } faelle[] = {
         {ENOENT, 8714}, {ENOTDIR, 8715}, {EACCES, 8716}, {EPERM, 8716}, {EROFS, 8717}, {ENOSPC, 8049},
         {EDQUOT, 8718}, {ENAMETOOLONG, 8719}, {EFBIG, 8720}, {EIO, 8721}, {EHOSTDOWN, 8722},
-        {ENOTCONN, 8722}, {ETIMEDOUT, 8722}, {ENOLCK, 8726}, {EOPNOTSUPP, 8726}, {ENOSYS, 8726},
+        {ENOTCONN, 8722}, {ETIMEDOUT, 8722}, {ENOLCK, 8726}, {EOPNOTSUPP, 8730}, {ENOSYS, 8730},
         {ELOOP, 8727},
     };
     for (int sprache = 0; sprache < Sprachen; ++sprache) {
@@ -44,9 +46,14 @@ TEST(DateiFehler, DieHaeufigenUrsachenInDenWortenDesWoerterbuchs)
             SCOPED_TRACE(::testing::Message() << "errno " << f.e << ", language " << sprache);
             EXPECT_EQ(DateiFehlerText(f.e), DicTextIn(f.text, sprache));
             EXPECT_FALSE(DateiFehlerText(f.e).startsWith(QStringLiteral("[#")));
+            // A lock asked for is told as a drive without file locks where
+            // the drive refuses the lock itself, else as any file operation.
+            const bool keineSperre = f.e == ENOLCK || f.e == EOPNOTSUPP || f.e == ENOSYS;
+            EXPECT_EQ(SperrFehlerText(f.e), keineSperre ? DicTextIn(8726, sprache) : DateiFehlerText(f.e));
         }
         // A rare cause keeps the system's words.
         EXPECT_EQ(DateiFehlerText(ETXTBSY), qt_error_string(ETXTBSY));
+        EXPECT_EQ(SperrFehlerText(ETXTBSY), qt_error_string(ETXTBSY));
     }
 }
 
@@ -101,6 +108,43 @@ TEST_F(SchreibUrsache, DieMeldungNenntDieUrsacheInJederSprache)
     }
     // Nothing of the calls is left beside the targets.
     EXPECT_TRUE(QDir(pfad(QStringLiteral("da"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A save on a drive that does not do one of its steps (an fsync, a write,
+// the rename into place: some network and FUSE mounts answer EOPNOTSUPP or
+// ENOSYS) fails, names the file and the step the drive does not do, never a
+// lock, which a save does not ask for, and leaves the old file as it was
+// with nothing beside it. A drive without second links keeps the old content
+// as a copy and saves.
+TEST_F(SchreibUrsache, EinSchrittDenDasLaufwerkNichtKenntIstKeineSperre)
+{
+    const QString ziel = pfad(QStringLiteral("Welle A.G"));
+    for (const char* ruf : {"write", "fsync", "renameat", "linkat"}) {
+        for (const int e : {EOPNOTSUPP, ENOSYS}) {
+            for (int sprache = 0; sprache < Sprachen; ++sprache) {
+                SCOPED_TRACE(::testing::Message() << ruf << ", errno " << e << ", language " << sprache);
+                DicSprache(sprache);
+                ASSERT_TRUE(test::writeAll(ziel, "alt"));
+                SchreibFehler fehler;
+                bool ok = false;
+                {
+                    const test::RufNaht naht(ruf, e, wurzel.path());
+                    ok = SicherSchreiben(ziel, QByteArray(4096, 'n'), &fehler);
+                }
+                const QStringList liegt = QDir(wurzel.path()).entryList(QDir::Files | QDir::Hidden);
+                EXPECT_EQ(liegt, QStringList{QStringLiteral("Welle A.G")});
+                if (std::string_view(ruf) == "linkat") {
+                    EXPECT_TRUE(ok) << fehler.meldung().toStdString();
+                    EXPECT_EQ(test::readAll(ziel), QByteArray(4096, 'n'));
+                    continue;
+                }
+                ASSERT_FALSE(ok);
+                EXPECT_EQ(fehler.meldung(), DicFormat(8001, {QDir::toNativeSeparators(ziel), DicText(8730)}));
+                EXPECT_FALSE(fehler.meldung().contains(DicText(8726)));
+                EXPECT_EQ(test::readAll(ziel), QByteArray("alt"));
+            }
+        }
+    }
 }
 
 // A name the folder takes is saved, however near the longest it is: the

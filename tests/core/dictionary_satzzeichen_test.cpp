@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -212,21 +211,15 @@ TEST(DictionarySatzzeichen, EveryLanguagePunctuatesItsOwnWay)
 // cannot show where a placeholder's value stands.
 TEST(DictionarySatzzeichen, WhatTheCodeFillsInFollowsTheRules)
 {
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    // A straightness file of each older version, for the conversion question.
-    QStringList alt;
-    for (const qint64 laenge : {3231, 3243, 5643, 5676, 5678}) {
-        alt << ordner.filePath(QStringLiteral("alt%1.G").arg(laenge));
-        ASSERT_TRUE(lunqar::test::writeAll(alt.last(), QByteArray(laenge, '\0')));
-    }
     QStringList befunde;
     for (int sprache = De; sprache <= Ja; ++sprache) {
         DicSprache(sprache);
         // The kinds' file patterns, as the parallelism loader names them.
         QStringList texte = {DicFormat(1106, {QStringLiteral("*.P")}), DicFormat(1106, {QStringLiteral("*.R")})};
-        for (const QString& pfad : alt)
-            texte << g_UmwandelnFrage(pfad);
+        // The conversion's question and its failure, for each older version.
+        for (const GDateiVersion v : {GDateiVersion::V501, GDateiVersion::V502, GDateiVersion::V550,
+                                      GDateiVersion::V602, GDateiVersion::V613})
+            texte << g_UmwandelnFrage(v) << DicFormat(8729, {g_VersionsText(v)});
         for (const QString& text : texte) {
             if (text.contains(QStringLiteral("%1")) || text.startsWith(QStringLiteral("[#")))
                 befunde << QStringLiteral("%1: not filled: %2").arg(sprache).arg(text);

@@ -8,8 +8,8 @@
 #include "core/einstellungen.h"
 #include "core/profile.h"
 #include "core/settings_store.h"
+#include "core/utilities.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(EinstellungenTest, DerStandardbaumSchluesselFuerSchluessel)
 {
-    const QString ordner = QDir::cleanPath(QCoreApplication::applicationDirPath()) + "/LunqarFiles/";
+    const QString ordner = QDir::cleanPath(ProgrammOrdner()) + "/LunqarFiles/";
     // The writer's list and the table's rows marked for the tree, in order.
     const auto werte = StandardWerteLunqarInfo();
     ASSERT_EQ(werte.size(), std::size(kStandardBaum));

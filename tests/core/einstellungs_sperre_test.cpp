@@ -3,6 +3,7 @@
 // it; and what killed writers leave beside the file. A save goes ahead where
 // the file system gives no lock, never waits long, and names what stopped it.
 #include "common/datei_grenze.h"
+#include "common/dateiruf_naht.h"
 #include "common/einstellungs_datei.h"
 #include "common/einstellungs_hindernis.h"
 #include "common/test_support.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -240,6 +242,30 @@ TEST_F(EinstellungsSperre, EinVerweigertesSpeichernNenntDieUrsacheInJederSprache
         EXPECT_EQ(EinstellungsFehlerGrund(),
                   DicText(8710) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(file), DicText(8720)}));
         EXPECT_EQ(readAll(file), vorher);
+    }
+}
+
+// A mount that gives no lock (EOPNOTSUPP, ENOSYS) and does not do the fsync
+// of the new file either: the save goes ahead without the lock, fails at the
+// fsync, and names that as a step the drive does not do, never as a lock,
+// in every language; the file stays as it was.
+TEST_F(EinstellungsSperre, EinLaufwerkOhneSperreUndFsyncNenntDenSchritt)
+{
+    ASSERT_TRUE(RegStandardAnlegen());
+    const QByteArray vorher = readAll(file);
+    for (const auto& [art, e] : {std::pair{"eopnotsupp", EOPNOTSUPP}, std::pair{"enosys", ENOSYS}}) {
+        const test::SperrNaht naht(art);
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            SCOPED_TRACE(::testing::Message() << art << ", language " << sprache);
+            const test::SpracheWaehrend s(sprache);
+            {
+                const test::RufNaht fsync("fsync", e, dir.path());
+                EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", QString::number(41 + sprache)));
+            }
+            EXPECT_EQ(EinstellungsFehlerGrund(),
+                      DicText(8710) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(file), DicText(8730)}));
+            EXPECT_EQ(readAll(file), vorher);
+        }
     }
 }
 

@@ -136,6 +136,18 @@ TEST(Utilities, MessDateiOrdner)
     QFile::setPermissions(nurLesen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The program's folder is the program's; the tests put a throw-away one in
+// its place, so no test program makes a measurement folder in the build.
+TEST(Utilities, DerProgrammOrdnerIstDerDesProgramms)
+{
+    const QString dieDerTests = ProgrammOrdner();
+    EXPECT_NE(QDir(dieDerTests), QDir(QCoreApplication::applicationDirPath()));
+    SetzeProgrammOrdner(QString());
+    EXPECT_EQ(ProgrammOrdner(), QCoreApplication::applicationDirPath());
+    SetzeProgrammOrdner(dieDerTests);
+    EXPECT_EQ(MessDateiOrdner(QString()), dieDerTests + QStringLiteral("/LunqarFiles/"));
+}
+
 TEST(Utilities, MessDateiOrdnerDerEinstellungWirdAngelegt)
 {
     // The default settings name the folder; the first file dialog must open in it.

@@ -7,6 +7,7 @@
 #include "common/test_support.h"
 
 #include "core/dictionary.h"
+#include "core/formate.h"
 #include "core/profile.h"
 #include "core/sicher_schreiben.h"
 #include "parallelism/p_ascii.h"
@@ -845,6 +846,40 @@ TEST(ParDatei, AHugeFileIsRefusedWithoutBeingReadWhole)
         QFile::remove(pfad);
         QFile::remove(pfad + "1");
     }
+}
+
+// Loading writes the file's lines into the working line store: where the
+// store's drive is full, or there is no store, the file was read and the
+// box is headed as the write error it is, naming the store and the cause;
+// nothing is taken over and the store stays as it was.
+TEST(ParDatei, ALoadWhoseLinesTheStoreCannotTakeIsAWriteError)
+{
+    ParMessung m;
+    fixture(m);
+    QString pfad = m.pfad("gut.P");
+    ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
+    const QString speicher = m.a.speicherPfad;
+    const QByteArray linien = readAll(speicher);
+    m.neu(3, 100.0);
+    const MessKopf_P kopf = m.kopf;
+    {
+        ScopedMessages msg;
+        SetzeSchreibHaken([](qint64 n) { return n / 2; });
+        EXPECT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Abgelehnt);
+        SetzeSchreibHaken({});
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_EQ(msg.script.boxes[0].titel, FehlerTitel(QStringLiteral("p_DateiLaden"), FehlerDiskVoll));
+        EXPECT_EQ(msg.script.boxes[0].text,
+                  DicText(1102) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(speicher), DicText(8049)}));
+        EXPECT_EQ(m.kopf, kopf);
+        EXPECT_EQ(readAll(speicher), linien);
+    }
+    m.a.speicherPfad.clear();
+    ScopedMessages msg;
+    EXPECT_EQ(p_DateiLaden(m.a, pfad), LadeBefund::Abgelehnt);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].text, DicText(1102) + "\r\n" + DicText(8641));
+    EXPECT_EQ(m.kopf, kopf);
 }
 
 TEST(ParDatei, AMissingFileIsReportedAsAReadError)

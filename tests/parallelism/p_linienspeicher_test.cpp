@@ -1,4 +1,5 @@
 // The working line store: switching, storing, resetting and re-shaping lines.
+#include "common/dateiruf_naht.h"
 #include "common/test_support.h"
 #include "p_testdaten.h"
 
@@ -366,6 +367,31 @@ TEST(Linienspeicher, AFullDiskNamesTheStoreAndTheLineStays)
         EXPECT_EQ(satz.LinienKopf_P.LinienName, kopf.LinienKopf_P.LinienName);
         EXPECT_TRUE(msg.script.boxes.empty());
         p_SpeicherLoeschen(m.a);
+    }
+}
+
+// A drive that does not do the store's write (EOPNOTSUPP, ENOSYS): the box
+// names the store and that step, never a drive without file locks (the
+// write asks for none), and the window stays on its line.
+TEST(Linienspeicher, AWriteTheDriveDoesNotDoIsNoLockError)
+{
+    ParMessung m;
+    for (const int e : {EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(e);
+        m.neu(5, 400.0);
+        m.werte(m.x, {0.001, 0.002, 0.003});
+        const MessKopf_P kopf = m.kopf;
+        ScopedMessages msg;
+        {
+            const test::RufNaht naht("pwrite", e, m.ordner.path());
+            EXPECT_FALSE(p_SetML(m.a, 2));
+        }
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].titel.contains(QStringLiteral(" (p_PutML): ")));
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1102) + "\r\n"
+                                                + DicFormat(8001, {QDir::toNativeSeparators(m.a.speicherPfad),
+                                                                   DicText(8730)}));
+        EXPECT_EQ(m.kopf, kopf);
     }
 }
 

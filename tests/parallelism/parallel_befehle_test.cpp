@@ -6,6 +6,8 @@
 
 #include "common/fremde_bytes.h"
 
+#include <QFileInfo>
+
 namespace {
 
 qint16 i16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
@@ -76,7 +78,9 @@ TEST_F(PBefehle, LangerPfadWirdNurImSatzGekuerztGespeichertWirdImmerDieGanzeDate
     rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("neu");
     b.speichern();
     EXPECT_EQ(txt(readAll(lang), OffBezeichnung, 75), pad("neu", 75));
-    EXPECT_FALSE(QFile::exists(lang.left(75)));
+    // No file at the path's first 75 characters (where they end at a folder
+    // of the test's own path, that folder is there, and no file).
+    EXPECT_FALSE(QFileInfo(lang.left(75)).isFile());
     EXPECT_EQ(msg.script.dateiAnfragen.size(), 1u);
 }
 

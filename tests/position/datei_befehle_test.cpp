@@ -145,7 +145,9 @@ TEST_F(PositionDateiBefehle, LongPathIsCutInTheRecordOnly)
     b.speichernUnter();
     EXPECT_TRUE(QFile::exists(lang));
     EXPECT_EQ(ui::o_DokumentPfad(), lang);
-    EXPECT_EQ(kopf().FirmaPfad.Pfad.text().size(), 75);
+    // The field holds the path's first 75 characters (a blank among the
+    // last of them ends the text the record shows, as the format reads it).
+    EXPECT_EQ(kopf().FirmaPfad.Pfad.text(), FestText<75>(lang).text());
     QFile::remove(lang);
     b.speichern();  // in place, under the whole path
     EXPECT_TRUE(QFile::exists(lang));

@@ -3,9 +3,10 @@
 // a test): a save into a folder that is not there, a save into a folder
 // whose path is too long, a straightness file of 3 GB, a parallelism file
 // without its line file, a position file cut off beside its intact point
-// file, the question before an older straightness file is converted, and
-// the working line store on a drive that gives no file locks. Without
-// LUNQAR_SCREENSHOT_LANGUAGE in German, Spanish and Japanese.
+// file in a folder of a long path, the question before an older
+// straightness file is converted, the box of one that could not be
+// converted, and the working line store on a drive that gives no file
+// locks. Without LUNQAR_SCREENSHOT_LANGUAGE in all eight languages.
 #include "bildordner.h"
 #include "common/fenster_sim.h"
 
@@ -48,8 +49,11 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         DateiSatz_P satz;
         ASSERT_TRUE(writeAll(ohneLinien, satz.schreiben()));
     }
-    // A position file cut off beside its point file, whole.
-    const QString abgeschnitten = w.filePath(QStringLiteral("Spindel_Z.O"));
+    // A position file cut off beside its point file, whole, in a folder of
+    // a long path.
+    const QString tief = w.filePath(QStringLiteral("Auftrag 4711 Werkhalle Nord/Portalfraese Achse X"));
+    ASSERT_TRUE(QDir().mkpath(tief));
+    const QString abgeschnitten = QDir(tief).filePath(QStringLiteral("Spindel_Z.O"));
     {
         auto r = std::make_unique<SharedRecords>();
         const PosArbeit a = posArbeit(*r);
@@ -61,16 +65,19 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         QFile satz(abgeschnitten);
         ASSERT_TRUE(satz.resize(2800));
     }
-    // A straightness file of the oldest layout.
+    // A straightness file of the oldest layout, and one of that length
+    // whose MP count no line has: it cannot be converted.
     const QString alt = w.filePath(QStringLiteral("Bett_1998.G"));
     ASSERT_TRUE(writeAll(alt, QByteArray(3231, '\0')));
+    const QString kaputt = w.filePath(QStringLiteral("Bett_1999.G"));
+    ASSERT_TRUE(writeAll(kaputt, QByteArray(3231, '\0')));
     // A folder path longer than any the system takes.
     QString lang = w.path();
     while (lang.size() < 4200)
         lang += QStringLiteral("/Messungen_Werkhalle_Nord_Portalfraese_Achse_X_Fuehrungsbahnen");
 
     const int eine = bildSprache();
-    const QList<int> sprachen = eine >= 0 ? QList<int>{eine} : QList<int>{0, 4, 7};
+    const QList<int> sprachen = eine >= 0 ? QList<int>{eine} : QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
     for (const int sprache : sprachen) {
         spracheWechseln(sprache);
         const QString ordner = bildOrdner() + QStringLiteral("/lang/") + sprachKuerzel(sprache);
@@ -93,6 +100,9 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         }
         m_msgs.script.antworten = {MsgAntwort::No};
         ui::g_DateiOeffnen(GerArbeit{.kopf = &kopf, .datei = &g}, alt);
+        m_msgs.script.antworten = {MsgAntwort::Yes};
+        ui::g_DateiOeffnen(GerArbeit{.kopf = &kopf, .datei = &g}, kaputt);
+        m_msgs.script.boxes.erase(m_msgs.script.boxes.end() - 2);   // its question, taken above
         // A home folder on a share, where the cache lies too.
         Warnung(QStringLiteral("LUNQAR"),
                 p_SperrHinweis(QStringLiteral("/home/techniker/.cache/lunqar/LUNQAR.4711.lock"), ENOLCK));
@@ -100,7 +110,7 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         const char* const namen[] = {"file-save-failed",          "file-save-long-folder",
                                      "file-load-too-large",       "file-load-companion-missing",
                                      "file-load-too-short",       "file-load-older-version",
-                                     "line-store-no-lock"};
+                                     "file-load-not-converted",   "line-store-no-lock"};
         ASSERT_EQ(m_msgs.script.boxes.size(), std::size(namen));
         for (std::size_t i = 0; i < std::size(namen); ++i) {
             const auto& b = m_msgs.script.boxes[i];

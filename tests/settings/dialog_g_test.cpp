@@ -72,8 +72,10 @@ TEST_F(GDialog, FrischeEinstellungenZeigenVorgabenUndOkSchreibtDie39Zeilen)
     EXPECT_EQ(d.feld(ZeitMin)->text(), "6");
     EXPECT_EQ(d.liste(GName::RefMeth)->currentText(), "double");
     EXPECT_EQ(d.windowTitle(), DicText(2037) + ": " + DicText(501));
+    // Nothing changed: neither apply nor save is offered, as in the other
+    // settings dialogs.
     EXPECT_FALSE(d.befehl(EinstellungsDialog::Uebernehmen)->isEnabled());
-    EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+    EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
     EXPECT_EQ(d.montageKey(), "ICON54");
     EXPECT_TRUE(m_msgs.script.boxes.empty());
 
@@ -239,14 +241,22 @@ TEST_F(GDialog, MehrsegmentGanzGruenSonstRotUndGesperrt)
         EXPECT_EQ(d.feld(MPSegment)->text(), "11");
         EXPECT_FALSE(d.segmentZahlRot());
         EXPECT_FALSE(d.rahmenMultiSegment()->isHidden());
-        EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+        // A plan that computes is no change: save waits for one.
+        EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
         int zeile2 = 0;
         for (const QvsZelle& z : d.vorschau()->vorschau().zellen)
             if (z.zeile == 2 && z.spalte > 0)
                 ++zeile2;
         EXPECT_EQ(zeile2, 11);
-        // 21 points and 3 segments: 8.3, red, apply and OK disabled.
+        // A change whose plan computes (22 points: 12 a segment) offers it.
         zeigen(d);
+        tippen(d.feld(AnzMPs), "22");
+        d.feld(Distanz)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(d.feld(MPSegment)->text(), "12");
+        EXPECT_FALSE(d.segmentZahlRot());
+        EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+        // 21 points and 3 segments: 8.3, red, apply and OK disabled.
         tippen(d.feld(AnzMPs), "21");
         tippen(d.feld(AnzSegment), "3");
         EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());   // while it is edited

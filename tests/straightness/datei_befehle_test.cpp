@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,7 +198,9 @@ TEST_F(DateiBefehle, LongPathIsCutOnlyInTheRecord)
     app().records.GerX.Werte[3] = 0.007;
     ASSERT_TRUE(b.Speichern_G());
     EXPECT_DOUBLE_EQ(roh::getF64(test::readAll(lang), roh::V630.x + 3 * 8), 0.007);
-    EXPECT_FALSE(QFile::exists(lang.left(75)));
+    // No file at the path's first 75 characters (where they end at a folder
+    // of the test's own path, that folder is there, and no file).
+    EXPECT_FALSE(QFileInfo(lang.left(75)).isFile());
     EXPECT_TRUE(titel.endsWith(lang + ']'));
 }
 

@@ -381,8 +381,56 @@ TEST_P(GDateiAlt, OhneBenutzerKeineFrage)
     ASSERT_TRUE(g_DateiKonvertieren(p, direkt));
     EXPECT_EQ(datei, direkt);
     EXPECT_TRUE(msg.script.boxes.empty());
-    // The window's question names the version.
-    EXPECT_EQ(g_UmwandelnFrage(p), DicFormat(8728, {QString::fromLatin1(l.name)}));
+    // The window's question names the version the read found.
+    GDateiVersion gefunden = GDateiVersion::Unbekannt;
+    EXPECT_EQ(g_DateiLaden(puffer(datei, live), p, "g_DateiLaden", AltesFormat::Melden, &gefunden),
+              LadeBefund::Umwandeln);
+    EXPECT_EQ(g_UmwandelnFrage(gefunden), DicFormat(8728, {QString::fromLatin1(l.name)}));
+}
+
+// An older file that cannot be converted (a count its layout cannot hold, a
+// count no line has): after Yes a box with OK says which version could not
+// be converted, the file and why, in every language; never the question
+// again. Nothing is taken over.
+TEST_P(GDateiAlt, NichtUmwandelbarSagtVersionDateiUndGrund)
+{
+    const roh::Layout& l = *GetParam().layout;
+    const QString version = QString::fromLatin1(l.name);
+    const struct {
+        const char* name;
+        void (*aendern)(roh::Satz&, int n);
+        int grund;
+    } faelle[] = {
+        {"count past the layout", [](roh::Satz& s, int n) { s.x.werte[0] = n + 1; }, GDateiText::MPAnzahlZuGross},
+        {"no MP count", [](roh::Satz& s, int) { s.anzMPs = 0; }, GDateiText::MPAnzahlUngueltig},
+    };
+    for (const auto& f : faelle) {
+        roh::Satz s = roh::musterSatz(l, GetParam().n, 1);
+        f.aendern(s, l.n);
+        const QString p = pfad(QStringLiteral("Bett 1998 %1.G").arg(QString::fromLatin1(f.name)));
+        ASSERT_TRUE(writeAll(p, roh::schreibe(l, s)));
+        for (int sprache = 0; sprache < 8; ++sprache) {
+            SCOPED_TRACE(::testing::Message() << f.name << ", language " << sprache);
+            DicSprache(sprache);
+            msg.script.boxes.clear();
+            msg.script.antworten = {MsgAntwort::Yes};
+            DateiSatz_G datei;
+            datei.X.Werte[7] = 1.5;
+            const DateiSatz_G vorher = datei;
+            MessKopf_G live;
+            EXPECT_FALSE(ui::g_DateiOeffnen(puffer(datei, live), p));
+            ASSERT_EQ(msg.script.boxes.size(), 2u);
+            EXPECT_EQ(msg.script.boxes[0].text, DicFormat(8728, {version}));
+            const auto& box = msg.script.boxes[1];
+            EXPECT_EQ(box.stil, MsgStil::Exclamation);
+            EXPECT_TRUE(box.titel.contains(QStringLiteral(" (g_DateiLaden)"))) << box.titel.toStdString();
+            EXPECT_EQ(box.text, DicFormat(8729, {version}) + "\r\n" + DicFormat(8001, {p, DicText(f.grund)}));
+            EXPECT_FALSE(box.text.contains(msg.script.boxes[0].text));
+            EXPECT_EQ(datei, vorher);
+            EXPECT_EQ(live.DateiStand.Geaendert, 0);
+        }
+    }
+    DicSprache(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, GDateiAlt,

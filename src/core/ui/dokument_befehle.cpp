@@ -33,9 +33,9 @@ bool DokumentBefehle::umwandelnFragen(const QString& titel, const QString& text)
     return Frage(titel, text, MsgStil::Question | MsgStil::YesNoCancel) == MsgAntwort::Yes;
 }
 
-QString DokumentBefehle::speichernFilter(const QString& name) const
+QString DokumentBefehle::dateiFilter() const
 {
-    return artName() + QStringLiteral("(") + maske() + QStringLiteral(")|") + name;
+    return artName() + QStringLiteral("(") + maske() + QStringLiteral(")|") + maske();
 }
 
 QString DokumentBefehle::speichernVorschlag()
@@ -85,9 +85,7 @@ void DokumentBefehle::oeffnen()
 {
     meldungen().beep();
     if (weiterNachFrage()) {
-        const QString gewaehlt =
-            DateiAuswahl(messOrdner(), artName() + QStringLiteral("(") + maske() + QStringLiteral(")|") + maske(),
-                         DicText(2044), true);
+        const QString gewaehlt = DateiAuswahl(messOrdner(), dateiFilter(), DicText(2044), true);
         if (!gewaehlt.isEmpty())
             ladenUndUebernehmen(gewaehlt);
     }
@@ -147,7 +145,7 @@ bool DokumentBefehle::sichernUnter()
     const QString altPfad = pfad();
     const Integer altStatus = stand().DateiStatus;
     const QString vorschlag = speichernVorschlag();
-    QString ziel = DateiAuswahl(vorschlag, speichernFilter(dateiTitelVon(vorschlag)), DicText(2045), false);
+    QString ziel = DateiAuswahl(vorschlag, dateiFilter(), DicText(2045), false);
     if (ziel.isEmpty())
         return false;
     pfadSetzen(ziel);

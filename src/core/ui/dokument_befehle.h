@@ -80,8 +80,10 @@ protected:
     virtual QString boxTitel() const = 0;                  // of the question about changes
     virtual QString maske() const = 0;                     // "*.G"
     virtual QString artName() const = 0;                   // the filter's name
-    // The save-as filter for the proposed name.
-    virtual QString speichernFilter(const QString& name) const;
+    // The filter of the open and save-as dialogs: one row, the kind's name
+    // and its pattern, so the folder's files of the kind are listed whatever
+    // name is proposed.
+    QString dateiFilter() const;
     // The path proposed by save-as: the document's own, folder and name,
     // wherever it was opened from or last saved to; the kind's pattern in
     // the measurement folder for a new one.

@@ -210,6 +210,43 @@ QString lauflaengeBegrenzt(const QString& text)
     return bis == 0 ? text : ergebnis + text.mid(bis);
 }
 
+// A character of Chinese or Japanese script, or one of their full-width
+// marks: a line may break between any two of them.
+bool ostasiatischesZeichen(QChar c)
+{
+    const QChar::Script s = c.script();
+    if (s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana)
+        return true;
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x303F) || (u >= 0x30FC && u <= 0x30FE) || (u >= 0xFF01 && u <= 0xFF65);
+}
+
+// Chinese and Japanese break a line between any two characters, so a
+// paragraph could end with one or two of them alone on its last line (a
+// long path before a short cause left "す" by itself). Its last four are
+// held together with word joiners, which show nothing.
+QString schlussZusammen(const QString& text)
+{
+    constexpr int zusammen = 4;
+    QStringList zeilen = text.split(QLatin1Char('\n'));
+    for (QString& z : zeilen) {
+        const qsizetype ende = z.endsWith(QLatin1Char('\r')) ? z.size() - 1 : z.size();
+        qsizetype anfang = ende;
+        while (anfang > 0 && ende - anfang < zusammen && ostasiatischesZeichen(z.at(anfang - 1)))
+            --anfang;
+        if (ende - anfang < 2)
+            continue;
+        QString schluss;
+        for (qsizetype i = anfang; i < ende; ++i) {
+            if (i > anfang)
+                schluss += QChar(0x2060);
+            schluss += z.at(i);
+        }
+        z = z.left(anfang) + schluss + z.mid(ende);
+    }
+    return zeilen.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel)
@@ -217,7 +254,7 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     const int knoepfe = stil & 7;
     const int symbol = stil & 0x70;
     box.setWindowTitle(titel);
-    box.setText(lauflaengeBegrenzt(text));
+    box.setText(schlussZusammen(lauflaengeBegrenzt(text)));
     switch (symbol) {
     case MsgStil::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgStil::Question: box.setIcon(QMessageBox::Question); break;

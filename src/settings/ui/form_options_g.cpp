@@ -223,9 +223,9 @@ void FormOptionsG::laden()
         qvsVorschau(true);
     }
 
-    befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
+    // Nothing changed yet: apply and save wait for a change, as in every
+    // settings dialog (the segment plan computed above enabled them).
+    befehleNachLaden();
     befehl(Rechnen)->setEnabled(true);
     befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
 }
@@ -316,11 +316,15 @@ bool FormOptionsG::feldPruefen(int index, bool mitFolgen)
 void FormOptionsG::feldBetreten(int index)
 {
     // Apply and OK wait until the entry has been checked; while the segment
-    // count or the overlap is edited they cannot be pressed at all.
+    // count or the overlap is edited they cannot be pressed at all. Any other
+    // box offers them as in every settings dialog: pressing one checks the
+    // entry first.
     if (index == GFeld::AnzSegment || index == GFeld::Ueberlappung) {
         befehl(Uebernehmen)->setEnabled(false);
         befehl(Ok)->setEnabled(false);
+        return;
     }
+    EinstellungsDialog::feldBetreten(index);
 }
 
 void FormOptionsG::feldVerlassen(int index, bool angenommen)

@@ -41,11 +41,6 @@ DokumentPfad& dokumentPfad()
     return pfad;
 }
 
-QString filterG()
-{
-    return DicText(501) + QStringLiteral("(*.G)|*.G");
-}
-
 GDateiBefehle*& fensterBefehle()
 {
     static GDateiBefehle* b = nullptr;
@@ -148,10 +143,9 @@ QString GDateiBefehle::artName() const
     return DicText(501);
 }
 
-// Straightness files are offered by their pattern, whatever the name.
-QString GDateiBefehle::speichernFilter(const QString&) const
+QString g_DateiFilter()
 {
-    return filterG();
+    return DicText(501) + QStringLiteral("(*.G)|*.G");
 }
 
 namespace {

@@ -74,8 +74,11 @@ protected:
     QString boxTitel() const override;
     QString maske() const override { return QStringLiteral("*.G"); }
     QString artName() const override;
-    QString speichernFilter(const QString& name) const override;
 };
+
+// The filter of every dialog that opens or saves a straightness file: one
+// row, the kind's name and "*.G".
+QString g_DateiFilter();
 
 // The "*.G" row of the main window's open command (Pfad := the path,
 // g_DateiLaden; on success DateiStatus 1, AktMessArt 0 and the window shown;

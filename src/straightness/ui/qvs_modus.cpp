@@ -594,9 +594,8 @@ bool QvsModus::segmentDateiSpeichern(int k)
         // from a file go beside it.
         const QString vorschlag = SpeichernVorschlag(
             kopf.DateiStand.DateiStatus == 0 ? QString() : g_DokumentPfad(), QStringLiteral("*.G"), messOrdner());
-        const QString filter = DicText(501) + QStringLiteral("_") + QLatin1Char(' ') + QString::number(k)
-                               + QStringLiteral("(*.G)|") + dateiTitelVon(vorschlag);
-        basis_ = DateiAuswahl(vorschlag, filter, DicText(2045), false);
+        // The folder's straightness files listed, the proposal selected.
+        basis_ = DateiAuswahl(vorschlag, g_DateiFilter(), DicText(2045), false);
         if (basis_.isEmpty())
             return false;
     }
@@ -656,7 +655,7 @@ void QvsModus::laden()
 {
     meldungen().beep();
     const QString pfad =
-        DateiAuswahl(messOrdner(), DicText(501) + QStringLiteral("(*.G)|*.G"), DicText(2044), true);
+        DateiAuswahl(messOrdner(), g_DateiFilter(), DicText(2044), true);
     if (!pfad.isEmpty()) {
         DateiSatz_G satz;
         MessKopf_G& k = app().records.GerKopf;

@@ -1,0 +1,133 @@
+// A drive that refuses one system call of a file, for the tests: the call
+// (write, pwrite, fsync, linkat or renameat) on a file in the folder the
+// test names fails with the error it names, as some network and FUSE mounts
+// answer an fsync, a second link or a rename they do not do. Armed through
+// `RufNaht` (common/dateiruf_naht.h) for as long as it lives; every other
+// call, and every call while it is not armed, goes to the system as it is.
+// Built into the test programs that save in their own process (this
+// definition takes the place of the C library's in the program's code they
+// link). Nothing of it is in the program.
+#include "common/dateiruf_naht.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+struct Naht {
+    std::mutex sperre;
+    std::string ruf;
+    std::string ordner;   // with a closing "/"
+    int fehler = 0;
+};
+
+std::atomic<bool> scharf{false};
+
+Naht& naht()
+{
+    static Naht n;
+    return n;
+}
+
+// The path the descriptor stands for (a folder's or a file's).
+std::string pfadVon(int fd)
+{
+    char verweis[64];
+    std::snprintf(verweis, sizeof verweis, "/proc/self/fd/%d", fd);
+    char ziel[PATH_MAX];
+    const ssize_t n = ::readlink(verweis, ziel, sizeof ziel - 1);
+    return n > 0 ? std::string(ziel, std::size_t(n)) : std::string();
+}
+
+std::string imOrdner(int ordnerFd, const char* name)
+{
+    if (name && name[0] == '/')
+        return name;
+    return pfadVon(ordnerFd) + '/' + (name ? name : "");
+}
+
+// Whether the call `ruf` on pfad is refused now; errno set when it is.
+bool verweigert(const char* ruf, const std::string& pfad)
+{
+    if (!scharf.load())
+        return false;
+    Naht& n = naht();
+    const std::lock_guard<std::mutex> halten(n.sperre);
+    if (n.ruf != ruf || pfad.compare(0, n.ordner.size(), n.ordner) != 0)
+        return false;
+    errno = n.fehler;
+    return true;
+}
+
+} // namespace
+
+namespace lunqar::test {
+
+RufNaht::RufNaht(const char* ruf, int fehler, const QString& ordner)
+{
+    Naht& n = naht();
+    {
+        const std::lock_guard<std::mutex> halten(n.sperre);
+        n.ruf = ruf;
+        n.fehler = fehler;
+        QString kanonisch = QFileInfo(ordner).canonicalFilePath();
+        if (kanonisch.isEmpty())
+            kanonisch = ordner;
+        n.ordner = QFile::encodeName(kanonisch).toStdString() + '/';
+    }
+    scharf.store(true);
+}
+
+RufNaht::~RufNaht()
+{
+    scharf.store(false);
+}
+
+} // namespace lunqar::test
+
+extern "C" ssize_t write(int fd, const void* daten, size_t n)
+{
+    if (scharf.load() && verweigert("write", pfadVon(fd)))
+        return -1;
+    return ::syscall(SYS_write, fd, daten, n);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* daten, size_t n, off_t stelle)
+{
+    if (scharf.load() && verweigert("pwrite", pfadVon(fd)))
+        return -1;
+    return ::syscall(SYS_pwrite64, fd, daten, n, stelle);
+}
+
+extern "C" int fsync(int fd)
+{
+    if (scharf.load() && verweigert("fsync", pfadVon(fd)))
+        return -1;
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int linkat(int alterOrdner, const char* alt, int neuerOrdner, const char* neu, int flags) noexcept
+{
+    if (scharf.load() && verweigert("linkat", imOrdner(neuerOrdner, neu)))
+        return -1;
+    return static_cast<int>(::syscall(SYS_linkat, alterOrdner, alt, neuerOrdner, neu, flags));
+}
+
+extern "C" int renameat(int alterOrdner, const char* alt, int neuerOrdner, const char* neu) noexcept
+{
+    if (scharf.load() && verweigert("renameat", imOrdner(neuerOrdner, neu)))
+        return -1;
+#ifdef SYS_renameat
+    return static_cast<int>(::syscall(SYS_renameat, alterOrdner, alt, neuerOrdner, neu));
+#else
+    return static_cast<int>(::syscall(SYS_renameat2, alterOrdner, alt, neuerOrdner, neu, 0));
+#endif
+}
