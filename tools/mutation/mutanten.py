@@ -174,7 +174,10 @@ def mutanten(datei):
         for alt, neu in (("return true;", "return false;"), ("return false;", "return true;")):
             if alt in c:
                 dazu(nr, "return", z.replace(alt, neu))
-        # Constants changed.
+        # Constants changed (not a member's starting value in the header:
+        # every one is set before it is read).
+        if datei.endswith(".h") and DEKLARATION.match(s):
+            continue
         for m in re.finditer(r"(?<![\w.])(\d+\.\d+|\d+)(?![\w.])", c):
             if "<" in c[max(0, m.start() - 20):m.start()] and ">" in c[m.end():m.end() + 3]:
                 continue  # a template argument
