@@ -56,6 +56,8 @@ public:
     virtual void aufDatenWarten(double sekunden) = 0;
     // The seconds, with the event loop running (no early end).
     virtual void pausieren(double sekunden) = 0;
+    // Ends a wait for data that runs now (a handler it served asked so).
+    virtual void wecken() {}
 
     // Modem lines: DSR (or the key line standing in for it), RTS. A device
     // without them reads false and ignores RTS.

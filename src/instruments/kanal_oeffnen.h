@@ -228,7 +228,7 @@ bool antwortAbwarten(SerialPortControl& port, Lesen& lesen, Lesung& l)
         if (l != Lesung::Offen)
             return false;
         const double bis = buch.wartenBis();
-        if (port.jetzt() > bis)
+        if (port.jetzt() > bis || port.abgebrochen())
             return false;
         datenAbwarten(port, bis);
     }
@@ -293,6 +293,11 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     bool gehalten = false;
     const int probeArt = probe ? probe->art.art : -1;
     for (;;) {
+        // An exchange the user ended sends nothing more.
+        if (port.abgebrochen()) {
+            buch.nichtGesendet();
+            return 0;
+        }
         const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probeArt);
         if (sperre.bis == 0 && !sperre.probe)
             break;

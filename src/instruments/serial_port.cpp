@@ -160,6 +160,7 @@ SerialPortControl::Austausch::Austausch(SerialPortControl& port)
 {
     if (m_erhalten) {
         port.m_austausch = true;
+        port.m_abbruch = false;
         ++port.m_austauschNummer;
     } else {
         ++port.m_abgewiesen;
@@ -203,13 +204,24 @@ double SerialPortControl::jetzt() const
     return m_anschluss->jetzt();
 }
 
+void SerialPortControl::austauschAbbrechen()
+{
+    if (!m_austausch)
+        return;
+    m_abbruch = true;
+    m_anschluss->wecken();
+}
+
 void SerialPortControl::pausieren(double sekunden)
 {
-    m_anschluss->pausieren(sekunden);
+    if (!m_abbruch)
+        m_anschluss->pausieren(sekunden);
 }
 
 void SerialPortControl::aufDatenWarten(int ms)
 {
+    if (m_abbruch)
+        return;
     // What the wait serves may end this control.
     QPointer<SerialPortControl> selbst(this);
     m_anschluss->aufDatenWarten(std::max(ms, 0) / 1000.0);

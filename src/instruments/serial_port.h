@@ -112,6 +112,11 @@ public:
     };
     bool austauschLaeuft() const { return m_austausch; }
     int abgewiesen() const { return m_abgewiesen; }
+    // Ends the running exchange (the user stopped what asked for it): its
+    // wait ends at once, no further command of it goes out, and it fails.
+    // abgebrochen() tells so until the next exchange begins.
+    void austauschAbbrechen();
+    bool abgebrochen() const { return m_abbruch; }
     // Refused exchanges of every control since the start (tests).
     static int& abgewieseneAustausche();
 
@@ -143,6 +148,7 @@ private:
     QTimer* m_dsrTimer = nullptr;
     Antwortbuch m_antwortbuch;
     quint64 m_austauschNummer = 0;
+    bool m_abbruch = false;
     qint64 m_geschrieben = 0;
 };
 

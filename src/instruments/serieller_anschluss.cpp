@@ -181,7 +181,8 @@ void SeriellerAnschluss::aufDatenWarten(double sekunden)
     }
     // What the loop serves may end the control and this with it.
     QPointer<SeriellerAnschluss> selbst(this);
-    Warten(sekunden, true, [&] { return ende || !selbst; });
+    m_geweckt = false;
+    Warten(sekunden, true, [&] { return ende || !selbst || m_geweckt; });
     if (!selbst)
         return;
     for (const auto& v : verbindungen)

@@ -31,11 +31,13 @@ public:
     double jetzt() const override;
     void aufDatenWarten(double sekunden) override;
     void pausieren(double sekunden) override;
+    void wecken() override { m_geweckt = true; }
 
     bool dsr() const override;
     void setRts(bool an) override;
 
 private:
+    bool m_geweckt = false; // a wait for data is to end now
     bool hatModemLeitungen() const;
     void fehlerNotieren(int nr);
 

@@ -71,6 +71,12 @@ public:
     // an offsets request or the receiver's key, "S" the key line) and
     // whether the window may be closed by its button.
     bool pollingAn() const { return m_polling; }
+    // Somebody waits for the reading that runs (a stop withdraws the
+    // stopping client's requests and the key's unasked offsets).
+    bool lesungGefragt() const
+    {
+        return m_lesung.laeuft && (!m_lesung.fuer.empty() || !m_lesung.danach.empty() || m_lesung.ungefragt);
+    }
     QString tastenstatus() const;
     // The key's state; anything but "M" withdraws the offsets requests that
     // wait for a reading (each is answered "zorvek_failed").

@@ -479,7 +479,11 @@ TEST_F(TcpEmpfaengerTest, OffsetsThenStopOnOneConnectionBesideASilentReading)
     EXPECT_FALSE(f->steuerung().pollingAn());
     ASSERT_TRUE(warteBis([f] { return f->untaetig(); }, 60000));
     EXPECT_EQ(c.anfang(), Nein + Ok);
+    // The stop ended the reading: none of its attempts went out after the
+    // one that ran, and the receiver is not taken for lost.
+    EXPECT_EQ(int(m_sim.befehle('M').size()), versuch);
     EXPECT_TRUE(m_msgs.script.boxes.empty());
+    EXPECT_FALSE(logTexte(f).contains(DicFormat(8664, {DicText(8262)})));
 }
 
 // A start clears the log; a receiver still out of reach is said again right

@@ -60,7 +60,6 @@ TEST_F(TcpFensterReihenfolgeTest, OneConnectionGetsAnAnswerPerRequestInTheOrderA
         const qint64 ab = c.empfangen();
         const QByteArray erwartet = Ok + fall.antworten;
         bool gesendet = false;
-        bool waehrendDerLesung = false;
         qint64 ms = -1;
         QElapsedTimer uhr;
         // From a timer, which runs in the event loop the reading's exchange
@@ -80,19 +79,21 @@ TEST_F(TcpFensterReihenfolgeTest, OneConnectionGetsAnAnswerPerRequestInTheOrderA
             if (c.empfangen() - ab < erwartet.size())
                 return;
             ms = uhr.elapsed();
-            waehrendDerLesung = f->transaktionLaeuft();
             blick.stop();
         });
         blick.start();
         c.schreiben("zorvek_start\r\n" + fall.davor);
         ASSERT_TRUE(warteBis([&] { return ms >= 0; }, 60000)) << c.anfang().mid(ab).toStdString();
-        if (fall.bisZumStop) {
+        if (fall.bisZumStop)
             std::cout << "[ INFO     ] answered " << ms << " ms after the stop was sent" << std::endl;
-            EXPECT_TRUE(waehrendDerLesung);
-        }
         // Nothing more: an answer not owed would stand before one more
         // request's.
         ASSERT_TRUE(warteBis([f] { return f->untaetig(); }, 60000));
+        // A stop ended the reading it asked for: none of its attempts went
+        // out after the one that ran.
+        if (fall.bisZumStop) {
+            EXPECT_EQ(m_sim.befehle('M').size(), lesungen + 1);
+        }
         c.schreiben("zorvek_x\r\n");
         ASSERT_TRUE(warteBis([&] { return c.empfangen() - ab >= erwartet.size() + Nein.size(); }));
         EXPECT_EQ(c.anfang().mid(ab), erwartet + Nein);

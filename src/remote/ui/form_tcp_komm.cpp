@@ -69,7 +69,13 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
     // batches, so a flooding client never waits for the screen.
     logAnzeige_ = std::make_unique<TcpLogAnzeige>(steuerung_, lstCommands_);
     connect(&steuerung_, &TcpSteuerung::endeErlaubtGeaendert, cmdEnd_, &QPushButton::setEnabled);
-    connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this](bool) { pollingAbgleichen(); });
+    connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this](bool an) {
+        // A stop ends the transaction that runs when nobody waits for it
+        // any more (the stopping client has its answers).
+        if (!an && transaktionLaeuft() && !steuerung_.lesungGefragt())
+            verbindung_->kameraPort().austauschAbbrechen();
+        pollingAbgleichen();
+    });
     steuerung_.setTastenstatus(QStringLiteral("K"));
 }
 
@@ -320,7 +326,12 @@ void FormTcpKomm::pollingTick()
     if (schliessenFaellig())
         return;
     EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
+    const bool gefragt = verbindung_->kamera(QStringLiteral("T"), 0.5);
+    // A transaction a stop ended failed for nobody: the receiver is not
+    // taken for lost.
+    if (!gefragt && verbindung_->kameraPort().abgebrochen())
+        return;
+    if (!gefragt) {
         // What waits on a receiver that does not answer ends here, as a
         // measurement without its reply does: a client that asked and closed
         // its side is done, and the connections after it are served while
@@ -361,11 +372,11 @@ void FormTcpKomm::pollingTick()
         verbindung_->tasteQuittieren();
     } else {
         // No reading: the client is told at once, as for an invalid one,
-        // and the receiver is reconnected.
+        // and the receiver is reconnected (not where a stop ended it).
         steuerung_.lesungEndet(nullptr, false);
     }
     QApplication::restoreOverrideCursor();
-    if (!gelesen)
+    if (!gelesen && !verbindung_->kameraPort().abgebrochen())
         kameraFehler();
 }
 
