@@ -13,6 +13,8 @@
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 
+#include "instruments/antwortbuch/faelle.h"
+
 #include "common/test_support.h"
 
 #include <QElapsedTimer>
@@ -125,65 +127,6 @@ TEST_P(ModellAblauf, TausendeSaaten)
 
 INSTANTIATE_TEST_SUITE_P(JeGeraet, ModellAblauf, ::testing::ValuesIn(Reihen),
                          [](const ::testing::TestParamInfo<Reihe>& i) { return std::string(i.param.name); });
-
-// How the instrument answers one command, for the fixed schedules.
-Antwortplan prompt()
-{
-    return Antwortplan{};
-}
-
-Antwortplan ueberhoert()
-{
-    Antwortplan p;
-    p.gehoert = false;
-    return p;
-}
-
-// Late by time-outs of the command it answers.
-Antwortplan spaet(double f)
-{
-    Antwortplan p;
-    p.spaet = f;
-    p.inZeitgrenzen = true;
-    return p;
-}
-
-Antwortplan sekunden(double s)
-{
-    Antwortplan p;
-    p.spaet = s;
-    return p;
-}
-
-// In the same read as the reply before it, while that one is not out.
-Antwortplan mitVoriger()
-{
-    Antwortplan p;
-    p.mitVoriger = true;
-    return p;
-}
-
-Antwortplan abgebrochen(int bytes)
-{
-    Antwortplan p;
-    p.form = Form::Abgebrochen;
-    p.teil = bytes;
-    return p;
-}
-
-Ablauf fall(Geraet g, int modi, std::initializer_list<const char*> befehle, QList<Antwortplan> plan,
-            Antwortplan rest = prompt())
-{
-    Ablauf a;
-    a.geraet = g;
-    a.modi = modi;
-    for (const char* b : befehle)
-        a.transaktionen.append(Transaktion{QByteArray(b), 0.0});
-    a.plan = std::move(plan);
-    a.rest = rest;
-    a.muster = QStringLiteral("fixed");
-    return a;
-}
 
 struct Sonderfall {
     const char* name; // also the fuzz target's seed file
