@@ -85,6 +85,12 @@ std::uint64_t EingabeUhr::originalStempel(const Taste& t, double jetzt)
     return stempel;
 }
 
+std::uint64_t EingabeUhr::naechsterOriginalStempel(const Taste& t) const
+{
+    const auto it = std::find_if(unterwegs_.begin(), unterwegs_.end(), [&](const Unterwegs& u) { return u.taste == t; });
+    return it == unterwegs_.end() ? 0 : it->stempel;
+}
+
 void EingabeUhr::unterwegsKuerzen(double jetzt)
 {
     std::erase_if(unterwegs_, [&](const Unterwegs& u) { return u.um < jetzt - UnterwegsFrist; });

@@ -65,6 +65,8 @@ public:
     // A key t without a stamp reached a window at `jetzt`: the stamp of its
     // original (taken, so a second copy finds the next one), or 0.
     std::uint64_t originalStempel(const Taste& t, double jetzt);
+    // The stamp the next copy of t will take, or 0; nothing is taken.
+    std::uint64_t naechsterOriginalStempel(const Taste& t) const;
 
 private:
     // The events of one span of ten seconds: the least of their offsets,

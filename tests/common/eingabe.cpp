@@ -163,8 +163,8 @@ int eingereihteEreignisse()
     return QWindowSystemInterface::windowSystemEventsQueued();
 }
 
-TraegeEingabemethode::TraegeEingabemethode(std::function<bool()> zurueckhalten, bool ohneStempel)
-    : zurueckhalten_(std::move(zurueckhalten)), ohneStempel_(ohneStempel)
+TraegeEingabemethode::TraegeEingabemethode(std::function<bool()> zurueckhalten, Weitergabe art)
+    : zurueckhalten_(std::move(zurueckhalten)), art_(art)
 {
     qApp->installEventFilter(this);
     blick_.setInterval(10);
@@ -182,14 +182,17 @@ bool TraegeEingabemethode::eventFilter(QObject* o, QEvent* e)
     const QEvent::Type typ = e->type();
     if (typ != QEvent::ShortcutOverride && typ != QEvent::KeyPress && typ != QEvent::KeyRelease)
         return false;
-    // Behind keys it still holds, every key waits its turn.
-    if (!ohneStempel_ && !zurueckhalten_() && gehalten_.isEmpty())
+    // Behind keys it still holds, every key waits its turn. What it gave
+    // back without a stamp goes on.
+    if (art_ == Weitergabe::MitStempel && !zurueckhalten_() && gehalten_.isEmpty())
+        return false;
+    if (art_ == Weitergabe::OhneStempel && static_cast<QKeyEvent*>(e)->timestamp() == 0)
         return false;
     // Qt asks the focus widget about a shortcut before it hands the key to
     // the window: that question comes again with the key given back through
     // the window system, never with a copy.
     if (typ == QEvent::ShortcutOverride)
-        return !ohneStempel_;
+        return art_ != Weitergabe::Kopie;
     auto* fenster = qobject_cast<QWindow*>(o);
     if (!fenster || !e->spontaneous())
         return false;
@@ -208,11 +211,11 @@ void TraegeEingabemethode::zurueckgeben()
     for (const Taste& t : taste) {
         if (!t.fenster)
             continue;
-        if (ohneStempel_)
+        if (art_ == Weitergabe::Kopie)
             QCoreApplication::postEvent(t.fenster, new QKeyEvent(t.typ, t.taste, t.mod, t.text, t.wiederholt));
         else
-            QWindowSystemInterface::handleKeyEvent<Async>(t.fenster, ulong(t.zeit), t.typ, t.taste, t.mod, t.text,
-                                                          t.wiederholt);
+            QWindowSystemInterface::handleKeyEvent<Async>(t.fenster, art_ == Weitergabe::MitStempel ? ulong(t.zeit) : 0,
+                                                          t.typ, t.taste, t.mod, t.text, t.wiederholt);
         ++zurueckgegeben_;
     }
 }

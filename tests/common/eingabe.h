@@ -75,13 +75,21 @@ int eingereihteEreignisse();
 // holds, and gives them back in order once it no longer does (it looks every
 // 10 ms): a key pressed while the program waited comes back after the
 // program has gone on. Keys that come meanwhile wait behind them.
-// ohneStempel: as the accessibility bus does (Qt's bridge to a screen
-// reader), it takes every key on its way to the program's controls and
-// forwards a copy without the stamp, posted to the window: the keys it keeps
-// once zurueckhalten no longer holds, the others at its next look.
+// How it hands keys back.
+enum class Weitergabe {
+    // Through the window system's queue with the time they were made.
+    MitStempel,
+    // As the accessibility bus does (Qt's bridge to a screen reader): it
+    // takes every key on its way to the program's controls and posts a copy
+    // without the stamp to the window, those it keeps once zurueckhalten no
+    // longer holds, the others at its next look.
+    Kopie,
+    // The same through the window system's queue, without a stamp.
+    OhneStempel,
+};
 class TraegeEingabemethode : public QObject {
 public:
-    explicit TraegeEingabemethode(std::function<bool()> zurueckhalten, bool ohneStempel = false);
+    explicit TraegeEingabemethode(std::function<bool()> zurueckhalten, Weitergabe art = Weitergabe::MitStempel);
     ~TraegeEingabemethode() override;
     // Key events given back after they were kept.
     int zurueckgegeben() const { return zurueckgegeben_; }
@@ -103,7 +111,7 @@ private:
     void zurueckgeben();
 
     std::function<bool()> zurueckhalten_;
-    bool ohneStempel_;
+    Weitergabe art_;
     QList<Taste> gehalten_;
     QTimer blick_;
     int zurueckgegeben_ = 0;

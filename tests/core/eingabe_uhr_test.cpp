@@ -173,6 +173,10 @@ TEST(EingabeUhr, KopieOhneStempelNimmtDenStempelIhresOriginals)
         {"Space with Ctrl", strgLeer, 0},
         {"a second release", leerLos, 0},
     };
+    // Qt's question about a shortcut may come before its copy: it looks at
+    // the original the copy will take, and takes nothing.
+    EXPECT_EQ(uhr.naechsterOriginalStempel(leerDruck), 1000u);
+    EXPECT_EQ(uhr.naechsterOriginalStempel(leerDruck), 1000u);
     for (const Fall& fall : faelle)
         EXPECT_EQ(uhr.originalStempel(fall.taste, 2.0), fall.stempel) << fall.was;
     // An original not forwarded within two minutes is forgotten; a key handed

@@ -260,12 +260,14 @@ INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenTasten,
 // after are taken: the click that takes the next point, and a Space on
 // accept once the centre shows. Single readings and adaptive points; the
 // keys with the time they were made, stamped by a display clock of its own,
-// or forwarded without a stamp as the accessibility bus does (every key,
-// the Space on accept too).
+// or forwarded without a stamp, every key, the Space on accept too: posted
+// as copies as the accessibility bus does, or handed back through the
+// window system.
 enum class Stempel {
     Eigen,    // the stamps of the test's input, milliseconds since its first event
     Anzeige,  // a remote display's clock: hours ahead, 100 ppm slow
-    Ohne,     // copies without a stamp
+    Kopie,    // copies without a stamp, posted to the window
+    Ohne,     // without a stamp through the window system
 };
 
 struct SpaetFall {
@@ -306,7 +308,9 @@ TEST_P(RahmenSpaet, TastenAusDerLesungNehmenNichts)
     // opens, as the bridge to a screen reader is.
     TraegeEingabemethode methode(
         [this] { return offen() && !rahmen_->knopf(0)->isEnabled() && !rahmen_->knopf(1)->isEnabled(); },
-        fall.stempel == Stempel::Ohne);
+        fall.stempel == Stempel::Kopie  ? Weitergabe::Kopie
+        : fall.stempel == Stempel::Ohne ? Weitergabe::OhneStempel
+                                        : Weitergabe::MitStempel);
     ASSERT_NO_FATAL_FAILURE(rahmenOeffnen(true));
     // Three points on a circle about (0.1, -0.05).
     const double kreis[3][2] = {{0.3, -0.05}, {0.1, 0.15}, {-0.1, -0.05}};
@@ -362,10 +366,13 @@ constexpr SpaetFall SpaetFaelle[] = {
     {"AnzeigeuhrLeertaste", false, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Anzeige},
     {"AnzeigeuhrAdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke,
      Stempel::Anzeige},
-    {"OhneStempelLeertaste", false, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Ohne},
+    {"KopieLeertaste", false, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Kopie},
+    {"KopieZweiLeertasten", false, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke, Stempel::Kopie},
+    {"KopieGehaltenPaare", false, RahmenDruck::GehaltenLang, Wiederholung::PaarUnmarkiert, Stempel::Kopie},
+    {"KopieAdaptivGehaltenKurz", true, RahmenDruck::GehaltenKurz, Wiederholung::NurDruecke, Stempel::Kopie},
     {"OhneStempelZweiLeertasten", false, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke, Stempel::Ohne},
     {"OhneStempelGehaltenPaare", false, RahmenDruck::GehaltenLang, Wiederholung::PaarUnmarkiert, Stempel::Ohne},
-    {"OhneStempelAdaptivGehaltenKurz", true, RahmenDruck::GehaltenKurz, Wiederholung::NurDruecke, Stempel::Ohne},
+    {"OhneStempelAdaptivLeertaste", true, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Ohne},
 };
 
 INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenSpaet,

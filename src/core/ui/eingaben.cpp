@@ -69,14 +69,19 @@ struct Eingaben {
     EingabeUhr uhr;
     // The key without a stamp on its way to a control now, the question
     // about a shortcut Qt asks for it, and the stamp of its original (0 for
-    // none).
+    // none). An event is known by its address and its type while it passes
+    // from receiver to receiver.
     const QEvent* kopie = nullptr;
+    QEvent::Type kopieTyp = QEvent::None;
     const QEvent* kopieFrage = nullptr;
-    bool kopieFragt = false;   // the copy has just reached its window: the question comes next
-    int kopieTaste = 0;
-    Qt::KeyboardModifiers kopieMod;
+    bool kopieFragt = false;   // a copy has just reached its window: its question comes next
     std::uint64_t kopieStempel = 0;
     QPointer<Beobachter> beobachter;
+
+    bool istKopie(const QEvent& e) const
+    {
+        return (&e == kopie && e.type() == kopieTyp) || (&e == kopieFrage && e.type() == QEvent::ShortcutOverride);
+    }
 };
 
 Eingaben& eingaben()
@@ -96,7 +101,7 @@ std::uint64_t stempel(const QInputEvent& e)
     if (e.timestamp() != 0)
         return e.timestamp();
     const Eingaben& ein = eingaben();
-    return &e == ein.kopie || &e == ein.kopieFrage ? ein.kopieStempel : 0;
+    return ein.istKopie(e) ? ein.kopieStempel : 0;
 }
 
 class Beobachter : public QObject {
@@ -131,10 +136,11 @@ protected:
 
 private:
     // The window system hands a key to a window (QWindow), which passes it
-    // on to the control with the focus, unless something between takes it.
-    // A key posted without a stamp (a copy) reaches the window too; before
-    // it goes on to the control, Qt asks the control about a shortcut with
-    // a question of its own, without a stamp as well.
+    // on to the control with the focus, unless something between takes it;
+    // for a press it first asks the control about a shortcut (with a
+    // question of its own, ShortcutOverride). A copy without a stamp reaches
+    // the window as well: posted to it, it is asked about after it reached
+    // the window; handed over through the window system, before.
     static void taste(QObject* o, const QKeyEvent& k)
     {
         Eingaben& ein = eingaben();
@@ -142,29 +148,38 @@ private:
         const std::uint64_t zeit = k.timestamp();
         const bool frage = k.type() == QEvent::ShortcutOverride;
         const bool fragt = std::exchange(ein.kopieFragt, false);
+        // A key reaches its window first, and once: there it is a new one,
+        // whatever address it has (the next may come at the same).
+        const bool amFenster = o->isWindowType() && !frage;
+        if (amFenster)
+            ein.kopieFrage = nullptr;
         if (zeit != 0) {
             if (!k.spontaneous())
                 return;
             ein.uhr.vermerken(zeit, jetzt);
             if (frage)
                 return;
-            if (o->isWindowType())
+            if (amFenster)
                 ein.uhr.uebergeben(tasteVon(k), zeit, jetzt);
             else
                 ein.uhr.zugestellt(tasteVon(k), zeit);
-        } else if (o->isWindowType() && !frage) {
+        } else if (amFenster) {
             ein.kopie = &k;
-            ein.kopieFrage = nullptr;
-            ein.kopieFragt = true;
-            ein.kopieTaste = k.key();
-            ein.kopieMod = k.modifiers();
+            ein.kopieTyp = k.type();
+            ein.kopieFragt = k.type() == QEvent::KeyPress;
             ein.kopieStempel = ein.uhr.originalStempel(tasteVon(k), jetzt);
-        } else if (frage && fragt && k.key() == ein.kopieTaste && k.modifiers() == ein.kopieMod) {
+        } else if (frage) {
+            if (&k != ein.kopieFrage && !fragt) {
+                // Asked before its key reaches the window: the original the
+                // key will take.
+                ein.kopie = nullptr;
+                ein.kopieStempel =
+                    ein.uhr.naechsterOriginalStempel({int(QEvent::KeyPress), k.key(), int(k.modifiers())});
+            }
             ein.kopieFrage = &k;
-        } else if (&k != ein.kopie && &k != ein.kopieFrage) {
+        } else if (!ein.istKopie(k)) {
             // Made by code and sent to the control itself.
             ein.kopie = nullptr;
-            ein.kopieFrage = nullptr;
             ein.kopieStempel = 0;
         }
     }
