@@ -180,6 +180,7 @@ private:
         } else if (!ein.istKopie(k)) {
             // Made by code and sent to the control itself.
             ein.kopie = nullptr;
+            ein.kopieFrage = nullptr;
             ein.kopieStempel = 0;
         }
     }
