@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <qpa/qwindowsysteminterface.h>
@@ -38,18 +39,33 @@ Ort ort(QWidget* w, QPoint pos)
     return o;
 }
 
-// The time stamp of the next key or mouse event: milliseconds since the
-// first, on one clock for both as a window system's, and always later than
-// the one before (a release and the next press of a key are never at one
-// time stamp, unless they are a repeat).
+// The clock of the stamps: milliseconds since the first event, or a
+// display clock of its own (AnzeigeUhr).
+struct Stempeluhr {
+    QElapsedTimer seit;
+    double beginn = 0;   // ms
+    double gang = 1;
+    std::uint64_t letzter = 0;
+};
+
+Stempeluhr& stempeluhr()
+{
+    static Stempeluhr u;
+    return u;
+}
+
+// The time stamp of the next key or mouse event: on one clock for both, as
+// a window system's, and always later than the one before (a release and
+// the next press of a key are never at one time stamp, unless they are a
+// repeat).
 ulong zeitstempel()
 {
-    static QElapsedTimer uhr;
-    static ulong letzter = 0;
-    if (!uhr.isValid())
-        uhr.start();
-    letzter = std::max<ulong>(letzter + 1, ulong(uhr.elapsed()) + 1);
-    return letzter;
+    Stempeluhr& u = stempeluhr();
+    if (!u.seit.isValid())
+        u.seit.start();
+    const auto ms = std::uint64_t(u.beginn + double(u.seit.nsecsElapsed()) / 1e6 * u.gang) + 1;
+    u.letzter = std::max(u.letzter + 1, ms);
+    return ulong(u.letzter);
 }
 
 void maus(const Ort& o, QEvent::Type typ, Qt::MouseButtons gedrueckt)
@@ -117,6 +133,25 @@ void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, 
     takt->start(40);
 }
 
+namespace {
+Stempeluhr vorige;
+} // namespace
+
+AnzeigeUhr::AnzeigeUhr(double beginn, double ppm)
+{
+    vorige = stempeluhr();
+    Stempeluhr& u = stempeluhr();
+    u = {};
+    u.seit.start();
+    u.beginn = beginn * 1000;
+    u.gang = 1 + ppm * 1e-6;
+}
+
+AnzeigeUhr::~AnzeigeUhr()
+{
+    stempeluhr() = vorige;
+}
+
 void schliessenEinreihen(QWidget* w)
 {
     if (QWindow* f = w ? w->window()->windowHandle() : nullptr)
@@ -128,8 +163,8 @@ int eingereihteEreignisse()
     return QWindowSystemInterface::windowSystemEventsQueued();
 }
 
-TraegeEingabemethode::TraegeEingabemethode(std::function<bool()> zurueckhalten)
-    : zurueckhalten_(std::move(zurueckhalten))
+TraegeEingabemethode::TraegeEingabemethode(std::function<bool()> zurueckhalten, Weitergabe art)
+    : zurueckhalten_(std::move(zurueckhalten)), art_(art)
 {
     qApp->installEventFilter(this);
     blick_.setInterval(10);
@@ -147,13 +182,17 @@ bool TraegeEingabemethode::eventFilter(QObject* o, QEvent* e)
     const QEvent::Type typ = e->type();
     if (typ != QEvent::ShortcutOverride && typ != QEvent::KeyPress && typ != QEvent::KeyRelease)
         return false;
-    // Behind keys it still holds, every key waits its turn.
-    if (!zurueckhalten_() && gehalten_.isEmpty())
+    // Behind keys it still holds, every key waits its turn. What it gave
+    // back without a stamp goes on.
+    if (art_ == Weitergabe::MitStempel && !zurueckhalten_() && gehalten_.isEmpty())
+        return false;
+    if (art_ == Weitergabe::OhneStempel && static_cast<QKeyEvent*>(e)->timestamp() == 0)
         return false;
     // Qt asks the focus widget about a shortcut before it hands the key to
-    // the window: that question comes again with the key given back.
+    // the window: that question comes again with the key given back through
+    // the window system, never with a copy.
     if (typ == QEvent::ShortcutOverride)
-        return true;
+        return art_ != Weitergabe::Kopie;
     auto* fenster = qobject_cast<QWindow*>(o);
     if (!fenster || !e->spontaneous())
         return false;
@@ -172,8 +211,11 @@ void TraegeEingabemethode::zurueckgeben()
     for (const Taste& t : taste) {
         if (!t.fenster)
             continue;
-        QWindowSystemInterface::handleKeyEvent<Async>(t.fenster, ulong(t.zeit), t.typ, t.taste, t.mod, t.text,
-                                                      t.wiederholt);
+        if (art_ == Weitergabe::Kopie)
+            QCoreApplication::postEvent(t.fenster, new QKeyEvent(t.typ, t.taste, t.mod, t.text, t.wiederholt));
+        else
+            QWindowSystemInterface::handleKeyEvent<Async>(t.fenster, art_ == Weitergabe::MitStempel ? ulong(t.zeit) : 0,
+                                                          t.typ, t.taste, t.mod, t.text, t.wiederholt);
         ++zurueckgegeben_;
     }
 }

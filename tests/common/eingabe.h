@@ -51,6 +51,18 @@ inline void PrintTo(Wiederholung w, std::ostream* os)
 // events follow from the event loop (none once w's window is gone).
 void tasteHaltenEinreihen(QWidget* w, Qt::Key taste, Qt::KeyboardModifiers mod, int ms,
                           Wiederholung art = Wiederholung::NurDruecke);
+// The clock the stamps of the events injected meanwhile come from: a
+// display clock of its own (a remote display's), standing at `beginn`
+// seconds when made and running `ppm` millionths faster than the program's
+// (slower when negative). Without one, the stamps count milliseconds since
+// the first event. The clock before comes back when it goes.
+class AnzeigeUhr {
+public:
+    AnzeigeUhr(double beginn, double ppm);
+    ~AnzeigeUhr();
+    AnzeigeUhr(const AnzeigeUhr&) = delete;
+    AnzeigeUhr& operator=(const AnzeigeUhr&) = delete;
+};
 // The close box of w's window.
 void schliessenEinreihen(QWidget* w);
 // Events the window system has queued and the program not yet taken.
@@ -63,9 +75,21 @@ int eingereihteEreignisse();
 // holds, and gives them back in order once it no longer does (it looks every
 // 10 ms): a key pressed while the program waited comes back after the
 // program has gone on. Keys that come meanwhile wait behind them.
+// How it hands keys back.
+enum class Weitergabe {
+    // Through the window system's queue with the time they were made.
+    MitStempel,
+    // As the accessibility bus does (Qt's bridge to a screen reader): it
+    // takes every key on its way to the program's controls and posts a copy
+    // without the stamp to the window, those it keeps once zurueckhalten no
+    // longer holds, the others at its next look.
+    Kopie,
+    // The same through the window system's queue, without a stamp.
+    OhneStempel,
+};
 class TraegeEingabemethode : public QObject {
 public:
-    explicit TraegeEingabemethode(std::function<bool()> zurueckhalten);
+    explicit TraegeEingabemethode(std::function<bool()> zurueckhalten, Weitergabe art = Weitergabe::MitStempel);
     ~TraegeEingabemethode() override;
     // Key events given back after they were kept.
     int zurueckgegeben() const { return zurueckgegeben_; }
@@ -87,6 +111,7 @@ private:
     void zurueckgeben();
 
     std::function<bool()> zurueckhalten_;
+    Weitergabe art_;
     QList<Taste> gehalten_;
     QTimer blick_;
     int zurueckgegeben_ = 0;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -257,12 +258,24 @@ INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenTasten,
 // Such a key was made during the reading and takes nothing, at each of the
 // three points: no further point, the centre not accepted. Presses made
 // after are taken: the click that takes the next point, and a Space on
-// accept once the centre shows. Single readings and adaptive points.
+// accept once the centre shows. Single readings and adaptive points; the
+// keys with the time they were made, stamped by a display clock of its own,
+// or forwarded without a stamp, every key, the Space on accept too: posted
+// as copies as the accessibility bus does, or handed back through the
+// window system.
+enum class Stempel {
+    Eigen,    // the stamps of the test's input, milliseconds since its first event
+    Anzeige,  // a remote display's clock: hours ahead, 100 ppm slow
+    Kopie,    // copies without a stamp, posted to the window
+    Ohne,     // without a stamp through the window system
+};
+
 struct SpaetFall {
     const char* name;
     bool adaptiv;
     RahmenDruck druck;
     Wiederholung art = Wiederholung::NurDruecke;
+    Stempel stempel = Stempel::Eigen;
 };
 
 void PrintTo(const SpaetFall& f, std::ostream* os) { *os << f.name; }
@@ -287,12 +300,18 @@ TEST_P(RahmenSpaet, TastenAusDerLesungNehmenNichts)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
     mp1(true) = 0.7;
     mp1(false) = -0.3;
-    ASSERT_NO_FATAL_FAILURE(rahmenOeffnen(true));
+    std::optional<AnzeigeUhr> anzeige;
+    if (fall.stempel == Stempel::Anzeige)
+        anzeige.emplace(3 * 3600 + 17.5, -100);
     // Keys that reach the program while the frame's buttons are closed come
-    // back once one of them is open again.
-    TraegeEingabemethode methode([this] {
-        return offen() && !rahmen_->knopf(0)->isEnabled() && !rahmen_->knopf(1)->isEnabled();
-    });
+    // back once one of them is open again; there from before the frame
+    // opens, as the bridge to a screen reader is.
+    TraegeEingabemethode methode(
+        [this] { return offen() && !rahmen_->knopf(0)->isEnabled() && !rahmen_->knopf(1)->isEnabled(); },
+        fall.stempel == Stempel::Kopie  ? Weitergabe::Kopie
+        : fall.stempel == Stempel::Ohne ? Weitergabe::OhneStempel
+                                        : Weitergabe::MitStempel);
+    ASSERT_NO_FATAL_FAILURE(rahmenOeffnen(true));
     // Three points on a circle about (0.1, -0.05).
     const double kreis[3][2] = {{0.3, -0.05}, {0.1, 0.15}, {-0.1, -0.05}};
     for (int i = 0; i < 3; ++i) {
@@ -344,6 +363,16 @@ constexpr SpaetFall SpaetFaelle[] = {
     {"AdaptivGehaltenKurzPaare", true, RahmenDruck::GehaltenKurz, Wiederholung::PaarMarkiert},
     {"AdaptivGehaltenLang", true, RahmenDruck::GehaltenLang},
     {"AdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten},
+    {"AnzeigeuhrLeertaste", false, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Anzeige},
+    {"AnzeigeuhrAdaptivZweiLeertasten", true, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke,
+     Stempel::Anzeige},
+    {"KopieLeertaste", false, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Kopie},
+    {"KopieZweiLeertasten", false, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke, Stempel::Kopie},
+    {"KopieGehaltenPaare", false, RahmenDruck::GehaltenLang, Wiederholung::PaarUnmarkiert, Stempel::Kopie},
+    {"KopieAdaptivGehaltenKurz", true, RahmenDruck::GehaltenKurz, Wiederholung::NurDruecke, Stempel::Kopie},
+    {"OhneStempelZweiLeertasten", false, RahmenDruck::ZweiLeertasten, Wiederholung::NurDruecke, Stempel::Ohne},
+    {"OhneStempelGehaltenPaare", false, RahmenDruck::GehaltenLang, Wiederholung::PaarUnmarkiert, Stempel::Ohne},
+    {"OhneStempelAdaptivLeertaste", true, RahmenDruck::Leertaste, Wiederholung::NurDruecke, Stempel::Ohne},
 };
 
 INSTANTIATE_TEST_SUITE_P(BeideFenster, RahmenSpaet,

@@ -2,6 +2,7 @@
 
 #include "core/dictionary.h"
 #include "core/message_service.h"
+#include "core/ui/eingaben.h"
 #include "core/ui/messfenster.h"
 #include "core/ui/twips.h"
 #include "core/utilities.h"
@@ -22,15 +23,6 @@ constexpr quint32 GruenKnopf = 0x80FF80;
 constexpr quint32 Knopfflaeche = 0xF0F0F0;
 constexpr quint32 Fenster = 0xFFFFFF;
 constexpr quint32 Mitte = 0xFFE0C0;
-
-// A press made this little before a button opened counts as made after it:
-// the window system's time stamps have a grain (a millisecond, or a system
-// tick of up to 16 ms).
-constexpr double Koernung = 0.05;
-// No input is held back for an hour: an event that seems to have waited that
-// long comes from a window system clock that started again (X counts 32 bits
-// of milliseconds, which run over after 49 days).
-constexpr double NeueUhr = 3600;
 
 void knopfFarbe(QPushButton* b, quint32 rgb)
 {
@@ -140,23 +132,6 @@ MehrpunktRahmen::MehrpunktRahmen(MehrpunktArt art, MessFenster& fenster, QWidget
     });
 }
 
-double MehrpunktRahmen::gemachtUm(const QInputEvent& e)
-{
-    const double jetzt = MonotonSekunden();
-    if (e.timestamp() == 0)   // made by code
-        return jetzt;
-    // The window system stamps input with the time it was made, on a clock
-    // of its own; the event that reached the buttons soonest after it was
-    // made tells how that clock stands to ours.
-    const double zeit = double(e.timestamp()) / 1000.0;
-    const double abstand = jetzt - zeit;
-    if (!uhrGestellt_ || abstand < uhrAbstand_ || abstand > uhrAbstand_ + NeueUhr) {
-        uhrAbstand_ = abstand;
-        uhrGestellt_ = true;
-    }
-    return zeit + uhrAbstand_;
-}
-
 bool MehrpunktRahmen::eventFilter(QObject* o, QEvent* e)
 {
     switch (e->type()) {
@@ -167,13 +142,8 @@ bool MehrpunktRahmen::eventFilter(QObject* o, QEvent* e)
         // the centre showed) and handed over only now: the end of a
         // measurement (MessFenster::messungEndet) delivers what has reached
         // the program by then, and a desktop may hand a key over later.
-        if (gemachtUm(*static_cast<QInputEvent*>(e)) < offenSeit_ - Koernung)
+        if (gemachtVor(*static_cast<QInputEvent*>(e), offenSeit_))
             return true;
-        break;
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        gemachtUm(*static_cast<QInputEvent*>(e));
         break;
     default:
         break;
@@ -234,6 +204,7 @@ void MehrpunktRahmen::boxenZeigen()
 
 void MehrpunktRahmen::oeffnen(int aktMP)
 {
+    eingabenVorn();   // see punktLaeuft
     knopfWartet_ = false;
     kern_.start();
     lstX_->clear();
@@ -270,6 +241,11 @@ void MehrpunktRahmen::punktLaeuft()
     knopfWartet_ = false;
     setFocus(Qt::OtherFocusReason);
     cmd_[0]->setEnabled(false);
+    // What takes keys on their way (the bridge to a screen reader started
+    // since the frame opened) comes after the input record: it sees the keys
+    // pressed during the reading before they are taken, and knows their
+    // copies.
+    eingabenVorn();
 }
 
 bool MehrpunktRahmen::punktHinzu(double x, double y, bool imperial)

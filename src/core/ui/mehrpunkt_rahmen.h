@@ -12,7 +12,6 @@
 #include <array>
 
 class QCheckBox;
-class QInputEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -76,9 +75,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // When the user made e, on MonotonSekunden()'s clock; now for an event
-    // made by code.
-    double gemachtUm(const QInputEvent& e);
     void knopfGeklickt(int index);
     void anzahlGeklickt(int index);
     void boxenZeigen();
@@ -88,8 +84,6 @@ private:
     MessFenster& fenster_;
     bool knopfWartet_ = false;   // the next point's button opens at the end of the measurement
     double offenSeit_ = 0;       // when take or accept last opened (MonotonSekunden)
-    double uhrAbstand_ = 0;      // our clock less the input's time stamps, the least seen
-    bool uhrGestellt_ = false;
     std::array<QCheckBox*, 2> box_{};
     std::array<QLabel*, 8> label_{};
     QListWidget* lstX_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/message_service.h"
 #include "core/ui/beschleuniger.h"
 #include "core/ui/dialog_rueckkehr.h"
+#include "core/ui/eingaben.h"
 #include "core/ui/main_window.h"
 #include "core/ui/twips.h"
 
@@ -33,67 +34,6 @@ void eingabenAusliefern()
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
         d->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-// Which key the keyboard holds down. A key held down is one press until it
-// is let go, however the system repeats it: as presses flagged as repeats;
-// as presses without a release between them (X with detectable repeat,
-// Windows); or, on X, as a release and a press at one time stamp for each
-// repeat. Qt flags such a pair only when it finds the press already queued
-// behind the release; input that a wait held back (Warten) is delivered
-// later from another queue, and then every repeat looks like a new press.
-// The keyboard is one for the whole program, and so is this record. Each
-// event is judged once: the same event passed on to a parent widget, or
-// seen by the filter of a second window, gets the same answer.
-class GehalteneTaste {
-public:
-    // A press (its ShortcutOverride or its KeyPress) or a release; for a
-    // press, true when it repeats a key held down.
-    bool wiederholung(const QKeyEvent& k)
-    {
-        const bool druck = k.type() != QEvent::KeyRelease;
-        const Ereignis e{druck, k.key(), k.timestamp(), k.isAutoRepeat(), k.modifiers()};
-        if (e == letztes_)
-            return letzteAntwort_;
-        letztes_ = e;
-        letzteAntwort_ = false;
-        if (druck) {
-            // A time stamp of 0 is none (events made by code): no pair.
-            letzteAntwort_ = e.wiederholt || e.taste == gehalten_
-                             || (e.taste == losgelassen_ && e.zeit != 0 && e.zeit == losgelassenUm_);
-            gehalten_ = e.taste;
-            losgelassen_ = 0;
-        } else if (!e.wiederholt && e.taste == gehalten_) {
-            // Let go, or the first half of a repeat: the next press tells.
-            gehalten_ = 0;
-            losgelassen_ = e.taste;
-            losgelassenUm_ = e.zeit;
-        }
-        return letzteAntwort_;
-    }
-    // The program lost the keyboard: what is let go elsewhere never comes here.
-    void vergessen() { *this = {}; }
-
-private:
-    struct Ereignis {
-        bool druck = false;
-        int taste = 0;
-        quint64 zeit = 0;
-        bool wiederholt = false;
-        Qt::KeyboardModifiers mod;
-        bool operator==(const Ereignis&) const = default;
-    };
-    Ereignis letztes_;
-    bool letzteAntwort_ = false;
-    int gehalten_ = 0;
-    int losgelassen_ = 0;
-    quint64 losgelassenUm_ = 0;
-};
-
-GehalteneTaste& gehalteneTaste()
-{
-    static GehalteneTaste t;
-    return t;
 }
 
 struct UhrDef {
@@ -130,6 +70,8 @@ MessFenster::MessFenster(int art, QWidget* parent)
     connect(timer(Uhr::TasteGehalten), &QTimer::timeout, this, [this] { latchAbgelaufen(); });
     fensterAnmelden(art_, this);
     qApp->installEventFilter(this);
+    // The input record sees every event before this window's filter does.
+    eingabenVorn();
     DialogRueckkehrEinrichten();
 }
 
@@ -539,8 +481,8 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type typ = e->type();
     if (typ == QEvent::ApplicationDeactivate) {
-        // Let go elsewhere: the release never comes here.
-        gehalteneTaste().vergessen();
+        // Let go elsewhere: the release never comes here (the input record
+        // forgets the key held down too).
         verschluckteTaste_ = 0;
         return QWidget::eventFilter(o, e);
     }
@@ -548,7 +490,7 @@ bool MessFenster::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     // A key held down: one press, one command.
-    const bool wiederholt = gehalteneTaste().wiederholung(*k);
+    const bool wiederholt = tasteWiederholt(*k);
     if (typ == QEvent::ShortcutOverride) {
         if (!istAktiv())
             return QWidget::eventFilter(o, e);

@@ -33,7 +33,7 @@
 //   - Shortcuts that work whenever the window is the active one, wherever
 //     the focus is (kurzbefehl()); a shortcut whose command is disabled
 //     beeps. A key held down is one press until it is let go, however the
-//     system repeats it (see messfenster.cpp): its repeats take nothing, on
+//     system repeats it (core/ui/eingaben.h): its repeats take nothing, on
 //     a shortcut as on a button of the window that has the focus.
 #include "core/offene_fenster.h"
 
