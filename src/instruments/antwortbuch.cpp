@@ -34,6 +34,7 @@ void Antwortbuch::vergessen()
     m_liste.clear();
     m_verzug.clear();
     m_verzugGeraet = Verzug{};
+    m_verzugAnteil = -1;
     m_letzteAntwort = -1;
     m_formen.clear();
     m_geantwortet = false;
@@ -73,12 +74,16 @@ void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
 
 bool Antwortbuch::offen(const Eintrag& e, double ab) const
 {
-    return ab <= qMax(e.frist, m_letzteAntwort + e.zeitgrenze);
+    return ab <= qMax(e.frist, m_letzteAntwort + e.fenster);
 }
 
 double Antwortbuch::wartezeit(const Eintrag& e) const
 {
-    const double verzug = qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze);
+    // A question that has shown none is as late as the device last was, in
+    // time-outs.
+    const Verzug v = m_verzug.value(e.befehl.frage);
+    const double verzug = qMin(v.bekannt ? v.hoechstens : qMax(m_verzugAnteil, 0.0) * e.zeitgrenze,
+                               MaxVerzug * e.zeitgrenze);
     return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
 }
 
@@ -168,19 +173,20 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
     return s;
 }
 
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
+void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
 {
     Eintrag e;
     e.befehl = m_befehl;
     e.austausch = m_austausch;
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
+    e.fenster = qMax(zeitgrenze, fenster);
     e.nr = ++m_nummer;
-    e.frist = jetzt + Spaeteste * zeitgrenze;
+    e.frist = jetzt + Spaeteste * e.fenster;
     // The instrument answers in order: no sooner than the replies before it.
     if (!m_liste.isEmpty()) {
         const Eintrag& vorher = m_liste.last();
-        e.frist = qMax(e.frist, qMax(vorher.frist, m_letzteAntwort + vorher.zeitgrenze) + zeitgrenze);
+        e.frist = qMax(e.frist, qMax(vorher.frist, m_letzteAntwort + vorher.fenster) + e.fenster);
     }
     m_liste.append(e);
     if (m_liste.size() > MaxEintraege)
@@ -200,10 +206,10 @@ double Antwortbuch::wartenBis() const
     double ab = qMax(l->gesendet, m_erneuert);
     for (const Eintrag& e : m_liste)
         if (e.nr != l->nr && m_verzug.value(e.befehl.frage).bekannt)
-            ab = qMax(ab, e.gesendet + m_verzug.value(e.befehl.frage).hoechstens);
+            ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze));
     // The last attempt of a transaction waits its time-out, however late
     // the instrument has shown itself: a reply later than that is none.
-    return ab + (m_wiederholbar || m_probe ? wartezeit(*l) : l->zeitgrenze);
+    return ab + (m_wiederholbar ? wartezeit(*l) : l->zeitgrenze);
 }
 
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde)
@@ -220,8 +226,10 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     if (antwort) {
         m_geantwortet = true;
         m_stumm = false;
-        m_letzteAntwort = jetzt;
     }
+    // A reply cut off came before the one that shows it: when is not known.
+    if (lesbar)
+        m_letzteAntwort = jetzt;
     if (kandidaten.isEmpty())
         return false;
     const Eintrag* lauf = laufender();
@@ -260,6 +268,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
             erster = qMin(erster, m_liste[i].gesendet);
     // Only its command's where it can answer no other.
     const Verzug verzug{ankunft - letzter.gesendet, ankunft - erster};
+    const double zeitgrenze = letzter.fenster;
     if (lesbar) {
         // One that can answer one command only shows its lateness exactly,
         // taken or not.
@@ -277,7 +286,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     }
     m_liste.remove(0, kandidaten.first() + 1);
     if (gehaltener) {
-        verspaetung(m_gehaltenBefehl.frage, verzug);
+        verspaetung(m_gehaltenBefehl.frage, verzug, zeitgrenze);
         m_gehaltenBeantwortet = true;
         beenden();
         return true;
@@ -300,7 +309,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     if (lesbar) {
         if (!eigene && laufDabei)
             eigeneZeit(ankunft);
-        verspaetung(m_befehl.frage, verzug);
+        verspaetung(m_befehl.frage, verzug, zeitgrenze);
     }
     beenden();
     return true;
@@ -322,16 +331,18 @@ void Antwortbuch::eigeneZeit(double ankunft)
                                      && spaet <= bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
 }
 
-void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug)
+void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug, double zeitgrenze)
 {
     // The lateness the question showed before, where this reply allows it;
-    // the most it allows when it showed none (a retry then waits long
+    // before it showed any, the device's in time-outs, or the most this one
+    // allows when the device has shown none either (a retry then waits long
     // enough for the reply of the attempt before).
     Verzug& v = m_verzug[frage];
-    v.hoechstens = v.bekannt ? qBound(verzug.mindestens, v.hoechstens, verzug.hoechstens) : verzug.hoechstens;
+    const double bisher = v.bekannt ? v.hoechstens : m_verzugAnteil >= 0 ? m_verzugAnteil * zeitgrenze : verzug.hoechstens;
+    v.hoechstens = qBound(verzug.mindestens, bisher, verzug.hoechstens);
     v.mindestens = verzug.mindestens;
     v.bekannt = true;
-    m_verzugGeraet.hoechstens = v.hoechstens;
+    m_verzugAnteil = v.hoechstens / zeitgrenze;
 }
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)

@@ -76,8 +76,11 @@ public:
     // `probeArt`: the kind of the protocol's settling command for it, -1
     // when it has none.
     Sperre sperre(double jetzt, int probeArt = -1);
-    // It went out at `jetzt` and waits at least `zeitgrenze` seconds.
-    void gesendet(double jetzt, double zeitgrenze);
+    // It went out at `jetzt` and waits at least `zeitgrenze` seconds; its
+    // reply comes as late as that of a command with a time-out of `fenster`
+    // seconds when that is longer (a settling command waits for less than
+    // the instrument may take).
+    void gesendet(double jetzt, double zeitgrenze, double fenster = 0);
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { m_vorbereitet = false; }
     // Until when the sent attempt waits for its reply (rule 5).
@@ -169,7 +172,8 @@ private:
         quint64 austausch = 0;
         double gesendet = 0;
         double zeitgrenze = 0;
-        double frist = 0; // six time-outs, or its time-out after the latest the reply before it could come
+        double fenster = 0; // the time-out its reply's window counts in
+        double frist = 0;   // six of those, or one after the latest the reply before it could come
         quint64 nr = 0;   // counted as they go out
         // A reply taken for its transaction came in its own time: the next
         // command need not wait for its time-out.
@@ -187,14 +191,15 @@ private:
     bool gleicheFrage(const Eintrag& e) const;
     static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
     void beenden() { m_vorbereitet = false; }
-    void verspaetung(const QByteArray& frage, Verzug verzug);
+    void verspaetung(const QByteArray& frage, Verzug verzug, double zeitgrenze);
     // The sent attempt, the last in the book, is marked answered when a
     // reply that may be its own came in its own time.
     void eigeneZeit(double ankunft);
 
     QList<Eintrag> m_liste;             // in the order they went out
     QHash<QByteArray, Verzug> m_verzug;
-    Verzug m_verzugGeraet;         // the same of any question
+    Verzug m_verzugGeraet;         // the same of any question (exact only)
+    double m_verzugAnteil = -1;    // ... what its attempts wait for, in its time-outs; -1 none yet
     double m_letzteAntwort = -1;        // when the last readable reply came
     QList<int> m_formen;                // the forms the device has answered in
     bool m_geantwortet = false;

@@ -106,9 +106,15 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const bool quittung = (zeile.size() == 3 && zeile.contains('?')) || inhalt.endsWith('?');
         if (!quittung && inhalt.size() <= 3)
             continue;
-        if (!quittung && !distanz(inhalt)) {
-            for (qsizetype p = inhalt.indexOf("31..", 1); p > 0; p = inhalt.indexOf("31..", p + 1))
+        // A line that holds more than one distance's start ends with the
+        // reply: what stands before it is the start of one that never ended
+        // (or noise), which can have whole digits of its own.
+        if (!quittung) {
+            for (qsizetype p = inhalt.lastIndexOf("31.."); p > 0; p = inhalt.lastIndexOf("31..", p - 1))
                 if (distanz(inhalt.sliced(p))) {
+                    if (inhalt.startsWith("31.."))
+                        v.abgebrochene([](int art) { return art == ArtDistanz; },
+                                       r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
                     inhalt = inhalt.sliced(p);
                     break;
                 }
@@ -119,6 +125,11 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const char* anfang = !quittung ? inhalt.data() : frage >= 0 ? inhalt.data() + frage : zeile.data();
         const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         if (quittung) {
+            // Before it, the start of a distance that never ended: the meter
+            // answered a command of its kind with it, in order.
+            if (frage > 0 && inhalt.startsWith("31.."))
+                v.abgebrochene([](int art) { return art == ArtDistanz; },
+                               r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
             if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))
                 continue;
             return genommen(Lesung::Gut);
@@ -192,8 +203,10 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
     Probe probe;
     probe.befehl = probeBefehl.toLatin1();
     probe.art = distoArt(port, probeBefehl);
-    // The meter measures before it answers any command, a settling one too.
-    probe.timeout = timeout;
+    // A settling command waits for a prompt reply; the meter measures before
+    // it answers any command, so its reply may come as late as any command's.
+    probe.timeout = timeout - instrumente().distoMessZeit;
+    probe.fenster = timeout;
     probe.lesen = [&] {
         const double wert = r.Wert3;
         const QString text = r.RahmenText;

@@ -170,6 +170,7 @@ struct Probe {
     QByteArray befehlAnders;
     Befehlsart artAnders;
     double timeout = 0;             // seconds it waits, before the reply factor
+    double fenster = 0;             // the instrument's time-out for it, when longer
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
 };
 
@@ -259,7 +260,7 @@ ProbeErgebnis probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, boo
         buch.nichtGesendet();
         return ProbeErgebnis::Keine;
     }
-    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor);
+    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, p.fenster * instrumente().antwortFaktor);
     const qsizetype puffer = r.Puffer.size();
     if (antwortAbwarten(port, lesen, l))
         return ProbeErgebnis::Eigene;

@@ -216,8 +216,8 @@ TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
     // A reply that comes as a later attempt goes out (a lateness of a whole
     // number of the attempts' spacing) looks like its own: the next command
     // of another kind may then go before the late attempt's own reply.
-    const QStringList verschraenkt = ohneUnentscheidbare(
-        m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), qint64(0.05 * versuchMs * instrumente().antwortFaktor) + 20);
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), eigeneSpanne(versuchMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -174,8 +174,8 @@ TEST_P(SpaeteAntworten, JedesGeraetJederBefehl)
     }
     // A reply that comes as a later attempt goes out looks like its own
     // (see ohneUnentscheidbare).
-    const QStringList verschraenkt = ohneUnentscheidbare(
-        m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), qint64(0.05 * attemptMs * instrumente().antwortFaktor) + 20);
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), eigeneSpanne(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -68,7 +68,8 @@ TEST_P(SpaeteSuche, Empfaenger)
             << k.AntwortTyp.toStdString();
         EXPECT_EQ(k.RohX, 250000);
     }
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"receiver", frueh(200)}});
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"receiver", frueh(200)}}), eigeneSpanne(200));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -293,7 +294,8 @@ TEST_P(GeteilteAntwort, AnJedemByte)
             ASSERT_TRUE(allesDraussen());
         }
     }
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(attemptMs));
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), eigeneSpanne(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

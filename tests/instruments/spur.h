@@ -20,6 +20,14 @@ inline qint64 frueh(double ms)
     return qint64(0.25 * ms * instrumente().antwortFaktor);
 }
 
+// The margin by which a reply counts as its command's own by its timing
+// (see antwortbuch.cpp), for an attempt of `ms` (before the factor), and
+// what a loaded machine adds.
+inline qint64 eigeneSpanne(double ms)
+{
+    return qint64(0.05 * ms * instrumente().antwortFaktor) + 20;
+}
+
 inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
 {
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|')))
@@ -28,9 +36,10 @@ inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
 
 // The interleavings of `verschraenkt` (Simulator::verschraenkteBefehle) the
 // wire cannot tell apart: the command before went out just as a reply to an
-// earlier command came (within `spanneMs`), which then looks like its own,
-// and the next command went at it. What is left is an interleaving the
-// program could have avoided.
+// earlier command came (within `spanneMs` either side: one that went out
+// just before it may still be on its way when the program writes it), which
+// then looks like its own, and the next command went at it. What is left is
+// an interleaving the program could have avoided.
 inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt, qint64 spanneMs)
 {
     QStringList rest;
@@ -43,7 +52,7 @@ inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& versch
             const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (w.size() == 5 && w[0] == geraet && w[1] == QLatin1String("sent") && w[3] == QLatin1String("for")) {
                 const qint64 um = w[2].toLongLong(), fuer = w[4].toLongLong();
-                unentscheidbar = unentscheidbar || (fuer < u && um >= u && um <= u + spanneMs);
+                unentscheidbar = unentscheidbar || (fuer < u && um >= u - spanneMs && um <= u + spanneMs);
             }
         }
         if (!unentscheidbar)

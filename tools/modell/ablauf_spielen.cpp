@@ -405,13 +405,12 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                 erstesDerTransaktion[nr - 1] = erstes;
             }
     }
-    // Per command text: the lateness each whole reply to it showed, when it
-    // came; and the longest time-out.
-    QHash<QByteArray, QList<std::pair<double, double>>> verzuege;
+    // The lateness each whole reply showed, in time-outs of its command,
+    // when it came; and the longest time-out.
+    QList<std::pair<double, double>> anteile;
     for (const GesendeteAntwort& r : l.antworten)
         if (Geraetemodell::ganzAngekommen(r))
-            verzuege[kurz(befehl(r.befehlNr)->text)].append(
-                {r.fertig, r.fertig - erstesDerTransaktion[r.befehlNr - 1]});
+            anteile.append({r.fertig, (r.fertig - erstesDerTransaktion[r.befehlNr - 1]) / befehl(r.befehlNr)->zeitgrenze});
     double laengste = 0;
     for (const GesehenerBefehl& b : l.befehle)
         laengste = std::max(laengste, b.zeitgrenze);
@@ -604,16 +603,16 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
         // How long a command waits: its time-out, or the lateness its text
         // has shown and half a time-out.
         auto warten = [](double verzug, double t) { return std::max(t, std::min(verzug, 5.0 * t) + 0.5 * t); };
-        // The greatest lateness a whole reply to a command of its text has
-        // shown before `bis` (-1: none came): counted from the first attempt
-        // of its transaction (from the command itself, a settling
-        // command's).
-        auto verzugVor = [&](const QByteArray& text, double bis) {
-            double verzug = -1;
-            for (const auto& [fertig, v] : verzuege.value(kurz(text)))
+        // The greatest lateness, in time-outs of its command, a whole reply
+        // has shown before `bis` (counted from the first attempt of its
+        // transaction; a settling command's from itself): what the program
+        // may take for any question's.
+        auto anteilVor = [&](double bis) {
+            double anteil = 0;
+            for (const auto& [fertig, a] : anteile)
                 if (fertig <= bis)
-                    verzug = std::max(verzug, v);
-            return verzug;
+                    anteil = std::max(anteil, a);
+            return anteil;
         };
         // Each command it writes, a settling command or an attempt, goes no
         // later than the one before has waited (the first: the basis, and
@@ -639,15 +638,15 @@ QList<Verstoss> pruefen(const Lauf& l, Kosten kosten)
                          jenseits);
                 gebrochen = true;
             }
-            const double dauer = warten(std::max(0.0, verzugVor(c.text, c.um)), c.zeitgrenze);
+            const double anteil = anteilVor(c.um);
+            const double dauer = warten(anteil * c.zeitgrenze, c.zeitgrenze);
             // It waits behind the replies the lateness shown says are
             // coming to the commands before it.
             double ab = c.um;
             for (int e = nr - 1; e >= 1 && befehl(e)->um + 6.0 * laengste >= c.um; --e) {
                 const GesehenerBefehl& f = *befehl(e);
-                const double v = verzugVor(f.text, c.um);
-                if (v >= 0 && f.um + 6.0 * f.zeitgrenze >= c.um)
-                    ab = std::max(ab, f.um + v);
+                if (f.um + 6.0 * f.zeitgrenze >= c.um)
+                    ab = std::max(ab, f.um + std::min(anteil, 5.0) * f.zeitgrenze);
             }
             bis = ab + dauer;
             for (const GesendeteAntwort& r : l.antworten)
