@@ -334,12 +334,10 @@ void Antwortbuch::eigeneZeit(double ankunft)
 void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug, double zeitgrenze)
 {
     // The lateness the question showed before, where this reply allows it;
-    // before it showed any, the device's in time-outs, or the most this one
-    // allows when the device has shown none either (a retry then waits long
+    // the most it allows when it showed none (a retry then waits long
     // enough for the reply of the attempt before).
     Verzug& v = m_verzug[frage];
-    const double bisher = v.bekannt ? v.hoechstens : m_verzugAnteil >= 0 ? m_verzugAnteil * zeitgrenze : verzug.hoechstens;
-    v.hoechstens = qBound(verzug.mindestens, bisher, verzug.hoechstens);
+    v.hoechstens = v.bekannt ? qBound(verzug.mindestens, v.hoechstens, verzug.hoechstens) : verzug.hoechstens;
     v.mindestens = verzug.mindestens;
     v.bekannt = true;
     m_verzugAnteil = v.hoechstens / zeitgrenze;

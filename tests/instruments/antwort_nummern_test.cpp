@@ -264,7 +264,8 @@ TEST_P(LangsamerMesser, KeineFruehereEntfernung)
     const QList<bool>& e = n.ergebnisse();
     EXPECT_FALSE(e[2]) << spur(m_sim, {});
     EXPECT_TRUE(e.last()) << spur(m_sim, {});
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle(frueh(versuchMs));
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), eigeneSpanne(versuchMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -141,15 +141,15 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     const int o = DistoBefehl(port, "o\r\n", 1.0, d, -1);
     d.Wert3 = 7;
     const int g = DistoBefehl(port, "g\r\n", 1.0, d, -1);
+    // A distance, where the reply came within its time-out counted from the
+    // acknowledgements owed ahead of it; never without one.
     EXPECT_TRUE(g == 0 ? d.Wert3 == 7 : d.Wert3 == 1500) << g << ' ' << d.Wert3;
-    if (zuSpaetFuer(1)) {
-        EXPECT_EQ(g, 0);
-    }
     if (zuSpaetFuer(3)) {
         EXPECT_EQ(o, 0);
     }
     DistoSchliessen(port);
-    const QStringList verschraenkt = m_sim.verschraenkteBefehle({{"disto", frueh(frist)}});
+    const QStringList verschraenkt = ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"disto", frueh(frist)}}),
+                                                         eigeneSpanne(frist));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -20,12 +20,13 @@ inline qint64 frueh(double ms)
     return qint64(0.25 * ms * instrumente().antwortFaktor);
 }
 
-// The margin by which a reply counts as its command's own by its timing
-// (see antwortbuch.cpp), for an attempt of `ms` (before the factor), and
-// what a loaded machine adds.
+// The margin by which a reply may count as its command's own by its
+// timing (see antwortbuch.cpp: as late as the command's replies have shown
+// to come, which a reply crossing the next command may have shown too), for
+// an attempt of `ms` (before the factor), and what a loaded machine adds.
 inline qint64 eigeneSpanne(double ms)
 {
-    return qint64(0.05 * ms * instrumente().antwortFaktor) + 20;
+    return frueh(ms) + 20;
 }
 
 inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
