@@ -14,15 +14,18 @@
 // 2. A reply answers one candidate: the oldest and every command before it
 //    are settled.
 // 3. It is the waiting attempt's answer when every candidate asks that
-//    attempt's question; otherwise it is dropped.
-// 4. A command goes once every command in the book has had its time-out,
-//    and none of its kind asks another question. Until then the protocol's
-//    settling command goes (another kind, harmless; its own reply settles
-//    all before it), twice at most; one that brings no reply at all finds the
-//    port silent, and the command goes. Without a settling command, it waits
-//    for the other command's reply as long as that one's attempt waited.
-// 5. An attempt waits its time-out, or the lateness its question last
-//    showed and half a time-out, counted again from each reply that comes.
+//    attempt's question; otherwise it is dropped, and an attempt it may
+//    have answered ends: the next asks again.
+// 4. A command goes once every command in the book has had its reply in its
+//    own time or its time-out, and none of its kind asks another question.
+//    Until then the protocol's settling command goes (another kind,
+//    harmless; only its own reply answers it, and settles all before it),
+//    twice at most; one that brings no reply finds the port silent, and the
+//    command goes. Without one it waits as long as the other's attempt did.
+// 5. The last attempt of a transaction waits its time-out; one that may be
+//    retried, the lateness its question (else the device, in time-outs)
+//    last showed and half a time-out. Both count from the replies owed
+//    ahead of it and again from each reply that comes.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>

@@ -18,13 +18,21 @@
 //    undamaged reply that arrived before its last attempt's time-out
 //    returns success; that time-out counts again from each whole reply to
 //    an earlier command that comes meanwhile (the instrument answers the
-//    attempt behind the replies it owes ahead of it).
-// 4. A cost budget: its first attempt goes out no later than the latest of
-//    its call and the time the instrument delivers the last reply it still
-//    owes for earlier commands at that moment, plus three settling
-//    exchanges (each at most its own command's time-out) and 50 ms; and it
-//    returns no later than that plus its own attempts' time-outs. The
-//    replies to the program's own settling commands extend nothing.
+//    attempt behind the replies it owes ahead of it). Unless the order
+//    alone cannot tell that reply for the attempt's (a command of its form
+//    and of another question may still have sent it, see `Ordnung` in the
+//    runner) and the program had used what it has to tell: two settling
+//    commands, one that brought no reply, or a GP query held on the clock.
+// 4. A cost budget: the first command goes no later than the latest of
+//    its call, the last reply the instrument still owed for earlier
+//    commands then, the time-outs of the commands before, and (a GP query
+//    after a GP query of another question) the end of that one's window.
+//    Each command after it, at most two settling commands among them, goes
+//    no later than the one before has waited, and the transaction returns
+//    no later than the last has waited. A command waits its time-out, or
+//    the greatest lateness shown so far and half a time-out, behind the
+//    replies that lateness says are coming to the commands before it, and
+//    again from each piece of a reply that comes meanwhile; 50 ms spare.
 //
 // Every transaction is judged. A reply later than the program promises to
 // tell apart (six of its command's time-outs after it, or its time-out
