@@ -5,6 +5,7 @@ BUILD       ?= build
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ  ?= build-fuzz
 BUILD_ASAN  ?= build-asan
+BUILD_MUTATE ?= build-mutate
 FUZZ_SECONDS ?= 30
 JOBS        ?= $(shell nproc)
 # Most tests spend their time waiting for a simulated instrument's reply or
@@ -12,7 +13,7 @@ JOBS        ?= $(shell nproc)
 # tests are written to pass at that load beside another build.
 TEST_JOBS   ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: all deps configure build run test test-asan bench fuzz screenshot screenshot-languages clean
+.PHONY: all deps configure build run test test-asan bench fuzz mutate screenshot screenshot-languages clean
 
 all: build
 
@@ -65,6 +66,14 @@ fuzz:
 	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
 
+# One-clause changes of the reply unit, each built in a copy of the tree
+# and run against the unit's fast tests: every one must fail a test or be
+# named in src/instruments/README.md under "Equivalent mutants". Each copy
+# builds with two cores.
+mutate:
+	@./scripts/install-deps.sh python3
+	python3 tools/mutation/mutanten.py --jobs $$(( ($(JOBS) + 1) / 2 )) --dir $(abspath $(BUILD_MUTATE))
+
 # The pictures of the documentation, on a virtual 1280 x 1024 screen, all
 # taken by the two picture tools of tests/screenshots: lunqar_programmbilder
 # starts the program's own main window (in a fresh settings file; also in
@@ -113,4 +122,4 @@ screenshot-languages: build
 	@echo "$(SHOTS)/<code>/*.png written"
 
 clean:
-	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_ASAN) $(BUILD_MUTATE)

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace lunqar {
 
 namespace {
@@ -12,8 +14,6 @@ constexpr double Spaeteste = 6.0;
 // attempt waits half a time-out beyond it.
 constexpr double MaxVerzug = 5.0;
 constexpr double Spielraum = 0.5;
-// Transactions of the settling commands are counted apart from the port's.
-constexpr quint64 ProbeAustausch = quint64(1) << 63;
 // Commands kept at most: far more than go out within the longest time a
 // reply may take, even to a receiver that says nothing while it is polled.
 constexpr qsizetype MaxEintraege = 256;
@@ -33,9 +33,8 @@ void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
-    m_verzugGeraet = Verzug{};
-    m_verzugAnteil = -1;
-    m_letzteAntwort = -1;
+    m_genauGeraet.reset();
+    m_verzugAnteil = 0;
     m_formen.clear();
     m_geantwortet = false;
     m_stumm = false;
@@ -62,8 +61,9 @@ void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
     m_gehaltenBefehl = m_befehl;
     m_gehaltenAustausch = m_austausch;
     ++m_probenZahl;
+    // It goes for the held attempt's transaction: only its own reply
+    // answers it, whatever it asks.
     m_befehl = befehl;
-    m_austausch = ProbeAustausch | ++m_probeNummer;
     m_wiederholbar = false;
     m_probe = true;
     m_gehaltenBeantwortet = false;
@@ -82,16 +82,17 @@ double Antwortbuch::wartezeit(const Eintrag& e) const
     // A question that has shown none is as late as the device last was, in
     // time-outs.
     const Verzug v = m_verzug.value(e.befehl.frage);
-    const double verzug = qMin(v.bekannt ? v.hoechstens : qMax(m_verzugAnteil, 0.0) * e.zeitgrenze,
+    const double verzug = qMin(v.bekannt ? v.hoechstens : m_verzugAnteil * e.zeitgrenze,
                                MaxVerzug * e.zeitgrenze);
     return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
 }
 
-const Antwortbuch::Eintrag* Antwortbuch::laufender() const
+std::optional<qsizetype> Antwortbuch::laufender() const
 {
-    if (!m_gesendet || m_liste.isEmpty() || m_liste.last().nr != m_laufendNr)
-        return nullptr;
-    return &m_liste.last();
+    for (const Eintrag& e : m_liste)
+        if (m_gesendet && e.nr == m_laufendNr)
+            return &e - m_liste.constData();
+    return std::nullopt;
 }
 
 bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch)
@@ -106,10 +107,10 @@ bool Antwortbuch::gleicheFrage(const Eintrag& e) const
 
 void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
 {
-    if (!offen) {
+    // Nothing was waiting: what this read brought began after the read
+    // before, and what the next brings after this one.
+    if (!offen)
         m_offenAb = neu > 0 ? m_gelesenUm : jetzt;
-        m_eingaenge.clear();
-    }
     if (neu > 0) {
         // Bytes read at the end of a wait for data came just then (what a
         // busy machine adds to the wake-up aside); otherwise at any time
@@ -130,12 +131,12 @@ Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
     // has waited before it; one that began before the reads kept began with
     // what was waiting.
     qsizetype bytes = 0;
-    for (qsizetype i = m_eingaenge.size() - 1; abEnde >= 0 && i >= 0; --i) {
+    for (qsizetype i = m_eingaenge.size() - 1; abEnde != -1 && i >= 0; --i) {
         bytes += m_eingaenge[i].bytes;
         if (abEnde <= bytes)
             return m_eingaenge[i];
     }
-    return Eingang{m_offenAb, m_offenAb, 0};
+    return Eingang{m_offenAb, m_offenAb};
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
@@ -153,8 +154,6 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
         // has never answered in while it answers another it does not hear.
         if (!e.beantwortet && (m_formen.isEmpty() || m_formen.contains(e.befehl.form)))
             zeit = qMax(zeit, e.gesendet + e.zeitgrenze);
-        if (e.austausch == m_austausch)
-            continue;
         // Its own reply would be dropped beside this one's. Without a
         // settling command it waits for that one's reply as long as that
         // one's attempt waited.
@@ -166,9 +165,9 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
     Sperre s;
     if (zeit > jetzt)
         s.bis = zeit;
-    else if (andere && probeArt >= 0 && probeArt != m_befehl.art)
+    else if (andere && probeArt >= 0)
         s.probe = true;
-    else if (andere && uhr > jetzt)
+    else if (uhr > jetzt)
         s.bis = uhr;
     return s;
 }
@@ -192,24 +191,25 @@ void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
     if (m_liste.size() > MaxEintraege)
         m_liste.remove(0, m_liste.size() - MaxEintraege);
     m_laufendNr = e.nr;
-    m_erneuert = jetzt;
     m_gesendet = true;
 }
 
 double Antwortbuch::wartenBis() const
 {
-    const Eintrag* l = laufender();
-    if (!l)
+    const std::optional<qsizetype> lauf = laufender();
+    if (!lauf)
         return 0.0;
+    const Eintrag& l = m_liste[*lauf];
     // Its reply comes after the replies the device's lateness says are
     // coming to the commands before it.
-    double ab = qMax(l->gesendet, m_erneuert);
-    for (const Eintrag& e : m_liste)
-        if (e.nr != l->nr && m_verzug.value(e.befehl.frage).bekannt)
-            ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze));
+    double ab = qMax(l.gesendet, m_erneuert);
+    for (qsizetype i = 0; i < *lauf; ++i) {
+        const Eintrag& e = m_liste[i];
+        ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze));
+    }
     // The last attempt of a transaction waits its time-out, however late
     // the instrument has shown itself: a reply later than that is none.
-    return ab + (m_wiederholbar ? wartezeit(*l) : l->zeitgrenze);
+    return ab + (m_wiederholbar ? wartezeit(l) : l.zeitgrenze);
 }
 
 bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde)
@@ -232,28 +232,21 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
         m_letzteAntwort = jetzt;
     if (kandidaten.isEmpty())
         return false;
-    const Eintrag* lauf = laufender();
-    const quint64 laufNr = lauf ? lauf->nr : 0;
+    // The sent attempt is the last command in the book: one of the
+    // candidates, then the last.
+    const std::optional<qsizetype> lauf = laufender();
+    const bool laufDabei = kandidaten.last() == lauf;
+    const bool eigene = kandidaten.first() == lauf;
     bool frage = m_vorbereitet;
     bool gehaltener = m_vorbereitet && m_probe && lesbar;
-    bool laufDabei = false;
     for (const qsizetype i : kandidaten) {
         frage = frage && gleicheFrage(m_liste[i]);
         gehaltener = gehaltener && fragtWie(m_liste[i], m_gehaltenBefehl, m_gehaltenAustausch);
-        laufDabei = laufDabei || m_liste[i].nr == laufNr;
     }
     // What cannot be read may be noise: it settles nothing unless every
     // command it may answer asks this question.
     if (!antwort && !frage)
         return false;
-    const Eintrag aeltester = m_liste[kandidaten.first()];
-    const bool eigene = laufNr != 0 && aeltester.nr == laufNr;
-    if (zustand == Abgebrochen) {
-        m_liste.remove(0, kandidaten.first() + 1);
-        if (eigene)
-            beenden();
-        return false;
-    }
     // A settling command takes only its own reply: that one settles every
     // command before it.
     if (m_probe)
@@ -266,27 +259,32 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     for (const qsizetype i : kandidaten)
         if (m_liste[i].austausch == letzter.austausch)
             erster = qMin(erster, m_liste[i].gesendet);
-    // Only its command's where it can answer no other.
-    const Verzug verzug{ankunft - letzter.gesendet, ankunft - erster};
+    const double mindestens = ankunft - letzter.gesendet;
+    const double hoechstens = ankunft - erster;
     const double zeitgrenze = letzter.fenster;
     if (lesbar) {
         // One that can answer one command only shows its lateness exactly,
         // taken or not.
         if (kandidaten.size() == 1) {
-            m_verzug[letzter.befehl.frage].genau = ankunft - letzter.gesendet;
-            m_verzugGeraet.genau = ankunft - letzter.gesendet;
+            m_verzug[letzter.befehl.frage].genau = mindestens;
+            m_genauGeraet = mindestens;
         }
-        if (laufNr != 0)
-            m_erneuert = jetzt;
+        m_erneuert = jetzt;
+        // The device answers in the form of the commands it may answer
+        // when they share one.
         bool eineForm = true;
         for (const qsizetype i : kandidaten)
-            eineForm = eineForm && m_liste[i].befehl.form == aeltester.befehl.form;
-        if (eineForm && !m_formen.contains(aeltester.befehl.form))
-            m_formen.append(aeltester.befehl.form);
+            eineForm = eineForm && m_liste[i].befehl.form == m_liste[kandidaten.first()].befehl.form;
+        if (eineForm)
+            m_formen.insert(m_liste[kandidaten.first()].befehl.form);
+        // Whether it came in the sent attempt's own time, for when it ends
+        // the attempt early.
+        if (laufDabei)
+            eigeneZeit(ankunft);
     }
     m_liste.remove(0, kandidaten.first() + 1);
     if (gehaltener) {
-        verspaetung(m_gehaltenBefehl.frage, verzug, zeitgrenze);
+        verspaetung(m_gehaltenBefehl.frage, mindestens, hoechstens, zeitgrenze);
         m_gehaltenBeantwortet = true;
         beenden();
         return true;
@@ -296,21 +294,17 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
         // and the next asks again: it waits no longer for a reply that may
         // have come, and each reply settles one more.
         if (lesbar && laufDabei && m_wiederholbar) {
-            eigeneZeit(ankunft);
             m_zweifel = true;
             beenden();
         }
         return false;
     }
-    // One that cannot be read and may be an earlier attempt's leaves the
-    // wait for this one's own.
+    // One that cannot be read or was cut off and may be an earlier
+    // attempt's leaves the wait for this one's own.
     if (!lesbar && !eigene)
         return false;
-    if (lesbar) {
-        if (!eigene && laufDabei)
-            eigeneZeit(ankunft);
-        verspaetung(m_befehl.frage, verzug, zeitgrenze);
-    }
+    if (lesbar)
+        verspaetung(m_befehl.frage, mindestens, hoechstens, zeitgrenze);
     beenden();
     return true;
 }
@@ -321,24 +315,22 @@ void Antwortbuch::eigeneZeit(double ankunft)
     // as the next command is concerned when it came as late after it as the
     // question's replies have shown to come (earlier by a quarter time-out,
     // later by what a busy machine adds).
-    Eintrag& l = m_liste.last();
-    double bisher = m_verzug.value(m_befehl.frage, Verzug{}).genau;
-    if (bisher < 0)
-        bisher = m_verzugGeraet.genau;
+    Eintrag& l = m_liste[*laufender()];
+    const std::optional<double> bisher = m_verzug.value(m_befehl.frage).genau ? m_verzug.value(m_befehl.frage).genau
+                                                                               : m_genauGeraet;
     const double spaet = ankunft - l.gesendet;
-    l.beantwortet = bisher < 0 ? spaet <= FrueherAlsEigen * l.zeitgrenze
-                               : spaet >= bisher - FrueherAlsEigen * l.zeitgrenze
-                                     && spaet <= bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
+    l.beantwortet = !bisher ? spaet <= FrueherAlsEigen * l.zeitgrenze
+                            : spaet >= *bisher - FrueherAlsEigen * l.zeitgrenze
+                                  && spaet <= *bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
 }
 
-void Antwortbuch::verspaetung(const QByteArray& frage, Verzug verzug, double zeitgrenze)
+void Antwortbuch::verspaetung(const QByteArray& frage, double mindestens, double hoechstens, double zeitgrenze)
 {
     // The lateness the question showed before, where this reply allows it;
     // the most it allows when it showed none (a retry then waits long
     // enough for the reply of the attempt before).
     Verzug& v = m_verzug[frage];
-    v.hoechstens = v.bekannt ? qBound(verzug.mindestens, v.hoechstens, verzug.hoechstens) : verzug.hoechstens;
-    v.mindestens = verzug.mindestens;
+    v.hoechstens = v.bekannt ? qBound(mindestens, v.hoechstens, hoechstens) : hoechstens;
     v.bekannt = true;
     m_verzugAnteil = v.hoechstens / zeitgrenze;
 }
@@ -359,8 +351,7 @@ void Antwortbuch::abgelaufen(bool angefangen)
 void Antwortbuch::eigeneGenommen()
 {
     // It settles every command before it.
-    if (laufender())
-        m_liste.clear();
+    m_liste.clear();
     beenden();
 }
 

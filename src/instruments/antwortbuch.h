@@ -31,7 +31,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVarLengthArray>
+
+#include <optional>
 
 namespace lunqar {
 
@@ -76,7 +79,7 @@ public:
         double bis = 0;     // until then, and then it is looked at again; 0: it may go now
         bool probe = false; // a settling command would settle it
     };
-    // `probeArt`: the kind of the protocol's settling command for it, -1
+    // `probeArt`: the kind of the protocol's settling command for it (another kind), -1
     // when it has none.
     Sperre sperre(double jetzt, int probeArt = -1);
     // It went out at `jetzt` and waits at least `zeitgrenze` seconds; its
@@ -105,10 +108,7 @@ public:
     template <typename Passt>
     bool antwort(Passt passt, double jetzt, qsizetype abEnde = -1)
     {
-        QVarLengthArray<bool, 16> passend(m_liste.size());
-        for (qsizetype i = 0; i < m_liste.size(); ++i)
-            passend[i] = passt(m_liste[i].befehl.art);
-        return zuordnen(passend, Lesbar, jetzt, abEnde);
+        return zuordnen(passendFuer(passt), Lesbar, jetzt, abEnde);
     }
     // A complete reply came that cannot be read: true when it is the sent
     // attempt's, which then ends; false when it may be noise.
@@ -119,10 +119,7 @@ public:
     template <typename Passt>
     void abgebrochen(Passt passt, double jetzt, qsizetype abEnde)
     {
-        QVarLengthArray<bool, 16> passend(m_liste.size());
-        for (qsizetype i = 0; i < m_liste.size(); ++i)
-            passend[i] = passt(m_liste[i].befehl.art);
-        zuordnen(passend, Abgebrochen, jetzt, abEnde);
+        zuordnen(passendFuer(passt), Abgebrochen, jetzt, abEnde);
     }
     // The attempt's wait ran out, or its port failed, with no reply taken;
     // `angefangen`: bytes of a reply came, not whole (the device is there).
@@ -159,15 +156,14 @@ public:
     bool frueherGeschuldet(double jetzt) const;
 
 private:
-    // The lateness a question's replies taken showed: the last one's at
-    // least (since the latest command it may have answered), what its
-    // attempts wait for (since the first attempt of that one's transaction,
-    // or what the question showed before where that lies between), and the
-    // last one's that could answer its command only (-1: none).
+    // The lateness a question's replies showed: what its attempts wait for
+    // (the last reply taken's since the first attempt of that one's
+    // transaction, or what the question showed before where that is not
+    // less than its lateness since the latest command it may answer), and
+    // the last one's that could answer its command only.
     struct Verzug {
-        double mindestens = 0;
         double hoechstens = 0;
-        double genau = -1;
+        std::optional<double> genau;
         bool bekannt = false; // a reply has been taken for it
     };
     struct Eintrag {
@@ -184,27 +180,35 @@ private:
     };
 
     enum Zustand { Lesbar, Unlesbar, Abgebrochen };
+    template <typename Passt>
+    QVarLengthArray<bool, 16> passendFuer(Passt passt) const
+    {
+        QVarLengthArray<bool, 16> passend;
+        for (const Eintrag& e : m_liste)
+            passend.append(passt(e.befehl.art));
+        return passend;
+    }
     bool zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde);
     // Whether its reply may still begin at `ab` (rule 1).
     bool offen(const Eintrag& e, double ab) const;
     // How long an attempt of its question waits for its reply (rule 5).
     double wartezeit(const Eintrag& e) const;
-    // The sent attempt, when it is still in the book; nullptr otherwise.
-    const Eintrag* laufender() const;
+    // The sent attempt's place in the book, while it is there.
+    std::optional<qsizetype> laufender() const;
     bool gleicheFrage(const Eintrag& e) const;
     static bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch);
     void beenden() { m_vorbereitet = false; }
-    void verspaetung(const QByteArray& frage, Verzug verzug, double zeitgrenze);
+    void verspaetung(const QByteArray& frage, double mindestens, double hoechstens, double zeitgrenze);
     // The sent attempt, the last in the book, is marked answered when a
     // reply that may be its own came in its own time.
     void eigeneZeit(double ankunft);
 
     QList<Eintrag> m_liste;             // in the order they went out
     QHash<QByteArray, Verzug> m_verzug;
-    Verzug m_verzugGeraet;         // the same of any question (exact only)
-    double m_verzugAnteil = -1;    // ... what its attempts wait for, in its time-outs; -1 none yet
+    std::optional<double> m_genauGeraet; // the same of any question (exact only)
+    double m_verzugAnteil = 0;     // ... what its attempts wait for, in its time-outs
     double m_letzteAntwort = -1;        // when the last readable reply came
-    QList<int> m_formen;                // the forms the device has answered in
+    QSet<int> m_formen;                 // the forms the device has answered in
     bool m_geantwortet = false;
     bool m_stumm = false;
     quint64 m_stummIn = 0;
@@ -225,7 +229,6 @@ private:
     bool m_gehaltenBeantwortet = false;
     quint64 m_probenAustausch = 0;
     int m_probenZahl = 0;
-    quint64 m_probeNummer = 0;
 
     // What came and is not yet whole began after `m_offenAb`; the reads since
     // then, each with the read before it and the estimate of when its bytes

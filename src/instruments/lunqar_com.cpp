@@ -328,11 +328,9 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
     Probe probe;
     QString probeTaste;
-    if (letzter == QLatin1Char('T')) {
-        // A poll settles itself: it goes, and waits for its reply behind
-        // those the receiver has shown to be coming.
-        probe.art = kameraArt(port, befehl, modus);
-    } else {
+    // A poll has none: it goes, and waits for its reply behind those the
+    // receiver has shown to be coming.
+    if (letzter != QLatin1Char('T')) {
         // Asked in the check mode the receiver has answered in: one that
         // checks in one mode never answers the other. While that is not
         // known, in the attempt's mode and the other in turn.
@@ -365,7 +363,7 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
             fehlerZaehlen(r, r.Puffer.contains(FrameStart) ? Fehler::Unvollstaendig : Fehler::KeineAntwort);
             return 0;
         },
-        &probe);
+        probe.lesen ? &probe : nullptr);
     if (!probeTaste.isEmpty() && probeTaste != QLatin1String("K") && r.Taste == QLatin1String("K"))
         r.Taste = probeTaste;
     return erg;

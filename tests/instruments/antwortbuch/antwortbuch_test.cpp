@@ -2,66 +2,10 @@
 // rule, each as the instrument's wire showed it. The book's callers (the
 // protocol modules, `versuchen()`) and the instruments' whole behaviour are
 // judged against a model of each instrument in antwort_modell_test.cpp.
-#include "instruments/antwortbuch.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
+#include "buch.h"
 
 namespace lunqar::test {
 namespace {
-
-// Kinds of command as the protocol modules give them: a reply fits one kind.
-constexpr int Abfrage = 1;  // the receiver's poll, the power control's GP, ...
-constexpr int Lesung = 2;   // a reading (M, J, g)
-constexpr int Quittung = 3; // an acknowledged command (SP4, SE, p, o, c)
-
-Befehlsart art(int kind, const char* frage, bool nurImAustausch = false, int form = 0)
-{
-    Befehlsart b;
-    b.art = kind;
-    b.frage = frage;
-    b.nurImAustausch = nurImAustausch;
-    b.form = form;
-    return b;
-}
-
-const Befehlsart T = art(Abfrage, "T");
-const Befehlsart M = art(Lesung, "M", true);
-const Befehlsart GP0 = art(Abfrage, "GP0");
-const Befehlsart GP2 = art(Abfrage, "GP2");
-const Befehlsart SP4 = art(Quittung, "SP4", true);
-
-struct Buch : Antwortbuch {
-    // One attempt of transaction `tx` sent at `t` with a time-out `zg`.
-    void senden(const Befehlsart& a, quint64 tx, double t, double zg, bool wiederholbar = false)
-    {
-        vorbereiten(a, tx, wiederholbar);
-        gesendet(t, zg);
-    }
-    // A whole reply that fits commands of one kind, its bytes the only ones
-    // read at `t`: at the end of a wait for data (it came just then), or not
-    // (it came at any time since the read before).
-    bool antwort(int kind, double t, bool wach = true)
-    {
-        if (wach)
-            gewartet();
-        eingangGelesen(t, 8, false);
-        return Antwortbuch::antwort([kind](int a) { return a == kind; }, t, 8);
-    }
-    // A read that brought nothing.
-    void gelesen(double t) { eingangGelesen(t, 0, false); }
-};
-
-struct Fall {
-    const char* name;
-    std::function<void(Buch&)> ablauf;
-};
-
-void PrintTo(const Fall& f, std::ostream* os)
-{
-    *os << f.name;
-}
 
 const Fall Faelle[] = {
     // 1. Candidates: the commands in the book a reply fits, while their
@@ -116,12 +60,12 @@ const Fall Faelle[] = {
          // Read at 7 after no wait: it may have come at 5.9.
          EXPECT_TRUE(b.antwort(Abfrage, 7.0, false));
          b.vergessen();
-         b.senden(T, 1, 0.0, 1.0);
+         b.senden(T, 1, 10.0, 1.0);
          b.abgelaufen();
-         b.gelesen(5.9);
+         b.gelesen(15.9);
          b.vorbereiten(T, 2);
-         // Read at the end of a wait for data: it came at 7, the window closed.
-         EXPECT_FALSE(b.antwort(Abfrage, 7.0));
+         // Read at the end of a wait for data: it came at 17, the window closed.
+         EXPECT_FALSE(b.antwort(Abfrage, 17.0));
      }},
     // 2. A reply answers one candidate: the oldest and every command before
     // it are settled.

@@ -1,0 +1,382 @@
+// The reply book at its edges, its time a parameter: when a reply may have
+// begun (the reads that brought it, a wait's wake-up), the instant a window
+// closes, the bounds of what it keeps, a reply's own time, settling
+// commands that end, replies cut off or unreadable, and what another
+// device forgets. Each row is a wire where one clause alone decides.
+#include "buch.h"
+
+namespace lunqar::test {
+namespace {
+
+auto abfrage = [](int a) { return a == Abfrage; };
+auto lesung = [](int a) { return a == Lesung; };
+
+const Fall Faelle[] = {
+    // When a reply may have begun.
+    {"bytes_read_at_the_end_of_a_wait_came_within_its_wake_up",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0); // its reply may come until 6
+         b.abgelaufen();
+         b.senden(GP0, 2, 5.0, 1.0);
+         b.gelesen(5.5);
+         b.lesen(6.04, 8, true); // since 5.99: GP2's, or GP0's
+         EXPECT_FALSE(b.passt(Abfrage, 6.04, 8));
+         b.vergessen();
+         b.senden(GP2, 1, 10.0, 1.0); // until 16
+         b.abgelaufen();
+         b.senden(GP0, 2, 15.0, 1.0);
+         b.gelesen(15.5);
+         b.lesen(16.06, 8, true); // since 16.01: GP0's own
+         EXPECT_TRUE(b.passt(Abfrage, 16.06, 8));
+     }},
+    {"a_reply_began_in_the_read_that_brought_its_first_byte",
+     [](Buch& b) {
+         // Four bytes at 5.9 (noise, or a reply's first byte), four at 6.5.
+         auto wire = [](Buch& b, double t0) {
+             b.vergessen();
+             b.senden(GP2, 1, t0, 1.0); // until t0 + 6
+             b.abgelaufen();
+             b.senden(GP0, 2, t0 + 5.0, 1.0);
+             b.gelesen(t0 + 5.5);
+             b.lesen(t0 + 5.9, 4, true);
+             b.lesen(t0 + 6.5, 4, true, true);
+         };
+         wire(b, 0.0);
+         EXPECT_TRUE(b.passt(Abfrage, 6.5, 4)); // its first byte at 6.5: GP0's
+         wire(b, 10.0);
+         EXPECT_FALSE(b.passt(Abfrage, 16.5, 5)); // at 15.9: GP2's, or GP0's
+         // Read after no wait: at any time since the read before.
+         wire(b, 20.0);
+         b.gelesen(26.6);
+         b.lesen(26.7, 8, false);
+         EXPECT_TRUE(b.passt(Abfrage, 26.7, 8));
+         // Where it began is not known: with what was waiting.
+         wire(b, 30.0);
+         b.lesen(36.7, 8, true, true);
+         EXPECT_FALSE(b.passt(Abfrage, 36.7, -1));
+     }},
+    {"a_reply_coming_in_many_reads_began_with_the_first_kept",
+     [](Buch& b) {
+         // Its first byte at the end of a wait at 6.5, after nothing waited
+         // since 5.5; then one byte a read, and one read that brought none.
+         auto wire = [](Buch& b, double t0, int reads) {
+             b.vergessen();
+             b.senden(GP2, 1, t0, 1.0); // until t0 + 6
+             b.abgelaufen();
+             b.senden(GP0, 2, t0 + 5.0, 1.0);
+             b.gelesen(t0 + 5.5);
+             b.lesen(t0 + 6.5, 1, true);
+             for (int i = 1; i < reads; ++i) {
+                 b.lesen(t0 + 6.5 + 0.001 * i, 1, false, true);
+                 if (i == reads / 2)
+                     b.lesen(t0 + 6.5 + 0.001 * i + 0.0005, 0, false, true);
+             }
+         };
+         // The 64 reads kept: it began at 6.45, GP0's own.
+         wire(b, 0.0, 64);
+         EXPECT_TRUE(b.passt(Abfrage, 6.6, 64));
+         // Beyond them: with what was waiting, since 15.5, GP2's too.
+         wire(b, 10.0, 65);
+         EXPECT_FALSE(b.passt(Abfrage, 16.6, 65));
+     }},
+    {"a_window_closes_at_its_instant_and_what_came_before_is_kept",
+     [](Buch& b) {
+         // The M's reply may begin until 12: read then, it still may.
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.gelesen(11.0);
+         b.gelesen(12.0);
+         b.vorbereiten(M, 2);
+         EXPECT_TRUE(b.sperre(12.0, Abfrage).probe);
+         // Nothing came until 12.5: it can no longer, and holds nothing.
+         b.gelesen(12.5);
+         EXPECT_FALSE(b.sperre(12.5, Abfrage).probe);
+         EXPECT_EQ(b.sperre(12.5, Abfrage).bis, 0.0);
+         // One byte came since 11: a reply may have begun then.
+         b.vergessen();
+         b.senden(M, 1, 20.0, 2.0); // until 32
+         b.abgelaufen();
+         b.gelesen(31.0);
+         b.lesen(32.5, 1, false);
+         b.vorbereiten(M, 2);
+         EXPECT_TRUE(b.sperre(32.5, Abfrage).probe);
+     }},
+    {"a_command_waited_for_exactly_to_its_end_holds_no_more",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 0.2);
+         b.abgelaufen();
+         b.vorbereiten(GP2, 2);
+         EXPECT_EQ(b.sperre(0.1, -1).bis, 0.2);
+         EXPECT_EQ(b.sperre(0.2, -1).bis, 0.0);
+     }},
+    {"the_book_keeps_the_latest_256_commands",
+     [](Buch& b) {
+         // GP2, then GP0 polled on while nothing answers: a reply is GP2's
+         // or a GP0's while GP2 is among the 256 kept.
+         for (const int gp0 : {255, 256}) {
+             b.vergessen();
+             b.senden(GP2, 1, 0.0, 1.0);
+             b.abgelaufen();
+             for (int i = 0; i < gp0; ++i) {
+                 b.senden(GP0, 2 + i, 0.001 * (i + 1), 1.0);
+                 b.abgelaufen();
+             }
+             b.vorbereiten(GP0, 1000);
+             EXPECT_EQ(b.passt(Abfrage, 0.5, 8), gp0 == 256) << gp0;
+         }
+     }},
+    // How long an attempt waits.
+    {"the_lateness_shown_counts_up_to_five_time_outs",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 4.0));
+         b.senden(T, 2, 10.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 10.0 + 4.0 + 0.5, 1e-9);
+         // A reply to one of six attempts a second apart, 5.5 s after the
+         // first of those it may answer.
+         b.vergessen();
+         for (int i = 0; i < 6; ++i) {
+             b.senden(GP0, 3, 30.0 + i, 1.0, true);
+             b.abgelaufen();
+         }
+         b.vorbereiten(GP0, 3, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 36.5));
+         b.senden(GP0, 4, 40.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 40.0 + 5.0 + 0.5, 1e-9);
+     }},
+    {"an_attempt_not_yet_sent_waits_for_nothing_and_ends_by_no_reply",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(GP0, 2, true);
+         EXPECT_EQ(b.wartenBis(), 0.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.5)); // GP2's, late: dropped
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.zweifel());
+     }},
+    // A reply's own time: as late as its question's replies have shown to
+    // come, from a quarter time-out earlier to a twentieth (20 ms at least)
+    // later; before the question has shown any, the device's last; before
+    // that, within a quarter time-out.
+    {"own_time_by_the_questions_lateness",
+     [](Buch& b) {
+         // GP0 answered 0.5 s late, GP2 (the device's last) 0.625 s.
+         auto wire = [](Buch& b, double t0, double spaet) {
+             b.vergessen();
+             b.senden(GP0, 1, t0, 1.0);
+             EXPECT_TRUE(b.antwort(Abfrage, t0 + 0.5));
+             b.senden(GP2, 2, t0 + 1.0, 1.0);
+             EXPECT_TRUE(b.antwort(Abfrage, t0 + 1.625));
+             b.senden(GP0, 3, t0 + 10.0, 1.0, true);
+             b.abgelaufen();
+             b.senden(GP0, 3, t0 + 11.0, 1.0);
+             EXPECT_TRUE(b.antwort(Abfrage, t0 + 11.0 + spaet)); // the first attempt's, or the second's
+             b.vorbereiten(SP4, 4);
+             return b.sperre(t0 + 11.0 + spaet, -1).bis;
+         };
+         EXPECT_EQ(wire(b, 0.0, 0.25), 0.0);
+         EXPECT_EQ(wire(b, 100.0, 0.2), 112.0);
+         EXPECT_EQ(wire(b, 200.0, 0.54), 0.0);
+         EXPECT_EQ(wire(b, 300.0, 0.56), 312.0);
+     }},
+    {"own_time_at_least_twenty_ms_later",
+     [](Buch& b) {
+         const Befehlsart S = art(Abfrage, "S");
+         auto wire = [&](Buch& b, double t0, double spaet) {
+             b.vergessen();
+             b.senden(S, 1, t0, 0.2);
+             EXPECT_TRUE(b.antwort(Abfrage, t0 + 0.125));
+             b.senden(S, 2, t0 + 1.0, 0.2, true);
+             b.abgelaufen();
+             b.senden(S, 2, t0 + 1.2, 0.2);
+             EXPECT_TRUE(b.antwort(Abfrage, t0 + 1.2 + spaet));
+             b.vorbereiten(M, 3);
+             return b.sperre(t0 + 1.2 + spaet, -1).bis;
+         };
+         EXPECT_EQ(wire(b, 0.0, 0.14), 0.0);
+         EXPECT_NEAR(wire(b, 10.0, 0.15), 11.4, 1e-9);
+     }},
+    {"own_time_by_the_devices_lateness_then_a_quarter_time_out",
+     [](Buch& b) {
+         const Befehlsart J = art(Lesung, "J", true);
+         b.senden(GP2, 1, 0.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 0.625));
+         b.senden(J, 2, 10.0, 1.0, true);
+         b.abgelaufen();
+         b.senden(J, 2, 11.0, 1.0);
+         EXPECT_TRUE(b.antwort(Lesung, 11.625));
+         b.vorbereiten(SP4, 3);
+         EXPECT_EQ(b.sperre(11.625, -1).bis, 0.0);
+         // Nothing shown yet: a quarter time-out, to its instant.
+         b.vergessen();
+         b.senden(J, 1, 20.0, 1.0, true);
+         b.abgelaufen();
+         b.senden(J, 1, 21.0, 1.0);
+         EXPECT_TRUE(b.antwort(Lesung, 21.25));
+         b.vorbereiten(SP4, 2);
+         EXPECT_EQ(b.sperre(21.25, -1).bis, 0.0);
+     }},
+    // Settling commands.
+    {"a_settling_command_waits_its_time_out",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 0.5);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.0)); // polls answered a second late
+         b.senden(M, 2, 2.0, 2.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 3, true);
+         b.probeVorbereiten(T);
+         b.gesendet(4.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
+     }},
+    {"the_held_reading_learns_the_lateness_its_reply_showed",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 1, true);
+         b.probeVorbereiten(T);
+         b.gesendet(1.0, 0.5);
+         EXPECT_TRUE(b.antwort(Lesung, 3.0)); // the first attempt's, 3 s late
+         EXPECT_TRUE(b.gehaltenBeantwortet());
+         b.vorbereiten(M, 2, true);
+         EXPECT_FALSE(b.gehaltenBeantwortet());
+         b.gesendet(5.0, 1.0);
+         EXPECT_NEAR(b.wartenBis(), 5.0 + 3.0 + 0.5, 1e-9);
+     }},
+    {"after_a_settling_command_ended_nothing_answers_it_or_the_held_one",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 1, true);
+         b.probeVorbereiten(T);
+         b.gesendet(2.0, 0.5);
+         // The held reading's reply cut off: it answers neither.
+         b.lesen(2.1, 4, true);
+         b.abgebrochen(lesung, 2.1, 4);
+         EXPECT_FALSE(b.gehaltenBeantwortet());
+         EXPECT_FALSE(b.beendet());
+         b.abgelaufen(); // the settling command got nothing
+         // The next attempt, when what can no longer be answered has left
+         // the book; another settling command goes for the one after.
+         b.gelesen(10.0);
+         b.vorbereiten(M, 1, true);
+         b.sperre(10.0, Abfrage);
+         b.gesendet(10.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 1, true);
+         b.probeVorbereiten(T);
+         b.gesendet(12.0, 0.5);
+         b.abgelaufen();
+         EXPECT_FALSE(b.antwort(Lesung, 12.1)); // the held reading's, after the settling command ended
+         EXPECT_FALSE(b.gehaltenBeantwortet());
+         EXPECT_FALSE(b.antwort(Abfrage, 12.2)); // the settling command's own, after it ended
+     }},
+    {"the_port_found_silent_until_a_readable_reply",
+     [](Buch& b) {
+         b.abgelaufen();
+         EXPECT_FALSE(b.geantwortet());
+         b.setStumm(7);
+         EXPECT_TRUE(b.stumm());
+         EXPECT_EQ(b.stummIn(), 7u);
+         b.senden(T, 8, 1.0, 0.5);
+         b.lesen(1.1, 5, true);
+         EXPECT_TRUE(b.unlesbar(1.1, 5)); // noise, or its own damaged: it ends
+         EXPECT_TRUE(b.stumm());
+         EXPECT_FALSE(b.geantwortet());
+         b.senden(T, 9, 2.0, 0.5);
+         b.lesen(2.3, 3, true);
+         b.abgelaufen(true); // bytes of a reply came: the device is there
+         EXPECT_TRUE(b.geantwortet());
+         EXPECT_TRUE(b.stumm());
+         b.senden(T, 10, 3.0, 0.5);
+         EXPECT_TRUE(b.antwort(Abfrage, 3.1));
+         EXPECT_FALSE(b.stumm());
+     }},
+    // Replies cut off and replies that cannot be read.
+    {"a_reply_cut_off_or_unreadable_that_may_be_an_earlier_ones_leaves_the_wait",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0, true);
+         b.lesen(1.5, 4, true);
+         b.abgebrochen(abfrage, 1.5, 4); // GP0's or GP2's
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.zweifel());
+         b.vergessen();
+         b.senden(GP0, 1, 10.0, 1.0, true);
+         b.abgelaufen();
+         b.senden(GP0, 1, 11.0, 1.0);
+         b.lesen(11.1, 5, true);
+         EXPECT_FALSE(b.unlesbar(11.1, 5)); // noise, or the first attempt's damaged
+         EXPECT_FALSE(b.beendet());
+     }},
+    {"a_cut_or_unreadable_reply_renews_no_window",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 1.0); // until 6
+         b.abgelaufen();
+         b.lesen(5.5, 5, true);
+         EXPECT_FALSE(b.unlesbar(5.5, 5));
+         b.senden(GP0, 2, 6.2, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 6.3));
+     }},
+    {"the_form_a_reply_shows_only_where_its_commands_share_one",
+     [](Buch& b) {
+         // A J in check mode 223, 95 and 223 again; a frame right under
+         // both fits all three.
+         const Befehlsart j223 = art(20, "J", true, 0), j95 = art(21, "J", true, 1);
+         b.senden(j223, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(j95, 1, 2.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(j223, 1, 4.0, 2.0);
+         b.lesen(4.1, 8, true);
+         EXPECT_TRUE(b.Antwortbuch::antwort([](int a) { return a == 20 || a == 21; }, 4.1, 8));
+         EXPECT_FALSE(b.formBeantwortet(0));
+         EXPECT_FALSE(b.formBeantwortet(1));
+         b.senden(j95, 2, 20.0, 2.0);
+         EXPECT_TRUE(b.antwort(21, 20.1));
+         EXPECT_TRUE(b.formBeantwortet(1));
+         EXPECT_FALSE(b.formBeantwortet(0));
+     }},
+    // What the book gives the protocol modules.
+    {"an_earlier_command_is_owed_while_its_window_lasts",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 5.0, 1.0);
+         EXPECT_TRUE(b.frueherGeschuldet(5.5));
+         EXPECT_FALSE(b.frueherGeschuldet(6.5));
+     }},
+    {"another_device_forgets_what_the_last_one_showed",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 3.0)); // three time-outs late
+         b.setStumm(1);
+         b.vergessen();
+         EXPECT_FALSE(b.stumm());
+         b.senden(T, 2, 10.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 11.0, 1e-9);
+         b.abgelaufen();
+         const Befehlsart J = art(Lesung, "J", true);
+         b.senden(J, 3, 12.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 13.0, 1e-9);
+         b.abgelaufen();
+         b.senden(J, 3, 13.0, 1.0);
+         EXPECT_TRUE(b.antwort(Lesung, 13.2)); // either attempt's, in the second's own time
+         b.vorbereiten(SP4, 4);
+         EXPECT_EQ(b.sperre(13.2, -1).bis, 0.0);
+     }},
+};
+
+class AntwortbuchGrenze : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(AntwortbuchGrenze, Regel)
+{
+    Buch b;
+    GetParam().ablauf(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, AntwortbuchGrenze, ::testing::ValuesIn(Faelle),
+                         [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace lunqar::test
