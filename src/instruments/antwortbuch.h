@@ -9,23 +9,16 @@
 // within six of a command's time-outs after it, or its time-out after the
 // reply before it; a reply fits some kinds of command by its form. The rule:
 //
-// 1. A command stays in the book until the order settles it or its reply
-//    can no longer come; a reply's candidates are the commands there it fits.
-// 2. A reply answers one candidate: the oldest and every command before it
-//    are settled.
-// 3. It is the waiting attempt's answer when every candidate asks that
-//    attempt's question; otherwise it is dropped, and an attempt it may
-//    have answered ends: the next asks again.
-// 4. A command goes once every command in the book has had its reply in its
-//    own time or its time-out, and none of its kind asks another question.
-//    Until then the protocol's settling command goes (another kind,
-//    harmless; only its own reply answers it, and settles all before it),
-//    twice at most; one that brings no reply finds the port silent, and the
-//    command goes. Without one it waits as long as the other's attempt did.
-// 5. The last attempt of a transaction waits its time-out; one that may be
-//    retried, the lateness its question (else the device, in time-outs)
-//    last showed and half a time-out. Both count from the replies owed
-//    ahead of it and again from each reply that comes.
+// 1. A reply's candidates are the book's commands it fits; a command stays until
+//    settled or until its reply can no longer come.
+// 2. A reply settles its oldest candidate and every command before it. It answers the
+//    waiting attempt when every candidate asks its question (a settling command: only
+//    its own reply); else it is dropped and ends an attempt it may have answered.
+// 3. A command goes once each command in the book had its reply in its own time or its
+//    time-out, and none of its kind asks another question. Until then a settling
+//    command goes, twice at most (none answered: the port is silent); else it waits.
+// 4. A retried attempt waits the lateness shown and half a time-out, the last attempt
+//    its time-out, counted from the replies owed ahead and again from each reply.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>
@@ -89,7 +82,7 @@ public:
     void gesendet(double jetzt, double zeitgrenze, double fenster = 0);
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { m_vorbereitet = false; }
-    // Until when the sent attempt waits for its reply (rule 5).
+    // Until when the sent attempt waits for its reply (rule 4).
     double wartenBis() const;
 
     // The port's input was read at `jetzt`: `neu` bytes came; `offen`, bytes
@@ -191,7 +184,7 @@ private:
     bool zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde);
     // Whether its reply may still begin at `ab` (rule 1).
     bool offen(const Eintrag& e, double ab) const;
-    // How long an attempt of its question waits for its reply (rule 5).
+    // How long an attempt of its question waits for its reply (rule 4).
     double wartezeit(const Eintrag& e) const;
     // The sent attempt's place in the book, while it is there.
     std::optional<qsizetype> laufender() const;

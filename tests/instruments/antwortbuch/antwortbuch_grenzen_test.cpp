@@ -144,6 +144,21 @@ const Fall Faelle[] = {
          b.senden(GP0, 4, 40.0, 1.0, true);
          EXPECT_NEAR(b.wartenBis(), 40.0 + 5.0 + 0.5, 1e-9);
      }},
+    {"a_retry_waits_behind_every_reply_owed_ahead_the_oldest_too",
+     [](Buch& b) {
+         // M answered 3 s late; then an M and a poll go unanswered. The next
+         // poll's reply comes behind the M's, 3 s after that M went out.
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 3.0));
+         b.senden(M, 2, 10.0, 2.0);
+         b.abgelaufen();
+         b.senden(T, 3, 12.0, 0.5);
+         b.abgelaufen();
+         b.senden(T, 4, 12.5, 0.5, true);
+         // Then its own: the device's lateness (1.5 time-outs) and half a
+         // time-out.
+         EXPECT_NEAR(b.wartenBis(), 13.0 + 0.75 + 0.25, 1e-9);
+     }},
     {"an_attempt_not_yet_sent_waits_for_nothing_and_ends_by_no_reply",
      [](Buch& b) {
          b.senden(GP2, 1, 0.0, 1.0, true);
@@ -195,6 +210,21 @@ const Fall Faelle[] = {
          };
          EXPECT_EQ(wire(b, 0.0, 0.14), 0.0);
          EXPECT_NEAR(wire(b, 10.0, 0.15), 11.4, 1e-9);
+     }},
+    {"own_time_ends_at_its_instant",
+     [](Buch& b) {
+         // S answered 0.125 s late; the second attempt's reply, at 0, comes
+         // exactly 20 ms later than that: still its own time.
+         const Befehlsart S = art(Abfrage, "S");
+         b.senden(S, 1, -10.0, 0.2);
+         EXPECT_TRUE(b.antwort(Abfrage, -9.875));
+         b.senden(S, 2, -0.2, 0.2, true);
+         b.abgelaufen();
+         b.senden(S, 2, 0.0, 0.2);
+         const double spaet = 0.125 + 0.02;
+         EXPECT_TRUE(b.antwort(Abfrage, spaet));
+         b.vorbereiten(M, 3);
+         EXPECT_EQ(b.sperre(spaet, -1).bis, 0.0);
      }},
     {"own_time_by_the_devices_lateness_then_a_quarter_time_out",
      [](Buch& b) {
@@ -301,6 +331,8 @@ const Fall Faelle[] = {
          b.abgebrochen(abfrage, 1.5, 4); // GP0's or GP2's
          EXPECT_FALSE(b.beendet());
          EXPECT_FALSE(b.zweifel());
+         // When it began is not known: the wait is not counted again from it.
+         EXPECT_EQ(b.wartenBis(), 2.0);
          b.vergessen();
          b.senden(GP0, 1, 10.0, 1.0, true);
          b.abgelaufen();
