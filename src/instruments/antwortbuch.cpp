@@ -33,7 +33,7 @@ void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
-    m_genauGeraet.reset();
+    m_genauAnteil.reset();
     m_verzugAnteil = 0;
     m_formen.clear();
     m_geantwortet = false;
@@ -267,7 +267,7 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
         // taken or not.
         if (kandidaten.size() == 1) {
             m_verzug[letzter.befehl.frage].genau = mindestens;
-            m_genauGeraet = mindestens;
+            m_genauAnteil = mindestens / zeitgrenze;
         }
         m_erneuert = jetzt;
         // The device answers in the form of the commands it may answer
@@ -314,10 +314,13 @@ void Antwortbuch::eigeneZeit(double ankunft)
     // A reply that may be an earlier attempt's is the sent one's own as far
     // as the next command is concerned when it came as late after it as the
     // question's replies have shown to come (earlier by a quarter time-out,
-    // later by what a busy machine adds).
+    // later by what a busy machine adds); before it has shown any, as late
+    // in its time-outs as the device's last (a long measurement is no
+    // lateness of a poll).
     Eintrag& l = m_liste[*laufender()];
-    const std::optional<double> bisher = m_verzug.value(m_befehl.frage).genau ? m_verzug.value(m_befehl.frage).genau
-                                                                               : m_genauGeraet;
+    std::optional<double> bisher = m_verzug.value(m_befehl.frage).genau;
+    if (!bisher && m_genauAnteil)
+        bisher = *m_genauAnteil * l.zeitgrenze;
     const double spaet = ankunft - l.gesendet;
     l.beantwortet = !bisher ? spaet <= FrueherAlsEigen * l.zeitgrenze
                             : spaet >= *bisher - FrueherAlsEigen * l.zeitgrenze

@@ -198,7 +198,7 @@ private:
 
     QList<Eintrag> m_liste;             // in the order they went out
     QHash<QByteArray, Verzug> m_verzug;
-    std::optional<double> m_genauGeraet; // the same of any question (exact only)
+    std::optional<double> m_genauAnteil; // the same of any question, in its time-outs (exact only)
     double m_verzugAnteil = 0;     // ... what its attempts wait for, in its time-outs
     double m_letzteAntwort = -1;        // when the last readable reply came
     QSet<int> m_formen;                 // the forms the device has answered in

@@ -10,6 +10,7 @@
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "modell/ablauf.h"
+#include "modell/ablauf_spielen.h"
 #include "modell/geraetemodell.h"
 #include "modell/modell_anschluss.h"
 
@@ -100,18 +101,6 @@ const Fall Faelle[] = {
      },
      "p", 0},
 };
-
-void frischeKanaele()
-{
-    InstrumentZustand& z = instrumente();
-    z.KameraKanal = EmpfaengerAntwort{};
-    z.LevelKanal = LevelStatus{};
-    z.DistoKanal = DistoAntwort{};
-    z.CheckModus = 0;
-    z.antwortFaktor = 1.0;
-    z.distoMessZeit = MessZeit;
-    z.distoPauseSchliessen = PauseSchliessen;
-}
 
 // Two transactions of the case's command on a fresh model that does not
 // hear the first command written (its wait runs out, warteZeitAbgelaufen),

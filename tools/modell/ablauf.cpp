@@ -1,5 +1,7 @@
 #include "modell/ablauf.h"
 
+#include "core/messcode.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -169,8 +171,10 @@ double befehlsZeitgrenze(Geraet g, const QByteArray& befehl)
 {
     switch (g) {
     case Geraet::Empfaenger: {
+        // A reading's time-out is the measuring code's, as the windows pass it.
         const char b = befehl.size() >= 5 ? befehl[4] : 'T';
-        return b == 'M' || b == 'J' ? 2.0 : b == 'S' ? 0.2 : 0.5;
+        const Antwortzeiten z = AntwortzeitenFuer(QString(QLatin1Char(befehl.size() >= 2 ? befehl[1] : '0')));
+        return b == 'M' ? z.m : b == 'J' ? z.j : b == 'S' ? 0.2 : 0.5;
     }
     case Geraet::Leistung: return 1.0;
     case Geraet::Entfernung: return 2.0;

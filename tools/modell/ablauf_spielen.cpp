@@ -129,7 +129,7 @@ QString zeit(double s)
 
 } // namespace
 
-Lauf abspielen(const Ablauf& a)
+void frischeKanaele()
 {
     InstrumentZustand& z = instrumente();
     z.KameraKanal = EmpfaengerAntwort{};
@@ -139,6 +139,12 @@ Lauf abspielen(const Ablauf& a)
     z.antwortFaktor = 1.0;
     z.distoMessZeit = MessZeit;
     z.distoPauseSchliessen = PauseSchliessen;
+}
+
+Lauf abspielen(const Ablauf& a)
+{
+    frischeKanaele();
+    InstrumentZustand& z = instrumente();
 
     Lauf l;
     l.ablauf = a;

@@ -78,6 +78,10 @@ struct Verstoss {
     bool ausgenommen = false;
 };
 
+// The program's instrument state as every run starts: no channel open, the
+// model's timing.
+void frischeKanaele();
+
 // Fresh channel records and settings of the instrument layer for every
 // schedule: no state of one run reaches the next.
 Lauf abspielen(const Ablauf& a);

@@ -98,6 +98,16 @@ const Kostenfall Kostenfaelle[] = {
          return a;
      },
      {0.1, 1.9, 0.1, 0.1, 0.1}},
+    // The same M at code 4, then a poll whose first attempt is not heard:
+    // the poll after it goes at once (the M's measuring, long against a
+    // poll's time-out, is no lateness a poll's reply shows).
+    {"receiver_poll_unheard_after_a_slow_reading",
+     [] {
+         Ablauf a = fall(Geraet::Empfaenger, Modus223, {"04--M", "00--T", "00--T"}, {prompt(), ueberhoert()});
+         a.messzeit = 1.76;
+         return a;
+     },
+     {1.9, 0.6, 0.1}},
 };
 
 class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};

@@ -228,15 +228,17 @@ const Fall Faelle[] = {
      }},
     {"own_time_by_the_devices_lateness_then_a_quarter_time_out",
      [](Buch& b) {
+         // GP2 answered 0.625 of its time-out late: a J's reply as late in
+         // the J's time-out is its own.
          const Befehlsart J = art(Lesung, "J", true);
-         b.senden(GP2, 1, 0.0, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 0.625));
-         b.senden(J, 2, 10.0, 1.0, true);
+         b.senden(GP2, 1, 0.0, 0.5);
+         EXPECT_TRUE(b.antwort(Abfrage, 0.3125));
+         b.senden(J, 2, 10.0, 2.0, true);
          b.abgelaufen();
-         b.senden(J, 2, 11.0, 1.0);
-         EXPECT_TRUE(b.antwort(Lesung, 11.625));
+         b.senden(J, 2, 12.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 13.25));
          b.vorbereiten(SP4, 3);
-         EXPECT_EQ(b.sperre(11.625, -1).bis, 0.0);
+         EXPECT_EQ(b.sperre(13.25, -1).bis, 0.0);
          // Nothing shown yet: a quarter time-out, to its instant.
          b.vergessen();
          b.senden(J, 1, 20.0, 1.0, true);
