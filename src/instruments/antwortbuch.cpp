@@ -1,5 +1,7 @@
 #include "instruments/antwortbuch.h"
 
+#include <limits>
+
 #include <QtGlobal>
 
 #include <optional>
@@ -116,7 +118,7 @@ void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
         // busy machine adds to the wake-up aside); otherwise at any time
         // since the read before.
         const double seit = m_wach ? qMax(m_gelesenUm, jetzt - Aufwachen) : m_gelesenUm;
-        m_eingaenge.append(Eingang{seit, m_wach ? jetzt : m_gelesenUm, neu});
+        m_eingaenge.append(Eingang{seit, m_wach ? jetzt : m_gelesenUm, neu, jetzt});
         if (m_eingaenge.size() > MaxEingaenge)
             m_eingaenge.removeFirst();
     }
@@ -136,7 +138,7 @@ Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
         if (abEnde <= bytes)
             return m_eingaenge[i];
     }
-    return Eingang{m_offenAb, m_offenAb};
+    return Eingang{m_offenAb, m_offenAb, 0, std::numeric_limits<double>::infinity()};
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
@@ -220,8 +222,10 @@ bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zus
     const Eingang eingang = eingangVon(abEnde);
     const double ab = qMin(jetzt, eingang.seit);
     QVarLengthArray<qsizetype, 16> kandidaten;
+    // A command sent after the read that brought the reply's first byte is
+    // none of its.
     for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (passend[i] && offen(m_liste[i], ab))
+        if (passend[i] && offen(m_liste[i], ab) && m_liste[i].gesendet < eingang.gelesen)
             kandidaten.append(i);
     if (antwort) {
         m_geantwortet = true;

@@ -9,8 +9,8 @@
 // within six of a command's time-outs after it, or its time-out after the
 // reply before it; a reply fits some kinds of command by its form. The rule:
 //
-// 1. A reply's candidates are the book's commands it fits; a command stays until
-//    settled or until its reply can no longer come.
+// 1. A reply's candidates are the book's commands it fits, sent before it began; a
+//    command stays until settled or until its reply can no longer come.
 // 2. A reply settles its oldest candidate and every command before it. It answers the
 //    waiting attempt when every candidate asks its question (a settling command: only
 //    its own reply); else it is dropped and ends an attempt it may have answered.
@@ -233,6 +233,7 @@ private:
         double seit = 0; // its bytes came after then ...
         double um = 0;   // ... most likely then
         qsizetype bytes = 0;
+        double gelesen = 0; // and were read then: before every command sent later
     };
     QList<Eingang> m_eingaenge; // newest last
     // The read that brought a reply's first byte, `abEnde` bytes from the end.

@@ -79,6 +79,22 @@ const Fall Faelle[] = {
          wire(b, 10.0, 65);
          EXPECT_FALSE(b.passt(Abfrage, 16.6, 65));
      }},
+    {"a_reply_begun_before_a_command_went_out_is_none_of_its",
+     [](Buch& b) {
+         // The start of a distance read at 10, kept; a "g" sent at 20 (and
+         // one sent at the read's very instant); at 21 the start turns out
+         // cut by a whole distance. The cut one is no g's: the whole is the
+         // g's own.
+         for (const double gesendet : {20.0, 10.0}) {
+             b.vergessen();
+             b.lesen(10.0, 20, true);
+             b.senden(M, 1, gesendet, 2.0);
+             b.lesen(21.0, 30, true);
+             b.abgebrochen([](int a) { return a == Lesung; }, 21.0, 50);
+             EXPECT_FALSE(b.beendet()) << gesendet;
+             EXPECT_TRUE(b.passt(Lesung, 21.0, 30)) << gesendet;
+         }
+     }},
     {"a_window_closes_at_its_instant_and_what_came_before_is_kept",
      [](Buch& b) {
          // The M's reply may begin until 12: read then, it still may.
