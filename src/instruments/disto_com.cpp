@@ -89,7 +89,9 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const qsizetype lf = v.vorbei() ? -1 : r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
             r.Puffer.remove(0, pos);
-            if (r.Puffer.size() > MaxZeile) {
+            // Whole lines left for the next pass are replies, not one line
+            // too long.
+            if (r.Puffer.size() > MaxZeile && !r.Puffer.contains('\n')) {
                 fehlerZaehlen(r, Fehler::Typ);
                 r.Puffer.clear();
             }
