@@ -1,7 +1,5 @@
 #include "instruments/antwortbuch.h"
 
-#include <limits>
-
 #include <QtGlobal>
 
 #include <optional>
@@ -138,7 +136,7 @@ Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
         if (abEnde <= bytes)
             return m_eingaenge[i];
     }
-    return Eingang{m_offenAb, m_offenAb, 0, std::numeric_limits<double>::infinity()};
+    return Eingang{m_offenAb, m_offenAb};
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)

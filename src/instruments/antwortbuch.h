@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <limits>
 #include <optional>
 
 namespace lunqar {
@@ -233,7 +234,9 @@ private:
         double seit = 0; // its bytes came after then ...
         double um = 0;   // ... most likely then
         qsizetype bytes = 0;
-        double gelesen = 0; // and were read then: before every command sent later
+        // ... and were read then, before every command sent later (not known:
+        // before none).
+        double gelesen = std::numeric_limits<double>::infinity();
     };
     QList<Eingang> m_eingaenge; // newest last
     // The read that brought a reply's first byte, `abEnde` bytes from the end.
