@@ -334,7 +334,10 @@ Ordnung ordnungLesen(const Lauf& l, const QList<int>& austauschVon)
     };
     for (int i = 0; i < l.antworten.size(); ++i) {
         const GesendeteAntwort& r = l.antworten[i];
-        if (!Geraetemodell::ganzAngekommen(r))
+        // Every reply the port took whole counts in the order, also one whose
+        // pieces came in two openings: the program keeps what came before it
+        // reopens the port, and is told by it as much as the wire tells.
+        if (!r.ganz || r.verloren || r.angekommen != r.stuecke.size())
             continue;
         // The commands that went out before it was whole, each with its
         // window as the program sets it when it sends it.
