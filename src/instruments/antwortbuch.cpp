@@ -212,13 +212,22 @@ double Antwortbuch::wartenBis() const
     return ab + (m_wiederholbar ? wartezeit(l) : l.zeitgrenze);
 }
 
-bool Antwortbuch::zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde)
+bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, double jetzt, qsizetype abEnde)
 {
     // A reply cut off is a reply of its kind: it settles as one does.
     const bool lesbar = zustand == Lesbar;
     const bool antwort = zustand != Unlesbar;
     const Eingang eingang = eingangVon(abEnde);
     const double ab = qMin(jetzt, eingang.seit);
+    // A command whose window closed before it began is gone, before this
+    // reply renews the windows: another read with it must not open them again.
+    qsizetype bleiben = 0;
+    for (qsizetype i = 0; i < m_liste.size(); ++i)
+        if (offen(m_liste[i], ab)) {
+            passend[bleiben] = passend[i];
+            m_liste[bleiben++] = m_liste[i];
+        }
+    m_liste.resize(bleiben);
     QVarLengthArray<qsizetype, 16> kandidaten;
     // A command sent after the read that brought the reply's first byte is
     // none of its.

@@ -182,7 +182,7 @@ private:
             passend.append(passt(e.befehl.art));
         return passend;
     }
-    bool zuordnen(const QVarLengthArray<bool, 16>& passend, Zustand zustand, double jetzt, qsizetype abEnde);
+    bool zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, double jetzt, qsizetype abEnde);
     // Whether its reply may still begin at `ab` (rule 1).
     bool offen(const Eintrag& e, double ab) const;
     // How long an attempt of its question waits for its reply (rule 4).

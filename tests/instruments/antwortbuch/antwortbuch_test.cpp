@@ -67,6 +67,23 @@ const Fall Faelle[] = {
          // Read at the end of a wait for data: it came at 17, the window closed.
          EXPECT_FALSE(b.antwort(Abfrage, 17.0));
      }},
+    {"a_reply_after_a_window_closed_opens_it_no_more",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0); // until 12
+         b.abgelaufen();
+         b.senden(M, 2, 2.0, 2.0); // until 14
+         b.abgelaufen();
+         b.gelesen(20.0);
+         // Read at 50 after no wait: two replies that came at any time since
+         // 20. The first fits nothing in the book; the second came after
+         // both windows closed, however recent the first.
+         b.lesen(50.0, 16, false);
+         EXPECT_FALSE(b.passt(Abfrage, 50.0, 16));
+         EXPECT_FALSE(b.passt(Lesung, 50.0, 8));
+         // Nothing of theirs is owed: the next reading's reply is its own.
+         b.senden(M, 3, 50.1, 2.0, true);
+         EXPECT_TRUE(b.antwort(Lesung, 50.2));
+     }},
     // 2. A reply answers one candidate: the oldest and every command before
     // it are settled.
     {"the_oldest_candidate_and_every_command_before_it_are_settled",
