@@ -228,11 +228,11 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, d
             m_liste[bleiben++] = m_liste[i];
         }
     m_liste.resize(bleiben);
+    // Of the rest, a command sent after the read that brought the reply's
+    // first byte is none of its.
     QVarLengthArray<qsizetype, 16> kandidaten;
-    // A command sent after the read that brought the reply's first byte is
-    // none of its.
     for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (passend[i] && offen(m_liste[i], ab) && m_liste[i].gesendet < eingang.gelesen)
+        if (passend[i] && m_liste[i].gesendet < eingang.gelesen)
             kandidaten.append(i);
     if (antwort) {
         m_geantwortet = true;
