@@ -371,16 +371,20 @@ void Antwortbuch::eigeneGenommen()
 
 bool Antwortbuch::schuldet(double jetzt) const
 {
+    // What waits unread came at any time since it began to wait: a reply
+    // that began in its window is owed, however late it is read.
+    const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (offen(e, jetzt))
+        if (offen(e, ab))
             return true;
     return false;
 }
 
 bool Antwortbuch::frueherGeschuldet(double jetzt) const
 {
+    const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (e.nr != m_laufendNr && offen(e, jetzt))
+        if (e.nr != m_laufendNr && offen(e, ab))
             return true;
     return false;
 }

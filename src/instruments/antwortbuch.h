@@ -143,8 +143,9 @@ public:
     bool geantwortet() const { return m_geantwortet; }
     bool formBeantwortet(int form) const { return m_formen.contains(form); }
 
-    // Whether a reply may still come to a command in the book: the start of
-    // one that arrived before a command goes out is kept for its end.
+    // Whether a reply to a command in the book may still come, or may have
+    // begun in what waits unread: the start of one that arrived before a
+    // command goes out is kept for its end.
     bool schuldet(double jetzt) const;
     // The same for the commands before the sent attempt.
     bool frueherGeschuldet(double jetzt) const;

@@ -393,8 +393,15 @@ const Fall Faelle[] = {
          b.senden(GP0, 1, 0.0, 1.0);
          b.abgelaufen();
          b.senden(GP2, 2, 5.0, 1.0);
+         b.gelesen(5.5);
          EXPECT_TRUE(b.frueherGeschuldet(5.5));
-         EXPECT_FALSE(b.frueherGeschuldet(6.5));
+         // Read at 6.5, bytes that came at any time since 5.9: they may be
+         // its reply.
+         b.gelesen(5.9);
+         b.lesen(6.5, 4, false);
+         EXPECT_TRUE(b.frueherGeschuldet(6.5));
+         b.gelesen(6.6); // nothing waits
+         EXPECT_FALSE(b.frueherGeschuldet(6.6));
      }},
     {"another_device_forgets_what_the_last_one_showed",
      [](Buch& b) {

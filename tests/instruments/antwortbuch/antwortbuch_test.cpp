@@ -377,12 +377,19 @@ const Fall Faelle[] = {
          b.senden(GP0, 1, 0.0, 1.0);
          b.abgelaufen();
          b.senden(GP2, 2, 1.0, 1.0);
+         b.gelesen(1.5);
          EXPECT_TRUE(b.schuldet(1.5));
          EXPECT_TRUE(b.frueherGeschuldet(1.5));
+         b.gelesen(13.0);
          EXPECT_FALSE(b.schuldet(13.0));
+         // Read at 13 what waits since 1.5: it may have come in GP2's window.
+         b.gelesen(1.5);
+         b.lesen(13.0, 4, false);
+         EXPECT_TRUE(b.schuldet(13.0));
          b.eigeneGenommen(); // GP2's reply checked whole at its time-out
          EXPECT_FALSE(b.schuldet(2.0));
          b.senden(GP2, 3, 3.0, 1.0);
+         b.gelesen(3.5);
          EXPECT_FALSE(b.frueherGeschuldet(3.5));
          EXPECT_TRUE(b.schuldet(3.5));
      }},
