@@ -260,7 +260,10 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     const QString settings = port.settings();
     // The reopening starts the record afresh, but the start of a reply the
     // meter may still be sending is kept: its end comes on the port opened
-    // again, and alone it would be read as a damaged line.
+    // again, and alone it would be read as a damaged line. What waits on
+    // the port is read first: the closing would drop it, and with it the
+    // end of a start kept, which the next line's end would then complete.
+    eingangAufnehmen(port, r, port.eingangAbholen());
     const QByteArray angefangen = port.antwortbuch().schuldet(port.jetzt()) ? r.Puffer : QByteArray();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
