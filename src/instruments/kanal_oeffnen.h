@@ -194,9 +194,9 @@ inline void datenAbwarten(SerialPortControl& port, double bis)
 
 // Just before a command goes out, what came meanwhile is read as earlier
 // commands' replies; what is left of one still arriving is kept while a
-// reply may still come or may have begun in it, and dropped otherwise. True when a reply that came
-// answers the prepared attempt (its question asked before), which then ends
-// unsent with `l`.
+// reply may still come or may have begun in it, and dropped otherwise. True
+// when a reply that came answers the prepared attempt (its question asked
+// before), which then ends unsent with `l`.
 template <typename Kanal, typename Lesen>
 bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 {
