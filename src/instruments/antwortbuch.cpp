@@ -238,9 +238,14 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, d
         m_geantwortet = true;
         m_stumm = false;
     }
+    // The replies after it come within their time-outs after it began (the
+    // latest it may have: the read that brought its first byte), not after
+    // its end: the start of a reply cut off and another's end may make one.
     // A reply cut off came before the one that shows it: when is not known.
-    if (lesbar)
-        m_letzteAntwort = jetzt;
+    if (lesbar) {
+        m_letzteAntwort = qMin(jetzt, eingang.gelesen);
+        ++m_antworten;
+    }
     if (kandidaten.isEmpty())
         return false;
     // The sent attempt is the last command in the book: one of the

@@ -7,7 +7,8 @@
 //
 // An instrument answers the commands it hears in order, one reply each,
 // within six of a command's time-outs after it, or its time-out after the
-// reply before it; a reply fits some kinds of command by its form. The rule:
+// reply before it began; a reply fits some kinds of command by its form. The
+// rule:
 //
 // 1. A reply's candidates are the book's commands it fits, sent before it began; a
 //    command stays until settled or until its reply can no longer come.
@@ -92,8 +93,8 @@ public:
     // A wait for data ended: what the next read brings came just now, not
     // at any time since the read before (the lateness a reply shows).
     void gewartet() { m_wach = true; }
-    // When the last readable reply came (-1: none yet).
-    double letzteAntwort() const { return m_letzteAntwort; }
+    // Readable replies that came since the book began.
+    quint64 antworten() const { return m_antworten; }
 
     // A complete reply came that can answer the kinds for which `passt(art)`
     // holds: true when it is the attempt's answer, which ends the attempt
@@ -202,7 +203,8 @@ private:
     QHash<QByteArray, Verzug> m_verzug;
     std::optional<double> m_genauAnteil; // the same of any question, in its time-outs (exact only)
     double m_verzugAnteil = 0;     // ... what its attempts wait for, in its time-outs
-    double m_letzteAntwort = -1;        // when the last readable reply came
+    double m_letzteAntwort = -1;        // the latest the last readable reply began
+    quint64 m_antworten = 0;
     QSet<int> m_formen;                 // the forms the device has answered in
     bool m_geantwortet = false;
     bool m_stumm = false;

@@ -252,7 +252,7 @@ ProbeErgebnis probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, boo
     anders = anders && !p.befehlAnders.isEmpty();
     buch.probeVorbereiten(anders ? p.artAnders : p.art);
     auto lesen = p.lesen;
-    const double vorher = buch.letzteAntwort();
+    const quint64 vorher = buch.antworten();
     l = Lesung::Offen;
     if (vorDemSenden(port, r, lesen, l))
         return ProbeErgebnis::Andere;
@@ -265,7 +265,7 @@ ProbeErgebnis probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, boo
     if (antwortAbwarten(port, lesen, l))
         return ProbeErgebnis::Eigene;
     buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > puffer);
-    return buch.letzteAntwort() != vorher ? ProbeErgebnis::Andere : ProbeErgebnis::Keine;
+    return buch.antworten() != vorher ? ProbeErgebnis::Andere : ProbeErgebnis::Keine;
 }
 
 // Sends one attempt's command once the port's book lets it go, and reads

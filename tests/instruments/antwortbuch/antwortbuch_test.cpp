@@ -51,6 +51,21 @@ const Fall Faelle[] = {
          b.vorbereiten(T, 3);
          EXPECT_TRUE(b.antwort(Abfrage, 6.3));
      }},
+    {"its_time_out_after_the_last_reply_began",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 1.0); // until 6
+         b.abgelaufen();
+         b.senden(M, 2, 1.0, 1.0); // until 7
+         b.abgelaufen();
+         // A reply's first byte read at 1.5, the rest at 20: the poll's,
+         // begun in its window (a start cut off and another's end, maybe).
+         b.lesen(1.5, 1, true);
+         b.lesen(20.0, 10, true, true);
+         EXPECT_FALSE(b.passt(Abfrage, 20.0, 11));
+         // The reading's would have begun by 2.5: none is owed any more.
+         b.senden(M, 3, 20.4, 1.0);
+         EXPECT_TRUE(b.antwort(Lesung, 20.5));
+     }},
     {"judged_by_when_it_may_have_begun",
      [](Buch& b) {
          b.senden(T, 1, 0.0, 1.0); // until 6
