@@ -62,14 +62,11 @@ void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
     m_gehaltenAustausch = m_austausch;
     ++m_probenZahl;
     // It goes for the held attempt's transaction: only its own reply
-    // answers it, whatever it asks.
+    // answers it, whatever it asks. The rest is as the held attempt was
+    // prepared: not sent, not ended.
     m_befehl = befehl;
     m_wiederholbar = false;
     m_probe = true;
-    m_gehaltenBeantwortet = false;
-    m_zweifel = false;
-    m_vorbereitet = true;
-    m_gesendet = false;
 }
 
 bool Antwortbuch::offen(const Eintrag& e, double ab) const

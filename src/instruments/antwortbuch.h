@@ -60,8 +60,8 @@ public:
     // An attempt of transaction `austausch` is about to go out;
     // `wiederholbar`: another attempt of it may follow.
     void vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar = false);
-    // A settling command is about to go out for the attempt prepared so
-    // far, which it holds meanwhile. Only its own reply answers it; one that
+    // A settling command is about to go out for the attempt prepared (and
+    // not sent) so far, which it holds meanwhile. Only its own reply answers it; one that
     // answers the held attempt's question ends it and answers the held one
     // (`gehaltenBeantwortet`).
     void probeVorbereiten(const Befehlsart& befehl);

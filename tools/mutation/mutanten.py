@@ -40,9 +40,13 @@ DEKLARATION = re.compile(r"^(?:(?:const|static|constexpr|inline)\s+)*[A-Za-z_][\
 
 
 class Mutant:
-    def __init__(self, datei, zeile, art, alt, neu):
+    def __init__(self, datei, zeile, art, alt, neu, vorkommen=0):
         self.datei, self.zeile, self.art, self.alt, self.neu = datei, zeile, art, alt, neu
+        # The id stays while other lines move: the change and its text, and
+        # for the same change of the same text on a later line, which one.
         schluessel = "%s|%s|%s|%s" % (os.path.basename(datei), art, alt.strip(), neu.strip())
+        if vorkommen:
+            schluessel += "|%d" % vorkommen
         self.id = hashlib.sha1(schluessel.encode()).hexdigest()[:8]
 
     def beschreibung(self):
@@ -204,11 +208,18 @@ def mutanten(datei):
         # Loop control dropped.
         if s in ("continue;", "break;"):
             dazu(nr, "delete", re.match(r"\s*", z).group(0) + ";")
-    # The same change of the same text is one mutant.
+    # The same change of one line is one mutant; of the same text on
+    # another line, another (the two may guard different things).
     gesehen = {}
     for m in liste:
-        gesehen.setdefault(m.id, m)
-    return list(gesehen.values())
+        gesehen.setdefault((m.zeile, m.neu), m)
+    vorkommen = {}
+    ergebnis = []
+    for m in gesehen.values():
+        k = (m.art, m.alt.strip(), m.neu.strip())
+        ergebnis.append(Mutant(m.datei, m.zeile, m.art, m.alt, m.neu, vorkommen.get(k, 0)))
+        vorkommen[k] = vorkommen.get(k, 0) + 1
+    return ergebnis
 
 
 def gleichwertige():

@@ -368,6 +368,15 @@ const Fall Faelle[] = {
          b.senden(GP0, 2, 6.2, 1.0);
          EXPECT_TRUE(b.antwort(Abfrage, 6.3));
      }},
+    {"a_reply_that_cannot_be_read_shows_no_lateness",
+     [](Buch& b) {
+         // The attempt's own, or noise: its time says nothing of the poll's.
+         b.senden(T, 1, 0.0, 1.0, true);
+         b.lesen(0.9, 5, true);
+         EXPECT_TRUE(b.unlesbar(0.9, 5));
+         b.senden(T, 1, 1.0, 1.0, true);
+         EXPECT_EQ(b.wartenBis(), 2.0);
+     }},
     {"the_form_a_reply_shows_only_where_its_commands_share_one",
      [](Buch& b) {
          // A J in check mode 223, 95 and 223 again; a frame right under

@@ -402,6 +402,7 @@ const Fall Faelle[] = {
          b.lesen(13.0, 4, false);
          EXPECT_TRUE(b.schuldet(13.0));
          b.eigeneGenommen(); // GP2's reply checked whole at its time-out
+         EXPECT_TRUE(b.beendet());
          EXPECT_FALSE(b.schuldet(2.0));
          b.senden(GP2, 3, 3.0, 1.0);
          b.gelesen(3.5);
