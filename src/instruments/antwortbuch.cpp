@@ -71,7 +71,7 @@ void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
 
 bool Antwortbuch::offen(const Eintrag& e, double ab) const
 {
-    return ab <= qMax(e.frist, m_letzteAntwort + e.fenster);
+    return ab <= qMax(qMax(e.frist, m_letzteAntwort + e.fenster), m_letztesEnde);
 }
 
 double Antwortbuch::wartezeit(const Eintrag& e) const
@@ -236,11 +236,13 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, d
         m_stumm = false;
     }
     // The replies after it come within their time-outs after it began (the
-    // latest it may have: the read that brought its first byte), not after
-    // its end: the start of a reply cut off and another's end may make one.
+    // latest it may have: the read that brought its first byte), or at once
+    // after its end; not within their time-outs after its end: the start of
+    // a reply cut off and another's end may make one.
     // A reply cut off came before the one that shows it: when is not known.
     if (lesbar) {
         m_letzteAntwort = qMin(jetzt, eingang.gelesen);
+        m_letztesEnde = jetzt;
         ++m_antworten;
     }
     if (kandidaten.isEmpty())

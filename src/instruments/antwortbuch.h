@@ -7,8 +7,8 @@
 //
 // An instrument answers the commands it hears in order, one reply each,
 // within six of a command's time-outs after it, or its time-out after the
-// reply before it began; a reply fits some kinds of command by its form. The
-// rule:
+// reply before it began, or at once after that one ended; a reply fits some
+// kinds of command by its form. The rule:
 //
 // 1. A reply's candidates are the book's commands it fits, sent before it began; a
 //    command stays until settled or until its reply can no longer come.
@@ -61,9 +61,9 @@ public:
     // `wiederholbar`: another attempt of it may follow.
     void vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar = false);
     // A settling command is about to go out for the attempt prepared (and
-    // not sent) so far, which it holds meanwhile. Only its own reply answers it; one that
-    // answers the held attempt's question ends it and answers the held one
-    // (`gehaltenBeantwortet`).
+    // not sent) so far, which it holds meanwhile. Only its own reply answers
+    // it; one that answers the held attempt's question ends it and answers
+    // the held one (`gehaltenBeantwortet`).
     void probeVorbereiten(const Befehlsart& befehl);
     bool gehaltenBeantwortet() const { return m_gehaltenBeantwortet; }
     // Settling commands sent in the transaction so far.
@@ -204,6 +204,7 @@ private:
     std::optional<double> m_genauAnteil; // the same of any question, in its time-outs (exact only)
     double m_verzugAnteil = 0;     // ... what its attempts wait for, in its time-outs
     double m_letzteAntwort = -1;        // the latest the last readable reply began
+    double m_letztesEnde = -1;          // ... and when it ended
     quint64 m_antworten = 0;
     QSet<int> m_formen;                 // the forms the device has answered in
     bool m_geantwortet = false;

@@ -66,6 +66,20 @@ const Fall Faelle[] = {
          b.senden(M, 3, 20.4, 1.0);
          EXPECT_TRUE(b.antwort(Lesung, 20.5));
      }},
+    {"a_reply_may_begin_as_the_one_before_ends",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 1.0); // until 6
+         b.abgelaufen();
+         b.senden(M, 2, 1.0, 1.0); // until 7
+         b.abgelaufen();
+         // The poll's reply begun at 1.5 and ended at 20, the reading's
+         // right behind it in the same read: late, but in order.
+         b.lesen(1.5, 1, true);
+         b.lesen(20.0, 20, true, true);
+         EXPECT_FALSE(b.passt(Abfrage, 20.0, 21));
+         b.vorbereiten(M, 2);
+         EXPECT_TRUE(b.passt(Lesung, 20.0, 10));
+     }},
     {"judged_by_when_it_may_have_begun",
      [](Buch& b) {
          b.senden(T, 1, 0.0, 1.0); // until 6
