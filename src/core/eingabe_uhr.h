@@ -20,6 +20,15 @@
 // raises nothing, whenever it comes. A stamp more than an hour behind the
 // estimate comes from a clock that started again (X's 32 bits of
 // milliseconds run over after 49 days): the estimate starts again with it.
+// A display clock set back by less (0.2 s, a few seconds: a time service
+// stepping it) shows as events that all come later than the estimate
+// allows, the prompt ones too. Held events come late as well, but together
+// and each by its own delay. Events that keep one offset within the grain
+// over a second of arrivals, further above the estimate than the grain and
+// a drift of 500 ppm since its bound was taken, with none between that the
+// estimate explains or that came less delayed, tell a clock that went back:
+// the estimate starts again from them. A clock set forward needs nothing:
+// its first prompt event lowers the estimate.
 //
 // A key event without a stamp was forwarded by something that took the key
 // from the window system (the accessibility bus copies keys without their
@@ -30,6 +39,7 @@
 //
 // Pure code: every time is a parameter.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lunqar {
@@ -80,7 +90,19 @@ private:
         std::uint64_t stempel;
         double um;
     };
+    // The events since the last one the estimate explains, each above it
+    // by more than a step of the clock needs: its offset less the drift
+    // allowed until it came, and when it came.
+    struct Darueber {
+        double wert;
+        double um;
+    };
     double geringsterAbstand(double jetzt) const;
+    // When the offsets above the estimate tell a clock set back, the value
+    // of the span the estimate starts again from.
+    std::optional<double> zurueckGestellt(double jetzt, double wert);
+
+    std::vector<Darueber> darueber_;   // oldest first
     void unterwegsKuerzen(double jetzt);
 
     std::vector<Spanne> spannen_;     // oldest first

@@ -5,8 +5,8 @@
 // during the reading come just after, and a press made just after the
 // opening comes promptly. The first must take nothing, the second counts,
 // on a display clock that runs slow or fast, one whose first event came
-// late, one that wraps or jumps, after a quiet while, and among events
-// without a stamp. Then the keys without a stamp: a copy counts as made
+// late, one that wraps, jumps by hours or is stepped by a time service,
+// after a quiet while, and among events without a stamp. Then the keys without a stamp: a copy counts as made
 // when its original was.
 #include "core/eingabe_uhr.h"
 
@@ -102,13 +102,113 @@ constexpr UhrFall UhrFaelle[] = {
     {"SchnellerNachRuhe", 50, 5000, false, -1, 0, 0, 1200},
     // X's stamps run over 12 minutes in, between two points.
     {"Ueberlauf", -50, 4294967.296 - 727, true},
+    {"Langsamer400ppm", -400},
+    {"Schneller400ppm", 400},
     {"SprungVor", 0, 5000, false, 725, 3 * 3600.0},
     {"SprungZurueck", 0, 5 * 3600.0, false, 725, -3 * 3600.0},
+    // A time service steps the display clock between two points.
+    {"Zurueck200ms", 0, 5000, false, 728, -0.2},
+    {"Zurueck2s", 0, 5000, false, 728, -2},
+    {"Zurueck10s", 0, 5000, false, 728, -10},
+    {"Zurueck2sLangsamer400ppm", -400, 5000, false, 728, -2},
+    {"Zurueck2sSchneller400ppm", 400, 5000, false, 728, -2},
+    {"Vor200ms", 0, 5000, false, 728, 0.2},
+    {"Vor2s", 0, 5000, false, 728, 2},
+    {"Vor10s", 0, 5000, false, 728, 10},
     {"OhneStempel", -50, 5000, false, -1, 0, 0, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Uhren, EingabeUhrFall, ::testing::ValuesIn(UhrFaelle),
                          [](const ::testing::TestParamInfo<UhrFall>& i) { return std::string(i.param.name); });
+
+// Points of 1.5 s one after another, each started by the Space pressed
+// 60 ms after the last one's reply; its release and a Space pressed late in
+// the reading are held until the reading ends. The display clock steps at
+// some moment of a point: the presses of the point the step falls in may be
+// misjudged, none after it.
+struct SchrittFall {
+    const char* name;
+    double sprung;      // s; back when < 0
+    double phase;       // how far into a point it steps (s)
+    double ppm = 0;
+};
+
+void PrintTo(const SchrittFall& f, std::ostream* os) { *os << f.name; }
+
+class EingabeUhrSchritt : public ::testing::TestWithParam<SchrittFall> {};
+
+TEST_P(EingabeUhrSchritt, NurDerPunktDesSchrittsDarfSichIrren)
+{
+    const SchrittFall& p = GetParam();
+    constexpr double lesung = 1.5;
+    constexpr double zyklus = lesung + 0.06;
+    const double sprungUm = 10 + 100 * zyklus + p.phase;
+    const UhrFall f{p.name, p.ppm, 5000, false, sprungUm, p.sprung};
+    EingabeUhr uhr;
+    const auto ereignis = [&](double gemacht, double an) {
+        uhr.vermerken(stempel(f, gemacht), an);
+        return uhr.gemachtUm(stempel(f, gemacht), an);
+    };
+    int falsch = 0;
+    for (int punkt = 0; punkt < 380; ++punkt) {
+        const double t = 10 + punkt * zyklus;
+        const double offen = t + lesung;
+        ereignis(t, t + 0.002);   // the Space that starts the point
+        // Its release and a Space pressed 0.2 s before the reply, held.
+        const double los = ereignis(t + 0.08, offen + 0.001);
+        const double spaet = ereignis(offen - 0.2, offen + 0.002);
+        // The next point's Space, 60 ms after the reply.
+        const double prompt = ereignis(offen + 0.06, offen + 0.062);
+        const bool richtig = los < offen - K && spaet < offen - K && prompt >= offen - K && prompt <= offen + 0.062 + 1e-9;
+        if (richtig)
+            continue;
+        ++falsch;
+        EXPECT_LE(t, sprungUm) << "point at " << t << " s, the step at " << sprungUm << " s";
+        EXPECT_GT(offen + 0.062, sprungUm) << "point at " << t << " s, the step at " << sprungUm << " s";
+    }
+    EXPECT_LE(falsch, 1);
+}
+
+constexpr SchrittFall SchrittFaelle[] = {
+    {"Zurueck200msVorDemPunkt", -0.2, -0.01},
+    {"Zurueck200msInDerLesung", -0.2, 0.7},
+    {"Zurueck200msNachDerAntwort", -0.2, 1.53},
+    {"Zurueck2sVorDemPunkt", -2, -0.01},
+    {"Zurueck2sInDerLesung", -2, 0.7},
+    {"Zurueck2sNachDerAntwort", -2, 1.53},
+    {"Zurueck10sInDerLesung", -10, 0.7},
+    {"Zurueck10sNachDerAntwort", -10, 1.53},
+    {"Zurueck2sLangsamer400ppm", -2, 0.7, -400},
+    {"Zurueck2sSchneller400ppm", -2, 0.7, 400},
+    {"Vor200msInDerLesung", 0.2, 0.7},
+    {"Vor2sInDerLesung", 2, 0.7},
+    {"Vor10sNachDerAntwort", 10, 1.53},
+};
+
+INSTANTIATE_TEST_SUITE_P(Schritte, EingabeUhrSchritt, ::testing::ValuesIn(SchrittFaelle),
+                         [](const ::testing::TestParamInfo<SchrittFall>& i) { return std::string(i.param.name); });
+
+// Events held through two readings in a row, with nothing between them that
+// came promptly (the receiver's own key started the second): each is late
+// by its own wait, so they do not move the estimate, however far apart.
+TEST(EingabeUhr, GehalteneEreignisseZweierLesungenSindKeinSchritt)
+{
+    const UhrFall f{"Gehalten"};
+    EingabeUhr uhr;
+    const auto ereignis = [&](double gemacht, double an) {
+        uhr.vermerken(stempel(f, gemacht), an);
+        return uhr.gemachtUm(stempel(f, gemacht), an);
+    };
+    ereignis(10, 10.002);
+    for (const double ende : {13.0, 16.0, 19.0}) {
+        // Pressed 0.3, 0.9 and 1.4 s before the reading ended (its own
+        // wait each time), handed over just after it.
+        const double versatz = ende == 13.0 ? 0.3 : ende == 16.0 ? 0.9 : 1.4;
+        EXPECT_LT(ereignis(ende - versatz, ende + 0.001), ende - K) << ende;
+        EXPECT_LT(ereignis(ende - versatz + 0.1, ende + 0.002), ende - K) << ende;
+    }
+    EXPECT_GE(ereignis(19.02, 19.022), 19 - K);
+}
 
 // After a quiet while, the presses held during a reading come together with
 // nothing timely in their span: they are judged by the estimate from before,
