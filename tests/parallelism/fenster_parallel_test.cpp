@@ -10,6 +10,7 @@
 #include "core/formate.h"
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
+#include "core/ui/sprache.h"
 #include "instruments/kanaele.h"
 #include "parallelism/p_datei.h"
 #include "parallelism/p_dokument.h"
@@ -319,7 +320,16 @@ TEST_F(ParallelFenster, LinienNameMlrUndMllSpeichernUnterMitDateiInfoUndSchliess
     f->menue(QStringLiteral("M_SpeichernUnter"))->trigger();
     ASSERT_TRUE(QFile::exists(datei));
     EXPECT_EQ(r.ParKopf.DateiStand.Geaendert, 0);
-    EXPECT_EQ(f->windowTitle(), ArtTooltip(MessArt::Parallelitaet) + "[" + datei + "]");
+    EXPECT_EQ(f->windowTitle(), ArtTooltip(MessArt::Parallelitaet) + " [" + datei + "]");
+    // A change of language names the kind in the new one and keeps the file.
+    int vorher = 0;
+    while (vorher < 7 && DicSpalte(vorher) != app().SprachSpalte)
+        ++vorher;
+    for (const int sprache : {7, 2, vorher}) {
+        DicSprache(sprache);
+        ui::SpracheAnwenden(sprache);
+        EXPECT_EQ(f->windowTitle(), DicText(5501) + " [" + datei + "]") << sprache;
+    }
 
     // New after a change: asked, No, a new measurement on line A, unmodified, no drag left over.
     f->knopf(QStringLiteral("MLR"))->trigger();

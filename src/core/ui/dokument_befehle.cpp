@@ -16,6 +16,17 @@ DokumentBefehle::DokumentBefehle(DokumentAnschluss anschluss)
 {
 }
 
+QString DokumentBefehle::fensterTitelAus(const QString& art, const QString& pfad)
+{
+    return art + QStringLiteral(" [") + OhneEndBlanks(pfad) + QLatin1Char(']');
+}
+
+QString DokumentBefehle::titelUmbenannt(const QString& titel, const QString& art)
+{
+    const qsizetype datei = titel.indexOf(QStringLiteral(" ["));
+    return art + (datei >= 0 ? titel.mid(datei) : QString());
+}
+
 QString DokumentBefehle::dateiTitelVon(const QString& pfad)
 {
     QString laufwerk, ordner, datei;

@@ -59,6 +59,12 @@ public:
 
     // The name (without folder) of a path.
     static QString dateiTitelVon(const QString& pfad);
+    // A measuring window's title: the name of its kind and, after a blank,
+    // the file it shows in brackets, the path without its trailing blanks.
+    static QString fensterTitelAus(const QString& art, const QString& pfad);
+    // The title after a change of language: the kind's name in the new one,
+    // the file the title named kept.
+    static QString titelUmbenannt(const QString& titel, const QString& art);
     // The folder of the setting PfadMessFile, where the file dialogs start.
     static QString messOrdner();
     // The question before a file of an older or foreign layout is taken over

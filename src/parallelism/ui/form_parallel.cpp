@@ -439,7 +439,8 @@ void FormParallel::baueVerbindung()
 
 void FormParallel::setCaptions()
 {
-    setWindowTitle(ArtTooltip(art_) + QLatin1Char(' '));
+    // A change of language keeps the file the title names.
+    setWindowTitle(PDateiBefehle::titelUmbenannt(windowTitle(), ArtTooltip(art_)));
     for (const MenueZeile& z : Menues) {
         if (!z.text)
             continue;

@@ -80,8 +80,7 @@ PDateiBefehle::PDateiBefehle(int art, DokumentAnschluss anschluss)
 
 QString PDateiBefehle::titel(int art, const QString& pfad)
 {
-    const QString p = OhneEndBlanks(pfad);
-    return ArtTooltip(art) + QLatin1Char('[') + p + QLatin1Char(']');
+    return fensterTitelAus(ArtTooltip(art), pfad);
 }
 
 DateiStand& PDateiBefehle::stand()

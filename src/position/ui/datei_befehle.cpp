@@ -61,8 +61,7 @@ ODateiBefehle::ODateiBefehle(ODateiAnschluss anschluss)
 
 QString ODateiBefehle::titel(const QString& pfad)
 {
-    const QString p = OhneEndBlanks(pfad);
-    return DicText(5502) + QStringLiteral(" [") + p + QLatin1Char(']');
+    return fensterTitelAus(DicText(5502), pfad);
 }
 
 DateiStand& ODateiBefehle::stand()

@@ -349,7 +349,8 @@ void FormPosition::setCaptions()
         textEinpassen(l, text);
         l->setToolTip(text);
     };
-    setWindowTitle(DicText(5502));
+    // A change of language keeps the file the title names.
+    setWindowTitle(ODateiBefehle::titelUmbenannt(windowTitle(), DicText(5502)));
     captionSetzen(QStringLiteral("lblMPsTotal"), DicText(3080));
     captionSetzen(QStringLiteral("lblIntervall"), DicText(3076));
     captionSetzen(QStringLiteral("lblMPsStart"), DicText(3075));

@@ -104,8 +104,7 @@ GDateiBefehle::~GDateiBefehle()
 
 QString GDateiBefehle::titel(const QString& pfad)
 {
-    const QString p = OhneEndBlanks(pfad);
-    return DicText(5500) + QStringLiteral(" [") + p + QLatin1Char(']');
+    return fensterTitelAus(DicText(5500), pfad);
 }
 
 DateiStand& GDateiBefehle::stand()

@@ -203,9 +203,7 @@ void FormGeradheit::setCaptions()
     // Texts only: a change of language while the window measures or edits
     // positions leaves every field, key and mode as it is. The title keeps
     // the file it names.
-    const QString titel = windowTitle();
-    const qsizetype datei = titel.indexOf(QStringLiteral(" ["));
-    setWindowTitle(DicText(5500) + (datei >= 0 ? titel.mid(datei) : QString()));
+    setWindowTitle(GDateiBefehle::titelUmbenannt(windowTitle(), DicText(5500)));
     befehlsTexte();
     lblLedKomm_->setToolTip(DicText(8200));
     imgInfo_->setToolTip(DicText(8201));
