@@ -72,6 +72,24 @@ TEST_F(ParallelMehrpunkt, GesperrteBoxenBleibenLesbar)
     rahmen_->knopf(2)->click();
 }
 
+// The clicked box keeps what the click made of it and the other takes the
+// opposite: a click on the unticked box chooses its count, one on the
+// ticked box the other count; exactly one box stays ticked.
+TEST_F(ParallelMehrpunkt, EinKlickWaehltDieZahlSeinerBoxOderAufDerGewaehltenDieAndere)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    oeffnen(false);
+    const struct { int box; int anzahl; } klicks[] = {{0, 4}, {0, 3}, {1, 4}, {1, 3}, {1, 4}, {0, 3}};
+    for (const auto& k : klicks) {
+        rahmen_->box(k.box)->click();
+        EXPECT_EQ(rahmen_->kern().anzahl(), k.anzahl) << k.box;
+        EXPECT_EQ(rahmen_->box(0)->isChecked(), k.anzahl == 3) << k.box;
+        EXPECT_EQ(rahmen_->box(1)->isChecked(), k.anzahl == 4) << k.box;
+        EXPECT_EQ(rahmen_->label(5)->text(), DicFormat(8012, {QString::number(k.anzahl), QString::number(360 / k.anzahl)}));
+    }
+    rahmen_->knopf(2)->click();
+}
+
 TEST_F(ParallelMehrpunkt, DreiNaheXWerteGebenDenMittelwert)
 {
     ASSERT_TRUE(starten({"--noise", "0"}));

@@ -92,6 +92,24 @@ TEST_P(MehrpunktMontage, AdaptivePunkteGebenDenselbenMittelpunkt)
 
 INSTANTIATE_TEST_SUITE_P(Montage, MehrpunktMontage, ::testing::Values(0, 2));
 
+// As in the parallelism window: a click on the unticked box chooses its
+// count, one on the ticked box the other count.
+TEST_F(Mehrpunkt, EinKlickWaehltDieZahlSeinerBoxOderAufDerGewaehltenDieAndere)
+{
+    ASSERT_TRUE(starten({"--noise", "0"}));
+    oeffnen();
+    ASSERT_EQ(rahmen_->kern().anzahl(), 18);
+    const struct { int box; int anzahl; } klicks[] = {{1, 3}, {1, 18}, {0, 3}, {0, 18}, {0, 3}, {1, 18}};
+    for (const auto& k : klicks) {
+        rahmen_->box(k.box)->click();
+        EXPECT_EQ(rahmen_->kern().anzahl(), k.anzahl) << k.box;
+        EXPECT_EQ(rahmen_->box(0)->isChecked(), k.anzahl == 3) << k.box;
+        EXPECT_EQ(rahmen_->box(1)->isChecked(), k.anzahl == 18) << k.box;
+        EXPECT_EQ(rahmen_->label(5)->text(), DicFormat(8011, {QString::number(k.anzahl), QString::number(360 / k.anzahl)}));
+    }
+    rahmen_->knopf(2)->click();
+}
+
 TEST_F(Mehrpunkt, GleichePunkteGebenDenMittelwert)
 {
     ASSERT_TRUE(starten({"--noise", "0"}));

@@ -190,7 +190,9 @@ void MehrpunktRahmen::anzahlZuruecksetzen(bool ersteBox)
 
 void MehrpunktRahmen::anzahlGeklickt(int index)
 {
-    // Exactly one box is ticked: a click on the ticked box keeps it so.
+    // Exactly one box is ticked: the clicked box keeps what the click made
+    // of it and the other takes the opposite, so a click on the ticked box
+    // hands the tick to the other count.
     kern_.waehleAnzahl(index == 0 ? box_[0]->isChecked() : !box_[1]->isChecked());
     boxenZeigen();
 }
