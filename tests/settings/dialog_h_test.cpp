@@ -53,9 +53,10 @@ TEST_F(HDialog, NennintensitaetGeprueftBeimVerlassen)
     QLineEdit* e = d.feld(HFeld::NormInt);
     e->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
+    EXPECT_FALSE(d.befehl(EinstellungsDialog::Ok)->isEnabled());   // entered, nothing changed
     e->selectAll();
     QTest::keyClicks(e, "96");
+    EXPECT_TRUE(d.befehl(EinstellungsDialog::Ok)->isEnabled());
     d.feld(HFeld::LevelPortNr)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(m_msgs.script.boxes.size(), 1u);

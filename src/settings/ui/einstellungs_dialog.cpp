@@ -219,9 +219,30 @@ void EinstellungsDialog::befehleBeschriften()
 void EinstellungsDialog::befehleNachLaden()
 {
     befehleBeschriften();
-    befehl(Uebernehmen)->setEnabled(false);
-    befehl(Abbrechen)->setEnabled(true);
-    befehl(Ok)->setEnabled(false);
+    geladenStand_ = stand();
+    angewandtStand_ = geladenStand_;
+    angewandt_ = false;
+    knoepfeNachStand();
+}
+
+EinstellungsDialog::Stand EinstellungsDialog::stand() const
+{
+    const DialogWerte w = werte();
+    return {w.text, w.liste, w.schalter};
+}
+
+void EinstellungsDialog::knoepfeNachStand()
+{
+    if (QPushButton* k = befehl(Abbrechen))
+        k->setEnabled(true);
+    // While the dialog loads, its controls are set one by one: nothing
+    // counts as a change before they all are.
+    if (!geladenStand_)
+        return;
+    const bool anbieten = speichernAnbieten();
+    const bool neu = stand() != *angewandtStand_;
+    befehl(Uebernehmen)->setEnabled(anbieten && neu);
+    befehl(Ok)->setEnabled(anbieten && (neu || angewandt_));
 }
 
 void EinstellungsDialog::showEvent(QShowEvent* e)
@@ -314,6 +335,7 @@ QLineEdit* EinstellungsDialog::feldAnlegen(int index, QWidget* eltern, double l,
         if (abgelehnt_ == index)
             abgelehnt_ = -1;
     });
+    connect(e, &QLineEdit::textChanged, this, [this] { knoepfeNachStand(); });
     felder_.insert(index, e);
     return e;
 }
@@ -326,7 +348,7 @@ QComboBox* EinstellungsDialog::listeAnlegen(const QString& name, QWidget* eltern
     for (const auto& [text, code] : eintraege)
         c->addItem(text, code);
     platzieren(c, l, t, b, 315, true);
-    c->installEventFilter(this);
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { knoepfeNachStand(); });
     listen_.insert(name, c);
     return c;
 }
@@ -337,10 +359,8 @@ QCheckBox* EinstellungsDialog::pruefkastenAnlegen(const QString& name, QWidget* 
     auto* c = new QCheckBox(text, eltern);
     c->setObjectName(name);
     platzieren(c, l, t, b, h);
-    connect(c, &QCheckBox::clicked, this, [this, name](bool an) {
-        knoepfeFreigeben();
-        geklickt(name, an);
-    });
+    connect(c, &QCheckBox::toggled, this, [this] { knoepfeNachStand(); });
+    connect(c, &QCheckBox::clicked, this, [this, name](bool an) { geklickt(name, an); });
     schalter_.insert(name, c);
     return c;
 }
@@ -351,10 +371,8 @@ QRadioButton* EinstellungsDialog::optionAnlegen(const QString& name, QWidget* el
     auto* r = new QRadioButton(text, eltern);
     r->setObjectName(name);
     platzieren(r, l, t, b, h);
-    connect(r, &QRadioButton::clicked, this, [this, name](bool an) {
-        knoepfeFreigeben();
-        geklickt(name, an);
-    });
+    connect(r, &QRadioButton::toggled, this, [this] { knoepfeNachStand(); });
+    connect(r, &QRadioButton::clicked, this, [this, name](bool an) { geklickt(name, an); });
     schalter_.insert(name, r);
     return r;
 }
@@ -436,27 +454,14 @@ DialogWerte EinstellungsDialog::werte() const
     return w;
 }
 
-void EinstellungsDialog::feldBetreten(int)
-{
-    knoepfeFreigeben();
-}
-
-void EinstellungsDialog::knoepfeFreigeben()
-{
-    for (int i : {Uebernehmen, Abbrechen, Ok})
-        if (QPushButton* k = befehl(i))
-            k->setEnabled(true);
-}
-
 bool EinstellungsDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (auto* c = qobject_cast<QComboBox*>(o); c && listen_.values().contains(c)) {
-            knoepfeFreigeben();
-        } else if (auto* t = qobject_cast<QLineEdit*>(o)) {
+        if (auto* t = qobject_cast<QLineEdit*>(o)) {
             const int index = felder_.key(t, -1);
             if (index >= 0) {
-                feldBetreten(index);
+                // A dialog may hold apply and OK back while a box is edited.
+                knoepfeNachStand();
                 // The caret at the end of the text, nothing selected.
                 QTimer::singleShot(0, t, [t] { t->end(false); });
             }
@@ -531,6 +536,7 @@ void EinstellungsDialog::verlassenPruefen(int index)
     }
     pruefungLaeuft_ = false;
     feldVerlassen(index, ok);
+    knoepfeNachStand();
 }
 
 bool EinstellungsDialog::geaenderteFelderPruefen()
@@ -589,7 +595,9 @@ void EinstellungsDialog::befehlGeklickt(int i)
             return;
         stand_ = SettingsStore::load();
         geladenWerte_ = werte();
-        befehl(Uebernehmen)->setEnabled(false);
+        angewandtStand_ = stand();
+        angewandt_ = true;
+        knoepfeNachStand();
         befehl(Ok)->setFocus(Qt::OtherFocusReason);
         break;
     case Abbrechen:

@@ -29,6 +29,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <QMap>
 #include <QString>
 #include <utility>
@@ -131,7 +132,7 @@ protected:
     void allgemeineTexteBeschriften();
     void befehleBeschriften();
     // After loading: the captions of the commands; cancel enabled, apply and
-    // OK waiting for a change.
+    // OK waiting for a change. What the controls hold now counts as no change.
     void befehleNachLaden();
     // Cancel takes the focus when the dialog is first shown.
     void abbrechenBeimErstenZeigen() { abbrechenFokus_ = true; }
@@ -176,12 +177,15 @@ protected:
     // why); apply and OK then write nothing and the dialog stays open.
     virtual bool speichernPruefen() { return true; }
     virtual void rechnen() {}
-    // A user's click on a switch, after the buttons have been enabled.
+    // A user's click on a switch.
     virtual void geklickt(const QString& name, bool an) {}
-    // The enabling rules; the defaults enable apply, cancel and OK.
-    virtual void feldBetreten(int index);
     virtual void feldVerlassen(int index, bool angenommen) {}
-    virtual void knoepfeFreigeben();
+    // The enabling rules. Apply is offered while the controls hold what was
+    // not applied yet (since loading or the last apply), OK while they hold
+    // a change or once something was applied; either only where the dialog
+    // may store what it shows now. Cancel always.
+    void knoepfeNachStand();
+    virtual bool speichernAnbieten() const { return true; }
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -189,6 +193,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // What the user can change: every box, list and switch.
+    struct Stand {
+        QMap<int, QString> text;
+        QMap<QString, int> liste;
+        QMap<QString, bool> schalter;
+        bool operator==(const Stand&) const = default;
+    };
+    Stand stand() const;
+
     void befehlGeklickt(int i);
     bool geaenderteFelderPruefen();
     void verlassenPruefen(int index);
@@ -217,6 +230,9 @@ private:
     bool schliesst_ = false;
     int abgelehnt_ = -1;       // box whose rejection was just shown, until it is edited
     bool abbrechenFokus_ = false;
+    std::optional<Stand> geladenStand_;     // once loaded
+    std::optional<Stand> angewandtStand_;   // once loaded or last applied
+    bool angewandt_ = false;
 };
 
 } // namespace lunqar::ui

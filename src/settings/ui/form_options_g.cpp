@@ -224,7 +224,7 @@ void FormOptionsG::laden()
     }
 
     // Nothing changed yet: apply and save wait for a change, as in every
-    // settings dialog (the segment plan computed above enabled them).
+    // settings dialog (the segment plan computed above is no change).
     befehleNachLaden();
     befehl(Rechnen)->setEnabled(true);
     befehl(Abbrechen)->setFocus(Qt::OtherFocusReason);
@@ -261,15 +261,9 @@ void FormOptionsG::qvsParameterBerechnen()
         pal.setColor(g, QPalette::Text, Qt::black);
     }
     m->setPalette(pal);
-    if (rot_) {
-        befehl(Uebernehmen)->setEnabled(false);
-        befehl(Ok)->setEnabled(false);
-        return;
-    }
-    befehl(Uebernehmen)->setEnabled(true);
-    befehl(Ok)->setEnabled(true);
-    befehl(Rechnen)->setEnabled(true);
-    arbeit_.AktAnzMP_Segment = static_cast<int>(r.q);
+    if (!rot_)
+        arbeit_.AktAnzMP_Segment = static_cast<int>(r.q);
+    knoepfeNachStand();
 }
 
 void FormOptionsG::qvsVorschau(bool mitSegmenten)
@@ -313,23 +307,19 @@ bool FormOptionsG::feldPruefen(int index, bool mitFolgen)
     return f.angenommen;
 }
 
-void FormOptionsG::feldBetreten(int index)
+bool FormOptionsG::speichernAnbieten() const
 {
-    // Apply and OK wait until the entry has been checked; while the segment
-    // count or the overlap is edited they cannot be pressed at all. Any other
-    // box offers them as in every settings dialog: pressing one checks the
-    // entry first.
-    if (index == GFeld::AnzSegment || index == GFeld::Ueberlappung) {
-        befehl(Uebernehmen)->setEnabled(false);
-        befehl(Ok)->setEnabled(false);
-        return;
-    }
-    EinstellungsDialog::feldBetreten(index);
+    // While the segment count or the overlap is edited the plan is not
+    // computed yet: apply and OK wait until the box is left. A plan that does
+    // not add up cannot be stored while the mode is on. In any other box a
+    // press of either checks the entry first.
+    if (feld(GFeld::AnzSegment)->hasFocus() || feld(GFeld::Ueberlappung)->hasFocus())
+        return false;
+    return !(rot_ && schalter(GName::QvsOn)->isChecked());
 }
 
 void FormOptionsG::feldVerlassen(int index, bool angenommen)
 {
-    knoepfeFreigeben();
     if (angenommen && (index == GFeld::AnzMPs || index == GFeld::Distanz || index == GFeld::AeqDistanz))
         infoSchreiben();
     // The points per segment follow every count they hang on, the line's
@@ -342,12 +332,6 @@ void FormOptionsG::feldVerlassen(int index, bool angenommen)
         rechnen();
     else if (index == GFeld::AnzMPs)
         qvsParameterBerechnen();
-}
-
-void FormOptionsG::knoepfeFreigeben()
-{
-    for (int i : {Uebernehmen, Abbrechen, Ok, Rechnen})
-        befehl(i)->setEnabled(true);
 }
 
 void FormOptionsG::geklickt(const QString& name, bool an)

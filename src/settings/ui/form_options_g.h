@@ -34,9 +34,8 @@ protected:
     bool speichernPruefen() override;
     void rechnen() override;
     void geklickt(const QString& name, bool an) override;
-    void feldBetreten(int index) override;
     void feldVerlassen(int index, bool angenommen) override;
-    void knoepfeFreigeben() override;
+    bool speichernAnbieten() const override;
 
 private:
     void aufbauen();
