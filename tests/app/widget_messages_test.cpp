@@ -3,13 +3,18 @@
 #include "core/ui/widget_messages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace lunqar;
 using lunqar::ui::WidgetMessages;
@@ -107,12 +112,13 @@ TEST(WidgetMessagesTest, ALongPathKeepsTheBoxOnTheScreen)
         EXPECT_LE(box.frameGeometry().height(), bildschirm.height()) << f.gekuerzt;
         EXPECT_LE(box.frameGeometry().width(), bildschirm.width()) << f.gekuerzt;
         if (!f.gekuerzt) {
-            EXPECT_EQ(box.text(), f.text);
+            EXPECT_EQ(box.text().remove(QChar(0x200B)), f.text);
             continue;
         }
-        EXPECT_TRUE(box.text().startsWith(anfang + ordner.left(480) + QChar(0x2026))) << qPrintable(box.text());
-        EXPECT_TRUE(box.text().endsWith(QStringLiteral("/Welle_A.G: Name oder Pfad zu lang")));
-        EXPECT_LT(box.text().size(), 1100);
+        const QString gezeigt = box.text().remove(QChar(0x200B));
+        EXPECT_TRUE(gezeigt.startsWith(anfang + ordner.left(480) + QChar(0x2026))) << qPrintable(gezeigt);
+        EXPECT_TRUE(gezeigt.endsWith(QStringLiteral("/Welle_A.G: Name oder Pfad zu lang")));
+        EXPECT_LT(gezeigt.size(), 1100);
     }
 }
 
@@ -165,4 +171,109 @@ TEST(WidgetMessagesTest, ACauseInChineseOrJapaneseEndsWithMoreThanACharacter)
     QMessageBox box;
     WidgetMessages::boxEinrichten(box, deutsch, MsgStil::Exclamation, QStringLiteral("Fehler"));
     EXPECT_EQ(box.text(), deutsch);
+}
+
+namespace {
+
+// The lines a label of that font and width shows of a plain text, as its
+// word wrap breaks it.
+std::vector<QTextLine> zeilenImLabel(QTextLayout& layout, const QFont& schrift, int breite)
+{
+    layout.setFont(schrift);
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    std::vector<QTextLine> zeilen;
+    layout.beginLayout();
+    for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
+        z.setLineWidth(breite);
+        zeilen.push_back(z);
+    }
+    layout.endLayout();
+    return zeilen;
+}
+
+} // namespace
+
+// A file name wider than the box, of wide letters or of about a hundred
+// ordinary ones, at the end of a path without a blank: the box wraps it at
+// its width and shows it whole, ending and cause included, in languages of
+// wide characters and of Latin letters; what is copied of it is the text as
+// given.
+TEST(WidgetMessagesTest, ALongFileNameShowsWholeWrappedAtTheBoxWidth)
+{
+    const QString ordner = QStringLiteral("/home/techniker/Messungen/Werkhalle_Nord/Portalfraese_Achse_X");
+    const QString gewoehnlich = QStringLiteral("Fuehrungsbahn_links_Messung_vom_Dienstag_nach_dem_Einrichten_der_Spindel_Z_mit_Pentaprisma_A.G");
+    const QString breit = QString(65, QLatin1Char('W')) + QStringLiteral(".P");
+    const QString vollbreit = QString(65, QChar(0xFF37)) + QStringLiteral(".P");
+    const QString kanji = QString(65, QChar(0x6E2C)) + QStringLiteral(".O");
+    // Names wider than the screen, whatever its size and the type.
+    const QFontMetrics fm(QApplication::font());
+    const int bildschirmBreite = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QString endlos = QStringLiteral("Messung");
+    while (fm.horizontalAdvance(endlos) < bildschirmBreite * 3 / 2)
+        endlos += QStringLiteral("_Fuehrungsbahn");
+    endlos += QStringLiteral(".G");
+    QString endlosBreit = QStringLiteral("W");
+    while (fm.horizontalAdvance(endlosBreit) < bildschirmBreite * 3 / 2)
+        endlosBreit += QChar(0xFF37);
+    endlosBreit += QStringLiteral(".P");
+    const struct {
+        const char* was;
+        QString anfang, name, ursache;
+    } faelle[] = {
+        {"de, ordinary letters", QStringLiteral("Fehler beim Schreiben der Datei\r\n"), gewoehnlich,
+         QStringLiteral(": Datenträger voll")},
+        {"de, wide letters", QStringLiteral("Fehler beim Schreiben der Datei\r\n"), breit,
+         QStringLiteral(": Datenträger voll")},
+        {"en, full-width letters", QStringLiteral("Error writing the file\r\n"), vollbreit,
+         QStringLiteral(": disk full")},
+        {"ja, ordinary letters", QStringLiteral("ファイルの書き込みエラー\r\n"), gewoehnlich,
+         QStringLiteral("：ディスクがいっぱいです")},
+        {"ja, wide letters", QStringLiteral("ファイルの書き込みエラー\r\n"), breit, QStringLiteral("：ディスクがいっぱいです")},
+        {"zh, Chinese characters", QStringLiteral("写入文件时出错\r\n"), kanji, QStringLiteral("：磁盘已满")},
+        {"zh, full-width letters", QStringLiteral("写入文件时出错\r\n"), vollbreit, QStringLiteral("：磁盘已满")},
+        {"de, wider than the screen", QStringLiteral("Fehler beim Schreiben der Datei\r\n"), endlos,
+         QStringLiteral(": Datenträger voll")},
+        {"ja, wider than the screen", QStringLiteral("ファイルの書き込みエラー\r\n"), endlos,
+         QStringLiteral("：ディスクがいっぱいです")},
+        {"zh, full-width wider than the screen", QStringLiteral("写入文件时出错\r\n"), endlosBreit,
+         QStringLiteral("：磁盘已满")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString text = f.anfang + ordner + QLatin1Char('/') + f.name + f.ursache;
+        QMessageBox box;
+        WidgetMessages::boxEinrichten(box, text, MsgStil::Exclamation, QStringLiteral("Fehler (g_DateiSpeichern): 75"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(box.text().remove(QChar(0x200B)).remove(QChar(0x2060)), text);
+        // The label lies within the box, and every line it wraps the text
+        // into fits its width and its height: nothing runs past the edge.
+        EXPECT_TRUE(box.rect().contains(label->geometry())) << label->geometry().right() << " " << box.width();
+        const QRect innen = label->contentsRect();
+        QTextLayout layout(box.text());
+        const std::vector<QTextLine> zeilen = zeilenImLabel(layout, label->font(), innen.width());
+        qreal hoehe = 0;
+        for (const QTextLine& z : zeilen) {
+            EXPECT_LE(z.naturalTextWidth(), innen.width())
+                << qPrintable(box.text().mid(z.textStart(), z.textLength()));
+            hoehe += z.height();
+        }
+        EXPECT_LE(hoehe, innen.height() + 1);
+        const QRect bildschirm = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().width(), bildschirm.width());
+        // The text can be selected (by the mouse; here all of it by keys):
+        // what is copied names the file.
+        auto* waehlbar = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        waehlbar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QTest::keyClick(waehlbar, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(waehlbar->hasSelectedText());
+        QTest::keyClick(waehlbar, Qt::Key_C, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(ordner + QLatin1Char('/') + f.name + f.ursache))
+            << qPrintable(QGuiApplication::clipboard()->text());
+    }
 }

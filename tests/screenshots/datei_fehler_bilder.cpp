@@ -1,10 +1,11 @@
 // The boxes of a file the program could not save or load, as the file code
 // words them (`make screenshot-languages` takes them in every language; not
-// a test): a save into a folder that is not there, a save into a folder
-// whose path is too long, a straightness file of 3 GB, a parallelism file
-// without its line file, a position file cut off beside its intact point
-// file in a folder of a long path, the question before an older
-// straightness file is converted, the box of one that could not be
+// a test): a save into a folder that is not there, the same with a file name
+// of about a hundred ordinary letters and with one of 65 wide ones, a save
+// into a folder whose path is too long, a straightness file of 3 GB, a
+// parallelism file without its line file, a position file cut off beside
+// its intact point file in a folder of a long path, the question before an
+// older straightness file is converted, the box of one that could not be
 // converted, and the working line store on a drive that gives no file
 // locks. Without LUNQAR_SCREENSHOT_LANGUAGE in all eight languages.
 #include "bildordner.h"
@@ -89,6 +90,13 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         AchsDaten_G x, y;
         QString fehlt = w.filePath(QStringLiteral("Auftrag 4711/Welle_A.G"));
         g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, fehlt, false, nullptr, "g_DateiSpeichern");
+        // Names wider than the box: about a hundred ordinary letters, and
+        // 65 wide ones.
+        QString langerName = w.filePath(
+            QStringLiteral("Auftrag 4711/Fuehrungsbahn_links_Messung_vom_Dienstag_nach_dem_Einrichten_der_Spindel_Z_A.G"));
+        g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, langerName, false, nullptr, "g_DateiSpeichern");
+        QString breiterName = w.filePath(QStringLiteral("Auftrag 4711/") + QString(65, QLatin1Char('W')) + QStringLiteral(".G"));
+        g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, breiterName, false, nullptr, "g_DateiSpeichern");
         QString zuLang = lang + QStringLiteral("/Welle_A.G");
         g_DateiSpeichern(GerArbeit{&kopf, &x, &y, nullptr, &g, 0}, zuLang, false, nullptr, "g_DateiSpeichern");
         g_DateiLaden(GerArbeit{.kopf = &kopf, .datei = &g}, gross.fileName(), "g_DateiLaden", AltesFormat::Melden);
@@ -107,7 +115,8 @@ TEST_F(DateiFehlerBilder, SpeichernUndLadenInDenSprachen)
         Warnung(QStringLiteral("LUNQAR"),
                 p_SperrHinweis(QStringLiteral("/home/techniker/.cache/lunqar/LUNQAR.4711.lock"), ENOLCK));
 
-        const char* const namen[] = {"file-save-failed",          "file-save-long-folder",
+        const char* const namen[] = {"file-save-failed",          "file-save-long-name",
+                                     "file-save-wide-name",       "file-save-long-folder",
                                      "file-load-too-large",       "file-load-companion-missing",
                                      "file-load-too-short",       "file-load-older-version",
                                      "file-load-not-converted",   "line-store-no-lock"};

@@ -3,6 +3,7 @@
 #include "core/dictionary.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextBoundaryFinder>
 #include <QStyleOptionComboBox>
 #include <QTreeView>
 #include <algorithm>
@@ -247,6 +250,96 @@ QString schlussZusammen(const QString& text)
     return zeilen.join(QLatin1Char('\n'));
 }
 
+constexpr QChar NullBreitesLeer(0x200B);
+constexpr QChar WortVerbinder(0x2060);
+
+// A piece wider than the line, with a break opportunity between any two of
+// its characters (never inside one, nor beside a word joiner that holds a
+// sentence's end together).
+QString ueberallBrechbar(const QString& stueck)
+{
+    QString ergebnis;
+    QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, stueck);
+    qsizetype anfang = 0;
+    for (qsizetype p = zeichen.toNextBoundary(); p > 0; p = zeichen.toNextBoundary()) {
+        ergebnis += stueck.mid(anfang, p - anfang);
+        if (p < stueck.size() && stueck.at(p - 1) != WortVerbinder && stueck.at(p) != WortVerbinder)
+            ergebnis += NullBreitesLeer;
+        anfang = p;
+    }
+    return ergebnis;
+}
+
+// A piece the line-breaking rules keep whole that is wider than `breite`:
+// a break opportunity after each folder of a path, and where what lies
+// between two of them is still wider, between any two characters.
+QString brechbar(const QString& stueck, const QFontMetrics& fm, int breite)
+{
+    QString ergebnis;
+    qsizetype anfang = 0;
+    const auto teil = [&](qsizetype bis) {
+        const QString t = stueck.mid(anfang, bis - anfang);
+        ergebnis += fm.horizontalAdvance(t) > breite ? ueberallBrechbar(t) : t;
+        anfang = bis;
+    };
+    for (qsizetype i = 0; i + 1 < stueck.size(); ++i) {
+        const QChar c = stueck.at(i);
+        if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && stueck.at(i + 1) != WortVerbinder) {
+            teil(i + 1);
+            ergebnis += NullBreitesLeer;
+        }
+    }
+    teil(stueck.size());
+    return ergebnis;
+}
+
+// The text with break opportunities in every piece the line-breaking rules
+// keep whole and that is wider than `breite`: a word wrap breaks a line only
+// where those rules let it, and cut a long path or file name at the box's
+// edge. Zero-width spaces show nothing.
+QString umbruchErlaubt(const QString& text, const QFontMetrics& fm, int breite)
+{
+    QString ergebnis;
+    QTextBoundaryFinder zeilen(QTextBoundaryFinder::Line, text);
+    qsizetype anfang = 0;
+    for (qsizetype p = zeilen.toNextBoundary(); p > 0; p = zeilen.toNextBoundary()) {
+        const QString stueck = text.mid(anfang, p - anfang);
+        ergebnis += fm.horizontalAdvance(stueck.trimmed()) > breite ? brechbar(stueck, fm, breite) : stueck;
+        anfang = p;
+    }
+    return ergebnis + text.mid(anfang);
+}
+
+// The type of a box's text.
+QFontMetrics textFont(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return label ? label->fontMetrics() : box.fontMetrics();
+}
+
+// The width of a box's text as Qt sizes the box for a text it may wrap:
+// half the screen, at most 500 pixels, less the margins and the icon beside
+// the text.
+int textBreite(const QMessageBox& box)
+{
+    const QScreen* bildschirm = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    int breite = std::min(bildschirm ? bildschirm->availableGeometry().width() / 2 : 500, 500);
+    if (const auto* gitter = qobject_cast<const QGridLayout*>(box.layout())) {
+        const QMargins rand = gitter->contentsMargins();
+        breite -= rand.left() + rand.right() + std::max(0, gitter->horizontalSpacing());
+    }
+    if (const auto* symbol = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        breite -= symbol->sizeHint().width();
+    return std::max(breite, 100);
+}
+
+// What is copied of a box's text, without the marks that only steer its
+// line breaks.
+QString ohneUmbruchZeichen(QString text)
+{
+    return text.remove(NullBreitesLeer).remove(WortVerbinder);
+}
+
 } // namespace
 
 void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel)
@@ -254,7 +347,6 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     const int knoepfe = stil & 7;
     const int symbol = stil & 0x70;
     box.setWindowTitle(titel);
-    box.setText(schlussZusammen(lauflaengeBegrenzt(text)));
     switch (symbol) {
     case MsgStil::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgStil::Question: box.setIcon(QMessageBox::Question); break;
@@ -262,6 +354,15 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     case MsgStil::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon);
     }
+    box.setText(umbruchErlaubt(schlussZusammen(lauflaengeBegrenzt(text)), textFont(box), textBreite(box)));
+    // What is copied of the text (it can be selected) loses the marks
+    // again, so a path pasted elsewhere names the file.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
+        QClipboard* ablage = QGuiApplication::clipboard();
+        const QString kopie = ablage->text();
+        if (kopie.contains(NullBreitesLeer) || kopie.contains(WortVerbinder))
+            ablage->setText(ohneUmbruchZeichen(kopie));
+    });
     switch (knoepfe) {
     case MsgStil::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -24,7 +24,11 @@ public:
     // characters without a blank (a path near the longest the system takes,
     // 4095 bytes) shows its first and last 480 with "…" between, the folder
     // it starts in and the file's name: whole, it would make the box taller
-    // than the screen and push its buttons off it.
+    // than the screen and push its buttons off it. A shorter run wider than
+    // the box (a long file name, a path) may break after each folder and,
+    // where a piece is still too wide, between any two characters, so the
+    // box wraps it at its width and shows it whole; what the box copies
+    // holds the text as given.
     static void boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel);
 };
 
