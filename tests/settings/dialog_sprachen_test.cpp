@@ -15,6 +15,11 @@
 #include "settings/ui/form_options_t.h"
 
 #include <QGroupBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QMap>
 #include <QRegularExpression>
 #include <functional>
@@ -118,6 +123,46 @@ TEST_F(EinstellungenSprachen, DerRahmenDesDistanzmessersHeisstNachIhm)
         }
     }
     DicSprache(0);
+}
+
+// Every tab of every dialog shows its caption whole, in every language: the
+// bar needs no scroll buttons, each tab is as wide as its caption, and the
+// bar, the tab widget and the buttons lie within the dialog.
+TEST_F(EinstellungenSprachen, JederReiterGanzInJederSprache)
+{
+    standardBaum();
+    QStringList befunde;
+    for (int sprache = 0; sprache < 8; ++sprache) {
+        DicSprache(sprache);
+        for (const Dialog& d : dialoge_) {
+            app().AktMessArt = d.art;
+            const auto dialog = d.bauen();
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            const QString wo = QStringLiteral("%1 %2").arg(DicSpalte(sprache), QString::fromLatin1(d.name));
+            const QTabBar* leiste = dialog->tabs()->tabBar();
+            for (const QToolButton* k : leiste->findChildren<QToolButton*>())
+                if (k->isVisible())
+                    befunde << wo + QStringLiteral(": the tabs scroll");
+            const QRect innen = leiste->rect();
+            for (int i = 0; i < leiste->count(); ++i) {
+                const QRect r = leiste->tabRect(i);
+                if (!innen.contains(r))
+                    befunde << wo + QStringLiteral(": tab \"%1\" past the bar").arg(leiste->tabText(i));
+                if (r.width() < leiste->fontMetrics().horizontalAdvance(leiste->tabText(i)))
+                    befunde << wo + QStringLiteral(": tab \"%1\" narrower than its caption").arg(leiste->tabText(i));
+            }
+            const QRect dialogRect = dialog->rect();
+            if (!dialogRect.contains(dialog->tabs()->geometry()))
+                befunde << wo + QStringLiteral(": the tab widget past the dialog");
+            for (int b : {ui::EinstellungsDialog::Uebernehmen, ui::EinstellungsDialog::Abbrechen,
+                          ui::EinstellungsDialog::Ok})
+                if (!dialogRect.contains(dialog->befehl(b)->geometry()))
+                    befunde << wo + QStringLiteral(": button %1 past the dialog").arg(b);
+        }
+    }
+    DicSprache(0);
+    EXPECT_TRUE(befunde.isEmpty()) << qPrintable(befunde.join(QLatin1Char('\n')));
 }
 
 } // namespace

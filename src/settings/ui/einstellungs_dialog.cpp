@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -219,10 +220,31 @@ void EinstellungsDialog::befehleBeschriften()
 void EinstellungsDialog::befehleNachLaden()
 {
     befehleBeschriften();
+    breitFuerTabs();
     geladenStand_ = stand();
     angewandtStand_ = geladenStand_;
     angewandt_ = false;
     knoepfeNachStand();
+}
+
+void EinstellungsDialog::breitFuerTabs()
+{
+    // The design's width holds the tabs of the shorter languages; a longer
+    // wording (Italian) would scroll them and cut the last. The dialog, the
+    // tab widget and the buttons below it move out by what the tabs lack,
+    // the pages keep their places.
+    if (!tabs_)
+        return;
+    const QTabBar* leiste = tabs_->tabBar();
+    const int rand = std::max(2, tabs_->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, tabs_));
+    const int mehr = leiste->sizeHint().width() + rand - tabs_->width();
+    if (mehr <= 0)
+        return;
+    setFixedSize(width() + mehr, height());
+    tabs_->resize(tabs_->width() + mehr, tabs_->height());
+    for (int i : {Uebernehmen, Abbrechen, Ok})
+        if (QPushButton* k = befehl(i); k && k->parentWidget() == this)
+            k->move(k->x() + mehr, k->y());
 }
 
 EinstellungsDialog::Stand EinstellungsDialog::stand() const

@@ -133,6 +133,8 @@ protected:
     void befehleBeschriften();
     // After loading: the captions of the commands; cancel enabled, apply and
     // OK waiting for a change. What the controls hold now counts as no change.
+    // The dialog grows to show every tab whole in the language of its
+    // captions.
     void befehleNachLaden();
     // Cancel takes the focus when the dialog is first shown.
     void abbrechenBeimErstenZeigen() { abbrechenFokus_ = true; }
@@ -203,6 +205,7 @@ private:
     Stand stand() const;
 
     void befehlGeklickt(int i);
+    void breitFuerTabs();
     bool geaenderteFelderPruefen();
     void verlassenPruefen(int index);
     bool seitPruefungGeaendert(int index) const;
