@@ -47,7 +47,7 @@ TEST_F(PBefehle, ErstesSpeichernFragtNachNamenUndDateiInfoAbbrechenHaeltPfadUndS
     EXPECT_EQ(i16(d, OffLinienNr), 1);
     EXPECT_EQ(rec().ParKopf.DateiStand.Geaendert, 0);
     EXPECT_EQ(rec().ParKopf.DateiStand.DateiStatus, 2);
-    EXPECT_EQ(titel, ArtTooltip(MessArt::Parallelitaet) + "[" + pfad("A.P") + "]");
+    EXPECT_EQ(titel, ArtTooltip(MessArt::Parallelitaet) + " [" + pfad("A.P") + "]");
 
     // Saved again: no dialog, the same file.
     rec().ParKopf.MessTexte.Bezeichnung = QStringLiteral("zweiter Stand");
