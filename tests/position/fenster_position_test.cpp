@@ -15,6 +15,7 @@
 #include "core/leerwert.h"
 #include "core/profile.h"
 #include "core/ui/main_window.h"
+#include "core/ui/sprache.h"
 #include "instruments/kanaele.h"
 #include "instruments/ui/instrument_verbindung.h"
 #include "position/position_datei.h"
@@ -257,6 +258,15 @@ TEST_F(PositionFenster, PointsPerStartOfAFileAreTakenAtEveryStart)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(punkte(), 2);
     EXPECT_EQ(f->windowTitle(), DicText(5502) + " [" + datei + "]");
+    // A change of language names the kind in the new one and keeps the file.
+    int vorher = 0;
+    while (vorher < 7 && DicSpalte(vorher) != app().SprachSpalte)
+        ++vorher;
+    for (const int sprache : {6, 3, vorher}) {
+        DicSprache(sprache);
+        ui::SpracheAnwenden(sprache);
+        EXPECT_EQ(f->windowTitle(), DicText(5502) + " [" + datei + "]") << sprache;
+    }
     f->knopf("XYMPN")->trigger();
     ASSERT_TRUE(warten([&] { return punkte() == 5 && f->timer(QStringLiteral("tmrPolling"))->isActive(); }, 10000));
     f->knopf("XYMPN")->trigger();
