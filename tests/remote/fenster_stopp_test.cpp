@@ -133,3 +133,65 @@ INSTANTIATE_TEST_SUITE_P(Schnitte, StoppMitOffsets,
                              return std::string(name(std::get<1>(i.param))) + "Code"
                                     + std::to_string(std::get<0>(i.param));
                          });
+
+// A start right after a stop that ended a slow reading (measuring-time code
+// 4, the receiver's m reply 30 s after its M, 20 s its time-out): the stop
+// and the start are answered at once, and the window asks the receiver
+// again at once: its first poll after the start begins before the cut
+// reading's reply comes. When that poll's command goes out is the serial
+// layer's to settle (it holds it for the cut reading's reply or time-out):
+// the figures are printed, not judged here.
+TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
+{
+    setzen("MessInfo_O", "Filter", QStringLiteral("4"));
+    // The program's own time-outs: the m reply comes after the M's.
+    instrumente().antwortFaktor = test::zeitFaktor();
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "30000", "--trace-replies"}));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
+    c->empfangen().clear();
+    QElapsedTimer uhr;
+    int transaktionenBeimStart = -1;
+    int gehaltenBeimStart = 0;
+    int gesendetBeimStart = 0;
+    int gesendetBeimPoll = -1;
+    qint64 msStartAntwort = -1;
+    qint64 msPollBeginnt = -1;
+    QTimer blick;
+    blick.setInterval(5);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        if (transaktionenBeimStart < 0) {
+            if (m_sim.befehle('M').isEmpty())
+                return;
+            uhr.start();
+            c->schreiben("zorvek_stop\r\nzorvek_start\r\n");
+            transaktionenBeimStart = f->transaktionen();
+            gehaltenBeimStart = SerialPortControl::gehalteneBefehle();
+            gesendetBeimStart = m_sim.anzahl(QStringLiteral("receiver sent"));
+            return;
+        }
+        if (msStartAntwort < 0 && c->empfangen() == Nein + Ok + Ok)
+            msStartAntwort = uhr.elapsed();
+        if (msPollBeginnt < 0 && f->steuerung().pollingAn() && f->transaktionen() > transaktionenBeimStart) {
+            msPollBeginnt = uhr.elapsed();
+            gesendetBeimPoll = m_sim.anzahl(QStringLiteral("receiver sent"));
+        }
+        if (msStartAntwort >= 0 && msPollBeginnt >= 0)
+            blick.stop();
+    });
+    blick.start();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return msStartAntwort >= 0 && msPollBeginnt >= 0; }, 60000))
+        << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(c->empfangen(), Nein + Ok + Ok);
+    // The poll began before the cut reading's reply came.
+    EXPECT_EQ(gesendetBeimPoll, gesendetBeimStart);
+    const auto polls = [&] { return m_sim.befehle('T'); };
+    const int tVorher = int(polls().size());
+    ASSERT_TRUE(warteBis([&] { return polls().size() > tVorher; }, 120000));
+    const qint64 msErsterPoll = uhr.elapsed();
+    std::cout << "[ INFO     ] stop and start answered " << msStartAntwort << " ms after they were sent, the poll began "
+              << msPollBeginnt << " ms, its T went out " << msErsterPoll << " ms after; commands held by the serial layer: "
+              << SerialPortControl::gehalteneBefehle() - gehaltenBeimStart << std::endl;
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
