@@ -39,8 +39,9 @@ class StoppMitOffsets : public TcpStoppTest, public ::testing::WithParamInterfac
 
 } // namespace
 
-// Offsets, and once its reading's M is on the wire (the receiver takes
-// 1.5 s to measure), a stop with another offsets request behind it. The
+// Offsets, and once its reading's M is on the wire (the receiver takes 2 s
+// to measure, well within the M's time-out, on a loaded machine longer), a
+// stop with another offsets request behind it. The
 // stop ends the first request's wait and the reading: "zorvek_failed",
 // "zorvek_succeed". The second waits for the next start, which it gets with
 // the start's own answer; nothing of this says the receiver does not answer.
@@ -49,7 +50,8 @@ TEST_P(StoppMitOffsets, DieZweiteAnfrageWartetAufDenNaechstenStart)
     const auto [code, schnitt] = GetParam();
     instrumente().antwortFaktor = 2 * test::zeitFaktor();
     setzen("MessInfo_O", "Filter", QString::number(code));
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "1500"}));
+    const QString messen = QString::number(qint64(2000 * test::zeitFaktor()));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", messen}));
     FormTcpKomm* f = m_f;
     m_c.reset();
     ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
