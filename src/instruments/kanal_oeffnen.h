@@ -352,9 +352,12 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     if (erg == -1) {
         buch.eigeneGenommen();
     } else {
-        ++SerialPortControl::abgelaufeneWartezeiten();
         buch.abgelaufen(r.Puffer.size() > vorher);
-        emit port.warteZeitAbgelaufen();
+        // A wait the user ended says nothing of the instrument's silence.
+        if (!port.abgebrochen()) {
+            ++SerialPortControl::abgelaufeneWartezeiten();
+            emit port.warteZeitAbgelaufen();
+        }
     }
     return erg;
 }

@@ -237,7 +237,7 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         m_farbe = TcpFarbe::Schwarz;
         if (!m_lesung.laeuft)
             vormerken(m_faellig, nr);
-        else if (!m_lesung.stumm)
+        else if (!m_lesung.stumm || m_lesung.abgesagt)
             vormerken(m_lesung.danach, nr);
         else {
             // The reading that runs has found the receiver silent: no
@@ -260,6 +260,9 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         // began.
         setTastenstatus(QStringLiteral("K"));
         lesungAbsagen(nr);
+        // The window ends a reading nobody waits for when polling goes off.
+        if (m_lesung.laeuft && m_polling && !lesungGefragt())
+            m_lesung.abgesagt = true;
         setPolling(false);
         antwort(QLatin1String(TcpText::Erfolg));
         senden({TcpText::Erfolg}, nr);
@@ -322,7 +325,9 @@ void TcpSteuerung::lesungBeginnt()
 
 void TcpSteuerung::lesungVersuchAbgelaufen()
 {
-    if (!m_lesung.laeuft)
+    // The wait a stop ended found no silence: the receiver may be answering
+    // the M right now.
+    if (!m_lesung.laeuft || m_lesung.abgesagt)
         return;
     m_lesung.stumm = true;
     std::vector<quint64> danach = std::move(m_lesung.danach);

@@ -92,7 +92,7 @@ public:
     void lesungBeginnt();
     // An attempt of the running reading had no reply in its time: the
     // requests made during the reading are answered "zorvek_failed" now, and
-    // so is any made until it ends.
+    // so is any made until it ends. Not for a reading a stop has ended.
     void lesungVersuchAbgelaufen();
     // The reading has ended: `r` a reply of type "m" with the window's
     // intensity verdict `gueltig`, null without one ("zorvek_failed").
@@ -192,6 +192,10 @@ private:
         bool laeuft = false;
         // An attempt had no reply in its time.
         bool stumm = false;
+        // A stop left nobody waiting for it, and the window ends it: what
+        // its attempt then lacks says nothing of the receiver, and a request
+        // made meanwhile waits for the next start.
+        bool abgesagt = false;
         // Nobody asked: the key's, its offsets go unasked (not after a stop).
         bool ungefragt = false;
         quint64 client = 0;          // connected when it began

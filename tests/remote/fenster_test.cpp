@@ -393,6 +393,8 @@ TEST_F(TcpFensterTest, TakenPortOneMessageWindowStaysUsable)
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(m_msgs.script.boxes.size(), 1u);
     EXPECT_TRUE(m_msgs.script.boxes[0].text.contains(QString::number(m_port)));
+    // Titled as the window, as its receiver's boxes are.
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8028));
     EXPECT_FALSE(f->steuerung().server().lauscht());
     f->close();
     ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
@@ -425,6 +427,7 @@ TEST_F(TcpFensterTest, StoredPortOutOfRangeOneMessageAndDefaultPort)
     const QString text = m_msgs.script.boxes[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("70000")));
     EXPECT_TRUE(text.contains(QStringLiteral("99999")));
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8028));
     EXPECT_EQ(m_msgs.script.boxes.size(), 1u);
     if (f->steuerung().server().lauscht()) {
         EXPECT_EQ(f->steuerung().server().port(), 9522);
@@ -446,6 +449,7 @@ TEST_F(TcpFensterTest, ReceiverThatCannotBeOpenedFatalMessageThenClosed)
     EXPECT_TRUE(text.startsWith(QStringLiteral("LUNQAR-Hardware spricht nicht an!\r\nCom: 70000")));
     EXPECT_TRUE(text.contains(DicFormat(8041, {QStringLiteral("8002")})));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Programm wird beendet!")));
+    EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8028));
     // Nothing listens any more.
     TcpClient c;
     c.socket().connectToHost(QHostAddress::LocalHost, m_port);

@@ -159,6 +159,12 @@ TEST_F(TcpReihenfolgeTest, EveryRequestGetsItsOwnAnswerInTheOrderAsked)
         {"start offsets [ offsets ] stop", "O W N O"},
         {"start offsets offsets stop", "O N N O"},
         {"stop offsets offsets stop", "O N N O"},
+        // The reading a stop leaves to nobody ends: an attempt's end said
+        // for it ends no wait, and what is asked after the stop, while it
+        // is still ending, waits for the next start.
+        {"start offsets [ stop offsets ! ]- start [ ]", "O N O W O"},
+        {"start offsets [ stop offsets offsets ! ]- start [ ]", "O N O W W O"},
+        {"start offsets [ ! stop offsets ]- start [ ]", "O N O W O"},
         // The receiver's key: its offsets unasked, none after a stop.
         {"start [ ]", "O W"},
         {"start [ stop ]", "O O"},
@@ -217,4 +223,13 @@ TEST_F(TcpReihenfolgeTest, ASilentReceiverIsSaidOnceInTheLog)
     // Silent again: a poll finds it so with a reading due.
     spielen({"offsets ?", "N"});
     EXPECT_EQ(logTexte().count(stumm), 2);
+}
+
+// A reading a stop ended is no silent receiver: after an attempt's end said
+// for it, the next start's log does not say the receiver is silent.
+TEST_F(TcpReihenfolgeTest, AReadingAStopEndedIsNoSilentReceiver)
+{
+    const QString stumm = DicFormat(8664, {DicText(6040)});
+    EXPECT_EQ(spielen({"start offsets [ stop offsets ! ]- start [ ]", "O N O W O"}).bytes, antwortBytes("O N O W O"));
+    EXPECT_FALSE(logTexte().contains(stumm)) << logTexte().join(QLatin1Char('|')).toStdString();
 }

@@ -39,9 +39,10 @@ namespace {
 constexpr double KlientBreite = 12730;
 constexpr double KlientHoehe = 9500;
 
+// The window's own boxes carry its name, as those of the receiver do.
 QString titel()
 {
-    return DicText(8022);
+    return LunqarTitel(DicNr(5505));
 }
 
 } // namespace
@@ -130,7 +131,7 @@ void FormTcpKomm::baueVerbindung(QWidget* client)
         return g;
     };
     an.filter = [] { return rec().PosKopf.KameraPort_O.Filter.voll(); };
-    an.titelNr = DicNr(5502);
+    an.titelNr = DicNr(5505);
     // Remote control drives the receiver alone and never regulates the laser.
     an.nurEmpfaenger = true;
     // A receiver that cannot be reached again is the client's news, not a box.
