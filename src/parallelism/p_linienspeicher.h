@@ -6,7 +6,10 @@
 // measuring lines. The current line lives in the live records (LinienKopf_P
 // and MPBlock of the header, Werte of the two axes); all lines live in the
 // store, a file of one 6126-byte MLSatz_P per line, record k = line k. Every
-// operation opens the file and closes it again, so no handle is held.
+// operation opens the file and closes it again, so no handle is held: for
+// reading only where it reads or counts (a store not made yet holds no line,
+// and a read never makes one), for writing, made where missing, where it
+// stores.
 //
 // The routines work on a ParArbeit: the records of one measurement, the path
 // of its store and the kind and unit system. The window and the protocol use
