@@ -59,15 +59,18 @@ int tabellen(const QByteArray& text)
     return int(text.count(DicTextAnsi(3018).toLatin1()));
 }
 
-// The save of the measurement, store errors injected at every open and
-// every read of the store in turn (EIO, and a drive gone read-only or out
-// of reach): the measurement and its line file are saved or left as they
-// were, and the export holds every line or is the old one, never a part.
+// The save of the measurement, store errors injected at every call of the
+// store in turn (its opens, reads and writes; EIO, and a drive gone
+// read-only or out of reach): the measurement and its line file are saved
+// or left as they were, and the export holds every line or is the old one,
+// never a part.
 TEST(ParAsciiGanz, EinFehlerDesSpeichersLaesstDieAlteTextdateiStehen)
 {
-    const struct { const char* ruf; int e; int text; } faelle[] = {
-        {"open", EIO, 8721}, {"read", EIO, 8721}, {"open", EACCES, 8716},
-        {"read", ETIMEDOUT, 8722}, {"open", EMFILE, 0},
+    // export: the export reads the store by that call, so it can fail there.
+    const struct { const char* ruf; int e; int text; bool export_; } faelle[] = {
+        {"open", EIO, 8721, true},     {"read", EIO, 8721, true},       {"open", EACCES, 8716, true},
+        {"read", ETIMEDOUT, 8722, true}, {"open", EMFILE, 0, true},      {"pwrite", EIO, 8721, false},
+        {"open-write", EROFS, 8717, false},
     };
     for (const auto& f : faelle) {
         DreiLinien d;
@@ -129,7 +132,7 @@ TEST(ParAsciiGanz, EinFehlerDesSpeichersLaesstDieAlteTextdateiStehen)
                 EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(d.m.a.speicherPfad))) << box.text.toStdString();
             }
         }
-        EXPECT_TRUE(exportGescheitert) << f.ruf;
+        EXPECT_EQ(exportGescheitert, f.export_) << f.ruf;
         EXPECT_TRUE(ganzGespeichert) << f.ruf;
     }
 }
