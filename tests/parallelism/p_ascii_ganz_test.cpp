@@ -137,8 +137,9 @@ TEST(ParAsciiGanz, EinFehlerDesSpeichersLaesstDieAlteTextdateiStehen)
     }
 }
 
-// The case by itself: the store cannot be opened once line 1 could
-// be read. The export alone, called as the save calls it.
+// A store that fails once line 1 has been read: no export of line 1 alone.
+// The export by itself, called as the save calls it; it opens the store
+// once for every line, so a later open has nothing to fail.
 TEST(ParAsciiGanz, KeineTextdateiMitNurDerErstenLinie)
 {
     for (const char* ruf : {"open", "read"}) {
