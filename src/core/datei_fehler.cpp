@@ -37,6 +37,19 @@ QString DateiFehlerText(int e)
     }
 }
 
+QString DateiFehlerText(int e, DateiSchritt schritt)
+{
+    if (e != EOPNOTSUPP && e != ENOSYS)
+        return DateiFehlerText(e);
+    switch (schritt) {
+    case DateiSchritt::Schreiben: return DicText(8741);
+    case DateiSchritt::Synchronisieren: return DicText(8742);
+    case DateiSchritt::Umbenennen: return DicText(8743);
+    case DateiSchritt::Unbestimmt: break;
+    }
+    return DateiFehlerText(e);
+}
+
 QString SperrFehlerText(int e)
 {
     switch (e) {

@@ -20,6 +20,18 @@ namespace lunqar {
 // symbolic link not followed (ELOOP); else the system's text.
 QString DateiFehlerText(int e);
 
+// The steps of a save a drive may refuse as one it does not do.
+enum class DateiSchritt {
+    Unbestimmt,       // none named: what DateiFehlerText(e) says
+    Schreiben,        // making the file beside its target and writing it
+    Synchronisieren,  // flushing it to the disk (fsync)
+    Umbenennen,       // renaming it into place
+};
+// The error e of a step of a save: a step the drive does not do (EOPNOTSUPP,
+// ENOSYS) is named, so the box says which; every other cause as
+// DateiFehlerText says.
+QString DateiFehlerText(int e, DateiSchritt schritt);
+
 // The error e of a lock asked for on a file: a drive that gives no file
 // locks where the drive refuses the lock itself (ENOLCK, EOPNOTSUPP,
 // ENOSYS), else what DateiFehlerText says. Only a lock is told so: the same

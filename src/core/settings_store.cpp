@@ -3,12 +3,10 @@
 #include "core/datei_lesen.h"
 #include "core/sicher_schreiben.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -83,7 +81,6 @@ int schreibvorgaenge_ = 0;
 // Read by tests from another thread while a write waits.
 std::atomic<int> sperrVersuche_{0};
 int sperrFrist_ = 0;
-int resteAlter_ = 0;
 int startNachlesen_ = 0;
 EinstellungsFehler letzterFehler_;
 
@@ -259,40 +256,6 @@ EinstellungsFehler sperrFehler(const Sperre& s, const QString& sperrDatei)
         break;
     }
     return f;
-}
-
-// Removes what writes of killed programs left beside the settings file: new
-// contents that never took its place (".~neu") and old contents kept for a
-// putting back that never came (".~alt"). Called after a write. Under the
-// lock every one goes: no other program can be in the middle of a write.
-// Without it only those untouched for a minute before the file just written
-// (by the file system's own clock): another program's write takes
-// milliseconds, and its ".~neu" must stay until it has put it in place.
-// Untouched by the status change time: an ".~alt" is a link to the old file,
-// which carries that file's modification time, however fresh the link.
-void resteEntfernen(const QString& pfad, bool unterSperre)
-{
-    // They lie where the writes go: beside a linked file's target.
-    const QFileInfo link(pfad);
-    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : pfad);
-    const QString name = info.fileName();
-    const QDateTime geschrieben = info.metadataChangeTime();
-    if (!unterSperre && !geschrieben.isValid())
-        return;
-    const QDateTime grenze = geschrieben.addSecs(-(resteAlter_ > 0 ? resteAlter_ : 60));
-    // The names SicherSchreiben gives: the file's, ".~neu" or ".~alt", and
-    // six letters.
-    const QRegularExpression muster(QStringLiteral("^") + QRegularExpression::escape(name)
-                                    + QStringLiteral("\\.~(neu|alt)[A-Za-z0-9]{6}$"));
-    const QDir ordner(info.absolutePath());
-    for (const QString& rest :
-         ordner.entryList({name + QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!muster.match(rest).hasMatch())
-            continue;
-        const QString p = ordner.filePath(rest);
-        if (unterSperre || QFileInfo(p).metadataChangeTime() < grenze)
-            QFile::remove(p);
-    }
 }
 
 // The file parsed as it is now; null when it is missing or cannot be read.
@@ -482,7 +445,11 @@ bool aendern(const std::function<bool(IniDocument&)>& aenderung, Anlass anlass)
     k.pfad = p;
     k.doc = IniDocument::parse(bytes);
     k.bytes = std::move(bytes);
-    resteEntfernen(p, gehalten);
+    // What writes of killed programs left beside the file: the save removed
+    // those untouched for a minute, as every save does; under the lock no
+    // other program can be in the middle of a write, so every one goes.
+    if (gehalten)
+        SchreibResteEntfernen(p, true);
     return true;
 }
 
@@ -503,7 +470,7 @@ void SetzeStartNachlesen(int ms)
 
 void SetzeResteAlter(int sekunden)
 {
-    resteAlter_ = sekunden;
+    SetzeSchreibResteAlter(sekunden);
 }
 
 void SetzeLeseHaken(std::function<void()> haken)

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <utility>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,8 @@ AufraeumHaken& aufraeumHaken()
     static AufraeumHaken h;
     return h;
 }
+
+int resteAlter_ = 0;
 
 // The run-time error numbers the file boxes have always named.
 constexpr int FehlerPfadNichtGefunden = 76;
@@ -89,12 +92,14 @@ struct Ziel {
 };
 
 // Writes all of `daten` to a new file `name` in the folder; 0 or the
-// system's error number, with `kurz` set when the disk took fewer bytes.
-// `modus` (the old file's mode) is kept whatever the process's mask; 0 gives
-// a new file's usual mode.
-int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_t modus, bool& kurz)
+// system's error number and the step it came from, with `kurz` set when the
+// disk took fewer bytes. `modus` (the old file's mode) is kept whatever the
+// process's mask; 0 gives a new file's usual mode.
+int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_t modus, bool& kurz,
+              DateiSchritt& schritt)
 {
     kurz = false;
+    schritt = DateiSchritt::Schreiben;
     const int fd = ::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus ? modus : 0666);
     if (fd < 0)
         return errno;
@@ -117,8 +122,10 @@ int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_
     if (fehler == 0 && fertig < daten.size())
         kurz = true;
     // On the disk before it replaces anything.
-    if (fehler == 0 && !kurz && ::fsync(fd) != 0)
+    if (fehler == 0 && !kurz && ::fsync(fd) != 0) {
         fehler = errno;
+        schritt = DateiSchritt::Synchronisieren;
+    }
     if (::close(fd) != 0 && fehler == 0 && !kurz)
         fehler = errno;
     if (fehler != 0 || kurz)
@@ -128,8 +135,9 @@ int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_
 
 // Keeps the old content of a target under a second name: a second link to
 // it, or, where the file system has none, a copy.
-int altBehalten(Ziel& z, const struct stat& alt)
+int altBehalten(Ziel& z, const struct stat& alt, DateiSchritt& schritt)
 {
+    schritt = DateiSchritt::Unbestimmt;
     for (int versuch = 0; versuch < 8; ++versuch) {
         const QByteArray name = freierName(z.name, ".~alt", z.laengste);
         if (::linkat(z.ordner, z.name.constData(), z.ordner, name.constData(), 0) == 0) {
@@ -153,7 +161,7 @@ int altBehalten(Ziel& z, const struct stat& alt)
             return EIO;
         bool kurz = false;
         const SchreibHaken h = std::exchange(haken(), SchreibHaken{});
-        const int fehler = neueDatei(z.ordner, name, inhalt, alt.st_mode & 07777, kurz);
+        const int fehler = neueDatei(z.ordner, name, inhalt, alt.st_mode & 07777, kurz, schritt);
         haken() = h;
         if (fehler == EEXIST)
             continue;
@@ -163,6 +171,69 @@ int altBehalten(Ziel& z, const struct stat& alt)
         return 0;
     }
     return EEXIST;
+}
+
+qint64 nanosekunden(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Whether `rest` is a name SicherSchreiben gives beside the target `name`:
+// the target's whole name, ".~neu" or ".~alt", six letters or digits.
+bool istRest(const QByteArray& rest, const QByteArray& name)
+{
+    if (rest.size() != name.size() + 11 || !rest.startsWith(name))
+        return false;
+    const QByteArray marke = rest.mid(name.size(), 5);
+    if (marke != ".~neu" && marke != ".~alt")
+        return false;
+    for (qsizetype i = name.size() + 5; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes beside the target `name` in the folder what earlier saves of it
+// left: a "~neu" that never took its place (a program killed in the
+// middle), a "~alt" that could not be removed after the rename. Every one
+// when `alle`; else only those whose status last changed a minute before
+// the target's (a link keeps the old file's modification time, not its
+// status change time), since another program may be in the middle of its
+// own save of the file. A name so long that its leftovers borrow only part
+// of it leaves them: they could be another file's.
+void resteEntfernen(int ordner, const QByteArray& name, long laengste, bool alle)
+{
+    if (laengste > 0 && name.size() + 11 > laengste)
+        return;
+    struct stat ziel {};
+    if (::fstatat(ordner, name.constData(), &ziel, 0) != 0)
+        return;
+    const int fd = ::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return; // a folder one may write but not list
+    DIR* liste = ::fdopendir(fd);
+    if (!liste) {
+        ::close(fd);
+        return;
+    }
+    const qint64 grenze =
+        nanosekunden(ziel.st_ctim) - qint64(resteAlter_ > 0 ? resteAlter_ : 60) * 1000000000;
+    std::vector<QByteArray> weg;
+    while (const dirent* e = ::readdir(liste)) {
+        const QByteArray rest(e->d_name);
+        if (!istRest(rest, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(ordner, rest.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (alle || nanosekunden(st.st_ctim) < grenze)
+            weg.push_back(rest);
+    }
+    ::closedir(liste);
+    for (const QByteArray& rest : weg)
+        ::unlinkat(ordner, rest.constData(), 0);
 }
 
 bool gleicherOrdner(const QString& pfad, int ordner)
@@ -196,6 +267,24 @@ void SetzeAufraeumHaken(AufraeumHaken h)
     aufraeumHaken() = std::move(h);
 }
 
+void SetzeSchreibResteAlter(int sekunden)
+{
+    resteAlter_ = sekunden;
+}
+
+void SchreibResteEntfernen(const QString& pfad, bool alle)
+{
+    // They lie where the writes go: beside a linked file's target.
+    const QFileInfo link(pfad);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : pfad);
+    const int ordner = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordner < 0)
+        return;
+    const long l = ::fpathconf(ordner, _PC_NAME_MAX);
+    resteEntfernen(ordner, QFile::encodeName(info.fileName()), l > 0 ? l : 255, alle);
+    ::close(ordner);
+}
+
 QString SchreibFehler::meldung() const
 {
     const QString zeile = QStringLiteral("\r\n");
@@ -205,7 +294,12 @@ QString SchreibFehler::meldung() const
             n << QDir::toNativeSeparators(p);
         return n.join(QStringLiteral("\r\n"));
     };
-    QString m = pfad.isEmpty() ? beschreibung : DicFormat(8001, {QDir::toNativeSeparators(pfad), beschreibung});
+    // The file the user saved; below it the companion where the step failed
+    // at that one.
+    const QString genannt = datei.isEmpty() ? pfad : datei;
+    QString m = genannt.isEmpty() ? beschreibung : DicFormat(8001, {QDir::toNativeSeparators(genannt), beschreibung});
+    if (!datei.isEmpty() && !pfad.isEmpty())
+        m += zeile + DicLabelAbstand(DicText(8744), 1) + QDir::toNativeSeparators(pfad);
     for (qsizetype i = 0; i < nichtZurueck.size(); ++i) {
         m += zeile + DicLabelAbstand(DicText(1186), 1) + QDir::toNativeSeparators(nichtZurueck[i]);
         const QString kopie = i < behalten.size() ? behalten[i] : QString();
@@ -224,6 +318,9 @@ bool SicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler
 
 bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
 {
+    // Index: the target at fault. The user saved the last of the list; a
+    // companion before it is named below it.
+    qsizetype index = 0;
     auto melde = [&](const QString& pfad, int nummer, const QString& text, int dateiFehler) {
         if (fehler) {
             fehler->voll = false;
@@ -231,6 +328,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             fehler->nummer = nummer;
             fehler->beschreibung = text;
             fehler->pfad = pfad;
+            fehler->datei = index + 1 < ziele.size() ? ziele.back().pfad : QString();
             fehler->dateiFehler = dateiFehler;
         }
         return false;
@@ -241,7 +339,9 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         if (QFileInfo(z.pfad).isDir())
             return melde(z.pfad, FehlerPfadZugriff,
                          DicFormat(8048, {QDir::toNativeSeparators(z.pfad)}), QFileDevice::OpenError);
+        ++index;
     }
+    index = 0;
 
     std::vector<Ziel> arbeit;
     arbeit.reserve(size_t(ziele.size()));
@@ -298,6 +398,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     // 1. Every file complete and on the disk beside its target; the old
     //    content of every target kept under a second name.
     for (const SchreibZiel& s : ziele) {
+        index = qsizetype(arbeit.size());
         Ziel z;
         const QFileInfo info(s.pfad);
         z.pfad = info.isSymLink() ? info.symLinkTarget() : s.pfad;
@@ -331,9 +432,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         const mode_t modus = daGewesen ? (alt.st_mode & 07777) : 0;
         int e = EEXIST;
         bool kurz = false;
+        DateiSchritt schritt = DateiSchritt::Schreiben;
         for (int versuch = 0; versuch < 8 && e == EEXIST; ++versuch) {
             w.temp = freierName(w.name, ".~neu", w.laengste);
-            e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz);
+            e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz, schritt);
         }
         if (e != 0 || kurz) {
             w.temp.clear();
@@ -346,12 +448,12 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             }
             if (e == EIO)
                 return melde(s.pfad, FehlerDiskVoll, DateiFehlerText(e), QFileDevice::WriteError);
-            return melde(s.pfad, nummerBeimOeffnen(w.pfad), DateiFehlerText(e), QFileDevice::OpenError);
+            return melde(s.pfad, nummerBeimOeffnen(w.pfad), DateiFehlerText(e, schritt), QFileDevice::OpenError);
         }
         if (daGewesen) {
-            if (const int e2 = altBehalten(w, alt)) {
+            if (const int e2 = altBehalten(w, alt, schritt)) {
                 aufraeumen(false);
-                melde(s.pfad, FehlerGeraet, DateiFehlerText(e2), QFileDevice::WriteError);
+                melde(s.pfad, FehlerGeraet, DateiFehlerText(e2, schritt), QFileDevice::WriteError);
                 if (fehler)
                     fehler->zielFehlt = e2 == ENOENT;
                 return false;
@@ -364,15 +466,18 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     //    target back as it was.
     for (size_t i = 0; i < arbeit.size(); ++i) {
         Ziel& z = arbeit[i];
+        index = qsizetype(i);
         const bool erlaubt = !umbenennHaken() || umbenennHaken()(int(i), z.pfad);
         if (!erlaubt || ::renameat(z.ordner, z.temp.constData(), z.ordner, z.name.constData()) != 0) {
             const int e = erlaubt ? errno : EACCES;
             aufraeumen(true);
-            return melde(z.pfad, FehlerGeraet, DateiFehlerText(e), QFileDevice::RenameError);
+            return melde(z.pfad, FehlerGeraet, DateiFehlerText(e, DateiSchritt::Umbenennen), QFileDevice::RenameError);
         }
         z.ersetzt = true;
     }
-    for (const Ziel& z : arbeit) {
+    for (size_t i = 0; i < arbeit.size(); ++i) {
+        const Ziel& z = arbeit[i];
+        index = qsizetype(i);
         if (!gleicherOrdner(QFileInfo(z.pfad).absolutePath(), z.ordner)) {
             aufraeumen(true);
             return melde(z.pfad, FehlerPfadNichtGefunden,
@@ -380,6 +485,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
                          QFileDevice::RenameError);
         }
     }
+    // What this call could not remove stays until a later save of the
+    // target; what earlier ones left goes now.
+    for (const Ziel& z : arbeit)
+        resteEntfernen(z.ordner, z.name, z.laengste, false);
     aufraeumen(false);
     return true;
 }

@@ -15,6 +15,10 @@ struct SchreibFehler {
     int nummer = 0;         // the classic run-time error number shown in the box title
     QString beschreibung;   // what the system reported, in words of DateiFehlerText
     QString pfad;           // the file it concerns
+    // The file the user saved, where pfad is its companion (a call with a
+    // list: the last target, the companion before it); empty otherwise.
+    // The box names this one, and the companion below it.
+    QString datei;
     int dateiFehler = 0;    // QFileDevice::FileError, for the boxes that have always shown it
     bool voll = false;      // no room on the disk or in the quota (the boxes' 61 also stands for EIO)
     // A target that was there when the call began was gone before its old
@@ -30,9 +34,10 @@ struct SchreibFehler {
     // beside a target).
     QStringList uebrig;
 
-    // The text for the box: the file and what the system reported, then
-    // what could not be put back, where the old content is kept, and what
-    // was left over.
+    // The text for the box: the file the user saved and what the system
+    // reported (a step the drive does not do named: writing, flushing,
+    // renaming), the companion where it failed there, then what could not
+    // be put back, where the old content is kept, and what was left over.
     QString meldung() const;
 };
 
@@ -64,6 +69,18 @@ struct SchreibZiel {
     QByteArray daten;
 };
 bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler = nullptr);
+
+// A save that succeeds also removes beside each target what earlier saves of
+// it left (a "~neu" of a program killed in the middle, a "~alt" that could
+// not be removed after its rename): only names made from that target's own
+// whole name, and only those whose status last changed a minute or more
+// before the target's, since another program may be in the middle of its own
+// save. This removes them now: every one with `alle` (the caller holds a lock
+// every writer of the file takes, as the settings do), else as a save does.
+void SchreibResteEntfernen(const QString& pfad, bool alle);
+// Test hook: how old a leftover must be to go (60 s when 0). Never set in
+// the program.
+void SetzeSchreibResteAlter(int sekunden);
 
 // Test hook: when set, it is asked how many of the bytes the disk takes; fewer
 // than all make the write fail part-way, as a full disk does. Never set in

@@ -9,6 +9,7 @@
 #include "core/messcode.h"
 #include "parallelism/p_auswertung.h"
 
+#include <QDir>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ QString toleranz(const TolWerte_P& t, int massArt)
         + (t.ProEinheit == 0.0 ? QStringLiteral(" ?") : Format(proEinheit, QStringLiteral("0.0")));
 }
 
-void tabelle(ParArbeit& a, QString& text)
+void tabelle(const ParArbeit& a, QString& text)
 {
     const MessKopf_P& kopf = *a.kopf;
     const bool metrisch = a.massArt == 0;
@@ -77,12 +78,27 @@ void tabelle(ParArbeit& a, QString& text)
 
 } // namespace
 
-bool p_AsciiText(ParArbeit& a, QString& text)
+bool p_AsciiText(const ParArbeit& a, QString& text, int* fehlerNr, QString* fehlerText)
 {
-    MessKopf_P& kopf = *a.kopf;
     text.clear();
-    if (!p_GetML(a, 1))
+    // Every line is read before a word is written, in one opening of the
+    // store: an export holds every line or is not written at all.
+    QList<MLSatz_P> linien;
+    if (!p_AlleLinienLesen(a, linien, fehlerNr, fehlerText))
         return false;
+
+    // The lines are made current in copies: the window's records stay as
+    // they are, whatever happens here.
+    MessKopf_P kopf = *a.kopf;
+    AchsDaten_P x = *a.x;
+    AchsDaten_P y = *a.y;
+    MLSatz_P ml;
+    ParArbeit b = a;
+    b.kopf = &kopf;
+    b.x = &x;
+    b.y = &y;
+    b.ml = &ml;
+    p_LinieSetzen(b, 1, linien.isEmpty() ? nullptr : &linien.front());
     const bool metrisch = a.massArt == 0;
 
     text += QStringLiteral("WIN-LUNQAR, Version 6.30.1 / jq ") + kTab + DicTextAnsi(3019) + kCrLf;
@@ -98,48 +114,42 @@ bool p_AsciiText(ParArbeit& a, QString& text)
     text += zeile(DicNr(3093), Format(kopf.WinkelDaten_P.PentaFehler * 3600.0, QStringLiteral("0.00")));
     text += zeile(DicNr(3000), metrisch ? allgemein(kopf.MPBlock.Distanz) + QStringLiteral(" mm")
                                  : allgemein(kopf.MPBlock.Distanz / 25.4) + QStringLiteral(" in"));
-    text += ExportToleranzLabel(QStringLiteral("X")) + kTab + toleranz(a.x->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
-    text += ExportToleranzLabel(QStringLiteral("Y")) + kTab + toleranz(a.y->StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    text += ExportToleranzLabel(QStringLiteral("X")) + kTab + toleranz(x.StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
+    text += ExportToleranzLabel(QStringLiteral("Y")) + kTab + toleranz(y.StatBlock_P.TolWerte_P, a.massArt) + kCrLf;
     const QString zeit = MesszeitText(kopf.KameraPort.Filter.text());
     text += zeile(DicNr(3013), zeit);
     if (!zeit.isEmpty())
         text += kCrLf;
 
-    tabelle(a, text);
-    const int letzte = p_LastMLNr(a);
-    for (int k = 2; k <= letzte; ++k) {
+    tabelle(b, text);
+    for (qsizetype k = 1; k < linien.size(); ++k) {
         text += kCrLf + kCrLf;
-        if (!p_GetML(a, k))
-            return false;
-        tabelle(a, text);
+        p_LinieSetzen(b, int(k + 1), &linien[k]);
+        tabelle(b, text);
     }
     text += kCrLf;
     return true;
 }
 
-bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad)
+bool p_AsciiDateiSpeichern(const ParArbeit& a, const QString& pfad)
 {
     const QString routine = QStringLiteral("p_AsciiDateiSpeichern");
-    const int aktuell = a.kopf->LinienKopf_P.LinienNr;
-    // The header's measuring-time code is that of the line current now.
-    const FestText<1> filter = a.kopf->KameraPort.Filter;
-
+    // What failed is said after the text that no export was written and
+    // that the measurement itself is saved: the old export stays as it was.
+    const QString nichtGeschrieben = DicFormat(8745, {QDir::toNativeSeparators(pfad)});
     QString text;
-    bool ergebnis = false;
-    if (!p_AsciiText(a, text)) {
-        p_FehlerBox(routine, 0, DicNr(1102), QString());
-    } else {
-        const QByteArray bytes = zuAnsi(text);
-        SchreibFehler f;
-        if (!SicherSchreiben(pfad, bytes, &f)) {
-            p_FehlerBox(routine, f.nummer, DicNr(1102), f.meldung());
-        } else {
-            ergebnis = true;
-        }
+    int nr = 0;
+    QString grund;
+    if (!p_AsciiText(a, text, &nr, &grund)) {
+        p_FehlerBox(routine, nr, DicNr(1102), nichtGeschrieben + kCrLf + grund);
+        return false;
     }
-    p_GetML(a, aktuell);
-    a.kopf->KameraPort.Filter = filter;
-    return ergebnis;
+    SchreibFehler f;
+    if (!SicherSchreiben(pfad, zuAnsi(text), &f)) {
+        p_FehlerBox(routine, f.nummer, DicNr(1102), nichtGeschrieben + kCrLf + f.meldung());
+        return false;
+    }
+    return true;
 }
 
 } // namespace lunqar

@@ -10,11 +10,18 @@
 
 namespace lunqar {
 
-// True written, false after an error box (no file written).
-bool p_AsciiDateiSpeichern(ParArbeit& a, const QString& pfad);
+// True written. False after one error box, which says that the export
+// (named) was not written and why: the store could not be read, or the
+// file not written. The export holds every line of the store or is not
+// written at all: a store that fails on any line leaves an old export as it
+// was. The context's records are not touched.
+bool p_AsciiDateiSpeichern(const ParArbeit& a, const QString& pfad);
 
-// The whole text as it is written (without the write); false when a line
-// could not be made current (its box has been shown).
-bool p_AsciiText(ParArbeit& a, QString& text);
+// The whole text as it is written (without the write), every line read from
+// the store in one go; false, with nothing shown, when the store cannot be
+// read (p_AlleLinienLesen: the error number and the text naming the store).
+// The context's records are not touched: the lines are made current in
+// copies.
+bool p_AsciiText(const ParArbeit& a, QString& text, int* fehlerNr = nullptr, QString* fehlerText = nullptr);
 
 } // namespace lunqar

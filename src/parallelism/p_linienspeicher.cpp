@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lunqar {
@@ -32,37 +33,92 @@ struct SpeicherFehler {
 };
 
 // The description names the store: the user may need to free its disk.
-SpeicherFehler fehlerVon(const ParArbeit& a, int nr, int e)
+SpeicherFehler fehlerVon(const ParArbeit& a, int nr, int e, DateiSchritt schritt = DateiSchritt::Unbestimmt)
 {
-    return {nr, DicFormat(8001, {QDir::toNativeSeparators(a.speicherPfad), DateiFehlerText(e)})};
+    return {nr, DicFormat(8001, {QDir::toNativeSeparators(a.speicherPfad), DateiFehlerText(e, schritt)})};
 }
 
-// Opens the store for one operation, creating it empty when it is missing.
-bool oeffnen(const ParArbeit& a, QFile& f, SpeicherFehler& fehler)
+// A descriptor of the store, closed when it goes.
+struct Offen {
+    int fd = -1;
+    Offen() = default;
+    Offen(const Offen&) = delete;
+    Offen& operator=(const Offen&) = delete;
+    ~Offen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens the store for one operation. To write, it is made empty where it is
+// missing. To read, it is opened for reading only, so a store on a drive
+// that has become read-only still gives back its lines, and a store not made
+// yet holds no line (fehlt; nothing is made on disk); a store whose folder
+// is gone is an error, as the lines stored there are.
+bool oeffnen(const ParArbeit& a, bool schreiben, Offen& offen, SpeicherFehler& fehler, bool* fehlt = nullptr)
 {
-    f.setFileName(a.speicherPfad);
-    const int fd = ::open(QFile::encodeName(a.speicherPfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        fehler = fehlerVon(a, static_cast<int>(QFileDevice::OpenError), errno);
-        return false;
+    if (fehlt)
+        *fehlt = false;
+    const QByteArray pfad = QFile::encodeName(a.speicherPfad);
+    offen.fd = schreiben ? ::open(pfad.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)
+                         : ::open(pfad.constData(), O_RDONLY | O_CLOEXEC);
+    if (offen.fd >= 0)
+        return true;
+    const int e = errno;
+    if (!schreiben && e == ENOENT && fehlt && QFileInfo(QFileInfo(a.speicherPfad).absolutePath()).isDir()) {
+        *fehlt = true;
+        return true;
     }
-    if (!f.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fehler = fehlerVon(a, static_cast<int>(QFileDevice::OpenError), EIO);
-        return false;
-    }
-    return true;
+    fehler = fehlerVon(a, static_cast<int>(QFileDevice::OpenError), e);
+    return false;
 }
 
+// The store's length in records (0 for a store not made yet).
 bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
 {
     anzahl = 0;
     if (a.speicherPfad.isEmpty())
         return true; // no store: no line stored
-    QFile f;
-    if (!oeffnen(a, f, fehler))
+    Offen offen;
+    bool fehlt = false;
+    if (!oeffnen(a, false, offen, fehler, &fehlt))
         return false;
-    anzahl = p_SatzAnzahl(f.size());
+    if (fehlt)
+        return true;
+    struct stat st {};
+    if (::fstat(offen.fd, &st) != 0) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
+        return false;
+    }
+    anzahl = p_SatzAnzahl(st.st_size);
+    return true;
+}
+
+// Record n of an open store of anzahl records into satz; read past QFile, so
+// a read error comes back as the system's error. The last record of a store
+// cut short reads with zeros for what is missing.
+bool satzAusOffen(const ParArbeit& a, int fd, int n, MLSatz_P& satz, SpeicherFehler& fehler)
+{
+    QByteArray daten(MLSatzGroesse, '\0');
+    qint64 fertig = 0;
+    while (fertig < MLSatzGroesse) {
+        const ssize_t k = ::pread(fd, daten.data() + fertig, size_t(MLSatzGroesse - fertig),
+                                  off_t(n - 1) * MLSatzGroesse + fertig);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0) {
+            fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
+            return false;
+        }
+        if (k == 0)
+            break;
+        fertig += k;
+    }
+    if (!satz.lesen(daten)) {
+        fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
+        return false;
+    }
     return true;
 }
 
@@ -75,38 +131,23 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     anzahl = 0;
     if (a.speicherPfad.isEmpty())
         return true;
-    QFile f;
-    if (!oeffnen(a, f, fehler))
+    Offen offen;
+    bool fehlt = false;
+    if (!oeffnen(a, false, offen, fehler, &fehlt))
         return false;
-    anzahl = p_SatzAnzahl(f.size());
+    if (fehlt)
+        return true; // nothing stored yet: the line comes up new
+    struct stat st {};
+    if (::fstat(offen.fd, &st) != 0) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
+        return false;
+    }
+    anzahl = p_SatzAnzahl(st.st_size);
     if (n < 1 || anzahl < n)
         return true; // no such record: the line comes up new
-    // Read past QFile, so a read error comes back as the system's error.
-    QByteArray daten(MLSatzGroesse, '\0');
-    qint64 fertig = 0;
-    while (fertig < MLSatzGroesse) {
-        const ssize_t k = ::pread(f.handle(), daten.data() + fertig, size_t(MLSatzGroesse - fertig),
-                                  off_t(n - 1) * MLSatzGroesse + fertig);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k < 0) {
-            fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
-            return false;
-        }
-        if (k == 0)
-            break;
-        fertig += k;
-    }
-    daten.truncate(fertig);
-    if (daten.size() < MLSatzGroesse) {
-        // The last record of a store cut short: what is missing reads as zeros.
-        daten.append(QByteArray(MLSatzGroesse - daten.size(), '\0'));
-    }
     MLSatz_P satz;
-    if (!satz.lesen(daten)) {
-        fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
+    if (!satzAusOffen(a, offen.fd, n, satz, fehler))
         return false;
-    }
     // Zeros where a record should be (a store cut short, or written past its
     // end) or a damaged record are no line.
     if (p_LinieRichten(satz, n).befund != LinienBefund::Gut) {
@@ -125,8 +166,8 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
         fehler = {static_cast<int>(QFileDevice::WriteError), QStringLiteral("Bad record number")};
         return false;
     }
-    QFile f;
-    if (!oeffnen(a, f, fehler))
+    Offen offen;
+    if (!oeffnen(a, true, offen, fehler))
         return false;
     // Written past QFile's buffer, so the system's own error comes back (a
     // full disk is told as such). What the disk took of a record it refused
@@ -135,13 +176,14 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
     const QByteArray daten = a.ml->schreiben();
     qint64 fertig = 0;
     while (fertig < daten.size()) {
-        const ssize_t k = ::pwrite(f.handle(), daten.constData() + fertig, size_t(daten.size() - fertig),
+        const ssize_t k = ::pwrite(offen.fd, daten.constData() + fertig, size_t(daten.size() - fertig),
                                    off_t(n - 1) * MLSatzGroesse + fertig);
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0) {
             const int e = k < 0 ? errno : ENOSPC;
-            fehler = fehlerVon(a, DiskVoll(e) ? FehlerDiskVoll : static_cast<int>(QFileDevice::WriteError), e);
+            fehler = fehlerVon(a, DiskVoll(e) ? FehlerDiskVoll : static_cast<int>(QFileDevice::WriteError), e,
+                               DateiSchritt::Schreiben);
             return false;
         }
         fertig += k;
@@ -176,7 +218,7 @@ int p_SatzAnzahl(qint64 laenge)
     return k > 32767.0 ? 32767 : static_cast<int>(k);
 }
 
-bool p_GetML(ParArbeit& a, int n)
+void p_LinieSetzen(ParArbeit& a, int n, const MLSatz_P* satz)
 {
     MessKopf_P& kopf = *a.kopf;
     const MPBlock* vorlage = nullptr;
@@ -198,7 +240,17 @@ bool p_GetML(ParArbeit& a, int n)
     kopf.LinienKopf_P.ErsterMP = 1;
     kopf.LinienKopf_P.LetzterMP = kopf.MPBlock.AnzMPs;
     p_ResetML(a);
+    if (satz) {
+        a.x->Werte = satz->X;
+        a.y->Werte = satz->Y;
+        kopf.MPBlock = satz->MPBlock;
+        kopf.LinienKopf_P = satz->LinienKopf_P;
+    }
+}
 
+bool p_GetML(ParArbeit& a, int n)
+{
+    p_LinieSetzen(a, n, nullptr);
     int anzahl = 0;
     bool gelesen = false;
     bool beschaedigt = false;
@@ -212,12 +264,8 @@ bool p_GetML(ParArbeit& a, int n)
     if (beschaedigt)
         p_FehlerBox(QStringLiteral("p_GetML"), static_cast<int>(QFileDevice::ReadError), DicNr(1101),
                     DicFormat(8643, {QString::number(n)}));
-    if (gelesen) {
-        a.x->Werte = a.ml->X;
-        a.y->Werte = a.ml->Y;
-        kopf.MPBlock = a.ml->MPBlock;
-        kopf.LinienKopf_P = a.ml->LinienKopf_P;
-    }
+    if (gelesen)
+        p_LinieSetzen(a, n, a.ml);
     return true;
 }
 
@@ -405,6 +453,52 @@ bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz)
     bool gelesen = false;
     SpeicherFehler fehler;
     return satzLesen(b, n, anzahl, gelesen, fehler) && gelesen;
+}
+
+bool p_AlleLinienLesen(const ParArbeit& a, QList<MLSatz_P>& linien, int* fehlerNr, QString* fehlerText)
+{
+    linien.clear();
+    SpeicherFehler fehler;
+    auto fehlschlag = [&] {
+        linien.clear();
+        if (fehlerNr)
+            *fehlerNr = fehler.nr;
+        if (fehlerText)
+            *fehlerText = fehler.text;
+        return false;
+    };
+    if (a.speicherPfad.isEmpty())
+        return true;
+    Offen offen;
+    bool fehlt = false;
+    if (!oeffnen(a, false, offen, fehler, &fehlt))
+        return fehlschlag();
+    if (fehlt)
+        return true;
+    struct stat st {};
+    if (::fstat(offen.fd, &st) != 0) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
+        return fehlschlag();
+    }
+    const int anzahl = p_SatzAnzahl(st.st_size);
+    if (anzahl > MaxLinien) {
+        fehler = {0, QDir::toNativeSeparators(a.speicherPfad) + kCrLf + DicText(1197)};
+        return fehlschlag();
+    }
+    for (int n = 1; n <= anzahl; ++n) {
+        MLSatz_P satz;
+        if (!satzAusOffen(a, offen.fd, n, satz, fehler))
+            return fehlschlag();
+        // A line that is no line would be left out or shown empty: the
+        // caller wants every line as it is, or none.
+        if (p_LinieRichten(satz, n).befund != LinienBefund::Gut) {
+            fehler = {static_cast<int>(QFileDevice::ReadError),
+                      DicFormat(8001, {QDir::toNativeSeparators(a.speicherPfad), DicFormat(8746, {QString::number(n)})})};
+            return fehlschlag();
+        }
+        linien << satz;
+    }
+    return true;
 }
 
 void p_SpeicherLoeschen(ParArbeit& a)

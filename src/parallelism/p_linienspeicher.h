@@ -6,13 +6,17 @@
 // measuring lines. The current line lives in the live records (LinienKopf_P
 // and MPBlock of the header, Werte of the two axes); all lines live in the
 // store, a file of one 6126-byte MLSatz_P per line, record k = line k. Every
-// operation opens the file and closes it again, so no handle is held.
+// operation opens the file and closes it again, so no handle is held: for
+// reading only where it reads or counts (a store not made yet holds no line,
+// and a read never makes one), for writing, made where missing, where it
+// stores.
 //
 // The routines work on a ParArbeit: the records of one measurement, the path
 // of its store and the kind and unit system. The window and the protocol use
 // parArbeit(), which points at the shared records; tests build their own.
 #include "core/records_p.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -147,6 +151,21 @@ QString p_LinienText(const LinienPruefung& p);
 // without adding a record: false when the store holds no line n or cannot be
 // read (nothing is reported).
 bool p_LinieLesen(const ParArbeit& a, int n, MLSatz_P& satz);
+
+// Every line of the store, read in one opening, for a caller that needs all
+// of them or none (the text export): true with the records 1..K (none for a
+// store not made yet, or without a store); false, with the error number and
+// the text that names the store and the cause, and nothing shown, when the
+// store cannot be opened or read, holds more than 26 records, or a record
+// is no line (p_LinieRichten).
+bool p_AlleLinienLesen(const ParArbeit& a, QList<MLSatz_P>& linien, int* fehlerNr = nullptr,
+                       QString* fehlerText = nullptr);
+
+// Line n made current in the context's records from a stored record, or as a
+// new line (the kind's template, no readings, no name) where satz is null:
+// the tolerances and fits of its kind, its readings, MP block and line
+// header. What p_GetML does once it has read the store.
+void p_LinieSetzen(ParArbeit& a, int n, const MLSatz_P* satz);
 
 // Deletes the store, ignoring errors (new measurement, window closed); a
 // context without a store has none to delete.

@@ -339,28 +339,20 @@ QString g_UmwandelnFrage(GDateiVersion version)
     return DicFormat(8728, {g_VersionsText(version)});
 }
 
-bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
-                          const std::function<bool(const QString& titel, const QString& text)>& frage,
-                          const char* prozedur)
+namespace {
+
+// No known version is longer than the current record, or shorter than the
+// oldest: a longer file is too large, a shorter one (an empty one among
+// them) too short, and neither is read or asked about.
+DateiInhalt lesen(const QString& pfad)
 {
-    // The question names the version the read found: the file may have
-    // changed since, and its length then tells nothing.
-    GDateiVersion version = GDateiVersion::Unbekannt;
-    LadeBefund b = g_DateiLaden(arbeit, pfad, prozedur, AltesFormat::Melden, &version);
-    if (b == LadeBefund::Umwandeln) {
-        const bool ja = frage && frage(DicText(8020), g_UmwandelnFrage(version));
-        b = g_DateiLaden(arbeit, pfad, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
-    }
-    return b == LadeBefund::Geladen;
+    return DateiLesen(pfad, LaengeAktuell, LaengeAktuell, KuerzesteLaenge);
 }
 
-LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat,
-                        GDateiVersion* gefunden)
+// What g_DateiLaden does with the bytes it read.
+LadeBefund ausInhalt(const GerArbeit& arbeit, const QString& pfad, const DateiInhalt& inhalt, const char* prozedur,
+                     AltesFormat altesFormat, GDateiVersion* gefunden)
 {
-    // No known version is longer than the current record, or shorter than
-    // the oldest: a longer file is too large, a shorter one (an empty one
-    // among them) too short, and neither is read or asked about.
-    const DateiInhalt inhalt = DateiLesen(pfad, LaengeAktuell, LaengeAktuell, KuerzesteLaenge);
     if (inhalt.befund != LeseBefund::Gelesen) {
         Warnung(titelFehler(prozedur, LeseFehlerNummer(inhalt)),
                 DicText(1101) + QStringLiteral("\r\n") + LeseFehlerText(pfad, inhalt));
@@ -410,6 +402,32 @@ LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char
         Warnung(titelFenster(), text);
     *arbeit.datei = std::move(neu);
     return LadeBefund::Geladen;
+}
+
+} // namespace
+
+bool g_DateiLadenMitFrage(const GerArbeit& arbeit, const QString& pfad,
+                          const std::function<bool(const QString& titel, const QString& text)>& frage,
+                          const char* prozedur)
+{
+    // Read once: the bytes the question was asked about are the bytes
+    // converted, whatever becomes of the file while the question is open
+    // (another program may replace it, with a file of another version or
+    // none at all).
+    const DateiInhalt inhalt = lesen(pfad);
+    GDateiVersion version = GDateiVersion::Unbekannt;
+    LadeBefund b = ausInhalt(arbeit, pfad, inhalt, prozedur, AltesFormat::Melden, &version);
+    if (b == LadeBefund::Umwandeln) {
+        const bool ja = frage && frage(DicText(8020), g_UmwandelnFrage(version));
+        b = ausInhalt(arbeit, pfad, inhalt, prozedur, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen, nullptr);
+    }
+    return b == LadeBefund::Geladen;
+}
+
+LadeBefund g_DateiLaden(const GerArbeit& arbeit, const QString& pfad, const char* prozedur, AltesFormat altesFormat,
+                        GDateiVersion* gefunden)
+{
+    return ausInhalt(arbeit, pfad, lesen(pfad), prozedur, altesFormat, gefunden);
 }
 
 } // namespace lunqar

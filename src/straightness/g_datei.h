@@ -101,7 +101,8 @@ QString g_UmwandelnFrage(GDateiVersion version);
 
 // Loads for a caller with a user: an older version is converted only when
 // frage(title, text) answers Yes, any other answer leaves everything as it
-// was. The question itself belongs to the window layer, which passes it in;
+// was. The file is read once: what is converted are the bytes the question
+// was asked about, whatever happened to the file while it was open. The question itself belongs to the window layer, which passes it in;
 // so a window of another kind (the parallelism import) can load a
 // straightness file without the straightness window's library. True when
 // the file was loaded. The context as for g_DateiLaden.

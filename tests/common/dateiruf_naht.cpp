@@ -1,7 +1,8 @@
 // A drive that refuses one system call of a file, for the tests: the call
-// (write, pwrite, fsync, linkat or renameat) on a file in the folder the
-// test names fails with the error it names, as some network and FUSE mounts
-// answer an fsync, a second link or a rename they do not do. Armed through
+// (open, read, write, pwrite, fsync, linkat, renameat or unlink) on a file in
+// the folder the test names fails with the error it names, as some network
+// and FUSE mounts answer an fsync, a second link or a rename they do not do,
+// or a failing disk answers any of them. Armed through
 // `RufNaht` (common/dateiruf_naht.h) for as long as it lives; every other
 // call, and every call while it is not armed, goes to the system as it is.
 // Built into the test programs that save in their own process (this
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <string>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +30,8 @@ struct Naht {
     std::string ruf;
     std::string ordner;   // with a closing "/"
     int fehler = 0;
+    int ab = 1;           // the first call refused
+    int gesehen = 0;      // calls met so far
 };
 
 std::atomic<bool> scharf{false};
@@ -51,6 +56,10 @@ std::string imOrdner(int ordnerFd, const char* name)
 {
     if (name && name[0] == '/')
         return name;
+    if (ordnerFd == AT_FDCWD) {
+        char hier[PATH_MAX];
+        return std::string(::getcwd(hier, sizeof hier) ? hier : "") + '/' + (name ? name : "");
+    }
     return pfadVon(ordnerFd) + '/' + (name ? name : "");
 }
 
@@ -63,6 +72,8 @@ bool verweigert(const char* ruf, const std::string& pfad)
     const std::lock_guard<std::mutex> halten(n.sperre);
     if (n.ruf != ruf || pfad.compare(0, n.ordner.size(), n.ordner) != 0)
         return false;
+    if (++n.gesehen < n.ab)
+        return false;
     errno = n.fehler;
     return true;
 }
@@ -71,13 +82,15 @@ bool verweigert(const char* ruf, const std::string& pfad)
 
 namespace lunqar::test {
 
-RufNaht::RufNaht(const char* ruf, int fehler, const QString& ordner)
+RufNaht::RufNaht(const char* ruf, int fehler, const QString& ordner, int ab)
 {
     Naht& n = naht();
     {
         const std::lock_guard<std::mutex> halten(n.sperre);
         n.ruf = ruf;
         n.fehler = fehler;
+        n.ab = ab;
+        n.gesehen = 0;
         QString kanonisch = QFileInfo(ordner).canonicalFilePath();
         if (kanonisch.isEmpty())
             kanonisch = ordner;
@@ -91,7 +104,109 @@ RufNaht::~RufNaht()
     scharf.store(false);
 }
 
+int RufNaht::aufrufe() const
+{
+    Naht& n = naht();
+    const std::lock_guard<std::mutex> halten(n.sperre);
+    return n.gesehen;
+}
+
 } // namespace lunqar::test
+
+namespace {
+
+// The mode an open passes where it makes a file.
+mode_t modusVon(int flags, va_list& rest)
+{
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(rest, int)) : 0;
+}
+
+int oeffnen(int ordner, const char* pfad, int flags, mode_t modus)
+{
+    if (scharf.load()) {
+        const std::string wo = imOrdner(ordner, pfad);
+        if (verweigert("open", wo))
+            return -1;
+        // An open that may change the file, as a read-only drive refuses it.
+        const bool aendernd = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+        if (aendernd && verweigert("open-write", wo))
+            return -1;
+    }
+    return static_cast<int>(::syscall(SYS_openat, ordner, pfad, flags, modus));
+}
+
+} // namespace
+
+extern "C" int open(const char* pfad, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t modus = modusVon(flags, rest);
+    va_end(rest);
+    return oeffnen(AT_FDCWD, pfad, flags, modus);
+}
+
+extern "C" int open64(const char* pfad, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t modus = modusVon(flags, rest);
+    va_end(rest);
+    return oeffnen(AT_FDCWD, pfad, flags, modus);
+}
+
+extern "C" int openat(int ordner, const char* pfad, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t modus = modusVon(flags, rest);
+    va_end(rest);
+    return oeffnen(ordner, pfad, flags, modus);
+}
+
+extern "C" int openat64(int ordner, const char* pfad, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t modus = modusVon(flags, rest);
+    va_end(rest);
+    return oeffnen(ordner, pfad, flags, modus);
+}
+
+extern "C" ssize_t read(int fd, void* daten, size_t n)
+{
+    if (scharf.load() && verweigert("read", pfadVon(fd)))
+        return -1;
+    return ::syscall(SYS_read, fd, daten, n);
+}
+
+extern "C" ssize_t pread(int fd, void* daten, size_t n, off_t stelle)
+{
+    if (scharf.load() && verweigert("read", pfadVon(fd)))
+        return -1;
+    return ::syscall(SYS_pread64, fd, daten, n, stelle);
+}
+
+extern "C" ssize_t pread64(int fd, void* daten, size_t n, off_t stelle)
+{
+    if (scharf.load() && verweigert("read", pfadVon(fd)))
+        return -1;
+    return ::syscall(SYS_pread64, fd, daten, n, stelle);
+}
+
+extern "C" int unlink(const char* pfad) noexcept
+{
+    if (scharf.load() && verweigert("unlink", imOrdner(AT_FDCWD, pfad)))
+        return -1;
+    return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, pfad, 0));
+}
+
+extern "C" int unlinkat(int ordner, const char* pfad, int flags) noexcept
+{
+    if (scharf.load() && verweigert("unlink", imOrdner(ordner, pfad)))
+        return -1;
+    return static_cast<int>(::syscall(SYS_unlinkat, ordner, pfad, flags));
+}
 
 extern "C" ssize_t write(int fd, const void* daten, size_t n)
 {

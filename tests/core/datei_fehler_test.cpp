@@ -139,7 +139,9 @@ TEST_F(SchreibUrsache, EinSchrittDenDasLaufwerkNichtKenntIstKeineSperre)
                     continue;
                 }
                 ASSERT_FALSE(ok);
-                EXPECT_EQ(fehler.meldung(), DicFormat(8001, {QDir::toNativeSeparators(ziel), DicText(8730)}));
+                // The step is named: writing, flushing, renaming.
+                const int text = std::string_view(ruf) == "write" ? 8741 : std::string_view(ruf) == "fsync" ? 8742 : 8743;
+                EXPECT_EQ(fehler.meldung(), DicFormat(8001, {QDir::toNativeSeparators(ziel), DicText(text)}));
                 EXPECT_FALSE(fehler.meldung().contains(DicText(8726)));
                 EXPECT_EQ(test::readAll(ziel), QByteArray("alt"));
             }

@@ -263,7 +263,7 @@ TEST_F(EinstellungsSperre, EinLaufwerkOhneSperreUndFsyncNenntDenSchritt)
                 EXPECT_FALSE(PutProfile("LunqarInfo", "PortNr", QString::number(41 + sprache)));
             }
             EXPECT_EQ(EinstellungsFehlerGrund(),
-                      DicText(8710) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(file), DicText(8730)}));
+                      DicText(8710) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(file), DicText(8742)}));
             EXPECT_EQ(readAll(file), vorher);
         }
     }

@@ -2,6 +2,9 @@
 // reader written from the layout tables (raw byte offsets, not the record
 // code), saving and loading.
 #include "p_datei_fixture.h"
+#include "common/dateiruf_naht.h"
+
+#include <cerrno>
 
 using namespace lunqar;
 using namespace lunqar::test;
@@ -311,6 +314,44 @@ TEST(ParDatei, ASaveWhoseSecondStepFailsLeavesTheOldPair)
         ParMessung n(3);
         EXPECT_EQ(p_DateiLaden(n.a, da), LadeBefund::Geladen);
         EXPECT_EQ(readAll(n.a.speicherPfad), altLinien);
+    }
+}
+
+// A drive that does not do a step of the save: the box names the file the
+// user saved (the .P, not its line file) and the step; where the step
+// failed at the line file, that one below it. The old pair stays.
+TEST(ParDatei, DieBoxNenntDieGespeicherteDateiUndDenSchritt)
+{
+    const struct { const char* ruf; int ab; int text; bool linien; } faelle[] = {
+        {"write", 1, 8741, true},    {"write", 2, 8741, false}, {"fsync", 1, 8742, true},
+        {"fsync", 2, 8742, false},   {"renameat", 1, 8743, true}, {"open", 1, 8741, true},
+    };
+    for (const auto& f : faelle) {
+        for (const int e : {EOPNOTSUPP, ENOSYS}) {
+            SCOPED_TRACE(::testing::Message() << f.ruf << ", call " << f.ab << ", errno " << e);
+            ParMessung m;
+            fixture(m);
+            const QString ordner = m.pfad("messungen");
+            ASSERT_TRUE(QDir().mkpath(ordner));
+            QString pfad = ordner + "/alt.P";
+            ASSERT_TRUE(p_DateiSpeichern(m.a, pfad));
+            const QByteArray altDatei = readAll(pfad);
+            const QByteArray altLinien = readAll(pfad + "1");
+            m.x.Werte[1] = 0.25;
+            ScopedMessages msg;
+            {
+                const RufNaht naht(f.ruf, e, ordner, f.ab);
+                EXPECT_FALSE(p_DateiSpeichern(m.a, pfad));
+            }
+            ASSERT_EQ(msg.script.boxes.size(), 1u);
+            QString erwartet = DicText(1102) + "\r\n" + DicFormat(8001, {pfad, DicText(f.text)});
+            if (f.linien)
+                erwartet += "\r\n" + DicLabelAbstand(DicText(8744), 1) + pfad + "1";
+            EXPECT_EQ(msg.script.boxes[0].text, erwartet);
+            EXPECT_EQ(readAll(pfad), altDatei);
+            EXPECT_EQ(readAll(pfad + "1"), altLinien);
+            EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList({"alt.P", "alt.P1"}));
+        }
     }
 }
 

@@ -56,11 +56,13 @@ TEST(Linienspeicher, FreshStore)
     ParMessung m;
     m.datei.MPBasis = ParMessung::block(5, 400.0);
     m.datei.MPMess = ParMessung::block(7, 600.0);
+    // Nothing stored yet: reading makes no store on disk.
     EXPECT_EQ(p_LastMLNr(m.a), 0);
-    EXPECT_TRUE(QFile::exists(m.a.speicherPfad));
-    EXPECT_EQ(groesse(m.a.speicherPfad), 0);
+    EXPECT_TRUE(MLDateiPosOK(m.a, 2));
+    EXPECT_FALSE(QFile::exists(m.a.speicherPfad));
 
     ASSERT_TRUE(p_GetML(m.a, 1));
+    EXPECT_FALSE(QFile::exists(m.a.speicherPfad));
     EXPECT_EQ(m.kopf.MPBlock.AnzMPs, 5);
     EXPECT_EQ(m.x.Werte[0], 5.0);
     EXPECT_EQ(m.y.Werte[0], 5.0);
@@ -390,8 +392,97 @@ TEST(Linienspeicher, AWriteTheDriveDoesNotDoIsNoLockError)
         EXPECT_TRUE(msg.script.boxes[0].titel.contains(QStringLiteral(" (p_PutML): ")));
         EXPECT_EQ(msg.script.boxes[0].text, DicText(1102) + "\r\n"
                                                 + DicFormat(8001, {QDir::toNativeSeparators(m.a.speicherPfad),
-                                                                   DicText(8730)}));
+                                                                   DicText(8741)}));
         EXPECT_EQ(m.kopf, kopf);
+    }
+}
+
+// A store on a drive that has become read-only: the lines stored give
+// themselves back (the store is opened for reading to read), and only
+// storing fails, with a box that says so. Nothing that reads opens the store
+// for writing, nor makes one that is not there.
+TEST(Linienspeicher, AufEinemSchreibgeschuetztenLaufwerkBleibenDieLinienLesbar)
+{
+    ParMessung m;
+    m.neu(5, 400.0);
+    linienAnlegen(m, 3);
+    const QString ordner = QFileInfo(m.a.speicherPfad).absolutePath();
+    {
+        const test::RufNaht naht("open-write", EROFS, ordner);
+        ScopedMessages msg;
+        EXPECT_EQ(p_LastMLNr(m.a), 3);
+        EXPECT_TRUE(MLDateiPosOK(m.a, 5));
+        EXPECT_FALSE(MLDateiPosOK(m.a, 6));
+        ASSERT_TRUE(p_GetML(m.a, 2));
+        EXPECT_EQ(m.x.Werte[1], 0.002);
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), "Linie 2");
+        MLSatz_P satz;
+        ASSERT_TRUE(p_LinieLesen(m.a, 1, satz));
+        EXPECT_EQ(satz.X[1], 0.001);
+        QList<MLSatz_P> alle;
+        ASSERT_TRUE(p_AlleLinienLesen(m.a, alle));
+        EXPECT_EQ(alle.size(), 3);
+        EXPECT_TRUE(msg.script.boxes.empty());
+        EXPECT_EQ(naht.aufrufe(), 0);
+
+        const MessKopf_P kopf = m.kopf;
+        EXPECT_FALSE(p_SetML(m.a, 3));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].titel.contains(QStringLiteral(" (p_PutML): ")));
+        EXPECT_EQ(msg.script.boxes[0].text,
+                  DicText(1102) + "\r\n"
+                      + DicFormat(8001, {QDir::toNativeSeparators(m.a.speicherPfad), DicText(8717)}));
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, kopf.LinienKopf_P.LinienNr);
+    }
+    // A store not made yet reads as nothing stored, on a read-only drive too.
+    p_SpeicherLoeschen(m.a);
+    const test::RufNaht naht("open-write", EROFS, ordner);
+    ScopedMessages msg;
+    EXPECT_EQ(p_LastMLNr(m.a), 0);
+    EXPECT_TRUE(p_GetML(m.a, 1));
+    EXPECT_TRUE(msg.script.boxes.empty());
+    EXPECT_EQ(naht.aufrufe(), 0);
+    EXPECT_FALSE(QFile::exists(m.a.speicherPfad));
+}
+
+// The store cannot be opened or read: every routine that reads says so with
+// the store and the cause, and fails; the store is not changed.
+TEST(Linienspeicher, EinLesefehlerDesSpeichersWirdGemeldet)
+{
+    const struct { const char* ruf; int e; int text; } faelle[] = {
+        {"open", EIO, 8721}, {"open", EACCES, 8716}, {"read", EIO, 8721}, {"read", ENOTCONN, 8722},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.ruf << ", errno " << f.e);
+        ParMessung m;
+        m.neu(5, 400.0);
+        linienAnlegen(m, 3);
+        const QByteArray vorher = test::readAll(m.a.speicherPfad);
+        const QString grund =
+            DicFormat(8001, {QDir::toNativeSeparators(m.a.speicherPfad), DicText(f.text)});
+        ScopedMessages msg;
+        {
+            const test::RufNaht naht(f.ruf, f.e, QFileInfo(m.a.speicherPfad).absolutePath());
+            EXPECT_FALSE(p_GetML(m.a, 2));
+            MLSatz_P satz;
+            EXPECT_FALSE(p_LinieLesen(m.a, 1, satz));
+            QList<MLSatz_P> alle;
+            int nr = -1;
+            QString text;
+            EXPECT_FALSE(p_AlleLinienLesen(m.a, alle, &nr, &text));
+            EXPECT_TRUE(alle.isEmpty());
+            EXPECT_EQ(text, grund);
+            if (std::strcmp(f.ruf, "open") == 0) {
+                EXPECT_EQ(p_LastMLNr(m.a), -1);
+                EXPECT_FALSE(MLDateiPosOK(m.a, 2));
+            }
+        }
+        ASSERT_FALSE(msg.script.boxes.empty());
+        EXPECT_TRUE(msg.script.boxes[0].titel.contains(QStringLiteral(" (p_GetML): ")));
+        EXPECT_EQ(msg.script.boxes[0].text, DicText(1101) + "\r\n" + grund);
+        for (const auto& b : msg.script.boxes)
+            EXPECT_TRUE(b.text.endsWith(grund)) << b.text.toStdString();
+        EXPECT_EQ(test::readAll(m.a.speicherPfad), vorher);
     }
 }
 
