@@ -345,7 +345,10 @@ TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
         EXPECT_EQ(gescheitert, 0) << spur(m_sim, {});
     }
     port.schliessen();
-    const QStringList v = m_sim.verschraenkteBefehle(frueh(abfrage * 1000.0));
+    // Judged as the other reply tests judge: a poll that went as a reply
+    // of its question's form crossed the poll before is one the wire cannot
+    // tell; the M's late replies are no poll's.
+    const QStringList v = ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(abfrage * 1000.0)));
     EXPECT_TRUE(v.isEmpty()) << spur(m_sim, v);
 }
 

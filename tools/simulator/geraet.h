@@ -240,8 +240,43 @@ protected:
             return 0;
         return baudWert(cfgetospeed(&t));
     }
-    bool baudPasst() const { return m_baud == 0 || aktuelleBaud() == m_baud; }
+    // The line speed the command just read came at. A loaded machine may
+    // read it only after the program has closed the terminal, which puts
+    // our settings back at its close: it came at the speed the program had
+    // while it held the terminal, as last seen then.
+    int befehlsBaud()
+    {
+        const int jetzt = aktuelleBaud();
+        if (!m_beobachtet)
+            return jetzt;
+        zugriffeLesen();
+        if (m_offen)
+            m_programmBaud = jetzt;
+        return m_offen || m_programmBaud == 0 ? jetzt : m_programmBaud;
+    }
     bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
+    // Whether the device leaves the command just read unanswered: silent,
+    // at another line speed, or one it does not hear. Traced with why.
+    bool bleibtUnbeantwortet()
+    {
+        if (stumm())
+            unbeantwortet(QStringLiteral("silent"));
+        else if (const int baud = m_baud == 0 ? 0 : befehlsBaud(); baud != m_baud)
+            unbeantwortet(QStringLiteral("speed %1").arg(baud));
+        else if (ueberhoert())
+            unbeantwortet(QStringLiteral("dropped"));
+        else
+            return false;
+        return true;
+    }
+    // The command just read gets no reply: the trace says so with the
+    // command's time, as its "cmd" line gives it, so a test that waits for
+    // a reply that never comes can tell which command had none and why.
+    void unbeantwortet(const QString& warum)
+    {
+        if (opt.protokoll || opt.antwortSpur)
+            QTextStream(stdout) << m_name << " unanswered " << m_befehlUm << ' ' << warum << Qt::endl;
+    }
     // Whether this command is one of the first the device does not hear (--drop).
     bool ueberhoert()
     {
@@ -429,6 +464,7 @@ private:
     QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
     qint64 m_gelesenUm = 0;     // when input was last read
     qint64 m_befehlUm = 0;      // when the command being answered was read
+    int m_programmBaud = 0;     // the line speed last seen while the program held the terminal
     qint64 m_nummer = 0;        // commands sent to the device
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;
