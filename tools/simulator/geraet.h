@@ -155,6 +155,11 @@ inline bool zugriffeBeobachten(const QString& pfad, std::function<void(quint32)>
 
 // One instrument on one pseudo-terminal.
 class Geraet : public QObject {
+    // The terminal's speed until a program sets its own: one no program
+    // sets, so a command read after the program's close put it back is
+    // still judged at the program's.
+    static constexpr speed_t EigeneGeschwindigkeit = B50;
+
 public:
     Geraet(const QString& name, int baud) : m_name(name), m_baud(baud)
     {
@@ -167,8 +172,8 @@ public:
         termios t{};
         tcgetattr(m_slave, &t);
         cfmakeraw(&t);
-        cfsetispeed(&t, B9600);
-        cfsetospeed(&t, B9600);
+        cfsetispeed(&t, EigeneGeschwindigkeit);
+        cfsetospeed(&t, EigeneGeschwindigkeit);
         tcsetattr(m_slave, TCSANOW, &t);
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
@@ -232,27 +237,17 @@ protected:
         QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed() << Qt::endl;
     }
 
-    // The line speed the program set; 0 when it is not a standard one.
-    int aktuelleBaud() const
-    {
-        termios t{};
-        if (tcgetattr(m_slave, &t) != 0)
-            return 0;
-        return baudWert(cfgetospeed(&t));
-    }
-    // The line speed the command just read came at. A loaded machine may
-    // read it only after the program has closed the terminal, which puts
-    // our settings back at its close: it came at the speed the program had
-    // while it held the terminal, as last seen then.
+    // The line speed the command just read came at, as the program set it.
+    // The terminal starts at a speed no program sets (ours), and the
+    // program's close puts that back; a loaded machine may read a command
+    // only after that close: it came at the speed the program had set, as
+    // last seen. 0 while the program has set none.
     int befehlsBaud()
     {
-        const int jetzt = aktuelleBaud();
-        if (!m_beobachtet)
-            return jetzt;
-        zugriffeLesen();
-        if (m_offen)
-            m_programmBaud = jetzt;
-        return m_offen || m_programmBaud == 0 ? jetzt : m_programmBaud;
+        termios t{};
+        if (tcgetattr(m_slave, &t) == 0 && cfgetospeed(&t) != EigeneGeschwindigkeit)
+            m_programmBaud = baudWert(cfgetospeed(&t));
+        return m_programmBaud;
     }
     bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
     // Whether the device leaves the command just read unanswered: silent,
@@ -312,7 +307,7 @@ protected:
         a.daten = antwort;
         a.befehlUm = m_befehlUm;
         if (opt.leitungsZeit) {
-            const int baud = aktuelleBaud();
+            const int baud = befehlsBaud();
             if (baud > 0)
                 a.us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
         }
