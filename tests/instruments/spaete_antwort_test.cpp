@@ -69,7 +69,7 @@ TEST_P(SpaeteSuche, Empfaenger)
         EXPECT_EQ(k.RohX, 250000);
     }
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"receiver", frueh(200)}}));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"receiver", frueh(200)}}), frueh(200));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -149,7 +149,7 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
     }
     DistoSchliessen(port);
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"disto", frueh(frist)}}));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"disto", frueh(frist)}}), frueh(frist));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -295,7 +295,7 @@ TEST_P(GeteilteAntwort, AnJedemByte)
         }
     }
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), frueh(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -47,12 +47,14 @@ inline QString antwortForm(const QString& geraet, const QString& befehl)
 // a clock: the command before (P) went out as a reply to an earlier command
 // came, of the form P's own reply has, and the next command went after it.
 // That reply went out after the device read P and before it read the next
-// command, or it is the device's last line before P (the device sent it
-// before it read P: it crossed P on the wire). A program that sends its
+// command, or it is the device's last line before P and at most `fruehMs`
+// before it (the device sent it before it read P, which a loaded machine
+// lets it read that late: it may have crossed P on the wire; `fruehMs` is
+// the allowance verschraenkteBefehle was given). A program that sends its
 // next command at such a reply cannot know it was not P's. What is left is
 // an interleaving the program could have avoided: no reply came that could
 // be P's, only one of another form, or none.
-inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt)
+inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt, qint64 fruehMs)
 {
     // "<device> <command> at <t> after <command before> at <u>"
     static const QRegularExpression muster(QStringLiteral("^(\\S+) (.+) at (-?\\d+) after (.+) at (-?\\d+)$"));
@@ -90,7 +92,8 @@ inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& versch
             if (!nachP) {
                 if (z.startsWith(cmd) && zeit(z) == u && text(z) == vorher) {
                     nachP = true;
-                    unentscheidbar = koenntePsSein(davor);
+                    unentscheidbar =
+                        koenntePsSein(davor) && u - davor.section(QLatin1Char(' '), 2, 2).toLongLong() <= fruehMs;
                 }
                 davor = z;
                 continue;
