@@ -42,11 +42,10 @@ NUR_DEKLARATIONEN = {"antwortbuch.h"}
 README = "src/instruments/README.md"
 # The fast tests: the programs to build, and how to run each (from the
 # build folder; {quelle} is the copy of the tree).
-ZIELE = ["test_antwortbuch", "fuzz_reply_schedules"]
-SCHNELL = [
-    ["bin/test_antwortbuch", "--gtest_brief=1"],
-    ["bin/fuzz_reply_schedules", "{quelle}/fuzz/seeds/fuzz_reply_schedules"],
-]
+ZIELE = ["test_antwortbuch", "fuzz_reply_schedules", "fuzz_receiver_replies", "fuzz_level_replies",
+         "fuzz_disto_replies"]
+SCHNELL = [["bin/test_antwortbuch", "--gtest_brief=1"]] + [
+    ["bin/" + z, "{quelle}/fuzz/seeds/" + z] for z in ZIELE[1:]]
 # A mutant that makes the tests run this much longer than the unchanged code
 # hangs: killed.
 ZEITFAKTOR = 10
