@@ -254,21 +254,56 @@ def gleichwertige(wurzel):
     return ids
 
 
+def weg(pfad):
+    if os.path.isdir(pfad) and not os.path.islink(pfad):
+        shutil.rmtree(pfad)
+    elif os.path.lexists(pfad):
+        os.remove(pfad)
+
+
+def gleich(a, b):
+    if os.path.getsize(a) != os.path.getsize(b):
+        return False
+    with open(a, "rb") as x, open(b, "rb") as y:
+        return x.read() == y.read()
+
+
+def spiegeln(quelle, ziel, oben=True):
+    """Makes `ziel` a copy of the tree `quelle` (at the top without its
+    builds, .git and docs). A file whose content is already there keeps its
+    time; one that differs is written anew and so is newer than what was
+    built from it, whatever time it has in `quelle` (another tree's older
+    file, or the original put back after a mutant, is built again)."""
+    def dabei(n):
+        return not oben or not (n in (".git", "docs", "build") or n.startswith("build-"))
+
+    os.makedirs(ziel, exist_ok=True)
+    namen = {n for n in os.listdir(quelle) if dabei(n)}
+    for n in os.listdir(ziel):
+        if n not in namen and dabei(n):
+            weg(os.path.join(ziel, n))
+    for n in namen:
+        von, nach = os.path.join(quelle, n), os.path.join(ziel, n)
+        if os.path.islink(von):
+            weg(nach)
+            os.symlink(os.readlink(von), nach)
+        elif os.path.isdir(von):
+            if os.path.lexists(nach) and (os.path.islink(nach) or not os.path.isdir(nach)):
+                weg(nach)
+            spiegeln(von, nach, False)
+        elif os.path.islink(nach) or not os.path.isfile(nach) or not gleich(von, nach):
+            weg(nach)
+            shutil.copyfile(von, nach)
+            shutil.copymode(von, nach)
+
+
 def kopie_bauen(wurzel, ziel_ordner, jobs):
     """A copy of the source tree and a build of the fast tests in it."""
     quelle = os.path.join(ziel_ordner, "quelle")
     # The build inside the copy, as build/ is inside the tree: with
     # CCACHE_BASEDIR the copies share their objects in ccache.
     bau = os.path.join(quelle, "build")
-    os.makedirs(quelle, exist_ok=True)
-    for name in os.listdir(quelle):
-        if name != "build":
-            pfad = os.path.join(quelle, name)
-            shutil.rmtree(pfad) if os.path.isdir(pfad) and not os.path.islink(pfad) else os.remove(pfad)
-    # The copy keeps the files' times, so a build kept from an earlier run
-    # builds only what changed since.
-    ignorieren = shutil.ignore_patterns("build", "build-*", ".git", "docs")
-    shutil.copytree(wurzel, quelle, ignore=ignorieren, symlinks=True, dirs_exist_ok=True)
+    spiegeln(wurzel, quelle)
     if not os.path.isfile(os.path.join(bau, "build.ninja")):
         konfig = ["cmake", "-S", quelle, "-B", bau, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"]
         if shutil.which("ccache"):
