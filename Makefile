@@ -66,13 +66,15 @@ fuzz:
 	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) $$seeds || exit 1; done
 
-# One-clause changes of the reply unit, each built in a copy of the tree
-# and run against the unit's fast tests: every one must fail a test or be
-# named in src/instruments/README.md under "Equivalent mutants". Each copy
-# builds with two cores.
+# One-clause changes of the reply unit and its callers, each built in a copy
+# of the tree and run against their fast tests: every one must fail a test
+# or be named in src/instruments/README.md under "Equivalent mutants". Each
+# copy tests one mutant at a time on one core. MUTATE_ARGS picks a part
+# (tools/mutation/README.md), e.g. MUTATE_ARGS="--file level_com.cpp --sample 20".
+MUTATE_ARGS ?=
 mutate:
 	@./scripts/install-deps.sh python3
-	python3 tools/mutation/mutanten.py --jobs $$(( ($(JOBS) + 1) / 2 )) --dir $(abspath $(BUILD_MUTATE))
+	python3 tools/mutation/mutanten.py --jobs $$(( ($(JOBS) + 1) / 2 )) --dir $(abspath $(BUILD_MUTATE)) $(MUTATE_ARGS)
 
 # The pictures of the documentation, on a virtual 1280 x 1024 screen, all
 # taken by the two picture tools of tests/screenshots: lunqar_programmbilder

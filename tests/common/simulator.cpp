@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace lunqar::test {
 
@@ -130,8 +132,21 @@ bool Simulator::programmHaeltOffen(const QString& geraet) const
     return false;
 }
 
+void Simulator::anhalten()
+{
+    if (m_proc.state() == QProcess::Running)
+        ::kill(pid_t(m_proc.processId()), SIGSTOP);
+}
+
+void Simulator::fortsetzen()
+{
+    if (m_proc.state() == QProcess::Running)
+        ::kill(pid_t(m_proc.processId()), SIGCONT);
+}
+
 void Simulator::beenden()
 {
+    fortsetzen();
     if (m_proc.state() != QProcess::NotRunning) {
         spurAblegen();
         m_proc.kill();

@@ -41,6 +41,11 @@ public:
     // comes from looking every 50 ms and misses a port that was open for
     // less than a look on a loaded machine.
     bool programmHaeltOffen(const QString& geraet) const;
+    // Stops the simulator and lets it go on, as a loaded machine does to a
+    // process it gives no time: what the program writes meanwhile waits on
+    // the terminal until it reads it.
+    void anhalten();
+    void fortsetzen();
     void beenden();
 
 private:

@@ -332,7 +332,7 @@ TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
                             "--control", "--measure-delay", QString::number(verzoegerung)},
                            1));
     ASSERT_EQ(KameraOeffnen(port, 1, "115200,N,8,1", "0", kamera), -1);
-    ASSERT_EQ(KameraBefehl(port, "00--T", abfrage, kamera, -1), -1);
+    EXPECT_EQ(KameraBefehl(port, "00--T", abfrage, kamera, -1), -1);
     for (const double mm : {0.1, 0.2}) {
         SCOPED_TRACE(mm);
         m_sim.senden(QStringLiteral("beam %1 0").arg(mm));
@@ -345,7 +345,11 @@ TEST_F(AntwortKosten, SpaeteMessungDannAbfragen)
         EXPECT_EQ(gescheitert, 0) << spur(m_sim, {});
     }
     port.schliessen();
-    const QStringList v = m_sim.verschraenkteBefehle(frueh(abfrage * 1000.0));
+    // Judged as the other reply tests judge: a poll that went as a reply
+    // of its question's form crossed the poll before is one the wire cannot
+    // tell; the M's late replies are no poll's.
+    const qint64 spanne = frueh(abfrage * 1000.0);
+    const QStringList v = ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(spanne), spanne);
     EXPECT_TRUE(v.isEmpty()) << spur(m_sim, v);
 }
 

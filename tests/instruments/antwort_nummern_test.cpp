@@ -217,7 +217,7 @@ TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
     // number of the attempts' spacing) looks like its own: the next command
     // of another kind may then go before the late attempt's own reply.
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), eigeneSpanne(versuchMs));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), frueh(versuchMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -265,7 +265,7 @@ TEST_P(LangsamerMesser, KeineFruehereEntfernung)
     EXPECT_FALSE(e[2]) << spur(m_sim, {});
     EXPECT_TRUE(e.last()) << spur(m_sim, {});
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), eigeneSpanne(versuchMs));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(versuchMs)), frueh(versuchMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

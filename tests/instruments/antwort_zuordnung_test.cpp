@@ -175,7 +175,7 @@ TEST_P(SpaeteAntworten, JedesGeraetJederBefehl)
     // A reply that comes as a later attempt goes out looks like its own
     // (see ohneUnentscheidbare).
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), eigeneSpanne(attemptMs));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), frueh(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

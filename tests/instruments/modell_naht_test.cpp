@@ -129,19 +129,20 @@ Lauf spielen(const Fall& f, bool stoeren)
     SerialPortControl port(std::make_unique<ModellAnschluss>(modell));
     f.oeffnen(port);
     EXPECT_TRUE(port.istOffen());
+    // A second exchange asked for from the port's signals, whenever they
+    // come inside an exchange. It lives as long as the port's handlers run,
+    // which is past the block that connects them.
+    const auto zweitesVersuchen = [&] {
+        if (!port.austauschLaeuft())
+            return;
+        ++l.versucht;
+        int fehler = 0;
+        if (f.zweites(port, fehler) == 0 && fehler == Fehler::AustauschLaeuft)
+            ++l.abgewiesen;
+    };
     // Ends the handlers and the queued call with the run.
     QObject kontext;
     if (stoeren) {
-        // A second exchange asked for from the port's signals, whenever
-        // they come inside an exchange.
-        auto zweitesVersuchen = [&] {
-            if (!port.austauschLaeuft())
-                return;
-            ++l.versucht;
-            int fehler = 0;
-            if (f.zweites(port, fehler) == 0 && fehler == Fehler::AustauschLaeuft)
-                ++l.abgewiesen;
-        };
         QObject::connect(&port, &SerialPortControl::warteZeitAbgelaufen, &kontext, [&] {
             ++l.abgelaufen;
             zweitesVersuchen();

@@ -69,7 +69,7 @@ TEST_P(SpaeteSuche, Empfaenger)
         EXPECT_EQ(k.RohX, 250000);
     }
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"receiver", frueh(200)}}), eigeneSpanne(200));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"receiver", frueh(200)}}), frueh(200));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -148,8 +148,8 @@ TEST_P(SpaeteSuche, EntfernungsmesserGehtOnline)
         EXPECT_EQ(o, 0);
     }
     DistoSchliessen(port);
-    const QStringList verschraenkt = ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"disto", frueh(frist)}}),
-                                                         eigeneSpanne(frist));
+    const QStringList verschraenkt =
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle({{"disto", frueh(frist)}}), frueh(frist));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 
@@ -277,7 +277,7 @@ TEST_P(GeteilteAntwort, AnJedemByte)
             EXPECT_TRUE(in.transaktion(port, 1, 5.0));
             EXPECT_TRUE(in.beantwortet());
             port.schliessen();
-            ASSERT_TRUE(allesDraussen());
+            ASSERT_TRUE(allesDraussen()) << spur(m_sim, {});
             EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1));
         }
         // The second piece after the time-out.
@@ -291,11 +291,11 @@ TEST_P(GeteilteAntwort, AnJedemByte)
             in.transaktion(port, 1, in.timeout);
             EXPECT_TRUE(in.beantwortet() || in.unberuehrt());
             port.schliessen();
-            ASSERT_TRUE(allesDraussen());
+            ASSERT_TRUE(allesDraussen()) << spur(m_sim, {});
         }
     }
     const QStringList verschraenkt =
-        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), eigeneSpanne(attemptMs));
+        ohneUnentscheidbare(m_sim, m_sim.verschraenkteBefehle(frueh(attemptMs)), frueh(attemptMs));
     EXPECT_TRUE(verschraenkt.isEmpty()) << spur(m_sim, verschraenkt);
 }
 

@@ -4,6 +4,8 @@
 #include "common/simulator.h"
 #include "instruments/kanaele.h"
 
+#include <QMultiHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <string>
 
@@ -20,41 +22,85 @@ inline qint64 frueh(double ms)
     return qint64(0.25 * ms * instrumente().antwortFaktor);
 }
 
-// The margin by which a reply may count as its command's own by its
-// timing (see antwortbuch.cpp: as late as the command's replies have shown
-// to come, which a reply crossing the next command may have shown too), for
-// an attempt of `ms` (before the factor), and what a loaded machine adds.
-inline qint64 eigeneSpanne(double ms)
-{
-    return frueh(ms) + 20;
-}
-
 inline std::string spur(Simulator& sim, const QStringList& verschraenkt)
 {
     return (verschraenkt.join(QLatin1Char('|')) + QStringLiteral("\n") + sim.zeilen().join(QLatin1Char('|')))
         .toStdString();
 }
 
-// The interleavings of `verschraenkt` (Simulator::verschraenkteBefehle) the
-// wire cannot tell apart: the command before went out just as a reply to an
-// earlier command came (within `spanneMs` either side: one that went out
-// just before it may still be on its way when the program writes it), which
-// then looks like its own, and the next command went at it. What is left is
-// an interleaving the program could have avoided.
-inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt, qint64 spanneMs)
+// The form of a device's reply to a command of the trace: a reply fits every
+// command of its form, so it may be taken for any of them. The receiver
+// answers by its command's letter, the power control a GP query with GP and
+// every other command with AK, the meter "g" with a distance and the rest
+// with "?".
+inline QString antwortForm(const QString& geraet, const QString& befehl)
 {
+    if (geraet == QLatin1String("receiver"))
+        return befehl.right(1);
+    if (geraet == QLatin1String("level"))
+        return befehl.startsWith(QLatin1String("GP")) ? QStringLiteral("GP") : QStringLiteral("AK");
+    return befehl.startsWith(QLatin1Char('g')) ? QStringLiteral("g") : QStringLiteral("?");
+}
+
+// The interleavings of `verschraenkt` (Simulator::verschraenkteBefehle) the
+// wire cannot tell apart, judged by the order of the trace's lines, not by
+// a clock: the command before (P) went out as a reply to an earlier command
+// came, of the form P's own reply has, and the next command went after it.
+// That reply went out after the device read P and before it read the next
+// command, or it is the device's last line before P and at most `fruehMs`
+// before it (the device sent it before it read P, which a loaded machine
+// lets it read that late: it may have crossed P on the wire; `fruehMs` is
+// the allowance verschraenkteBefehle was given). A program that sends its
+// next command at such a reply cannot know it was not P's. What is left is
+// an interleaving the program could have avoided: no reply came that could
+// be P's, only one of another form, or none.
+inline QStringList ohneUnentscheidbare(Simulator& sim, const QStringList& verschraenkt, qint64 fruehMs)
+{
+    // "<device> <command> at <t> after <command before> at <u>"
+    static const QRegularExpression muster(QStringLiteral("^(\\S+) (.+) at (-?\\d+) after (.+) at (-?\\d+)$"));
+    const QStringList zeilen = sim.zeilen();
     QStringList rest;
     for (const QString& v : verschraenkt) {
-        // "<device> <command> at <t> after <command before> at <u>"
-        const QString geraet = v.section(QLatin1Char(' '), 0, 0);
-        const qint64 u = v.section(QLatin1Char(' '), -1).toLongLong();
-        bool unentscheidbar = false;
-        for (const QString& z : sim.zeilen()) {
+        const QRegularExpressionMatch m = muster.match(v);
+        if (!m.hasMatch()) {
+            rest << v;
+            continue;
+        }
+        const QString geraet = m.captured(1), befehl = m.captured(2), vorher = m.captured(4);
+        const qint64 t = m.captured(3).toLongLong(), u = m.captured(5).toLongLong();
+        const QString form = antwortForm(geraet, vorher);
+        const QString cmd = geraet + QStringLiteral(" cmd "), sent = geraet + QStringLiteral(" sent ");
+        auto text = [](const QString& z) { return z.section(QLatin1Char(' '), 2, -2); };
+        auto zeit = [](const QString& z) { return z.section(QLatin1Char(' '), -1).toLongLong(); };
+        // The forms of the device's commands by the time it read them.
+        QMultiHash<qint64, QString> formUm;
+        for (const QString& z : zeilen)
+            if (z.startsWith(cmd))
+                formUm.insert(zeit(z), antwortForm(geraet, text(z)));
+        // A reply to a command before P that P's own could look like.
+        auto koenntePsSein = [&](const QString& z) {
             const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (w.size() == 5 && w[0] == geraet && w[1] == QLatin1String("sent") && w[3] == QLatin1String("for")) {
-                const qint64 um = w[2].toLongLong(), fuer = w[4].toLongLong();
-                unentscheidbar = unentscheidbar || (fuer < u && um >= u - spanneMs && um <= u + spanneMs);
+            return z.startsWith(sent) && w.size() == 5 && w[3] == QLatin1String("for") && w[4].toLongLong() < u
+                   && formUm.values(w[4].toLongLong()).contains(form);
+        };
+        bool unentscheidbar = false;
+        bool nachP = false;
+        QString davor; // the device's last command or reply line before P
+        for (const QString& z : zeilen) {
+            if (!z.startsWith(cmd) && !z.startsWith(sent))
+                continue;
+            if (!nachP) {
+                if (z.startsWith(cmd) && zeit(z) == u && text(z) == vorher) {
+                    nachP = true;
+                    unentscheidbar =
+                        koenntePsSein(davor) && u - davor.section(QLatin1Char(' '), 2, 2).toLongLong() <= fruehMs;
+                }
+                davor = z;
+                continue;
             }
+            if (z.startsWith(cmd) && zeit(z) == t && text(z) == befehl)
+                break;
+            unentscheidbar = unentscheidbar || koenntePsSein(z);
         }
         if (!unentscheidbar)
             rest << v;

@@ -1,34 +1,52 @@
 #!/usr/bin/env python3
-"""One-clause changes of the reply unit, each run against its fast tests.
+"""One-clause changes of the reply unit and its callers, each run against
+their fast tests.
 
-Every mutant is one small change of src/instruments/antwortbuch.{h,cpp}: a
-comparison flipped, one side of an && or || dropped, a negation removed, a
-statement deleted, a constant changed, qMax and qMin swapped, a returned
-truth value turned. Each is built in a copy of the source tree (the working
-tree is never touched) and run against the fast tests of the unit (the
-table, the model's seeded schedules and the fixed schedules: the test
-program test_antwortbuch). A mutant is killed when the tests fail, hang or
-crash; one that does not compile is no mutant. Every other mutant must be
-named in src/instruments/README.md under "Equivalent mutants" with why; the
-run fails on any mutant that survives and is not named there.
+Every mutant is one small change of one line of the unit
+(src/instruments/antwortbuch.{h,cpp}) or of the code that calls it (the
+attempt loop in kanal_oeffnen.h and the three protocol modules
+level_com.cpp, disto_com.cpp, lunqar_com.cpp): a comparison flipped, one
+side of an && or || dropped, a negation removed, a statement deleted, a
+constant changed, qMax and qMin swapped, a returned truth value turned, a
+condition that always or never holds. Each is built in a copy of the source
+tree (the tree itself is never touched) and run against the fast tests:
+the test program test_antwortbuch (the unit's table and the instruments'
+model on seeded and fixed schedules) and the replay of the schedule fuzzer's
+seeds (fuzz_reply_schedules on fuzz/seeds/fuzz_reply_schedules, the suite's
+FuzzSeeds.fuzz_reply_schedules). A mutant is killed when a test fails, hangs
+or crashes; one that does not compile is no mutant. Every other mutant must
+be named in src/instruments/README.md under "Equivalent mutants" with why;
+the run fails on any mutant that survives and is not named there.
 
-    tools/mutation/mutanten.py [--jobs N] [--only ID,...] [--list]
+    tools/mutation/mutanten.py [--jobs N] [--file NAME,...] [--sample N [--seed S]]
+                               [--only ID,...] [--tree PATH] [--dir PATH] [--list]
 """
 import argparse
 import concurrent.futures
 import hashlib
 import os
+import random
 import re
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
-WURZEL = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DATEIEN = ["src/instruments/antwortbuch.cpp", "src/instruments/antwortbuch.h"]
+HIER = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DATEIEN = ["src/instruments/antwortbuch.cpp", "src/instruments/antwortbuch.h", "src/instruments/kanal_oeffnen.h",
+           "src/instruments/level_com.cpp", "src/instruments/disto_com.cpp", "src/instruments/lunqar_com.cpp"]
+# Headers of declarations only: a member's starting value there is set
+# again before it is read, so changing it is no mutant.
+NUR_DEKLARATIONEN = {"antwortbuch.h"}
 README = "src/instruments/README.md"
-ZIEL = "test_antwortbuch"
-# A mutant that makes the tests run this much longer than the unchanged unit
+# The fast tests: the programs to build, and how to run each (from the
+# build folder; {quelle} is the copy of the tree).
+ZIELE = ["test_antwortbuch", "fuzz_reply_schedules", "fuzz_receiver_replies", "fuzz_level_replies",
+         "fuzz_disto_replies"]
+SCHNELL = [["bin/test_antwortbuch", "--gtest_brief=1"]] + [
+    ["bin/" + z, "{quelle}/fuzz/seeds/" + z] for z in ZIELE[1:]]
+# A mutant that makes the tests run this much longer than the unchanged code
 # hangs: killed.
 ZEITFAKTOR = 10
 MINDEST_SEKUNDEN = 60
@@ -138,8 +156,8 @@ def operand_grenzen(zeile, pos, laenge):
     return links, rechts
 
 
-def mutanten(datei):
-    text = open(os.path.join(WURZEL, datei)).read()
+def mutanten(wurzel, datei):
+    text = open(os.path.join(wurzel, datei)).read()
     zeilen = text.split("\n")
     code = code_zeilen(text)
     liste = []
@@ -180,7 +198,7 @@ def mutanten(datei):
                 dazu(nr, "return", z.replace(alt, neu))
         # Constants changed (not a member's starting value in the header:
         # every one is set before it is read).
-        if datei.endswith(".h") and DEKLARATION.match(s):
+        if os.path.basename(datei) in NUR_DEKLARATIONEN and DEKLARATION.match(s):
             continue
         for m in re.finditer(r"(?<![\w.])(\d+\.\d+|\d+)(?![\w.])", c):
             if "<" in c[max(0, m.start() - 20):m.start()] and ">" in c[m.end():m.end() + 3]:
@@ -222,11 +240,11 @@ def mutanten(datei):
     return ergebnis
 
 
-def gleichwertige():
+def gleichwertige(wurzel):
     """Mutant ids the README names as equivalent, with why."""
     ids = {}
     try:
-        text = open(os.path.join(WURZEL, README)).read()
+        text = open(os.path.join(wurzel, README)).read()
     except OSError:
         return ids
     abschnitt = re.search(r"^#+ Equivalent mutants\s*$(.*?)(?=^#+ |\Z)", text, re.M | re.S)
@@ -236,31 +254,80 @@ def gleichwertige():
     return ids
 
 
-def kopie_bauen(ziel_ordner, jobs):
-    """A copy of the source tree and a build of the test program in it."""
+def weg(pfad):
+    if os.path.isdir(pfad) and not os.path.islink(pfad):
+        shutil.rmtree(pfad)
+    elif os.path.lexists(pfad):
+        os.remove(pfad)
+
+
+def gleich(a, b):
+    if os.path.getsize(a) != os.path.getsize(b):
+        return False
+    with open(a, "rb") as x, open(b, "rb") as y:
+        return x.read() == y.read()
+
+
+def spiegeln(quelle, ziel, oben=True):
+    """Makes `ziel` a copy of the tree `quelle` (at the top without its
+    builds, .git and docs). A file whose content is already there keeps its
+    time; one that differs is written anew and so is newer than what was
+    built from it, whatever time it has in `quelle` (another tree's older
+    file, or the original put back after a mutant, is built again)."""
+    def dabei(n):
+        return not oben or not (n in (".git", "docs", "build") or n.startswith("build-"))
+
+    os.makedirs(ziel, exist_ok=True)
+    namen = {n for n in os.listdir(quelle) if dabei(n)}
+    for n in os.listdir(ziel):
+        if n not in namen and dabei(n):
+            weg(os.path.join(ziel, n))
+    for n in namen:
+        von, nach = os.path.join(quelle, n), os.path.join(ziel, n)
+        if os.path.islink(von):
+            weg(nach)
+            os.symlink(os.readlink(von), nach)
+        elif os.path.isdir(von):
+            if os.path.lexists(nach) and (os.path.islink(nach) or not os.path.isdir(nach)):
+                weg(nach)
+            spiegeln(von, nach, False)
+        elif os.path.islink(nach) or not os.path.isfile(nach) or not gleich(von, nach):
+            weg(nach)
+            shutil.copyfile(von, nach)
+            shutil.copymode(von, nach)
+
+
+def kopie_bauen(wurzel, ziel_ordner, jobs):
+    """A copy of the source tree and a build of the fast tests in it."""
     quelle = os.path.join(ziel_ordner, "quelle")
-    bau = os.path.join(ziel_ordner, "bau")
-    if os.path.isdir(quelle):
-        shutil.rmtree(quelle)
-    ignorieren = shutil.ignore_patterns("build", "build-*", ".git", "docs")
-    shutil.copytree(WURZEL, quelle, ignore=ignorieren, symlinks=True)
+    # The build inside the copy, as build/ is inside the tree: with
+    # CCACHE_BASEDIR the copies share their objects in ccache.
+    bau = os.path.join(quelle, "build")
+    spiegeln(wurzel, quelle)
     if not os.path.isfile(os.path.join(bau, "build.ninja")):
-        subprocess.run(["cmake", "-S", quelle, "-B", bau, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
-                       check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", bau, "-j", str(jobs), "--target", ZIEL], check=True,
+        konfig = ["cmake", "-S", quelle, "-B", bau, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"]
+        if shutil.which("ccache"):
+            konfig.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        subprocess.run(konfig, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", bau, "-j", str(jobs), "--target"] + ZIELE, check=True,
                    stdout=subprocess.DEVNULL)
     return quelle, bau
 
 
-def tests_laufen(bau, grenze):
-    """0: passed; 1: failed; 2: hung."""
+def tests_laufen(quelle, bau, grenze):
+    """0: passed; 1: failed; 2: hung. The first that fails ends the run."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    try:
-        r = subprocess.run([os.path.join(bau, "bin", ZIEL), "--gtest_brief=1"], env=env, cwd=bau,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=grenze)
-    except subprocess.TimeoutExpired:
-        return 2
-    return 0 if r.returncode == 0 else 1
+    ende = time.monotonic() + grenze
+    for befehl in SCHNELL:
+        befehl = [os.path.join(bau, befehl[0])] + [a.format(quelle=quelle) for a in befehl[1:]]
+        try:
+            r = subprocess.run(befehl, env=env, cwd=bau, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=max(1.0, ende - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            return 2
+        if r.returncode != 0:
+            return 1
+    return 0
 
 
 def mutant_pruefen(m, quelle, bau, grenze):
@@ -270,66 +337,102 @@ def mutant_pruefen(m, quelle, bau, grenze):
     zeilen[m.zeile - 1] = m.neu
     try:
         open(pfad, "w").write("\n".join(zeilen))
-        b = subprocess.run(["cmake", "--build", bau, "-j", "1", "--target", ZIEL], stdout=subprocess.DEVNULL,
+        b = subprocess.run(["cmake", "--build", bau, "-j", "1", "--target"] + ZIELE, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
         if b.returncode != 0:
             return "stillborn"
-        r = tests_laufen(bau, grenze)
+        r = tests_laufen(quelle, bau, grenze)
         return "survived" if r == 0 else "killed" if r == 1 else "hangs"
     finally:
         open(pfad, "w").write(original)
 
 
+def dateien_waehlen(namen):
+    """The files to mutate: all, or those named by path or file name."""
+    if not namen:
+        return DATEIEN
+    wahl = []
+    for n in namen.split(","):
+        treffer = [d for d in DATEIEN if d == n or os.path.basename(d) == n]
+        if not treffer:
+            raise SystemExit("no such file to mutate: %s (one of: %s)"
+                             % (n, ", ".join(os.path.basename(d) for d in DATEIEN)))
+        wahl += [d for d in treffer if d not in wahl]
+    return wahl
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2),
+                   help="copies of the tree, each testing one mutant at a time")
+    p.add_argument("--file", default="", help="comma-separated files to mutate (path or file name); default all")
+    p.add_argument("--sample", type=int, default=0, help="test a seeded sample of this many mutants")
+    p.add_argument("--seed", type=int, default=1, help="the sample's seed")
     p.add_argument("--only", default="", help="comma-separated mutant ids")
+    p.add_argument("--tree", default=HIER, help="the source tree to mutate (another worktree); default this one")
     p.add_argument("--list", action="store_true", help="list the mutants and stop")
-    p.add_argument("--dir", default=os.path.join(WURZEL, "build-mutate"))
+    p.add_argument("--dir", default=None, help="where the copies are built; default <tree>/build-mutate")
     a = p.parse_args()
+    wurzel = os.path.abspath(a.tree)
+    ordner = os.path.abspath(a.dir or os.path.join(wurzel, "build-mutate"))
 
-    alle = [m for d in DATEIEN for m in mutanten(d)]
+    alle = [m for d in dateien_waehlen(a.file) for m in mutanten(wurzel, d)]
     if a.only:
         wahl = set(a.only.split(","))
         alle = [m for m in alle if m.id in wahl]
+    if a.sample and a.sample < len(alle):
+        # The same seed picks the same mutants while the code stays.
+        alle = sorted(random.Random(a.seed).sample(sorted(alle, key=lambda m: m.id), a.sample),
+                      key=lambda m: (m.datei, m.zeile))
+    teilmenge = bool(a.only or a.file or a.sample)
     if a.list:
         for m in alle:
             print(m.beschreibung())
         print("%d mutants" % len(alle))
         return 0
-    gleich = gleichwertige()
+    if not alle:
+        print("no mutants")
+        return 0
+    gleich = gleichwertige(wurzel)
     jobs = max(1, min(a.jobs, len(alle)))
-    print("building %d copies of the tree in %s ..." % (jobs, a.dir), flush=True)
-    kopien = []
+    print("mutating %s: building %d copies of the tree in %s ..." % (wurzel, jobs, ordner), flush=True)
+    gesamt = time.monotonic()
+    # One copy first, then the others: they find its objects in ccache.
+    kopien = [kopie_bauen(wurzel, os.path.join(ordner, "0"), 2)]
     with concurrent.futures.ThreadPoolExecutor(jobs) as ex:
-        kopien = list(ex.map(lambda i: kopie_bauen(os.path.join(a.dir, str(i)), 2), range(jobs)))
+        kopien += list(ex.map(lambda i: kopie_bauen(wurzel, os.path.join(ordner, str(i)), 1), range(1, jobs)))
     start = time.monotonic()
-    if tests_laufen(kopien[0][1], 600) != 0:
-        print("the fast tests fail on the unchanged unit: nothing to measure")
+    if tests_laufen(kopien[0][0], kopien[0][1], 600) != 0:
+        print("the fast tests fail on the unchanged code: nothing to measure")
         return 2
     dauer = time.monotonic() - start
     grenze = max(MINDEST_SEKUNDEN, ZEITFAKTOR * dauer)
-    print("unchanged unit: the fast tests pass in %.1f s; %d mutants" % (dauer, len(alle)), flush=True)
+    print("unchanged code: the fast tests pass in %.1f s; %d mutants" % (dauer, len(alle)), flush=True)
 
     ergebnisse = {}
     frei = list(range(jobs))
-    import threading
     schloss = threading.Lock()
+    protokoll = open(os.path.join(ordner, "ergebnisse.tsv"), "w")
 
     def lauf(m):
         with schloss:
             k = frei.pop()
+        t = time.monotonic()
         try:
-            return m, mutant_pruefen(m, kopien[k][0], kopien[k][1], grenze)
+            return m, mutant_pruefen(m, kopien[k][0], kopien[k][1], grenze), time.monotonic() - t
         finally:
             with schloss:
                 frei.append(k)
 
+    laeufe = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(jobs) as ex:
-        for m, e in ex.map(lauf, alle):
+        for m, e, sekunden in ex.map(lauf, alle):
             ergebnisse[m.id] = (m, e)
+            protokoll.write("%s\t%s\t%.1f\t%s\n" % (m.id, e, sekunden, m.beschreibung()))
+            protokoll.flush()
             if e == "survived":
                 print(("  equivalent " if m.id in gleich else "  SURVIVED   ") + m.beschreibung(), flush=True)
+    laeufe = time.monotonic() - laeufe
 
     zahl = {}
     for m, e in ergebnisse.values():
@@ -339,8 +442,10 @@ def main():
     print("%d mutants, %d that compile: %d killed (%d of them by hanging), %d named equivalent, %d survived"
           % (len(alle), echt, zahl.get("killed", 0) + zahl.get("hangs", 0), zahl.get("hangs", 0),
              sum(1 for m, e in ergebnisse.values() if e == "survived" and m.id in gleich), len(ueberlebt)))
+    print("%.1f min in all, %.1f min for the mutants on %d copies: %.0f s a mutant per copy"
+          % ((time.monotonic() - gesamt) / 60, laeufe / 60, jobs, laeufe * jobs / len(alle)))
     veraltet = [i for i in gleich if i not in ergebnisse or ergebnisse[i][1] != "survived"]
-    if veraltet and not a.only:
+    if veraltet and not teilmenge:
         print("named equivalent but no surviving mutant of that id: " + ", ".join(veraltet))
     return 1 if ueberlebt else 0
 

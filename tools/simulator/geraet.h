@@ -155,6 +155,11 @@ inline bool zugriffeBeobachten(const QString& pfad, std::function<void(quint32)>
 
 // One instrument on one pseudo-terminal.
 class Geraet : public QObject {
+    // The terminal's speed until a program sets its own: one no program
+    // sets, so a command read after the program's close put it back is
+    // still judged at the program's.
+    static constexpr speed_t EigeneGeschwindigkeit = B50;
+
 public:
     Geraet(const QString& name, int baud) : m_name(name), m_baud(baud)
     {
@@ -167,8 +172,8 @@ public:
         termios t{};
         tcgetattr(m_slave, &t);
         cfmakeraw(&t);
-        cfsetispeed(&t, B9600);
-        cfsetospeed(&t, B9600);
+        cfsetispeed(&t, EigeneGeschwindigkeit);
+        cfsetospeed(&t, EigeneGeschwindigkeit);
         tcsetattr(m_slave, TCSANOW, &t);
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
@@ -232,16 +237,41 @@ protected:
         QTextStream(stdout) << m_name << (offen ? " open " : " closed ") << seitStart.elapsed() << Qt::endl;
     }
 
-    // The line speed the program set; 0 when it is not a standard one.
-    int aktuelleBaud() const
+    // The line speed the command just read came at, as the program set it.
+    // The terminal starts at a speed no program sets (ours), and the
+    // program's close puts that back; a loaded machine may read a command
+    // only after that close: it came at the speed the program had set, as
+    // last seen. 0 while the program has set none.
+    int befehlsBaud()
     {
         termios t{};
-        if (tcgetattr(m_slave, &t) != 0)
-            return 0;
-        return baudWert(cfgetospeed(&t));
+        if (tcgetattr(m_slave, &t) == 0 && cfgetospeed(&t) != EigeneGeschwindigkeit)
+            m_programmBaud = baudWert(cfgetospeed(&t));
+        return m_programmBaud;
     }
-    bool baudPasst() const { return m_baud == 0 || aktuelleBaud() == m_baud; }
     bool stumm() const { return opt.stumm.contains(m_name) || opt.stumm.contains(QLatin1String("all")); }
+    // Whether the device leaves the command just read unanswered: silent,
+    // at another line speed, or one it does not hear. Traced with why.
+    bool bleibtUnbeantwortet()
+    {
+        if (stumm())
+            unbeantwortet(QStringLiteral("silent"));
+        else if (const int baud = m_baud == 0 ? 0 : befehlsBaud(); baud != m_baud)
+            unbeantwortet(QStringLiteral("speed %1").arg(baud));
+        else if (ueberhoert())
+            unbeantwortet(QStringLiteral("dropped"));
+        else
+            return false;
+        return true;
+    }
+    // The command just read gets no reply: the trace says so with the
+    // command's time, as its "cmd" line gives it, so a test that waits for
+    // a reply that never comes can tell which command had none and why.
+    void unbeantwortet(const QString& warum)
+    {
+        if (opt.protokoll || opt.antwortSpur)
+            QTextStream(stdout) << m_name << " unanswered " << m_befehlUm << ' ' << warum << Qt::endl;
+    }
     // Whether this command is one of the first the device does not hear (--drop).
     bool ueberhoert()
     {
@@ -277,7 +307,7 @@ protected:
         a.daten = antwort;
         a.befehlUm = m_befehlUm;
         if (opt.leitungsZeit) {
-            const int baud = aktuelleBaud();
+            const int baud = befehlsBaud();
             if (baud > 0)
                 a.us = double(befehlsBytes + antwort.size()) * 10.0 * 1e6 / baud;
         }
@@ -429,6 +459,7 @@ private:
     QList<Ausgang> m_ausgang;   // replies not yet wholly out, in order
     qint64 m_gelesenUm = 0;     // when input was last read
     qint64 m_befehlUm = 0;      // when the command being answered was read
+    int m_programmBaud = 0;     // the line speed last seen while the program held the terminal
     qint64 m_nummer = 0;        // commands sent to the device
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_puffer;

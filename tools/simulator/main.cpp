@@ -73,7 +73,7 @@ protected:
             const qint64 um = befehlGesehen();
             if (modul != 0 && opt.protokoll)
                 QTextStream(stdout) << "receiver cmd " << befehl << ' ' << um << Qt::endl;
-            if (modul == 0 || stumm() || !baudPasst() || ueberhoert())
+            if (modul == 0 || bleibtUnbeantwortet())
                 continue;
             befehlAusfuehren(befehl, modul);
         }
@@ -129,7 +129,8 @@ private:
         } else if (letter == 'T') {
             text = kopf('T');
         } else {
-            return; // a letter this receiver does not know
+            unbeantwortet(QStringLiteral("unknown")); // a letter this receiver does not know
+            return;
         }
         QByteArray antwort;
         char pz = pruefzeichen(text, modul);
@@ -200,7 +201,7 @@ protected:
             } else {
                 befehlGesehen();
             }
-            if (stumm() || !baudPasst() || ueberhoert())
+            if (bleibtUnbeantwortet())
                 continue;
             befehlAusfuehren(text.mid(1), int(rahmen.size()) + 1);
         }
@@ -221,13 +222,16 @@ private:
         } else if (befehl.startsWith("SP4\t")) {
             bool ok = false;
             const int v = befehl.mid(4).toInt(&ok);
-            if (!ok)
-                return; // not a number: the transmitter ignores it
+            if (!ok) {
+                unbeantwortet(QStringLiteral("unknown")); // not a number: the transmitter ignores it
+                return;
+            }
             m_gesetzt = v;
             code = "AK";
         } else if (befehl == "SE") {
             code = "AK";
         } else {
+            unbeantwortet(QStringLiteral("unknown"));
             return;
         }
         if (code == "AK" && opt.nummeriert)
@@ -268,7 +272,7 @@ protected:
                 befehlGezaehlt();
             if (opt.antwortSpur && !zeile.isEmpty())
                 QTextStream(stdout) << "disto cmd " << zeile << ' ' << um << Qt::endl;
-            if (zeile.isEmpty() || stumm() || !baudPasst() || ueberhoert())
+            if (zeile.isEmpty() || bleibtUnbeantwortet())
                 continue;
             const char c = zeile[0];
             if (c == 'g') {
@@ -281,6 +285,8 @@ protected:
                               3);
             } else if (c == 'o' || c == 'p' || c == 'c') {
                 antworten(QByteArrayLiteral("?\r\n"), 3, false);
+            } else {
+                unbeantwortet(QStringLiteral("unknown"));
             }
         }
     }
