@@ -67,7 +67,7 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
 
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
-    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
+    ASSERT_TRUE(wiederBereit(f));
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }));
     ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
@@ -104,7 +104,7 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
         "receiver cmd 00--T",   // polling after F2
         "receiver cmd 00--M",   // the receiver's key: the poll's reply carries it, the point is measured
         "receiver cmd 00--T",
-        "receiver cmd 00--M",   // the toolbar's point
+        "receiver cmd 00--M",   // the toolbar's point, at the tick after it, without a poll of its own
         "receiver cmd 00--T",   // polling again, then silence: the polls fail on the same port
         "receiver closed",      // silent for six of its time-outs: the port reopened
         "receiver open",
