@@ -45,7 +45,8 @@ struct AusfallAnzeige {
     int text;
     const char* icon;
 };
-constexpr std::array<AusfallAnzeige, 3> AusfallAnzeigen{{{8223, "ICONFUNK"}, {8224, "ICONDISTO"}, {8225, "ICON_V3"}}};
+constexpr std::array<AusfallAnzeige, 3> AusfallAnzeigen{
+    {{DicNr(8223), "ICONFUNK"}, {DicNr(8224), "ICONDISTO"}, {DicNr(8225), "ICON_V3"}}};
 
 bool leistungsRegelungAn()
 {
