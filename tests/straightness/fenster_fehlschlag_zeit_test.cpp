@@ -33,7 +33,7 @@ TEST_F(GeradheitFehlschlagZeit, FehlgeschlageneDistanzSichtbarNachDemDruck)
     setzen("LunqarInfo", "DistoBaudRate", "0");
     setzen("MessInfo_G", "AnzMPs", "12");
     instrumente() = InstrumentZustand();
-    instrumente().antwortFaktor = 1;
+    instrumente().antwortFaktor = zeitFaktor();
     ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{};
     ASSERT_TRUE(simStarten({"--devices", "receiver,disto", "--x", "0.1", "--noise", "0", "--trace-replies"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
@@ -46,7 +46,7 @@ TEST_F(GeradheitFehlschlagZeit, FehlgeschlageneDistanzSichtbarNachDemDruck)
         QString steuerung;
     } faelle[] = {
         {"one \"g\" not heard", QStringLiteral("drop disto 1")},
-        {"the meter just turned 1.6 time-outs late", QStringLiteral("late disto %1").arg(qint64(1.6 * frist * 1000))},
+        {"the meter just turned 1.6 time-outs late", QStringLiteral("late disto %1").arg(qint64(1.6 * frist * zeitFaktor() * 1000))},
     };
     int distanz = 1000;
     for (const auto& c : faelle) {

@@ -44,9 +44,10 @@ protected:
     {
         FensterTest::SetUp();
         // The instruments' own time-outs, measuring time and pauses: lateness
-        // is measured against them.
+        // is measured against them (both stretched alike on a machine the
+        // tests' time factor says is slow).
         instrumente() = InstrumentZustand();
-        instrumente().antwortFaktor = 1;
+        instrumente().antwortFaktor = zeitFaktor();
         ui::InstrumentVerbindung::pausen() = ui::InstrumentVerbindung::Pausen{};
     }
     void distoEinstellen()
@@ -122,7 +123,7 @@ TEST_F(GeradheitSpaet, DistanzmesserSpaetSpeichertJedenZweitenPunkt)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->istOnline()) << texte().join('|').toStdString();
     const double frist = instrumente().distoMessZeit + 2.0;
-    m_sim.senden(QStringLiteral("late disto %1").arg(qint64(1.6 * frist * 1000)));
+    m_sim.senden(QStringLiteral("late disto %1").arg(qint64(1.6 * frist * zeitFaktor() * 1000)));
     const int druecke = qEnvironmentVariableIntValue("LUNQAR_SPAET_DRUECKE") > 0
                             ? qEnvironmentVariableIntValue("LUNQAR_SPAET_DRUECKE")
                             : 8;
@@ -156,7 +157,7 @@ TEST_F(GeradheitSpaet, EmpfaengerSpaetBleibtOffen)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->istOnline());
     for (const double spaet : {1.1, 2.2}) {
-        const QString zeile = QStringLiteral("late receiver %1").arg(qint64(spaet * 2000));
+        const QString zeile = QStringLiteral("late receiver %1").arg(qint64(spaet * 2000 * zeitFaktor()));
         m_sim.senden(zeile);
         std::vector<double> zeiten;
         for (int i = 0; i < 4; ++i) {
@@ -263,7 +264,7 @@ TEST_F(GeradheitSpaet, FehlschlagSofortInDerLeisteBisZurNaechstenAntwort)
             EXPECT_EQ(status->text(), QString(DicText(c.text)));
             EXPECT_FALSE(info->isHidden());
             m_sim.senden(QStringLiteral("answer receiver"));
-            kurz = kurz && uhr.elapsed() < qint64(ui::InstrumentVerbindung::VersprechenZeitouts * 2000);
+            kurz = kurz && uhr.elapsed() < qint64(ui::InstrumentVerbindung::VersprechenZeitouts * 2000 * zeitFaktor());
             // Its next poll answered.
             ASSERT_TRUE(warten([&] { return !f->verbindung().ausgefallen(c.geraet); })) << c.steuerung;
         }
@@ -302,7 +303,7 @@ TEST_F(GeradheitSpaet, StummerEmpfaengerErstNachDerVersprochenenZeitNeuGeoeffnet
     ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) == 1; }, 90000));
     const double bis = double(uhr.elapsed()) / 1000;
     std::printf("silent receiver: its port reopened %.2f s after it fell silent\n", bis);
-    const double grenze = ui::InstrumentVerbindung::VersprechenZeitouts * 2.0;
+    const double grenze = ui::InstrumentVerbindung::VersprechenZeitouts * 2.0 * zeitFaktor();
     // The poll that found it silent first may have gone just before the
     // test's clock started.
     EXPECT_GE(bis, grenze - 0.5);

@@ -76,7 +76,7 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
 
     // Silent until its port was opened again: six of its longest time-outs
     // at its own time-outs, the polls failing meanwhile on the same port.
-    instrumente().antwortFaktor = 1;
+    instrumente().antwortFaktor = zeitFaktor();
     vorher = m_sim.befehle('T').size();
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
