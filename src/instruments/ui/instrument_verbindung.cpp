@@ -265,6 +265,7 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
     ++transaktionen_;
     EmpfaengerAntwort& r = kanal();
     transaktionBeginnt(Geraet::Empfaenger);
+    kameraLesung_ = buchstabe == QLatin1String("M") || buchstabe == QLatin1String("J");
     if (KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, r, onlineFlag()) == 0)
         return false;
     ausfallEnde(Geraet::Empfaenger);
@@ -331,6 +332,7 @@ void InstrumentVerbindung::geoeffnet(Geraet g)
 void InstrumentVerbindung::transaktionBeginnt(Geraet g)
 {
     const SerialPortControl& p = port(g);
+    beginn_[std::size_t(g)] = p.jetzt();
     double& ab = stilleAb_[std::size_t(g)];
     if (p.letzterEingang() >= ab)
         ab = p.jetzt();
@@ -397,7 +399,12 @@ void InstrumentVerbindung::fehlschlag(Geraet g, const Erholung& e)
     // the port under it.
     if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
         return;
-    ausfallZeigen(g);
+    // A poll that failed while the receiver's late replies came asked for
+    // no reading: the receiver answers, and saying otherwise would flicker.
+    const SerialPortControl& p = port(g);
+    const bool nichtsGekommen = p.letzterEingang() < beginn_[std::size_t(g)] && p.eingangsAnzahl() == 0;
+    if (g != Geraet::Empfaenger || kameraLesung_ || nichtsGekommen)
+        ausfallZeigen(g);
     if (verstummt(g)) {
         erholen(e);
         return;

@@ -158,7 +158,8 @@ public:
     // --- failures and recovery ------------------------------------------------
     // A transaction of the device failed: the failure shows at once (the
     // intensity label names the device, its icon stays) until one of its
-    // transactions succeeds; the measurement ends and polling goes on. The
+    // transactions succeeds; a receiver's poll shows it only when nothing
+    // came from the port during it. The measurement ends and polling goes on. The
     // port is closed and opened again (the recovery, with its pauses and the
     // message when it cannot be) only when the device stopped answering:
     // the system took its port away, or nothing came from it for
@@ -287,6 +288,8 @@ private:
     // knows: its opening by the window, or the first transaction after the
     // port last brought bytes.
     std::array<double, 3> stilleAb_{-1, -1, -1};
+    std::array<double, 3> beginn_{-1, -1, -1};   // the last transaction began (jetzt())
+    bool kameraLesung_ = false;                  // the receiver's last transaction asked for a reading
     Geraet zuletztAusgefallen_ = Geraet::Empfaenger;
     int erholungen_ = 0;
     quint32 ledFarbe_ = 0;
