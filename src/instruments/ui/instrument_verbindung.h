@@ -159,9 +159,10 @@ public:
     // A transaction of the device failed: the failure shows at once (the
     // intensity label names the device, its icon stays) until one of its
     // transactions succeeds; a receiver's poll shows it only when nothing
-    // came from the port during it. The measurement ends and polling goes on. The
-    // port is closed and opened again (the recovery, with its pauses and the
-    // message when it cannot be) only when the device stopped answering:
+    // came from the port during it. The measurement ends and polling goes
+    // on. The port is closed and opened again (the recovery, with its
+    // pauses and the message when it cannot be) only when the device stopped
+    // answering:
     // the system took its port away, or nothing came from it for
     // VersprechenZeitouts of its longest time-out since it last sent
     // anything or was opened. Under the instruments' promise every reply it
@@ -172,7 +173,8 @@ public:
     void kameraFehler();
     void distoFehler();
     void levelFehler();
-    // The device's last transaction failed, and none succeeded since.
+    // A failure of the device is shown, and none of its transactions
+    // succeeded since.
     bool ausgefallen(Geraet g) const { return ausfall_[std::size_t(g)]; }
     // The device stopped answering (see above): what the recovery asks.
     bool verstummt(Geraet g) const;
