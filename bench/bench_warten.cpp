@@ -384,13 +384,13 @@ protected:
 };
 
 // A window going online with a distance meter that does not answer: the
-// pause, "p" (its measuring time and time-out of 2 s), the pause, "o", the
-// pause, and then the error handler.
+// pause, "p" (its measuring time and time-out of 2 s), and the window in
+// simulation with the meter named (its "o" is not sent).
 void BM_StummerEntfernungsmesserOnline(benchmark::State& state)
 {
-    const double teile = 3 * ui::InstrumentVerbindung::pausen().distoStart
-                         + 2 * (instrumente().distoPauseSchliessen + instrumente().distoMessZeit + 2.0);
-    stummMessen(state, "receiver,disto", "window going online, silent distance meter, to its error handler", teile,
+    const double teile = ui::InstrumentVerbindung::pausen().distoStart + instrumente().distoPauseSchliessen
+                         + instrumente().distoMessZeit + 2.0;
+    stummMessen(state, "receiver,disto", "window going online, silent distance meter, to simulation", teile,
                 [] {
                     BankFenster f;
                     ui::InstrumentVerbindung::Anschluss an;
@@ -406,16 +406,13 @@ void BM_StummerEntfernungsmesserOnline(benchmark::State& state)
                     };
                     an.filter = [] { return QStringLiteral("0"); };
                     QElapsedTimer uhr;
-                    double fehlerUm = -1;
-                    an.messungBeenden = [&] {
-                        if (fehlerUm < 0)
-                            fehlerUm = sekunden(uhr);
-                    };
                     auto* v = new ui::InstrumentVerbindung(f, {}, an);
                     uhr.start();
                     const bool online = v->onlineGehen();
+                    const double s = sekunden(uhr);
+                    const bool genannt = v->ausgefallen(ui::InstrumentVerbindung::Geraet::Distanz);
                     v->alleSchliessen();
-                    return online ? -1.0 : fehlerUm;
+                    return online || !genannt ? -1.0 : s;
                 });
 }
 BENCHMARK(BM_StummerEntfernungsmesserOnline)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();

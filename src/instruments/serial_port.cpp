@@ -124,14 +124,20 @@ QByteArray SerialPortControl::eingangLesen()
             m_fehler = Fehler::NichtOffen;
         return {};
     }
-    return m_anschluss->lesen();
+    QByteArray daten = m_anschluss->lesen();
+    if (!daten.isEmpty())
+        m_letzterEingang = jetzt();
+    return daten;
 }
 
 QByteArray SerialPortControl::eingangAbholen()
 {
     if (!istOffen())
         return {};
-    return m_anschluss->abholen();
+    QByteArray daten = m_anschluss->abholen();
+    if (!daten.isEmpty())
+        m_letzterEingang = jetzt();
+    return daten;
 }
 
 bool SerialPortControl::schreiben(const QByteArray& daten, int* fehler)

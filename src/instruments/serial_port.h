@@ -57,6 +57,10 @@ public:
     // Writes done on this control since it was made (the tests number the
     // commands by it, as an instrument that counts what it was sent does).
     qint64 geschrieben() const { return m_geschrieben; }
+    // When (jetzt()) a read last brought bytes from the device, over every
+    // opening of it; -1 before the first. A window tells by it an instrument
+    // that answers late from one that stopped answering.
+    double letzterEingang() const { return m_letzterEingang; }
     int fehlerAbholen();
 
     // Which reply answers which command on this port (see antwortbuch.h).
@@ -150,6 +154,7 @@ private:
     quint64 m_austauschNummer = 0;
     bool m_abbruch = false;
     qint64 m_geschrieben = 0;
+    double m_letzterEingang = -1;
 };
 
 } // namespace lunqar

@@ -333,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(SofortUndSpaet, Antwortzeit, ::testing::Values(0, 300))
 // A silent instrument takes the attempts and time-outs of its protocol and
 // no more: the power control's search on its stored port (three attempts
 // of "GP0", then its message), and a window going online with a distance
-// meter that does not answer ("p", then "o", one attempt each, then the
-// error handler). Counted on the wire, each attempt after the one before
+// meter that does not answer ("p", one attempt, then the window in
+// simulation with the meter named: a meter that brought nothing is not
+// asked for its "o"). Counted on the wire, each attempt after the one before
 // has timed out; what they cost in time is measured in bench/bench_warten.
 TEST_F(InstrumentTest, StummeLeistungsregelungScheitertNachDreiZeitgrenzen)
 {
@@ -371,19 +372,14 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
         return g;
     };
     an.filter = [] { return QStringLiteral("0"); };
-    int fehler = 0;
-    an.messungBeenden = [&] { ++fehler; };
     auto* v = new ui::InstrumentVerbindung(f, {}, an);
     EXPECT_FALSE(v->onlineGehen());
+    EXPECT_TRUE(v->ausgefallen(ui::InstrumentVerbindung::Geraet::Distanz));
+    EXPECT_EQ(v->distoPort().geschrieben(), 1);
+    EXPECT_EQ(v->erholungen(), 0);
     v->alleSchliessen();
-    EXPECT_GE(fehler, 1); // the error handler began
-    // Before "o" goes, one distance request finds out whether the unanswered
-    // "p" may still be acknowledged: "o" must not take its acknowledgement.
-    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd o")) >= 1; });
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 3);
+    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd p")) >= 1; });
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd p")), 1);
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 1);
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 1);
     EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * t)).isEmpty());
 }
 

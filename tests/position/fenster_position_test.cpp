@@ -471,8 +471,8 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
         ASSERT_TRUE(warten([&] { return punkte() == n && f->tastenstatus() == "K"; }, 8000));
     }
 
-    // Silent for a while: the link icon, the port reopened, polling goes on,
-    // the series untouched.
+    // Silent for a while: the link icon, polling goes on, the series
+    // untouched.
     const int vorher = m_sim.befehle('T').size();
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));

@@ -177,11 +177,11 @@ TEST_F(GeradheitFenster, EmpfaengerWegUndZurueckBehaeltDiePunkte)
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
 
-    // The receiver stops answering: the link icon, the reconnection, polling goes on.
+    // The receiver stops answering: the link icon, polling goes on.
     const int vorher = m_sim.befehle('T').size();
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
-    // Three tries of the failed poll, then the port reopened and polled again.
+    // The tries of the failed poll, then polled again.
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }));
     EXPECT_EQ(rec().GerX.Werte[1], 0.2);
     EXPECT_EQ(rec().GerKopf.MPBlock.AktMP, 2);

@@ -1,6 +1,7 @@
 // What the instrument sees of one whole session of the straightness window,
 // command for command: F2, polling, a point by the receiver's key and one by
-// the toolbar, the receiver lost and back, the two-step close. Timing decides
+// the toolbar, the receiver silent until its port is reopened and back, the
+// two-step close. Timing decides
 // only how often a command repeats (polls, tries), so runs of one command are
 // folded into one line; the order and kind of commands must stay as they are.
 // With LUNQAR_TRACE_OUT set, the folded trace is also written to that file,
@@ -66,17 +67,21 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
 
     m_sim.senden("key M");
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 1; }));
-    ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
+    ASSERT_TRUE(wiederBereit(f));
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return gespeichert.count() == 2; }));
     ASSERT_TRUE(warten([&] { return f->timer("tmrPolling")->isActive(); }));
     int vorher = m_sim.befehle('T').size();
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
 
+    // Silent until its port was opened again: six of its longest time-outs
+    // at its own time-outs, the polls failing meanwhile on the same port.
+    instrumente().antwortFaktor = zeitFaktor();
     vorher = m_sim.befehle('T').size();
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver open") == 2; }, 90000));
     m_sim.senden("answer receiver");
     ASSERT_TRUE(warten([&] { return f->ledFarbe() == LedGruen && f->timer("tmrPolling")->isActive(); }));
     vorher = m_sim.befehle('T').size();
@@ -90,7 +95,7 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
     EXPECT_EQ(texte(), QStringList{DicText(6009)});
     // The simulator tells of the closing on its own time; the trace is read
     // once it has.
-    warten([this] { return gefaltet(m_sim.zeilen()).value(12) == QLatin1String("receiver closed"); });
+    warten([this] { return gefaltet(m_sim.zeilen()).value(9) == QLatin1String("receiver closed"); });
 
     const QStringList spur = gefaltet(m_sim.zeilen());
     // Polls and tries fold into one line each; their number is the machine's.
@@ -99,12 +104,9 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
         "receiver cmd 00--T",   // polling after F2
         "receiver cmd 00--M",   // the receiver's key: the poll's reply carries it, the point is measured
         "receiver cmd 00--T",
-        "receiver cmd 00--M",   // the toolbar's point
-        "receiver cmd 00--T",   // polling again, then silence: the poll tried again
-        "receiver closed",      // the port reopened, polled, tried again
-        "receiver open",
-        "receiver cmd 00--T",
-        "receiver closed",
+        "receiver cmd 00--M",   // the toolbar's point, at the tick after it, without a poll of its own
+        "receiver cmd 00--T",   // polling again, then silence: the polls fail on the same port
+        "receiver closed",      // silent for six of its time-outs: the port reopened
         "receiver open",
         "receiver cmd 00--T",   // answering again: polling goes on over the same port
         "receiver closed",      // the two-step close

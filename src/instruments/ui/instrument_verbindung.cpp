@@ -27,12 +27,26 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lunqar::ui {
 
 namespace {
 
 const QString LevelEinstellungen = QStringLiteral("115200,N,8,1");
+// The time-outs of the distance meter's and the power control's commands
+// (the meter's measuring time comes on top).
+constexpr double DistoZeit = 2.0;
+constexpr double LevelZeit = 1.0;
+
+// What a failure of each device shows: the words of the intensity label and
+// the icon, in the order of InstrumentVerbindung::Geraet.
+struct AusfallAnzeige {
+    int text;
+    const char* icon;
+};
+constexpr std::array<AusfallAnzeige, 3> AusfallAnzeigen{
+    {{DicNr(8223), "ICONFUNK"}, {DicNr(8224), "ICONDISTO"}, {DicNr(8225), "ICON_V3"}}};
 
 bool leistungsRegelungAn()
 {
@@ -44,7 +58,7 @@ bool leistungsRegelungAn()
 // One device's recovery: what differs between the receiver, the distance
 // meter and the power control.
 struct InstrumentVerbindung::Erholung {
-    QString icon;
+    Geraet geraet = Geraet::Empfaenger;
     std::function<void()> schliessen;
     std::function<bool()> oeffnen;
     std::function<qint32()> ersterFehler;
@@ -118,7 +132,9 @@ bool InstrumentVerbindung::onlineGehen()
     const auto t = fenster_.transaktion();
     const Geraete g = an_.geraete();
     InstrumentZustand& z = instrumente();
-    if (!KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal())) {
+    const bool kameraOffen = KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal()) != 0;
+    geoeffnet(Geraet::Empfaenger);
+    if (!kameraOffen) {
         if (an_.kameraOeffnenFehlgeschlagen) {
             an_.kameraOeffnenFehlgeschlagen(kanal().ErsterFehler);
             return false;
@@ -140,7 +156,8 @@ bool InstrumentVerbindung::onlineGehen()
             simulationGehen();
             return false;
         }
-        LevelBefehl(level_, QStringLiteral("GP2"), 1.0, z.LevelKanal, -1, 2);
+        geoeffnet(Geraet::Leistung);
+        LevelBefehl(level_, QStringLiteral("GP2"), LevelZeit, z.LevelKanal, -1, 2);
     }
     if (!an_.nurEmpfaenger && g.distoAn) {
         if (!DistoOeffnen(disto_, g.distoPort, g.distoBaud, QStringLiteral("99"), z.DistoKanal)) {
@@ -150,17 +167,26 @@ bool InstrumentVerbindung::onlineGehen()
             simulationGehen();
             return false;
         }
+        geoeffnet(Geraet::Distanz);
         const double p = pausen().distoStart;
         Warten(p, true);
-        DistoBefehl(disto_, QStringLiteral("p\r\n"), 2.0, z.DistoKanal, -1);
-        Warten(p, true);
-        const int ok = DistoBefehl(disto_, QStringLiteral("o\r\n"), 2.0, z.DistoKanal, -1);
-        Warten(p, true);
+        const bool an = DistoBefehl(disto_, QStringLiteral("p\r\n"), DistoZeit, z.DistoKanal, -1) != 0;
+        // A meter that brought nothing at all for its first command is not
+        // asked again: a second time-out would tell nothing more. Nor is the
+        // port it was just opened on opened once more.
+        const bool stumm = !an && disto_.letzterEingang() < stilleAb_[std::size_t(Geraet::Distanz)];
+        bool ok = false;
+        if (!stumm) {
+            Warten(p, true);
+            ok = DistoBefehl(disto_, QStringLiteral("o\r\n"), DistoZeit, z.DistoKanal, -1) != 0;
+            Warten(p, true);
+        }
         if (!ok) {
-            distoFehler();
+            ausfallZeigen(Geraet::Distanz);
             simulationGehen();
             return false;
         }
+        ausfallEnde(Geraet::Distanz);
     }
     online_ = true;
     emit modusGeaendert(true);
@@ -238,8 +264,11 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
     const auto t = fenster_.transaktion();
     ++transaktionen_;
     EmpfaengerAntwort& r = kanal();
+    transaktionBeginnt(Geraet::Empfaenger);
+    kameraLesung_ = buchstabe == QLatin1String("M") || buchstabe == QLatin1String("J");
     if (KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, r, onlineFlag()) == 0)
         return false;
+    ausfallEnde(Geraet::Empfaenger);
     // Some receivers tell a key in every reply while it is held down, others
     // once per press: a key in consecutive replies is one press, told by the
     // first of them. A new press needs a reply without it in between.
@@ -265,17 +294,132 @@ EmpfaengerAntwort& InstrumentVerbindung::kanal() const
 bool InstrumentVerbindung::distanzLesen()
 {
     const auto t = fenster_.transaktion();
-    return DistoBefehl(disto_, QStringLiteral("g\r\n"), 2.0, instrumente().DistoKanal, -1) != 0;
+    transaktionBeginnt(Geraet::Distanz);
+    if (DistoBefehl(disto_, QStringLiteral("g\r\n"), DistoZeit, instrumente().DistoKanal, -1) == 0)
+        return false;
+    ausfallEnde(Geraet::Distanz);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
-// Recovery
+// Failures and recovery
 
-void InstrumentVerbindung::erholen(const Erholung& e)
+SerialPortControl& InstrumentVerbindung::port(Geraet g)
+{
+    return g == Geraet::Empfaenger ? kamera_ : g == Geraet::Distanz ? disto_ : level_;
+}
+
+const SerialPortControl& InstrumentVerbindung::port(Geraet g) const
+{
+    return g == Geraet::Empfaenger ? kamera_ : g == Geraet::Distanz ? disto_ : level_;
+}
+
+double InstrumentVerbindung::laengsteZeit(Geraet g) const
+{
+    if (g == Geraet::Distanz)
+        return instrumente().distoMessZeit + DistoZeit;
+    if (g == Geraet::Leistung)
+        return LevelZeit;
+    const Antwortzeiten z = an_.filter ? antwortzeiten() : Antwortzeiten{};
+    return std::max({double(z.m), double(z.j), 0.5});
+}
+
+void InstrumentVerbindung::geoeffnet(Geraet g)
+{
+    stilleAb_[std::size_t(g)] = port(g).jetzt();
+}
+
+void InstrumentVerbindung::transaktionBeginnt(Geraet g)
+{
+    const SerialPortControl& p = port(g);
+    beginn_[std::size_t(g)] = p.jetzt();
+    double& ab = stilleAb_[std::size_t(g)];
+    if (p.letzterEingang() >= ab)
+        ab = p.jetzt();
+}
+
+bool InstrumentVerbindung::verstummt(Geraet g) const
+{
+    const SerialPortControl& p = port(g);
+    if (!p.istOffen())
+        return true;
+    // Bytes that wait unread came after the last transaction: an answer.
+    if (p.eingangsAnzahl() > 0)
+        return false;
+    const double seit = std::max(stilleAb_[std::size_t(g)], p.letzterEingang());
+    return p.jetzt() - seit >= VersprechenZeitouts * laengsteZeit(g) * instrumente().antwortFaktor;
+}
+
+void InstrumentVerbindung::ausfallZeigen(Geraet g)
+{
+    ausfall_[std::size_t(g)] = true;
+    zuletztAusgefallen_ = g;
+    setInfoIcon(QString::fromLatin1(AusfallAnzeigen[std::size_t(g)].icon));
+    // At once, not at the icon's next tick.
+    if (anz_.info)
+        anz_.info->setVisible(true);
+    statusZeigen();
+}
+
+void InstrumentVerbindung::ausfallEnde(Geraet g)
+{
+    if (!ausfall_[std::size_t(g)])
+        return;
+    ausfall_[std::size_t(g)] = false;
+    statusZeigen();
+}
+
+void InstrumentVerbindung::statusZeigen()
+{
+    std::optional<Geraet> steht;
+    if (ausfall_[std::size_t(zuletztAusgefallen_)])
+        steht = zuletztAusgefallen_;
+    for (Geraet g : {Geraet::Empfaenger, Geraet::Distanz, Geraet::Leistung})
+        if (!steht && ausfall_[std::size_t(g)])
+            steht = g;
+    const QString text = steht ? DicText(AusfallAnzeigen[std::size_t(*steht)].text) : QString();
+    if (anz_.info)
+        anz_.info->setToolTip(steht ? text : DicText(8201));
+    if (!anz_.status)
+        return;
+    if (steht) {
+        textEinpassen(anz_.status, text);
+        hintergrund(anz_.status, 0xFF0000);
+    } else {
+        anz_.status->setText(intensitaet_ < 0 ? DicText(8202)
+                                              : DicLabelWert(3081, QString::number(intensitaet_) + QStringLiteral(" % ")));
+        hintergrund(anz_.status, intensitaetFarbe_);
+    }
+}
+
+void InstrumentVerbindung::fehlschlag(Geraet g, const Erholung& e)
 {
     // A request refused because another exchange waits on the port is no
     // failure of the device: that exchange goes on, and nothing may close
     // the port under it.
+    if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
+        return;
+    // A poll that failed while the receiver's late replies came asked for
+    // no reading: the receiver answers, and saying otherwise would flicker.
+    const SerialPortControl& p = port(g);
+    const bool nichtsGekommen = p.letzterEingang() < beginn_[std::size_t(g)] && p.eingangsAnzahl() == 0;
+    if (g != Geraet::Empfaenger || kameraLesung_ || nichtsGekommen)
+        ausfallZeigen(g);
+    if (verstummt(g)) {
+        erholen(e);
+        return;
+    }
+    // It answers, late or not: its port and what it still sends stay, and
+    // the next transaction takes what it owes.
+    const auto t = fenster_.transaktion();
+    const MessFenster::Ausfall ausfall(fenster_);
+    if (an_.messungBeenden)
+        an_.messungBeenden();
+    fenster_.timer(MessFenster::Uhr::Polling)->start();
+}
+
+void InstrumentVerbindung::erholen(const Erholung& e)
+{
     if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
         return;
     const auto t = fenster_.transaktion();
@@ -284,54 +428,35 @@ void InstrumentVerbindung::erholen(const Erholung& e)
         an_.messungBeenden();
     QTimer* polling = fenster_.timer(MessFenster::Uhr::Polling);
     polling->stop();
-    setInfoIcon(e.icon);
     Warten(pausen().fehler, true);
-    e.schliessen();
-    if (e.oeffnen()) {
-        ledSetzen(LedGruen);
-        if (e.danach)
-            e.danach();
-    } else if (e.stattMeldung) {
-        e.stattMeldung();
-    } else {
-        app().MsgTitel = titel(e.titelNr);
-        app().MsgText = DicLabelAbstand(DicText(e.text1), 2) + DicFormat(8041, {QString::number(e.ersterFehler())}) + app().CrLf + app().CrLf
-                        + DicText(e.text2);
-        Warnung(app().MsgTitel, app().MsgText);
-        if (e.zweiterVersuch)
-            ledSetzen(e.oeffnen() ? LedGruen : LedRot);
+    // What came during the pause is an answer, which the closing would drop.
+    if (verstummt(e.geraet)) {
+        ++erholungen_;
+        e.schliessen();
+        if (e.oeffnen()) {
+            geoeffnet(e.geraet);
+            ledSetzen(LedGruen);
+            if (e.danach)
+                e.danach();
+        } else if (e.stattMeldung) {
+            e.stattMeldung();
+        } else {
+            app().MsgTitel = titel(e.titelNr);
+            app().MsgText = DicLabelAbstand(DicText(e.text1), 2) + DicFormat(8041, {QString::number(e.ersterFehler())})
+                            + app().CrLf + app().CrLf + DicText(e.text2);
+            Warnung(app().MsgTitel, app().MsgText);
+            if (e.zweiterVersuch)
+                ledSetzen(e.oeffnen() ? LedGruen : LedRot);
+        }
+        Warten(e.pauseDanach, true);
     }
-    Warten(e.pauseDanach, true);
     polling->start();
 }
 
-void InstrumentVerbindung::kameraFehler()
+InstrumentVerbindung::Erholung InstrumentVerbindung::distoErholung()
 {
     Erholung e;
-    e.icon = QStringLiteral("ICONFUNK");
-    e.schliessen = [this] { KameraSchliessen(kamera_); };
-    e.oeffnen = [this] {
-        const Geraete g = an_.geraete();
-        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal()) != 0;
-    };
-    e.ersterFehler = [this] { return kanal().ErsterFehler; };
-    e.text1 = DicNr(6040);
-    e.text2 = DicNr(6041);
-    e.titelNr = an_.titelNr;
-    e.pauseDanach = pausen().fehler;
-    // The distance meter on the same adapter went with the receiver.
-    e.danach = [this] {
-        if (an_.geraete().distoAn)
-            distoFehler();
-    };
-    e.stattMeldung = an_.kameraNichtErreichbar;
-    erholen(e);
-}
-
-void InstrumentVerbindung::distoFehler()
-{
-    Erholung e;
-    e.icon = QStringLiteral("ICONDISTO");
+    e.geraet = Geraet::Distanz;
     e.schliessen = [this] { DistoSchliessen(disto_); };
     e.oeffnen = [this] {
         const Geraete g = an_.geraete();
@@ -343,13 +468,42 @@ void InstrumentVerbindung::distoFehler()
     e.titelNr = an_.titelNr;
     e.zweiterVersuch = true;
     e.pauseDanach = pausen().fehler;
-    erholen(e);
+    return e;
+}
+
+void InstrumentVerbindung::kameraFehler()
+{
+    Erholung e;
+    e.geraet = Geraet::Empfaenger;
+    e.schliessen = [this] { KameraSchliessen(kamera_); };
+    e.oeffnen = [this] {
+        const Geraete g = an_.geraete();
+        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal()) != 0;
+    };
+    e.ersterFehler = [this] { return kanal().ErsterFehler; };
+    e.text1 = DicNr(6040);
+    e.text2 = DicNr(6041);
+    e.titelNr = an_.titelNr;
+    e.pauseDanach = pausen().fehler;
+    // The distance meter on the same adapter went with the receiver: its
+    // port is opened again too, unless it has answered meanwhile.
+    e.danach = [this] {
+        if (an_.geraete().distoAn && verstummt(Geraet::Distanz))
+            erholen(distoErholung());
+    };
+    e.stattMeldung = an_.kameraNichtErreichbar;
+    fehlschlag(Geraet::Empfaenger, e);
+}
+
+void InstrumentVerbindung::distoFehler()
+{
+    fehlschlag(Geraet::Distanz, distoErholung());
 }
 
 void InstrumentVerbindung::levelFehler()
 {
     Erholung e;
-    e.icon = QStringLiteral("ICON_V3");
+    e.geraet = Geraet::Leistung;
     e.schliessen = [this] { LevelSchliessen(level_); };
     e.oeffnen = [this] { return levelOeffnen(); };
     e.ersterFehler = [] { return instrumente().LevelKanal.ErsterFehler; };
@@ -357,7 +511,7 @@ void InstrumentVerbindung::levelFehler()
     e.text2 = DicNr(6046);
     e.titelNr = DicNr(5502);
     e.pauseDanach = pausen().leistung;
-    erholen(e);
+    fehlschlag(Geraet::Leistung, e);
 }
 
 // ---------------------------------------------------------------------------
@@ -413,7 +567,13 @@ void InstrumentVerbindung::infoToggleTick()
 {
     if (!anz_.info)
         return;
-    anz_.info->setVisible(infoNeu_);
+    // A device that failed keeps its icon until it answers again.
+    const bool ausfall = ausfall_[std::size_t(zuletztAusgefallen_)];
+    if (ausfall && !infoNeu_ && infoIcon_ != QLatin1String(AusfallAnzeigen[std::size_t(zuletztAusgefallen_)].icon)) {
+        infoIcon_ = QString::fromLatin1(AusfallAnzeigen[std::size_t(zuletztAusgefallen_)].icon);
+        anz_.info->setPixmap(iconPixmap(infoIcon_, qMax(8, anz_.info->height() - 4)));
+    }
+    anz_.info->setVisible(infoNeu_ || ausfall);
     infoNeu_ = false;
 }
 
@@ -431,14 +591,20 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
             soll, i, app().LaserFaktor, app().LaserLeistung,
             [this](int v) {
                 const auto t = fenster_.transaktion();
-                return LevelBefehl(level_, QStringLiteral("SP4\t%1").arg(v), 1.0, instrumente().LevelKanal, onlineFlag(), 4) != 0;
+                const bool ok = LevelBefehl(level_, QStringLiteral("SP4\t%1").arg(v), LevelZeit, instrumente().LevelKanal,
+                                            onlineFlag(), 4) != 0;
+                if (ok)
+                    ausfallEnde(Geraet::Leistung);
+                return ok;
             },
             [this, &r] {
                 kamera(QStringLiteral("J"), antwortzeiten().j, QStringLiteral("0"));
                 return int(r.Intensitaet);
             },
             [this] { setInfoIcon(QStringLiteral("ICONINTENS")); });
-        if (ende == RegelEnde::KeineAntwort || ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
+        if (ende == RegelEnde::KeineAntwort)
+            ausfallZeigen(Geraet::Leistung);
+        else if (ende == RegelEnde::Grenze || ende == RegelEnde::Runden)
             setInfoIcon(QStringLiteral("ICON_V3"));
     } else if (!regelung && i > soll && IntensitaetGueltig(i)) {
         // Only a usable reading raises the nominal: a refused 99 % would make
@@ -450,11 +616,9 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
     p.wertFarbe = WertFarbe(sim, r.RohX, r.RohY, r.MessBereich, anfrageOffen);
     if (p.wertFarbe == 0xFFFFFF && i < soll - 6)
         setInfoIcon(QStringLiteral("ICONINTE"));
-    if (anz_.status) {
-        intensitaet_ = i;
-        intensitaetBeschriften();
-        hintergrund(anz_.status, IntensitaetFarbe(i, sim));
-    }
+    intensitaet_ = i;
+    intensitaetFarbe_ = IntensitaetFarbe(i, sim);
+    statusZeigen();
     p.gueltig = IntensitaetGueltig(i);
     if (!p.gueltig) {
         setInfoIcon(QStringLiteral("ICONINTENS"));
@@ -465,9 +629,7 @@ InstrumentVerbindung::Pruefung InstrumentVerbindung::pruefeIntensitaet(Empfaenge
 
 void InstrumentVerbindung::intensitaetBeschriften()
 {
-    if (anz_.status)
-        anz_.status->setText(intensitaet_ < 0 ? DicText(8202)
-                                              : DicLabelWert(3081, QString::number(intensitaet_) + QStringLiteral(" % ")));
+    statusZeigen();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 //   - online (the ports opened, with their messages) or simulation;
 //   - the receiver transactions of the window, each one instrument
 //     transaction of the window (MessFenster::Transaktion), counted;
-//   - the error recovery of each device: the measurement is ended, the port
-//     closed and opened again, with the message when it cannot be;
+//   - a failed transaction of each device: said at once in the intensity
+//     label and by the device's icon until the device answers again; the
+//     measurement ended; the port closed and opened again only when the
+//     device has stopped answering, with the message when it cannot be;
 //   - the communication LED, the status icon and the intensity label;
 //   - the two diagnostic lines below the status bar and the status query;
 //   - the intensity check of every reading with the bounded power loop.
@@ -153,10 +155,31 @@ public:
     EmpfaengerAntwort& kanal() const;
     int transaktionen() const { return transaktionen_; }
 
-    // --- recovery ------------------------------------------------------------
+    // --- failures and recovery ------------------------------------------------
+    // A transaction of the device failed: the failure shows at once (the
+    // intensity label names the device, its icon stays) until one of its
+    // transactions succeeds; a receiver's poll shows it only when nothing
+    // came from the port during it. The measurement ends and polling goes
+    // on. The port is closed and opened again (the recovery, with its
+    // pauses and the message when it cannot be) only when the device stopped
+    // answering:
+    // the system took its port away, or nothing came from it for
+    // VersprechenZeitouts of its longest time-out since it last sent
+    // anything or was opened. Under the instruments' promise every reply it
+    // still owes has begun by then, so no reply the unit would take is
+    // dropped; one that answers late keeps its port and its replies.
+    enum class Geraet { Empfaenger, Distanz, Leistung };
+    static constexpr double VersprechenZeitouts = 6;
     void kameraFehler();
     void distoFehler();
     void levelFehler();
+    // A failure of the device is shown, and none of its transactions
+    // succeeded since.
+    bool ausgefallen(Geraet g) const { return ausfall_[std::size_t(g)]; }
+    // The device stopped answering (see above): what the recovery asks.
+    bool verstummt(Geraet g) const;
+    // Recoveries that closed a port (tests).
+    int erholungen() const { return erholungen_; }
 
     // --- LED, status icon ----------------------------------------------------
     // The LED's blink at the polls changes its colour at most this often (s).
@@ -225,6 +248,24 @@ signals:
 private:
     struct Erholung;
     void erholen(const Erholung& e);
+    Erholung distoErholung();
+    // Shows the failure, ends the measurement and lets polling go on; the
+    // recovery after it only when the device stopped answering.
+    void fehlschlag(Geraet g, const Erholung& e);
+    void ausfallZeigen(Geraet g);
+    void ausfallEnde(Geraet g);
+    // The intensity label: the standing failure last shown, else the
+    // intensity.
+    void statusZeigen();
+    SerialPortControl& port(Geraet g);
+    const SerialPortControl& port(Geraet g) const;
+    // The longest time-out of the device's commands (s).
+    double laengsteZeit(Geraet g) const;
+    // The window opened the device's port: its silence counts from now.
+    void geoeffnet(Geraet g);
+    // A transaction of the device begins: the first since the port last
+    // brought bytes starts its silence.
+    void transaktionBeginnt(Geraet g);
     void statusAbfrageJetzt();
     bool levelOeffnen();
     QString titel(int nr) const;
@@ -243,6 +284,16 @@ private:
     bool infoNeu_ = false;
     QString infoIcon_;
     int intensitaet_ = -1;   // shown in the intensity label; -1 before a reading
+    quint32 intensitaetFarbe_ = 0xFF0000;
+    std::array<bool, 3> ausfall_{};
+    // Per device (jetzt()): since when nothing came, as far as the window
+    // knows: its opening by the window, or the first transaction after the
+    // port last brought bytes.
+    std::array<double, 3> stilleAb_{-1, -1, -1};
+    std::array<double, 3> beginn_{-1, -1, -1};   // the last transaction began (jetzt())
+    bool kameraLesung_ = false;                  // the receiver's last transaction asked for a reading
+    Geraet zuletztAusgefallen_ = Geraet::Empfaenger;
+    int erholungen_ = 0;
     quint32 ledFarbe_ = 0;
     double ledZuletzt_ = -1.0;
 };

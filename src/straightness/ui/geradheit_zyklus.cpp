@@ -43,6 +43,16 @@ void GZyklus::pollingTick()
     if (f_.schliessenFaellig())
         return;
     const auto t = f_.transaktion();
+    // A single point asked for by the toolbar, the keyboard or the key line
+    // is measured at once: the poll's reply would tell nothing it needs, and
+    // a receiver that answers late would make the point wait its lateness
+    // twice. The receiver's keys wait for the next poll.
+    const Anfrage vorher = f_.tastenstatus_;
+    if ((vorher == Anfrage::Einzel || vorher == Anfrage::Leitung) && !f_.mehrpunktOffen()
+        && app().records.GerKopf.AdaptParameter.AutoAdapt != -1) {
+        einzelMessung();
+        return;
+    }
     EmpfaengerAntwort& r = instrumente().KameraKanal;
     if (!f_.verbindung_->kamera(QStringLiteral("T"), 0.5)) {
         f_.verbindung_->kameraFehler();
