@@ -6,7 +6,6 @@
 #include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
-#include <QElapsedTimer>
 #include <optional>
 
 namespace lunqar {
@@ -187,6 +186,7 @@ Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
     b.art = befehlsArt(befehl);
     b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.nurImAustausch = true;
+    b.wirkung = b.art != ArtDistanz;
     return b;
 }
 
@@ -213,7 +213,7 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         const double wert = r.Wert3;
         const QString text = r.RahmenText;
         const Lesung l = DistoLese(port, r, v);
-        if (!port.antwortbuch().gehaltenBeantwortet()) {
+        if (!port.antwortbuch().beendet()) {
             r.Wert3 = wert;
             r.RahmenText = text;
         }
@@ -228,13 +228,12 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             return 0;
         },
         &probe);
-    beschaedigt = v.zweifel() || ((v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher);
+    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 
 // Attempts of one transaction: a damaged reply is asked again, as a receiver
-// frame with a wrong check character is, and so is one dropped that may have
-// been the attempt's own; silence and error replies are not.
+// frame with a wrong check character is; silence and error replies are not.
 constexpr int DistoVersuche = 3;
 } // namespace
 
@@ -271,9 +270,17 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // The meter measures before it answers; its reply ends the wait, so only
     // a silent meter waits out its measuring time and the time-out.
     const double frist = instrumente().distoMessZeit + timeout;
+    // A "g" whose attempt ended on a reply dropped in doubt asks again
+    // without counting (each such reply settled an earlier command); a
+    // command that changes the meter is not sent again after one.
+    const bool wirkung = distoArt(port, befehl).wirkung;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         bool beschaedigt = false;
         const int erg = distoVersuch(port, befehl, frist, r, versuch < DistoVersuche, beschaedigt);
+        if (erg != -1 && !wirkung && port.antwortbuch().zweifel()) {
+            --versuch;
+            continue;
+        }
         if (!beschaedigt)
             return erg;
     }

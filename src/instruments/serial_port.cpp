@@ -222,11 +222,7 @@ void SerialPortControl::aufDatenWarten(int ms)
 {
     if (m_abbruch)
         return;
-    // What the wait serves may end this control.
-    QPointer<SerialPortControl> selbst(this);
     m_anschluss->aufDatenWarten(std::max(ms, 0) / 1000.0);
-    if (!selbst)
-        return;
     // A watched key line is read here while transactions run, so its timer
     // only has to wake the loop when nobody talks to the port.
     if (m_dsrTimer && m_dsrTimer->isActive()) {

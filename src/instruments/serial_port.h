@@ -76,7 +76,12 @@ public:
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
-    // core/utilities.h) ended early by the port. Never spins.
+    // core/utilities.h) ended early by the port. Never spins. The control
+    // outlives its own wait, as its callers, further down the same stack,
+    // use it right after: the wait runs single passes of the event loop,
+    // which delete nothing whose deletion was asked meanwhile, and the
+    // program deletes a control's owner only that way (deleteLater) or when
+    // the owner's scope ends, never from a handler.
     void aufDatenWarten(int ms);
     // A pause the device needs, with the event loop running (no early end).
     void pausieren(double sekunden);
