@@ -116,7 +116,9 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     for (const Eintrag& e : std::as_const(m_liste))
         zweifel = zweifel || (e.befehl.art == m_befehl.art && !fragtWie(e, m_befehl, m_austausch));
     Sperre s;
-    s.probe = zweifel && probe && m_stummIn != m_austausch;
+    // An effect goes only in step: its settling command goes again at every
+    // attempt, silence or not.
+    s.probe = zweifel && probe && (m_befehl.wirkung || m_stummIn != m_austausch);
     // Rule 2: the one before, unless it is settled.
     const Befehlsart& geht = s.probe ? *probe : m_befehl;
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
@@ -128,7 +130,7 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     return s;
 }
 
-void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze, double fenster)
+void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze)
 {
     Eintrag e;
     e.befehl = befehl;
@@ -138,7 +140,7 @@ void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitg
     e.antworten = m_antworten;
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
-    e.spaetestens = jetzt + Spaeteste * qMax(zeitgrenze, fenster);
+    e.spaetestens = jetzt + Spaeteste * zeitgrenze;
     if (befehl.wirkung)
         ++m_wirkungen;
     m_liste.append(e);
@@ -149,13 +151,13 @@ void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitg
 
 void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
 {
-    eintragen(m_befehl, jetzt, zeitgrenze, 0);
+    eintragen(m_befehl, jetzt, zeitgrenze);
     m_probe = false;
 }
 
-void Antwortbuch::probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze, double fenster)
+void Antwortbuch::probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze)
 {
-    eintragen(probe, jetzt, zeitgrenze, fenster);
+    eintragen(probe, jetzt, zeitgrenze);
     m_probe = true;
 }
 
@@ -233,13 +235,14 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     // it may answer and since the first attempt of that one's transaction.
     const double mindestens = ab - letzter.gesendet;
     const double hoechstens = ab - erster;
-    const double fenster = (letzter.spaetestens - letzter.gesendet) / Spaeteste;
     // Only its transaction's attempts may have sent it: the last of them has
     // had its reply.
     const bool eigenerAustausch = frage && imAustausch && letzter.nr == m_nummer;
+    // Taken, or the reply of one command alone: the lateness it showed.
+    if (frage || kandidaten.size() == 1)
+        verspaetung(letzter.befehl.frage, mindestens, hoechstens, letzter.zeitgrenze);
     m_liste.remove(0, kandidaten.first() + 1);
     if (frage) {
-        verspaetung(m_befehl.frage, mindestens, hoechstens, fenster);
         if (eigenerAustausch)
             m_beantwortetBis = m_nummer;
         beenden();

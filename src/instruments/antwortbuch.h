@@ -90,9 +90,8 @@ public:
     // It went out at `jetzt` and waits at least `zeitgrenze` seconds.
     void gesendet(double jetzt, double zeitgrenze);
     // The settling command went out for the attempt prepared, which stays
-    // prepared and unsent; its reply comes within six time-outs of
-    // `fenster` seconds when that is longer than `zeitgrenze`.
-    void probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze, double fenster = 0);
+    // prepared and unsent.
+    void probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze);
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { beenden(); }
     // Until when the command sent waits for its reply (rule 4).
@@ -171,7 +170,7 @@ private:
         return passend;
     }
     bool zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde);
-    void eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze, double fenster);
+    void eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze);
     // Commands whose reply could only have begun before `ab` are gone.
     void aufraeumen(double ab);
     // How long an attempt of its question waits for its reply (rule 4).

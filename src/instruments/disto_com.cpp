@@ -191,24 +191,24 @@ Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
 }
 
 // One attempt: `beschaedigt` when it ended on a damaged line, which is
-// asked again (an error reply and silence are not). A "g" held for an
-// earlier one's reply is settled by an "o", whose acknowledgement is no
-// distance; an acknowledged command by a "g", whose distance is no
-// acknowledgement (and is not kept: it answers nobody's question).
+// asked again (an error reply and silence are not). A command that changes
+// the meter, held for an earlier acknowledgement, is settled by a "g", whose
+// distance is no acknowledgement (and is not kept: it answers nobody's
+// question). A "g" held for an earlier one's distance has no harmless
+// settling command ("o" would change the meter): it goes itself, and its
+// replies do the count.
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool wiederholbar, bool& beschaedigt)
 {
     const Befehlsart art = distoArt(port, befehl);
     Versuch v(port, art, wiederholbar);
-    const bool distanzBefehl = art.art == ArtDistanz;
-    const QString probeBefehl = distanzBefehl ? QStringLiteral("o\r\n") : QStringLiteral("g\r\n");
+    const QString probeBefehl = QStringLiteral("g\r\n");
     Probe probe;
     probe.befehl = probeBefehl.toLatin1();
     probe.art = distoArt(port, probeBefehl);
-    // A settling command waits for a prompt reply; the meter measures before
-    // it answers any command, so its reply may come as late as any command's.
-    probe.timeout = timeout - instrumente().distoMessZeit;
-    probe.fenster = timeout;
+    // The meter measures before it answers any command: a settling command
+    // waits as long as any.
+    probe.timeout = timeout;
     probe.lesen = [&] {
         const double wert = r.Wert3;
         const QString text = r.RahmenText;
@@ -227,7 +227,7 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return 0;
         },
-        &probe);
+        art.wirkung ? &probe : nullptr);
     beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }

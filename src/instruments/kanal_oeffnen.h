@@ -166,8 +166,7 @@ private:
 struct Probe {
     QByteArray befehl;              // as it goes out
     Befehlsart art;
-    double timeout = 0;             // seconds it waits, before the reply factor
-    double fenster = 0;             // the instrument's time-out for it, when longer
+    double timeout = 0;             // its time-out, seconds before the reply factor
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
 };
 
@@ -253,6 +252,15 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         v.m_zweifel = buch.zweifel() && !v.m_beantwortet;
         return l == Lesung::Gut ? -1 : 0;
     };
+    // The attempt's wait ran out with no reply taken; a wait the user's stop
+    // ended is no time-out of a silent instrument.
+    auto stumm = [&] {
+        if (!port.abgebrochen()) {
+            ++SerialPortControl::abgelaufeneWartezeiten();
+            emit port.warteZeitAbgelaufen();
+        }
+        return 0;
+    };
     bool gehalten = false;
     Lesung l = Lesung::Offen;
     for (;;) {
@@ -276,17 +284,23 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         }
         if (!port.schreiben(probe->befehl))
             break; // the port failed: writing the command will say so
-        buch.probeGesendet(probe->art, port.jetzt(), probe->timeout * instrumente().antwortFaktor,
-                           probe->fenster * instrumente().antwortFaktor);
+        buch.probeGesendet(probe->art, port.jetzt(), probe->timeout * instrumente().antwortFaktor);
         auto probeLesen = probe->lesen;
         Lesung pl = Lesung::Offen;
         if (antwortAbwarten(port, probeLesen, pl)) {
             if (buch.beendet())
                 return ergebnis(pl);
-        } else if (pl != Lesung::Offen) {
+            continue;
+        }
+        if (pl != Lesung::Offen)
             break;
-        } else {
-            buch.abgelaufen();
+        buch.abgelaufen();
+        // A command that changes the instrument goes only with the port in
+        // step: the attempt ends unsent, as a silent one.
+        if (v.m_befehl.wirkung) {
+            buch.nichtGesendet();
+            abgelaufen();
+            return stumm();
         }
     }
     int fehler = 0;
@@ -311,12 +325,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return -1;
     }
     buch.abgelaufen();
-    // A wait the user's stop ended is no time-out of a silent instrument.
-    if (!port.abgebrochen()) {
-        ++SerialPortControl::abgelaufeneWartezeiten();
-        emit port.warteZeitAbgelaufen();
-    }
-    return erg;
+    return stumm();
 }
 
 } // namespace lunqar::instr

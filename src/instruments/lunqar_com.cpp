@@ -340,9 +340,8 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
         probe.befehl = KameraRahmen(abfrage, probeModus);
         probe.art = kameraArt(port, abfrage, probeModus);
-        // A poll is answered at once: a receiver that has shown its replies
-        // come late is waited for by the book.
-        probe.timeout = qMin(timeout, AbfrageZeit);
+        // A poll waits a poll's time-out, whatever the command it settles for.
+        probe.timeout = AbfrageZeit;
         probe.lesen = [&] {
             const Lesung l = kameraLesen(port, r, v);
             if (l == Lesung::Gut && !port.antwortbuch().beendet())

@@ -142,24 +142,6 @@ const Fall Faelle[] = {
              EXPECT_EQ(b.passt(Abfrage, 0.5, 8), gp0 == 256) << gp0;
          }
      }},
-    {"a_settling_commands_window_counts_in_the_instruments_time_out",
-     [](Buch& b) {
-         // The meter's "o" waits 2 s for a prompt reply; its reply may come
-         // as late as any command's, six of 3.4 s.
-         for (const double fenster : {0.0, 3.4}) {
-             b.vergessen();
-             b.senden(M, 1, 0.0, 3.4);
-             b.abgelaufen();
-             b.vorbereiten(M, 2);
-             b.probe(art(Quittung, "o", true), 3.4, 2.0, fenster);
-             b.abgelaufen();
-             b.vorbereiten(M, 3);
-             EXPECT_EQ(b.sperre(20.0, &T).bis, 0.0);
-             b.gesendet(20.0, 3.4);
-             b.um(Quittung, 20.1); // the "o"'s or nobody's
-             EXPECT_EQ(b.frueherGeschuldet(20.1), fenster == 0.0) << fenster;
-         }
-     }},
     // The lateness a wait counts.
     {"the_lateness_shown_counts_up_to_five_time_outs",
      [](Buch& b) {

@@ -43,7 +43,7 @@ struct Buch : Antwortbuch {
         gesendet(t, zg);
     }
     // A settling command for the attempt prepared, sent at `t`.
-    void probe(const Befehlsart& a, double t, double zg, double fenster = 0) { probeGesendet(a, t, zg, fenster); }
+    void probe(const Befehlsart& a, double t, double zg) { probeGesendet(a, t, zg); }
     // A whole reply that fits commands of one kind, its bytes the only ones
     // read at `t`: at the end of a wait for data (it came just then), or not
     // (it came at any time since the read before).
