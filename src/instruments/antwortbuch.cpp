@@ -195,6 +195,7 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
             kandidaten.append(i);
     const Eintrag* lauf = laufender();
     const bool laufDabei = lauf && !kandidaten.isEmpty() && &m_liste[kandidaten.last()] == lauf;
+    ++m_antworten;
     if (!lesbar) {
         // Noise, or a reply whose end another's start may have been: it
         // counts nothing. When only the command waited for may have sent
@@ -209,7 +210,6 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         beenden();
         return true;
     }
-    ++m_antworten;
     m_stummIn = 0;
     if (kandidaten.isEmpty())
         return false;

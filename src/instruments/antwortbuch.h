@@ -9,32 +9,39 @@
 // once, in the order heard, and sends nothing it was not asked for; the
 // reply to a command it heard begins within six of that command's time-outs
 // after it went out. A reply fits some kinds of command by its form. The
-// rule (README.md has why the count settles a doubt):
+// book keeps the latest 256 commands sent; the rule (README.md shows why the
+// count settles a doubt):
 //
 // 1. A whole readable reply's candidates are the book's commands it fits,
 //    sent before the read that brought its first byte, whose six time-outs
 //    had not passed when it may have begun. It settles its oldest candidate
-//    and every command before it. It answers the prepared attempt when every
-//    candidate asks its question: the same text, a reading or an effect only
-//    within its transaction, another question only with no effect sent
-//    between. Else it is dropped; one that may be the sent attempt's own ends
-//    that attempt (a question is asked again at once, an effect waits on and
-//    is not sent again). A cut or unreadable reply settles nothing; it ends
-//    the sent attempt whose own only it can be.
+//    and every command before it; where they share one form, the device
+//    answers in it. It answers the prepared attempt when every candidate
+//    asks its question: the same text, a reading or an effect only within
+//    its transaction, another question only with no effect sent between.
+//    Else it is dropped; one that may be the sent attempt's own ends that
+//    attempt (a question is asked again at once, an effect waits on and is
+//    not sent again). A cut or unreadable reply settles nothing; it ends the
+//    wait for the command sent when only that one may have sent it.
 // 2. A command goes once the one before it was settled, had a reply that only
 //    its transaction's attempts could have sent, or its time-out; a command
-//    with no effect also once a readable reply came after that one went out.
+//    with no effect also once any reply came after that one went out.
 // 3. While a command of its kind and another question is in the book, the
 //    protocol's settling command (harmless, of another kind) goes instead,
-//    under rule 2, until none is; one whose wait passes with no reply finds
-//    the port silent for the rest of the transaction. Without a settling
-//    command the command goes, and its dropped replies do the count.
+//    under rule 2, until none is. One whose wait passes with no reply finds
+//    the port silent: until a readable reply, a question then goes as it is;
+//    an effect ends its attempt unsent, and its next attempt settles again.
+//    Without a settling command the command goes, and its dropped replies do
+//    the count.
 // 4. A settling command waits its time-out, or until a reply settles a
 //    command; an attempt that may be retried the lateness its question (else
 //    the device, in time-outs) showed, up to five time-outs, and half a
-//    time-out, at least its time-out; the last attempt its time-out. Each
-//    wait counts from the replies owed ahead by that lateness, and again from
-//    each reply that settles a command.
+//    time-out, at least its time-out; the last attempt its time-out. A reply
+//    taken, or one with one candidate, shows a lateness between its time
+//    since its last candidate and since the first attempt of that one's
+//    transaction (the one shown before, where it lies between). Each wait
+//    counts from the replies owed ahead by their question's lateness, and
+//    again from each reply that settles a command.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>
@@ -155,7 +162,7 @@ private:
         quint64 austausch = 0;
         quint64 nr = 0;        // counted as they go out
         quint64 wirkungen = 0; // effects sent before it
-        quint64 antworten = 0; // readable replies before it went out
+        quint64 antworten = 0; // replies before it went out
         double gesendet = 0;
         double zeitgrenze = 0;
         double spaetestens = 0; // its reply begins by then, or never
@@ -185,7 +192,7 @@ private:
     QHash<QByteArray, double> m_verzug; // per question: the lateness its answers showed
     double m_verzugAnteil = 0;         // ... the last one's, in its time-outs
     QSet<int> m_formen;                // the forms the device has answered in
-    quint64 m_antworten = 0;           // readable replies
+    quint64 m_antworten = 0;           // replies, readable or not
     quint64 m_wirkungen = 0;           // effects sent
     quint64 m_nummer = 0;              // of the last command that went out
     quint64 m_beantwortetBis = 0;      // rule 2: that one had a reply of its transaction

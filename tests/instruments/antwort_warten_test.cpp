@@ -379,11 +379,13 @@ TEST_F(InstrumentTest, StummerEntfernungsmesserBeimOnlineGehen)
     EXPECT_GE(fehler, 1); // the error handler began
     // Before "o" goes, one distance request finds out whether the unanswered
     // "p" may still be acknowledged: "o" must not take its acknowledgement.
-    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd o")) >= 1; });
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 3);
+    // The meter answers nothing, so "o", which changes the meter, never goes
+    // in step, and does not go.
+    warten([&] { return m_sim.anzahl(QStringLiteral("disto cmd g")) >= 1; });
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd")), 2);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd p")), 1);
     EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 1);
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 1);
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd o")), 0);
     EXPECT_TRUE(m_sim.verschraenkteBefehle(qint64(500 * t)).isEmpty());
 }
 

@@ -235,7 +235,7 @@ const Fall Faelle[] = {
          b.gesendet(5.0, 1.0);
          EXPECT_NEAR(b.wartenBis(), 5.0 + 3.0 + 0.5, 1e-9);
      }},
-    {"a_settling_commands_cut_reply_ends_its_wait_and_no_silence",
+    {"a_settling_commands_cut_reply_ends_its_wait_and_no_silence_and_frees_the_next",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
          b.abgelaufen();
@@ -246,7 +246,9 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.laeuft());
          EXPECT_FALSE(b.beendet());
          EXPECT_TRUE(b.sperre(2.2, &T).probe);
-         EXPECT_EQ(b.sperre(2.2, &T).bis, 2.5);
+         EXPECT_EQ(b.sperre(2.2, &T).bis, 0.0);
+         b.vorbereiten(SP4, 3); // an effect waits for the poll's time-out
+         EXPECT_EQ(b.sperre(2.2).bis, 2.5);
      }},
     // What a reply shows of the device.
     {"the_form_a_reply_shows_only_where_its_commands_share_one",
