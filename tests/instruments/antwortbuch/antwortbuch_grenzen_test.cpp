@@ -118,6 +118,15 @@ const Fall Faelle[] = {
          b.vorbereiten(M, 2);
          EXPECT_TRUE(b.sperre(32.5, &T).probe);
      }},
+    {"a_reply_begun_at_its_windows_last_instant_may_be_its",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0); // until 6
+         b.abgelaufen();
+         b.senden(GP0, 2, 5.0, 1.0);
+         EXPECT_FALSE(b.um(Abfrage, 6.0));
+         b.senden(GP0, 3, 7.0, 1.0);
+         EXPECT_TRUE(b.um(Abfrage, 7.1));
+     }},
     {"a_command_waited_for_exactly_to_its_end_holds_no_more",
      [](Buch& b) {
          b.senden(GP0, 1, 0.0, 0.2);
@@ -160,6 +169,15 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.um(Abfrage, 36.5));
          b.senden(GP0, 4, 40.0, 1.0, true);
          EXPECT_NEAR(b.wartenBis(), 40.0 + 5.0 + 0.5, 1e-9);
+     }},
+    {"a_reply_of_one_command_alone_shows_its_lateness_taken_or_not",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         EXPECT_FALSE(b.um(Lesung, 3.0)); // the first reading's, 3 s late
+         b.senden(M, 3, 10.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 10.0 + 3.0 + 0.5, 1e-9);
      }},
     {"a_retry_waits_behind_every_reply_owed_ahead_the_oldest_too",
      [](Buch& b) {

@@ -275,6 +275,14 @@ const Fall Faelle[] = {
          b.vorbereiten(M, 2);
          EXPECT_FALSE(b.antwort(Lesung, 4.6)); // the first M's
          EXPECT_TRUE(b.sperre(4.7, &T).probe);
+         // An effect goes only in step: its settling command goes again.
+         b.vergessen();
+         b.senden(SE, 5, 10.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 6);
+         b.probe(GP0, 11.0, 1.0);
+         b.abgelaufen();
+         EXPECT_TRUE(b.sperre(12.0, &GP0).probe);
      }},
     {"an_earlier_attempt_answers_while_the_settling_command_waits",
      [](Buch& b) {
