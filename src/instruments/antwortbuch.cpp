@@ -218,29 +218,24 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     bool frage = m_vorbereitet;
     bool eineForm = true;
     bool imAustausch = true;
-    double erster = letzter.gesendet;
     for (const qsizetype i : kandidaten) {
         const Eintrag& e = m_liste[i];
         frage = frage && fragtWie(e, m_befehl, m_austausch);
         eineForm = eineForm && e.befehl.form == letzter.befehl.form;
         imAustausch = imAustausch && e.austausch == m_austausch;
-        if (e.austausch == letzter.austausch)
-            erster = qMin(erster, e.gesendet);
     }
     // The device answers in the form of the commands it may answer when
     // they share one.
     if (eineForm)
         m_formen.insert(letzter.befehl.form);
     // The lateness it shows lies between its time since the latest command
-    // it may answer and since the first attempt of that one's transaction.
-    const double mindestens = ab - letzter.gesendet;
-    const double hoechstens = ab - erster;
+    // it may answer and since the oldest, whose question it is counted for:
+    // that one is settled by it either way.
+    const Eintrag& aeltester = m_liste[kandidaten.first()];
     // Only its transaction's attempts may have sent it: the last of them has
     // had its reply.
     const bool eigenerAustausch = frage && imAustausch && letzter.nr == m_nummer;
-    // Taken, or the reply of one command alone: the lateness it showed.
-    if (frage || kandidaten.size() == 1)
-        verspaetung(letzter.befehl.frage, mindestens, hoechstens, letzter.zeitgrenze);
+    verspaetung(aeltester.befehl.frage, ab - letzter.gesendet, ab - aeltester.gesendet, aeltester.zeitgrenze);
     m_liste.remove(0, kandidaten.first() + 1);
     if (frage) {
         if (eigenerAustausch)

@@ -36,10 +36,11 @@
 // 4. A settling command waits its time-out, or until a reply settles a
 //    command; an attempt that may be retried the lateness its question (else
 //    the device, in time-outs) showed, up to five time-outs, and half a
-//    time-out, at least its time-out; the last attempt its time-out. A reply
-//    taken, or one with one candidate, shows a lateness between its time
-//    since its last candidate and since the first attempt of that one's
-//    transaction (the one shown before, where it lies between). Each wait
+//    time-out, at least its time-out; the last attempt its time-out. A
+//    readable reply shows its oldest candidate's question a lateness between
+//    its time since its last candidate and since that oldest one (the one
+//    shown before, where it lies between; the device's, in that one's
+//    time-outs). Each wait
 //    counts from the replies owed ahead by their question's lateness, and
 //    again from each reply that settles a command.
 //
