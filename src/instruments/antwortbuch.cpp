@@ -172,7 +172,11 @@ double Antwortbuch::wartenBis() const
     for (const Eintrag& e : m_liste)
         if (&e != l)
             ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage), MaxVerzug * e.zeitgrenze));
-    return ab + (m_wiederholbar && !m_probe ? wartezeit(*l) : l->zeitgrenze);
+    // A settling command waits for its own reply, behind those; an attempt
+    // no longer than its own reply may take to begin.
+    if (m_probe)
+        return ab + l->zeitgrenze;
+    return qMin(ab + (m_wiederholbar ? wartezeit(*l) : l->zeitgrenze), l->spaetestens);
 }
 
 bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde)

@@ -42,7 +42,8 @@
 //    shown before, where it lies between; the device's, in that one's
 //    time-outs). Each wait
 //    counts from the replies owed ahead by their question's lateness, and
-//    again from each reply that settles a command.
+//    again from each reply that settles a command; none past the six
+//    time-outs within which its own reply begins.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>

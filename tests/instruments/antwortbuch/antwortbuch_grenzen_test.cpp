@@ -240,6 +240,15 @@ const Fall Faelle[] = {
          b.vorbereiten(M, 3, true);
          b.probe(T, 4.0, 0.5);
          EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
+         // Behind a reading's reply owed 8 s late, past its own six time-outs.
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.um(Lesung, 8.0));
+         b.senden(M, 2, 10.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 3);
+         b.probe(T, 12.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 18.5, 1e-9);
      }},
     {"the_held_reading_learns_the_lateness_its_reply_showed",
      [](Buch& b) {

@@ -360,8 +360,12 @@ const Fall Faelle[] = {
          b.abgelaufen();
          b.senden(M, 1, 1.0, 0.5);
          EXPECT_TRUE(b.um(Lesung, 1.2));
-         b.senden(T, 2, 1.5, 0.1);
-         EXPECT_NEAR(b.wartenBis(), 1.0 + 1.2 + 0.1, 1e-9);
+         b.senden(T, 2, 1.5, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 1.0 + 1.2 + 0.5, 1e-9);
+         // ... and no longer than its own reply may take to begin.
+         b.abgelaufen();
+         b.senden(T, 3, 1.6, 0.1);
+         EXPECT_NEAR(b.wartenBis(), 1.6 + 0.6, 1e-9);
      }},
     // What the book gives the protocol modules.
     {"what_is_owed_and_what_was_taken_whole",
