@@ -202,15 +202,16 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     ++m_antworten;
     if (!lesbar) {
         // Noise, or a reply whose end another's start may have been: it
-        // counts nothing. When only the command waited for may have sent
-        // it, no reply of that one comes whole.
-        if (!laufDabei || kandidaten.size() > 1)
-            return false;
-        if (m_probe) {
+        // counts nothing. A settling command it may be the reply of goes
+        // again at once; an attempt it can only be the reply of gets none
+        // whole.
+        if (laufDabei && m_probe) {
             m_probe = false;
             m_laufendNr = 0;
             return false;
         }
+        if (!laufDabei || kandidaten.size() > 1)
+            return false;
         beenden();
         return true;
     }

@@ -22,7 +22,8 @@
 //    Else it is dropped; one that may be the sent attempt's own ends that
 //    attempt (a question is asked again at once, an effect waits on and is
 //    not sent again). A cut or unreadable reply settles nothing; it ends the
-//    wait for the command sent when only that one may have sent it.
+//    wait of a settling command that may have sent it, and of an attempt
+//    that alone may have.
 // 2. A command goes once the one before it was settled, had a reply that only
 //    its transaction's attempts could have sent, or its time-out; a command
 //    with no effect also once any reply came after that one went out.

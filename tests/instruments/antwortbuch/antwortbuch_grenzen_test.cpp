@@ -276,6 +276,13 @@ const Fall Faelle[] = {
          EXPECT_EQ(b.sperre(2.2, &T).bis, 0.0);
          b.vorbereiten(SP4, 3); // an effect waits for the poll's time-out
          EXPECT_EQ(b.sperre(2.2).bis, 2.5);
+         // One that the reading before may have sent too: the same.
+         b.vorbereiten(M, 2);
+         b.probe(T, 3.0, 0.5);
+         b.lesen(3.1, 5, true);
+         EXPECT_FALSE(b.unlesbar(3.1, 5));
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_TRUE(b.sperre(3.2, &T).probe);
      }},
     // What a reply shows of the device.
     {"the_form_a_reply_shows_only_where_its_commands_share_one",
