@@ -176,8 +176,7 @@ struct Probe {
 constexpr qsizetype AltGrenze = 512;
 
 // Waits for data at most until `bis` (seconds on the port's clock). The
-// port outlives its own wait: the wait runs no deferred deletion, and the
-// program deletes a port's owner only that way (see SerialPortControl).
+// port outlives its own wait (SerialPortControl::aufDatenWarten).
 inline void datenAbwarten(SerialPortControl& port, double bis)
 {
     port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
