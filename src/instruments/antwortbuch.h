@@ -24,9 +24,10 @@
 //    not sent again). A cut or unreadable reply settles nothing; it ends the
 //    wait of a settling command that may have sent it, and of an attempt
 //    that alone may have.
-// 2. A command goes once the one before it was settled, had a reply that only
-//    its transaction's attempts could have sent, or its time-out; a command
-//    with no effect also once any reply came after that one went out.
+// 2. A command goes once the one before it was settled, had a reply taken
+//    for its transaction that only its transaction's attempts could have
+//    sent, or had its time-out; a command with no effect also once any reply
+//    came after that one went out.
 // 3. While a command of its kind and another question is in the book, the
 //    protocol's settling command (harmless, of another kind) goes instead,
 //    under rule 2, until none is. One whose wait passes with no reply finds
@@ -37,14 +38,13 @@
 // 4. A settling command waits its time-out, or until a reply settles a
 //    command; an attempt that may be retried the lateness its question (else
 //    the device, in time-outs) showed, up to five time-outs, and half a
-//    time-out, at least its time-out; the last attempt its time-out. A
-//    readable reply shows its oldest candidate's question a lateness between
-//    its time since its last candidate and since that oldest one (the one
-//    shown before, where it lies between; the device's, in that one's
-//    time-outs). Each wait
-//    counts from the replies owed ahead by their question's lateness, and
-//    again from each reply that settles a command; none past the six
-//    time-outs within which its own reply begins.
+//    time-out, at least its time-out; the last attempt its time-out. Each
+//    wait counts from the replies owed ahead by their question's lateness,
+//    and again from each reply that settles a command; an attempt's ends
+//    by the six time-outs within which its own reply begins. A readable
+//    reply shows its oldest candidate's question a lateness between its
+//    time since its last candidate and since that oldest one (the one shown
+//    before, where it lies between; the device's, in that one's time-outs).
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>
