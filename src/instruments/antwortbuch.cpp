@@ -227,7 +227,7 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         const Eintrag& e = m_liste[i];
         frage = frage && fragtWie(e, m_befehl, m_austausch);
         eineForm = eineForm && e.befehl.form == letzter.befehl.form;
-        imAustausch = imAustausch && e.austausch == m_austausch;
+        imAustausch = imAustausch && e.austausch == m_austausch && e.befehl.frage == letzter.befehl.frage;
     }
     // The device answers in the form of the commands it may answer when
     // they share one.
@@ -237,14 +237,14 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     // it may answer and since the oldest, whose question it is counted for:
     // that one is settled by it either way.
     const Eintrag& aeltester = m_liste[kandidaten.first()];
-    // Only its transaction's attempts may have sent it: the last of them has
-    // had its reply.
-    const bool eigenerAustausch = frage && imAustausch && letzter.nr == m_nummer;
+    // Only its transaction's commands of one text may have sent it (its
+    // attempts, or its settling commands): the last of them has had its
+    // reply.
+    if (imAustausch && letzter.nr == m_nummer)
+        m_beantwortetBis = m_nummer;
     verspaetung(aeltester.befehl.frage, ab - letzter.gesendet, ab - aeltester.gesendet, aeltester.zeitgrenze);
     m_liste.remove(0, kandidaten.first() + 1);
     if (frage) {
-        if (eigenerAustausch)
-            m_beantwortetBis = m_nummer;
         beenden();
         return true;
     }

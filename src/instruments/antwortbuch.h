@@ -24,10 +24,10 @@
 //    not sent again). A cut or unreadable reply settles nothing; it ends the
 //    wait of a settling command that may have sent it, and of an attempt
 //    that alone may have.
-// 2. A command goes once the one before it was settled, had a reply taken
-//    for its transaction that only its transaction's attempts could have
-//    sent, or had its time-out; a command with no effect also once any reply
-//    came after that one went out.
+// 2. A command goes once the one before it was settled, had a reply that
+//    only its transaction's commands of its text (its attempts, or its
+//    settling commands) could have sent, or had its time-out; a command with
+//    no effect also once any reply came after that one went out.
 // 3. While a command of its kind and another question is in the book, the
 //    protocol's settling command (harmless, of another kind) goes instead,
 //    under rule 2, until none is. One whose wait passes with no reply finds

@@ -205,6 +205,20 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.antwort(Abfrage, 1.01));
          b.vorbereiten(SP4, 3);
          EXPECT_EQ(b.sperre(1.02).bis, 2.0);
+         // Its settling commands are its commands too.
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(SE, 2, 0.5, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 3);
+         b.probe(GP0, 1.5, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.51)); // GP2's, or its own
+         ASSERT_TRUE(b.sperre(1.51, &GP0).probe);
+         b.probe(GP0, 1.51, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.52)); // one of the two "GP0"s'
+         EXPECT_FALSE(b.sperre(1.52, &GP0).probe);
+         EXPECT_EQ(b.sperre(1.52, &GP0).bis, 0.0);
      }},
     // 3. A doubt: a command of its kind and another question in the book.
     {"a_doubt_sends_the_settling_command_and_holds_nothing_without_one",
