@@ -2,29 +2,20 @@
 
 #include <QtGlobal>
 
-#include <optional>
-
 namespace lunqar {
 
 namespace {
-// Time-outs after its command within which a reply comes: five late, with
-// one to spare on a busy machine.
+// Time-outs after its command within which a reply begins: the promise.
 constexpr double Spaeteste = 6.0;
-// The lateness a question has shown counts up to five time-outs, and an
-// attempt waits half a time-out beyond it.
-constexpr double MaxVerzug = 5.0;
+// The lateness a question has shown counts up to the promise's last
+// time-out, and an attempt waits half a time-out beyond it.
+constexpr double MaxVerzug = Spaeteste - 1.0;
 constexpr double Spielraum = 0.5;
 // Commands kept at most: far more than go out within the longest time a
 // reply may take, even to a receiver that says nothing while it is polled.
 constexpr qsizetype MaxEintraege = 256;
 // Seconds a wait for data may take to wake up on a busy machine.
 constexpr double Aufwachen = 0.05;
-// How far a reply's lateness may lie from the lateness its question has
-// shown and still be the last attempt's own by its timing: earlier by a
-// quarter time-out, later by a twentieth (at least 20 ms).
-constexpr double FrueherAlsEigen = 0.25;
-constexpr double SpaeterAlsEigen = 0.05;
-constexpr double SpaeterMindestens = 0.02;
 // Reads kept of what is not yet whole: more than a reply comes in.
 constexpr qsizetype MaxEingaenge = 64;
 } // namespace
@@ -33,73 +24,52 @@ void Antwortbuch::vergessen()
 {
     m_liste.clear();
     m_verzug.clear();
-    m_genauAnteil.reset();
     m_verzugAnteil = 0;
     m_formen.clear();
-    m_geantwortet = false;
-    m_stumm = false;
+    m_stummIn = 0;
 }
 
 void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
 {
-    if (austausch != m_probenAustausch) {
-        m_probenAustausch = austausch;
-        m_probenZahl = 0;
-    }
     m_befehl = befehl;
     m_austausch = austausch;
     m_wiederholbar = wiederholbar;
-    m_probe = false;
-    m_gehaltenBeantwortet = false;
     m_zweifel = false;
     m_vorbereitet = true;
-    m_gesendet = false;
+    m_probe = false;
+    m_laufendNr = 0;
 }
 
-void Antwortbuch::probeVorbereiten(const Befehlsart& befehl)
+void Antwortbuch::beenden()
 {
-    m_gehaltenBefehl = m_befehl;
-    m_gehaltenAustausch = m_austausch;
-    ++m_probenZahl;
-    // It goes for the held attempt's transaction: only its own reply
-    // answers it, whatever it asks. The rest is as the held attempt was
-    // prepared: not sent, not ended.
-    m_befehl = befehl;
-    m_wiederholbar = false;
-    m_probe = true;
+    m_vorbereitet = false;
+    m_probe = false;
+    m_laufendNr = 0;
 }
 
-bool Antwortbuch::offen(const Eintrag& e, double ab) const
+bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch) const
 {
-    return ab <= qMax(qMax(e.frist, m_letzteAntwort + e.fenster), m_letztesEnde);
+    return e.befehl.frage == befehl.frage
+           && (befehl.nurImAustausch ? e.austausch == austausch : e.wirkungen == m_wirkungen);
+}
+
+void Antwortbuch::aufraeumen(double ab)
+{
+    m_liste.removeIf([ab](const Eintrag& e) { return e.spaetestens < ab; });
 }
 
 double Antwortbuch::wartezeit(const Eintrag& e) const
 {
     // A question that has shown none is as late as the device last was, in
-    // time-outs.
-    const Verzug v = m_verzug.value(e.befehl.frage);
-    const double verzug = qMin(v.bekannt ? v.hoechstens : m_verzugAnteil * e.zeitgrenze,
-                               MaxVerzug * e.zeitgrenze);
+    // time-outs: a long measurement is no lateness of a poll.
+    const auto v = m_verzug.constFind(e.befehl.frage);
+    const double verzug = qMin(v != m_verzug.cend() ? *v : m_verzugAnteil * e.zeitgrenze, MaxVerzug * e.zeitgrenze);
     return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
 }
 
-std::optional<qsizetype> Antwortbuch::laufender() const
+const Antwortbuch::Eintrag* Antwortbuch::laufender() const
 {
-    for (const Eintrag& e : m_liste)
-        if (m_gesendet && e.nr == m_laufendNr)
-            return &e - m_liste.constData();
-    return std::nullopt;
-}
-
-bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch)
-{
-    return e.befehl.frage == befehl.frage && (!befehl.nurImAustausch || e.austausch == austausch);
-}
-
-bool Antwortbuch::gleicheFrage(const Eintrag& e) const
-{
-    return fragtWie(e, m_befehl, m_austausch);
+    return m_laufendNr != 0 && !m_liste.isEmpty() && m_liste.last().nr == m_laufendNr ? &m_liste.last() : nullptr;
 }
 
 void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
@@ -113,7 +83,7 @@ void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
         // busy machine adds to the wake-up aside); otherwise at any time
         // since the read before.
         const double seit = m_wach ? qMax(m_gelesenUm, jetzt - Aufwachen) : m_gelesenUm;
-        m_eingaenge.append(Eingang{seit, m_wach ? jetzt : m_gelesenUm, neu, jetzt});
+        m_eingaenge.append(Eingang{seit, jetzt, neu});
         if (m_eingaenge.size() > MaxEingaenge)
             m_eingaenge.removeFirst();
     }
@@ -133,213 +103,162 @@ Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
         if (abEnde <= bytes)
             return m_eingaenge[i];
     }
-    return Eingang{m_offenAb, m_offenAb};
+    return Eingang{m_offenAb};
 }
 
-Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, int probeArt)
+Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
 {
-    // A command whose reply could only have come before what is still to be
-    // read began is gone.
-    const double ab = qMin(jetzt, m_offenAb);
-    m_liste.removeIf([&](const Eintrag& e) { return !offen(e, ab); });
-    double zeit = 0;
-    double uhr = 0;
-    bool andere = false;
-    for (const Eintrag& e : std::as_const(m_liste)) {
-        // No command before the one before has had its reply or its
-        // time-out: the instrument may be busy with it. A form the device
-        // has never answered in while it answers another it does not hear.
-        if (!e.beantwortet && (m_formen.isEmpty() || m_formen.contains(e.befehl.form)))
-            zeit = qMax(zeit, e.gesendet + e.zeitgrenze);
-        // Its own reply would be dropped beside this one's. Without a
-        // settling command it waits for that one's reply as long as that
-        // one's attempt waited.
-        if (e.befehl.art == m_befehl.art && !gleicheFrage(e)) {
-            andere = true;
-            uhr = qMax(uhr, e.gesendet + wartezeit(e));
-        }
-    }
+    // What is still to be read may have begun since `m_offenAb`.
+    aufraeumen(qMin(jetzt, m_offenAb));
+    // Rule 3: a reply to a command of its kind and another question could
+    // not be told from its own.
+    bool zweifel = false;
+    for (const Eintrag& e : std::as_const(m_liste))
+        zweifel = zweifel || (e.befehl.art == m_befehl.art && !fragtWie(e, m_befehl, m_austausch));
     Sperre s;
-    if (zeit > jetzt)
-        s.bis = zeit;
-    else if (andere && probeArt >= 0)
-        s.probe = true;
-    else if (uhr > jetzt)
-        s.bis = uhr;
+    // An effect goes only in step: its settling command goes again at every
+    // attempt, silence or not.
+    s.probe = zweifel && probe && (m_befehl.wirkung || m_stummIn != m_austausch);
+    // Rule 2: the one before, unless it is settled.
+    const Befehlsart& geht = s.probe ? *probe : m_befehl;
+    if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
+        const Eintrag& v = m_liste.last();
+        const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_antworten > v.antworten);
+        if (!frei && v.gesendet + v.zeitgrenze > jetzt)
+            s.bis = v.gesendet + v.zeitgrenze;
+    }
     return s;
 }
 
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze, double fenster)
+void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze)
 {
     Eintrag e;
-    e.befehl = m_befehl;
+    e.befehl = befehl;
     e.austausch = m_austausch;
+    e.nr = ++m_nummer;
+    e.wirkungen = m_wirkungen;
+    e.antworten = m_antworten;
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
-    e.fenster = qMax(zeitgrenze, fenster);
-    e.nr = ++m_nummer;
-    e.frist = jetzt + Spaeteste * e.fenster;
-    // The instrument answers in order: no sooner than the replies before it.
-    if (!m_liste.isEmpty()) {
-        const Eintrag& vorher = m_liste.last();
-        e.frist = qMax(e.frist, qMax(vorher.frist, m_letzteAntwort + vorher.fenster) + e.fenster);
-    }
+    e.spaetestens = jetzt + Spaeteste * zeitgrenze;
+    if (befehl.wirkung)
+        ++m_wirkungen;
     m_liste.append(e);
     if (m_liste.size() > MaxEintraege)
         m_liste.remove(0, m_liste.size() - MaxEintraege);
     m_laufendNr = e.nr;
-    m_gesendet = true;
+}
+
+void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
+{
+    eintragen(m_befehl, jetzt, zeitgrenze);
+    m_probe = false;
+}
+
+void Antwortbuch::probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze)
+{
+    eintragen(probe, jetzt, zeitgrenze);
+    m_probe = true;
 }
 
 double Antwortbuch::wartenBis() const
 {
-    const std::optional<qsizetype> lauf = laufender();
-    if (!lauf)
+    const Eintrag* l = laufender();
+    if (!l)
         return 0.0;
-    const Eintrag& l = m_liste[*lauf];
-    // Its reply comes after the replies the device's lateness says are
-    // coming to the commands before it.
-    double ab = qMax(l.gesendet, m_erneuert);
-    for (qsizetype i = 0; i < *lauf; ++i) {
-        const Eintrag& e = m_liste[i];
-        ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage).hoechstens, MaxVerzug * e.zeitgrenze));
-    }
-    // The last attempt of a transaction waits its time-out, however late
-    // the instrument has shown itself: a reply later than that is none.
-    return ab + (m_wiederholbar ? wartezeit(l) : l.zeitgrenze);
+    // Its reply comes after the replies the lateness shown says are coming
+    // to the commands before it.
+    double ab = qMax(l->gesendet, m_erneuert);
+    for (const Eintrag& e : m_liste)
+        if (&e != l)
+            ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage), MaxVerzug * e.zeitgrenze));
+    // A settling command waits for its own reply, behind those; an attempt
+    // no longer than its own reply may take to begin.
+    if (m_probe)
+        return ab + l->zeitgrenze;
+    return qMin(ab + (m_wiederholbar ? wartezeit(*l) : l->zeitgrenze), l->spaetestens);
 }
 
-bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Zustand zustand, double jetzt, qsizetype abEnde)
+bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde)
 {
-    // A reply cut off is a reply of its kind: it settles as one does.
-    const bool lesbar = zustand == Lesbar;
-    const bool antwort = zustand != Unlesbar;
     const Eingang eingang = eingangVon(abEnde);
     const double ab = qMin(jetzt, eingang.seit);
-    // A command whose window closed before it began is gone, before this
-    // reply renews the windows: another read with it must not open them again.
+    // A command whose window closed before it may have begun is gone.
     qsizetype bleiben = 0;
     for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (offen(m_liste[i], ab)) {
+        if (m_liste[i].spaetestens >= ab) {
             passend[bleiben] = passend[i];
             m_liste[bleiben++] = m_liste[i];
         }
     m_liste.resize(bleiben);
-    // Of the rest, a command sent after the read that brought the reply's
-    // first byte is none of its.
+    // Of the rest, a command sent after the read that brought its first
+    // byte is none of its.
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < m_liste.size(); ++i)
         if (passend[i] && m_liste[i].gesendet < eingang.gelesen)
             kandidaten.append(i);
-    if (antwort) {
-        m_geantwortet = true;
-        m_stumm = false;
-    }
-    // The replies after it come within their time-outs after it began (the
-    // latest it may have: the read that brought its first byte), or at once
-    // after its end; not within their time-outs after its end: the start of
-    // a reply cut off and another's end may make one.
-    // A reply cut off came before the one that shows it: when is not known.
-    if (lesbar) {
-        m_letzteAntwort = qMin(jetzt, eingang.gelesen);
-        m_letztesEnde = jetzt;
-        ++m_antworten;
-    }
-    if (kandidaten.isEmpty())
-        return false;
-    // The sent attempt is the last command in the book: one of the
-    // candidates, then the last.
-    const std::optional<qsizetype> lauf = laufender();
-    const bool laufDabei = kandidaten.last() == lauf;
-    const bool eigene = kandidaten.first() == lauf;
-    bool frage = m_vorbereitet;
-    bool gehaltener = m_vorbereitet && m_probe && lesbar;
-    for (const qsizetype i : kandidaten) {
-        frage = frage && gleicheFrage(m_liste[i]);
-        gehaltener = gehaltener && fragtWie(m_liste[i], m_gehaltenBefehl, m_gehaltenAustausch);
-    }
-    // What cannot be read may be noise: it settles nothing unless every
-    // command it may answer asks this question.
-    if (!antwort && !frage)
-        return false;
-    // A settling command takes only its own reply: that one settles every
-    // command before it.
-    if (m_probe)
-        frage = frage && eigene;
-    // The lateness it shows lies between its time since the latest command
-    // it may answer and since the first attempt of that one's transaction.
-    const double ankunft = qMax(eingang.um, ab);
-    const Eintrag& letzter = m_liste[kandidaten.last()];
-    double erster = letzter.gesendet;
-    for (const qsizetype i : kandidaten)
-        if (m_liste[i].austausch == letzter.austausch)
-            erster = qMin(erster, m_liste[i].gesendet);
-    const double mindestens = ankunft - letzter.gesendet;
-    const double hoechstens = ankunft - erster;
-    const double zeitgrenze = letzter.fenster;
-    if (lesbar) {
-        // One that can answer one command only shows its lateness exactly,
-        // taken or not.
-        if (kandidaten.size() == 1) {
-            m_verzug[letzter.befehl.frage].genau = mindestens;
-            m_genauAnteil = mindestens / zeitgrenze;
+    const Eintrag* lauf = laufender();
+    const bool laufDabei = lauf && !kandidaten.isEmpty() && &m_liste[kandidaten.last()] == lauf;
+    ++m_antworten;
+    if (!lesbar) {
+        // Noise, or a reply whose end another's start may have been: it
+        // counts nothing. A settling command it may be the reply of goes
+        // again at once; an attempt it can only be the reply of gets none
+        // whole.
+        if (laufDabei && m_probe) {
+            m_probe = false;
+            m_laufendNr = 0;
+            return false;
         }
-        m_erneuert = jetzt;
-        // The device answers in the form of the commands it may answer
-        // when they share one.
-        bool eineForm = true;
-        for (const qsizetype i : kandidaten)
-            eineForm = eineForm && m_liste[i].befehl.form == m_liste[kandidaten.first()].befehl.form;
-        if (eineForm)
-            m_formen.insert(m_liste[kandidaten.first()].befehl.form);
-        // Whether it came in the sent attempt's own time, for when it ends
-        // the attempt early.
-        if (laufDabei)
-            eigeneZeit(ankunft);
-    }
-    m_liste.remove(0, kandidaten.first() + 1);
-    if (gehaltener) {
-        verspaetung(m_gehaltenBefehl.frage, mindestens, hoechstens, zeitgrenze);
-        m_gehaltenBeantwortet = true;
+        if (!laufDabei || kandidaten.size() > 1)
+            return false;
         beenden();
         return true;
     }
-    if (!frage) {
-        // Dropped. When it may have been the attempt's own, the attempt ends
-        // and the next asks again: it waits no longer for a reply that may
-        // have come, and each reply settles one more.
-        if (lesbar && laufDabei && m_wiederholbar) {
-            m_zweifel = true;
-            beenden();
-        }
+    m_stummIn = 0;
+    if (kandidaten.isEmpty())
         return false;
+    m_erneuert = jetzt;
+    const Eintrag& letzter = m_liste[kandidaten.last()];
+    bool frage = m_vorbereitet;
+    bool eineForm = true;
+    bool imAustausch = true;
+    for (const qsizetype i : kandidaten) {
+        const Eintrag& e = m_liste[i];
+        frage = frage && fragtWie(e, m_befehl, m_austausch);
+        eineForm = eineForm && e.befehl.form == letzter.befehl.form;
+        imAustausch = imAustausch && e.austausch == m_austausch && e.befehl.frage == letzter.befehl.frage;
     }
-    // One that cannot be read or was cut off and may be an earlier
-    // attempt's leaves the wait for this one's own.
-    if (!lesbar && !eigene)
-        return false;
-    if (lesbar)
-        verspaetung(m_befehl.frage, mindestens, hoechstens, zeitgrenze);
-    beenden();
-    return true;
-}
-
-void Antwortbuch::eigeneZeit(double ankunft)
-{
-    // A reply that may be an earlier attempt's is the sent one's own as far
-    // as the next command is concerned when it came as late after it as the
-    // question's replies have shown to come (earlier by a quarter time-out,
-    // later by what a busy machine adds); before it has shown any, as late
-    // in its time-outs as the device's last (a long measurement is no
-    // lateness of a poll).
-    Eintrag& l = m_liste[*laufender()];
-    std::optional<double> bisher = m_verzug.value(m_befehl.frage).genau;
-    if (!bisher && m_genauAnteil)
-        bisher = *m_genauAnteil * l.zeitgrenze;
-    const double spaet = ankunft - l.gesendet;
-    l.beantwortet = !bisher ? spaet <= FrueherAlsEigen * l.zeitgrenze
-                            : spaet >= *bisher - FrueherAlsEigen * l.zeitgrenze
-                                  && spaet <= *bisher + qMax(SpaeterAlsEigen * l.zeitgrenze, SpaeterMindestens);
+    // The device answers in the form of the commands it may answer when
+    // they share one.
+    if (eineForm)
+        m_formen.insert(letzter.befehl.form);
+    // The lateness it shows lies between its time since the latest command
+    // it may answer and since the oldest, whose question it is counted for:
+    // that one is settled by it either way.
+    const Eintrag& aeltester = m_liste[kandidaten.first()];
+    // Only its transaction's commands of one text may have sent it (its
+    // attempts, or its settling commands): the last of them has had its
+    // reply.
+    if (imAustausch && letzter.nr == m_nummer)
+        m_beantwortetBis = m_nummer;
+    verspaetung(aeltester.befehl.frage, ab - letzter.gesendet, ab - aeltester.gesendet, aeltester.zeitgrenze);
+    m_liste.remove(0, kandidaten.first() + 1);
+    if (frage) {
+        beenden();
+        return true;
+    }
+    if (m_probe) {
+        // It settled a command: the next settling command, or the held one,
+        // may go.
+        m_probe = false;
+        m_laufendNr = 0;
+    } else if (laufDabei) {
+        m_zweifel = true;
+        if (!m_befehl.wirkung)
+            beenden();
+    }
+    return false;
 }
 
 void Antwortbuch::verspaetung(const QByteArray& frage, double mindestens, double hoechstens, double zeitgrenze)
@@ -347,22 +266,26 @@ void Antwortbuch::verspaetung(const QByteArray& frage, double mindestens, double
     // The lateness the question showed before, where this reply allows it;
     // the most it allows when it showed none (a retry then waits long
     // enough for the reply of the attempt before).
-    Verzug& v = m_verzug[frage];
-    v.hoechstens = v.bekannt ? qBound(mindestens, v.hoechstens, hoechstens) : hoechstens;
-    v.bekannt = true;
-    m_verzugAnteil = v.hoechstens / zeitgrenze;
+    const auto v = m_verzug.constFind(frage);
+    const double neu = v != m_verzug.cend() ? qBound(mindestens, *v, hoechstens) : hoechstens;
+    m_verzug.insert(frage, neu);
+    m_verzugAnteil = neu / zeitgrenze;
 }
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)
 {
     QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, Unlesbar, jetzt, abEnde);
+    return zuordnen(alle, false, jetzt, abEnde);
 }
 
-void Antwortbuch::abgelaufen(bool angefangen)
+void Antwortbuch::abgelaufen()
 {
-    if (angefangen)
-        m_geantwortet = true;
+    if (m_probe) {
+        m_stummIn = m_austausch;
+        m_probe = false;
+        m_laufendNr = 0;
+        return;
+    }
     beenden();
 }
 
@@ -379,7 +302,7 @@ bool Antwortbuch::schuldet(double jetzt) const
     // that began in its window is owed, however late it is read.
     const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (offen(e, ab))
+        if (e.spaetestens >= ab)
             return true;
     return false;
 }
@@ -388,7 +311,7 @@ bool Antwortbuch::frueherGeschuldet(double jetzt) const
 {
     const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (e.nr != m_laufendNr && offen(e, ab))
+        if (e.nr != m_laufendNr && e.spaetestens >= ab)
             return true;
     return false;
 }

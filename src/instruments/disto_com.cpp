@@ -6,7 +6,6 @@
 #include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
-#include <QElapsedTimer>
 #include <optional>
 
 namespace lunqar {
@@ -187,33 +186,34 @@ Befehlsart distoArt(SerialPortControl& port, const QString& befehl)
     b.art = befehlsArt(befehl);
     b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.nurImAustausch = true;
+    b.wirkung = b.art != ArtDistanz;
     return b;
 }
 
 // One attempt: `beschaedigt` when it ended on a damaged line, which is
-// asked again (an error reply and silence are not). A "g" held for an
-// earlier one's reply is settled by an "o", whose acknowledgement is no
-// distance; an acknowledged command by a "g", whose distance is no
-// acknowledgement (and is not kept: it answers nobody's question).
+// asked again (an error reply and silence are not). A command that changes
+// the meter, held for an earlier acknowledgement, is settled by a "g", whose
+// distance is no acknowledgement (and is not kept: it answers nobody's
+// question). A "g" held for an earlier one's distance has no harmless
+// settling command ("o" would change the meter): it goes itself, and its
+// replies do the count.
 int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout, DistoAntwort& r,
                  bool wiederholbar, bool& beschaedigt)
 {
     const Befehlsart art = distoArt(port, befehl);
     Versuch v(port, art, wiederholbar);
-    const bool distanzBefehl = art.art == ArtDistanz;
-    const QString probeBefehl = distanzBefehl ? QStringLiteral("o\r\n") : QStringLiteral("g\r\n");
+    const QString probeBefehl = QStringLiteral("g\r\n");
     Probe probe;
     probe.befehl = probeBefehl.toLatin1();
     probe.art = distoArt(port, probeBefehl);
-    // A settling command waits for a prompt reply; the meter measures before
-    // it answers any command, so its reply may come as late as any command's.
-    probe.timeout = timeout - instrumente().distoMessZeit;
-    probe.fenster = timeout;
+    // The meter measures before it answers any command: a settling command
+    // waits as long as any.
+    probe.timeout = timeout;
     probe.lesen = [&] {
         const double wert = r.Wert3;
         const QString text = r.RahmenText;
         const Lesung l = DistoLese(port, r, v);
-        if (!port.antwortbuch().gehaltenBeantwortet()) {
+        if (!port.antwortbuch().beendet()) {
             r.Wert3 = wert;
             r.RahmenText = text;
         }
@@ -227,14 +227,13 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
                 fehlerZaehlen(r, r.Puffer.isEmpty() ? Fehler::KeineAntwort : Fehler::Unvollstaendig);
             return 0;
         },
-        &probe);
-    beschaedigt = v.zweifel() || ((v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher);
+        art.wirkung ? &probe : nullptr);
+    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 
 // Attempts of one transaction: a damaged reply is asked again, as a receiver
-// frame with a wrong check character is, and so is one dropped that may have
-// been the attempt's own; silence and error replies are not.
+// frame with a wrong check character is; silence and error replies are not.
 constexpr int DistoVersuche = 3;
 } // namespace
 
@@ -271,9 +270,17 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // The meter measures before it answers; its reply ends the wait, so only
     // a silent meter waits out its measuring time and the time-out.
     const double frist = instrumente().distoMessZeit + timeout;
+    // A "g" whose attempt ended on a reply dropped in doubt asks again
+    // without counting (each such reply settled an earlier command); a
+    // command that changes the meter is not sent again after one.
+    const bool wirkung = distoArt(port, befehl).wirkung;
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         bool beschaedigt = false;
         const int erg = distoVersuch(port, befehl, frist, r, versuch < DistoVersuche, beschaedigt);
+        if (erg != -1 && !wirkung && port.antwortbuch().zweifel()) {
+            --versuch;
+            continue;
+        }
         if (!beschaedigt)
             return erg;
     }

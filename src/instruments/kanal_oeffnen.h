@@ -140,7 +140,8 @@ public:
     bool gesendet() const { return m_gesendet; }
     // It ended with a reply taken for it, good or not.
     bool beantwortet() const { return m_beantwortet; }
-    // It ended on a reply dropped that may have been its own: ask again.
+    // A reply that may have been its own was dropped, and none taken: a
+    // question asks again at once, an effect is not sent again.
     bool zweifel() const { return m_zweifel; }
     // On a port, not a pass over the buffer alone.
     bool mitPort() const { return m_port != nullptr; }
@@ -159,18 +160,13 @@ private:
     bool m_zweifel = false;
 };
 
-// A settling command (see antwortbuch.h): harmless, and of a kind whose
-// reply no command of the held command's kind can take. Its own reply
-// settles every command before it.
+// A settling command (see antwortbuch.h, rule 3): harmless, and of a kind
+// whose reply no command of the held command's kind can take. Each reply
+// that settles a command brings the port nearer to step.
 struct Probe {
     QByteArray befehl;              // as it goes out
     Befehlsart art;
-    // Another form of it, sent the second time (the receiver's other check
-    // mode, while it is not known which one the receiver answers in).
-    QByteArray befehlAnders;
-    Befehlsart artAnders;
-    double timeout = 0;             // seconds it waits, before the reply factor
-    double fenster = 0;             // the instrument's time-out for it, when longer
+    double timeout = 0;             // its time-out, seconds before the reply factor
     std::function<Lesung()> lesen;  // the reading pass for its replies; it stores no value
 };
 
@@ -179,24 +175,19 @@ struct Probe {
 // is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// Settling commands one transaction may send: the first one's reply may be
-// that of an earlier command of its kind (the instrument answers in order,
-// so the second one's then is its own, unless the instrument missed the
-// first); more would make a burst of them while such replies come.
-constexpr int MaxProben = 2;
-
-// Waits for data at most until `bis` (seconds on the port's clock).
+// Waits for data at most until `bis` (seconds on the port's clock). The
+// port outlives its own wait (SerialPortControl::aufDatenWarten).
 inline void datenAbwarten(SerialPortControl& port, double bis)
 {
     port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
     port.antwortbuch().gewartet();
 }
 
-// Just before a command goes out, what came meanwhile is read as earlier
-// commands' replies; what is left of one still arriving is kept while a
-// reply may still come or may have begun in it, and dropped otherwise. True
-// when a reply that came answers the prepared attempt (its question asked
-// before), which then ends unsent with `l`.
+// What came meanwhile is read as replies to the commands in the book;
+// what is left of one still arriving is kept while a reply may still come
+// or may have begun in it, and dropped otherwise. True when a reply that
+// came answers the prepared attempt (its question asked before), which then
+// ends unsent with `l`.
 template <typename Kanal, typename Lesen>
 bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 {
@@ -214,17 +205,18 @@ bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
     return false;
 }
 
-// Reads the replies to the sent attempt until the book has taken one for it
-// or its wait (`Antwortbuch::wartenBis`, counted again from each reply) has
-// passed: true when it has; false at the time-out, or at once when the port
-// failed (`l` not Offen).
+// Reads the replies to the command sent until the book waits for it no more
+// (a reply taken or dropped for it, or one that settled a command behind a
+// settling command) or its wait (`Antwortbuch::wartenBis`, counted again from
+// each reply) has passed: true when the book ended it; false at the
+// time-out, at a stop, or at once when the port failed (`l` not Offen).
 template <typename Lesen>
 bool antwortAbwarten(SerialPortControl& port, Lesen& lesen, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
     for (;;) {
         l = lesen();
-        if (buch.beendet())
+        if (!buch.laeuft())
             return true;
         if (l != Lesung::Offen)
             return false;
@@ -235,48 +227,16 @@ bool antwortAbwarten(SerialPortControl& port, Lesen& lesen, Lesung& l)
     }
 }
 
-// What a settling command brought.
-enum class ProbeErgebnis {
-    Eigene, // its own reply: every command before it is settled
-    Andere, // replies to earlier commands only
-    Keine,  // no reply at all, or it could not be written
-};
-
-// A settling command sent, and its replies read until its own came or its
-// wait passed. A reply that answers the held attempt ends it too (the
-// caller asks `gehaltenBeantwortet()`).
-template <typename Kanal>
-ProbeErgebnis probeSenden(SerialPortControl& port, Kanal& r, const Probe& p, bool anders, Lesung& l)
-{
-    Antwortbuch& buch = port.antwortbuch();
-    anders = anders && !p.befehlAnders.isEmpty();
-    buch.probeVorbereiten(anders ? p.artAnders : p.art);
-    auto lesen = p.lesen;
-    const quint64 vorher = buch.antworten();
-    l = Lesung::Offen;
-    if (vorDemSenden(port, r, lesen, l))
-        return ProbeErgebnis::Andere;
-    if (!port.schreiben(anders ? p.befehlAnders : p.befehl)) {
-        buch.nichtGesendet();
-        return ProbeErgebnis::Keine;
-    }
-    buch.gesendet(port.jetzt(), p.timeout * instrumente().antwortFaktor, p.fenster * instrumente().antwortFaktor);
-    const qsizetype puffer = r.Puffer.size();
-    if (antwortAbwarten(port, lesen, l))
-        return ProbeErgebnis::Eigene;
-    buch.abgelaufen(l == Lesung::Offen && r.Puffer.size() > puffer);
-    return buch.antworten() != vorher ? ProbeErgebnis::Andere : ProbeErgebnis::Keine;
-}
-
 // Sends one attempt's command once the port's book lets it go, and reads
 // its reply until one is taken for it or its wait has passed. While it is
-// held for an earlier command's reply, it sends the protocol's settling
-// command where that helps (`probe`), and reads the replies as they come: one
-// that answers its question ends the attempt unsent. -1 for a good reply; 0
-// at once for one that is no good; at the time-out, what `abgelaufen()`
-// answers (-1 when it finds the reply whole after all), after counting why
-// nothing came. 0 with the error counted when the command cannot be written
-// (`v.gesendet()` false). `probe` may be null: the protocol has none for it.
+// held (antwortbuch.h, rules 2 and 3), what comes is read as it comes, and
+// the protocol's settling command (`probe`, may be null) goes where the book
+// says; a reply that answers its question ends the attempt unsent. -1 for a
+// good reply; 0 at once for one that is no good; at the time-out, what
+// `abgelaufen()` answers (-1 when it finds the reply whole after all), after
+// counting why nothing came, unless the user's stop ended the wait. 0 with
+// the error counted when the command cannot be written (`v.gesendet()`
+// false).
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v, Lesen lesen,
               Abgelaufen abgelaufen, const Probe* probe)
@@ -287,51 +247,61 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     v.m_beantwortet = false;
     v.m_zweifel = false;
     auto ergebnis = [&](Lesung l) {
-        v.m_zweifel = buch.zweifel();
-        v.m_beantwortet = !v.m_zweifel;
-        return l == Lesung::Gut && !v.m_zweifel ? -1 : 0;
+        v.m_beantwortet = l != Lesung::Offen;
+        v.m_zweifel = buch.zweifel() && !v.m_beantwortet;
+        return l == Lesung::Gut ? -1 : 0;
+    };
+    // The attempt's wait ran out with no reply taken; a wait the user's stop
+    // ended is no time-out of a silent instrument.
+    auto stumm = [&] {
+        if (!port.abgebrochen()) {
+            ++SerialPortControl::abgelaufeneWartezeiten();
+            emit port.warteZeitAbgelaufen();
+        }
+        return 0;
     };
     bool gehalten = false;
-    const int probeArt = probe ? probe->art.art : -1;
+    Lesung l = Lesung::Offen;
     for (;;) {
         // An exchange the user ended sends nothing more.
         if (port.abgebrochen()) {
             buch.nichtGesendet();
             return 0;
         }
-        const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probeArt);
+        if (vorDemSenden(port, r, lesen, l))
+            return ergebnis(l);
+        const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probe ? &probe->art : nullptr);
         if (sperre.bis == 0 && !sperre.probe)
             break;
         if (!gehalten) {
             gehalten = true;
             ++SerialPortControl::gehalteneBefehle();
         }
-        if (sperre.probe) {
-            // Twice at most; a port that brought no reply to one is silent
-            // (within this transaction no settling command goes again), and
-            // the command goes: a reply it gets is judged as it comes.
-            if ((buch.stumm() && buch.stummIn() == v.m_austausch) || buch.proben() >= MaxProben)
-                break;
-            Lesung l = Lesung::Offen;
-            const ProbeErgebnis e = probeSenden(port, r, *probe, buch.proben() == 1, l);
-            if (buch.gehaltenBeantwortet())
-                return ergebnis(l);
-            if (e == ProbeErgebnis::Keine)
-                buch.setStumm(v.m_austausch);
-            buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
+        if (sperre.bis > 0) {
+            datenAbwarten(port, sperre.bis);
             continue;
         }
-        const Lesung l = lesen();
-        if (buch.beendet())
-            return ergebnis(l);
-        if (l != Lesung::Offen)
+        if (!port.schreiben(probe->befehl))
             break; // the port failed: writing the command will say so
-        if (const double bis = buch.sperre(port.jetzt(), probeArt).bis; bis > 0)
-            datenAbwarten(port, bis);
+        buch.probeGesendet(probe->art, port.jetzt(), probe->timeout * instrumente().antwortFaktor);
+        auto probeLesen = probe->lesen;
+        Lesung pl = Lesung::Offen;
+        if (antwortAbwarten(port, probeLesen, pl)) {
+            if (buch.beendet())
+                return ergebnis(pl);
+            continue;
+        }
+        if (pl != Lesung::Offen)
+            break;
+        buch.abgelaufen();
+        // A command that changes the instrument goes only with the port in
+        // step: the attempt ends unsent, as a silent one.
+        if (v.m_befehl.wirkung) {
+            buch.nichtGesendet();
+            abgelaufen();
+            return stumm();
+        }
     }
-    Lesung l = Lesung::Offen;
-    if (vorDemSenden(port, r, lesen, l))
-        return ergebnis(l);
     int fehler = 0;
     if (!port.schreiben(befehl, &fehler)) {
         buch.nichtGesendet();
@@ -340,10 +310,10 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     }
     v.m_gesendet = true;
     buch.gesendet(port.jetzt(), timeout * instrumente().antwortFaktor);
-    const qsizetype vorher = r.Puffer.size();
     r.Zustand = QStringLiteral("9");
     if (antwortAbwarten(port, lesen, l))
         return ergebnis(l);
+    v.m_zweifel = buch.zweifel();
     if (l != Lesung::Offen) {
         buch.abgelaufen(); // the port failed
         return 0;
@@ -351,15 +321,10 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     const int erg = abgelaufen();
     if (erg == -1) {
         buch.eigeneGenommen();
-    } else {
-        buch.abgelaufen(r.Puffer.size() > vorher);
-        // A wait the user ended says nothing of the instrument's silence.
-        if (!port.abgebrochen()) {
-            ++SerialPortControl::abgelaufeneWartezeiten();
-            emit port.warteZeitAbgelaufen();
-        }
+        return -1;
     }
-    return erg;
+    buch.abgelaufen();
+    return stumm();
 }
 
 } // namespace lunqar::instr

@@ -6,7 +6,6 @@
 #include "instruments/werte.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
@@ -301,23 +300,22 @@ int LevelPruefen(const QByteArray& text, LevelStatus& r, int paramNr)
 
 namespace {
 // What the book knows of a power-control command: a GP reply's value is its
-// parameter's, so "GP2" asked again asks the same; "SP4" and "SE" change the
-// transmitter, and an acknowledgement says only that the command before it
-// was heard, so each asks its question within its transaction.
+// parameter's, so "GP2" asked again asks the same until "SP4" or "SE"
+// changes the transmitter; an acknowledgement says only that the command
+// before it was heard, so each of those asks its question within its
+// transaction.
 Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
 {
     Befehlsart b;
     b.art = befehlsArt(befehl);
     b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
     b.nurImAustausch = b.art != ArtGP;
+    b.wirkung = b.art != ArtGP;
     return b;
 }
 
 // The parameter number under which a GP reply stores nothing.
 constexpr int OhneParameter = 5;
-// Attempts of a transaction that ended on a reply dropped in doubt and are
-// asked again beyond the three: more than a failed transaction leaves owed.
-constexpr int MaxZweifel = 4;
 
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
                  bool wiederholbar)
@@ -326,8 +324,8 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
     Versuch v(port, levelArt(port, befehl), wiederholbar);
     // "SP4" or "SE" held for an earlier acknowledgement is settled by "GP0",
     // whose GP reply no acknowledged command can take (its serial number is
-    // not stored again). A GP command held for another GP command's reply
-    // has no such command: it waits.
+    // not stored again). A GP query held for another GP query's reply has
+    // no such command: it goes itself, and its replies do the count.
     Probe probe;
     if (v.mitPort() && befehlsArt(befehl) != ArtGP) {
         const QString abfrage = QStringLiteral("GP0");
@@ -337,7 +335,7 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         probe.lesen = [&] {
             const QString text = r.RahmenText;
             const Lesung l = LevelLese(port, r, OhneParameter, v);
-            if (!port.antwortbuch().gehaltenBeantwortet())
+            if (!port.antwortbuch().beendet())
                 r.RahmenText = text;
             return l;
         };
@@ -378,19 +376,18 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
         return -1;
     }
     int erg = 0;
-    // A GP query has no settling command: where an earlier one of another
-    // question may still be answered, its reply is dropped, and settles one
-    // more such query. An attempt that ended so is asked again without
-    // counting as one of the three, up to as many as may be owed.
-    int zweifel = 0;
+    // An attempt that ended on a reply dropped in doubt is asked again
+    // without counting as one of the three: each such reply settled an
+    // earlier command, so the count ends once the replies outnumber the
+    // commands owed. "SP4" or "SE" after such a reply is not sent again: it
+    // may have been heard.
+    const bool wirkung = befehlsArt(befehl) != ArtGP;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3 || zweifel < MaxZweifel);
-        if (erg == -1)
+        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
+        if (erg == -1 || (wirkung && port.antwortbuch().zweifel()))
             break;
-        if (port.antwortbuch().zweifel() && zweifel < MaxZweifel) {
-            ++zweifel;
+        if (port.antwortbuch().zweifel())
             --versuch;
-        }
     }
     return erg;
 }

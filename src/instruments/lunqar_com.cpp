@@ -8,7 +8,6 @@
 #include "instruments/werte.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -333,25 +332,19 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     if (letzter != QLatin1Char('T')) {
         // Asked in the check mode the receiver has answered in: one that
         // checks in one mode never answers the other. While that is not
-        // known, in the attempt's mode and the other in turn.
+        // known, in the attempt's mode.
         const Antwortbuch& buch = port.antwortbuch();
         const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
-        const bool dieser = buch.formBeantwortet(kameraForm(modus));
-        const bool jener = buch.formBeantwortet(kameraForm(anderer));
-        const qint16 probeModus = !dieser && jener ? anderer : modus;
+        const qint16 probeModus =
+            !buch.formBeantwortet(kameraForm(modus)) && buch.formBeantwortet(kameraForm(anderer)) ? anderer : modus;
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
         probe.befehl = KameraRahmen(abfrage, probeModus);
         probe.art = kameraArt(port, abfrage, probeModus);
-        if (!dieser && !jener) {
-            probe.befehlAnders = KameraRahmen(abfrage, anderer);
-            probe.artAnders = kameraArt(port, abfrage, anderer);
-        }
-        // A poll is answered at once: a receiver that has shown its replies
-        // come late is waited for by the book.
-        probe.timeout = qMin(timeout, AbfrageZeit);
+        // A poll waits a poll's time-out, whatever the command it settles for.
+        probe.timeout = AbfrageZeit;
         probe.lesen = [&] {
             const Lesung l = kameraLesen(port, r, v);
-            if (l == Lesung::Gut && !port.antwortbuch().gehaltenBeantwortet())
+            if (l == Lesung::Gut && !port.antwortbuch().beendet())
                 probeTaste = r.Taste;
             return l;
         };
@@ -433,6 +426,10 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;
+        // Ended on a reply dropped in doubt: asked again in the same mode,
+        // not counted (each such reply settled an earlier command).
+        if (buch.zweifel())
+            --versuch;
     }
     return erg;
 }

@@ -4,10 +4,12 @@
 #include "instruments/port_map.h"
 #include "instruments/serieller_anschluss.h"
 
+#include <QEvent>
 #include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace lunqar {
 
@@ -59,6 +61,10 @@ SerialPortControl::SerialPortControl(std::unique_ptr<Anschluss> anschluss, QObje
 
 SerialPortControl::~SerialPortControl()
 {
+    // Deleted under its own wait (its owner deleted by a handler inside it):
+    // the code below would go on with freed memory.
+    if (m_wartet)
+        qFatal("SerialPortControl deleted during its own wait");
     schliessen();
 }
 
@@ -176,8 +182,29 @@ SerialPortControl::Austausch::Austausch(SerialPortControl& port)
 
 SerialPortControl::Austausch::~Austausch()
 {
-    if (m_erhalten && m_port)
+    if (m_erhalten && m_port) {
         m_port->m_austausch = false;
+        m_port->loeschenNachholen();
+    }
+}
+
+bool SerialPortControl::event(QEvent* e)
+{
+    // Its own deletion, asked by a handler that ran inside its exchange or
+    // its wait, comes after them: the code below the wait uses it at once.
+    if (e->type() == QEvent::DeferredDelete && (m_austausch || m_wartet)) {
+        m_loeschen = true;
+        return true;
+    }
+    return QObject::event(e);
+}
+
+void SerialPortControl::loeschenNachholen()
+{
+    if (m_loeschen && !m_austausch && !m_wartet) {
+        m_loeschen = false;
+        deleteLater();
+    }
 }
 
 int& SerialPortControl::abgewieseneAustausche()
@@ -220,19 +247,22 @@ void SerialPortControl::austauschAbbrechen()
 
 void SerialPortControl::pausieren(double sekunden)
 {
-    if (!m_abbruch)
-        m_anschluss->pausieren(sekunden);
+    if (m_abbruch)
+        return;
+    const bool vorher = std::exchange(m_wartet, true);
+    m_anschluss->pausieren(sekunden);
+    m_wartet = vorher;
+    loeschenNachholen();
 }
 
 void SerialPortControl::aufDatenWarten(int ms)
 {
     if (m_abbruch)
         return;
-    // What the wait serves may end this control.
-    QPointer<SerialPortControl> selbst(this);
+    const bool vorher = std::exchange(m_wartet, true);
     m_anschluss->aufDatenWarten(std::max(ms, 0) / 1000.0);
-    if (!selbst)
-        return;
+    m_wartet = vorher;
+    loeschenNachholen();
     // A watched key line is read here while transactions run, so its timer
     // only has to wake the loop when nobody talks to the port.
     if (m_dsrTimer && m_dsrTimer->isActive()) {

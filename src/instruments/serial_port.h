@@ -80,7 +80,11 @@ public:
 
     // Waits with the event loop running until data arrives, the port fails,
     // or ms milliseconds have passed: the program's one wait (Warten in
-    // core/utilities.h) ended early by the port. Never spins.
+    // core/utilities.h) ended early by the port. Never spins. The control
+    // outlives its own wait and exchange, as its callers, further down the
+    // same stack, use it right after: its own deletion (deleteLater) asked
+    // meanwhile comes when both are over; deleting it, or an owner that
+    // holds it, under its wait stops the program (qFatal).
     void aufDatenWarten(int ms);
     // A pause the device needs, with the event loop running (no early end).
     void pausieren(double sekunden);
@@ -128,6 +132,9 @@ public:
     // search leaves certain ports alone). Cleared by the tests.
     static QList<int>& oeffnungsProtokoll();
 
+protected:
+    bool event(QEvent* e) override;
+
 signals:
     void datenEingang();
     void dsrGeaendert(bool gehalten);
@@ -138,6 +145,8 @@ signals:
 
 private:
     void dsrPruefen();
+    // A deletion asked during the exchange or the wait, once both are over.
+    void loeschenNachholen();
     // The first pending error, the device's included.
     int fehlerStand();
 
@@ -153,6 +162,8 @@ private:
     Antwortbuch m_antwortbuch;
     quint64 m_austauschNummer = 0;
     bool m_abbruch = false;
+    bool m_wartet = false;
+    bool m_loeschen = false;
     qint64 m_geschrieben = 0;
     double m_letzterEingang = -1;
 };

@@ -70,6 +70,15 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
         QString text;
         qint64 um = -1;
         bool beantwortet = false;
+        // A reply went out after it: a harmless command may follow at once.
+        bool antwortDanach = false;
+    };
+    // A command that changes the instrument waits for the one before's
+    // reply (or an earlier attempt's of the same command right before it)
+    // or time-out; a harmless one also goes right after any reply.
+    auto mitWirkung = [](const QString& geraet, const QString& text) {
+        return geraet == QLatin1String("level") ? !text.startsWith(QLatin1String("GP"))
+                                                 : geraet == QLatin1String("disto") && text != QLatin1String("g");
     };
     QMap<QString, QList<Befehl>> befehle;
     QStringList fehler;
@@ -81,11 +90,17 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
         if (w[1] == QLatin1String("sent") && w.size() == 5 && w[3] == QLatin1String("for")) {
             // The reply to the command seen at that time is out whole.
             const qint64 fuer = w[4].toLongLong(&ok);
-            for (Befehl& b : befehle[w[0]])
+            QList<Befehl>& liste = befehle[w[0]];
+            for (Befehl& b : liste)
                 if (ok && b.um == fuer && !b.beantwortet) {
                     b.beantwortet = true;
+                    // ... and answers the attempts of the same command after it.
+                    for (qsizetype i = &b - liste.data() + 1; i < liste.size() && liste[i].text == b.text; ++i)
+                        liste[i].beantwortet = true;
                     break;
                 }
+            if (!liste.isEmpty())
+                liste.last().antwortDanach = true;
         } else if (w[1] == QLatin1String("cmd") && w.size() >= 4) {
             const qint64 t = w.last().toLongLong(&ok);
             if (!ok)
@@ -94,7 +109,9 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
             const QString text = w.mid(2, w.size() - 3).join(QLatin1Char(' '));
             if (!liste.isEmpty()) {
                 const Befehl& vorher = liste.last();
-                if (!vorher.beantwortet && t - vorher.um < zeitOhneAntwortMs.value(w[0], sonst))
+                const bool harmlosNachAntwort = vorher.antwortDanach && !mitWirkung(w[0], text);
+                if (!vorher.beantwortet && !harmlosNachAntwort
+                    && t - vorher.um < zeitOhneAntwortMs.value(w[0], sonst))
                     fehler << QStringLiteral("%1 %2 at %3 after %4 at %5")
                                   .arg(w[0], text)
                                   .arg(t)

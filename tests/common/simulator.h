@@ -31,7 +31,9 @@ public:
     // <ms> for <its time>") and that command was younger than
     // zeitOhneAntwortMs (a time-out of the program), one line each
     // ("receiver S at 1234 after T at 1100"). Empty: per instrument never a
-    // second command before the reply or time-out of the first.
+    // second command before the reply or time-out of the first, where a
+    // reply to an earlier attempt of the same command right before it is
+    // its reply too, and a harmless command may go right after any reply.
     QStringList verschraenkteBefehle(qint64 zeitOhneAntwortMs);
     // The same with a time-out per device ("receiver", "level", "disto"),
     // `sonst` for the others.

@@ -159,11 +159,10 @@ std::function<void(AntwortKosten&, Simulator&, SerialPortControl&)> lesungDannLe
 const Verlust Verluste[] = {
     // GP0 at the start, the first command on its port, not heard: GP0 is
     // answered by its second attempt. That answer may as well be the first
-    // attempt's reply a time-out late, so GP2 is held while the second's own
-    // may still come, by the lateness that answer showed. Past that, the
-    // second's reply may still come later (the lateness may have grown), and
-    // GP2's first reply cannot be told from it: it is dropped, and GP2 asks
-    // again at once, its reply now its own.
+    // attempt's reply a time-out late, so the second's own may still come:
+    // GP2 goes at once, its first reply cannot be told from GP0's and is
+    // dropped, and GP2 asks again at once, its reply now its own (one more
+    // reply than the one GP0 owed). Nothing is held on the clock.
     {"GP0_dann_GP2", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -178,7 +177,7 @@ const Verlust Verluste[] = {
                        EXPECT_EQ(LevelBefehl(p, "GP2", 1.0, t.level, -1, 2), -1);
                        EXPECT_EQ(t.level.Param2, 176);
                    }),
-                   (Wartezeiten{0, 1}));
+                   (Wartezeiten{0, 0}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP2")), 2);
      }},
@@ -223,9 +222,10 @@ const Verlust Verluste[] = {
          EXPECT_EQ(sim.anzahl(QStringLiteral("receiver cmd 00--T")), 13);
      }},
     // "g" not heard after the meter answered "o" promptly: that reading
-    // fails. The meter has answered, so the reply to it may come late: the
-    // next "g" is held until it could no longer come, and is answered with
-    // its own distance; the one after goes out at once.
+    // fails. Its reply may still come late: the next "g" goes, its first
+    // reply cannot be told from the missed one's and is dropped, and it asks
+    // again at once, answered with its own distance; the one after goes out
+    // at once. Nothing is held.
     {"g_dann_g", "disto",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -237,14 +237,13 @@ const Verlust Verluste[] = {
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(DistoBefehl(p, "g\r\n", 0.3, t.disto, -1), 0); }),
                    (Wartezeiten{1, 0}));
          EXPECT_EQ(t.disto.Wert3, 7);
-         int n = 0;
          for (const int mm : {4000, 6000}) {
              sim.senden(QStringLiteral("distance %1").arg(mm));
              EXPECT_EQ(gezaehlt([&] {
                            EXPECT_EQ(DistoBefehl(p, "g\r\n", 0.3, t.disto, -1), -1);
                            EXPECT_EQ(t.disto.Wert3, mm);
                        }),
-                       (Wartezeiten{0, n++ == 0 ? 1 : 0}));
+                       (Wartezeiten{0, 0}));
          }
      }},
     // M (J) not heard after polls answered promptly: the reading is answered

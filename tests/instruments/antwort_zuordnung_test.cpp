@@ -318,7 +318,9 @@ TEST_F(InstrumentTest, EntfernungsmesserUeberhoertEinG)
     EXPECT_EQ(d.Wert3, 2500);
     EXPECT_EQ(abgelaufen, 1);
     DistoSchliessen(port);
-    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 2);
+    // The second "g" asked twice: its first reply may have been the first
+    // one's, late.
+    EXPECT_EQ(m_sim.anzahl(QStringLiteral("disto cmd g")), 3);
 }
 
 // The power control falls silent, fails a GP0, and comes back answering

@@ -377,9 +377,9 @@ TEST_F(GeradheitFenster, DistanzmesserGibtPositionUndPrueftDieReihenfolge)
 }
 
 // The meter does not hear one "g": that press stores no point, and the next
-// press goes out after one settling "o" (whose acknowledgement no "g" can
-// take, and which the meter answers only after the missed reading's reply,
-// were there one), not after the time that reply could still have come.
+// press's "g" goes at once; its first reply may be the missed reading's, so
+// it is asked once more and the second reply is its own (the meter answers
+// in order), not after the time that reply could still have come.
 TEST_F(GeradheitFenster, EinVerpassterAbstandHaeltDenNaechstenPunktNichtAuf)
 {
     setzen("LunqarInfo", "DistoON", "-1");
@@ -409,14 +409,14 @@ TEST_F(GeradheitFenster, EinVerpassterAbstandHaeltDenNaechstenPunktNichtAuf)
     ASSERT_TRUE(warten([&] { return gemessen.count() == 2 && f->tastenstatus() == "K"; }))
         << texte().join('|').toStdString() << " / " << m_sim.zeilen().join('|').toStdString();
     EXPECT_EQ(rec().GerDisto[2], 1300.0);
-    // The missed reading's wait ran out, and no other: the next "g" went
-    // after the settling "o" was answered.
+    // The missed reading's wait ran out, and no other: the next press's "g"
+    // went twice, the second right after the first one's reply.
     EXPECT_EQ(abgelaufen, 1);
     QStringList befehle;
     for (const QString& z : m_sim.zeilen())
         if (z.startsWith(QLatin1String("disto cmd ")))
             befehle << z.section(QLatin1Char(' '), 2, 2);
-    EXPECT_EQ(befehle.mid(befehle.size() - 2), (QStringList{"o", "g"})) << befehle.join(' ').toStdString();
+    EXPECT_EQ(befehle.mid(befehle.size() - 3), (QStringList{"g", "g", "g"})) << befehle.join(' ').toStdString();
 }
 
 TEST_F(GeradheitFenster, LeistungsregelungEndetNachBegrenztenRunden)

@@ -1,8 +1,8 @@
 // The reply book at its edges, its time a parameter: when a reply may have
 // begun (the reads that brought it, a wait's wake-up), the instant a window
-// closes, the bounds of what it keeps, a reply's own time, settling
-// commands that end, replies cut off or unreadable, and what another
-// device forgets. Each row is a wire where one clause alone decides.
+// closes, the bounds of what it keeps, the lateness a wait counts, settling
+// commands that end, and what a reply shows of the device. Each row is a
+// wire where one clause alone decides.
 #include "buch.h"
 
 namespace lunqar::test {
@@ -90,11 +90,12 @@ const Fall Faelle[] = {
              b.lesen(10.0, 20, true);
              b.senden(M, 1, gesendet, 2.0);
              b.lesen(21.0, 30, true);
-             b.abgebrochen([](int a) { return a == Lesung; }, 21.0, 50);
+             b.abgebrochen(lesung, 21.0, 50);
              EXPECT_FALSE(b.beendet()) << gesendet;
              EXPECT_TRUE(b.passt(Lesung, 21.0, 30)) << gesendet;
          }
      }},
+    // The instant a window closes, and what the book keeps.
     {"a_window_closes_at_its_instant_and_what_came_before_is_kept",
      [](Buch& b) {
          // The M's reply may begin until 12: read then, it still may.
@@ -103,11 +104,11 @@ const Fall Faelle[] = {
          b.gelesen(11.0);
          b.gelesen(12.0);
          b.vorbereiten(M, 2);
-         EXPECT_TRUE(b.sperre(12.0, Abfrage).probe);
+         EXPECT_TRUE(b.sperre(12.0, &T).probe);
          // Nothing came until 12.5: it can no longer, and holds nothing.
          b.gelesen(12.5);
-         EXPECT_FALSE(b.sperre(12.5, Abfrage).probe);
-         EXPECT_EQ(b.sperre(12.5, Abfrage).bis, 0.0);
+         EXPECT_FALSE(b.sperre(12.5, &T).probe);
+         EXPECT_EQ(b.sperre(12.5, &T).bis, 0.0);
          // One byte came since 11: a reply may have begun then.
          b.vergessen();
          b.senden(M, 1, 20.0, 2.0); // until 32
@@ -115,15 +116,24 @@ const Fall Faelle[] = {
          b.gelesen(31.0);
          b.lesen(32.5, 1, false);
          b.vorbereiten(M, 2);
-         EXPECT_TRUE(b.sperre(32.5, Abfrage).probe);
+         EXPECT_TRUE(b.sperre(32.5, &T).probe);
+     }},
+    {"a_reply_begun_at_its_windows_last_instant_may_be_its",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0); // until 6
+         b.abgelaufen();
+         b.senden(GP0, 2, 5.0, 1.0);
+         EXPECT_FALSE(b.um(Abfrage, 6.0));
+         b.senden(GP0, 3, 7.0, 1.0);
+         EXPECT_TRUE(b.um(Abfrage, 7.1));
      }},
     {"a_command_waited_for_exactly_to_its_end_holds_no_more",
      [](Buch& b) {
          b.senden(GP0, 1, 0.0, 0.2);
          b.abgelaufen();
-         b.vorbereiten(GP2, 2);
-         EXPECT_EQ(b.sperre(0.1, -1).bis, 0.2);
-         EXPECT_EQ(b.sperre(0.2, -1).bis, 0.0);
+         b.vorbereiten(SP4, 2);
+         EXPECT_EQ(b.sperre(0.1).bis, 0.2);
+         EXPECT_EQ(b.sperre(0.2).bis, 0.0);
      }},
     {"the_book_keeps_the_latest_256_commands",
      [](Buch& b) {
@@ -141,14 +151,14 @@ const Fall Faelle[] = {
              EXPECT_EQ(b.passt(Abfrage, 0.5, 8), gp0 == 256) << gp0;
          }
      }},
-    // How long an attempt waits.
+    // The lateness a wait counts.
     {"the_lateness_shown_counts_up_to_five_time_outs",
      [](Buch& b) {
          b.senden(T, 1, 0.0, 1.0, true);
-         EXPECT_TRUE(b.antwort(Abfrage, 4.0));
+         EXPECT_TRUE(b.um(Abfrage, 4.0));
          b.senden(T, 2, 10.0, 1.0, true);
          EXPECT_NEAR(b.wartenBis(), 10.0 + 4.0 + 0.5, 1e-9);
-         // A reply to one of six attempts a second apart, 5.5 s after the
+         // A reply to one of five attempts a second apart, 5.5 s after the
          // first of those it may answer.
          b.vergessen();
          for (int i = 0; i < 6; ++i) {
@@ -156,16 +166,25 @@ const Fall Faelle[] = {
              b.abgelaufen();
          }
          b.vorbereiten(GP0, 3, true);
-         EXPECT_TRUE(b.antwort(Abfrage, 36.5));
+         EXPECT_TRUE(b.um(Abfrage, 36.5));
          b.senden(GP0, 4, 40.0, 1.0, true);
          EXPECT_NEAR(b.wartenBis(), 40.0 + 5.0 + 0.5, 1e-9);
+     }},
+    {"a_reply_of_one_command_alone_shows_its_lateness_taken_or_not",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         EXPECT_FALSE(b.um(Lesung, 3.0)); // the first reading's, 3 s late
+         b.senden(M, 3, 10.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 10.0 + 3.0 + 0.5, 1e-9);
      }},
     {"a_retry_waits_behind_every_reply_owed_ahead_the_oldest_too",
      [](Buch& b) {
          // M answered 3 s late; then an M and a poll go unanswered. The next
          // poll's reply comes behind the M's, 3 s after that M went out.
          b.senden(M, 1, 0.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 3.0));
+         EXPECT_TRUE(b.um(Lesung, 3.0));
          b.senden(M, 2, 10.0, 2.0);
          b.abgelaufen();
          b.senden(T, 3, 12.0, 0.5);
@@ -185,198 +204,87 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.beendet());
          EXPECT_FALSE(b.zweifel());
      }},
-    // A reply's own time: as late as its question's replies have shown to
-    // come, from a quarter time-out earlier to a twentieth (20 ms at least)
-    // later; before the question has shown any, the device's last; before
-    // that, within a quarter time-out.
-    {"own_time_by_the_questions_lateness",
-     [](Buch& b) {
-         // GP0 answered 0.5 s late, GP2 (the device's last) 0.625 s.
-         auto wire = [](Buch& b, double t0, double spaet) {
-             b.vergessen();
-             b.senden(GP0, 1, t0, 1.0);
-             EXPECT_TRUE(b.antwort(Abfrage, t0 + 0.5));
-             b.senden(GP2, 2, t0 + 1.0, 1.0);
-             EXPECT_TRUE(b.antwort(Abfrage, t0 + 1.625));
-             b.senden(GP0, 3, t0 + 10.0, 1.0, true);
-             b.abgelaufen();
-             b.senden(GP0, 3, t0 + 11.0, 1.0);
-             EXPECT_TRUE(b.antwort(Abfrage, t0 + 11.0 + spaet)); // the first attempt's, or the second's
-             b.vorbereiten(SP4, 4);
-             return b.sperre(t0 + 11.0 + spaet, -1).bis;
-         };
-         EXPECT_EQ(wire(b, 0.0, 0.25), 0.0);
-         EXPECT_EQ(wire(b, 100.0, 0.2), 112.0);
-         EXPECT_EQ(wire(b, 200.0, 0.54), 0.0);
-         EXPECT_EQ(wire(b, 300.0, 0.56), 312.0);
-     }},
-    {"own_time_at_least_twenty_ms_later",
-     [](Buch& b) {
-         const Befehlsart S = art(Abfrage, "S");
-         auto wire = [&](Buch& b, double t0, double spaet) {
-             b.vergessen();
-             b.senden(S, 1, t0, 0.2);
-             EXPECT_TRUE(b.antwort(Abfrage, t0 + 0.125));
-             b.senden(S, 2, t0 + 1.0, 0.2, true);
-             b.abgelaufen();
-             b.senden(S, 2, t0 + 1.2, 0.2);
-             EXPECT_TRUE(b.antwort(Abfrage, t0 + 1.2 + spaet));
-             b.vorbereiten(M, 3);
-             return b.sperre(t0 + 1.2 + spaet, -1).bis;
-         };
-         EXPECT_EQ(wire(b, 0.0, 0.14), 0.0);
-         EXPECT_NEAR(wire(b, 10.0, 0.15), 11.4, 1e-9);
-     }},
-    {"own_time_ends_at_its_instant",
-     [](Buch& b) {
-         // S answered 0.125 s late; the second attempt's reply, at 0, comes
-         // exactly 20 ms later than that: still its own time.
-         const Befehlsart S = art(Abfrage, "S");
-         b.senden(S, 1, -10.0, 0.2);
-         EXPECT_TRUE(b.antwort(Abfrage, -9.875));
-         b.senden(S, 2, -0.2, 0.2, true);
-         b.abgelaufen();
-         b.senden(S, 2, 0.0, 0.2);
-         const double spaet = 0.125 + 0.02;
-         EXPECT_TRUE(b.antwort(Abfrage, spaet));
-         b.vorbereiten(M, 3);
-         EXPECT_EQ(b.sperre(spaet, -1).bis, 0.0);
-     }},
-    {"own_time_by_the_devices_lateness_then_a_quarter_time_out",
-     [](Buch& b) {
-         // GP2 answered 0.625 of its time-out late: a J's reply as late in
-         // the J's time-out is its own.
-         const Befehlsart J = art(Lesung, "J", true);
-         b.senden(GP2, 1, 0.0, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 0.3125));
-         b.senden(J, 2, 10.0, 2.0, true);
-         b.abgelaufen();
-         b.senden(J, 2, 12.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 13.25));
-         b.vorbereiten(SP4, 3);
-         EXPECT_EQ(b.sperre(13.25, -1).bis, 0.0);
-         // Nothing shown yet: a quarter time-out, to its instant.
-         b.vergessen();
-         b.senden(J, 1, 20.0, 1.0, true);
-         b.abgelaufen();
-         b.senden(J, 1, 21.0, 1.0);
-         EXPECT_TRUE(b.antwort(Lesung, 21.25));
-         b.vorbereiten(SP4, 2);
-         EXPECT_EQ(b.sperre(21.25, -1).bis, 0.0);
-     }},
-    // Settling commands.
-    {"a_settling_command_waits_its_time_out",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 1.0)); // polls answered a second late
-         b.senden(M, 2, 2.0, 2.0, true);
-         b.abgelaufen();
-         b.vorbereiten(M, 3, true);
-         b.probeVorbereiten(T);
-         b.gesendet(4.0, 0.5);
-         EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
-     }},
-    {"the_held_reading_learns_the_lateness_its_reply_showed",
-     [](Buch& b) {
-         b.senden(M, 1, 0.0, 1.0, true);
-         b.abgelaufen();
-         b.vorbereiten(M, 1, true);
-         b.probeVorbereiten(T);
-         b.gesendet(1.0, 0.5);
-         EXPECT_TRUE(b.antwort(Lesung, 3.0)); // the first attempt's, 3 s late
-         EXPECT_TRUE(b.gehaltenBeantwortet());
-         b.vorbereiten(M, 2, true);
-         EXPECT_FALSE(b.gehaltenBeantwortet());
-         b.gesendet(5.0, 1.0);
-         EXPECT_NEAR(b.wartenBis(), 5.0 + 3.0 + 0.5, 1e-9);
-     }},
-    {"after_a_settling_command_ended_nothing_answers_it_or_the_held_one",
-     [](Buch& b) {
-         b.senden(M, 1, 0.0, 2.0, true);
-         b.abgelaufen();
-         b.vorbereiten(M, 1, true);
-         b.probeVorbereiten(T);
-         b.gesendet(2.0, 0.5);
-         // The held reading's reply cut off: it answers neither.
-         b.lesen(2.1, 4, true);
-         b.abgebrochen(lesung, 2.1, 4);
-         EXPECT_FALSE(b.gehaltenBeantwortet());
-         EXPECT_FALSE(b.beendet());
-         b.abgelaufen(); // the settling command got nothing
-         // The next attempt, when what can no longer be answered has left
-         // the book; another settling command goes for the one after.
-         b.gelesen(10.0);
-         b.vorbereiten(M, 1, true);
-         b.sperre(10.0, Abfrage);
-         b.gesendet(10.0, 2.0);
-         b.abgelaufen();
-         b.vorbereiten(M, 1, true);
-         b.probeVorbereiten(T);
-         b.gesendet(12.0, 0.5);
-         b.abgelaufen();
-         EXPECT_FALSE(b.antwort(Lesung, 12.1)); // the held reading's, after the settling command ended
-         EXPECT_FALSE(b.gehaltenBeantwortet());
-         EXPECT_FALSE(b.antwort(Abfrage, 12.2)); // the settling command's own, after it ended
-     }},
-    {"the_port_found_silent_until_a_readable_reply",
-     [](Buch& b) {
-         b.abgelaufen();
-         EXPECT_FALSE(b.geantwortet());
-         b.setStumm(7);
-         EXPECT_TRUE(b.stumm());
-         EXPECT_EQ(b.stummIn(), 7u);
-         b.senden(T, 8, 1.0, 0.5);
-         b.lesen(1.1, 5, true);
-         EXPECT_TRUE(b.unlesbar(1.1, 5)); // noise, or its own damaged: it ends
-         EXPECT_TRUE(b.stumm());
-         EXPECT_FALSE(b.geantwortet());
-         b.senden(T, 9, 2.0, 0.5);
-         b.lesen(2.3, 3, true);
-         b.abgelaufen(true); // bytes of a reply came: the device is there
-         EXPECT_TRUE(b.geantwortet());
-         EXPECT_TRUE(b.stumm());
-         b.senden(T, 10, 3.0, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 3.1));
-         EXPECT_FALSE(b.stumm());
-     }},
-    // Replies cut off and replies that cannot be read.
-    {"a_reply_cut_off_or_unreadable_that_may_be_an_earlier_ones_leaves_the_wait",
+    {"a_reply_that_cannot_be_read_renews_no_wait_and_shows_no_lateness",
      [](Buch& b) {
          b.senden(GP0, 1, 0.0, 1.0);
          b.abgelaufen();
          b.senden(GP2, 2, 1.0, 1.0, true);
          b.lesen(1.5, 4, true);
          b.abgebrochen(abfrage, 1.5, 4); // GP0's or GP2's
-         EXPECT_FALSE(b.beendet());
-         EXPECT_FALSE(b.zweifel());
-         // When it began is not known: the wait is not counted again from it.
          EXPECT_EQ(b.wartenBis(), 2.0);
-         b.vergessen();
-         b.senden(GP0, 1, 10.0, 1.0, true);
-         b.abgelaufen();
-         b.senden(GP0, 1, 11.0, 1.0);
-         b.lesen(11.1, 5, true);
-         EXPECT_FALSE(b.unlesbar(11.1, 5)); // noise, or the first attempt's damaged
-         EXPECT_FALSE(b.beendet());
-     }},
-    {"a_cut_or_unreadable_reply_renews_no_window",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 1.0); // until 6
-         b.abgelaufen();
-         b.lesen(5.5, 5, true);
-         EXPECT_FALSE(b.unlesbar(5.5, 5));
-         b.senden(GP0, 2, 6.2, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 6.3));
-     }},
-    {"a_reply_that_cannot_be_read_shows_no_lateness",
-     [](Buch& b) {
          // The attempt's own, or noise: its time says nothing of the poll's.
-         b.senden(T, 1, 0.0, 1.0, true);
-         b.lesen(0.9, 5, true);
-         EXPECT_TRUE(b.unlesbar(0.9, 5));
-         b.senden(T, 1, 1.0, 1.0, true);
-         EXPECT_EQ(b.wartenBis(), 2.0);
+         b.vergessen();
+         b.senden(T, 1, 10.0, 1.0, true);
+         b.lesen(10.9, 5, true);
+         EXPECT_TRUE(b.unlesbar(10.9, 5));
+         b.senden(T, 1, 11.0, 1.0, true);
+         EXPECT_EQ(b.wartenBis(), 12.0);
      }},
+    {"a_reply_with_no_candidate_frees_a_harmless_command_and_renews_no_wait",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 0.5);
+         EXPECT_FALSE(b.antwort(Lesung, 0.1)); // nobody's
+         EXPECT_FALSE(b.beendet());
+         EXPECT_EQ(b.wartenBis(), 0.5);
+         b.abgelaufen();
+         b.vorbereiten(T, 2);
+         EXPECT_EQ(b.sperre(0.2).bis, 0.0);
+     }},
+    // Settling commands.
+    {"a_settling_command_waits_its_own_time_out",
+     [](Buch& b) {
+         b.senden(T, 1, 0.0, 0.5);
+         EXPECT_TRUE(b.um(Abfrage, 1.0)); // polls answered a second late
+         b.senden(M, 2, 2.0, 2.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 3, true);
+         b.probe(T, 4.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
+         // Behind a reading's reply owed 8 s late, past its own six time-outs.
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.um(Lesung, 8.0));
+         b.senden(M, 2, 10.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 3);
+         b.probe(T, 12.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 18.5, 1e-9);
+     }},
+    {"the_held_reading_learns_the_lateness_its_reply_showed",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 1, true);
+         b.probe(T, 1.0, 0.5);
+         EXPECT_TRUE(b.um(Lesung, 3.0)); // the first attempt's, 3 s late
+         EXPECT_TRUE(b.beendet());
+         b.vorbereiten(M, 2, true);
+         b.gesendet(5.0, 1.0);
+         EXPECT_NEAR(b.wartenBis(), 5.0 + 3.0 + 0.5, 1e-9);
+     }},
+    {"a_settling_commands_cut_reply_ends_its_wait_and_no_silence_and_frees_the_next",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         b.probe(T, 2.0, 0.5);
+         b.lesen(2.1, 4, true);
+         b.abgebrochen(abfrage, 2.1, 4);
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_FALSE(b.beendet());
+         EXPECT_TRUE(b.sperre(2.2, &T).probe);
+         EXPECT_EQ(b.sperre(2.2, &T).bis, 0.0);
+         b.vorbereiten(SP4, 3); // an effect waits for the poll's time-out
+         EXPECT_EQ(b.sperre(2.2).bis, 2.5);
+         // One that the reading before may have sent too: the same.
+         b.vorbereiten(M, 2);
+         b.probe(T, 3.0, 0.5);
+         b.lesen(3.1, 5, true);
+         EXPECT_FALSE(b.unlesbar(3.1, 5));
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_TRUE(b.sperre(3.2, &T).probe);
+     }},
+    // What a reply shows of the device.
     {"the_form_a_reply_shows_only_where_its_commands_share_one",
      [](Buch& b) {
          // A J in check mode 223, 95 and 223 again; a frame right under
@@ -411,25 +319,6 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.frueherGeschuldet(6.5));
          b.gelesen(6.6); // nothing waits
          EXPECT_FALSE(b.frueherGeschuldet(6.6));
-     }},
-    {"another_device_forgets_what_the_last_one_showed",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 1.0, true);
-         EXPECT_TRUE(b.antwort(Abfrage, 3.0)); // three time-outs late
-         b.setStumm(1);
-         b.vergessen();
-         EXPECT_FALSE(b.stumm());
-         b.senden(T, 2, 10.0, 1.0, true);
-         EXPECT_NEAR(b.wartenBis(), 11.0, 1e-9);
-         b.abgelaufen();
-         const Befehlsart J = art(Lesung, "J", true);
-         b.senden(J, 3, 12.0, 1.0, true);
-         EXPECT_NEAR(b.wartenBis(), 13.0, 1e-9);
-         b.abgelaufen();
-         b.senden(J, 3, 13.0, 1.0);
-         EXPECT_TRUE(b.antwort(Lesung, 13.2)); // either attempt's, in the second's own time
-         b.vorbereiten(SP4, 4);
-         EXPECT_EQ(b.sperre(13.2, -1).bis, 0.0);
      }},
 };
 

@@ -1,84 +1,44 @@
 // The reply book alone, its time a parameter: a row for each clause of its
-// rule, each as the instrument's wire showed it. The book's callers (the
-// protocol modules, `versuchen()`) and the instruments' whole behaviour are
-// judged against a model of each instrument in antwort_modell_test.cpp.
+// rule (the head of antwortbuch.h), each as the instrument's wire showed
+// it. The book's callers (the protocol modules, `versuchen()`) and the
+// instruments' whole behaviour are judged against a model of each
+// instrument in antwort_modell_test.cpp.
 #include "buch.h"
 
 namespace lunqar::test {
 namespace {
 
 const Fall Faelle[] = {
-    // 1. Candidates: the commands in the book a reply fits, while their
-    // reply may still come.
+    // 1. Candidates: the commands a reply fits, sent before it began, whose
+    // six time-outs had not passed.
     {"a_reply_fits_commands_of_its_kind_only",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
          b.abgelaufen();
          b.senden(T, 2, 2.0, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 2.01)); // the M's cannot be a poll's reply
-         b.senden(T, 3, 2.1, 0.5);
-         EXPECT_FALSE(b.antwort(Lesung, 2.2)); // the M's, late: nobody's value
+         EXPECT_FALSE(b.antwort(Lesung, 2.05)); // the M's, late: nobody's value
          EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.zweifel());
+         EXPECT_TRUE(b.antwort(Abfrage, 2.06)); // the M's cannot be a poll's reply
      }},
-    {"six_time_outs_after_its_command",
+    {"six_time_outs_after_its_command_and_no_longer",
      [](Buch& b) {
          b.senden(GP2, 1, 0.0, 1.0);
          b.abgelaufen();
          b.senden(GP0, 2, 5.5, 1.0);
-         EXPECT_FALSE(b.antwort(Abfrage, 5.99)); // GP2's may come until 6.0
-         EXPECT_FALSE(b.beendet());
-         b.abgelaufen();
+         EXPECT_FALSE(b.um(Abfrage, 5.99)); // GP2's may come until 6.0
          b.senden(GP0, 3, 6.6, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 6.7)); // GP2's can no longer
-     }},
-    {"its_time_out_after_the_latest_the_reply_before_could_come",
-     [](Buch& b) {
-         b.senden(art(Lesung, "M4", true), 1, 0.0, 10.0); // may be answered until 60
+         EXPECT_TRUE(b.um(Abfrage, 6.7)); // GP2's can no longer
+         // A command behind a slow one has its own six time-outs: the poll
+         // behind an M of 10 s is answered by 16 or never.
+         b.vergessen();
+         b.senden(art(Lesung, "M4", true), 1, 0.0, 10.0);
          b.abgelaufen();
-         b.senden(T, 2, 10.0, 1.0); // behind it: until 61, not 16
+         b.senden(T, 2, 10.0, 1.0);
          b.abgelaufen();
-         b.gelesen(20.0);
          b.vorbereiten(T, 3);
-         EXPECT_TRUE(b.antwort(Abfrage, 20.01)); // the earlier poll's, before this one goes
-         EXPECT_TRUE(b.beendet());
-     }},
-    {"its_time_out_after_the_last_reply",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 1.0); // until 6
-         b.abgelaufen();
-         b.vorbereiten(M, 2);
-         EXPECT_FALSE(b.antwort(Lesung, 5.5)); // another command's, late: renews it to 6.5
-         b.vorbereiten(T, 3);
-         EXPECT_TRUE(b.antwort(Abfrage, 6.3));
-     }},
-    {"its_time_out_after_the_last_reply_began",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 1.0); // until 6
-         b.abgelaufen();
-         b.senden(M, 2, 1.0, 1.0); // until 7
-         b.abgelaufen();
-         // A reply's first byte read at 1.5, the rest at 20: the poll's,
-         // begun in its window (a start cut off and another's end, maybe).
-         b.lesen(1.5, 1, true);
-         b.lesen(20.0, 10, true, true);
-         EXPECT_FALSE(b.passt(Abfrage, 20.0, 11));
-         // The reading's would have begun by 2.5: none is owed any more.
-         b.senden(M, 3, 20.4, 1.0);
-         EXPECT_TRUE(b.antwort(Lesung, 20.5));
-     }},
-    {"a_reply_may_begin_as_the_one_before_ends",
-     [](Buch& b) {
-         b.senden(T, 1, 0.0, 1.0); // until 6
-         b.abgelaufen();
-         b.senden(M, 2, 1.0, 1.0); // until 7
-         b.abgelaufen();
-         // The poll's reply begun at 1.5 and ended at 20, the reading's
-         // right behind it in the same read: late, but in order.
-         b.lesen(1.5, 1, true);
-         b.lesen(20.0, 20, true, true);
-         EXPECT_FALSE(b.passt(Abfrage, 20.0, 21));
-         b.vorbereiten(M, 2);
-         EXPECT_TRUE(b.passt(Lesung, 20.0, 10));
+         EXPECT_FALSE(b.um(Abfrage, 16.01));
+         EXPECT_FALSE(b.beendet());
      }},
     {"judged_by_when_it_may_have_begun",
      [](Buch& b) {
@@ -96,25 +56,7 @@ const Fall Faelle[] = {
          // Read at the end of a wait for data: it came at 17, the window closed.
          EXPECT_FALSE(b.antwort(Abfrage, 17.0));
      }},
-    {"a_reply_after_a_window_closed_opens_it_no_more",
-     [](Buch& b) {
-         b.senden(M, 1, 0.0, 2.0); // until 12
-         b.abgelaufen();
-         b.senden(M, 2, 2.0, 2.0); // until 14
-         b.abgelaufen();
-         b.gelesen(20.0);
-         // Read at 50 after no wait: two replies that came at any time since
-         // 20. The first fits nothing in the book; the second came after
-         // both windows closed, however recent the first.
-         b.lesen(50.0, 16, false);
-         EXPECT_FALSE(b.passt(Abfrage, 50.0, 16));
-         EXPECT_FALSE(b.passt(Lesung, 50.0, 8));
-         // Nothing of theirs is owed: the next reading's reply is its own.
-         b.senden(M, 3, 50.1, 2.0, true);
-         EXPECT_TRUE(b.antwort(Lesung, 50.2));
-     }},
-    // 2. A reply answers one candidate: the oldest and every command before
-    // it are settled.
+    // The oldest candidate and every command before it are settled.
     {"the_oldest_candidate_and_every_command_before_it_are_settled",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
@@ -126,10 +68,9 @@ const Fall Faelle[] = {
          // The M before both is settled: a reading of another transaction
          // is not held for it.
          b.vorbereiten(M, 4);
-         EXPECT_EQ(b.sperre(3.0, Abfrage).bis, 0.0);
-         EXPECT_FALSE(b.sperre(3.0, Abfrage).probe);
+         EXPECT_FALSE(b.sperre(3.0, &T).probe);
      }},
-    // 3. The waiting attempt's answer when every candidate asks its question.
+    // The answer, when every candidate asks its question.
     {"a_reading_asks_only_within_its_transaction",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
@@ -156,116 +97,206 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.antwort(Quittung, 3.5));
          EXPECT_FALSE(b.beendet());
      }},
-    // 4. When a command may go.
-    {"no_command_before_the_one_before_has_had_its_time_out",
+    {"an_effect_divides_a_questions_replies",
+     [](Buch& b) {
+         for (const bool wirkung : {false, true}) {
+             b.vergessen();
+             b.senden(GP4, 1, 0.0, 1.0);
+             b.abgelaufen();
+             b.senden(wirkung ? SP4 : art(Quittung, "AK", true), 2, 1.0, 1.0);
+             b.abgelaufen();
+             b.vorbereiten(GP4, 3);
+             // GP4's reply from before "SP4" is no later GP4's value.
+             EXPECT_EQ(b.antwort(Abfrage, 2.5), !wirkung) << wirkung;
+             EXPECT_EQ(b.beendet(), !wirkung) << wirkung;
+         }
+     }},
+    // A reply dropped that may have been the sent attempt's own.
+    {"a_question_asks_again_at_once_an_effect_waits_on",
+     [](Buch& b) {
+         for (const bool wiederholbar : {true, false}) {
+             b.vergessen();
+             b.senden(GP0, 1, 0.0, 1.0);
+             b.abgelaufen();
+             b.senden(GP2, 2, 1.0, 1.0, wiederholbar);
+             EXPECT_FALSE(b.antwort(Abfrage, 1.01)); // GP0's, late, or its own
+             EXPECT_TRUE(b.zweifel());
+             EXPECT_TRUE(b.beendet()); // the last attempt too: the next asks again
+         }
+         b.senden(SE, 3, 5.0, 1.0);
+         b.abgelaufen();
+         b.senden(SP4, 4, 6.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Quittung, 6.01)); // SE's, late, or its own
+         EXPECT_TRUE(b.zweifel());
+         EXPECT_FALSE(b.beendet());
+         EXPECT_TRUE(b.antwort(Quittung, 6.02)); // its own now
+     }},
+    // Replies cut off and replies that cannot be read count nothing.
+    {"a_cut_or_unreadable_reply_settles_nothing",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0, true);
+         b.lesen(1.5, 4, true);
+         b.abgebrochen([](int a) { return a == Abfrage; }, 1.5, 4); // GP0's, GP2's, or noise
+         EXPECT_FALSE(b.beendet());
+         b.lesen(1.6, 5, true);
+         EXPECT_FALSE(b.unlesbar(1.6, 5));
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.antwort(Abfrage, 1.7)); // GP0 is still a candidate
+         EXPECT_TRUE(b.zweifel());
+         // One that only the sent attempt may have sent ends it.
+         for (const bool abgeschnitten : {true, false}) {
+             b.vergessen();
+             b.senden(GP2, 3, 3.0, 1.0);
+             b.lesen(3.1, 4, true);
+             if (abgeschnitten)
+                 b.abgebrochen([](int a) { return a == Abfrage; }, 3.1, 4);
+             else
+                 EXPECT_TRUE(b.unlesbar(3.1, 4));
+             EXPECT_TRUE(b.beendet()) << abgeschnitten;
+             EXPECT_FALSE(b.zweifel()) << abgeschnitten;
+         }
+     }},
+    // 2. When a command may go: the one before settled, answered for its
+    // transaction, or its time-out passed; a harmless one after a reply.
+    {"the_one_before_holds_until_its_reply_or_its_time_out",
      [](Buch& b) {
          b.senden(T, 1, 0.0, 0.5);
          b.abgelaufen(); // its port failed, say, before its time-out
          b.vorbereiten(M, 2);
-         EXPECT_EQ(b.sperre(0.1, Abfrage).bis, 0.5);
-         EXPECT_EQ(b.sperre(0.5, Abfrage).bis, 0.0);
-     }},
-    {"a_reply_in_its_own_time_is_the_last_attempts_reply",
-     [](Buch& b) {
-         // Polls answered 10 ms late, each reply its poll's alone.
-         b.senden(T, 1, 0.0, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 0.01));
-         // A poll not heard, the next answered as late: that one's own, and
-         // the next command goes at once.
-         b.senden(T, 2, 1.0, 0.5, true);
-         b.abgelaufen();
-         b.senden(T, 2, 1.5, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 1.51));
-         b.vorbereiten(M, 3);
-         EXPECT_EQ(b.sperre(1.52, Abfrage).bis, 0.0);
-         // An M whose reply comes 0.2 s after its second attempt, where its
-         // replies came 10 ms late: the first's, and the next command
-         // waits for the second's time-out.
-         b.senden(M, 4, 2.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 2.01));
-         b.senden(M, 5, 3.0, 2.0, true);
-         b.abgelaufen();
-         b.senden(M, 5, 5.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 5.2));
-         b.vorbereiten(T, 6);
-         EXPECT_EQ(b.sperre(5.2, -1).bis, 7.0);
-         // Sooner than a quarter time-out before its lateness: an earlier
-         // attempt's too.
+         EXPECT_EQ(b.sperre(0.1, &T).bis, 0.5);
+         EXPECT_EQ(b.sperre(0.5, &T).bis, 0.0);
+         // Settled by its own reply.
          b.vergessen();
-         b.senden(art(Lesung, "M4", true), 1, 0.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 1.76));
-         b.senden(art(Lesung, "M4", true), 2, 2.0, 2.0, true);
+         b.senden(GP0, 3, 1.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.01));
+         b.vorbereiten(SP4, 4);
+         EXPECT_EQ(b.sperre(1.02).bis, 0.0);
+     }},
+    {"a_reply_after_it_frees_a_harmless_command_only",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
          b.abgelaufen();
-         b.senden(art(Lesung, "M4", true), 2, 4.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 4.01));
+         b.senden(T, 2, 2.0, 0.5);
+         EXPECT_FALSE(b.antwort(Lesung, 2.1)); // the M's
+         b.abgelaufen();
          b.vorbereiten(T, 3);
-         EXPECT_EQ(b.sperre(4.01, -1).bis, 6.0);
+         EXPECT_EQ(b.sperre(2.2).bis, 0.0);
+         b.vorbereiten(SP4, 3);
+         EXPECT_EQ(b.sperre(2.2).bis, 2.5);
      }},
-    {"before_any_lateness_a_quarter_time_out",
+    {"a_reply_only_its_transaction_may_have_sent_frees_an_effect",
      [](Buch& b) {
-         b.senden(GP0, 1, 0.0, 1.0, true);
+         // Two attempts, the first unheard or late: the reply is the
+         // transaction's either way.
+         b.senden(SP4, 1, 0.0, 1.0, true);
          b.abgelaufen();
-         b.senden(GP0, 1, 1.0, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 1.2));
-         b.vorbereiten(SP4, 2);
-         EXPECT_EQ(b.sperre(1.2, -1).bis, 0.0);
+         b.senden(SP4, 1, 1.0, 1.0);
+         EXPECT_TRUE(b.antwort(Quittung, 1.01));
+         b.vorbereiten(SE, 2);
+         EXPECT_EQ(b.sperre(1.02).bis, 0.0);
+         // A question asked in an earlier transaction too: the reply may be
+         // that one's.
          b.vergessen();
-         b.senden(GP0, 1, 0.0, 1.0, true);
+         b.senden(GP2, 1, 0.0, 1.0);
          b.abgelaufen();
-         b.senden(GP0, 1, 1.0, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 1.3));
-         b.vorbereiten(SP4, 2);
-         EXPECT_EQ(b.sperre(1.3, -1).bis, 2.0);
-     }},
-    {"a_form_the_device_does_not_answer_in_is_not_waited_for",
-     [](Buch& b) {
-         // The receiver's kinds: its letter and its check mode.
-         const Befehlsart j223 = art(20, "J", true, 0), j95 = art(21, "J", true, 1);
-         b.senden(j223, 1, 0.0, 2.0, true);
+         b.senden(GP2, 2, 1.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.01));
+         b.vorbereiten(SP4, 3);
+         EXPECT_EQ(b.sperre(1.02).bis, 2.0);
+         // Its settling commands are its commands too.
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
          b.abgelaufen();
-         b.senden(j95, 1, 2.0, 2.0);
-         // The first attempt's reply, right under modulo 223 only.
-         EXPECT_TRUE(b.antwort(20, 2.2));
-         b.vorbereiten(art(Abfrage, "S"), 2);
-         EXPECT_EQ(b.sperre(2.2, Abfrage).bis, 0.0);
+         b.senden(SE, 2, 0.5, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 3);
+         b.probe(GP0, 1.5, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.51)); // GP2's, or its own
+         ASSERT_TRUE(b.sperre(1.51, &GP0).probe);
+         b.probe(GP0, 1.51, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.52)); // one of the two "GP0"s'
+         EXPECT_FALSE(b.sperre(1.52, &GP0).probe);
+         EXPECT_EQ(b.sperre(1.52, &GP0).bis, 0.0);
      }},
-    {"a_command_of_its_kind_and_another_question_holds_it",
+    // 3. A doubt: a command of its kind and another question in the book.
+    {"a_doubt_sends_the_settling_command_and_holds_nothing_without_one",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
          b.abgelaufen();
          b.vorbereiten(M, 2);
-         // With a settling command: that goes.
-         EXPECT_TRUE(b.sperre(2.0, Abfrage).probe);
-         EXPECT_EQ(b.sperre(2.0, Abfrage).bis, 0.0);
-         // Without one: the clock, as long as the other's attempt waited.
+         EXPECT_TRUE(b.sperre(2.0, &T).probe);
+         EXPECT_EQ(b.sperre(2.0, &T).bis, 0.0);
+         // Without one it goes: its own replies do the count.
+         EXPECT_FALSE(b.sperre(2.0).probe);
+         EXPECT_EQ(b.sperre(2.0).bis, 0.0);
+         // The same question is no doubt.
+         b.vorbereiten(M, 1);
+         EXPECT_FALSE(b.sperre(2.0, &T).probe);
+         // An effect's settling command goes once the one before had its
+         // reply or time-out.
          b.vergessen();
-         b.senden(GP0, 1, 0.0, 1.0, true);
+         b.senden(SE, 1, 0.0, 1.0);
          b.abgelaufen();
-         b.senden(GP0, 1, 1.0, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 2.2)); // the first's 2.2 late, or the second's
-         b.vorbereiten(GP2, 2);
-         EXPECT_FALSE(b.sperre(2.2, -1).probe);
-         EXPECT_NEAR(b.sperre(2.2, -1).bis, 1.0 + 2.2 + 0.5, 1e-9);
-         // The same question does not hold it.
-         b.vorbereiten(GP0, 3);
-         EXPECT_EQ(b.sperre(2.2, -1).bis, 0.0);
+         b.vorbereiten(SP4, 2);
+         EXPECT_TRUE(b.sperre(0.5, &GP0).probe);
+         EXPECT_EQ(b.sperre(0.5, &GP0).bis, 1.0);
      }},
-    // The settling command.
-    {"a_settling_command_ends_with_its_own_reply_only",
+    {"the_count_settles_a_doubt_one_reply_more_than_owed",
      [](Buch& b) {
-         b.senden(T, 1, 0.0, 0.5);
-         b.abgelaufen();
-         b.senden(M, 2, 0.5, 2.0);
-         b.abgelaufen();
+         // Three polls and three readings unheard, then every reply prompt.
+         for (int i = 0; i < 3; ++i) {
+             b.senden(T, 1, 0.5 * i, 0.5, i < 2);
+             b.abgelaufen();
+         }
+         for (int i = 0; i < 3; ++i) {
+             b.senden(M, 2, 1.5 + 0.5 * i, 0.5, i < 2);
+             b.abgelaufen();
+         }
          b.vorbereiten(M, 3);
-         b.probeVorbereiten(T);
-         b.gesendet(2.5, 0.5);
-         EXPECT_FALSE(b.antwort(Abfrage, 2.51)); // the first poll's, or its own
+         double t = 3.0;
+         int proben = 0;
+         while (b.sperre(t, &T).probe) {
+             ASSERT_EQ(b.sperre(t, &T).bis, 0.0); // right after the reply before
+             b.probe(T, t, 0.5);
+             ++proben;
+             t += 0.01;
+             EXPECT_FALSE(b.antwort(Abfrage, t));
+             EXPECT_FALSE(b.laeuft());
+             ASSERT_LE(proben, 4);
+         }
+         EXPECT_EQ(proben, 4); // three polls owed, and one
+         EXPECT_EQ(b.sperre(t, &T).bis, 0.0);
+         b.gesendet(t, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, t + 0.01));
+     }},
+    {"a_settling_command_without_a_reply_finds_the_port_silent",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 1, 2.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         b.probe(T, 4.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
+         b.abgelaufen();
          EXPECT_FALSE(b.beendet());
-         EXPECT_TRUE(b.antwort(Abfrage, 2.52)); // its own: every command before it settled
+         EXPECT_FALSE(b.sperre(4.5, &T).probe); // for the rest of the transaction
          b.vorbereiten(M, 3);
-         EXPECT_FALSE(b.sperre(2.52, Abfrage).probe);
-         EXPECT_EQ(b.proben(), 1);
+         EXPECT_TRUE(b.sperre(4.5, &T).probe);
+         // Within it, a readable reply ends the silence.
+         b.vorbereiten(M, 2);
+         EXPECT_FALSE(b.antwort(Lesung, 4.6)); // the first M's
+         EXPECT_TRUE(b.sperre(4.7, &T).probe);
+         // An effect goes only in step: its settling command goes again.
+         b.vergessen();
+         b.senden(SE, 5, 10.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 6);
+         b.probe(GP0, 11.0, 1.0);
+         b.abgelaufen();
+         EXPECT_TRUE(b.sperre(12.0, &GP0).probe);
      }},
     {"an_earlier_attempt_answers_while_the_settling_command_waits",
      [](Buch& b) {
@@ -274,116 +305,62 @@ const Fall Faelle[] = {
          b.senden(M, 2, 2.0, 2.0, true);
          b.abgelaufen();
          b.vorbereiten(M, 2, true);
-         b.probeVorbereiten(T);
-         b.gesendet(4.0, 0.5);
+         b.probe(T, 4.0, 0.5);
          EXPECT_FALSE(b.antwort(Lesung, 4.1)); // the M of transaction 1: dropped
-         EXPECT_FALSE(b.gehaltenBeantwortet());
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.laeuft()); // it settled a command: the next may go
          EXPECT_TRUE(b.antwort(Lesung, 4.2)); // transaction 2's first attempt
-         EXPECT_TRUE(b.gehaltenBeantwortet());
-     }},
-    // A reply dropped that may have been the attempt's own.
-    {"a_reply_dropped_that_may_be_its_own_ends_the_attempt",
-     [](Buch& b) {
-         b.senden(GP0, 1, 0.0, 1.0);
-         EXPECT_TRUE(b.antwort(Abfrage, 0.01));
-         b.senden(GP0, 2, 1.0, 1.0);
-         b.abgelaufen();
-         b.senden(GP2, 3, 2.0, 1.0, true);
-         EXPECT_FALSE(b.antwort(Abfrage, 2.01)); // GP0's, late, or its own
-         EXPECT_TRUE(b.beendet());
-         EXPECT_TRUE(b.zweifel());
-         // In its own time: the next attempt goes at once.
-         b.vorbereiten(GP2, 3);
-         EXPECT_EQ(b.sperre(2.01, -1).bis, 0.0);
-         // The last attempt waits on for its own.
-         b.senden(GP0, 4, 4.0, 1.0);
-         b.abgelaufen();
-         b.senden(GP2, 5, 5.0, 1.0, false);
-         EXPECT_FALSE(b.antwort(Abfrage, 5.01));
-         EXPECT_FALSE(b.beendet());
-     }},
-    // Replies cut off and replies that cannot be read.
-    {"a_reply_cut_off_settles_as_a_reply_does",
-     [](Buch& b) {
-         b.senden(GP0, 1, 0.0, 1.0);
-         b.abgelaufen();
-         b.senden(GP2, 2, 1.0, 1.0);
-         b.eingangGelesen(1.5, 4, false);
-         b.abgebrochen([](int a) { return a == Abfrage; }, 1.5, 4); // GP0's, or GP2's
-         EXPECT_FALSE(b.beendet());
-         EXPECT_TRUE(b.antwort(Abfrage, 1.6)); // GP2's own now
-         // One that can only be the attempt's own ends it, answered by nobody.
-         b.senden(GP2, 3, 3.0, 1.0);
-         b.eingangGelesen(3.1, 4, false);
-         b.abgebrochen([](int a) { return a == Abfrage; }, 3.1, 4);
          EXPECT_TRUE(b.beendet());
      }},
-    {"what_cannot_be_read_settles_nothing_unless_one_question",
-     [](Buch& b) {
-         b.senden(M, 1, 0.0, 2.0);
-         b.abgelaufen();
-         b.senden(SP4, 2, 2.0, 2.0);
-         b.eingangGelesen(2.1, 5, false);
-         EXPECT_FALSE(b.unlesbar(2.1, 5)); // noise, or either one's
-         EXPECT_FALSE(b.beendet());
-         // The M is still a candidate: a reading of another transaction is held.
-         b.abgelaufen();
-         b.vorbereiten(M, 3);
-         EXPECT_TRUE(b.sperre(4.0, Abfrage).probe);
-         // The attempt's own, where nothing else may have sent it: it ends.
-         b.vergessen();
-         b.senden(T, 1, 0.0, 0.5);
-         b.eingangGelesen(0.1, 5, false);
-         EXPECT_TRUE(b.unlesbar(0.1, 5));
-     }},
-    // 5. How long an attempt waits.
+    // 4. How long a command waits.
     {"a_retry_waits_the_lateness_shown_the_last_attempt_its_time_out",
      [](Buch& b) {
          // J 2.2 time-outs late: answered during its third attempt.
-         const Befehlsart J = art(Lesung, "J", true);
          b.senden(J, 1, 0.0, 2.0, true);
          b.abgelaufen();
          b.senden(J, 1, 2.0, 2.0, true);
          b.abgelaufen();
          b.senden(J, 1, 4.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 4.4));
+         EXPECT_TRUE(b.um(Lesung, 4.4));
          // A poll's own reply settles the J's later attempts.
          b.senden(T, 2, 4.5, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 4.51));
+         EXPECT_TRUE(b.um(Abfrage, 4.51));
          // The next J: a retry waits the 4.4 s it showed and half a time-out.
          b.senden(J, 3, 5.0, 2.0, true);
          EXPECT_NEAR(b.wartenBis(), 5.0 + 4.4 + 1.0, 1e-9);
-         EXPECT_TRUE(b.antwort(Lesung, 9.4));
+         EXPECT_TRUE(b.um(Lesung, 9.4));
          // A transaction's last attempt waits its time-out.
          b.senden(J, 4, 10.0, 2.0, false);
          EXPECT_NEAR(b.wartenBis(), 12.0, 1e-9);
-         EXPECT_TRUE(b.antwort(Lesung, 11.0));
+         EXPECT_TRUE(b.um(Lesung, 11.0));
          // The lateness a reply shows lies between its time since the
          // attempt it may answer and since the first; the one shown before
          // stays where it lies between, else the nearer bound.
          b.senden(J, 5, 20.0, 2.0, true);
          b.abgelaufen();
          b.senden(J, 5, 21.0, 2.0, true);
-         EXPECT_TRUE(b.antwort(Lesung, 21.5)); // between 0.5 and 1.5: 1.0 stays
+         EXPECT_TRUE(b.um(Lesung, 21.5)); // between 0.5 and 1.5: 1.0 stays
          b.senden(T, 6, 21.6, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 21.61));
+         EXPECT_TRUE(b.um(Abfrage, 21.61));
          b.senden(J, 7, 22.0, 2.0, true);
          EXPECT_NEAR(b.wartenBis(), 22.0 + 2.0, 1e-9);
          b.abgelaufen();
          b.senden(J, 7, 24.0, 2.0, true);
-         EXPECT_TRUE(b.antwort(Lesung, 27.0)); // between 3.0 and 5.0: 3.0
+         EXPECT_TRUE(b.um(Lesung, 27.0)); // between 3.0 and 5.0: 3.0
          b.senden(T, 8, 27.1, 0.5);
-         EXPECT_TRUE(b.antwort(Abfrage, 27.11));
+         EXPECT_TRUE(b.um(Abfrage, 27.11));
          b.senden(J, 9, 28.0, 2.0, true);
          EXPECT_NEAR(b.wartenBis(), 28.0 + 3.0 + 1.0, 1e-9);
      }},
-    {"each_reply_counts_the_wait_again",
+    {"each_reply_that_settles_counts_the_wait_again",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
          b.abgelaufen();
          b.senden(T, 2, 2.0, 0.5);
          EXPECT_NEAR(b.wartenBis(), 2.5, 1e-9);
          EXPECT_FALSE(b.antwort(Lesung, 2.4)); // the M's, late
+         EXPECT_NEAR(b.wartenBis(), 2.9, 1e-9);
+         EXPECT_FALSE(b.antwort(Lesung, 2.8)); // nobody's
          EXPECT_NEAR(b.wartenBis(), 2.9, 1e-9);
      }},
     {"a_reply_expected_ahead_is_waited_for",
@@ -396,9 +373,13 @@ const Fall Faelle[] = {
          b.senden(M, 1, 0.5, 0.5, true);
          b.abgelaufen();
          b.senden(M, 1, 1.0, 0.5);
-         EXPECT_TRUE(b.antwort(Lesung, 1.2));
-         b.senden(T, 2, 1.5, 0.1);
-         EXPECT_NEAR(b.wartenBis(), 1.0 + 1.2 + 0.1, 1e-9);
+         EXPECT_TRUE(b.um(Lesung, 1.2));
+         b.senden(T, 2, 1.5, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 1.0 + 1.2 + 0.5, 1e-9);
+         // ... and no longer than its own reply may take to begin.
+         b.abgelaufen();
+         b.senden(T, 3, 1.6, 0.1);
+         EXPECT_NEAR(b.wartenBis(), 1.6 + 0.6, 1e-9);
      }},
     // What the book gives the protocol modules.
     {"what_is_owed_and_what_was_taken_whole",
@@ -426,17 +407,23 @@ const Fall Faelle[] = {
     {"another_device_owes_nothing",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 0.1));
-         EXPECT_TRUE(b.geantwortet());
+         EXPECT_TRUE(b.um(Lesung, 1.0));
          EXPECT_TRUE(b.formBeantwortet(0));
-         b.senden(M, 2, 1.0, 2.0);
+         b.senden(M, 2, 2.0, 2.0);
          b.abgelaufen();
+         b.vorbereiten(M, 3);
+         b.probe(T, 4.0, 0.5);
+         b.abgelaufen(); // silent
          b.vergessen();
-         EXPECT_FALSE(b.geantwortet());
          EXPECT_FALSE(b.formBeantwortet(0));
-         EXPECT_FALSE(b.schuldet(1.5));
-         b.senden(GP0, 3, 1.5, 1.0, true);
-         EXPECT_NEAR(b.wartenBis(), 2.5, 1e-9);
+         EXPECT_FALSE(b.schuldet(4.5));
+         b.vorbereiten(M, 3);
+         b.senden(M, 4, 4.5, 2.0); // a reading owed: another question
+         b.abgelaufen();
+         b.vorbereiten(M, 3);
+         EXPECT_TRUE(b.sperre(6.5, &T).probe); // the silence went with the device
+         b.senden(GP0, 5, 7.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 8.0, 1e-9); // and the lateness it showed
      }},
 };
 
