@@ -322,15 +322,21 @@ Urteil urteilen(const Lauf& l)
                     return nr;
             return 0;
         };
-        // A command whose reply is a good value for this transaction: one
-        // of its attempts, or for a question an earlier command of its text
-        // with no effect after it.
+        // A command whose reply the program may take for this transaction's
+        // value: one of its attempts, or for a question an earlier command
+        // of its text with no command with an effect written after it (the
+        // program cannot know whether the instrument heard that one).
         auto annehmbar = [&](const GesehenerBefehl& c) {
             if (kurz(c.text) != kurz(x.befehl))
                 return false;
             if (c.nr >= x.von && c.nr <= x.bis)
                 return true;
-            return art == Wert::Frage && c.nr < x.von && wirkungZwischen(c.nr, x.bis) == 0;
+            if (art != Wert::Frage || c.nr >= x.von)
+                return false;
+            for (int nr = c.nr + 1; nr <= x.bis; ++nr)
+                if (mitWirkung(g, befehl(nr)->text))
+                    return false;
+            return true;
         };
         if (!x.fremd.isEmpty())
             verstoss(FremderWert, QStringLiteral("changed %1").arg(x.fremd));

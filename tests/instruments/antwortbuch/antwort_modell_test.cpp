@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace lunqar::test {
 namespace {
@@ -61,9 +62,57 @@ const Reihe Reihen[] = {
     {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1077, 3400},
 };
 
+// A prompt reply of the seeded schedules (at most 30 ms late) and the
+// command that asks it: the most a round trip may take.
+constexpr double RundReise = 0.035;
+
+// After a clean silence (the families "silence then prompt" and "unheard
+// queries then prompt": every reply prompt but the silent commands'), the
+// first transaction called after the last silent command is done within
+// 0.1 s (the meter: and its reopening) and a round trip per reply owed at
+// its call; after unheard queries also with no more than one command more
+// than were owed. Returns that transaction with what it missed in `text`
+// (empty: it kept the bound), or none.
+std::optional<Verstoss> nachDerStille(const Lauf& l)
+{
+    const Ablauf& a = l.ablauf;
+    const bool fragen = a.familie == QLatin1String("unheard queries then prompt");
+    if (!a.muster.contains(QLatin1String("clean"))
+        || (!fragen && a.familie != QLatin1String("silence then prompt")))
+        return std::nullopt;
+    int stumm = 0;
+    for (int i = 0; i < a.plan.size(); ++i)
+        if (!a.plan[i].gehoert)
+            stumm = i + 1;
+    for (int i = 0; i < l.transaktionen.size(); ++i) {
+        const TransaktionsLauf& x = l.transaktionen[i];
+        if (x.von <= stumm)
+            continue;
+        const int owed = geschuldet(l, x.aufruf);
+        const double sockel = 0.1 + (a.geraet == Geraet::Entfernung ? PauseSchliessen : 0.0);
+        const double hoechstens = sockel + owed * RundReise;
+        Verstoss v{0, i, QString(), false};
+        if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9 || (fragen && x.bis - x.von + 1 > owed + 1))
+            v.text = QStringLiteral("the first after the silence: %1 in %2 s with %3 commands, %4 replies owed "
+                                    "(at most %5 s)")
+                         .arg(x.ok ? QStringLiteral("done") : QStringLiteral("failed"))
+                         .arg(x.rueckkehr - x.aufruf, 0, 'f', 3)
+                         .arg(x.bis - x.von + 1)
+                         .arg(owed)
+                         .arg(hoechstens, 0, 'f', 3);
+        return v;
+    }
+    return std::nullopt;
+}
+
 struct Ergebnis {
     Bilanz alle;
     std::map<QString, Bilanz> familien;
+    // Per family: transactions after a clean silence, and those slower than
+    // their bound (nachDerStille).
+    std::map<QString, std::pair<int, int>> nachStille;
+    int langsam = 0;
+    QStringList langsamZeilen;
     std::map<int, QStringList> zeilen; // per rule broken, a few rows
     qint64 ms = 0;
 };
@@ -86,6 +135,16 @@ const Ergebnis& ergebnis(const Reihe& r)
         const Urteil u = urteilen(l);
         e.alle += u.bilanz;
         e.familien[l.ablauf.familie] += u.bilanz;
+        if (const std::optional<Verstoss> v = nachDerStille(l)) {
+            auto& [n, zuLangsam] = e.nachStille[l.ablauf.familie];
+            ++n;
+            if (!v->text.isEmpty()) {
+                ++zuLangsam;
+                ++e.langsam;
+                if (e.langsamZeilen.size() < ZeilenJeRegel)
+                    e.langsamZeilen << zeile(l, {*v});
+            }
+        }
         QList<int> regeln;
         for (const Verstoss& x : u.verstoesse)
             if (!x.ausgenommen && !regeln.contains(x.regel))
@@ -108,6 +167,9 @@ const Ergebnis& ergebnis(const Reihe& r)
                     b.jenseits, b.fehlgeschlagen, b.entschuldigt, b.regel[EigeneAntwortInDerHand],
                     b.regel[FremderWert], b.regel[WertVorWirkung], b.regel[WirkungWiederholt], b.regel[Vorzeitig],
                     b.regel[Budget]);
+    for (const auto& [familie, n] : e.nachStille)
+        std::printf("  %s: the first transaction after the silence slower than its bound in %d of %d\n",
+                    qPrintable(familie), n.second, n.first);
     return fertig.emplace(name, std::move(e)).first->second;
 }
 
@@ -134,8 +196,9 @@ TEST_P(ModellAblauf, TausendeSaaten)
 // The goals the unit is to meet on every judged transaction: no failure
 // with its own reply in hand where the wire tells it for its own, no value
 // from before an effect, no effect repeated after its acknowledgement, no
-// command before the one before had its reply or its time-out, and no wait
-// longer than the promise can justify.
+// command before the one before had its reply or its time-out, no wait
+// longer than the promise can justify, and after a silence the first
+// transaction done within 0.1 s and a round trip per owed reply.
 TEST_P(ModellAblauf, Ziel_TausendeSaaten)
 {
     const Ergebnis& e = ergebnis(GetParam());
@@ -144,6 +207,7 @@ TEST_P(ModellAblauf, Ziel_TausendeSaaten)
     EXPECT_EQ(e.alle.regel[WirkungWiederholt], 0) << bericht(e, WirkungWiederholt).toStdString();
     EXPECT_EQ(e.alle.regel[Vorzeitig], 0) << bericht(e, Vorzeitig).toStdString();
     EXPECT_EQ(e.alle.regel[Budget], 0) << bericht(e, Budget).toStdString();
+    EXPECT_EQ(e.langsam, 0) << e.langsamZeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(JeGeraet, ModellAblauf, ::testing::ValuesIn(Reihen),
