@@ -9,7 +9,8 @@
 //
 // The counts print per instrument and per family of schedules; a broken
 // schedule prints as a row (a few per rule). LUNQAR_MODELL_ZEILEN=<file>
-// appends every broken schedule's row to a file.
+// appends every broken schedule's row to a file, LUNQAR_MODELL_ENTSCHULDIGT
+// =<file> a row for every transaction excused.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
@@ -128,6 +129,9 @@ const Ergebnis& ergebnis(const Reihe& r)
     QFile alle(qEnvironmentVariable("LUNQAR_MODELL_ZEILEN"));
     if (!alle.fileName().isEmpty())
         alle.open(QIODevice::Append);
+    QFile entschuldigt(qEnvironmentVariable("LUNQAR_MODELL_ENTSCHULDIGT"));
+    if (!entschuldigt.fileName().isEmpty())
+        entschuldigt.open(QIODevice::Append);
     QElapsedTimer uhr;
     uhr.start();
     for (int i = 0; i < r.anzahl; ++i) {
@@ -135,6 +139,12 @@ const Ergebnis& ergebnis(const Reihe& r)
         const Urteil u = urteilen(l);
         e.alle += u.bilanz;
         e.familien[l.ablauf.familie] += u.bilanz;
+        if (entschuldigt.isOpen())
+            for (int k = 0; k < u.entschuldigt.size(); ++k)
+                if (u.entschuldigt[k])
+                    entschuldigt.write(
+                        zeile(l, {Verstoss{3, k, QStringLiteral("excused: the wire cannot tell"), false}}).toUtf8()
+                        + "\n");
         if (const std::optional<Verstoss> v = nachDerStille(l)) {
             auto& [n, zuLangsam] = e.nachStille[l.ablauf.familie];
             ++n;
