@@ -495,10 +495,12 @@ Urteil urteilen(const Lauf& l)
             }
             if (!inHand.isEmpty() && !jenseits) {
                 inDerHand = true;
-                // What the program had seen when it gave up.
+                // What the program had seen when it gave up, or would have
+                // seen had it waited out its last attempt's time-out.
+                const double gesehenBis = std::max(x.rueckkehr, frist);
                 QList<Gesehen> bisher;
                 for (const Gesehen& s : gesehen)
-                    if (l.antworten[s.antwort].fertig <= x.rueckkehr)
+                    if (l.antworten[s.antwort].fertig <= gesehenBis)
                         bisher.append(s);
                 const QList<GesehenerBefehl> befehle = l.befehle.mid(0, x.bis);
                 bool erkanntEiner = false;
