@@ -204,27 +204,34 @@ const Familienfall Faelle[] = {
     {"Ziel_meter_every_reply_2_2_late", [] { return alleSpaet(Entfernung, meterAcht(), 2.2); }, Ab::Keine, 0.1, -1, 39.3,
      0},
 
-    // (e) Split and damaged replies while replies are owed.
-    {"power_split_replies_after_unheard_queries",
+    // (e) Split and damaged replies while replies are owed: each
+    // transaction after the silence within its owed round trips, the
+    // longest gap of a split reply (0.4 s) and one round trip more for a
+    // cut reply (was: the power control's GP4 1.74 s with 5 commands, each
+    // query after it 1.0 s with 4; the receiver's first M 2.2 s).
+    {"Ziel_power_split_replies_after_unheard_queries",
      [] {
          Ablauf a = stille(Leistung, {"GP0", "GP2", "GP2", "GP4", "GP0", "GP2", "GP4", "GP0"}, {prompt(), prompt()}, 3);
          a.plan << geteilt(3, 0.3) << rauschen(4) << geteilt(5, 0.02) << abgebrochen(4) << geteilt(2, 0.4);
          return a;
-     }},
-    {"receiver_split_replies_after_a_silence",
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
+    {"Ziel_receiver_split_replies_after_a_silence",
      [] {
          Ablauf a = stille(Empfaenger, {"00--T", "00--M", "00--T", "00--M", "00--T", "00--M", "00--T", "00--M"},
                            {prompt(), prompt()}, 4);
          a.plan << geteilt(10, 0.2) << rauschen(3) << abgebrochen(12) << geteilt(20, 0.05) << rauschen(8);
          return a;
-     }},
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
     {"Ziel_meter_split_replies_after_a_silence",
      [] {
          Ablauf a = stille(Entfernung, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n"},
                            {prompt(), prompt()}, 3);
          a.plan << geteilt(10, 0.3) << rauschen(3) << abgebrochen(12) << geteilt(2, 0.05);
          return a;
-     }},
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise + PauseSchliessen},
 
     // (f) A fresh port whose first reply is just late: the commands after it
     // each get their own reply at once.
