@@ -30,8 +30,8 @@ constexpr double RundReise = 0.01;
 // Which transactions a bound is about.
 enum class Ab {
     Keine,           // none: only the judge's rules
-    NachDerStille,   // each transaction called after the last unheard command of the plan
-    ErsteNachStille, // the first of those
+    NachDerStille, // each transaction called after the last unheard command of the plan
+    NachDerErsten, // each but the first transaction
 };
 
 struct Familienfall {
@@ -233,16 +233,21 @@ const Familienfall Faelle[] = {
      },
      Ab::NachDerStille, 0.1 + 0.4 + RundReise + PauseSchliessen},
 
-    // (f) A fresh port whose first reply is just late: the commands after it
-    // each get their own reply at once.
-    {"power_fresh_port_first_reply_just_late",
-     [] { return stille(Leistung, {"GP0", "GP2", "GP0", "SP4\t88"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0); }},
+    // (f) A fresh port whose first reply is just late: the transactions
+    // after it each done within their owed round trips, with at most one
+    // command more than were owed (was: the power control's GP0 after GP2
+    // 1.0 s).
+    {"Ziel_power_fresh_port_first_reply_just_late",
+     [] { return stille(Leistung, {"GP0", "GP2", "GP0", "SP4\t88"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0); },
+     Ab::NachDerErsten, 0.1, 1},
     {"receiver_fresh_port_first_reply_just_late",
      [] {
          return stille(Empfaenger, {"00--M", "00--T", "00--M"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0);
-     }},
+     },
+     Ab::NachDerErsten, 0.1, 1},
     {"meter_fresh_port_first_reply_just_late",
-     [] { return stille(Entfernung, {"g\r\n", "o\r\n", "g\r\n"}, {spaet(1.02)}, 0); }},
+     [] { return stille(Entfernung, {"g\r\n", "o\r\n", "g\r\n"}, {spaet(1.02)}, 0); },
+     Ab::NachDerErsten, 0.1 + PauseSchliessen, 1},
 };
 
 QString dauer(const TransaktionsLauf& x)
@@ -277,7 +282,6 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
     QString zeiten;
     double zusammen = 0;
     int erledigt = 0;
-    bool erste = true;
     for (int i = 0; i < l.transaktionen.size(); ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
         zusammen += x.rueckkehr - x.aufruf;
@@ -286,9 +290,8 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
         if (f.alleGelingen) {
             EXPECT_TRUE(x.ok) << "transaction " << i + 1 << '\n' << draht;
         }
-        if (f.ab == Ab::Keine || x.von <= stumm || (f.ab == Ab::ErsteNachStille && !erste))
+        if (f.ab == Ab::Keine || (f.ab == Ab::NachDerErsten ? i == 0 : x.von <= stumm))
             continue;
-        erste = false;
         const int owed = geschuldet(l, x.aufruf);
         EXPECT_TRUE(x.ok) << "transaction " << i + 1 << '\n' << draht;
         EXPECT_LE(x.rueckkehr - x.aufruf, f.sockel + owed * RundReise + 1e-9)
