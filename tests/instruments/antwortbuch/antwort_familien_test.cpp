@@ -8,12 +8,15 @@
 //
 // A case whose name starts with "Ziel_" states a goal the reply unit did
 // not meet when the case was written; the figure it reached is in the
-// case's comment.
+// case's comment. Each case is also a seed of the fuzz target
+// fuzz_reply_schedules ("family_" and its name without "Ziel_").
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
 
 #include "instruments/antwortbuch/faelle.h"
+
+#include "common/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +311,24 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
     if (f.zusammen > 0 && erledigt <= f.vorherErledigt) {
         EXPECT_LE(zusammen, f.zusammen) << erledigt << " succeeded\n" << draht;
     }
+}
+
+// The schedules are seeds of the fuzz target as they stand here
+// (LUNQAR_SAATEN_SCHREIBEN=1 writes them anew after a change).
+TEST_P(ModellFamilie, IstSaatDesFuzzZiels)
+{
+    QString name = QString::fromLatin1(GetParam().name);
+    if (name.startsWith(QLatin1String("Ziel_")))
+        name = name.mid(5);
+    const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/family_") + name);
+    const QByteArray bytes = ablaufBytes(GetParam().ablauf());
+    if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {
+        ASSERT_TRUE(writeAll(datei, bytes));
+    }
+    EXPECT_EQ(readAll(datei), bytes) << datei.toStdString();
+    const Ablauf zurueck = ablaufAusBytes(bytes);
+    EXPECT_EQ(zurueck.transaktionen, GetParam().ablauf().transaktionen);
+    EXPECT_EQ(zurueck.plan, GetParam().ablauf().plan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(Faelle),
