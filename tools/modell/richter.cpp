@@ -96,7 +96,8 @@ struct Gesehen {
 
 // Which replies may be another command's than their own: those beyond the
 // promise, and the replies of the commands such a reply may have been
-// taken for (still out when it came, of its form), and so on.
+// taken for (still out when it came, of its form) or whose reply the
+// program may then take for settled (written before that one), and so on.
 struct Draht {
     QList<bool> jenseits;   // per reply: beyond the promise itself
     QList<bool> fremd;      // per reply: may be taken for another command's
@@ -116,10 +117,19 @@ Draht drahtLesen(const Lauf& l)
         d.jenseits[i] = beginn(a) > fensterEnde(c) + 1e-9;
         if (d.jenseits[i] || d.verschoben.contains(c.nr)) {
             d.fremd[i] = true;
+            // It may be taken for any command of its form still out, and
+            // then the commands before that one, of any form, for settled:
+            // their replies, when they come, may be taken for later ones.
+            int spaeteste = 0;
             for (const GesehenerBefehl& b : l.befehle)
                 if (b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && beginn(a) <= fensterEnde(b)
-                    && form(g, b) == form(g, c))
+                    && form(g, b) == form(g, c)) {
                     d.verschoben.insert(b.nr);
+                    spaeteste = std::max(spaeteste, b.nr);
+                }
+            for (int nr = c.nr + 1; nr < spaeteste; ++nr)
+                if (nr > hoechste)
+                    d.verschoben.insert(nr);
         }
         hoechste = std::max(hoechste, a.befehlNr);
     }

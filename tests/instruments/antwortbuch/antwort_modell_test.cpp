@@ -44,10 +44,13 @@ struct Reihe {
     int anzahl;
     quint64 saat; // of the first schedule
     // The most transactions that fail with their own reply in hand where
-    // the wire cannot tell it for theirs (excused), of all judged: as many
-    // as when the judge was written.
+    // the wire cannot tell it for theirs (excused): about 1.5 % of all. An
+    // acknowledgement behind unanswered commands with an effect is such,
+    // and no harmless command shares its form to settle it.
     int entschuldigt = 0;
-    // The most counted apart as beyond the promise (about 3 % of all).
+    // The most counted apart as beyond the promise: about 3.7 % of the
+    // receiver's (readings late behind slow polls), 1.8 % of the power
+    // control's, 1.3 % of the meter's.
     int jenseits = 0;
 };
 
@@ -57,10 +60,10 @@ void PrintTo(const Reihe& r, std::ostream* os)
 }
 
 const Reihe Reihen[] = {
-    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 421, 4000},
-    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 401, 4000},
-    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 271, 3400},
-    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1077, 3400},
+    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 2000, 5000},
+    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 2000, 5000},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500},
 };
 
 // A prompt reply of the seeded schedules (at most 30 ms late) and the
@@ -192,8 +195,8 @@ QString bericht(const Ergebnis& e, int regel)
 class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
 
 // What the unit holds on every judged transaction: no value from another
-// command's reply, no effect reported done unsent; and no more transactions
-// excused (the wire cannot tell their reply for theirs) than now.
+// command's reply, no effect reported done unsent; few transactions excused
+// (the wire cannot tell their reply for theirs) or beyond the promise.
 TEST_P(ModellAblauf, TausendeSaaten)
 {
     const Ergebnis& e = ergebnis(GetParam());

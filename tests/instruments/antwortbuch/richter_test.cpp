@@ -419,6 +419,25 @@ const Fall Faelle[] = {
              .transaktion("GP0", 6.0, 6.5, true, 1, 2, 2);
      },
      "", "1"},
+    // The receiver: a poll's reply beyond the promise may be taken for the
+    // poll after it, and the reading between them for settled; the
+    // reading's reply, in its time, then taken for the next reading's is
+    // what came of it.
+    {"reply_beyond_the_promise_settles_other_forms",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--T")
+             .transaktion("00--T", 0, 0.5, false, -1, 1, 1)
+             .befehl(0.5, "00--M")
+             .transaktion("00--M", 0.5, 2.5, false, -1, 2, 2)
+             .befehl(2.5, "00--T")
+             .antwort(1, 3.2)
+             .transaktion("00--T", 2.5, 3.2, true, -1, 3, 3)
+             .befehl(3.2, "00--M")
+             .antwort(2, 4.0)
+             .transaktion("00--M", 3.2, 4.0, true, 2, 4, 4);
+     },
+     "", "1"},
 };
 
 class Richter : public ::testing::TestWithParam<Fall> {};
