@@ -36,8 +36,9 @@
 //      time-out, except a harmless (settling) command right after a reply.
 //
 // A reply beyond the promise (it began later than six time-outs after its
-// command) may be taken for another command of its form still out then;
-// that one's own reply may then be taken for the next, and so on. A
+// command) may be taken for another command of its form still out then, and
+// the commands written before that one, of any form, for settled; their own
+// replies may then be taken for later commands, and so on. A
 // transaction that met such a reply, stored its value or had an attempt so
 // displaced is counted apart as beyond the promise: its breaks are marked
 // `ausgenommen` and not held against the program.
