@@ -3,13 +3,14 @@
 // command written whether the instrument hears it and how late, whole, in
 // pieces, cut, with noise or in one read with the reply before it answers),
 // plays it through the program's protocol functions against the model of
-// the instrument, and aborts when the run breaks one of the four rules of
-// ablauf_spielen.h where the wire can settle it (wireKannNichtEntscheiden),
-// after printing the schedule's row. Every byte string is
+// the instrument, and aborts when the judge (tools/modell/richter.h) finds
+// a rule broken within the instruments' promise, after printing the
+// schedule's row. Every byte string is
 // a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
 // measure the target against a reply unit known to break the rules.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
+#include "modell/richter.h"
 
 #include <QtGlobal>
 
@@ -33,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size = std::min(size, MaxEingabe);
     const Ablauf a = ablaufAusBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const Lauf l = abspielen(a);
-    const QList<Verstoss> v = pruefen(l);
-    if (std::all_of(v.cbegin(), v.cend(),
-                    [&](const Verstoss& x) { return x.ausgenommen || wireKannNichtEntscheiden(l, x); }))
+    const QList<Verstoss> v = urteilen(l).verstoesse;
+    if (std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
         return 0;
     std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
     if (!zaehlen)

@@ -210,6 +210,140 @@ QString modiName(const Ablauf& a)
                                                                                         : QStringLiteral("223");
 }
 
+namespace {
+
+// Families drawn last, after everything the older patterns draw, so that a
+// seed that draws none keeps the schedule it had. Each replaces the plan
+// with a clean one (nothing else going wrong on the wire) and says what it
+// is in `muster`.
+void familieZiehen(Zufall& z, Ablauf& a)
+{
+    if (z.ganz(100) >= 40)
+        return;
+    const Geraet g = a.geraet;
+    auto prompt = [&z] {
+        Antwortplan p;
+        p.spaet = tausendstel(z.gleich(0.002, 0.030));
+        return p;
+    };
+    auto spaet = [](double f) {
+        Antwortplan p;
+        p.spaet = f;
+        p.inZeitgrenzen = true;
+        return p;
+    };
+    int art = z.ganz(5);
+    // Only the power control asks one question before and after an effect.
+    if (art == 2 && g != Geraet::Leistung)
+        art = 4;
+    a.taubWennBeschaeftigt = false;
+    a.messzeit = 0;
+    a.rest = prompt();
+    const qsizetype n = a.transaktionen.size() * 3 + 4;
+    a.plan.clear();
+    for (qsizetype i = 0; i < n; ++i)
+        a.plan.append(prompt());
+    const int ab = z.ganz(int(std::max<qsizetype>(1, n / 3)));
+    auto stumm = [&](int von, int laenge) {
+        for (qsizetype i = von; i < std::min<qsizetype>(n, von + laenge); ++i)
+            a.plan[i].gehoert = false;
+    };
+    switch (art) {
+    case 0: {
+        // Any commands, any length.
+        const int laenge = 1 + z.ganz(12);
+        stumm(ab, laenge);
+        a.familie = QStringLiteral("silence then prompt");
+        a.muster = QStringLiteral("silent #%1-#%2, then prompt, clean").arg(ab + 1).arg(ab + laenge);
+        break;
+    }
+    case 1: {
+        // Queries (readings) unheard, whole transactions of them.
+        QList<Transaktion> t;
+        const QByteArray frage[] = {g == Geraet::Leistung ? "GP2" : g == Geraet::Empfaenger ? "00--M" : "g\r\n",
+                                    g == Geraet::Leistung ? "GP0" : g == Geraet::Empfaenger ? "00--J" : "g\r\n"};
+        if (g == Geraet::Leistung) {
+            t.append(Transaktion{"GP0", 0});
+            t.append(Transaktion{"GP2", 0});
+        }
+        const int erste = int(t.size());
+        for (int k = 0; k < 2 + z.ganz(3); ++k)
+            t.append(Transaktion{frage[k % 2], 0});
+        for (const Transaktion& x : std::as_const(a.transaktionen))
+            t.append(x);
+        a.transaktionen = t.mid(0, 40);
+        const int laenge = 3 * (1 + z.ganz(3));
+        a.plan = QList<Antwortplan>(a.transaktionen.size() * 3 + 4 + laenge, prompt());
+        for (Antwortplan& p : a.plan)
+            p = prompt();
+        for (int i = erste; i < erste + laenge; ++i)
+            a.plan[i].gehoert = false;
+        a.familie = QStringLiteral("unheard queries then prompt");
+        a.muster = QStringLiteral("queries #%1-#%2 unheard, then prompt, clean").arg(erste + 1).arg(erste + laenge);
+        break;
+    }
+    case 2: {
+        // GP<n>; an effect; GP<n> again, replies up to 4.1 time-outs late
+        // or unheard.
+        const QByteArray frage = z.ja(0.5) ? "GP4" : z.ja(0.5) ? "GP2" : "GP0";
+        QList<Transaktion> t{{"GP0", 0}};
+        for (int k = 0; k < 2 + z.ganz(3); ++k) {
+            t.append(Transaktion{frage, 0});
+            t.append(Transaktion{z.ja(0.7) ? "SP4\t" + QByteArray::number(z.ganz(256)) : QByteArray("SE"), 0});
+        }
+        t.append(Transaktion{frage, 0});
+        a.transaktionen = t;
+        a.plan = QList<Antwortplan>(t.size() * 3 + 4);
+        for (Antwortplan& p : a.plan) {
+            const int w = z.ganz(100);
+            p = w < 40 ? prompt() : spaet(tausendstel(z.gleich(1.0, 4.1)));
+            p.gehoert = !z.ja(0.2);
+        }
+        a.familie = QStringLiteral("effect between queries");
+        a.muster = QStringLiteral("%1, an effect, %1 again; replies prompt or 1-4.1 late, a fifth unheard")
+                       .arg(QString::fromLatin1(frage));
+        break;
+    }
+    case 3: {
+        static constexpr double Faktoren[] = {0.9, 1.1, 1.3, 1.6, 2.2};
+        const double f = Faktoren[z.ganz(int(std::size(Faktoren)))];
+        for (Antwortplan& p : a.plan)
+            p = spaet(f);
+        a.rest = spaet(f);
+        a.familie = QStringLiteral("every reply %1 time-outs late").arg(f);
+        a.muster = a.familie;
+        break;
+    }
+    default: {
+        // A silence, then the replies while the silent commands are owed
+        // split, cut or after noise.
+        const int laenge = 1 + z.ganz(9);
+        stumm(ab, laenge);
+        for (qsizetype i = ab + laenge; i < std::min<qsizetype>(n, ab + laenge + 6); ++i) {
+            Antwortplan& p = a.plan[i];
+            const int w = z.ganz(3);
+            if (w == 0) {
+                p.form = Form::Geteilt;
+                p.teil = 1 + z.ganz(40);
+                p.luecke = tausendstel(z.gleich(0.001, 0.5));
+            } else if (w == 1) {
+                p.form = Form::Abgebrochen;
+                p.teil = 1 + z.ganz(40);
+            } else {
+                p.rauschen = 1 + z.ganz(8);
+            }
+        }
+        a.familie = QStringLiteral("split and damaged while owed");
+        a.muster = QStringLiteral("silent #%1-#%2, then six replies split, cut or after noise")
+                       .arg(ab + 1)
+                       .arg(ab + laenge);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
 {
     Zufall z(saat);
@@ -245,11 +379,15 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
         a.plan.append(prompt());
     const int ab = z.ganz(int(std::max<qsizetype>(1, n / 2)));
     switch (z.ganz(10)) {
-    case 0: muster = QStringLiteral("prompt"); break;
+    case 0:
+        muster = QStringLiteral("prompt");
+        a.familie = muster;
+        break;
     case 1: {
         const double f = faktor();
         a.plan[ab] = spaet(f);
         muster = QStringLiteral("one reply %1 late at #%2").arg(f).arg(ab + 1);
+        a.familie = QStringLiteral("one reply late");
         break;
     }
     case 2: {
@@ -258,6 +396,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             a.plan[i] = spaet(f);
         a.rest = spaet(f);
         muster = QStringLiteral("suddenly %1 late from #%2").arg(f).arg(ab + 1);
+        a.familie = QStringLiteral("suddenly late");
         break;
     }
     case 3: {
@@ -266,6 +405,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             a.plan[i] = spaet(f0 + d * double(i - ab));
         a.rest = spaet(5.0);
         muster = QStringLiteral("growing %1 + %2 a command from #%3").arg(f0).arg(d).arg(ab + 1);
+        a.familie = QStringLiteral("growing lateness");
         break;
     }
     case 4: {
@@ -273,6 +413,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
         for (qsizetype i = ab; i < n && f0 - d * double(i - ab) > 0; ++i)
             a.plan[i] = spaet(f0 - d * double(i - ab));
         muster = QStringLiteral("shrinking %1 - %2 a command from #%3").arg(f0).arg(d).arg(ab + 1);
+        a.familie = QStringLiteral("shrinking lateness");
         break;
     }
     case 5:
@@ -282,6 +423,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
                 a.plan[i] = spaet(w < 50 ? 1.0 : w < 60 ? 2.0 : tausendstel(z.gleich(0.2, 5.0)));
         }
         muster = QStringLiteral("jumping from command to command");
+        a.familie = QStringLiteral("jumping lateness");
         break;
     case 6: {
         const int bis = ab + 1 + z.ganz(8);
@@ -299,6 +441,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
                      .arg(ab + 1)
                      .arg(bis)
                      .arg(spaeter ? QStringLiteral("%1 late").arg(f) : QStringLiteral("prompt"));
+        a.familie = spaeter ? QStringLiteral("silence then late") : QStringLiteral("silence then prompt");
         break;
     }
     case 7:
@@ -306,6 +449,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             p.gehoert = false;
         a.rest.gehoert = false;
         muster = QStringLiteral("never answers");
+        a.familie = muster;
         break;
     case 8: {
         // The first transaction fails on a fresh port, and the reply to its
@@ -316,6 +460,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             a.plan[i].gehoert = false;
         a.plan[letzter] = spaet(f);
         muster = QStringLiteral("fresh port, first reply %1 late").arg(f);
+        a.familie = QStringLiteral("fresh port, first reply just late");
         break;
     }
     default: {
@@ -324,6 +469,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             p.spaet = s;
         a.rest.spaet = s;
         muster = QStringLiteral("every reply %1 s late").arg(s);
+        a.familie = QStringLiteral("every reply seconds late");
         break;
     }
     }
@@ -384,6 +530,7 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
         if (rate > 0)
             dazu << QStringLiteral("%1 %2").arg(QLatin1String(name), prozent(rate));
     a.muster = dazu.isEmpty() ? muster : muster + QStringLiteral("; ") + dazu.join(QStringLiteral(", "));
+    familieZiehen(z, a);
     return a;
 }
 

@@ -67,6 +67,10 @@ struct Ablauf {
     // Where it came from, for the row of a broken one.
     quint64 saat = 0;
     QString muster;
+    // The family of schedules it was drawn from ("silence then prompt",
+    // "every reply 1.6 time-outs late", ...), by which the judge's counts
+    // are printed.
+    QString familie;
 };
 
 // The program's time-out of a command (what it passes) and what one attempt

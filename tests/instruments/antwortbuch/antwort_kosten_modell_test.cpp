@@ -1,11 +1,13 @@
 // What late, lost and slow replies cost the user, on the instruments' model
 // and its clock: the cases an outside sweep met, each a fixed schedule
 // with the time each transaction took (from its call to its return) and the
-// most it may take. The rules of ablauf_spielen.h hold on each as well. The
+// most it may take. The judge's rules (tools/modell/richter.h) hold on each
+// as well. The
 // same cases against the simulator, on the machine's clock, are the rows of
 // bench/bench_warten.cpp.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
+#include "modell/richter.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
@@ -37,8 +39,10 @@ void PrintTo(const Kostenfall& f, std::ostream* os)
 const Kostenfall Kostenfaelle[] = {
     // The meter answering every command 1.1 time-outs late: a reading after
     // the first waits its time-out from when the reply owed ahead of it
-    // came, and so gets its distance.
-    {"meter_every_reply_1_1_late",
+    // came, and so gets its distance. (Goal: the "o" after the failed "p"
+    // goes again 2.2 s after its first attempt, before that one's reply or
+    // time-out.)
+    {"Ziel_meter_every_reply_1_1_late",
      [] { return fall(Geraet::Entfernung, Modus223, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n"}, {},
                       spaet(1.1)); },
      {3.6, 6.2, 3.9, 3.9, 3.9, 3.9, 3.9},
@@ -66,7 +70,9 @@ const Kostenfall Kostenfaelle[] = {
      {4.5, 8.5, 4.5, 4.5, 4.5, 4.5}},
     // The meter silent for a while (its commands unheard), then a slow "g"
     // (1.1 late), then "o": done, with at most two other commands in it.
-    {"meter_silent_then_slow_g_then_o",
+    // (Goal: each "g" goes 2.0 s after a settling "o" that had neither its
+    // reply nor the meter's 3.4 s.)
+    {"Ziel_meter_silent_then_slow_g_then_o",
      [] {
          return fall(Geraet::Entfernung, Modus223, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n"},
                      {prompt(), prompt(), ueberhoert(), ueberhoert(), spaet(1.1)});
@@ -116,7 +122,7 @@ TEST_P(ModellKosten, HaeltSichImRahmen)
 {
     const Kostenfall& f = GetParam();
     const Lauf l = abspielen(f.ablauf());
-    const QList<Verstoss> v = pruefen(l);
+    const QList<Verstoss> v = urteilen(l).verstoesse;
     EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
         << zeile(l, v).toStdString();
     QString zeiten;

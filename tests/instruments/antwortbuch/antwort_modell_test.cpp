@@ -1,17 +1,19 @@
 // The reply unit against a model of each instrument (tools/modell): the
 // program's own protocol functions on thousands of seeded schedules per
 // instrument (the receiver checking in one mode and in both, the power
-// control, the distance meter), each checked against the four rules of
-// ablauf_spielen.h: no value from another command's reply, every command
-// with an effect sent and heard, no point lost whose reply came within its
-// last attempt's time-out, and the cost budget. Then the cases of the
-// issue that found them, as fixed schedules; each is also a seed of the
-// fuzz target fuzz_reply_schedules, which the suite replays.
+// control, the distance meter), each judged by tools/modell/richter.h,
+// which knows the instruments' promise and the model's sequence numbers and
+// nothing of the unit. Then the cases of the issues that found faults, as
+// fixed schedules; each is also a seed of the fuzz target
+// fuzz_reply_schedules, which the suite replays.
 //
-// A broken schedule prints as a row (a few per rule, with the counts);
-// LUNQAR_MODELL_ZEILEN=<file> appends every broken schedule's row to a file.
+// The counts print per instrument and per family of schedules; a broken
+// schedule prints as a row (a few per rule). LUNQAR_MODELL_ZEILEN=<file>
+// appends every broken schedule's row to a file, LUNQAR_MODELL_ENTSCHULDIGT
+// =<file> a row for every transaction excused.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
+#include "modell/richter.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace lunqar::test {
 namespace {
@@ -40,10 +43,15 @@ struct Reihe {
     int modi; // 0: one mode per seed
     int anzahl;
     quint64 saat; // of the first schedule
-    // Schedules that may break a rule where the wire cannot settle it
-    // (wireKannNichtEntscheiden: the power control's GP queries, among
-    // these seeds 24 with replies cut, a silence or a jump in lateness).
-    int unentscheidbar = 0;
+    // The most transactions that fail with their own reply in hand where
+    // the wire cannot tell it for theirs (excused): about 1.5 % of all. An
+    // acknowledgement behind unanswered commands with an effect is such,
+    // and no harmless command shares its form to settle it.
+    int entschuldigt = 0;
+    // The most counted apart as beyond the promise: about 3.7 % of the
+    // receiver's (readings late behind slow polls), 1.8 % of the power
+    // control's, 1.3 % of the meter's.
+    int jenseits = 0;
 };
 
 void PrintTo(const Reihe& r, std::ostream* os)
@@ -52,77 +60,167 @@ void PrintTo(const Reihe& r, std::ostream* os)
 }
 
 const Reihe Reihen[] = {
-    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000},
-    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000},
-    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 30},
-    {"meter", Geraet::Entfernung, 0, 10000, 4000000},
+    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 2000, 5000},
+    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 2000, 5000},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500},
 };
 
-class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
+// A prompt reply of the seeded schedules (at most 30 ms late) and the
+// command that asks it: the most a round trip may take.
+constexpr double RundReise = 0.035;
 
-TEST_P(ModellAblauf, TausendeSaaten)
+// After a clean silence (the families "silence then prompt" and "unheard
+// queries then prompt": every reply prompt but the silent commands'), the
+// first transaction called after the last silent command is done within
+// 0.1 s (the meter: and its reopening) and a round trip per reply owed at
+// its call; after unheard queries also with no more than one command more
+// than were owed. Returns that transaction with what it missed in `text`
+// (empty: it kept the bound), or none.
+std::optional<Verstoss> nachDerStille(const Lauf& l)
 {
-    const Reihe& r = GetParam();
-    std::map<int, int> anzahl;
-    std::map<int, QStringList> zeilen;
-    int gebrochen = 0, unentscheidbar = 0, transaktionen = 0, ausgenommen = 0, ohneAusnahme = 0;
+    const Ablauf& a = l.ablauf;
+    const bool fragen = a.familie == QLatin1String("unheard queries then prompt");
+    if (!a.muster.contains(QLatin1String("clean"))
+        || (!fragen && a.familie != QLatin1String("silence then prompt")))
+        return std::nullopt;
+    int stumm = 0;
+    for (int i = 0; i < a.plan.size(); ++i)
+        if (!a.plan[i].gehoert)
+            stumm = i + 1;
+    for (int i = 0; i < l.transaktionen.size(); ++i) {
+        const TransaktionsLauf& x = l.transaktionen[i];
+        if (x.von <= stumm)
+            continue;
+        const int owed = geschuldet(l, x.aufruf);
+        const double sockel = 0.1 + (a.geraet == Geraet::Entfernung ? PauseSchliessen : 0.0);
+        const double hoechstens = sockel + owed * RundReise;
+        Verstoss v{0, i, QString(), false};
+        if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9 || (fragen && x.bis - x.von + 1 > owed + 1))
+            v.text = QStringLiteral("the first after the silence: %1 in %2 s with %3 commands, %4 replies owed "
+                                    "(at most %5 s)")
+                         .arg(x.ok ? QStringLiteral("done") : QStringLiteral("failed"))
+                         .arg(x.rueckkehr - x.aufruf, 0, 'f', 3)
+                         .arg(x.bis - x.von + 1)
+                         .arg(owed)
+                         .arg(hoechstens, 0, 'f', 3);
+        return v;
+    }
+    return std::nullopt;
+}
+
+struct Ergebnis {
+    Bilanz alle;
+    std::map<QString, Bilanz> familien;
+    // Per family: transactions after a clean silence, and those slower than
+    // their bound (nachDerStille).
+    std::map<QString, std::pair<int, int>> nachStille;
+    int langsam = 0;
+    QStringList langsamZeilen;
+    std::map<int, QStringList> zeilen; // per rule broken, a few rows
+    qint64 ms = 0;
+};
+
+// Every seed of a row is played and judged once; the tests read the counts.
+const Ergebnis& ergebnis(const Reihe& r)
+{
+    static std::map<QString, Ergebnis> fertig;
+    const QString name = QString::fromLatin1(r.name);
+    if (const auto it = fertig.find(name); it != fertig.end())
+        return it->second;
+    Ergebnis e;
     QFile alle(qEnvironmentVariable("LUNQAR_MODELL_ZEILEN"));
     if (!alle.fileName().isEmpty())
         alle.open(QIODevice::Append);
+    QFile entschuldigt(qEnvironmentVariable("LUNQAR_MODELL_ENTSCHULDIGT"));
+    if (!entschuldigt.fileName().isEmpty())
+        entschuldigt.open(QIODevice::Append);
     QElapsedTimer uhr;
     uhr.start();
     for (int i = 0; i < r.anzahl; ++i) {
         const Lauf l = abspielen(ablaufAusSaat(r.saat + quint64(i), r.geraet, r.modi));
-        transaktionen += int(l.transaktionen.size());
-        const QList<Verstoss> v = pruefen(l);
-        if (r.geraet == Geraet::Leistung) {
-            // Without leaving out the GP queries the wire cannot settle:
-            // transactions that failed with their own reply in hand.
-            for (const Verstoss& x : pruefen(l, Kosten::Streng))
-                if (x.regel == 3 && !x.ausgenommen)
-                    ++ohneAusnahme;
+        const Urteil u = urteilen(l);
+        e.alle += u.bilanz;
+        e.familien[l.ablauf.familie] += u.bilanz;
+        if (entschuldigt.isOpen())
+            for (int k = 0; k < u.entschuldigt.size(); ++k)
+                if (u.entschuldigt[k])
+                    entschuldigt.write(
+                        zeile(l, {Verstoss{3, k, QStringLiteral("excused: the wire cannot tell"), false}}).toUtf8()
+                        + "\n");
+        if (const std::optional<Verstoss> v = nachDerStille(l)) {
+            auto& [n, zuLangsam] = e.nachStille[l.ablauf.familie];
+            ++n;
+            if (!v->text.isEmpty()) {
+                ++zuLangsam;
+                ++e.langsam;
+                if (e.langsamZeilen.size() < ZeilenJeRegel)
+                    e.langsamZeilen << zeile(l, {*v});
+            }
         }
-        QList<int> jenseits;
-        for (const Verstoss& x : v)
-            if (x.ausgenommen && !jenseits.contains(x.transaktion))
-                jenseits << x.transaktion;
-        ausgenommen += int(jenseits.size());
-        if (std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
-            continue;
-        if (std::all_of(v.cbegin(), v.cend(),
-                        [&](const Verstoss& x) { return x.ausgenommen || wireKannNichtEntscheiden(l, x); }))
-            ++unentscheidbar;
-        else
-            ++gebrochen;
-        if (alle.isOpen())
-            alle.write(zeile(l, v).toUtf8() + "\n");
         QList<int> regeln;
-        for (const Verstoss& x : v)
+        for (const Verstoss& x : u.verstoesse)
             if (!x.ausgenommen && !regeln.contains(x.regel))
                 regeln << x.regel;
-        for (const int regel : regeln) {
-            ++anzahl[regel];
-            if (zeilen[regel].size() < ZeilenJeRegel)
-                zeilen[regel] << zeile(l, v);
-        }
+        if (regeln.isEmpty())
+            continue;
+        if (alle.isOpen())
+            alle.write(zeile(l, u.verstoesse).toUtf8() + "\n");
+        for (const int regel : regeln)
+            if (e.zeilen[regel].size() < ZeilenJeRegel)
+                e.zeilen[regel] << zeile(l, u.verstoesse);
     }
-    // Every transaction is judged but those the program promises not to
-    // tell apart (a reply later than six time-outs, and what it displaced):
-    // how many, per instrument.
-    std::printf("[ %s ] %d schedules, %d transactions, %d not judged (beyond the promise), "
-                "%d where the wire cannot tell (%d transactions lost without leaving that out), %lld ms\n",
-                r.name, r.anzahl, transaktionen, ausgenommen, unentscheidbar, ohneAusnahme, qint64(uhr.elapsed()));
-    QString bericht = QStringLiteral("%1 of %2 schedules (%3 transactions, %4 ms) broke a rule:")
-                          .arg(gebrochen)
-                          .arg(r.anzahl)
-                          .arg(transaktionen)
-                          .arg(uhr.elapsed());
-    for (const auto& [regel, n] : anzahl)
-        bericht += QStringLiteral(" rule %1 on %2;").arg(regel).arg(n);
-    for (const auto& [regel, z] : zeilen)
-        bericht += QStringLiteral("\nrule %1:\n").arg(regel) + z.join(QLatin1Char('\n'));
-    EXPECT_EQ(gebrochen, 0) << bericht.toStdString();
-    EXPECT_LE(unentscheidbar, r.unentscheidbar) << bericht.toStdString();
+    e.ms = uhr.elapsed();
+    std::printf("[ %s ] %d schedules, %d transactions, %lld ms: %s\n", r.name, r.anzahl, e.alle.transaktionen,
+                qint64(e.ms), qPrintable(e.alle.text()));
+    std::printf("  %-36s %7s %7s %7s %7s %7s %6s %6s %6s %6s %6s\n", "family", "judged", "beyond", "failed",
+                "excused", "inhand", "wrong", "before", "repeat", "early", "budget");
+    for (const auto& [familie, b] : e.familien)
+        std::printf("  %-36s %7d %7d %7d %7d %7d %6d %6d %6d %6d %6d\n", qPrintable(familie), b.beurteilt,
+                    b.jenseits, b.fehlgeschlagen, b.entschuldigt, b.regel[EigeneAntwortInDerHand],
+                    b.regel[FremderWert], b.regel[WertVorWirkung], b.regel[WirkungWiederholt], b.regel[Vorzeitig],
+                    b.regel[Budget]);
+    for (const auto& [familie, n] : e.nachStille)
+        std::printf("  %s: the first transaction after the silence slower than its bound in %d of %d\n",
+                    qPrintable(familie), n.second, n.first);
+    return fertig.emplace(name, std::move(e)).first->second;
+}
+
+QString bericht(const Ergebnis& e, int regel)
+{
+    const auto it = e.zeilen.find(regel);
+    return it == e.zeilen.end() ? QString() : it->second.join(QLatin1Char('\n'));
+}
+
+class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
+
+// What the unit holds on every judged transaction: no value from another
+// command's reply, no effect reported done unsent; few transactions excused
+// (the wire cannot tell their reply for theirs) or beyond the promise.
+TEST_P(ModellAblauf, TausendeSaaten)
+{
+    const Ergebnis& e = ergebnis(GetParam());
+    EXPECT_EQ(e.alle.regel[FremderWert], 0) << bericht(e, FremderWert).toStdString();
+    EXPECT_EQ(e.alle.regel[WirkungUngesendet], 0) << bericht(e, WirkungUngesendet).toStdString();
+    EXPECT_LE(e.alle.entschuldigt, GetParam().entschuldigt);
+    EXPECT_LE(e.alle.jenseits, GetParam().jenseits);
+}
+
+// The goals the unit is to meet on every judged transaction: no failure
+// with its own reply in hand where the wire tells it for its own, no value
+// from before an effect, no effect repeated after its acknowledgement, no
+// command before the one before had its reply or its time-out, no wait
+// longer than the promise can justify, and after a silence the first
+// transaction done within 0.1 s and a round trip per owed reply.
+TEST_P(ModellAblauf, Ziel_TausendeSaaten)
+{
+    const Ergebnis& e = ergebnis(GetParam());
+    EXPECT_EQ(e.alle.regel[EigeneAntwortInDerHand], 0) << bericht(e, EigeneAntwortInDerHand).toStdString();
+    EXPECT_EQ(e.alle.regel[WertVorWirkung], 0) << bericht(e, WertVorWirkung).toStdString();
+    EXPECT_EQ(e.alle.regel[WirkungWiederholt], 0) << bericht(e, WirkungWiederholt).toStdString();
+    EXPECT_EQ(e.alle.regel[Vorzeitig], 0) << bericht(e, Vorzeitig).toStdString();
+    EXPECT_EQ(e.alle.regel[Budget], 0) << bericht(e, Budget).toStdString();
+    EXPECT_EQ(e.langsam, 0) << e.langsamZeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(JeGeraet, ModellAblauf, ::testing::ValuesIn(Reihen),
@@ -131,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(JeGeraet, ModellAblauf, ::testing::ValuesIn(Reihen),
 struct Sonderfall {
     const char* name; // also the fuzz target's seed file
     std::function<Ablauf()> ablauf;
+    // A goal the reply unit did not meet when the judge was written: the
+    // test's name starts with "Ziel_".
+    bool ziel = false;
 };
 
 void PrintTo(const Sonderfall& f, std::ostream* os)
@@ -212,7 +313,8 @@ const Sonderfall Sonderfaelle[] = {
     {"random_receiver_223", [] { return ablaufAusSaat(1000002, Empfaenger); }},
     {"random_receiver_both", [] { return ablaufAusSaat(2000134, Empfaenger, Beide); }},
     {"random_power_control", [] { return ablaufAusSaat(3000002, Leistung); }},
-    {"random_meter", [] { return ablaufAusSaat(4000052, Entfernung); }},
+    // A settling "o" waits 2.0 s, not the meter's 3.4, before the next command.
+    {"random_meter", [] { return ablaufAusSaat(4000052, Entfernung); }, true},
 };
 
 class ModellSonderfall : public ::testing::TestWithParam<Sonderfall> {};
@@ -220,7 +322,7 @@ class ModellSonderfall : public ::testing::TestWithParam<Sonderfall> {};
 TEST_P(ModellSonderfall, HaeltDieRegeln)
 {
     const Lauf l = abspielen(GetParam().ablauf());
-    const QList<Verstoss> v = pruefen(l);
+    const QList<Verstoss> v = urteilen(l).verstoesse;
     EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
         << zeile(l, v).toStdString();
 }
@@ -243,7 +345,9 @@ TEST_P(ModellSonderfall, IstSaatDesFuzzZiels)
 }
 
 INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall, ::testing::ValuesIn(Sonderfaelle),
-                         [](const ::testing::TestParamInfo<Sonderfall>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Sonderfall>& i) {
+                             return std::string(i.param.ziel ? "Ziel_" : "") + i.param.name;
+                         });
 
 } // namespace
 } // namespace lunqar::test

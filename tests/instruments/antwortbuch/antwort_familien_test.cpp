@@ -1,0 +1,338 @@
+// The families of schedules an outside sweep found faults in, each as fixed
+// schedules on the instruments' model with the bounds a user may expect:
+// a silence then prompt replies, unheard queries then prompt replies, an
+// effect between two queries of one question, every reply a fixed number
+// of time-outs late, split and damaged replies while replies are owed, a
+// fresh port whose first reply is just late. On each the judge
+// (tools/modell/richter.h) finds no rule broken within the promise.
+//
+// A case whose name starts with "Ziel_" states a goal the reply unit did
+// not meet when the case was written; the figure it reached is in the
+// case's comment. Each case is also a seed of the fuzz target
+// fuzz_reply_schedules ("family_" and its name without "Ziel_").
+#include "modell/ablauf.h"
+#include "modell/ablauf_spielen.h"
+#include "modell/richter.h"
+
+#include "instruments/antwortbuch/faelle.h"
+
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace lunqar::test {
+namespace {
+
+// A prompt reply and the command that asks it, on the model: the most a
+// round trip may take.
+constexpr double RundReise = 0.01;
+
+// Which transactions a bound is about.
+enum class Ab {
+    Keine,           // none: only the judge's rules
+    NachDerStille, // each transaction called after the last unheard command of the plan
+    NachDerErsten, // each but the first transaction
+};
+
+struct Familienfall {
+    const char* name;
+    std::function<Ablauf()> ablauf;
+    Ab ab = Ab::Keine;
+    // Each such transaction succeeds within `sockel` seconds and a round
+    // trip per reply owed at its call (richter.h: geschuldet), with at most
+    // `mehrBefehle` commands more than were owed (-1: not bounded).
+    double sockel = 0.1;
+    int mehrBefehle = -1;
+    // All transactions together take no longer than `zusammen` seconds
+    // (0: not bounded), unless more than `vorherErledigt` of them succeed.
+    double zusammen = 0;
+    int vorherErledigt = -1;
+    // Every transaction succeeds.
+    bool alleGelingen = false;
+};
+
+void PrintTo(const Familienfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+constexpr Geraet Empfaenger = Geraet::Empfaenger;
+constexpr Geraet Leistung = Geraet::Leistung;
+constexpr Geraet Entfernung = Geraet::Entfernung;
+
+// `vorne` replies as planned, then `stumm` commands unheard, then every
+// reply `danach`.
+Ablauf stille(Geraet g, std::initializer_list<const char*> befehle, QList<Antwortplan> vorne, int stumm,
+              Antwortplan danach = prompt())
+{
+    for (int i = 0; i < stumm; ++i)
+        vorne.append(ueberhoert());
+    return fall(g, Modus223, befehle, vorne, danach);
+}
+
+Antwortplan geteilt(int teil, double luecke)
+{
+    Antwortplan p;
+    p.form = Form::Geteilt;
+    p.teil = teil;
+    p.luecke = luecke;
+    return p;
+}
+
+Antwortplan rauschen(int bytes)
+{
+    Antwortplan p;
+    p.rauschen = bytes;
+    return p;
+}
+
+const char* const NeunLeistung[] = {"GP0", "GP2", "SP4\t88", "SE", "GP4", "SP4\t90", "SE", "GP2", "GP0"};
+
+Ablauf alleSpaet(Geraet g, QList<QByteArray> befehle, double f)
+{
+    Ablauf a = fall(g, Modus223, {}, {}, spaet(f));
+    for (const QByteArray& b : befehle)
+        a.transaktionen.append(Transaktion{b, 0.0});
+    return a;
+}
+
+QList<QByteArray> neunLeistung()
+{
+    return QList<QByteArray>(std::begin(NeunLeistung), std::end(NeunLeistung));
+}
+
+QList<QByteArray> meterAcht()
+{
+    return {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n", "c\r\n"};
+}
+
+// Eleven exchanges of the receiver: polls and readings by turns.
+QList<QByteArray> empfaengerElf()
+{
+    QList<QByteArray> b;
+    for (int i = 0; i < 11; ++i)
+        b.append(i % 2 == 0 ? "00--T" : "00--M");
+    return b;
+}
+
+// Power control: GP0; GP4, its first two attempts unheard, the third
+// answered `f` time-outs late; an effect, every attempt heard, `f` late;
+// GP4 again.
+Ablauf wirkungZwischenFragen(const char* wirkung, double f)
+{
+    return fall(Leistung, Modus223, {"GP0", "GP4", wirkung, "GP4"},
+                {prompt(), ueberhoert(), ueberhoert(), spaet(f), spaet(f), spaet(f), spaet(f)}, spaet(f));
+}
+
+const Familienfall Faelle[] = {
+    // (a) A silence, then prompt replies. The receiver: T and M answered,
+    // then M, T, M unanswered (nine commands), then every reply prompt;
+    // the first M after it fails after 3.1 s with its replies in hand.
+    {"Ziel_receiver_silence_then_prompt",
+     [] {
+         return stille(Empfaenger, {"00--T", "00--M", "00--M", "00--T", "00--M", "00--M", "00--T", "00--M"},
+                       {prompt(), prompt()}, 9);
+     },
+     Ab::NachDerStille},
+    // The same with a long silence over a position series.
+    {"Ziel_receiver_long_silence_then_prompt",
+     [] {
+         return stille(Empfaenger,
+                       {"00--J", "00--J", "00--J", "00--J", "00--J", "00--J", "00--T", "00--J", "00--J", "00--M"},
+                       {prompt()}, 15);
+     },
+     Ab::NachDerStille},
+    // One poll unheard, then prompt.
+    {"receiver_one_poll_unheard_then_prompt",
+     [] { return stille(Empfaenger, {"00--T", "00--T", "00--M", "00--T"}, {prompt()}, 1); }, Ab::NachDerStille},
+    {"Ziel_power_silence_then_prompt",
+     [] { return stille(Leistung, {"GP0", "GP2", "GP4", "GP0", "GP2", "GP4", "GP0"}, {prompt(), prompt()}, 6); },
+     Ab::NachDerStille},
+    {"Ziel_meter_silence_then_prompt",
+     [] {
+         return stille(Entfernung, {"p\r\n", "o\r\n", "g\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n"},
+                       {prompt(), prompt()}, 6);
+     },
+     Ab::NachDerStille, 0.1 + PauseSchliessen},
+
+    // (b) Unheard GP queries, then prompt: GP2's three attempts, then
+    // GP0's, unheard; the next query with no clock hold and at most one
+    // command more than were owed (was: a 1.0 s hold and 7 commands).
+    {"Ziel_power_unheard_queries_then_prompt",
+     [] {
+         return stille(Leistung, {"GP0", "GP2", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0"},
+                       {prompt(), prompt()}, 6);
+     },
+     Ab::NachDerStille, 0.05, 1},
+    {"Ziel_power_one_query_unheard_then_prompt",
+     [] { return stille(Leistung, {"GP0", "GP2", "GP4", "GP0", "GP2"}, {prompt(), prompt()}, 3); },
+     Ab::NachDerStille, 0.05, 1},
+
+    // (c) An effect between two queries of one question: the last GP4
+    // never stores the value from before the effect (was: GP4 #8 = 4).
+    {"Ziel_power_sp4_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SP4\t88", 4.1); }},
+    {"power_sp4_between_gp4_late_2_2", [] { return wirkungZwischenFragen("SP4\t88", 2.2); }},
+    {"Ziel_power_se_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SE", 4.1); }},
+    {"power_se_between_gp4_late_1_1", [] { return wirkungZwischenFragen("SE", 1.1); }},
+
+    // (d) Every reply a fixed number of time-outs late. No slower than the
+    // figures the issue measured, unless more succeed.
+    {"receiver_every_reply_0_9_late", [] { return alleSpaet(Empfaenger, empfaengerElf(), 0.9); }, Ab::Keine, 0.1, -1,
+     0, -1, true},
+    {"receiver_every_reply_1_1_late", [] { return alleSpaet(Empfaenger, empfaengerElf(), 1.1); }, Ab::Keine, 0.1, -1,
+     16.6, 11},
+    {"receiver_every_reply_1_6_late", [] { return alleSpaet(Empfaenger, empfaengerElf(), 1.6); }, Ab::Keine, 0.1, -1,
+     24.1, 11},
+    {"receiver_every_reply_2_2_late", [] { return alleSpaet(Empfaenger, empfaengerElf(), 2.2); }, Ab::Keine, 0.1, -1,
+     34.0, 11},
+    {"power_every_reply_0_9_late", [] { return alleSpaet(Leistung, neunLeistung(), 0.9); }, Ab::Keine, 0.1, -1, 0,
+     -1, true},
+    {"power_every_reply_1_1_late", [] { return alleSpaet(Leistung, neunLeistung(), 1.1); }, Ab::Keine, 0.1, -1, 11.0,
+     9},
+    {"power_every_reply_1_6_late", [] { return alleSpaet(Leistung, neunLeistung(), 1.6); }, Ab::Keine, 0.1, -1, 15.5,
+     9},
+    {"power_every_reply_2_2_late", [] { return alleSpaet(Leistung, neunLeistung(), 2.2); }, Ab::Keine, 0.1, -1, 21.9,
+     9},
+    {"meter_every_reply_0_9_late", [] { return alleSpaet(Entfernung, meterAcht(), 0.9); }, Ab::Keine, 0.1, -1, 0, -1,
+     true},
+    {"Ziel_meter_every_reply_1_1_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.1); }, Ab::Keine, 0.1, -1, 31.2,
+     0},
+    {"Ziel_meter_every_reply_1_3_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.3); }, Ab::Keine, 0.1, -1, 31.1,
+     0},
+    {"Ziel_meter_every_reply_1_6_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.6); }, Ab::Keine, 0.1, -1, 31.2,
+     0},
+    {"Ziel_meter_every_reply_2_2_late", [] { return alleSpaet(Entfernung, meterAcht(), 2.2); }, Ab::Keine, 0.1, -1, 39.3,
+     0},
+
+    // (e) Split and damaged replies while replies are owed: each
+    // transaction after the silence within its owed round trips, the
+    // longest gap of a split reply (0.4 s) and one round trip more for a
+    // cut reply (was: the power control's GP4 1.74 s with 5 commands, each
+    // query after it 1.0 s with 4; the receiver's first M 2.2 s).
+    {"Ziel_power_split_replies_after_unheard_queries",
+     [] {
+         Ablauf a = stille(Leistung, {"GP0", "GP2", "GP2", "GP4", "GP0", "GP2", "GP4", "GP0"}, {prompt(), prompt()}, 3);
+         a.plan << geteilt(3, 0.3) << rauschen(4) << geteilt(5, 0.02) << abgebrochen(4) << geteilt(2, 0.4);
+         return a;
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
+    {"Ziel_receiver_split_replies_after_a_silence",
+     [] {
+         Ablauf a = stille(Empfaenger, {"00--T", "00--M", "00--T", "00--M", "00--T", "00--M", "00--T", "00--M"},
+                           {prompt(), prompt()}, 4);
+         a.plan << geteilt(10, 0.2) << rauschen(3) << abgebrochen(12) << geteilt(20, 0.05) << rauschen(8);
+         return a;
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
+    {"Ziel_meter_split_replies_after_a_silence",
+     [] {
+         Ablauf a = stille(Entfernung, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n"},
+                           {prompt(), prompt()}, 3);
+         a.plan << geteilt(10, 0.3) << rauschen(3) << abgebrochen(12) << geteilt(2, 0.05);
+         return a;
+     },
+     Ab::NachDerStille, 0.1 + 0.4 + RundReise + PauseSchliessen},
+
+    // (f) A fresh port whose first reply is just late: the transactions
+    // after it each done within their owed round trips, with at most one
+    // command more than were owed (was: the power control's GP0 after GP2
+    // 1.0 s).
+    {"Ziel_power_fresh_port_first_reply_just_late",
+     [] { return stille(Leistung, {"GP0", "GP2", "GP0", "SP4\t88"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0); },
+     Ab::NachDerErsten, 0.1, 1},
+    {"receiver_fresh_port_first_reply_just_late",
+     [] {
+         return stille(Empfaenger, {"00--M", "00--T", "00--M"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0);
+     },
+     Ab::NachDerErsten, 0.1, 1},
+    {"meter_fresh_port_first_reply_just_late",
+     [] { return stille(Entfernung, {"g\r\n", "o\r\n", "g\r\n"}, {spaet(1.02)}, 0); },
+     Ab::NachDerErsten, 0.1 + PauseSchliessen, 1},
+};
+
+QString dauer(const TransaktionsLauf& x)
+{
+    return QStringLiteral("%1 %2 %3 s, %4 commands")
+        .arg(QString::fromLatin1(x.befehl.trimmed()).replace(QLatin1Char('\t'), QLatin1Char(' ')),
+             x.ok ? QStringLiteral("ok") : QStringLiteral("failed"))
+        .arg(x.rueckkehr - x.aufruf, 0, 'f', 3)
+        .arg(x.bis - x.von + 1);
+}
+
+class ModellFamilie : public ::testing::TestWithParam<Familienfall> {};
+
+TEST_P(ModellFamilie, HaeltSichImRahmen)
+{
+    const Familienfall& f = GetParam();
+    const Ablauf a = f.ablauf();
+    const Lauf l = abspielen(a);
+    const Urteil u = urteilen(l);
+    QList<Verstoss> alle;
+    for (int i = 0; i < l.transaktionen.size(); ++i)
+        alle.append(Verstoss{0, i, QString(), false});
+    const std::string draht = zeile(l, alle).toStdString();
+    for (const Verstoss& v : u.verstoesse)
+        EXPECT_TRUE(v.ausgenommen) << "rule " << v.regel << ": " << v.text.toStdString() << '\n' << draht;
+
+    // The last unheard command of the plan.
+    int stumm = 0;
+    for (int i = 0; i < a.plan.size(); ++i)
+        if (!a.plan[i].gehoert)
+            stumm = i + 1;
+    QString zeiten;
+    double zusammen = 0;
+    int erledigt = 0;
+    for (int i = 0; i < l.transaktionen.size(); ++i) {
+        const TransaktionsLauf& x = l.transaktionen[i];
+        zusammen += x.rueckkehr - x.aufruf;
+        erledigt += x.ok ? 1 : 0;
+        zeiten += QStringLiteral(" %1;").arg(dauer(x));
+        if (f.alleGelingen) {
+            EXPECT_TRUE(x.ok) << "transaction " << i + 1 << '\n' << draht;
+        }
+        if (f.ab == Ab::Keine || (f.ab == Ab::NachDerErsten ? i == 0 : x.von <= stumm))
+            continue;
+        const int owed = geschuldet(l, x.aufruf);
+        EXPECT_TRUE(x.ok) << "transaction " << i + 1 << '\n' << draht;
+        EXPECT_LE(x.rueckkehr - x.aufruf, f.sockel + owed * RundReise + 1e-9)
+            << "transaction " << i + 1 << ", " << owed << " replies owed\n"
+            << draht;
+        if (f.mehrBefehle >= 0) {
+            EXPECT_LE(x.bis - x.von + 1, owed + f.mehrBefehle)
+                << "transaction " << i + 1 << ", " << owed << " replies owed\n"
+                << draht;
+        }
+    }
+    std::printf("[ %s ]%s all %.2f s, %d of %d\n", f.name, qPrintable(zeiten), zusammen, erledigt,
+                int(l.transaktionen.size()));
+    if (f.zusammen > 0 && erledigt <= f.vorherErledigt) {
+        EXPECT_LE(zusammen, f.zusammen) << erledigt << " succeeded\n" << draht;
+    }
+}
+
+// The schedules are seeds of the fuzz target as they stand here
+// (LUNQAR_SAATEN_SCHREIBEN=1 writes them anew after a change).
+TEST_P(ModellFamilie, IstSaatDesFuzzZiels)
+{
+    QString name = QString::fromLatin1(GetParam().name);
+    if (name.startsWith(QLatin1String("Ziel_")))
+        name = name.mid(5);
+    const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/family_") + name);
+    const QByteArray bytes = ablaufBytes(GetParam().ablauf());
+    if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {
+        ASSERT_TRUE(writeAll(datei, bytes));
+    }
+    EXPECT_EQ(readAll(datei), bytes) << datei.toStdString();
+    const Ablauf zurueck = ablaufAusBytes(bytes);
+    EXPECT_EQ(zurueck.transaktionen, GetParam().ablauf().transaktionen);
+    EXPECT_EQ(zurueck.plan, GetParam().ablauf().plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(Faelle),
+                         [](const ::testing::TestParamInfo<Familienfall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace lunqar::test

@@ -1,0 +1,469 @@
+// The judge of the model runs (tools/modell/richter.h) on wire traces written
+// by hand: per case what the program wrote and when, what the instrument
+// heard and answered, what each transaction returned and stored, and the
+// rules the judge finds broken, within the promise or beyond it, and
+// whether a failure with its own reply in hand is excused.
+#include "modell/richter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace lunqar::test {
+namespace {
+
+using namespace lunqar::modell;
+
+// A trace under construction. Commands number from 1 in the order added;
+// time-outs as the model gives them (power control 1 s, receiver T 0.5 s,
+// meter 3.4 s).
+struct Spur {
+    Lauf l;
+
+    explicit Spur(Geraet g) { l.ablauf.geraet = g; }
+
+    // A command written at `um`; heard or not.
+    Spur& befehl(double um, const char* text, bool gehoert = true)
+    {
+        GesehenerBefehl b;
+        b.nr = int(l.befehle.size()) + 1;
+        b.um = um;
+        b.text = text;
+        b.modus = l.ablauf.geraet == Geraet::Empfaenger ? 223 : 0;
+        b.gehoert = gehoert;
+        b.zeitgrenze = versuchsZeit(l.ablauf.geraet, b.text);
+        l.befehle.append(b);
+        return *this;
+    }
+    // The reply to command `nr`, beginning at `um` and whole at `fertig`
+    // (cut: its rest never came).
+    Spur& antwort(int nr, double um, double fertig = -1, bool ganz = true)
+    {
+        GesendeteAntwort a;
+        a.befehlNr = nr;
+        a.stuecke = {{um, "x"}};
+        if (fertig > um)
+            a.stuecke.append({fertig, "y"});
+        a.ganz = ganz;
+        a.fertig = a.stuecke.last().um;
+        a.angekommen = int(a.stuecke.size());
+        a.oeffnung = 1;
+        l.befehle[nr - 1].antwort = int(l.antworten.size());
+        l.antworten.append(a);
+        return *this;
+    }
+    // A transaction: its text, call and return, result and stored number,
+    // and the commands it wrote.
+    Spur& transaktion(const char* text, double aufruf, double rueckkehr, bool ok, qint64 wert, int von, int bis)
+    {
+        TransaktionsLauf x;
+        x.befehl = text;
+        x.aufruf = aufruf;
+        x.rueckkehr = rueckkehr;
+        x.ok = ok;
+        x.wert = wert;
+        x.von = von;
+        x.bis = bis;
+        l.transaktionen.append(x);
+        return *this;
+    }
+};
+
+struct Fall {
+    const char* name;
+    Spur (*spur)();
+    // Rules broken within the promise, and beyond it, as "3,7".
+    std::string regeln;
+    std::string jenseits;
+    // The last transaction: failed with its own reply in hand, and excused.
+    bool inDerHand = false;
+    bool entschuldigt = false;
+};
+
+void PrintTo(const Fall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+std::string liste(const QList<Verstoss>& v, bool ausgenommen)
+{
+    std::string s;
+    QList<int> gesehen;
+    for (const Verstoss& x : v) {
+        if (x.ausgenommen != ausgenommen || gesehen.contains(x.regel))
+            continue;
+        gesehen << x.regel;
+    }
+    std::sort(gesehen.begin(), gesehen.end());
+    for (const int r : gesehen)
+        s += (s.empty() ? "" : ",") + std::to_string(r);
+    return s;
+}
+
+const Fall Faelle[] = {
+    // Power control. GP0 answered at once: nothing to say.
+    {"prompt",
+     [] { return Spur(Geraet::Leistung).befehl(0, "GP0").antwort(1, 0.01).transaktion("GP0", 0, 0.01, true, 1, 1, 1); },
+     "", ""},
+    // GP2 stores GP0's number (GP0's reply came after its time-out).
+    {"value_of_another_question",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .antwort(1, 1.2)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2")
+             .antwort(2, 1.3)
+             .transaktion("GP2", 1.0, 1.2, true, 1, 2, 2);
+     },
+     "1", ""},
+    // GP4 stores the reply of a GP4 asked before an SP4 the instrument
+    // heard; the same with the SP4 unheard is a good value.
+    {"value_from_before_an_effect",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP4")
+             .transaktion("GP4", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "SP4\t88")
+             .antwort(1, 1.5)
+             .antwort(2, 1.6)
+             .transaktion("SP4\t88", 1.0, 1.6, true, 2, 2, 2)
+             .befehl(1.6, "GP4")
+             .antwort(3, 1.7)
+             .transaktion("GP4", 1.6, 1.7, true, 1, 3, 3);
+     },
+     "5", ""},
+    {"value_from_before_an_effect_unheard",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP4")
+             .antwort(1, 0.01)
+             .transaktion("GP4", 0, 0.01, true, 1, 1, 1)
+             .befehl(0.01, "SP4\t88", false)
+             .befehl(1.01, "SP4\t88", false)
+             .befehl(2.01, "SP4\t88", false)
+             .transaktion("SP4\t88", 0.01, 3.01, false, -1, 2, 4)
+             .befehl(3.01, "GP4", false)
+             .transaktion("GP4", 3.01, 3.02, true, 1, 5, 5);
+     },
+     "", ""},
+    // SE reported done, none of its attempts heard.
+    {"effect_unheard_reported_done",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SE", false)
+             .befehl(1.0, "GP0")
+             .antwort(2, 1.01)
+             .transaktion("SE", 0, 1.01, true, 2, 1, 2);
+     },
+     "1,2", ""},
+    // SP4 written again after its own acknowledgement came (the settling
+    // GP0 between them was answered cut).
+    {"effect_again_after_its_acknowledgement",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SP4\t9")
+             .antwort(1, 0.01)
+             .befehl(0.01, "GP0")
+             .antwort(2, 0.02, -1, false)
+             .befehl(1.02, "SP4\t9")
+             .antwort(3, 1.03)
+             .transaktion("SP4\t9", 0, 1.03, true, 3, 1, 3);
+     },
+     "6", ""},
+    // The second attempt 0.1 s after the first, no reply between: early.
+    {"command_before_the_one_before_ended",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0", false)
+             .befehl(0.1, "GP0")
+             .antwort(2, 0.11)
+             .transaktion("GP0", 0, 0.11, true, 2, 1, 2);
+     },
+     "7", ""},
+    // A harmless command right after a reply that is not the one before's
+    // (GP0's, late): a settling command, allowed.
+    {"settling_command_right_after_a_reply",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2")
+             .antwort(1, 1.5)
+             .befehl(1.5, "GP2")
+             .antwort(2, 1.51)
+             .antwort(3, 1.52)
+             .transaktion("GP2", 1.0, 1.52, true, 3, 2, 3);
+     },
+     "", ""},
+    // The same with an effect: SE goes again right after SP4's late
+    // acknowledgement, before its first attempt had its own or its time-out.
+    {"effect_right_after_a_reply_not_its_own",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SP4\t9")
+             .transaktion("SP4\t9", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "SE")
+             .antwort(1, 1.3)
+             .befehl(1.3, "SE")
+             .antwort(2, 1.4)
+             .antwort(3, 1.5)
+             .transaktion("SE", 1.0, 1.5, true, 3, 2, 3);
+     },
+     "7", ""},
+    // A wait of 7 s after a GP0 with nothing on the wire: over budget.
+    {"wait_beyond_six_time_outs",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0", false)
+             .befehl(7.0, "GP0")
+             .antwort(2, 7.01)
+             .transaktion("GP0", 0, 7.01, true, 2, 1, 2);
+     },
+     "4", ""},
+
+    // Failures with their own reply in hand. GP0's third attempt answered
+    // whole within its time-out, no other command of its form out: the wire
+    // tells it for its own.
+    {"own_reply_in_hand_told",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0", false)
+             .befehl(1.0, "GP0", false)
+             .befehl(2.0, "GP0")
+             .antwort(3, 2.5)
+             .transaktion("GP0", 0, 3.0, false, -1, 1, 3);
+     },
+     "3", "", true},
+    // The same after a GP2 that went unanswered 4 s before: its reply may
+    // still come, the reply may be its.
+    {"own_reply_in_hand_maybe_an_earlier_question",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP2", false)
+             .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+             .befehl(2.0, "GP0")
+             .antwort(2, 2.5)
+             .transaktion("GP0", 2.0, 3.0, false, -1, 2, 2);
+     },
+     "", "", true, true},
+    // The same with the GP2 sent 6.5 s before: its window is closed.
+    {"own_reply_in_hand_earlier_window_closed",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP2", false)
+             .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+             .befehl(6.5, "GP0")
+             .antwort(2, 6.8)
+             .transaktion("GP0", 6.5, 7.5, false, -1, 2, 2);
+     },
+     "3", "", true},
+    // The GP2 was answered before: the order tells the later reply for the
+    // GP0's.
+    {"own_reply_in_hand_earlier_answered",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP2")
+             .antwort(1, 1.5)
+             .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+             .befehl(2.0, "GP0")
+             .antwort(2, 2.5)
+             .transaktion("GP0", 2.0, 3.0, false, -1, 2, 2);
+     },
+     "3", "", true},
+    // An earlier GP0 unanswered: its reply would be the same question's
+    // value, which the program may take.
+    {"own_reply_in_hand_maybe_the_same_question",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0", false)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(2.0, "GP0")
+             .antwort(2, 2.5)
+             .transaktion("GP0", 2.0, 3.0, false, -1, 2, 2);
+     },
+     "3", "", true},
+    // ... unless an effect went between them.
+    {"own_reply_in_hand_same_question_before_an_effect",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0", false)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "SE", false)
+             .transaktion("SE", 1.0, 2.0, false, -1, 2, 2)
+             .befehl(2.0, "GP0")
+             .antwort(3, 2.5)
+             .transaktion("GP0", 2.0, 3.0, false, -1, 3, 3);
+     },
+     "", "", true, true},
+    // A GP2 settling the GP0 went before the GP0's time-out (early); the
+    // replies after the GP0's leave it none but the GP0: told.
+    {"own_reply_in_hand_replies_after_it_tell",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .befehl(0.3, "GP2")
+             .antwort(1, 0.5)
+             .antwort(2, 0.6)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 2);
+     },
+     "3,7", "", true},
+    // A reply that came between two transactions may have begun any time
+    // since the first returned: GP2's reply may be GP4's, and then GP0's
+    // own reply GP2's.
+    {"own_reply_in_hand_reply_between_transactions_may_be_earlier",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP4", false)
+             .transaktion("GP4", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2")
+             .transaktion("GP2", 1.0, 2.0, false, -1, 2, 2)
+             .antwort(2, 6.3)
+             .befehl(6.5, "GP0")
+             .antwort(3, 6.6)
+             .transaktion("GP0", 6.5, 7.5, false, -1, 3, 3);
+     },
+     "", "", true, true},
+    // The same reply while a transaction waits: begun after GP4's window,
+    // so GP2's, and GP0's own reply is told.
+    {"own_reply_in_hand_reply_during_a_wait_told",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP4", false)
+             .transaktion("GP4", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2")
+             .transaktion("GP2", 1.0, 6.5, false, -1, 2, 2)
+             .antwort(2, 6.3)
+             .befehl(6.5, "GP0")
+             .antwort(3, 6.6)
+             .transaktion("GP0", 6.5, 7.5, false, -1, 3, 3);
+     },
+     "3", "", true},
+    // A transaction that gave up before its last attempt's time-out, its
+    // own reply coming after it returned but within that time-out.
+    {"own_reply_after_giving_up_early",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .antwort(1, 0.6)
+             .transaktion("GP0", 0, 0.5, false, -1, 1, 1);
+     },
+     "3", "", true},
+    // The last attempt waits its time-out again from a whole reply to an
+    // earlier command (the instrument answers it after that one): its own
+    // reply after that is in hand.
+    {"own_reply_after_a_reply_owed_ahead_of_it",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP2")
+             .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP0")
+             .antwort(1, 1.9)
+             .antwort(2, 2.5)
+             .transaktion("GP0", 1.0, 2.0, false, -1, 2, 2);
+     },
+     "3", "", true},
+    // A reply that came after the last attempt's time-out is not in hand.
+    {"own_reply_after_the_time_out",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .antwort(1, 1.2)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1);
+     },
+     "", ""},
+    // A cut reply is not in hand.
+    {"own_reply_cut",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .antwort(1, 0.2, -1, false)
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1);
+     },
+     "", ""},
+    // The receiver: a poll's reply between two transactions may have begun
+    // any time since the one before returned; a reading's window is 12 s.
+    {"receiver_reading_reply_may_be_an_earlier_readings",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--M", false)
+             .transaktion("00--M", 0, 2.0, false, -1, 1, 1)
+             .befehl(5.0, "00--M")
+             .antwort(2, 5.1)
+             .transaktion("00--M", 5.0, 7.0, false, -1, 2, 2);
+     },
+     "", "", true, true},
+    // A reply of another form cannot be the earlier reading's.
+    {"receiver_poll_before_a_reading_other_form",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--T", false)
+             .transaktion("00--T", 0, 0.5, false, -1, 1, 1)
+             .befehl(1.0, "00--M")
+             .antwort(2, 1.1)
+             .transaktion("00--M", 1.0, 3.0, false, -1, 2, 2);
+     },
+     "3", "", true},
+
+    // Beyond the promise: GP2's reply 6.5 time-outs late, taken by the GP0
+    // after it. Counted apart, not judged.
+    {"reply_beyond_the_promise",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP2")
+             .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+             .befehl(6.0, "GP0")
+             .antwort(1, 6.5)
+             .antwort(2, 6.6)
+             .transaktion("GP0", 6.0, 6.5, true, 1, 2, 2);
+     },
+     "", "1"},
+    // The receiver: a poll's reply beyond the promise may be taken for the
+    // poll after it, and the reading between them for settled; the
+    // reading's reply, in its time, then taken for the next reading's is
+    // what came of it.
+    {"reply_beyond_the_promise_settles_other_forms",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--T")
+             .transaktion("00--T", 0, 0.5, false, -1, 1, 1)
+             .befehl(0.5, "00--M")
+             .transaktion("00--M", 0.5, 2.5, false, -1, 2, 2)
+             .befehl(2.5, "00--T")
+             .antwort(1, 3.2)
+             .transaktion("00--T", 2.5, 3.2, true, -1, 3, 3)
+             .befehl(3.2, "00--M")
+             .antwort(2, 4.0)
+             .transaktion("00--M", 3.2, 4.0, true, 2, 4, 4);
+     },
+     "", "1"},
+};
+
+class Richter : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Richter, Urteilt)
+{
+    const Fall& f = GetParam();
+    const Lauf l = f.spur().l;
+    const Urteil u = urteilen(l);
+    QString texte;
+    for (const Verstoss& v : u.verstoesse)
+        texte += QStringLiteral("[%1%2] %3: %4\n")
+                     .arg(v.regel)
+                     .arg(v.ausgenommen ? QStringLiteral(" beyond") : QString())
+                     .arg(v.transaktion + 1)
+                     .arg(v.text);
+    EXPECT_EQ(liste(u.verstoesse, false), f.regeln) << texte.toStdString();
+    EXPECT_EQ(liste(u.verstoesse, true), f.jenseits) << texte.toStdString();
+    EXPECT_EQ(u.inDerHand.last(), f.inDerHand);
+    EXPECT_EQ(u.entschuldigt.last(), f.entschuldigt);
+    // Every transaction counts once: judged or beyond.
+    EXPECT_EQ(u.bilanz.beurteilt + u.bilanz.jenseits, l.transaktionen.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spuren, Richter, ::testing::ValuesIn(Faelle),
+                         [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace lunqar::test
