@@ -191,7 +191,7 @@ Bilanz& Bilanz::operator+=(const Bilanz& b)
     fehlgeschlagen += b.fehlgeschlagen;
     inDerHand += b.inDerHand;
     entschuldigt += b.entschuldigt;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         regel[i] += b.regel[i];
         regelJenseits[i] += b.regelJenseits[i];
     }
@@ -202,7 +202,7 @@ QString Bilanz::text() const
 {
     return QStringLiteral("%1 judged, %2 beyond the promise, %3 failed, %4 with own reply in hand: %5 excused, "
                           "%6 not; wrong value %7, before an effect %8, effect unsent %9, effect repeated %10, "
-                          "command early %11, over budget %12")
+                          "command early %11, over budget %12, failed with no command written %13")
         .arg(beurteilt)
         .arg(jenseits)
         .arg(fehlgeschlagen)
@@ -214,7 +214,8 @@ QString Bilanz::text() const
         .arg(regel[WirkungUngesendet])
         .arg(regel[WirkungWiederholt])
         .arg(regel[Vorzeitig])
-        .arg(regel[Budget]);
+        .arg(regel[Budget])
+        .arg(regel[NieGesendet]);
 }
 
 int geschuldet(const Lauf& l, double t)
@@ -443,7 +444,10 @@ Urteil urteilen(const Lauf& l)
         }
 
         // 4. The budget: no wait longer than six time-outs of the command it
-        // waits for, after its start or the last reply byte meanwhile. A
+        // waits for, after its start or the last reply byte meanwhile, or
+        // than the promise leaves a reply to any command written before it
+        // to begin (a reply that may be an earlier command's leaves the
+        // attempt's own to come). A
         // program may learn how late an instrument is from the replies it
         // has seen: after one beyond the promise, a longer wait is what
         // came of it.
@@ -467,7 +471,10 @@ Urteil urteilen(const Lauf& l)
                     for (const GesendeteAntwort::Stueck& s : a.stuecke)
                         if (s.um > ab && s.um < bis)
                             zuletzt = std::max(zuletzt, s.um);
-                const double erlaubt = zuletzt + VersprochenZeitgrenzen * zeitgrenze + pause + Spielraum;
+                double offen = zuletzt + VersprochenZeitgrenzen * zeitgrenze;
+                for (int k = 1; k < nr && k <= x.bis; ++k)
+                    offen = std::max(offen, fensterEnde(*befehl(k)));
+                const double erlaubt = offen + pause + Spielraum;
                 if (bis > erlaubt) {
                     verstoss(Budget,
                              QStringLiteral("waited from %1 to %2, allowed until %3")
@@ -481,6 +488,10 @@ Urteil urteilen(const Lauf& l)
                 }
             }
         }
+
+        // 8. A failure with no command written.
+        if (!x.ok && !x.haengt && x.bis < x.von)
+            verstoss(NieGesendet, QStringLiteral("failed with no command written"));
 
         // 3. No failure with its own reply in hand.
         bool inDerHand = false;

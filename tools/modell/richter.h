@@ -33,7 +33,10 @@
 //   6. no command with an effect written again after its own
 //      acknowledgement came;
 //   7. no command goes before the one before has had its reply or its
-//      time-out, except a harmless (settling) command right after a reply.
+//      time-out, except a harmless (settling) command right after a reply;
+//   8. no transaction fails without a command written: the promise lets
+//      an instrument miss commands, it never makes writing none the right
+//      answer (a module that writes nothing, a port never opened).
 //
 // A reply beyond the promise (it began later than six time-outs after its
 // command) may be taken for another command of its form still out then, and
@@ -60,6 +63,7 @@ enum Regel : int {
     WertVorWirkung = 5,
     WirkungWiederholt = 6,
     Vorzeitig = 7,
+    NieGesendet = 8,
 };
 
 // Counts over transactions (a transaction counts once per heading).
@@ -71,9 +75,9 @@ struct Bilanz {
     int inDerHand = 0;      // judged, failed with its own reply in hand
     int entschuldigt = 0;   // ... of those, where the wire cannot tell
     // Judged transactions that broke each rule (index: Regel, 0 unused).
-    int regel[8] = {};
+    int regel[9] = {};
     // The same among the transactions beyond the promise.
-    int regelJenseits[8] = {};
+    int regelJenseits[9] = {};
 
     Bilanz& operator+=(const Bilanz& b);
     // "judged 1234, excused 3, beyond 12, own reply in hand 0, ..."

@@ -297,7 +297,21 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
             continue;
         const int owed = geschuldet(l, x.aufruf);
         EXPECT_TRUE(x.ok) << "transaction " << i + 1 << '\n' << draht;
-        EXPECT_LE(x.rueckkehr - x.aufruf, f.sockel + owed * RundReise + 1e-9)
+        // What the wire itself takes beyond a round trip: a reply cut off
+        // is known for one only at its command's time-out, a split one is
+        // whole only with its last piece.
+        double draht_zeit = 0;
+        for (int nr = x.von; nr <= x.bis; ++nr) {
+            const GesehenerBefehl& c = l.befehle[nr - 1];
+            if (c.antwort < 0)
+                continue;
+            const GesendeteAntwort& r = l.antworten[c.antwort];
+            if (!r.ganz)
+                draht_zeit += c.zeitgrenze;
+            else if (r.stuecke.size() > 1)
+                draht_zeit += r.stuecke.last().um - r.stuecke.first().um;
+        }
+        EXPECT_LE(x.rueckkehr - x.aufruf, f.sockel + owed * RundReise + draht_zeit + 1e-9)
             << "transaction " << i + 1 << ", " << owed << " replies owed\n"
             << draht;
         if (f.mehrBefehle >= 0) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -93,10 +94,27 @@ std::optional<Verstoss> nachDerStille(const Lauf& l)
         if (x.von <= stumm)
             continue;
         const int owed = geschuldet(l, x.aufruf);
+        // A receiver that has not answered yet has not shown the check mode
+        // it listens in: an attempt in the other one goes unheard and costs
+        // its time-out, whatever the program does.
+        double ersteAntwort = std::numeric_limits<double>::infinity();
+        for (const GesendeteAntwort& r : l.antworten)
+            if (r.ganz)
+                ersteAntwort = std::min(ersteAntwort, r.fertig);
+        double ohneModus = 0;
+        int ohneModusZahl = 0;
+        for (int nr = x.von; nr <= x.bis; ++nr) {
+            const GesehenerBefehl& c = l.befehle[nr - 1];
+            if (!c.gehoert && c.um < ersteAntwort) {
+                ohneModus += c.zeitgrenze;
+                ++ohneModusZahl;
+            }
+        }
         const double sockel = 0.1 + (a.geraet == Geraet::Entfernung ? PauseSchliessen : 0.0);
-        const double hoechstens = sockel + owed * RundReise;
+        const double hoechstens = sockel + owed * RundReise + ohneModus;
         Verstoss v{0, i, QString(), false};
-        if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9 || (fragen && x.bis - x.von + 1 > owed + 1))
+        if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9
+            || (fragen && x.bis - x.von + 1 > owed + 1 + ohneModusZahl))
             v.text = QStringLiteral("the first after the silence: %1 in %2 s with %3 commands, %4 replies owed "
                                     "(at most %5 s)")
                          .arg(x.ok ? QStringLiteral("done") : QStringLiteral("failed"))
@@ -202,6 +220,7 @@ TEST_P(ModellAblauf, TausendeSaaten)
     const Ergebnis& e = ergebnis(GetParam());
     EXPECT_EQ(e.alle.regel[FremderWert], 0) << bericht(e, FremderWert).toStdString();
     EXPECT_EQ(e.alle.regel[WirkungUngesendet], 0) << bericht(e, WirkungUngesendet).toStdString();
+    EXPECT_EQ(e.alle.regel[NieGesendet], 0) << bericht(e, NieGesendet).toStdString();
     EXPECT_LE(e.alle.entschuldigt, GetParam().entschuldigt);
     EXPECT_LE(e.alle.jenseits, GetParam().jenseits);
 }

@@ -222,6 +222,43 @@ const Fall Faelle[] = {
              .transaktion("GP0", 0, 7.01, true, 2, 1, 2);
      },
      "4", ""},
+    // A settling poll written after a J whose reply may still begin: the
+    // wait after the poll is bounded by the J's six time-outs, not the
+    // poll's.
+    {"wait_for_an_earlier_commands_reply_within_its_window",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--J")
+             .befehl(2.1, "00--T")
+             .antwort(2, 2.11)
+             .befehl(11.0, "00--J")
+             .antwort(1, 11.005)
+             .antwort(3, 11.01)
+             .transaktion("00--J", 0, 11.01, true, 3, 1, 3);
+     },
+     "", ""},
+    // ... and beyond it, over budget.
+    {"wait_beyond_every_window",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--J", false)
+             .befehl(2.1, "00--T")
+             .antwort(2, 2.11)
+             .befehl(12.5, "00--J")
+             .antwort(3, 12.51)
+             .transaktion("00--J", 0, 12.51, true, 3, 1, 3);
+     },
+     "4", ""},
+    // A transaction that gives up with nothing written.
+    {"failed_with_no_command_written",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .antwort(1, 0.01)
+             .transaktion("GP0", 0, 0.01, true, 1, 1, 1)
+             .transaktion("SE", 0.01, 0.02, false, -1, 2, 1);
+     },
+     "8", ""},
 
     // Failures with their own reply in hand. GP0's third attempt answered
     // whole within its time-out, no other command of its form out: the wire
