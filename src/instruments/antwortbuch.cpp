@@ -23,6 +23,7 @@ constexpr qsizetype MaxEingaenge = 64;
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
+    m_antwortJeArt.clear();
     m_verzug.clear();
     m_verzugAnteil = 0;
     m_formen.clear();
@@ -124,8 +125,14 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_antworten > v.antworten);
-        if (!frei && v.gesendet + v.zeitgrenze > jetzt)
+        if (!frei && !s.probe && probe && m_antwortJeArt.value(probe->art) > v.antworten && m_stummIn != m_austausch) {
+            // An effect behind a settling command that a reply of its form
+            // may have answered: the count goes on (another settling
+            // command, right after that reply) rather than the clock.
+            s.probe = true;
+        } else if (!frei && v.gesendet + v.zeitgrenze > jetzt) {
             s.bis = v.gesendet + v.zeitgrenze;
+        }
     }
     return s;
 }
@@ -237,6 +244,8 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     // it may answer and since the oldest, whose question it is counted for:
     // that one is settled by it either way.
     const Eintrag& aeltester = m_liste[kandidaten.first()];
+    for (const qsizetype i : kandidaten)
+        m_antwortJeArt.insert(m_liste[i].befehl.art, m_antworten);
     // Only its transaction's commands of one text may have sent it (its
     // attempts, or its settling commands): the last of them has had its
     // reply.

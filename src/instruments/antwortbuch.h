@@ -30,9 +30,12 @@
 //    no effect also once any reply came after that one went out.
 // 3. While a command of its kind and another question is in the book, the
 //    protocol's settling command (harmless, of another kind) goes instead,
-//    under rule 2, until none is. One whose wait passes with no reply finds
-//    the port silent: until a readable reply, a question then goes as it is;
-//    an effect ends its attempt unsent, and its next attempt settles again.
+//    under rule 2, until none is; for an effect, also while the one before
+//    it is not freed by rule 2 and a reply its settling command's kind fits
+//    came since it went out (the count goes on, not the clock). One whose
+//    wait passes with no reply finds the port silent: until a readable
+//    reply, a question then goes as it is; an effect ends its attempt
+//    unsent, and its next attempt settles again.
 //    Without a settling command the command goes, and its dropped replies do
 //    the count.
 // 4. A settling command waits its time-out, or until a reply settles a
@@ -196,6 +199,7 @@ private:
     double m_verzugAnteil = 0;         // ... the last one's, in its time-outs
     QSet<int> m_formen;                // the forms the device has answered in
     quint64 m_antworten = 0;           // replies, readable or not
+    QHash<int, quint64> m_antwortJeArt; // per kind: the last readable reply one of its commands may have sent
     quint64 m_wirkungen = 0;           // effects sent
     quint64 m_nummer = 0;              // of the last command that went out
     quint64 m_beantwortetBis = 0;      // rule 2: that one had a reply of its transaction

@@ -271,6 +271,42 @@ const Fall Faelle[] = {
          b.gesendet(t, 2.0);
          EXPECT_TRUE(b.antwort(Lesung, t + 0.01));
      }},
+    {"an_effect_behind_its_settling_command_counts_on_not_the_clock",
+     [](Buch& b) {
+         // An SE unheard, then three GP0 attempts unheard; every reply
+         // prompt after. The first settling reply settles the SE, not the
+         // settling command: the count goes on, right after each reply.
+         b.senden(SE, 1, 0.0, 1.0);
+         b.abgelaufen();
+         for (int i = 0; i < 3; ++i) {
+             b.senden(GP0, 2, 1.0 + i, 1.0, i < 2);
+             b.abgelaufen();
+         }
+         b.vorbereiten(SP4, 3);
+         double t = 4.0;
+         int proben = 0;
+         for (;;) {
+             const Antwortbuch::Sperre s = b.sperre(t, &GP0);
+             ASSERT_EQ(s.bis, 0.0);
+             if (!s.probe)
+                 break;
+             b.probe(GP0, t, 1.0);
+             ++proben;
+             t += 0.01;
+             EXPECT_FALSE(b.antwort(Abfrage, t));
+             ASSERT_LE(proben, 5);
+         }
+         EXPECT_EQ(proben, 4); // three owed, and one
+         // A reply of another form after it counts nothing of its own.
+         b.vergessen();
+         b.senden(SE, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 2);
+         b.probe(GP0, 1.0, 1.0);
+         EXPECT_FALSE(b.antwort(Quittung, 1.01)); // the SE's, late
+         EXPECT_FALSE(b.sperre(1.02, &GP0).probe);
+         EXPECT_EQ(b.sperre(1.02, &GP0).bis, 2.0);
+     }},
     {"a_settling_command_without_a_reply_finds_the_port_silent",
      [](Buch& b) {
          b.senden(M, 1, 0.0, 2.0, true);
