@@ -6,10 +6,9 @@
 // fresh port whose first reply is just late. On each the judge
 // (tools/modell/richter.h) finds no rule broken within the promise.
 //
-// A case whose name starts with "Ziel_" states a goal the reply unit did
-// not meet when the case was written; the figure it reached is in the
-// case's comment. Each case is also a seed of the fuzz target
-// fuzz_reply_schedules ("family_" and its name without "Ziel_").
+// Where a case's comment says "was", that is the figure of the unit before
+// it settled by count. Each case is also a seed of the fuzz target
+// fuzz_reply_schedules ("family_" and its name).
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
@@ -129,16 +128,17 @@ Ablauf wirkungZwischenFragen(const char* wirkung, double f)
 
 const Familienfall Faelle[] = {
     // (a) A silence, then prompt replies. The receiver: T and M answered,
-    // then M, T, M unanswered (nine commands), then every reply prompt;
-    // the first M after it fails after 3.1 s with its replies in hand.
-    {"Ziel_receiver_silence_then_prompt",
+    // then M, T, M unanswered (nine commands), then every reply prompt
+    // (was: the first M after it failed after 3.1 s with its replies in
+    // hand).
+    {"receiver_silence_then_prompt",
      [] {
          return stille(Empfaenger, {"00--T", "00--M", "00--M", "00--T", "00--M", "00--M", "00--T", "00--M"},
                        {prompt(), prompt()}, 9);
      },
      Ab::NachDerStille},
     // The same with a long silence over a position series.
-    {"Ziel_receiver_long_silence_then_prompt",
+    {"receiver_long_silence_then_prompt",
      [] {
          return stille(Empfaenger,
                        {"00--J", "00--J", "00--J", "00--J", "00--J", "00--J", "00--T", "00--J", "00--J", "00--M"},
@@ -148,10 +148,10 @@ const Familienfall Faelle[] = {
     // One poll unheard, then prompt.
     {"receiver_one_poll_unheard_then_prompt",
      [] { return stille(Empfaenger, {"00--T", "00--T", "00--M", "00--T"}, {prompt()}, 1); }, Ab::NachDerStille},
-    {"Ziel_power_silence_then_prompt",
+    {"power_silence_then_prompt",
      [] { return stille(Leistung, {"GP0", "GP2", "GP4", "GP0", "GP2", "GP4", "GP0"}, {prompt(), prompt()}, 6); },
      Ab::NachDerStille},
-    {"Ziel_meter_silence_then_prompt",
+    {"meter_silence_then_prompt",
      [] {
          return stille(Entfernung, {"p\r\n", "o\r\n", "g\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n"},
                        {prompt(), prompt()}, 6);
@@ -161,21 +161,21 @@ const Familienfall Faelle[] = {
     // (b) Unheard GP queries, then prompt: GP2's three attempts, then
     // GP0's, unheard; the next query with no clock hold and at most one
     // command more than were owed (was: a 1.0 s hold and 7 commands).
-    {"Ziel_power_unheard_queries_then_prompt",
+    {"power_unheard_queries_then_prompt",
      [] {
          return stille(Leistung, {"GP0", "GP2", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0"},
                        {prompt(), prompt()}, 6);
      },
      Ab::NachDerStille, 0.05, 1},
-    {"Ziel_power_one_query_unheard_then_prompt",
+    {"power_one_query_unheard_then_prompt",
      [] { return stille(Leistung, {"GP0", "GP2", "GP4", "GP0", "GP2"}, {prompt(), prompt()}, 3); },
      Ab::NachDerStille, 0.05, 1},
 
     // (c) An effect between two queries of one question: the last GP4
     // never stores the value from before the effect (was: GP4 #8 = 4).
-    {"Ziel_power_sp4_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SP4\t88", 4.1); }},
+    {"power_sp4_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SP4\t88", 4.1); }},
     {"power_sp4_between_gp4_late_2_2", [] { return wirkungZwischenFragen("SP4\t88", 2.2); }},
-    {"Ziel_power_se_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SE", 4.1); }},
+    {"power_se_between_gp4_late_4_1", [] { return wirkungZwischenFragen("SE", 4.1); }},
     {"power_se_between_gp4_late_1_1", [] { return wirkungZwischenFragen("SE", 1.1); }},
 
     // (d) Every reply a fixed number of time-outs late. No slower than the
@@ -198,49 +198,49 @@ const Familienfall Faelle[] = {
      9},
     {"meter_every_reply_0_9_late", [] { return alleSpaet(Entfernung, meterAcht(), 0.9); }, Ab::Keine, 0.1, -1, 0, -1,
      true},
-    {"Ziel_meter_every_reply_1_1_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.1); }, Ab::Keine, 0.1, -1, 31.2,
+    {"meter_every_reply_1_1_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.1); }, Ab::Keine, 0.1, -1, 31.2,
      0},
-    {"Ziel_meter_every_reply_1_3_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.3); }, Ab::Keine, 0.1, -1, 31.1,
+    {"meter_every_reply_1_3_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.3); }, Ab::Keine, 0.1, -1, 31.1,
      0},
-    {"Ziel_meter_every_reply_1_6_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.6); }, Ab::Keine, 0.1, -1, 31.2,
+    {"meter_every_reply_1_6_late", [] { return alleSpaet(Entfernung, meterAcht(), 1.6); }, Ab::Keine, 0.1, -1, 31.2,
      0},
-    {"Ziel_meter_every_reply_2_2_late", [] { return alleSpaet(Entfernung, meterAcht(), 2.2); }, Ab::Keine, 0.1, -1, 39.3,
+    {"meter_every_reply_2_2_late", [] { return alleSpaet(Entfernung, meterAcht(), 2.2); }, Ab::Keine, 0.1, -1, 39.3,
      0},
 
     // (e) Split and damaged replies while replies are owed: each
-    // transaction after the silence within its owed round trips, the
-    // longest gap of a split reply (0.4 s) and one round trip more for a
-    // cut reply (was: the power control's GP4 1.74 s with 5 commands, each
+    // transaction after the silence within its owed round trips and what
+    // the wire takes of its own replies (the gap of a split one, the
+    // time-out that tells a cut one) (was: the power control's GP4 1.74 s with 5 commands, each
     // query after it 1.0 s with 4; the receiver's first M 2.2 s).
-    {"Ziel_power_split_replies_after_unheard_queries",
+    {"power_split_replies_after_unheard_queries",
      [] {
          Ablauf a = stille(Leistung, {"GP0", "GP2", "GP2", "GP4", "GP0", "GP2", "GP4", "GP0"}, {prompt(), prompt()}, 3);
          a.plan << geteilt(3, 0.3) << rauschen(4) << geteilt(5, 0.02) << abgebrochen(4) << geteilt(2, 0.4);
          return a;
      },
-     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
-    {"Ziel_receiver_split_replies_after_a_silence",
+     Ab::NachDerStille, 0.1},
+    {"receiver_split_replies_after_a_silence",
      [] {
          Ablauf a = stille(Empfaenger, {"00--T", "00--M", "00--T", "00--M", "00--T", "00--M", "00--T", "00--M"},
                            {prompt(), prompt()}, 4);
          a.plan << geteilt(10, 0.2) << rauschen(3) << abgebrochen(12) << geteilt(20, 0.05) << rauschen(8);
          return a;
      },
-     Ab::NachDerStille, 0.1 + 0.4 + RundReise},
-    {"Ziel_meter_split_replies_after_a_silence",
+     Ab::NachDerStille, 0.1},
+    {"meter_split_replies_after_a_silence",
      [] {
          Ablauf a = stille(Entfernung, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n"},
                            {prompt(), prompt()}, 3);
          a.plan << geteilt(10, 0.3) << rauschen(3) << abgebrochen(12) << geteilt(2, 0.05);
          return a;
      },
-     Ab::NachDerStille, 0.1 + 0.4 + RundReise + PauseSchliessen},
+     Ab::NachDerStille, 0.1 + PauseSchliessen},
 
     // (f) A fresh port whose first reply is just late: the transactions
     // after it each done within their owed round trips, with at most one
     // command more than were owed (was: the power control's GP0 after GP2
     // 1.0 s).
-    {"Ziel_power_fresh_port_first_reply_just_late",
+    {"power_fresh_port_first_reply_just_late",
      [] { return stille(Leistung, {"GP0", "GP2", "GP0", "SP4\t88"}, {ueberhoert(), ueberhoert(), spaet(1.03)}, 0); },
      Ab::NachDerErsten, 0.1, 1},
     {"receiver_fresh_port_first_reply_just_late",
@@ -331,9 +331,7 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
 // (LUNQAR_SAATEN_SCHREIBEN=1 writes them anew after a change).
 TEST_P(ModellFamilie, IstSaatDesFuzzZiels)
 {
-    QString name = QString::fromLatin1(GetParam().name);
-    if (name.startsWith(QLatin1String("Ziel_")))
-        name = name.mid(5);
+    const QString name = QString::fromLatin1(GetParam().name);
     const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/family_") + name);
     const QByteArray bytes = ablaufBytes(GetParam().ablauf());
     if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {

@@ -39,14 +39,14 @@ void PrintTo(const Kostenfall& f, std::ostream* os)
 const Kostenfall Kostenfaelle[] = {
     // The meter answering every command 1.1 time-outs late: a reading after
     // the first waits its time-out from when the reply owed ahead of it
-    // came, and so gets its distance. (Goal: the "o" after the failed "p"
-    // goes again 2.2 s after its first attempt, before that one's reply or
-    // time-out.)
-    {"Ziel_meter_every_reply_1_1_late",
+    // came, and so gets its distance. The "o" after the failed "p" goes
+    // only once its settling "g" had its (late) distance: 7.24 s, where a
+    // unit that sent it again before the "p"'s reply or time-out took 6.08.
+    {"meter_every_reply_1_1_late",
      [] { return fall(Geraet::Entfernung, Modus223, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n", "g\r\n"}, {},
                       spaet(1.1)); },
-     {3.6, 6.2, 3.9, 3.9, 3.9, 3.9, 3.9},
-     29.0},
+     {3.6, 7.3, 3.9, 3.9, 3.9, 3.9, 3.9},
+     30.0},
     // The power control 1.1 time-outs late: the start's and the intensity
     // check's nine commands.
     {"power_every_reply_1_1_late",
@@ -69,10 +69,10 @@ const Kostenfall Kostenfaelle[] = {
      },
      {4.5, 8.5, 4.5, 4.5, 4.5, 4.5}},
     // The meter silent for a while (its commands unheard), then a slow "g"
-    // (1.1 late), then "o": done, with at most two other commands in it.
-    // (Goal: each "g" goes 2.0 s after a settling "o" that had neither its
-    // reply nor the meter's 3.4 s.)
-    {"Ziel_meter_silent_then_slow_g_then_o",
+    // (1.1 late), then "o": done, with at most two other commands in it,
+    // and no "g" before the command before it had its reply or the meter's
+    // 3.4 s (was: each "g" 2.0 s after a settling "o").
+    {"meter_silent_then_slow_g_then_o",
      [] {
          return fall(Geraet::Entfernung, Modus223, {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "o\r\n"},
                      {prompt(), prompt(), ueberhoert(), ueberhoert(), spaet(1.1)});
