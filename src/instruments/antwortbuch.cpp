@@ -23,7 +23,6 @@ constexpr qsizetype MaxEingaenge = 64;
 void Antwortbuch::vergessen()
 {
     m_liste.clear();
-    m_antwortJeArt.clear();
     m_verzug.clear();
     m_verzugAnteil = 0;
     m_formen.clear();
@@ -70,7 +69,8 @@ double Antwortbuch::wartezeit(const Eintrag& e) const
 
 const Antwortbuch::Eintrag* Antwortbuch::laufender() const
 {
-    return m_laufendNr != 0 && !m_liste.isEmpty() && m_liste.last().nr == m_laufendNr ? &m_liste.last() : nullptr;
+    // Commands are numbered from 1: none is the running one while none runs.
+    return !m_liste.isEmpty() && m_liste.last().nr == m_laufendNr ? &m_liste.last() : nullptr;
 }
 
 void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)

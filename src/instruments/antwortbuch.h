@@ -199,7 +199,9 @@ private:
     double m_verzugAnteil = 0;         // ... the last one's, in its time-outs
     QSet<int> m_formen;                // the forms the device has answered in
     quint64 m_antworten = 0;           // replies, readable or not
-    QHash<int, quint64> m_antwortJeArt; // per kind: the last readable reply one of its commands may have sent
+    // Per kind: the last readable reply one of its commands may have sent
+    // (a count, never above a later command's, so it outlives a device).
+    QHash<int, quint64> m_antwortJeArt;
     quint64 m_wirkungen = 0;           // effects sent
     quint64 m_nummer = 0;              // of the last command that went out
     quint64 m_beantwortetBis = 0;      // rule 2: that one had a reply of its transaction

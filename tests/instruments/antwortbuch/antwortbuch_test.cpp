@@ -461,6 +461,43 @@ const Fall Faelle[] = {
          b.senden(GP0, 5, 7.0, 1.0, true);
          EXPECT_NEAR(b.wartenBis(), 8.0, 1e-9); // and the lateness it showed
      }},
+    {"a_command_gone_from_the_book_is_waited_for_no_longer",
+     [](Buch& b) {
+         // Its window passed while it was still the running command.
+         b.senden(T, 1, 0.0, 0.5);
+         EXPECT_NEAR(b.wartenBis(), 0.5, 1e-9);
+         b.eingangGelesen(10.0, 0, false); // nothing came
+         EXPECT_EQ(b.sperre(10.0, &T).bis, 0.0);
+         EXPECT_EQ(b.wartenBis(), 0.0);
+         EXPECT_FALSE(b.schuldet(10.0));
+     }},
+    {"another_device_shows_no_lateness_and_no_silence_of_the_last",
+     [](Buch& b) {
+         // The last device: an M answered 1.9 s late, a transaction that
+         // found the port silent.
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.um(Lesung, 1.9));
+         b.senden(M, 2, 2.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 1);
+         b.probe(T, 4.0, 0.5);
+         b.abgelaufen();
+         b.vergessen();
+         // Neither its lateness, of the question or in time-outs ...
+         b.senden(M, 3, 10.0, 2.0, true);
+         EXPECT_NEAR(b.wartenBis(), 12.0, 1e-9);
+         b.abgelaufen();
+         b.vergessen();
+         b.senden(GP0, 4, 20.0, 1.0, true);
+         EXPECT_NEAR(b.wartenBis(), 21.0, 1e-9);
+         b.abgelaufen();
+         // ... nor the silence its transaction found.
+         b.vergessen();
+         b.senden(M, 5, 30.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 1);
+         EXPECT_TRUE(b.sperre(32.0, &T).probe);
+     }},
 };
 
 class AntwortbuchFall : public ::testing::TestWithParam<Fall> {};
