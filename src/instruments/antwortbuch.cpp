@@ -125,10 +125,12 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_antworten > v.antworten);
-        if (!frei && !s.probe && probe && m_antwortJeArt.value(probe->art) > v.antworten && m_stummIn != m_austausch) {
+        if (!frei && probe && m_antwortJeArt.value(probe->art) > v.antworten) {
             // An effect behind a settling command that a reply of its form
             // may have answered: the count goes on (another settling
-            // command, right after that reply) rather than the clock.
+            // command, right after that reply) rather than the clock. That
+            // reply ended any silence found, and freed a settling command
+            // already due.
             s.probe = true;
         } else if (!frei && v.gesendet + v.zeitgrenze > jetzt) {
             s.bis = v.gesendet + v.zeitgrenze;
