@@ -327,20 +327,10 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
     }
 }
 
-// The schedules are seeds of the fuzz target as they stand here
-// (LUNQAR_SAATEN_SCHREIBEN=1 writes them anew after a change).
+// The schedules are seeds of the fuzz target ("family_" and the name).
 TEST_P(ModellFamilie, IstSaatDesFuzzZiels)
 {
-    const QString name = QString::fromLatin1(GetParam().name);
-    const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/family_") + name);
-    const QByteArray bytes = ablaufBytes(GetParam().ablauf());
-    if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {
-        ASSERT_TRUE(writeAll(datei, bytes));
-    }
-    EXPECT_EQ(readAll(datei), bytes) << datei.toStdString();
-    const Ablauf zurueck = ablaufAusBytes(bytes);
-    EXPECT_EQ(zurueck.transaktionen, GetParam().ablauf().transaktionen);
-    EXPECT_EQ(zurueck.plan, GetParam().ablauf().plan);
+    istSaat(QStringLiteral("family_") + QString::fromLatin1(GetParam().name), GetParam().ablauf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(Faelle),

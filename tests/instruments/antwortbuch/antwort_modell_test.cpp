@@ -350,21 +350,10 @@ TEST_P(ModellSonderfall, HaeltDieRegeln)
         << zeile(l, v).toStdString();
 }
 
-// The fixed schedules are seeds of the fuzz target as they stand here
-// (LUNQAR_SAATEN_SCHREIBEN=1 writes them anew after a change).
+// The fixed schedules are seeds of the fuzz target.
 TEST_P(ModellSonderfall, IstSaatDesFuzzZiels)
 {
-    const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/")
-                                     + QString::fromLatin1(GetParam().name));
-    const QByteArray bytes = ablaufBytes(GetParam().ablauf());
-    if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {
-        ASSERT_TRUE(writeAll(datei, bytes));
-    }
-    EXPECT_EQ(readAll(datei), bytes) << datei.toStdString();
-    // ... and come back from their bytes as they are.
-    const Ablauf zurueck = ablaufAusBytes(bytes);
-    EXPECT_EQ(zurueck.transaktionen, GetParam().ablauf().transaktionen);
-    EXPECT_EQ(zurueck.plan, GetParam().ablauf().plan);
+    istSaat(QString::fromLatin1(GetParam().name), GetParam().ablauf());
 }
 
 INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall, ::testing::ValuesIn(Sonderfaelle),

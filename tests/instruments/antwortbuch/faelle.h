@@ -3,6 +3,10 @@
 // one command, and a schedule of transactions sent one after another.
 #include "modell/ablauf.h"
 
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 
 namespace lunqar::test {
@@ -65,6 +69,23 @@ inline Ablauf fall(Geraet g, int modi, std::initializer_list<const char*> befehl
     a.rest = rest;
     a.muster = QStringLiteral("fixed");
     return a;
+}
+
+// A fixed schedule is a seed of the fuzz target `fuzz_reply_schedules`
+// (file `name` in its seed folder) as it stands here, and comes back from
+// its bytes as it is (LUNQAR_SAATEN_SCHREIBEN=1 writes the seeds anew after
+// a change).
+inline void istSaat(const QString& name, const Ablauf& a)
+{
+    const QString datei = sourcePath(QStringLiteral("fuzz/seeds/fuzz_reply_schedules/") + name);
+    const QByteArray bytes = ablaufBytes(a);
+    if (qEnvironmentVariableIsSet("LUNQAR_SAATEN_SCHREIBEN")) {
+        ASSERT_TRUE(writeAll(datei, bytes));
+    }
+    EXPECT_EQ(readAll(datei), bytes) << datei.toStdString();
+    const Ablauf zurueck = ablaufAusBytes(bytes);
+    EXPECT_EQ(zurueck.transaktionen, a.transaktionen);
+    EXPECT_EQ(zurueck.plan, a.plan);
 }
 
 } // namespace lunqar::test
