@@ -3,6 +3,8 @@
 // offsets request right behind the stop waits for the next start.
 #include "fenster_fixture.h"
 
+#include "core/messcode.h"
+
 #include <QElapsedTimer>
 #include <iostream>
 #include <string>
@@ -137,63 +139,85 @@ INSTANTIATE_TEST_SUITE_P(Schnitte, StoppMitOffsets,
                          });
 
 // A start right after a stop that ended a slow reading (measuring-time code
-// 4, the receiver's m reply 30 s after its M, 20 s its time-out): the stop
-// and the start are answered at once, and the window asks the receiver
-// again at once: its first poll after the start begins before the cut
-// reading's reply comes. When that poll's command goes out is the serial
-// layer's to settle (it holds it for the cut reading's reply or time-out):
-// the figures are printed, not judged here.
+// 4, the receiver's m reply 1.5 M time-outs after its M), and an offsets
+// request once the start is answered: the stop and the start are answered
+// at once, the window's first poll begins before the cut reading's reply
+// comes, and the offsets request gets the values of a reading of its own
+// once the receiver answers again. The receiver answers in order, so the
+// polls it hears while it still measures are answered behind the cut
+// reading's reply: their silence meanwhile is no silent receiver. The beam
+// moves and the receiver measures at once after the cut M went out, so the
+// cut reading's values cannot pass for the request's.
 TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
 {
     setzen("MessInfo_O", "Filter", QStringLiteral("4"));
-    // The program's own time-outs: the m reply comes after the M's.
+    // The program's own time-outs, so the m reply comes after the M's.
     instrumente().antwortFaktor = test::zeitFaktor();
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "30000", "--trace-replies"}));
+    const double mZeit = instrumente().antwortFaktor * AntwortzeitenFuer(QStringLiteral("4")).m;
+    const QString messen = QString::number(qint64(1500 * mZeit));
+    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", messen, "--trace-replies"}));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
     c->empfangen().clear();
     QElapsedTimer uhr;
     int transaktionenBeimStart = -1;
-    int gehaltenBeimStart = 0;
     int gesendetBeimStart = 0;
     int gesendetBeimPoll = -1;
-    qint64 msStartAntwort = -1;
-    qint64 msPollBeginnt = -1;
+    bool gefragt = false;
     QTimer blick;
     blick.setInterval(5);
     QObject::connect(&blick, &QTimer::timeout, [&] {
         if (transaktionenBeimStart < 0) {
             if (m_sim.befehle('M').isEmpty())
                 return;
+            m_sim.senden(QStringLiteral("measure-delay 0"));
+            m_sim.senden(QStringLiteral("beam -0.25 0.75"));
             uhr.start();
             c->schreiben("zorvek_stop\r\nzorvek_start\r\n");
             transaktionenBeimStart = f->transaktionen();
-            gehaltenBeimStart = SerialPortControl::gehalteneBefehle();
             gesendetBeimStart = m_sim.anzahl(QStringLiteral("receiver sent"));
             return;
         }
-        if (msStartAntwort < 0 && c->empfangen() == Nein + Ok + Ok)
-            msStartAntwort = uhr.elapsed();
-        if (msPollBeginnt < 0 && f->steuerung().pollingAn() && f->transaktionen() > transaktionenBeimStart) {
-            msPollBeginnt = uhr.elapsed();
+        if (gesendetBeimPoll < 0 && f->steuerung().pollingAn() && f->transaktionen() > transaktionenBeimStart)
             gesendetBeimPoll = m_sim.anzahl(QStringLiteral("receiver sent"));
+        if (!gefragt && c->empfangen() == Nein + Ok + Ok) {
+            c->schreiben("zorvek_offsets\r\n");
+            gefragt = true;
         }
-        if (msStartAntwort >= 0 && msPollBeginnt >= 0)
+        if (gefragt && gesendetBeimPoll >= 0)
             blick.stop();
     });
     blick.start();
     c->schreiben("zorvek_offsets\r\n");
-    ASSERT_TRUE(warteBis([&] { return msStartAntwort >= 0 && msPollBeginnt >= 0; }, 60000))
+    // The cut reading's reply, then a poll and a reading of the request's
+    // own, within the receiver's promise of six M time-outs.
+    const QByteArray erwartet = Nein + Ok + Ok + "-0.2500 -0.7500\r\n" + Ok;
+    const auto beantwortet = [&] {
+        return c->empfangen().size() >= erwartet.size() || c->empfangen().startsWith(Nein + Ok + Ok + Nein);
+    };
+    ASSERT_TRUE(warteBis(beantwortet, int(1000 * 8 * mZeit)))
         << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(c->empfangen(), Nein + Ok + Ok);
-    // The poll began before the cut reading's reply came.
+    const qint64 msBeantwortet = uhr.elapsed();
+    EXPECT_EQ(c->empfangen(), erwartet) << logTexte(f).join(QLatin1Char('|')).toStdString();
+    // The poll after the start began before the cut reading's reply came.
     EXPECT_EQ(gesendetBeimPoll, gesendetBeimStart);
-    const auto polls = [&] { return m_sim.befehle('T'); };
-    const int tVorher = int(polls().size());
-    ASSERT_TRUE(warteBis([&] { return polls().size() > tVorher; }, 120000));
-    const qint64 msErsterPoll = uhr.elapsed();
-    std::cout << "[ INFO     ] stop and start answered " << msStartAntwort << " ms after they were sent, the poll began "
-              << msPollBeginnt << " ms, its T went out " << msErsterPoll << " ms after; commands held by the serial layer: "
-              << SerialPortControl::gehalteneBefehle() - gehaltenBeimStart << std::endl;
+    const QStringList log = logTexte(f);
+    EXPECT_FALSE(log.contains(DicFormat(8664, {DicText(6040)}))) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("reply>zorvek_failed"))) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->steuerung().pollingAn());
+    // No command before the reply to the one before or its time-out: none
+    // after the cut M before its time-out, and no poll within half a poll's
+    // time-out of an unanswered one (what the trace can tell on a loaded
+    // machine).
+    const qint64 halbePoll = qint64(250 * instrumente().antwortFaktor);
+    const QList<qint64> ms = m_sim.befehle('M');
+    const QList<qint64> ts = m_sim.befehle('T');
+    ASSERT_FALSE(ms.isEmpty());
+    for (const qint64 t : ts)
+        EXPECT_TRUE(t < ms.first() || t > ms.first() + qint64(1000 * mZeit) - halbePoll) << t << " after M at " << ms.first();
+    const QStringList verschraenkt = m_sim.verschraenkteBefehle(halbePoll);
+    EXPECT_TRUE(verschraenkt.isEmpty()) << verschraenkt.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_msgs.script.boxes.empty());
+    std::cout << "[ INFO     ] the offsets asked after the start answered " << msBeantwortet
+              << " ms after the stop and the start were sent" << std::endl;
 }

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lunqar::ui {
 
 namespace {
@@ -330,17 +332,26 @@ void FormTcpKomm::pollingTick()
     const bool gefragt = verbindung_->kamera(QStringLiteral("T"), 0.5);
     // A transaction a stop ended failed for nobody: the receiver is not
     // taken for lost.
-    if (!gefragt && verbindung_->kameraPort().abgebrochen())
+    if (!gefragt && verbindung_->kameraPort().abgebrochen()) {
+        schnittMerken(0.5);
         return;
+    }
     if (!gefragt) {
         // What waits on a receiver that does not answer ends here, as a
         // measurement without its reply does: a client that asked and closed
         // its side is done, and the connections after it are served while
-        // the receiver is reconnected.
-        steuerung_.messungEntfaellt();
+        // the receiver is reconnected. Not while the receiver may still be
+        // answering the command a stop cut short: it answers in order, so
+        // the poll's reply comes behind that one's, and what is due waits
+        // for the next poll.
+        if (!schnittOffen())
+            steuerung_.messungEntfaellt();
         kameraFehler();
         return;
     }
+    // By order, the command the stop cut short has had its reply, or never
+    // will.
+    schnittOffenBis_ = 0;
     steuerung_.empfaengerAntwortet();
     // A measuring key kept from the last reading was pressed while it ran.
     const QString taste = empfaengerTaste(r.Taste);
@@ -377,8 +388,26 @@ void FormTcpKomm::pollingTick()
         steuerung_.lesungEndet(nullptr, false);
     }
     QApplication::restoreOverrideCursor();
-    if (!gelesen && !verbindung_->kameraPort().abgebrochen())
+    if (!gelesen && verbindung_->kameraPort().abgebrochen())
+        schnittMerken(verbindung_->antwortzeiten().m);
+    else if (!gelesen)
         kameraFehler();
+}
+
+void FormTcpKomm::schnittMerken(double timeout)
+{
+    // Its last attempt went out before the stop; the receiver begins its
+    // reply within six of its time-outs, or never.
+    const SerialPortControl& port = verbindung_->kameraPort();
+    const double bis = port.jetzt()
+                       + InstrumentVerbindung::VersprechenZeitouts * timeout * instrumente().antwortFaktor;
+    schnittOffenBis_ = std::max(schnittOffenBis_, bis);
+}
+
+bool FormTcpKomm::schnittOffen() const
+{
+    const SerialPortControl& port = verbindung_->kameraPort();
+    return port.istOffen() && port.jetzt() < schnittOffenBis_;
 }
 
 void FormTcpKomm::kameraFehler()
