@@ -12,7 +12,62 @@
 
 namespace {
 
-class TcpStoppTest : public TcpFensterTest {};
+class TcpStoppTest : public TcpFensterTest {
+protected:
+    // A stop and a start in one write while a slow reading runs.
+    struct Neustart {
+        double mZeit = 0;           // the M's time-out, seconds
+        QElapsedTimer uhr;          // started right before the stop and the start were sent
+        int gesendetBeimStart = 0;  // replies the receiver had sent then
+        int gesendetBeimPoll = -1;  // ... when the window's first poll after the start began
+    };
+
+    // Measuring-time code `code` at the program's own time-outs, the m reply
+    // 1.5 M time-outs after its M. An offsets request; once its M is on the
+    // wire, the control lines to the simulator and "zorvek_stop" and
+    // "zorvek_start" in one write; once both are answered, an offsets
+    // request. Returns when it is sent and the first poll has begun.
+    void neustarten(const QString& code, const QStringList& steuerung, Neustart& n)
+    {
+        setzen("MessInfo_O", "Filter", code);
+        instrumente().antwortFaktor = test::zeitFaktor();
+        n.mZeit = instrumente().antwortFaktor * AntwortzeitenFuer(code).m;
+        const QString messen = QString::number(qint64(1500 * n.mZeit));
+        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", messen, "--trace-replies"}));
+        FormTcpKomm* f = m_f;
+        auto& c = m_c;
+        c->empfangen().clear();
+        int transaktionenBeimStart = -1;
+        bool gefragt = false;
+        QTimer blick;
+        blick.setInterval(5);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            if (transaktionenBeimStart < 0) {
+                if (m_sim.befehle('M').isEmpty())
+                    return;
+                for (const QString& z : steuerung)
+                    m_sim.senden(z);
+                n.uhr.start();
+                c->schreiben("zorvek_stop\r\nzorvek_start\r\n");
+                transaktionenBeimStart = f->transaktionen();
+                n.gesendetBeimStart = m_sim.anzahl(QStringLiteral("receiver sent"));
+                return;
+            }
+            if (n.gesendetBeimPoll < 0 && f->steuerung().pollingAn() && f->transaktionen() > transaktionenBeimStart)
+                n.gesendetBeimPoll = m_sim.anzahl(QStringLiteral("receiver sent"));
+            if (!gefragt && c->empfangen() == Nein + Ok + Ok) {
+                c->schreiben("zorvek_offsets\r\n");
+                gefragt = true;
+            }
+            if (gefragt && n.gesendetBeimPoll >= 0)
+                blick.stop();
+        });
+        blick.start();
+        c->schreiben("zorvek_offsets\r\n");
+        ASSERT_TRUE(warteBis([&] { return !blick.isActive(); }, int(1000 * 8 * n.mZeit)))
+            << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
+    }
+};
 
 // How the offsets request behind the stop reaches the window.
 enum class Schnitt {
@@ -147,62 +202,29 @@ INSTANTIATE_TEST_SUITE_P(Schnitte, StoppMitOffsets,
 // polls it hears while it still measures are answered behind the cut
 // reading's reply: their silence meanwhile is no silent receiver. The beam
 // moves and the receiver measures at once after the cut M went out, so the
-// cut reading's values cannot pass for the request's.
+// cut reading's values cannot pass for the request's. Once it has answered,
+// a receiver that falls silent is told as before.
 TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
 {
-    setzen("MessInfo_O", "Filter", QStringLiteral("4"));
-    // The program's own time-outs, so the m reply comes after the M's.
-    instrumente().antwortFaktor = test::zeitFaktor();
-    const double mZeit = instrumente().antwortFaktor * AntwortzeitenFuer(QStringLiteral("4")).m;
-    const QString messen = QString::number(qint64(1500 * mZeit));
-    ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", messen, "--trace-replies"}));
+    Neustart n;
+    ASSERT_NO_FATAL_FAILURE(neustarten(QStringLiteral("4"), {"measure-delay 0", "beam -0.25 0.75"}, n));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
-    c->empfangen().clear();
-    QElapsedTimer uhr;
-    int transaktionenBeimStart = -1;
-    int gesendetBeimStart = 0;
-    int gesendetBeimPoll = -1;
-    bool gefragt = false;
-    QTimer blick;
-    blick.setInterval(5);
-    QObject::connect(&blick, &QTimer::timeout, [&] {
-        if (transaktionenBeimStart < 0) {
-            if (m_sim.befehle('M').isEmpty())
-                return;
-            m_sim.senden(QStringLiteral("measure-delay 0"));
-            m_sim.senden(QStringLiteral("beam -0.25 0.75"));
-            uhr.start();
-            c->schreiben("zorvek_stop\r\nzorvek_start\r\n");
-            transaktionenBeimStart = f->transaktionen();
-            gesendetBeimStart = m_sim.anzahl(QStringLiteral("receiver sent"));
-            return;
-        }
-        if (gesendetBeimPoll < 0 && f->steuerung().pollingAn() && f->transaktionen() > transaktionenBeimStart)
-            gesendetBeimPoll = m_sim.anzahl(QStringLiteral("receiver sent"));
-        if (!gefragt && c->empfangen() == Nein + Ok + Ok) {
-            c->schreiben("zorvek_offsets\r\n");
-            gefragt = true;
-        }
-        if (gefragt && gesendetBeimPoll >= 0)
-            blick.stop();
-    });
-    blick.start();
-    c->schreiben("zorvek_offsets\r\n");
     // The cut reading's reply, then a poll and a reading of the request's
     // own, within the receiver's promise of six M time-outs.
     const QByteArray erwartet = Nein + Ok + Ok + "-0.2500 -0.7500\r\n" + Ok;
     const auto beantwortet = [&] {
         return c->empfangen().size() >= erwartet.size() || c->empfangen().startsWith(Nein + Ok + Ok + Nein);
     };
-    ASSERT_TRUE(warteBis(beantwortet, int(1000 * 8 * mZeit)))
+    ASSERT_TRUE(warteBis(beantwortet, int(1000 * 8 * n.mZeit)))
         << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
-    const qint64 msBeantwortet = uhr.elapsed();
+    const qint64 msBeantwortet = n.uhr.elapsed();
     EXPECT_EQ(c->empfangen(), erwartet) << logTexte(f).join(QLatin1Char('|')).toStdString();
     // The poll after the start began before the cut reading's reply came.
-    EXPECT_EQ(gesendetBeimPoll, gesendetBeimStart);
-    const QStringList log = logTexte(f);
-    EXPECT_FALSE(log.contains(DicFormat(8664, {DicText(6040)}))) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(n.gesendetBeimPoll, n.gesendetBeimStart);
+    const QString stumm = DicFormat(8664, {DicText(6040)});
+    QStringList log = logTexte(f);
+    EXPECT_FALSE(log.contains(stumm)) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("reply>zorvek_failed"))) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(f->steuerung().pollingAn());
     // No command before the reply to the one before or its time-out: none
@@ -211,13 +233,45 @@ TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
     // machine).
     const qint64 halbePoll = qint64(250 * instrumente().antwortFaktor);
     const QList<qint64> ms = m_sim.befehle('M');
-    const QList<qint64> ts = m_sim.befehle('T');
     ASSERT_FALSE(ms.isEmpty());
-    for (const qint64 t : ts)
-        EXPECT_TRUE(t < ms.first() || t > ms.first() + qint64(1000 * mZeit) - halbePoll) << t << " after M at " << ms.first();
+    for (const qint64 t : m_sim.befehle('T'))
+        EXPECT_TRUE(t < ms.first() || t > ms.first() + qint64(1000 * n.mZeit) - halbePoll)
+            << t << " after M at " << ms.first();
     const QStringList verschraenkt = m_sim.verschraenkteBefehle(halbePoll);
     EXPECT_TRUE(verschraenkt.isEmpty()) << verschraenkt.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(m_msgs.script.boxes.empty());
     std::cout << "[ INFO     ] the offsets asked after the start answered " << msBeantwortet
               << " ms after the stop and the start were sent" << std::endl;
+
+    // A receiver silent once a poll after the cut was answered: the next
+    // request fails after its poll's attempts, long before the cut
+    // reading's reply could no longer come.
+    m_sim.senden(QStringLiteral("silent receiver"));
+    c->empfangen().clear();
+    c->schreiben("zorvek_offsets\r\n");
+    ASSERT_TRUE(warteBis([&] { return !c->empfangen().isEmpty(); }, int(1000 * 8 * n.mZeit)));
+    EXPECT_EQ(c->empfangen(), Nein);
+    EXPECT_LT(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
+    log = logTexte(f);
+    EXPECT_EQ(log.count(stumm), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// A receiver silent from the stop on, the cut reading's reply come (code 0,
+// the m reply 1.5 M time-outs after its M): the offsets request after the
+// start waits while the receiver may still be answering the cut reading,
+// six of its time-outs, and then fails as on any silent receiver, the log
+// saying so once.
+TEST_F(TcpStoppTest, AReceiverSilentAfterTheStopIsToldOnceTheCutReadingCanNoLongerAnswer)
+{
+    Neustart n;
+    ASSERT_NO_FATAL_FAILURE(neustarten(QStringLiteral("0"), {"silent receiver"}, n));
+    FormTcpKomm* f = m_f;
+    auto& c = m_c;
+    ASSERT_TRUE(warteBis([&] { return c->empfangen().size() > (Nein + Ok + Ok).size(); }, int(1000 * 12 * n.mZeit)))
+        << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
+    EXPECT_EQ(c->empfangen(), Nein + Ok + Ok + Nein);
+    const QStringList log = logTexte(f);
+    EXPECT_EQ(log.count(DicFormat(8664, {DicText(6040)})), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_msgs.script.boxes.empty());
 }

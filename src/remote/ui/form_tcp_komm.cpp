@@ -332,16 +332,14 @@ void FormTcpKomm::pollingTick()
     const bool gefragt = verbindung_->kamera(QStringLiteral("T"), 0.5);
     // A transaction a stop ended failed for nobody: the receiver is not
     // taken for lost.
-    if (!gefragt && verbindung_->kameraPort().abgebrochen()) {
-        schnittMerken(0.5);
+    if (!gefragt && verbindung_->kameraPort().abgebrochen())
         return;
-    }
     if (!gefragt) {
         // What waits on a receiver that does not answer ends here, as a
         // measurement without its reply does: a client that asked and closed
         // its side is done, and the connections after it are served while
         // the receiver is reconnected. Not while the receiver may still be
-        // answering the command a stop cut short: it answers in order, so
+        // answering the reading a stop cut short: it answers in order, so
         // the poll's reply comes behind that one's, and what is due waits
         // for the next poll.
         if (!schnittOffen())
@@ -349,7 +347,7 @@ void FormTcpKomm::pollingTick()
         kameraFehler();
         return;
     }
-    // By order, the command the stop cut short has had its reply, or never
+    // By order, a reading a stop cut short has had its reply, or never
     // will.
     schnittOffenBis_ = 0;
     steuerung_.empfaengerAntwortet();
@@ -389,25 +387,24 @@ void FormTcpKomm::pollingTick()
     }
     QApplication::restoreOverrideCursor();
     if (!gelesen && verbindung_->kameraPort().abgebrochen())
-        schnittMerken(verbindung_->antwortzeiten().m);
+        schnittMerken();
     else if (!gelesen)
         kameraFehler();
 }
 
-void FormTcpKomm::schnittMerken(double timeout)
+void FormTcpKomm::schnittMerken()
 {
-    // Its last attempt went out before the stop; the receiver begins its
-    // reply within six of its time-outs, or never.
-    const SerialPortControl& port = verbindung_->kameraPort();
-    const double bis = port.jetzt()
-                       + InstrumentVerbindung::VersprechenZeitouts * timeout * instrumente().antwortFaktor;
+    // Its last M went out before the stop; the receiver begins its reply
+    // within six of the M's time-outs, or never. One cut before, at a longer
+    // measuring time, may still be answered later.
+    const double m = verbindung_->antwortzeiten().m * instrumente().antwortFaktor;
+    const double bis = verbindung_->kameraPort().jetzt() + InstrumentVerbindung::VersprechenZeitouts * m;
     schnittOffenBis_ = std::max(schnittOffenBis_, bis);
 }
 
 bool FormTcpKomm::schnittOffen() const
 {
-    const SerialPortControl& port = verbindung_->kameraPort();
-    return port.istOffen() && port.jetzt() < schnittOffenBis_;
+    return verbindung_->kameraPort().jetzt() < schnittOffenBis_;
 }
 
 void FormTcpKomm::kameraFehler()

@@ -92,11 +92,10 @@ private:
     void montageZeigen();
     void filterZeigen();
     void schwererFehler(int fehler);
-    // A stop ended a receiver transaction whose command had that time-out
-    // (seconds): its reply may still come, and the receiver answers the
-    // polls after it behind it. Their silence meanwhile is no silent
-    // receiver: what is due waits for a poll that is answered.
-    void schnittMerken(double timeout);
+    // A stop ended a reading: its m reply may still come, and the receiver
+    // answers the polls after it behind it. Their silence meanwhile is no
+    // silent receiver: what is due waits for a poll that is answered.
+    void schnittMerken();
     bool schnittOffen() const;
 
     QMenuBar* menuBar_ = nullptr;
@@ -112,8 +111,8 @@ private:
     QString kameraPortText_;   // the stored port number, for the fatal message
     QString kameraBaud_;
     QString kameraId_;
-    // Until then (the receiver port's clock) the reply to the command a
-    // stop cut short may still begin; 0 once a poll after it was answered.
+    // Until then (the receiver port's clock) the reply to a reading a stop
+    // cut short may still begin; 0 once a poll after it was answered.
     double schnittOffenBis_ = 0;
 };
 
