@@ -290,6 +290,37 @@ TEST_P(Vorher, what_waited_before_the_first_command_is_no_reply_to_it)
 INSTANTIATE_TEST_SUITE_P(Kanal, Vorher, ::testing::Values(VorherFall{"then_its_reply", true}, VorherFall{"then_silence", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reply whose first bytes come at the last instant of the attempt's wait
+// is read to its end.
+TEST_F(KanalTest, a_reply_begun_at_the_last_instant_of_the_wait_is_read_whole)
+{
+    levelOffen();
+    const QByteArray a = gp(123);
+    p.geraet->antwort = [&](int n, const QByteArray&) {
+        return n == 0 ? QList<SkriptGeraet::Stueck>{{1.0, a.left(4)}, {1.0005, a.mid(4)}} : QList<SkriptGeraet::Stueck>{};
+    };
+    EXPECT_EQ(level("GP2"), -1);
+    EXPECT_EQ(r.Param2, 123);
+    EXPECT_EQ(geschrieben(), 1);
+    EXPECT_EQ(abgelaufen(), 0);
+}
+
+// What waited before a command while an earlier command's reply may still
+// come is kept for that reply's end, but only its last 512 bytes: every
+// reply is shorter, and what comes without end must not grow the buffer.
+TEST_F(KanalTest, what_waited_for_an_owed_reply_is_kept_up_to_its_last_512_bytes)
+{
+    levelOffen();
+    EXPECT_EQ(level("GP2"), 0); // silent: its replies may come until 8 s
+    QByteArray rauschen;
+    for (int i = 0; i < 600; ++i)
+        rauschen.append(char('a' + i % 26));
+    p.geraet->ankommen(p.geraet->uhr() + 0.1, rauschen);
+    p.geraet->vergehen(0.2);
+    EXPECT_EQ(level("GP4", 4), 0);
+    EXPECT_EQ(r.Puffer, rauschen.right(512));
+}
+
 // ---- Held commands and settling commands -----------------------------------
 
 // A reply with wrong check digits may have been the effect's own: its next
@@ -314,7 +345,7 @@ TEST_F(KanalTest, an_effect_waits_out_the_time_out_of_an_attempt_that_may_have_b
 // the settling command "GP0": once the instrument answers that, the effect
 // goes; when the port stays silent to it, the effect is not sent (counted
 // as silence); when the port fails under it, or it cannot be written, the
-// effect goes and says so.
+// effect goes (and finds the port silent, or says why it could not go).
 struct ProbeFall {
     const char* name;
     enum { Antwortet, Stumm, Portfehler, Schreibfehler } geraet;
