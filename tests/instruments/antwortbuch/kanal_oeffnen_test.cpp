@@ -45,7 +45,14 @@ protected:
         m_gehalten = SerialPortControl::gehalteneBefehle();
         QObject::connect(p.port.get(), &SerialPortControl::warteZeitAbgelaufen, [this] { ++gemeldet; });
     }
-    void TearDown() override { modell::frischeKanaele(); }
+    void TearDown() override
+    {
+        // However a transaction ended, once it returned the port's book
+        // holds no attempt prepared or waited for.
+        EXPECT_TRUE(p.port->antwortbuch().beendet());
+        EXPECT_FALSE(p.port->antwortbuch().laeuft());
+        modell::frischeKanaele();
+    }
 
     // Attempts whose wait ran out with no reply taken, and commands held
     // before they went out, since the test began.
