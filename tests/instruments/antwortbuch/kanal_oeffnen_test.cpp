@@ -219,20 +219,51 @@ TEST_F(KanalTest, damaged_every_time_fails)
 }
 
 // The device reports an error while a reply comes: the bytes read with it
-// are dropped and the error counted; the attempt ends then, and the next
-// one takes its own reply.
-TEST_F(KanalTest, a_port_error_drops_what_came_with_it_and_ends_the_attempt)
+// are dropped and the error counted; the attempt ends then (no time-out),
+// and the next one takes its own reply, or fails the same way.
+struct PortfehlerFall {
+    const char* name;
+    int fehler; // attempts whose reply comes with an error
+    int erg;
+    int param2;
+};
+class Portfehler : public KanalTest, public ::testing::WithParamInterface<PortfehlerFall> {};
+
+TEST_P(Portfehler, a_port_error_drops_what_came_with_it_and_ends_the_attempt)
 {
+    const PortfehlerFall& f = GetParam();
     levelOffen();
-    p.geraet->antwort = [](int n, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, gp(100 + n)}}; };
-    p.geraet->fehler(0.1, Fehler::Verloren);
-    EXPECT_EQ(level("GP2"), -1);
-    EXPECT_EQ(r.Param2, 101);
-    EXPECT_EQ(r.AnzCOM, 1);
+    p.geraet->antwort = [&](int n, const QByteArray&) {
+        if (n < f.fehler)
+            p.geraet->fehler(p.geraet->uhr() + 0.1, Fehler::Verloren);
+        return QList<SkriptGeraet::Stueck>{{0.1, gp(100 + n)}};
+    };
+    EXPECT_EQ(level("GP2"), f.erg);
+    EXPECT_EQ(r.Param2, f.param2);
+    EXPECT_EQ(r.AnzCOM, f.fehler);
     EXPECT_EQ(r.ErsterFehler, Fehler::Verloren);
-    EXPECT_EQ(geschrieben(), 2);
+    EXPECT_EQ(geschrieben(), std::min(f.fehler + 1, 3));
     EXPECT_EQ(abgelaufen(), 0);
     EXPECT_EQ(gemeldet, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kanal, Portfehler,
+                         ::testing::Values(PortfehlerFall{"once", 1, -1, 101}, PortfehlerFall{"every_time", 3, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The start of a reply that never ended, then a whole one: the attempt's
+// own reply was the one cut off (nothing else was owed), so the whole one
+// is no second reply to it; the next attempt takes its own.
+TEST_F(KanalTest, a_reply_cut_off_ends_its_attempt)
+{
+    levelOffen();
+    p.geraet->antwort = [](int n, const QByteArray&) {
+        return n == 0 ? QList<SkriptGeraet::Stueck>{{0.1, QByteArray("\xC1GP1")}, {0.3, gp(100)}}
+                      : QList<SkriptGeraet::Stueck>{{0.1, gp(101)}};
+    };
+    EXPECT_EQ(level("GP2"), -1);
+    EXPECT_EQ(r.Param2, 101);
+    EXPECT_EQ(geschrieben(), 2);
 }
 
 // A port whose writes fail: each attempt counts the error, nothing is owed.
@@ -417,6 +448,8 @@ TEST_F(KanalTest, a_reading_goes_as_it_is_when_its_settling_command_finds_the_po
     for (const SkriptGeraet::Geschrieben& g : p.geraet->geschrieben())
         buchstaben += g.bytes.at(5);
     EXPECT_EQ(buchstaben, "MMMTMMM");
+    // The record says that no reply came (the windows read it beside the key).
+    EXPECT_EQ(e.Zustand, QStringLiteral("9"));
     EXPECT_EQ(gehalten(), 1);
     EXPECT_EQ(abgelaufen(), 6);
 }

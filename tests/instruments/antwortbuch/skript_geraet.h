@@ -59,7 +59,13 @@ public:
     QString pfad() const override { return QStringLiteral("skript"); }
     quint64 kennung() const override { return 1000; }
 
-    QByteArray lesen() override { return std::exchange(m_bereit, {}); }
+    QByteArray lesen() override
+    {
+        // A loop that reads on while its clock stands still never ends.
+        if (++m_lesen > 1000000)
+            throw std::runtime_error("the program reads on and on");
+        return std::exchange(m_bereit, {});
+    }
     int anzahl() const override { return int(m_bereit.size()); }
     bool schreiben(const QByteArray& daten) override
     {
@@ -130,6 +136,7 @@ private:
     QList<Kommt> m_kommt;
     QList<Geschrieben> m_geschrieben;
     int m_waits = 0;
+    int m_lesen = 0;
 };
 
 // A control over a scripted device, the test keeping a hand on the device.
