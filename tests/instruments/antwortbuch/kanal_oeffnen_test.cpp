@@ -107,8 +107,8 @@ class Oeffnen : public KanalTest, public ::testing::WithParamInterface<OeffnenFa
 
 // The record and the port as a window sees them after an opening: where
 // and how it was asked to open, with which ID, and why it did not. The
-// port opened before it is reopened; a reopening that fails leaves it
-// silent (no receive event for data that still arrives).
+// port opened before it is reopened; one whose reopening fails raises no
+// receive events.
 TEST_P(Oeffnen, the_record_and_the_port_after_an_opening)
 {
     const OeffnenFall& f = GetParam();
@@ -325,7 +325,8 @@ TEST_P(Vorher, what_waited_before_the_first_command_is_no_reply_to_it)
     EXPECT_TRUE(r.Puffer.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kanal, Vorher, ::testing::Values(VorherFall{"then_its_reply", true}, VorherFall{"then_silence", false}),
+INSTANTIATE_TEST_SUITE_P(Kanal, Vorher,
+                         ::testing::Values(VorherFall{"then_its_reply", true}, VorherFall{"then_silence", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A reply whose first bytes come at the last instant of the attempt's wait
@@ -335,7 +336,8 @@ TEST_F(KanalTest, a_reply_begun_at_the_last_instant_of_the_wait_is_read_whole)
     levelOffen();
     const QByteArray a = gp(123);
     p.geraet->antwort = [&](int n, const QByteArray&) {
-        return n == 0 ? QList<SkriptGeraet::Stueck>{{1.0, a.left(4)}, {1.0005, a.mid(4)}} : QList<SkriptGeraet::Stueck>{};
+        return n == 0 ? QList<SkriptGeraet::Stueck>{{1.0, a.left(4)}, {1.0005, a.mid(4)}}
+                      : QList<SkriptGeraet::Stueck>{};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 123);
@@ -461,7 +463,8 @@ TEST_F(KanalTest, a_damaged_distance_is_asked_again)
     DistoAntwort d;
     ASSERT_EQ(DistoOeffnen(*p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return QList<SkriptGeraet::Stueck>{{0.1, n == 0 ? QByteArray("31..00+0000\r\n") : QByteArray("31..00+00001234\r\n")}};
+        const QByteArray zeile = n == 0 ? "31..00+0000\r\n" : "31..00+00001234\r\n";
+        return QList<SkriptGeraet::Stueck>{{0.1, zeile}};
     };
     EXPECT_EQ(DistoBefehl(*p.port, QStringLiteral("g\r\n"), 2.0, d, -1), -1);
     EXPECT_EQ(d.RahmenText, QStringLiteral("00001234"));
