@@ -472,6 +472,21 @@ TEST_F(KanalTest, a_damaged_distance_is_asked_again)
     EXPECT_EQ(geschrieben(), 2);
 }
 
+// An error reply of the meter is its answer: the transaction fails at once
+// (0, the instrument layer's false) with the meter's error number counted,
+// and the command is not sent again.
+TEST_F(KanalTest, an_error_reply_is_the_answer)
+{
+    DistoAntwort d;
+    ASSERT_EQ(DistoOeffnen(*p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
+    p.geraet->antwort = [](int, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, "@E203\r\n"}}; };
+    EXPECT_EQ(DistoBefehl(*p.port, QStringLiteral("g\r\n"), 2.0, d, -1), 0);
+    EXPECT_EQ(d.AnzCOM, 1);
+    EXPECT_EQ(d.ErsterFehler, 203);
+    EXPECT_EQ(geschrieben(), 1);
+    EXPECT_EQ(abgelaufen(), 0);
+}
+
 // ---- An attempt without a port ---------------------------------------------
 
 // A pass over the buffer alone (the fuzz targets', DistoPufferLesen) takes
