@@ -228,7 +228,8 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             return 0;
         },
         art.wirkung ? &probe : nullptr);
-    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
+    // A line is counted damaged only once it was taken for the attempt.
+    beschaedigt = v.beantwortet() && erg != -1 && r.AnzBCC != vorher;
     return erg;
 }
 

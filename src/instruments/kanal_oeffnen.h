@@ -95,6 +95,7 @@ struct Probe;
 // One attempt as the reading passes see it: which complete replies are its
 // own (the port's book decides, see antwortbuch.h). Without a port (a pass
 // over the buffer alone, as the fuzz targets make it) every reply is its own.
+// Made for one attempt and run once (versuchen()).
 class Versuch {
 public:
     Versuch() = default;
@@ -110,12 +111,12 @@ public:
     // ends); false when it is dropped unread.
     // `abEnde`: bytes from the reply's first one to the end of the buffer.
     template <typename Passt>
-    bool eigene(Passt passt, qsizetype abEnde = -1)
+    bool eigene(Passt passt, qsizetype abEnde)
     {
         return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt(), abEnde);
     }
     // Whether a complete reply that cannot be read is this attempt's.
-    bool unlesbare(qsizetype abEnde = -1)
+    bool unlesbare(qsizetype abEnde)
     {
         return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde);
     }
@@ -137,12 +138,8 @@ public:
     // leaves it to ask again): a reading pass leaves what follows for the
     // next attempt.
     bool vorbei() const { return m_port && m_port->antwortbuch().beendet(); }
-    bool gesendet() const { return m_gesendet; }
     // It ended with a reply taken for it, good or not.
     bool beantwortet() const { return m_beantwortet; }
-    // A reply that may have been its own was dropped, and none taken: a
-    // question asks again at once, an effect is not sent again.
-    bool zweifel() const { return m_zweifel; }
     // On a port, not a pass over the buffer alone.
     bool mitPort() const { return m_port != nullptr; }
 
@@ -155,9 +152,7 @@ private:
     Befehlsart m_befehl;
     quint64 m_austausch = 0;
     bool m_wiederholbar = false;
-    bool m_gesendet = false;
     bool m_beantwortet = false;
-    bool m_zweifel = false;
 };
 
 // A settling command (see antwortbuch.h, rule 3): harmless, and of a kind
@@ -235,20 +230,15 @@ bool antwortAbwarten(SerialPortControl& port, Lesen& lesen, Lesung& l)
 // good reply; 0 at once for one that is no good; at the time-out, what
 // `abgelaufen()` answers (-1 when it finds the reply whole after all), after
 // counting why nothing came, unless the user's stop ended the wait. 0 with
-// the error counted when the command cannot be written (`v.gesendet()`
-// false).
+// the error counted when the command cannot be written.
 template <typename Kanal, typename Lesen, typename Abgelaufen>
 int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout, Kanal& r, Versuch& v, Lesen lesen,
               Abgelaufen abgelaufen, const Probe* probe)
 {
     Antwortbuch& buch = port.antwortbuch();
     buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
-    v.m_gesendet = false;
-    v.m_beantwortet = false;
-    v.m_zweifel = false;
     auto ergebnis = [&](Lesung l) {
         v.m_beantwortet = l != Lesung::Offen;
-        v.m_zweifel = buch.zweifel() && !v.m_beantwortet;
         return l == Lesung::Gut ? -1 : 0;
     };
     // The attempt's wait ran out with no reply taken; a wait the user's stop
@@ -308,12 +298,10 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         fehlerZaehlen(r, fehler);
         return 0;
     }
-    v.m_gesendet = true;
     buch.gesendet(port.jetzt(), timeout * instrumente().antwortFaktor);
     r.Zustand = QStringLiteral("9");
     if (antwortAbwarten(port, lesen, l))
         return ergebnis(l);
-    v.m_zweifel = buch.zweifel();
     if (l != Lesung::Offen) {
         buch.abgelaufen(); // the port failed
         return 0;
