@@ -271,6 +271,27 @@ const Fall Faelle[] = {
          b.gesendet(t, 2.0);
          EXPECT_TRUE(b.antwort(Lesung, t + 0.01));
      }},
+    // The count ends a doubt, not the debt: the reply that tips it may be
+    // the first attempt's, so the later attempts are still owed, and a
+    // query of another question counts again. Forgetting them once the
+    // count answered would take their late replies for the next question's
+    // value (tried: hundreds of wrong values in the seeded model runs).
+    {"the_attempts_a_count_sent_stay_owed_to_another_question",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0, true); // not heard
+         b.abgelaufen();
+         b.senden(GP0, 2, 1.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.01)); // GP2's, late, or its own
+         b.senden(GP0, 2, 1.01, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.02)); // either GP0's
+         b.vorbereiten(GP4, 3, true);
+         EXPECT_EQ(b.sperre(1.03).bis, 0.0); // no clock hold
+         b.gesendet(1.03, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.04)); // the second GP0's, or its own
+         EXPECT_TRUE(b.zweifel());
+         b.senden(GP4, 3, 1.04, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.05));
+     }},
     {"an_effect_behind_its_settling_command_counts_on_not_the_clock",
      [](Buch& b) {
          // An SE unheard, then three GP0 attempts unheard; every reply
