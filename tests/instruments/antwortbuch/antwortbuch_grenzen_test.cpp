@@ -135,6 +135,23 @@ const Fall Faelle[] = {
          EXPECT_EQ(b.sperre(0.1).bis, 0.2);
          EXPECT_EQ(b.sperre(0.2).bis, 0.0);
      }},
+    // A fresh book holds nothing: what a device sends before it was asked
+    // anything on this port (a reply to a command of an earlier run) is
+    // nobody's, nothing runs and nothing holds the first command.
+    {"a_fresh_book_owes_nothing_and_runs_nothing",
+     [](Buch& b) {
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_EQ(b.wartenBis(), 0.0);
+         b.vorbereiten(SP4, 1);
+         EXPECT_EQ(b.sperre(0.0, &GP0).bis, 0.0);
+         EXPECT_FALSE(b.sperre(0.0, &GP0).probe);
+         EXPECT_FALSE(b.antwort(Quittung, 0.1));
+         EXPECT_FALSE(b.unlesbar(0.1));
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.schuldet(0.1));
+         b.gesendet(0.2, 1.0);
+         EXPECT_TRUE(b.antwort(Quittung, 0.3));
+     }},
     {"the_book_keeps_the_latest_256_commands",
      [](Buch& b) {
          // GP2, then GP0 polled on while nothing answers: a reply is GP2's

@@ -338,6 +338,8 @@ const Fall Faelle[] = {
          b.probe(T, 4.0, 0.5);
          EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
          b.abgelaufen();
+         EXPECT_FALSE(b.laeuft()); // nothing is waited for now
+         EXPECT_EQ(b.wartenBis(), 0.0);
          EXPECT_FALSE(b.beendet());
          EXPECT_FALSE(b.sperre(4.5, &T).probe); // for the rest of the transaction
          b.vorbereiten(M, 3);
