@@ -152,6 +152,21 @@ const Fall Faelle[] = {
          b.gesendet(0.2, 1.0);
          EXPECT_TRUE(b.antwort(Quittung, 0.3));
      }},
+    // Rule 2 looks at the command sent last, not at the last one kept: a
+    // poll whose window has closed is settled, and the long reading before
+    // it, still owed, holds no command by its time-out.
+    {"the_one_before_is_the_last_sent_not_the_last_kept",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 20.0);
+         b.abgelaufen();
+         EXPECT_FALSE(b.unlesbar(0.1)); // a reply came: a poll may go
+         b.senden(T, 2, 0.1, 0.5);
+         b.abgelaufen(); // its window closes at 3.1
+         b.vorbereiten(SE, 3);
+         b.gelesen(3.5);
+         EXPECT_EQ(b.sperre(3.5).bis, 0.0);
+         EXPECT_TRUE(b.schuldet(3.5)); // the reading
+     }},
     {"the_book_keeps_the_latest_256_commands",
      [](Buch& b) {
          // GP2, then GP0 polled on while nothing answers: a reply is GP2's
