@@ -203,8 +203,8 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     for (qsizetype i = 0; i < m_liste.size(); ++i)
         if (passend[i] && m_liste[i].gesendet < eingang.gelesen)
             kandidaten.append(i);
-    const Eintrag* lauf = laufender();
-    const bool laufDabei = lauf && !kandidaten.isEmpty() && &m_liste[kandidaten.last()] == lauf;
+    // The command waited for, the last in the book, may have sent it.
+    const bool laufDabei = !kandidaten.isEmpty() && m_liste[kandidaten.last()].nr == m_laufendNr;
     ++m_antworten;
     if (!lesbar) {
         // Noise, or a reply whose end another's start may have been: it

@@ -315,6 +315,14 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.unlesbar(3.1, 5));
          EXPECT_FALSE(b.laeuft());
          EXPECT_TRUE(b.sperre(3.2, &T).probe);
+         // One whose first byte came before it went out is none of its: it
+         // waits on.
+         b.vorbereiten(M, 2);
+         b.lesen(3.5, 4, true);
+         b.probe(T, 3.6, 0.5);
+         b.lesen(3.7, 4, true, true);
+         EXPECT_FALSE(b.unlesbar(3.7, 8));
+         EXPECT_TRUE(b.laeuft());
      }},
     // What a reply shows of the device.
     {"the_form_a_reply_shows_only_where_its_commands_share_one",

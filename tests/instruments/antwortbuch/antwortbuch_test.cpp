@@ -330,11 +330,13 @@ const Fall Faelle[] = {
      }},
     {"a_settling_command_without_a_reply_finds_the_port_silent",
      [](Buch& b) {
-         b.senden(M, 1, 0.0, 2.0, true);
+         // Transactions are told apart by their number alone: the silent
+         // one is the first.
+         b.senden(M, 2, 0.0, 2.0, true);
          b.abgelaufen();
-         b.senden(M, 1, 2.0, 2.0);
+         b.senden(M, 2, 2.0, 2.0);
          b.abgelaufen();
-         b.vorbereiten(M, 2);
+         b.vorbereiten(M, 1);
          b.probe(T, 4.0, 0.5);
          EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
          b.abgelaufen();
@@ -345,7 +347,7 @@ const Fall Faelle[] = {
          b.vorbereiten(M, 3);
          EXPECT_TRUE(b.sperre(4.5, &T).probe);
          // Within it, a readable reply ends the silence.
-         b.vorbereiten(M, 2);
+         b.vorbereiten(M, 1);
          EXPECT_FALSE(b.antwort(Lesung, 4.6)); // the first M's
          EXPECT_TRUE(b.sperre(4.7, &T).probe);
          // An effect goes only in step: its settling command goes again.
