@@ -219,6 +219,22 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.antwort(Abfrage, 1.52)); // one of the two "GP0"s'
          EXPECT_FALSE(b.sperre(1.52, &GP0).probe);
          EXPECT_EQ(b.sperre(1.52, &GP0).bis, 0.0);
+         // But not with its attempt: a reply of a form both kinds have (the
+         // meter's error reply) may be the settling command's.
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 2);
+         b.probe(GP0, 1.0, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.01)); // GP2's, or its own
+         b.gesendet(1.02, 1.0);
+         b.lesen(1.03, 8, true);
+         EXPECT_FALSE(b.Antwortbuch::antwort([](int) { return true; }, 1.03, 8)); // "GP0"'s or its own
+         b.lesen(1.04, 4, true);
+         b.abgebrochen([](int a) { return a == Quittung; }, 1.04, 4); // its own, cut: it ends
+         EXPECT_TRUE(b.beendet());
+         b.vorbereiten(SE, 3);
+         EXPECT_EQ(b.sperre(1.05).bis, 2.02);
      }},
     // 3. A doubt: a command of its kind and another question in the book.
     {"a_doubt_sends_the_settling_command_and_holds_nothing_without_one",
