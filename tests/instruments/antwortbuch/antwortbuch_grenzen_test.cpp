@@ -359,6 +359,19 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.frueherGeschuldet(6.5));
          b.gelesen(6.6); // nothing waits
          EXPECT_FALSE(b.frueherGeschuldet(6.6));
+         // At the instant its window closes a reply to it may still begin.
+         b.vergessen();
+         b.senden(GP0, 1, 10.0, 1.0); // until 16
+         b.abgelaufen();
+         b.senden(GP2, 2, 15.0, 1.0);
+         b.gelesen(16.0);
+         EXPECT_TRUE(b.frueherGeschuldet(16.0));
+         EXPECT_TRUE(b.schuldet(16.0));
+         b.abgelaufen();
+         b.gelesen(21.0);
+         EXPECT_TRUE(b.schuldet(21.0)); // GP2's, until 21
+         b.gelesen(21.01);
+         EXPECT_FALSE(b.schuldet(21.01));
      }},
 };
 

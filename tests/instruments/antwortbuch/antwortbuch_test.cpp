@@ -374,6 +374,14 @@ const Fall Faelle[] = {
          b.probe(GP0, 11.0, 1.0);
          b.abgelaufen();
          EXPECT_TRUE(b.sperre(12.0, &GP0).probe);
+         // An attempt's own wait that passes finds nothing silent.
+         b.vergessen();
+         b.senden(M, 7, 20.0, 2.0);
+         b.abgelaufen();
+         b.senden(M, 8, 22.0, 2.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 8);
+         EXPECT_TRUE(b.sperre(24.0, &T).probe);
      }},
     {"an_earlier_attempt_answers_while_the_settling_command_waits",
      [](Buch& b) {
