@@ -36,14 +36,11 @@ void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool 
     m_wiederholbar = wiederholbar;
     m_zweifel = false;
     m_vorbereitet = true;
-    m_probe = false;
-    m_laufendNr = 0;
 }
 
 void Antwortbuch::beenden()
 {
     m_vorbereitet = false;
-    m_probe = false;
     m_laufendNr = 0;
 }
 
@@ -206,8 +203,8 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     for (qsizetype i = 0; i < m_liste.size(); ++i)
         if (passend[i] && m_liste[i].gesendet < eingang.gelesen)
             kandidaten.append(i);
-    const Eintrag* lauf = laufender();
-    const bool laufDabei = lauf && !kandidaten.isEmpty() && &m_liste[kandidaten.last()] == lauf;
+    // The command waited for, the last in the book, may have sent it.
+    const bool laufDabei = !kandidaten.isEmpty() && m_liste[kandidaten.last()].nr == m_laufendNr;
     ++m_antworten;
     if (!lesbar) {
         // Noise, or a reply whose end another's start may have been: it
@@ -215,7 +212,6 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         // again at once; an attempt it can only be the reply of gets none
         // whole.
         if (laufDabei && m_probe) {
-            m_probe = false;
             m_laufendNr = 0;
             return false;
         }
@@ -262,7 +258,6 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     if (m_probe) {
         // It settled a command: the next settling command, or the held one,
         // may go.
-        m_probe = false;
         m_laufendNr = 0;
     } else if (laufDabei) {
         m_zweifel = true;
@@ -293,7 +288,6 @@ void Antwortbuch::abgelaufen()
 {
     if (m_probe) {
         m_stummIn = m_austausch;
-        m_probe = false;
         m_laufendNr = 0;
         return;
     }

@@ -212,8 +212,10 @@ private:
     bool m_wiederholbar = false;
     bool m_vorbereitet = false;
     bool m_zweifel = false;
-    bool m_probe = false;     // what waits is its settling command
     quint64 m_laufendNr = 0;  // the number of the command waited for; 0 none
+    // That command is the attempt's settling command (set as one goes out,
+    // read only while one is waited for).
+    bool m_probe = false;
     double m_erneuert = 0;    // its wait counts from then
 
     // What came and is not yet whole began after `m_offenAb`; the reads since

@@ -227,19 +227,18 @@ bool bekannt(QByteArrayView t)
     return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
 }
 
-// The reply in `text`: as it stands when its check digits are right;
-// otherwise from where a reply of a known code with right check digits
-// begins, so that the start of an earlier reply that never ended, or noise,
-// does not spoil the next whole one.
+// The reply in `text`: from the latest place where a reply of a known code
+// with right check digits begins, so that the start of an earlier reply
+// that never ended, or noise, does not spoil the next whole one; as it
+// stands where there is none. Bytes that add up to a multiple of 256 leave
+// the check digits of what follows them right: the start of a reply cut
+// off ("GP16" after its start byte does) would otherwise be read as the
+// front of the next one, a GP reply where an acknowledgement came.
 QByteArray antwortAb(const QByteArray& text)
 {
-    // Noise whose bytes add up to a multiple of 256 leaves the check digits
-    // right: a reply is read as it stands only when its code stands where a
-    // reply's does.
-    const std::optional<bool> ganz = ckRichtig(text);
-    if (!ganz || (*ganz && bekannt(text)))
+    if (!ckRichtig(text))
         return text;
-    for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
+    for (qsizetype p = text.size() - 6; p >= 0; --p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);
         if (bekannt(rest) && ckRichtig(rest) == true)
             return text.mid(p);

@@ -434,12 +434,20 @@ Urteil urteilen(const Lauf& l)
                         nachAntwort = nachAntwort || (s.um > v.um && s.um <= c.um && a.angekommen > 0);
             if (nachAntwort)
                 continue;
-            verstoss(Vorzeitig, QStringLiteral("#%1 (%2) at %3, #%4 written at %5 had neither its reply nor its "
-                                               "time-out")
-                                    .arg(nr)
-                                    .arg(lesbar(c.text), zeit(c.um))
-                                    .arg(nr - 1)
-                                    .arg(zeit(v.um)));
+            // A reply beyond the promise that came whole after it went out
+            // may have been taken for it, or have settled it: what came of
+            // that reply, counted apart.
+            bool verdraengt = false;
+            if (draht.verschoben.contains(v.nr))
+                for (int k = 0; k < l.antworten.size() && !verdraengt; ++k)
+                    verdraengt = draht.fremd[k] && l.antworten[k].fertig > v.um && l.antworten[k].fertig <= c.um;
+            verstoss(Vorzeitig,
+                     QStringLiteral("#%1 (%2) at %3, #%4 written at %5 had neither its reply nor its time-out")
+                         .arg(nr)
+                         .arg(lesbar(c.text), zeit(c.um))
+                         .arg(nr - 1)
+                         .arg(zeit(v.um)),
+                     verdraengt);
             break;
         }
 

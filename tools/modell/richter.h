@@ -44,7 +44,9 @@
 // replies may then be taken for later commands, and so on. A
 // transaction that met such a reply, stored its value or had an attempt so
 // displaced is counted apart as beyond the promise: its breaks are marked
-// `ausgenommen` and not held against the program.
+// `ausgenommen` and not held against the program. So is a command written,
+// once such a reply came, right after a command so displaced, before that
+// one had its own reply or its time-out (rule 7).
 #include "modell/ablauf_spielen.h"
 
 #include <QList>

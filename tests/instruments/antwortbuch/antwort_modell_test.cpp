@@ -54,9 +54,10 @@ struct Reihe {
     // control's, 1.3 % of the meter's.
     int jenseits = 0;
     // Open: transactions that still break a rule the wire could tell. A GP
-    // query whose first two replies came cut, whose third came whole and
-    // was dropped; a command sent early after a reply beyond the promise
-    // that the judge does not yet count apart.
+    // query whose first reply came whole and was dropped, and whose later
+    // ones all came cut: the reply before it began 27 ms after the window
+    // of the command before that one closed, within what a wait may take
+    // to wake up, so the book could not settle that command by it.
     int offenInDerHand = 0;
     int offenVorzeitig = 0;
 };
@@ -69,8 +70,8 @@ void PrintTo(const Reihe& r, std::ostream* os)
 const Reihe Reihen[] = {
     {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 2000, 5000},
     {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 2000, 5000},
-    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000, 3, 1},
-    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500, 0, 1},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000, 1, 0},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500, 0, 0},
 };
 
 // A prompt reply of the seeded schedules (at most 30 ms late) and the
@@ -322,6 +323,19 @@ const Sonderfall Sonderfaelle[] = {
          Ablauf a = fall(Empfaenger, Beide, {"00--J", "00--J", "00--T", "00--T"},
                          {prompt(), spaet(3.5), spaet(3.3), spaet(3.1), mitVoriger(), mitVoriger()});
          a.transaktionen[2].pause = 0.2;
+         return a;
+     }},
+    // GP0 asked fifteen times; the fifteenth's first two attempts answered
+    // cut after five bytes, the second's ("GP16" after the start byte)
+    // adding up to a multiple of 256, the third's whole: its reply is read
+    // from its own start, not from the cut one's (was: read as one damaged
+    // reply, and the transaction failed with it in hand).
+    {"power_cut_reply_adding_up_to_256_then_whole",
+     [] {
+         Ablauf a = fall(Leistung, Modus223, {}, {});
+         for (int i = 0; i < 15; ++i)
+             a.transaktionen.append(Transaktion{"GP0", 0.0});
+         a.plan = QList<Antwortplan>(14, prompt()) << abgebrochen(5) << abgebrochen(5);
          return a;
      }},
     // "p" cut after its "?", then "o".

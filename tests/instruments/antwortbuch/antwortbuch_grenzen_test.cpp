@@ -135,6 +135,38 @@ const Fall Faelle[] = {
          EXPECT_EQ(b.sperre(0.1).bis, 0.2);
          EXPECT_EQ(b.sperre(0.2).bis, 0.0);
      }},
+    // A fresh book holds nothing: what a device sends before it was asked
+    // anything on this port (a reply to a command of an earlier run) is
+    // nobody's, nothing runs and nothing holds the first command.
+    {"a_fresh_book_owes_nothing_and_runs_nothing",
+     [](Buch& b) {
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_EQ(b.wartenBis(), 0.0);
+         b.vorbereiten(SP4, 1);
+         EXPECT_EQ(b.sperre(0.0, &GP0).bis, 0.0);
+         EXPECT_FALSE(b.sperre(0.0, &GP0).probe);
+         EXPECT_FALSE(b.antwort(Quittung, 0.1));
+         EXPECT_FALSE(b.unlesbar(0.1));
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.schuldet(0.1));
+         b.gesendet(0.2, 1.0);
+         EXPECT_TRUE(b.antwort(Quittung, 0.3));
+     }},
+    // Rule 2 looks at the command sent last, not at the last one kept: a
+    // poll whose window has closed is settled, and the long reading before
+    // it, still owed, holds no command by its time-out.
+    {"the_one_before_is_the_last_sent_not_the_last_kept",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 20.0);
+         b.abgelaufen();
+         EXPECT_FALSE(b.unlesbar(0.1)); // a reply came: a poll may go
+         b.senden(T, 2, 0.1, 0.5);
+         b.abgelaufen(); // its window closes at 3.1
+         b.vorbereiten(SE, 3);
+         b.gelesen(3.5);
+         EXPECT_EQ(b.sperre(3.5).bis, 0.0);
+         EXPECT_TRUE(b.schuldet(3.5)); // the reading
+     }},
     {"the_book_keeps_the_latest_256_commands",
      [](Buch& b) {
          // GP2, then GP0 polled on while nothing answers: a reply is GP2's
@@ -283,6 +315,14 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.unlesbar(3.1, 5));
          EXPECT_FALSE(b.laeuft());
          EXPECT_TRUE(b.sperre(3.2, &T).probe);
+         // One whose first byte came before it went out is none of its: it
+         // waits on.
+         b.vorbereiten(M, 2);
+         b.lesen(3.5, 4, true);
+         b.probe(T, 3.6, 0.5);
+         b.lesen(3.7, 4, true, true);
+         EXPECT_FALSE(b.unlesbar(3.7, 8));
+         EXPECT_TRUE(b.laeuft());
      }},
     // What a reply shows of the device.
     {"the_form_a_reply_shows_only_where_its_commands_share_one",
@@ -319,6 +359,19 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.frueherGeschuldet(6.5));
          b.gelesen(6.6); // nothing waits
          EXPECT_FALSE(b.frueherGeschuldet(6.6));
+         // At the instant its window closes a reply to it may still begin.
+         b.vergessen();
+         b.senden(GP0, 1, 10.0, 1.0); // until 16
+         b.abgelaufen();
+         b.senden(GP2, 2, 15.0, 1.0);
+         b.gelesen(16.0);
+         EXPECT_TRUE(b.frueherGeschuldet(16.0));
+         EXPECT_TRUE(b.schuldet(16.0));
+         b.abgelaufen();
+         b.gelesen(21.0);
+         EXPECT_TRUE(b.schuldet(21.0)); // GP2's, until 21
+         b.gelesen(21.01);
+         EXPECT_FALSE(b.schuldet(21.01));
      }},
 };
 

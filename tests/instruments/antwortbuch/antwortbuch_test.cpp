@@ -219,6 +219,22 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.antwort(Abfrage, 1.52)); // one of the two "GP0"s'
          EXPECT_FALSE(b.sperre(1.52, &GP0).probe);
          EXPECT_EQ(b.sperre(1.52, &GP0).bis, 0.0);
+         // But not with its attempt: a reply of a form both kinds have (the
+         // meter's error reply) may be the settling command's.
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 2);
+         b.probe(GP0, 1.0, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.01)); // GP2's, or its own
+         b.gesendet(1.02, 1.0);
+         b.lesen(1.03, 8, true);
+         EXPECT_FALSE(b.Antwortbuch::antwort([](int) { return true; }, 1.03, 8)); // "GP0"'s or its own
+         b.lesen(1.04, 4, true);
+         b.abgebrochen([](int a) { return a == Quittung; }, 1.04, 4); // its own, cut: it ends
+         EXPECT_TRUE(b.beendet());
+         b.vorbereiten(SE, 3);
+         EXPECT_EQ(b.sperre(1.05).bis, 2.02);
      }},
     // 3. A doubt: a command of its kind and another question in the book.
     {"a_doubt_sends_the_settling_command_and_holds_nothing_without_one",
@@ -271,6 +287,27 @@ const Fall Faelle[] = {
          b.gesendet(t, 2.0);
          EXPECT_TRUE(b.antwort(Lesung, t + 0.01));
      }},
+    // The count ends a doubt, not the debt: the reply that tips it may be
+    // the first attempt's, so the later attempts are still owed, and a
+    // query of another question counts again. Forgetting them once the
+    // count answered would take their late replies for the next question's
+    // value (tried: hundreds of wrong values in the seeded model runs).
+    {"the_attempts_a_count_sent_stay_owed_to_another_question",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0, true); // not heard
+         b.abgelaufen();
+         b.senden(GP0, 2, 1.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.01)); // GP2's, late, or its own
+         b.senden(GP0, 2, 1.01, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.02)); // either GP0's
+         b.vorbereiten(GP4, 3, true);
+         EXPECT_EQ(b.sperre(1.03).bis, 0.0); // no clock hold
+         b.gesendet(1.03, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.04)); // the second GP0's, or its own
+         EXPECT_TRUE(b.zweifel());
+         b.senden(GP4, 3, 1.04, 1.0, true);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.05));
+     }},
     {"an_effect_behind_its_settling_command_counts_on_not_the_clock",
      [](Buch& b) {
          // An SE unheard, then three GP0 attempts unheard; every reply
@@ -309,20 +346,24 @@ const Fall Faelle[] = {
      }},
     {"a_settling_command_without_a_reply_finds_the_port_silent",
      [](Buch& b) {
-         b.senden(M, 1, 0.0, 2.0, true);
+         // Transactions are told apart by their number alone: the silent
+         // one is the first.
+         b.senden(M, 2, 0.0, 2.0, true);
          b.abgelaufen();
-         b.senden(M, 1, 2.0, 2.0);
+         b.senden(M, 2, 2.0, 2.0);
          b.abgelaufen();
-         b.vorbereiten(M, 2);
+         b.vorbereiten(M, 1);
          b.probe(T, 4.0, 0.5);
          EXPECT_NEAR(b.wartenBis(), 4.5, 1e-9);
          b.abgelaufen();
+         EXPECT_FALSE(b.laeuft()); // nothing is waited for now
+         EXPECT_EQ(b.wartenBis(), 0.0);
          EXPECT_FALSE(b.beendet());
          EXPECT_FALSE(b.sperre(4.5, &T).probe); // for the rest of the transaction
          b.vorbereiten(M, 3);
          EXPECT_TRUE(b.sperre(4.5, &T).probe);
          // Within it, a readable reply ends the silence.
-         b.vorbereiten(M, 2);
+         b.vorbereiten(M, 1);
          EXPECT_FALSE(b.antwort(Lesung, 4.6)); // the first M's
          EXPECT_TRUE(b.sperre(4.7, &T).probe);
          // An effect goes only in step: its settling command goes again.
@@ -333,6 +374,14 @@ const Fall Faelle[] = {
          b.probe(GP0, 11.0, 1.0);
          b.abgelaufen();
          EXPECT_TRUE(b.sperre(12.0, &GP0).probe);
+         // An attempt's own wait that passes finds nothing silent.
+         b.vergessen();
+         b.senden(M, 7, 20.0, 2.0);
+         b.abgelaufen();
+         b.senden(M, 8, 22.0, 2.0, true);
+         b.abgelaufen();
+         b.vorbereiten(M, 8);
+         EXPECT_TRUE(b.sperre(24.0, &T).probe);
      }},
     {"an_earlier_attempt_answers_while_the_settling_command_waits",
      [](Buch& b) {

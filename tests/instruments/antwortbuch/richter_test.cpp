@@ -456,6 +456,23 @@ const Fall Faelle[] = {
              .transaktion("GP0", 6.0, 6.5, true, 1, 2, 2);
      },
      "", "1"},
+    // GP4's reply 6.5 time-outs late, taken by the GP2 after it (not
+    // heard); SE goes right after it, before GP2's time-out: what came of
+    // that reply, counted apart (within the promise it is early, see
+    // effect_right_after_a_reply_not_its_own).
+    {"command_right_after_a_reply_beyond_the_promise",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP4")
+             .transaktion("GP4", 0, 1.0, false, -1, 1, 1)
+             .befehl(6.0, "GP2", false)
+             .antwort(1, 6.5)
+             .transaktion("GP2", 6.0, 6.5, true, 1, 2, 2)
+             .befehl(6.5, "SE")
+             .antwort(3, 6.6)
+             .transaktion("SE", 6.5, 6.6, true, 3, 3, 3);
+     },
+     "", "1,7"},
     // The receiver: a poll's reply beyond the promise may be taken for the
     // poll after it, and the reading between them for settled; the
     // reading's reply, in its time, then taken for the next reading's is
