@@ -54,10 +54,10 @@ int befehlsArt(const QString& befehl)
     return befehl.startsWith(QLatin1Char('g')) ? ArtDistanz : 0;
 }
 
-// A distance line with all its digits, as a number.
+// A distance line (from its "31.." on) with all its digits, as a number.
 std::optional<double> distanz(QByteArrayView inhalt)
 {
-    if (!inhalt.startsWith("31..") || inhalt.size() < 15)
+    if (inhalt.size() < 15)
         return std::nullopt;
     return zahlFeld(inhalt.sliced(7, 8));
 }
@@ -69,12 +69,11 @@ std::optional<double> distanz(QByteArrayView inhalt)
 // reply still arriving waits for its line end. A reply that is not this
 // attempt's (Versuch) is dropped unread. On a port the pass stops at the
 // reply the book takes for the attempt and leaves the lines after it for the
-// next pass; without a port the first good line ends the pass, and a bad one
-// ends it when no good line follows.
+// next pass; without a port the first good line ends the pass, and the bad
+// ones before it are counted and passed over.
 Lesung distoZeilen(DistoAntwort& r, Versuch& v)
 {
     qsizetype pos = 0; // start of the first line not read yet
-    bool schlecht = false;
     // The attempt ends with the line just read: on a port what follows it
     // stays for the next pass.
     auto genommen = [&](Lesung l) {
@@ -94,7 +93,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                 fehlerZaehlen(r, Fehler::Typ);
                 r.Puffer.clear();
             }
-            return schlecht ? Lesung::Verworfen : Lesung::Offen;
+            return Lesung::Offen;
         }
         const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
         pos = lf + 1;
@@ -123,7 +122,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         // Bytes from the reply's first one to the end of what was read: an
         // acknowledgement begins at its "?".
         const qsizetype frage = inhalt.lastIndexOf('?');
-        const char* anfang = !quittung ? inhalt.data() : frage >= 0 ? inhalt.data() + frage : zeile.data();
+        const char* anfang = quittung ? inhalt.data() + frage : inhalt.data();
         const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         if (quittung) {
             // Before it, the start of a distance that never ended: the meter
@@ -145,7 +144,6 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                 ++r.AnzBCC;
                 if (v.mitPort())
                     return genommen(Lesung::Verworfen);
-                schlecht = true;
                 continue;
             }
             r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
@@ -164,7 +162,6 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             ++r.AnzBCC;
         if (v.mitPort())
             return genommen(Lesung::Verworfen);
-        schlecht = true;
     }
 }
 
