@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace lunqar::test {
@@ -20,6 +21,9 @@ using Skript = std::vector<std::vector<Stueck>>;
 
 const QByteArray Distanz = "31..00+00012345 51....+0000+00 \r\n";
 constexpr double Zeitgrenze = 2.0;
+// A silent meter: its measuring time and the time-out (and the
+// millisecond the wait rounds up).
+constexpr double Warten = 1.4 + Zeitgrenze + 0.001;
 
 // The same reply to each of three commands.
 Skript dreimal(const QByteArray& antwort)
@@ -38,14 +42,38 @@ struct Fall {
     int anzCOM;
     int ersterFehler;
     int befehle;       // commands written
+    double dauer;      // seconds on the port's clock
+    QByteArray rest;   // the buffer afterwards
 };
 
 std::ostream& operator<<(std::ostream& os, const Fall& f) { return os << f.name; }
 
-class DistoAntworten : public ::testing::TestWithParam<Fall> {
+// The meter's times as the program has them on an idle machine (the suite
+// may have shortened or stretched them): the seconds below are the meter's.
+constexpr double MessZeit = 1.4;
+constexpr double Pause = 0.1;
+class EchteZeitgrenzen {
 protected:
+    EchteZeitgrenzen()
+        : m_vorher(instrumente())
+    {
+        instrumente().antwortFaktor = 1.0;
+        instrumente().distoMessZeit = MessZeit;
+        instrumente().distoPauseSchliessen = Pause;
+    }
+    ~EchteZeitgrenzen()
+    {
+        instrumente().antwortFaktor = m_vorher.antwortFaktor;
+        instrumente().distoMessZeit = m_vorher.distoMessZeit;
+        instrumente().distoPauseSchliessen = m_vorher.distoPauseSchliessen;
+    }
     ScopedMessages m_msgs;
+
+private:
+    InstrumentZustand m_vorher;
 };
+
+class DistoAntworten : public EchteZeitgrenzen, public ::testing::TestWithParam<Fall> {};
 
 TEST_P(DistoAntworten, ErgebnisWertUndZaehler)
 {
@@ -55,7 +83,10 @@ TEST_P(DistoAntworten, ErgebnisWertUndZaehler)
     DistoAntwort d;
     d.Wert3 = 7;
     d.RahmenText = QStringLiteral("alt");
+    const double start = p.geraet->jetzt();
     EXPECT_EQ(DistoBefehl(p.port, QString::fromLatin1(f.befehl), Zeitgrenze, d, -1), f.erg);
+    EXPECT_NEAR(p.geraet->jetzt() - start, f.dauer, 0.01);
+    EXPECT_EQ(d.Puffer, f.rest);
     EXPECT_EQ(d.Wert3, f.wert);
     EXPECT_EQ(d.RahmenText, QString::fromLatin1(f.text));
     EXPECT_EQ(d.AnzBCC, f.anzBCC);
@@ -79,54 +110,53 @@ const QByteArray Kurz = "31..00+0001\r\n"; // a distance cut short
 INSTANTIATE_TEST_SUITE_P(
     Faelle, DistoAntworten,
     ::testing::Values(
-        Fall{"Distanz", "g\r\n", {{{0.3, Distanz}}}, -1, 12345, "00012345", 0, 0, 0, 1},
-        Fall{"DistanzNurLF", "g\r\n", {{{0.3, "31..00+00054321\n"}}}, -1, 54321, "00054321", 0, 0, 0, 1},
-        Fall{"DistanzNegativ", "g\r\n", {{{0.3, "31..00+-0012345 5\r\n"}}}, -1, -12345, "-0012345", 0, 0, 0, 1},
+        Fall{"Distanz", "g\r\n", {{{0.3, Distanz}}}, -1, 12345, "00012345", 0, 0, 0, 1, 0.3, ""},
+        Fall{"DistanzNurLF", "g\r\n", {{{0.3, "31..00+00054321\n"}}}, -1, 54321, "00054321", 0, 0, 0, 1, 0.3, ""},
+        Fall{"DistanzNegativ", "g\r\n", {{{0.3, "31..00+-0012345 5\r\n"}}}, -1, -12345, "-0012345", 0, 0, 0, 1, 0.3, ""},
         Fall{"DistanzInZweiStuecken", "g\r\n", {{{0.3, Distanz.left(10)}, {0.5, Distanz.mid(10)}}}, -1, 12345,
-             "00012345", 0, 0, 0, 1},
+             "00012345", 0, 0, 0, 1, 0.5, ""},
         // What stands before the distance's "31.." on its line (a reply that
         // never ended, or noise) is not read.
-        Fall{"RauschenVorDerDistanz", "g\r\n", {{{0.3, "x\x7f" + Distanz}}}, -1, 12345, "00012345", 0, 0, 0, 1},
+        Fall{"RauschenVorDerDistanz", "g\r\n", {{{0.3, "x\x7f" + Distanz}}}, -1, 12345, "00012345", 0, 0, 0, 1, 0.3, ""},
         Fall{"KurzeZeilenVorDerDistanz", "g\r\n", {{{0.3, "ab\r\n\r\nE\n" + Distanz}}}, -1, 12345, "00012345", 0,
-             0, 0, 1},
-        Fall{"Quittung", "o\r\n", {{{0.3, "?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1},
-        Fall{"QuittungNurLF", "p\r\n", {{{0.3, "?\n"}}}, -1, 7, "alt", 0, 0, 0, 1},
+             0, 0, 1, 0.3, ""},
+        Fall{"Quittung", "o\r\n", {{{0.3, "?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1, 0.3, ""},
+        Fall{"QuittungNurLF", "p\r\n", {{{0.3, "?\n"}}}, -1, 7, "alt", 0, 0, 0, 1, 0.3, ""},
         // Three characters with the "?" among them, and a "?" at the line's
         // end after what came of a reply cut off.
-        Fall{"QuittungDreiZeichen", "c\r\n", {{{0.3, "?x\n"}}}, -1, 7, "alt", 0, 0, 0, 1},
-        Fall{"QuittungNachRauschen", "o\r\n", {{{0.3, "\x05\x05?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1},
-        Fall{"QuittungNachAbgebrochenerDistanz", "o\r\n", {{{0.3, "31..00+0?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1},
+        Fall{"QuittungDreiZeichen", "c\r\n", {{{0.3, "?x\n"}}}, -1, 7, "alt", 0, 0, 0, 1, 0.3, ""},
+        Fall{"QuittungNachRauschen", "o\r\n", {{{0.3, "\x05\x05?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1, 0.3, ""},
+        Fall{"QuittungNachAbgebrochenerDistanz", "o\r\n", {{{0.3, "31..00+0?\r\n"}}}, -1, 7, "alt", 0, 0, 0, 1, 0.3, ""},
         // An error reply: its number in characters 3-5, counted; the command
         // is not asked again.
-        Fall{"Fehlerantwort", "g\r\n", {{{0.3, "@E203\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1},
-        Fall{"FehlerantwortZweiZiffern", "o\r\n", {{{0.3, "@E52\r\n"}}}, 0, 7, "alt", 0, 1, 52, 1},
-        Fall{"FehlerantwortNurDreiZiffern", "g\r\n", {{{0.3, "@E2039 x\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1},
+        Fall{"Fehlerantwort", "g\r\n", {{{0.3, "@E203\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1, 0.3, ""},
+        Fall{"FehlerantwortZweiZiffern", "o\r\n", {{{0.3, "@E52\r\n"}}}, 0, 7, "alt", 0, 1, 52, 1, 0.3, ""},
+        Fall{"FehlerantwortNurDreiZiffern", "g\r\n", {{{0.3, "@E2039 x\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1, 0.3, ""},
         // A line with a "?" inside is no acknowledgement.
-        Fall{"FragezeichenInDerZeile", "o\r\n", dreimal("@E?12\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3},
+        Fall{"FragezeichenInDerZeile", "o\r\n", dreimal("@E?12\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
         // Damaged: asked again, up to three times; the last good one counts.
         Fall{"ZweimalBeschaedigt", "g\r\n",
              {{{0.3, Kurz}}, {{0.3, "31..00+0001x345 51....+0000+00 \r\n"}}, {{0.3, Distanz}}}, -1, 12345,
-             "00012345", 2, 0, 0, 3},
-        Fall{"ImmerBeschaedigt", "g\r\n", dreimal(Kurz), 0, 7, "alt", 3, 1, Fehler::Typ, 3},
-        Fall{"FehlerantwortOhneNummer", "g\r\n", dreimal("@Exyz\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3},
+             "00012345", 2, 0, 0, 3, 0.9, ""},
+        Fall{"ImmerBeschaedigt", "g\r\n", dreimal(Kurz), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
+        Fall{"FehlerantwortOhneNummer", "g\r\n", dreimal("@Exyz\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
         Fall{"BeschaedigtDannFehlerantwort", "o\r\n", {{{0.3, "@Exyz\r\n"}}, {{0.3, "@E204\r\n"}}}, 0, 7, "alt",
-             1, 1, 204, 2},
+             1, 1, 204, 2, 0.6, ""},
         // A distance does not answer "o", nor an acknowledgement "g".
-        Fall{"DistanzAufO", "o\r\n", {{{0.3, Distanz}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1},
-        Fall{"QuittungAufG", "g\r\n", {{{0.3, "?\r\n"}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1},
+        Fall{"DistanzAufO", "o\r\n", {{{0.3, Distanz}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
+        Fall{"QuittungAufG", "g\r\n", {{{0.3, "?\r\n"}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
         // Lines of three characters or fewer that are no acknowledgement are
         // no reply.
-        Fall{"KurzeZeileIstKeineQuittung", "o\r\n", {{{0.3, "ab\n"}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1},
-        Fall{"Stumm", "g\r\n", {}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1},
-        Fall{"OhneZeilenende", "g\r\n", {{{0.3, Distanz.left(20)}}}, 0, 7, "alt", 0, 1, Fehler::Unvollstaendig, 1},
+        Fall{"KurzeZeileIstKeineQuittung", "o\r\n", {{{0.3, "ab\n"}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
+        Fall{"Stumm", "g\r\n", {}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
+        Fall{"OhneZeilenende", "g\r\n", {{{0.3, Distanz.left(20)}}}, 0, 7, "alt", 0, 1, Fehler::Unvollstaendig, 1, Warten, Distanz.left(20)},
         // A line far too long to be a reply is counted as one error, and
         // nothing else is, though nothing came.
-        Fall{"ZeileZuLang", "g\r\n", {{{0.3, QByteArray(300, 'x')}}}, 0, 7, "alt", 0, 1, Fehler::Typ, 1}),
+        Fall{"ZeileZuLang", "g\r\n", {{{0.3, QByteArray(300, 'x')}}}, 0, 7, "alt", 0, 1, Fehler::Typ, 1, Warten, ""}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
 
-class DistoSkript : public ::testing::Test {
+class DistoSkript : public EchteZeitgrenzen, public ::testing::Test {
 protected:
-    ScopedMessages m_msgs;
     SkriptPort p;
     DistoAntwort d;
     int befehl(const char* b, int online = -1)
@@ -205,8 +235,7 @@ TEST_F(DistoSkript, JederAustauschZaehltNeu)
 // closed long ago, or never opened, opens at once.
 TEST_F(DistoSkript, WiederoeffnenMitPause)
 {
-    const double pause = instrumente().distoPauseSchliessen;
-    ASSERT_GT(pause, 0.0);
+    const double pause = Pause;
     p.geraet->antworten = {{{0.3, "?\r\n"}}, {{0.3, "?\r\n"}}, {{0.3, "?\r\n"}}};
     const double start = p.geraet->jetzt();
     EXPECT_EQ(befehl("o\r\n"), -1);
@@ -277,6 +306,77 @@ TEST_F(DistoSkript, ZweiterAustauschAbgelehnt)
     EXPECT_EQ(zweiter.AnzCOM, 1);
     EXPECT_EQ(zweiter.ErsterFehler, Fehler::AustauschLaeuft);
     EXPECT_EQ(p.geraet->befehle(), "g\r\n");
+}
+
+// The distance a reading takes is its own reply's: one to an earlier
+// transaction's "g" that comes late, while this one waits, is not it.
+TEST_F(DistoSkript, SpaeteDistanzGiltNichtFuerDenNaechsten)
+{
+    p.geraet->antworten = {{{Warten + 0.6, "31..00+00011111\r\n"}}, {{0.8, Distanz}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(d.AnzCOM, 0);
+    // The late reply may have been the second "g"'s own: it asks again at
+    // once, without counting that as an attempt.
+    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+}
+
+// An error reply to an earlier transaction's command is not this one's.
+TEST_F(DistoSkript, SpaeteFehlerantwortGiltNichtFuerDenNaechsten)
+{
+    p.geraet->antworten = {{{Warten + 0.6, "@E203\r\n"}}, {{0.8, Distanz}}};
+    EXPECT_EQ(befehl("o\r\n"), 0);
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(d.AnzCOM, 0);
+    EXPECT_EQ(p.geraet->befehle(), "o\r\ng\r\ng\r\n");
+}
+
+// A command that changes the meter, held for an earlier one's
+// acknowledgement, goes after a "g" has settled it; that distance answers
+// nobody's question and is not kept.
+TEST_F(DistoSkript, DistanzDesSchlichtendenGWirdNichtBehalten)
+{
+    p.geraet->antworten = {{}, {{0.3, "31..00+00011111\r\n"}}, {{0.3, "?\r\n"}}};
+    d.Wert3 = 7;
+    d.RahmenText = QStringLiteral("alt");
+    EXPECT_EQ(befehl("p\r\n"), 0);
+    EXPECT_EQ(befehl("o\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 7);
+    EXPECT_EQ(d.RahmenText, QStringLiteral("alt"));
+    EXPECT_EQ(p.geraet->befehle(), "p\r\ng\r\no\r\n");
+}
+
+// The start of a late reply that came between two transactions is kept
+// over the reopening: with its end it is the earlier command's distance,
+// not a damaged line of this one.
+TEST_F(DistoSkript, AngefangeneAntwortUeberDasWiederoeffnen)
+{
+    p.geraet->antworten = {{}, {{0.05, "11111 51....+0000+00 \r\n"}, {0.4, Distanz}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    p.geraet->ankommen("31..00+000");
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(d.AnzBCC, 0);
+    EXPECT_EQ(d.AnzCOM, 0);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\n");
+}
+
+// The last attempt waits its time-out, however late the damaged replies
+// before it came.
+TEST_F(DistoSkript, LetzterVersuchWartetSeineZeitgrenze)
+{
+    p.geraet->antworten = {{{3.0, Kurz}}, {{3.0, Kurz}}, {{4.0, Distanz}}};
+    const double start = p.geraet->jetzt();
+    d.Wert3 = 7;
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(d.Wert3, 7);
+    EXPECT_EQ(d.AnzBCC, 2);
+    EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+    EXPECT_NEAR(p.geraet->jetzt() - start, 3.0 + 3.0 + Warten, 0.01);
 }
 
 // The line end that ends whatever was left on the meter's line.
