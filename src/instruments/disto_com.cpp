@@ -206,16 +206,9 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
     // The meter measures before it answers any command: a settling command
     // waits as long as any.
     probe.timeout = timeout;
-    probe.lesen = [&] {
-        const double wert = r.Wert3;
-        const QString text = r.RahmenText;
-        const Lesung l = DistoLese(port, r, v);
-        if (!port.antwortbuch().beendet()) {
-            r.Wert3 = wert;
-            r.RahmenText = text;
-        }
-        return l;
-    };
+    // A distance is stored only when the book takes it for the attempt, so
+    // the settling command's own is never kept.
+    probe.lesen = [&] { return DistoLese(port, r, v); };
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },

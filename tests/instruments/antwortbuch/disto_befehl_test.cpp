@@ -309,18 +309,23 @@ TEST_F(DistoSkript, ZweiterAustauschAbgelehnt)
 }
 
 // The distance a reading takes is its own reply's: one to an earlier
-// transaction's "g" that comes late, while this one waits, is not it.
+// transaction's "g" that comes late, while this one waits, is not it. Whole
+// lines that came with it are left for the next pass, however many.
 TEST_F(DistoSkript, SpaeteDistanzGiltNichtFuerDenNaechsten)
 {
-    p.geraet->antworten = {{{Warten + 0.6, "31..00+00011111\r\n"}}, {{0.8, Distanz}}};
-    EXPECT_EQ(befehl("g\r\n"), 0);
-    EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
-    EXPECT_EQ(befehl("g\r\n"), -1);
-    EXPECT_EQ(d.Wert3, 12345);
-    EXPECT_EQ(d.AnzCOM, 0);
-    // The late reply may have been the second "g"'s own: it asks again at
-    // once, without counting that as an attempt.
-    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+    for (const QByteArray& danach : {QByteArray(), QByteArray("ab\r\n").repeated(80)}) {
+        SCOPED_TRACE(danach.size());
+        SkriptPort p;
+        p.geraet->antworten = {{{Warten + 0.6, "31..00+00011111\r\n" + danach}}, {{0.8, Distanz}}};
+        EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), 0);
+        EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
+        EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), -1);
+        EXPECT_EQ(d.Wert3, 12345);
+        EXPECT_EQ(d.AnzCOM, 0);
+        // The late reply may have been the second "g"'s own: it asks again
+        // at once, without counting that as an attempt.
+        EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+    }
 }
 
 // An error reply to an earlier transaction's command is not this one's.
@@ -377,6 +382,39 @@ TEST_F(DistoSkript, LetzterVersuchWartetSeineZeitgrenze)
     EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
     EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
     EXPECT_NEAR(p.geraet->jetzt() - start, 3.0 + 3.0 + Warten, 0.01);
+}
+
+// A damaged reply that came before the attempt went out, to that
+// transaction's earlier attempt (asked again when a late reply of an
+// earlier transaction's ended it in doubt): the command is asked again.
+TEST_F(DistoSkript, BeschaedigteAntwortVorDemSenden)
+{
+    for (const QByteArray& beschaedigt : {Kurz, QByteArray("@Exyz\r\n")}) {
+        SCOPED_TRACE(beschaedigt.constData());
+        SkriptPort p;
+        p.geraet->antworten = {{{Warten + 0.6, "31..00+00011111\r\n" + beschaedigt}}, {}, {{0.3, Distanz}}};
+        EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), 0);
+        EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), -1);
+        EXPECT_EQ(d.Wert3, 12345);
+        EXPECT_EQ(d.AnzBCC, 1);
+        EXPECT_EQ(d.AnzCOM, 0);
+        EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+    }
+}
+
+// A distance that never ended, then the next command's acknowledgement on
+// the same line: the acknowledgement is read, and the next reading gets
+// its own distance at its first command.
+TEST_F(DistoSkript, AbgebrocheneDistanzVorQuittung)
+{
+    p.geraet->antworten = {{{0.3, "31..00+0"}}, {{0.3, "?\r\n"}}, {{0.3, Distanz}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(d.ErsterFehler, Fehler::Unvollstaendig);
+    EXPECT_EQ(befehl("o\r\n"), -1);
+    EXPECT_EQ(d.AnzBCC, 0);
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\no\r\ng\r\n");
 }
 
 // The line end that ends whatever was left on the meter's line.
