@@ -218,7 +218,9 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             return 0;
         },
         art.wirkung ? &probe : nullptr);
-    beschaedigt = (v.gesendet() || v.beantwortet()) && erg != -1 && r.AnzBCC != vorher;
+    // A damaged line is counted only once the book took it for the
+    // attempt, which ends the attempt with it, unanswered.
+    beschaedigt = r.AnzBCC != vorher;
     return erg;
 }
 
