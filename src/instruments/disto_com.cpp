@@ -127,7 +127,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         if (quittung) {
             // Before it, the start of a distance that never ended: the meter
             // answered a command of its kind with it, in order.
-            if (frage > 0 && inhalt.startsWith("31.."))
+            if (inhalt.startsWith("31.."))
                 v.abgebrochene([](int art) { return art == ArtDistanz; },
                                r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
             if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))

@@ -417,6 +417,36 @@ TEST_F(DistoSkript, AbgebrocheneDistanzVorQuittung)
     EXPECT_EQ(p.geraet->befehle(), "g\r\no\r\ng\r\n");
 }
 
+// A reply only this "g" can have begun, cut off by another's start on its
+// line: the meter answers a command once, so it gets no whole reply, and
+// the attempt ends at once without a distance. A line that ends in "?" is
+// an acknowledgement, whatever distance stands before it: none for a "g",
+// which waits on.
+TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
+{
+    struct Abgebrochen {
+        QByteArray zeile;
+        double dauer;
+        int ersterFehler;
+    };
+    for (const Abgebrochen& a : {Abgebrochen{"31..00+0" + Distanz, 0.3, 0},
+                                 Abgebrochen{"31..00+0?\r\n", 0.3, 0},
+                                 Abgebrochen{"x31..00+00012345?\r\n", Warten, Fehler::KeineAntwort}}) {
+        SCOPED_TRACE(a.zeile.constData());
+        SkriptPort p;
+        p.geraet->antworten = {{{0.3, a.zeile}}};
+        DistoAntwort d;
+        d.Wert3 = 7;
+        const double start = p.geraet->jetzt();
+        EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), 0);
+        EXPECT_NEAR(p.geraet->jetzt() - start, a.dauer, 0.01);
+        EXPECT_EQ(d.Wert3, 7);
+        EXPECT_EQ(d.ErsterFehler, a.ersterFehler);
+        EXPECT_EQ(d.AnzBCC, 0);
+        EXPECT_EQ(p.geraet->befehle(), "g\r\n");
+    }
+}
+
 // The line end that ends whatever was left on the meter's line.
 TEST_F(DistoSkript, ZeileBeenden)
 {
