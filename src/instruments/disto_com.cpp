@@ -269,7 +269,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         bool beschaedigt = false;
         const int erg = distoVersuch(port, befehl, frist, r, versuch < DistoVersuche, beschaedigt);
-        if (erg != -1 && !wirkung && port.antwortbuch().zweifel()) {
+        if (!wirkung && port.antwortbuch().zweifel()) {
             --versuch;
             continue;
         }

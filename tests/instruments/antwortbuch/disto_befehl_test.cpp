@@ -447,6 +447,19 @@ TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
     }
 }
 
+// A command that changes the meter is not sent again after a reply that
+// may have been its own was dropped: here an earlier "g"'s late error reply,
+// which any command may have, and then silence.
+TEST_F(DistoSkript, WirkungNachZweifelNichtNochmal)
+{
+    p.geraet->antworten = {{{Warten + 0.6, "@E203\r\n"}}, {}, {{0.3, "?\r\n"}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(befehl("o\r\n"), 0);
+    EXPECT_EQ(d.AnzCOM, 1);
+    EXPECT_EQ(d.ErsterFehler, Fehler::KeineAntwort);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\no\r\n");
+}
+
 // The line end that ends whatever was left on the meter's line.
 TEST_F(DistoSkript, ZeileBeenden)
 {
