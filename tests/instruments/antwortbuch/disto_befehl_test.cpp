@@ -21,9 +21,13 @@ using Skript = std::vector<std::vector<Stueck>>;
 
 const QByteArray Distanz = "31..00+00012345 51....+0000+00 \r\n";
 constexpr double Zeitgrenze = 2.0;
+// The meter's times as the program has them on an idle machine (the suite
+// may have shortened or stretched them; EchteZeitgrenzen sets them back).
+constexpr double MessZeit = 1.4;
+constexpr double Pause = 0.1;
 // A silent meter: its measuring time and the time-out (and the
 // millisecond the wait rounds up).
-constexpr double Warten = 1.4 + Zeitgrenze + 0.001;
+constexpr double Warten = MessZeit + Zeitgrenze + 0.001;
 
 // The same reply to each of three commands.
 Skript dreimal(const QByteArray& antwort)
@@ -48,10 +52,7 @@ struct Fall {
 
 std::ostream& operator<<(std::ostream& os, const Fall& f) { return os << f.name; }
 
-// The meter's times as the program has them on an idle machine (the suite
-// may have shortened or stretched them): the seconds below are the meter's.
-constexpr double MessZeit = 1.4;
-constexpr double Pause = 0.1;
+// The seconds below are the meter's, with no factor on the time-outs.
 class EchteZeitgrenzen {
 protected:
     EchteZeitgrenzen()
