@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"FehlerantwortOhneNummer", "g\r\n", dreimal("@Exyz\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
         Fall{"BeschaedigtDannFehlerantwort", "o\r\n", {{{0.3, "@Exyz\r\n"}}, {{0.3, "@E204\r\n"}}}, 0, 7, "alt",
              1, 1, 204, 2, 0.6, ""},
+        // What follows the reply that ended an attempt is the next pass's:
+        // noise after it is not counted with it (the next attempt drops it
+        // unread, as no reply is owed).
+        Fall{"BeschaedigtDannRauschen", "g\r\n", {{{0.3, Kurz + QByteArray(300, 'x')}}, {{0.3, Distanz}}}, -1, 12345,
+             "00012345", 1, 0, 0, 2, 0.6, ""},
+        Fall{"FehlerantwortDannRauschen", "g\r\n", {{{0.3, "@E203\r\n" + QByteArray(300, 'x')}}}, 0, 7, "alt", 0, 1,
+             203, 1, 0.3, QByteArray(300, 'x')},
         // A distance does not answer "o", nor an acknowledgement "g".
         Fall{"DistanzAufO", "o\r\n", {{{0.3, Distanz}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
         Fall{"QuittungAufG", "g\r\n", {{{0.3, "?\r\n"}}}, 0, 7, "alt", 0, 1, Fehler::KeineAntwort, 1, Warten, ""},
