@@ -54,10 +54,10 @@ int befehlsArt(const QString& befehl)
     return befehl.startsWith(QLatin1Char('g')) ? ArtDistanz : 0;
 }
 
-// A distance line with all its digits, as a number.
+// A distance line (from its "31.." on) with all its digits, as a number.
 std::optional<double> distanz(QByteArrayView inhalt)
 {
-    if (!inhalt.startsWith("31..") || inhalt.size() < 15)
+    if (inhalt.size() < 15)
         return std::nullopt;
     return zahlFeld(inhalt.sliced(7, 8));
 }
@@ -69,12 +69,11 @@ std::optional<double> distanz(QByteArrayView inhalt)
 // reply still arriving waits for its line end. A reply that is not this
 // attempt's (Versuch) is dropped unread. On a port the pass stops at the
 // reply the book takes for the attempt and leaves the lines after it for the
-// next pass; without a port the first good line ends the pass, and a bad one
-// ends it when no good line follows.
+// next pass; without a port the first good line ends the pass, and the bad
+// ones before it are counted and passed over.
 Lesung distoZeilen(DistoAntwort& r, Versuch& v)
 {
     qsizetype pos = 0; // start of the first line not read yet
-    bool schlecht = false;
     // The attempt ends with the line just read: on a port what follows it
     // stays for the next pass.
     auto genommen = [&](Lesung l) {
@@ -94,7 +93,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                 fehlerZaehlen(r, Fehler::Typ);
                 r.Puffer.clear();
             }
-            return schlecht ? Lesung::Verworfen : Lesung::Offen;
+            return Lesung::Offen;
         }
         const QByteArrayView zeile(r.Puffer.constData() + pos, lf + 1 - pos);
         pos = lf + 1;
@@ -123,12 +122,12 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         // Bytes from the reply's first one to the end of what was read: an
         // acknowledgement begins at its "?".
         const qsizetype frage = inhalt.lastIndexOf('?');
-        const char* anfang = !quittung ? inhalt.data() : frage >= 0 ? inhalt.data() + frage : zeile.data();
+        const char* anfang = quittung ? inhalt.data() + frage : inhalt.data();
         const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         if (quittung) {
             // Before it, the start of a distance that never ended: the meter
             // answered a command of its kind with it, in order.
-            if (frage > 0 && inhalt.startsWith("31.."))
+            if (inhalt.startsWith("31.."))
                 v.abgebrochene([](int art) { return art == ArtDistanz; },
                                r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
             if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))
@@ -145,7 +144,6 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
                 ++r.AnzBCC;
                 if (v.mitPort())
                     return genommen(Lesung::Verworfen);
-                schlecht = true;
                 continue;
             }
             r.RahmenText = QString::fromLatin1(inhalt.sliced(7, 8));
@@ -164,7 +162,6 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             ++r.AnzBCC;
         if (v.mitPort())
             return genommen(Lesung::Verworfen);
-        schlecht = true;
     }
 }
 
@@ -209,16 +206,9 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
     // The meter measures before it answers any command: a settling command
     // waits as long as any.
     probe.timeout = timeout;
-    probe.lesen = [&] {
-        const double wert = r.Wert3;
-        const QString text = r.RahmenText;
-        const Lesung l = DistoLese(port, r, v);
-        if (!port.antwortbuch().beendet()) {
-            r.Wert3 = wert;
-            r.RahmenText = text;
-        }
-        return l;
-    };
+    // A distance is stored only when the book takes it for the attempt, so
+    // the settling command's own is never kept.
+    probe.lesen = [&] { return DistoLese(port, r, v); };
     const qint32 vorher = r.AnzBCC;
     const int erg = versuchen(
         port, befehl.toLatin1(), timeout, r, v, [&] { return DistoLese(port, r, v); },
@@ -228,8 +218,9 @@ int distoVersuch(SerialPortControl& port, const QString& befehl, double timeout,
             return 0;
         },
         art.wirkung ? &probe : nullptr);
-    // A line is counted damaged only once it was taken for the attempt.
-    beschaedigt = v.beantwortet() && erg != -1 && r.AnzBCC != vorher;
+    // A damaged line is counted only once the book took it for the
+    // attempt, which ends the attempt with it, unanswered.
+    beschaedigt = r.AnzBCC != vorher;
     return erg;
 }
 
@@ -278,7 +269,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     for (int versuch = 1; versuch <= DistoVersuche; ++versuch) {
         bool beschaedigt = false;
         const int erg = distoVersuch(port, befehl, frist, r, versuch < DistoVersuche, beschaedigt);
-        if (erg != -1 && !wirkung && port.antwortbuch().zweifel()) {
+        if (!wirkung && port.antwortbuch().zweifel()) {
             --versuch;
             continue;
         }
