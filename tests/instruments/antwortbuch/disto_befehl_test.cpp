@@ -2,7 +2,7 @@
 // back (result, distance, the eight distance characters), what its error
 // handler shows (AnzCOM with the first error's number, AnzBCC), what went
 // over the wire and how often, and the reopening with the meter's pause.
-#include "instruments/antwortbuch/skript_port.h"
+#include "instruments/antwortbuch/skript_anschluss.h"
 
 #include "core/message_service.h"
 #include "instruments/disto_com.h"
@@ -212,7 +212,7 @@ TEST_F(DistoSkript, LesefehlerWirdGezaehlt)
 {
     p.geraet->antworten = {{{0.3, Distanz}}};
     // The error comes with the first read after the command went out.
-    QObject::connect(&p.port, &SerialPortControl::datenEingang, &p.port, [&] { p.geraet->lesefehler = 8020; });
+    QObject::connect(&p.port, &SerialPortControl::datenEingang, &p.port, [&] { p.geraet->fehler(8020); });
     d.Wert3 = 7;
     EXPECT_EQ(befehl("g\r\n"), 0);
     EXPECT_EQ(d.Wert3, 7);

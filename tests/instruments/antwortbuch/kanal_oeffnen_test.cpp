@@ -1,10 +1,10 @@
 // The attempt loop every protocol module runs, and the channel record it
-// keeps, on a device whose wire each test writes out (skript_geraet.h): what
+// keeps, on a device whose wire each test writes out (skript_anschluss.h): what
 // a window reads of a channel after opening it and after a transaction (the
 // error counters, the first error, the input counts), what a caller gets
 // back, and which commands went out when, through the power control's and
 // the distance meter's own functions.
-#include "instruments/antwortbuch/skript_geraet.h"
+#include "instruments/antwortbuch/skript_anschluss.h"
 
 #include "instruments/disto_com.h"
 #include "instruments/kanal_oeffnen.h"
@@ -43,14 +43,14 @@ protected:
         modell::frischeKanaele();
         m_zeiten = SerialPortControl::abgelaufeneWartezeiten();
         m_gehalten = SerialPortControl::gehalteneBefehle();
-        QObject::connect(p.port.get(), &SerialPortControl::warteZeitAbgelaufen, [this] { ++gemeldet; });
+        QObject::connect(&p.port, &SerialPortControl::warteZeitAbgelaufen, [this] { ++gemeldet; });
     }
     void TearDown() override
     {
         // However a transaction ended, once it returned the port's book
         // holds no attempt prepared or waited for.
-        EXPECT_TRUE(p.port->antwortbuch().beendet());
-        EXPECT_FALSE(p.port->antwortbuch().laeuft());
+        EXPECT_TRUE(p.port.antwortbuch().beendet());
+        EXPECT_FALSE(p.port.antwortbuch().laeuft());
         modell::frischeKanaele();
     }
 
@@ -58,24 +58,24 @@ protected:
     // before they went out, since the test began.
     int abgelaufen() const { return SerialPortControl::abgelaufeneWartezeiten() - m_zeiten; }
     int gehalten() const { return SerialPortControl::gehalteneBefehle() - m_gehalten; }
-    int geschrieben() const { return int(p.geraet->geschrieben().size()); }
+    int geschrieben() const { return int(p.geraet->geschrieben.size()); }
     // The power-control commands written, without their frame.
     QStringList levelBefehle() const
     {
         QStringList l;
-        for (const SkriptGeraet::Geschrieben& g : p.geraet->geschrieben())
+        for (const SkriptAnschluss::Geschrieben& g : p.geraet->geschrieben)
             l.append(QString::fromLatin1(g.bytes.mid(1, g.bytes.size() - 4)));
         return l;
     }
-    double geschriebenUm(int n) const { return p.geraet->geschrieben().at(n).um; }
+    double geschriebenUm(int n) const { return p.geraet->geschrieben.at(n).um; }
 
-    void levelOffen() { ASSERT_EQ(LevelOeffnen(*p.port, 1, Einstellungen, QStringLiteral("1"), r), -1); }
+    void levelOffen() { ASSERT_EQ(LevelOeffnen(p.port, 1, Einstellungen, QStringLiteral("1"), r), -1); }
     int level(const char* befehl, int paramNr = 2)
     {
-        return LevelBefehl(*p.port, QString::fromLatin1(befehl), 1.0, r, -1, paramNr);
+        return LevelBefehl(p.port, QString::fromLatin1(befehl), 1.0, r, -1, paramNr);
     }
 
-    SkriptPort p;
+    SkriptPort p{0.0};
     LevelStatus r;
     int gemeldet = 0; // warteZeitAbgelaufen raised
 
@@ -113,22 +113,22 @@ TEST_P(Oeffnen, the_record_and_the_port_after_an_opening)
 {
     const OeffnenFall& f = GetParam();
     levelOffen();
-    ASSERT_EQ(p.port->empfangsSchwelle(), 1);
+    ASSERT_EQ(p.port.empfangsSchwelle(), 1);
     p.geraet->oeffnenFehler = f.geraetFehler;
     const QString andere = QStringLiteral("19200,E,7,2");
 
-    EXPECT_EQ(LevelOeffnen(*p.port, 3, andere, QString::fromLatin1(f.id), r), f.erg);
+    EXPECT_EQ(LevelOeffnen(p.port, 3, andere, QString::fromLatin1(f.id), r), f.erg);
 
     EXPECT_EQ(r.KanalPort, 3);
     EXPECT_EQ(r.KanalSettings, andere);
-    EXPECT_EQ(p.port->portNummer(), 3);
-    EXPECT_EQ(p.port->settings(), andere);
+    EXPECT_EQ(p.port.portNummer(), 3);
+    EXPECT_EQ(p.port.settings(), andere);
     EXPECT_EQ(r.KanalID, f.kanalID);
     EXPECT_EQ(r.AnzCOM, f.ersterFehler ? 1 : 0);
     EXPECT_EQ(r.ErsterFehler, f.ersterFehler);
-    EXPECT_EQ(p.port->istOffen(), f.erg == -1);
+    EXPECT_EQ(p.port.istOffen(), f.erg == -1);
     if (f.geraetFehler || f.erg == -1) { // the ID's errors come before the port is touched
-        EXPECT_EQ(p.port->empfangsSchwelle(), f.erg == -1 ? 1 : 0);
+        EXPECT_EQ(p.port.empfangsSchwelle(), f.erg == -1 ? 1 : 0);
     }
 }
 
@@ -138,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Kanal, Oeffnen, ::testing::ValuesIn(OeffnenFaelle),
 // Every error counts; the first one of a run is the one the message names.
 TEST_F(KanalTest, every_error_counts_and_the_first_is_kept)
 {
-    EXPECT_EQ(instr::kanalOeffnen(*p.port, 1, Einstellungen, QStringLiteral("x"), r), 0);
-    EXPECT_EQ(instr::kanalOeffnen(*p.port, 1, Einstellungen, QStringLiteral("99999"), r), 0);
+    EXPECT_EQ(instr::kanalOeffnen(p.port, 1, Einstellungen, QStringLiteral("x"), r), 0);
+    EXPECT_EQ(instr::kanalOeffnen(p.port, 1, Einstellungen, QStringLiteral("99999"), r), 0);
     p.geraet->oeffnenFehler = Fehler::Belegt;
-    EXPECT_EQ(instr::kanalOeffnen(*p.port, 1, Einstellungen, QStringLiteral("1"), r), 0);
+    EXPECT_EQ(instr::kanalOeffnen(p.port, 1, Einstellungen, QStringLiteral("1"), r), 0);
     EXPECT_EQ(r.AnzCOM, 3);
     EXPECT_EQ(r.ErsterFehler, Fehler::Typ);
 }
@@ -155,7 +155,7 @@ TEST_F(KanalTest, the_input_counts_are_the_last_and_the_largest_read)
     levelOffen();
     const QByteArray a = gp(123);
     p.geraet->antwort = [&](int, const QByteArray&) {
-        return QList<SkriptGeraet::Stueck>{{0.1, a.left(7)}, {0.2, a.mid(7)}};
+        return SkriptAnschluss::Stuecke{{0.1, a.left(7)}, {0.2, a.mid(7)}};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 123);
@@ -188,7 +188,7 @@ TEST_F(KanalTest, a_stop_sends_nothing_more_and_is_no_time_out)
     EXPECT_EQ(geschrieben(), 1);
     EXPECT_EQ(abgelaufen(), 0);
     EXPECT_EQ(gemeldet, 0);
-    EXPECT_LT(p.geraet->uhr(), 1.0);
+    EXPECT_LT(p.geraet->jetzt(), 1.0);
 }
 
 // A reply with wrong check digits is the attempt's (nothing else was owed):
@@ -197,7 +197,7 @@ TEST_F(KanalTest, a_damaged_reply_is_asked_again_at_once)
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return QList<SkriptGeraet::Stueck>{{0.1, n == 0 ? ckFalsch(gp(100)) : gp(101)}};
+        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? ckFalsch(gp(100)) : gp(101)}};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 101);
@@ -212,7 +212,7 @@ TEST_F(KanalTest, a_damaged_reply_is_asked_again_at_once)
 TEST_F(KanalTest, damaged_every_time_fails)
 {
     levelOffen();
-    p.geraet->antwort = [](int, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, ckFalsch(gp(100))}}; };
+    p.geraet->antwort = [](int, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, ckFalsch(gp(100))}}; };
     EXPECT_EQ(level("GP2"), 0);
     EXPECT_EQ(r.AnzCK, 3);
     EXPECT_EQ(geschrieben(), 3);
@@ -235,8 +235,8 @@ TEST_P(Portfehler, a_port_error_drops_what_came_with_it_and_ends_the_attempt)
     levelOffen();
     p.geraet->antwort = [&](int n, const QByteArray&) {
         if (n < f.fehler)
-            p.geraet->fehler(p.geraet->uhr() + 0.1, Fehler::Verloren);
-        return QList<SkriptGeraet::Stueck>{{0.1, gp(100 + n)}};
+            p.geraet->fehler(p.geraet->jetzt() + 0.1, Fehler::Verloren);
+        return SkriptAnschluss::Stuecke{{0.1, gp(100 + n)}};
     };
     EXPECT_EQ(level("GP2"), f.erg);
     EXPECT_EQ(r.Param2, f.param2);
@@ -258,8 +258,8 @@ TEST_F(KanalTest, a_reply_cut_off_ends_its_attempt)
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return n == 0 ? QList<SkriptGeraet::Stueck>{{0.1, QByteArray("\xC1GP1")}, {0.3, gp(100)}}
-                      : QList<SkriptGeraet::Stueck>{{0.1, gp(101)}};
+        return n == 0 ? SkriptAnschluss::Stuecke{{0.1, QByteArray("\xC1GP1")}, {0.3, gp(100)}}
+                      : SkriptAnschluss::Stuecke{{0.1, gp(101)}};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 101);
@@ -270,7 +270,7 @@ TEST_F(KanalTest, a_reply_cut_off_ends_its_attempt)
 TEST_F(KanalTest, a_command_that_cannot_be_written_fails_with_the_error)
 {
     levelOffen();
-    p.geraet->schreibbar = 0;
+    p.geraet->schreibenScheitert = [](int) { return true; };
     EXPECT_EQ(level("GP2"), 0);
     EXPECT_EQ(r.AnzCOM, 3);
     EXPECT_EQ(r.ErsterFehler, Fehler::Verloren);
@@ -287,14 +287,14 @@ TEST_F(KanalTest, a_reply_without_its_end_byte_is_taken_whole_at_the_time_out)
     p.geraet->antwort = [](int n, const QByteArray&) {
         QByteArray a = gp(100 + n);
         a.back() = '\r';
-        return QList<SkriptGeraet::Stueck>{{0.1, a}};
+        return SkriptAnschluss::Stuecke{{0.1, a}};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 100);
     EXPECT_EQ(geschrieben(), 1);
     EXPECT_EQ(abgelaufen(), 0);
 
-    p.geraet->antwort = [](int n, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, gp(100 + n)}}; };
+    p.geraet->antwort = [](int n, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, gp(100 + n)}}; };
     EXPECT_EQ(level("GP4", 4), -1);
     EXPECT_EQ(r.Param4, 101);
     EXPECT_EQ(geschrieben(), 2);
@@ -315,7 +315,7 @@ TEST_P(Vorher, what_waited_before_the_first_command_is_no_reply_to_it)
     levelOffen();
     p.geraet->ankommen(0, gp(999) + ckFalsch(gp(998)) + QByteArray("\xC1GP7"));
     if (GetParam().antwortet)
-        p.geraet->antwort = [](int n, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, gp(100 + n)}}; };
+        p.geraet->antwort = [](int n, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, gp(100 + n)}}; };
     p.geraet->vergehen(0.5);
 
     EXPECT_EQ(level("GP2"), GetParam().antwortet ? -1 : 0);
@@ -336,8 +336,8 @@ TEST_F(KanalTest, a_reply_begun_at_the_last_instant_of_the_wait_is_read_whole)
     levelOffen();
     const QByteArray a = gp(123);
     p.geraet->antwort = [&](int n, const QByteArray&) {
-        return n == 0 ? QList<SkriptGeraet::Stueck>{{1.0, a.left(4)}, {1.0005, a.mid(4)}}
-                      : QList<SkriptGeraet::Stueck>{};
+        return n == 0 ? SkriptAnschluss::Stuecke{{1.0, a.left(4)}, {1.0005, a.mid(4)}}
+                      : SkriptAnschluss::Stuecke{};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 123);
@@ -355,7 +355,7 @@ TEST_F(KanalTest, what_waited_for_an_owed_reply_is_kept_up_to_its_last_512_bytes
     QByteArray rauschen;
     for (int i = 0; i < 600; ++i)
         rauschen.append(char('a' + i % 26));
-    p.geraet->ankommen(p.geraet->uhr() + 0.1, rauschen);
+    p.geraet->ankommen(p.geraet->jetzt() + 0.1, rauschen);
     p.geraet->vergehen(0.2);
     EXPECT_EQ(level("GP4", 4), 0);
     EXPECT_EQ(r.Puffer, rauschen.right(512));
@@ -370,10 +370,10 @@ TEST_F(KanalTest, an_effect_waits_out_the_time_out_of_an_attempt_that_may_have_b
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return QList<SkriptGeraet::Stueck>{{0.1, n == 0 ? ckFalsch(ak()) : ak()}};
+        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? ckFalsch(ak()) : ak()}};
     };
     p.geraet->ankommen(0.3, "x");
-    EXPECT_EQ(LevelBefehl(*p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), -1);
+    EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), -1);
     EXPECT_EQ(levelBefehle(), QStringList({"SP4\t88", "SP4\t88"}));
     EXPECT_GE(geschriebenUm(1), 0.5);
     EXPECT_EQ(gehalten(), 1);
@@ -410,23 +410,23 @@ TEST_P(Probe, an_effect_behind_an_owed_effect_goes_after_its_settling_command)
 {
     const ProbeFall& f = GetParam();
     levelOffen();
-    EXPECT_EQ(LevelBefehl(*p.port, QStringLiteral("SE"), 0.5, r, -1, 5), 0); // silent
+    EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SE"), 0.5, r, -1, 5), 0); // silent
     LevelReset(r);
     const int vorher = abgelaufen();
     const int gehaltenVorher = gehalten();
-    const double t = p.geraet->uhr();
+    const double t = p.geraet->jetzt();
     switch (f.geraet) {
     case ProbeFall::Antwortet:
         p.geraet->antwort = [](int, const QByteArray& b) {
-            return QList<SkriptGeraet::Stueck>{{0.1, b.mid(1, 2) == "GP" ? gp(5) : ak()}};
+            return SkriptAnschluss::Stuecke{{0.1, b.mid(1, 2) == "GP" ? gp(5) : ak()}};
         };
         break;
     case ProbeFall::Stumm: break;
     case ProbeFall::Portfehler: p.geraet->fehler(t + 0.1, Fehler::Verloren); break;
-    case ProbeFall::Schreibfehler: p.geraet->schreibbar = 3; break;
+    case ProbeFall::Schreibfehler: p.geraet->schreibenScheitert = [](int n) { return n >= 3; }; break;
     }
 
-    EXPECT_EQ(LevelBefehl(*p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), f.erg);
+    EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), f.erg);
     EXPECT_EQ(levelBefehle(), QStringList({"SE", "SE", "SE"}) + f.befehle);
     EXPECT_EQ(r.AnzCOM, f.anzCOM);
     EXPECT_EQ(r.ErsterFehler, f.ersterFehler);
@@ -443,11 +443,11 @@ INSTANTIATE_TEST_SUITE_P(Kanal, Probe, ::testing::ValuesIn(ProbeFaelle),
 TEST_F(KanalTest, a_reading_goes_as_it_is_when_its_settling_command_finds_the_port_silent)
 {
     EmpfaengerAntwort e;
-    ASSERT_EQ(KameraOeffnen(*p.port, 1, Einstellungen, QStringLiteral("0"), e), -1);
-    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, e, -1), 0);
-    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, e, -1), 0);
+    ASSERT_EQ(KameraOeffnen(p.port, 1, Einstellungen, QStringLiteral("0"), e), -1);
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 2.0, e, -1), 0);
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 2.0, e, -1), 0);
     QByteArray buchstaben;
-    for (const SkriptGeraet::Geschrieben& g : p.geraet->geschrieben())
+    for (const SkriptAnschluss::Geschrieben& g : p.geraet->geschrieben)
         buchstaben += g.bytes.at(5);
     EXPECT_EQ(buchstaben, "MMMTMMM");
     // The record says that no reply came (the windows read it beside the key).
@@ -461,12 +461,12 @@ TEST_F(KanalTest, a_reading_goes_as_it_is_when_its_settling_command_finds_the_po
 TEST_F(KanalTest, a_damaged_distance_is_asked_again)
 {
     DistoAntwort d;
-    ASSERT_EQ(DistoOeffnen(*p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
+    ASSERT_EQ(DistoOeffnen(p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
     p.geraet->antwort = [](int n, const QByteArray&) {
         const QByteArray zeile = n == 0 ? "31..00+0000\r\n" : "31..00+00001234\r\n";
-        return QList<SkriptGeraet::Stueck>{{0.1, zeile}};
+        return SkriptAnschluss::Stuecke{{0.1, zeile}};
     };
-    EXPECT_EQ(DistoBefehl(*p.port, QStringLiteral("g\r\n"), 2.0, d, -1), -1);
+    EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), 2.0, d, -1), -1);
     EXPECT_EQ(d.RahmenText, QStringLiteral("00001234"));
     EXPECT_EQ(d.AnzBCC, 1);
     EXPECT_EQ(geschrieben(), 2);
@@ -478,9 +478,9 @@ TEST_F(KanalTest, a_damaged_distance_is_asked_again)
 TEST_F(KanalTest, an_error_reply_is_the_answer)
 {
     DistoAntwort d;
-    ASSERT_EQ(DistoOeffnen(*p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
-    p.geraet->antwort = [](int, const QByteArray&) { return QList<SkriptGeraet::Stueck>{{0.1, "@E203\r\n"}}; };
-    EXPECT_EQ(DistoBefehl(*p.port, QStringLiteral("g\r\n"), 2.0, d, -1), 0);
+    ASSERT_EQ(DistoOeffnen(p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("99"), d), -1);
+    p.geraet->antwort = [](int, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, "@E203\r\n"}}; };
+    EXPECT_EQ(DistoBefehl(p.port, QStringLiteral("g\r\n"), 2.0, d, -1), 0);
     EXPECT_EQ(d.AnzCOM, 1);
     EXPECT_EQ(d.ErsterFehler, 203);
     EXPECT_EQ(geschrieben(), 1);
