@@ -46,31 +46,26 @@ void LevelReset(LevelStatus& r)
 }
 
 namespace {
-// The check value of a text; false when the 16-bit sum overflows.
-bool pruefwert(QByteArrayView text, int& c)
+// The check digits of a text; nullopt when the 16-bit sum overflows.
+std::optional<QByteArray> pruefziffern(QByteArrayView text)
 {
     int s = 0;
     for (char z : text) {
         s += quint8(z);
         if (s > 32767)
-            return false;
+            return std::nullopt;
     }
-    c = 255 - (s % 256);
-    return true;
-}
-
-char gross(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    const int c = 255 - (s % 256);
+    return QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
 }
 } // namespace
 
 bool LevelCK(const QByteArray& text, QByteArray& ziffern)
 {
-    int c = 0;
-    if (!pruefwert(text, c))
+    const std::optional<QByteArray> z = pruefziffern(text);
+    if (!z)
         return false;
-    ziffern = QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
+    ziffern = *z;
     return true;
 }
 
@@ -86,15 +81,13 @@ QByteArray LevelRahmen(const QString& befehl)
 int LevelOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id, LevelStatus& r)
 {
     LevelReset(r);
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void LevelSchliessen(SerialPortControl& port)
 {
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
 }
 
 int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
@@ -196,12 +189,11 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 {
     if (text.size() < 3)
         return false;
-    int c = 0;
-    if (!pruefwert(text.first(text.size() - 3), c))
+    const std::optional<QByteArray> z = pruefziffern(text.first(text.size() - 3));
+    if (!z)
         return std::nullopt;
     // The digits in either case.
-    const char* d = text.constData() + text.size() - 3;
-    return gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16);
+    return text.last(3).first(2).compare(*z, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the reply is this attempt's (see Versuch): a GP reply answers a

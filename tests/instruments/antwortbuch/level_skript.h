@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 namespace lunqar::test {
@@ -40,6 +42,11 @@ inline QByteArray falschGeprueft(const QByteArray& antwort)
 }
 
 struct Schritt {
+    Schritt() = default;
+    Schritt(QByteArray b, double n = 0.01, QByteArray r = {}, double rn = 0)
+        : bytes(std::move(b)), nach(n), rest(std::move(r)), restNach(rn)
+    {
+    }
     QByteArray bytes;   // empty: the command is not answered
     double nach = 0.01; // seconds after the command
     // A second piece, `rest`, `restNach` seconds after the first.

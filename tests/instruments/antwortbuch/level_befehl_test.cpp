@@ -1,0 +1,269 @@
+// The power control's transactions as its callers see them, against a
+// scripted transmitter on a clock of its own: what is written, what the
+// call returns, the values stored, the counters and the text the windows
+// show; opening, reopening and closing; the offline path.
+#include "instruments/antwortbuch/level_skript.h"
+
+#include "instruments/kanaele.h"
+#include "instruments/level_com.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+namespace {
+
+QList<QByteArray> rahmen(std::initializer_list<const char*> befehle)
+{
+    QList<QByteArray> l;
+    for (const char* b : befehle)
+        l << LevelRahmen(QString::fromLatin1(b));
+    return l;
+}
+
+// One GP2 transaction under each way a reply may come: what it returns,
+// how many times it asks, and what it counts.
+TEST(LevelBefehl, EineAbfrage)
+{
+    const QByteArray gut = levelAntwort("GP88\t");
+    const QByteArray damaged = levelAntwort("GP8x\t");
+    const QByteArray ueber = levelAntwort("GP40000\t");
+    QByteArray anderesEnde = gut;
+    anderesEnde[anderesEnde.size() - 1] = '\r';
+    struct Fall {
+        const char* name;
+        QList<Schritt> schritte;
+        int erg;
+        int befehle;
+        qint32 anzCK;
+        qint32 anzCOM;
+        qint32 ersterFehler;
+        qint16 param2; // 5: not stored
+        QByteArray rahmenText;
+    };
+    const Fall faelle[] = {
+        {"prompt", {{gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"lower-case check digits", {{gut.left(gut.size() - 3) + "ed\x03"}}, -1, 1, 0, 0, 0, 88,
+         gut.left(gut.size() - 3) + "ed\x03"},
+        {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
+        {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"the start of an acknowledgement before it", {{levelAntwort("AK1\t").left(5) + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"wrong check, then good", {{falschGeprueft(gut)}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
+        {"damaged, then good", {{damaged}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
+        {"damaged twice, then good", {{damaged}, {falschGeprueft(gut)}, {gut}}, -1, 3, 2, 0, 0, 88, gut},
+        {"silent, then good", {{}, {gut}}, -1, 2, 0, 1, Fehler::KeineAntwort, 88, gut},
+        {"silent", {}, 0, 3, 0, 1, Fehler::KeineAntwort, 5, ""},
+        {"always wrong check", {{falschGeprueft(gut)}, {falschGeprueft(gut)}, {falschGeprueft(gut)}}, 0, 3, 3, 0,
+         0, 5, falschGeprueft(gut)},
+        {"a value that does not fit", {{ueber}, {ueber}, {ueber}}, 0, 3, 0, 3, Fehler::Ueberlauf, 5, ueber},
+        {"an acknowledgement is no GP reply", {{levelAntwort("AK1\t")}, {}, {}}, 0, 3, 0, 1, Fehler::KeineAntwort,
+         5, ""},
+        {"another end byte, checked at the time-out", {{anderesEnde}}, -1, 1, 0, 0, 0, 88, anderesEnde},
+        {"cut", {{gut.left(6)}, {}, {}}, 0, 3, 1, 0, 0, 5, gut.left(6)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SkriptPort p;
+        p.geraet->schritte = f.schritte;
+        ASSERT_EQ(p.oeffnen(), -1);
+        p.r.Param2 = 5;
+        EXPECT_EQ(p.befehl("GP2", 2), f.erg);
+        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(f.befehle, LevelRahmen("GP2")));
+        EXPECT_EQ(p.r.AnzCK, f.anzCK);
+        EXPECT_EQ(p.r.AnzCOM, f.anzCOM);
+        EXPECT_EQ(p.r.ErsterFehler, f.ersterFehler);
+        EXPECT_EQ(p.r.Param2, f.param2);
+        EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(f.rahmenText));
+        EXPECT_EQ(p.r.Zustand, "9");
+    }
+}
+
+// A value goes to the parameter the caller names; the serial number and
+// the power as the start-up reads them, then the power set and read back.
+TEST(LevelBefehl, WerteNachParameter)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{levelAntwort("GP123454\t")}, {levelAntwort("GP176\t")}, {levelAntwort("AK\t")},
+                          {levelAntwort("AK\t")}, {levelAntwort("GP88\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP0", 0), -1);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    EXPECT_EQ(p.r.Param0, 123454);
+    EXPECT_EQ(p.r.Param2, 176);
+    EXPECT_EQ(p.r.Param4, 88);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP0", "GP2", "SP4\t88", "SE", "GP4"}));
+    EXPECT_EQ(p.r.AnzCK + p.r.AnzCOM, 0);
+}
+
+// "SP4" after an "SE" the transmitter never answered: the acknowledgement
+// that may come would not tell the two apart, so "GP0" goes first; its reply
+// stores no serial number and is not the text the windows show.
+TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("AK\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    EXPECT_EQ(p.r.ErsterFehler, Fehler::KeineAntwort);
+    p.r.Param0 = 3;
+    p.r.Param4 = 3;
+    EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.r.Param0, 3);
+    EXPECT_EQ(p.r.Param4, 3);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
+}
+
+// The same, with "GP0" unanswered too: "SP4" is not sent while the port may
+// be out of step, and the transaction fails.
+TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
+    EXPECT_FALSE(p.geraet->geschrieben.contains(LevelRahmen("SP4\t88")));
+    EXPECT_TRUE(p.geraet->geschrieben.contains(LevelRahmen("GP0")));
+}
+
+// A GP query after a GP query of another question the transmitter never
+// answered: its replies are dropped until they outnumber the commands owed,
+// asking again without counting as an attempt.
+TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}};
+    for (int n = 4; n <= 8; ++n)
+        p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.r.Param2, 7); // the reply to the fourth GP2, the first that can only be a GP2's
+    EXPECT_EQ(p.r.Param4, 0);
+    EXPECT_EQ(p.r.AnzCK, 0);
+}
+
+// Errors of the port: a write that fails, a device error while reading,
+// an exchange asked for while another waits on the port.
+TEST(LevelBefehl, Portfehler)
+{
+    {
+        SkriptPort p;
+        p.geraet->schreibFehlerBei = 1;
+        p.geraet->schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
+        EXPECT_EQ(p.r.Param2, 88);
+    }
+    {
+        SkriptPort p;
+        p.geraet->geraeteFehlerBei = 1;
+        p.geraet->geraeteFehler = Fehler::Verloren;
+        p.geraet->schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        p.befehl("GP2", 2);
+        EXPECT_GE(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        const SerialPortControl::Austausch laeuft(p.port);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::AustauschLaeuft);
+        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    }
+    {
+        // Not open: nothing can be written.
+        SkriptPort p;
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::NichtOffen);
+        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    }
+}
+
+// Opening: the counters start afresh, an open port is closed first, and
+// the channel record names the port; an opening that fails says why.
+TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    p.r.AnzCK = 4;
+    p.r.AnzCOM = 5;
+    p.r.ErsterFehler = 8040;
+    p.r.Puffer = "alt";
+    p.r.RahmenText = "alt";
+    ASSERT_EQ(LevelOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QStringLiteral("2"), p.r), -1);
+    EXPECT_EQ(p.geraet->oeffnungen, 2);
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.r.AnzCOM, 0);
+    EXPECT_EQ(p.r.ErsterFehler, 0);
+    EXPECT_TRUE(p.r.Puffer.isEmpty());
+    EXPECT_EQ(p.r.KanalPort, 3);
+    EXPECT_EQ(p.r.KanalID, 2);
+    EXPECT_EQ(p.r.KanalSettings, "9600,N,8,1");
+    EXPECT_TRUE(p.port.istOffen());
+
+    // An ID that is no number: the open port is closed all the same.
+    p.r.AnzCK = 4;
+    EXPECT_EQ(LevelOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QStringLiteral("x"), p.r), 0);
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.r.ErsterFehler, Fehler::Typ);
+    EXPECT_FALSE(p.port.istOffen());
+
+    SkriptPort q;
+    q.geraet->oeffnenFehler = Fehler::Belegt;
+    EXPECT_EQ(q.oeffnen(), 0);
+    EXPECT_EQ(q.r.AnzCOM, 1);
+    EXPECT_EQ(q.r.ErsterFehler, Fehler::Belegt);
+    EXPECT_FALSE(q.port.istOffen());
+}
+
+TEST(LevelOeffnen, Schliessen)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    LevelSchliessen(p.port);
+    EXPECT_FALSE(p.port.istOffen());
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    LevelSchliessen(p.port);
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+}
+
+// Offline the module answers itself: good, marked simulated, a power
+// reading of 0, 1 or 2, nothing written; the loop is served as a
+// transaction's wait serves it.
+TEST(LevelBefehl, OhneVerbindung)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    bool bedient = false;
+    QTimer::singleShot(0, [&] { bedient = true; });
+    QSet<double> werte;
+    for (int i = 0; i < 400; ++i) {
+        p.r.XAWert = -1;
+        ASSERT_EQ(LevelBefehl(p.port, QStringLiteral("XA"), 1.0, p.r, 0, 2), -1);
+        werte << p.r.XAWert;
+    }
+    EXPECT_TRUE(bedient);
+    EXPECT_EQ(werte, (QSet<double>{0, 1, 2}));
+    EXPECT_EQ(p.r.Zustand, "S");
+    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    EXPECT_EQ(p.r.AnzCOM + p.r.AnzCK, 0);
+}
+
+} // namespace
+} // namespace lunqar::test
