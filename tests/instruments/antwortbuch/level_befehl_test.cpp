@@ -119,6 +119,21 @@ TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
 }
 
+// The same with "SP4" unanswered after the reply to "GP0": the transaction
+// fails, and the text the windows show is not that reply.
+TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    p.r.RahmenText = QStringLiteral("vorher");
+    EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
+    EXPECT_EQ(p.geraet->geschrieben.mid(0, 5), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.r.RahmenText, "vorher");
+    EXPECT_EQ(p.r.Param0, 0);
+}
+
 // The same, with "GP0" unanswered too: "SP4" is not sent while the port may
 // be out of step, and the transaction fails.
 TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)
