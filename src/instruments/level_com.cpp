@@ -92,20 +92,18 @@ void LevelSchliessen(SerialPortControl& port)
 
 int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 {
-    if (text.isEmpty())
-        return 0;
-    const QByteArrayView code = QByteArrayView(text).sliced(1).first(qMin<qsizetype>(2, text.size() - 1));
+    const QByteArray code = text.mid(1, 2);
     // The fields stand between the code and the check digits, each ended by a
     // TAB. A reply without all the fields of its code, or with a value field
     // that is no number, is damaged: nothing of it is taken, it is counted as
     // a reply with wrong check digits, and the wait goes on.
-    const QByteArrayView inhalt = QByteArrayView(text).first(qMax<qsizetype>(0, text.size() - 3));
+    const QByteArray inhalt = text.left(text.size() - 3);
     // The first n fields; false when one of them has no TAB after it.
-    std::array<QByteArrayView, 7> f;
+    std::array<QByteArray, 7> f;
     auto felder = [&](int n) {
         qsizetype pos = 3; // 0-based start of the first field
         for (int i = 0; i < n; ++i) {
-            const qsizetype tab = pos < inhalt.size() ? inhalt.indexOf('\t', pos) : -1;
+            const qsizetype tab = inhalt.indexOf('\t', pos);
             if (tab < 0)
                 return false;
             f[size_t(i)] = inhalt.sliced(pos, tab - pos);

@@ -273,6 +273,13 @@ TEST(LevelAntwort, BeschaedigtUnterRichtigenPruefziffern)
         "PNa\tb\t47x1\tx\t", "PN", "XA1\t1.5\t3\t4\t2048\t4096\t7", "XA1\t1.5\t3\t4\t2048\t4096\t",
         "XA1\t1.5\t3\t4\t2048\t4096\tx\t", "XA\t1.5\t3\t4\t2048\t4096\t7\t", "XA1\t1.5\t3\t4\t2048\t40 96\t7\t",
     };
+    // The last three bytes are the check digits and the end byte, never a
+    // field's: a TAB there ends none.
+    LevelStatus r;
+    vorbelegen(r);
+    EXPECT_EQ(LevelAntwort("\x02GP88\tA\x03", r, 2), 0);
+    EXPECT_EQ(r.Param2, 11);
+    EXPECT_EQ(r.AnzCK, 1);
     for (const QByteArray& text : faelle) {
         SCOPED_TRACE(text.constData());
         LevelStatus r;
