@@ -104,7 +104,7 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
         qsizetype pos = 3; // 0-based start of the first field
         for (int i = 0; i < n; ++i) {
             const qsizetype tab = inhalt.indexOf('\t', pos);
-            if (tab < 0)
+            if (tab == -1)
                 return false;
             f[size_t(i)] = inhalt.sliced(pos, tab - pos);
             pos = tab + 1;

@@ -27,6 +27,7 @@ QList<QByteArray> rahmen(std::initializer_list<const char*> befehle)
 TEST(LevelBefehl, EineAbfrage)
 {
     const QByteArray gut = levelAntwort("GP88\t");
+    const QByteArray gut77 = levelAntwort("GP77\t");
     const QByteArray damaged = levelAntwort("GP8x\t");
     const QByteArray ueber = levelAntwort("GP40000\t");
     QByteArray anderesEnde = gut;
@@ -49,6 +50,15 @@ TEST(LevelBefehl, EineAbfrage)
         {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
         {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
         {"the start of an acknowledgement before it", {{levelAntwort("AK1\t").left(5) + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        // The start of a GP reply that never ended is taken for the attempt's
+        // reply (cut); the whole one after it for nobody's, and the next
+        // attempt asks again.
+        {"the start of a GP reply before it", {{"\x02GP" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77, gut77},
+        {"the start of a GP reply with its field before it", {{"\x02GP1\t" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77,
+         gut77},
+        {"two starts before it", {{"\x02GP\x02GP" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77, gut77},
+        // Unreadable, and not the attempt's alone: counted, and the wait goes on.
+        {"a stray end byte before it", {{"\x03" + gut}}, -1, 1, 1, 0, 0, 88, gut},
         {"wrong check, then good", {{falschGeprueft(gut)}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
         {"damaged, then good", {{damaged}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
         {"damaged twice, then good", {{damaged}, {falschGeprueft(gut)}, {gut}}, -1, 3, 2, 0, 0, 88, gut},
