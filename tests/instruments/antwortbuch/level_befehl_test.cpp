@@ -174,6 +174,44 @@ TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
     EXPECT_EQ(p.r.AnzCK, 0);
 }
 
+// What the transmitter owes from an earlier transaction, and whether its
+// reply may answer the next: "GP2" asked again asks the same (its late
+// reply is as good), not at another line speed; "SE" asked again in a new
+// transaction is another question ("GP0" goes first).
+TEST(LevelBefehl, FrageDerFruherenTransaktion)
+{
+    const QByteArray gp4 = levelAntwort("GP4\t");
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}, {gp4}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 4);
+        EXPECT_EQ(p.r.Param2, 4);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}};
+        for (int n = 4; n <= 8; ++n)
+            p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+        ASSERT_EQ(LevelOeffnen(p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("1"), p.r), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        ASSERT_EQ(p.oeffnen(), -1); // the same device, at 115200
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(7, LevelRahmen("GP2")));
+        EXPECT_EQ(p.r.Param2, 7);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("AK\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("SE", 5), 0);
+        EXPECT_EQ(p.befehl("SE", 5), -1);
+        EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SE"}));
+    }
+}
+
 // Errors of the port: a write that fails, a device error while reading,
 // an exchange asked for while another waits on the port.
 TEST(LevelBefehl, Portfehler)
