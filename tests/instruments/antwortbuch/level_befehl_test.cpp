@@ -212,6 +212,29 @@ TEST(LevelBefehl, FrageDerFruherenTransaktion)
     }
 }
 
+// A reply with another end byte is checked as a whole at the time-out, but
+// not while a reply to an earlier command may still come: it may be the
+// start of that one.
+TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
+{
+    QByteArray anders = levelAntwort("GP77\t");
+    anders[anders.size() - 1] = '\r';
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {anders}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    p.r.Param2 = 5;
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    EXPECT_EQ(p.r.Param2, 5);
+
+    SkriptPort q;
+    q.geraet->schritte = {{anders}};
+    ASSERT_EQ(q.oeffnen(), -1);
+    EXPECT_EQ(q.befehl("GP2", 2), -1);
+    EXPECT_EQ(q.r.Param2, 77);
+    EXPECT_TRUE(q.r.Puffer.isEmpty());
+}
+
 // Errors of the port: a write that fails, a device error while reading,
 // an exchange asked for while another waits on the port.
 TEST(LevelBefehl, Portfehler)
@@ -227,14 +250,20 @@ TEST(LevelBefehl, Portfehler)
         EXPECT_EQ(p.r.Param2, 88);
     }
     {
+        // The device reports an error while the reply comes: what came is
+        // dropped, and the next attempt asks again.
         SkriptPort p;
-        p.geraet->geraeteFehlerBei = 1;
+        const QByteArray gp1 = levelAntwort("GP1\t");
+        p.geraet->geraeteFehlerAb = 100.2;
         p.geraet->geraeteFehler = Fehler::Verloren;
-        p.geraet->schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
+        p.geraet->schritte = {{gp1.left(3), 0.01, gp1.mid(3), 0.3}, {levelAntwort("GP88\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
-        p.befehl("GP2", 2);
-        EXPECT_GE(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
         EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
+        EXPECT_EQ(p.r.Param2, 88);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+        EXPECT_TRUE(p.r.Puffer.isEmpty());
     }
     {
         SkriptPort p;

@@ -61,8 +61,9 @@ public:
     int oeffnenFehler = 0;
     // The write of this number (from 1) fails; -1 none.
     int schreibFehlerBei = -1;
-    // After the write of this number, the device reports this error once.
-    int geraeteFehlerBei = -1;
+    // Once the clock passed `geraeteFehlerAb`, the device reports this
+    // error once.
+    double geraeteFehlerAb = -1;
     int geraeteFehler = 0;
 
     // What the program did.
@@ -109,8 +110,6 @@ public:
         const int nr = int(geschrieben.size());
         if (nr == schreibFehlerBei)
             return false;
-        if (nr == geraeteFehlerBei)
-            m_fehler = geraeteFehler;
         if (nr <= schritte.size()) {
             const Schritt& s = schritte[nr - 1];
             if (!s.bytes.isEmpty())
@@ -120,7 +119,14 @@ public:
         }
         return true;
     }
-    int fehlerAbholen() override { return std::exchange(m_fehler, 0); }
+    int fehlerAbholen() override
+    {
+        if (geraeteFehlerAb >= 0 && m_jetzt >= geraeteFehlerAb) {
+            geraeteFehlerAb = -1;
+            m_fehler = geraeteFehler;
+        }
+        return std::exchange(m_fehler, 0);
+    }
 
     double jetzt() const override { return m_jetzt; }
     void aufDatenWarten(double sekunden) override
