@@ -219,15 +219,15 @@ bool bekannt(QByteArrayView t)
 
 // The reply in `text`: as it stands when its check digits are right;
 // otherwise from where a reply of a known code with right check digits
-// begins, so that the start of an earlier reply that never ended, or noise,
-// does not spoil the next whole one.
+// begins, so that the start of an earlier reply that never ended, or noise
+// (also noise whose bytes alone overflow the sum), does not spoil the next
+// whole one.
 QByteArray antwortAb(const QByteArray& text)
 {
     // Noise whose bytes add up to a multiple of 256 leaves the check digits
     // right: a reply is read as it stands only when its code stands where a
     // reply's does.
-    const std::optional<bool> ganz = ckRichtig(text);
-    if (!ganz || (*ganz && bekannt(text)))
+    if (ckRichtig(text) == true && bekannt(text))
         return text;
     for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);

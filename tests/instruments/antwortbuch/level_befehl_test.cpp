@@ -49,6 +49,9 @@ TEST(LevelBefehl, EineAbfrage)
          gut.left(gut.size() - 3) + "ed\x03"},
         {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
         {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"a byte of noise before it", {{"z" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"noise whose sum alone overflows before it", {{QByteArray(200, char(0xFF)) + gut}}, -1, 1, 0, 0, 0, 88,
+         gut},
         {"the start of an acknowledgement before it", {{levelAntwort("AK1\t").left(5) + gut}}, -1, 1, 0, 0, 0, 88, gut},
         // The start of a GP reply that never ended is taken for the attempt's
         // reply (cut); the whole one after it for nobody's, and the next
