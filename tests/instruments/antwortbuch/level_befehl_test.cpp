@@ -89,6 +89,13 @@ TEST(LevelBefehl, EineAbfrage)
         EXPECT_EQ(p.r.Param2, f.param2);
         EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(f.rahmenText));
         EXPECT_EQ(p.r.Zustand, "9");
+        // A complete reply that is no good ends its attempt at once: only
+        // silence, or a reply without its end byte, waits out a time-out.
+        if (QList<QByteArray>{"prompt", "wrong check, then good", "damaged, then good", "damaged twice, then good",
+                              "a value that does not fit"}
+                .contains(f.name)) {
+            EXPECT_LT(p.geraet->jetzt() - 100, 0.5);
+        }
     }
 }
 
