@@ -369,12 +369,13 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // An attempt that ended on a reply dropped in doubt is asked again
     // without counting as one of the three: each such reply settled an
     // earlier command, so the count ends once the replies outnumber the
-    // commands owed. "SP4" or "SE" after such a reply is not sent again: it
-    // may have been heard.
-    const bool wirkung = befehlsArt(befehl) != ArtGP;
+    // commands owed. Only a GP query ends so: "SP4" or "SE" goes only once
+    // no acknowledgement of another command is owed (its settling "GP0"
+    // goes first), so every reply it can take is its own transaction's, and
+    // it is never sent again behind one that may have been its own.
     for (int versuch = 1; versuch <= 3; ++versuch) {
         erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
-        if (erg == -1 || (wirkung && port.antwortbuch().zweifel()))
+        if (erg == -1)
             break;
         if (port.antwortbuch().zweifel())
             --versuch;
