@@ -154,6 +154,38 @@ TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
     EXPECT_EQ(p.r.Param0, 0);
 }
 
+// A transmitter two time-outs late from the third command on: "SP4" is
+// asked three times, the "SE" after it settles the two acknowledgements
+// still owed with "GP0", and its own acknowledgement comes while a later
+// "GP0" waits. It answers "SE", and it is the text the windows show.
+TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
+{
+    auto ak = [](int n) { return levelAntwort("AK" + QByteArray::number(n) + '\t'); };
+    auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
+    SkriptPort p;
+    p.geraet->schritte = {{gp(1), 0.007},
+                          {ak(2), 0.012},
+                          {ak(3), 2.003},
+                          {ak(4).left(3), 2.003, ak(4).mid(3), 0.038},
+                          {ak(5).left(3), 2.003, ak(5).mid(3), 0.357},
+                          {gp(6), 2.353},
+                          {gp(7), 2.003},
+                          {ak(8), 2.003},
+                          {gp(9), 2.003}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    p.port.pausieren(0.972 - (p.geraet->jetzt() - 100));
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.befehl("SP4\t8", 4), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(3)));
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.geraet->geschrieben,
+              rahmen({"GP4", "SE", "SP4\t8", "SP4\t8", "SP4\t8", "GP0", "GP0", "SE", "GP0"}));
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(8)));
+    EXPECT_EQ(p.r.Param0, 0);
+    EXPECT_EQ(p.r.Param4, 1);
+}
+
 // The same, with "GP0" unanswered too: "SP4" is not sent while the port may
 // be out of step, and the transaction fails.
 TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)

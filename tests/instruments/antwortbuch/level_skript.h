@@ -171,13 +171,19 @@ private:
 };
 
 // A power control's port over a script, opened as the program opens it.
+// Time-outs count as the callers give them (the suite's factor for a busy
+// machine is of no use on a clock of the script's own).
 struct SkriptPort {
+    double faktor = std::exchange(instrumente().antwortFaktor, 1.0);
     SkriptAnschluss* geraet;
     SerialPortControl port;
     LevelStatus r;
 
     SkriptPort() : SkriptPort(std::make_unique<SkriptAnschluss>()) {}
     explicit SkriptPort(std::unique_ptr<SkriptAnschluss> a) : geraet(a.get()), port(std::move(a)) {}
+    ~SkriptPort() { instrumente().antwortFaktor = faktor; }
+    SkriptPort(const SkriptPort&) = delete;
+    SkriptPort& operator=(const SkriptPort&) = delete;
 
     int oeffnen() { return LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), r); }
     int befehl(const QString& text, int paramNr, double timeout = 1.0)
