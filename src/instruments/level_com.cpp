@@ -153,12 +153,12 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
     if (code == "XA") {
         if (!felder(7))
             return beschaedigt();
-        double w[7];
+        std::array<double, 7> w;
         for (int i = 0; i < 7; ++i) {
             const auto z = zahlFeld(f[size_t(i)]);
             if (!z)
                 return beschaedigt();
-            w[i] = *z;
+            w[size_t(i)] = *z;
         }
         bool ok = ganzzahl(r, r.XAStatus, w[0], -32768, 32767);
         r.XAWert = w[1];
