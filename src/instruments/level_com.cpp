@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace lunqar {
@@ -175,10 +176,10 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 namespace {
 // A command's kind (see Versuch): a GP command is answered with a GP reply,
 // any other with any other reply.
-constexpr int ArtGP = 1;
+enum Art : int { ArtAndere, ArtGP };
 int befehlsArt(const QString& befehl)
 {
-    return befehl.startsWith(QLatin1String("GP")) ? ArtGP : 0;
+    return befehl.startsWith(QLatin1String("GP")) ? ArtGP : ArtAndere;
 }
 
 // Whether the check digits of a reply are right; nullopt when its sum
@@ -304,8 +305,9 @@ Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
     return b;
 }
 
-// The parameter number under which a GP reply stores nothing.
-constexpr int OhneParameter = 5;
+// The parameter number under which a GP reply stores nothing: one no
+// parameter has.
+constexpr int OhneParameter = std::numeric_limits<int>::min();
 
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
                  bool wiederholbar)
