@@ -308,6 +308,24 @@ TEST(LevelBefehl, Portfehler)
         EXPECT_TRUE(p.r.Puffer.isEmpty());
     }
     {
+        // ... between a reply's start and its rest: the start is dropped
+        // too, the rest alone cannot be read (counted as a wrong check),
+        // and the next attempt asks again.
+        SkriptPort p;
+        const QByteArray gp1 = levelAntwort("GP1\t");
+        Schritt s(gp1.left(3), 0.2);
+        s.weitere = {{0.4, "x"}, {0.6, gp1.mid(3)}};
+        p.geraet->schritte = {s, {levelAntwort("GP88\t")}};
+        p.geraet->geraeteFehlerAb = 100.3;
+        p.geraet->geraeteFehler = Fehler::Verloren;
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.AnzCK, 1);
+        EXPECT_EQ(p.r.Param2, 88);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+    }
+    {
         SkriptPort p;
         p.geraet->schritte = {{levelAntwort("GP88\t")}};
         ASSERT_EQ(p.oeffnen(), -1);

@@ -52,6 +52,8 @@ struct Schritt {
     // A second piece, `rest`, `restNach` seconds after the first.
     QByteArray rest;
     double restNach = 0;
+    // More pieces: seconds after the command, bytes.
+    QList<std::pair<double, QByteArray>> weitere;
 };
 
 class SkriptAnschluss : public Anschluss {
@@ -116,6 +118,8 @@ public:
                 m_unterwegs << Lieferung{m_jetzt + s.nach, s.bytes};
             if (!s.rest.isEmpty())
                 m_unterwegs << Lieferung{m_jetzt + s.nach + s.restNach, s.rest};
+            for (const auto& [nach, bytes] : s.weitere)
+                m_unterwegs << Lieferung{m_jetzt + nach, bytes};
         }
         return true;
     }
