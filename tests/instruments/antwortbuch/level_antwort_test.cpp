@@ -259,6 +259,13 @@ TEST(LevelAntwort, AKUndUnbekannteCodes)
         EXPECT_EQ(r.Param2, 11);
         EXPECT_EQ(r.Zustand, " ");
     }
+    // Right check digits over nothing: no code, no damage.
+    for (const QByteArray& nichts : {QByteArray("FF\x03"), QByteArray("ff\x03")}) {
+        LevelStatus r;
+        EXPECT_EQ(LevelPruefen(nichts, r, 2), 0);
+        EXPECT_EQ(r.AnzCK + r.AnzCOM, 0);
+        EXPECT_EQ(r.Zustand, " ");
+    }
     LevelStatus r;
     EXPECT_EQ(LevelAntwort(QByteArray(), r, 2), 0);
     EXPECT_EQ(LevelAntwort(QByteArray(1, char(0x02)), r, 2), 0);
