@@ -60,6 +60,10 @@ TEST(LevelBefehl, EineAbfrage)
         {"the start of a GP reply with its field before it", {{"\x02GP1\t" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77,
          gut77},
         {"two starts before it", {{"\x02GP\x02GP" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77, gut77},
+        // One reply began where the first known code stands; what follows
+        // it up to the whole reply is its rest, whatever it looks like.
+        {"an acknowledgement's start, then a GP reply's, before it", {{"\x02" "AK\x02" "GP" + gut}, {gut77}}, -1, 1, 0, 0,
+         0, 88, gut},
         // Unreadable, and not the attempt's alone: counted, and the wait goes on.
         {"a stray end byte before it", {{"\x03" + gut}}, -1, 1, 1, 0, 0, 88, gut},
         {"wrong check, then good", {{falschGeprueft(gut)}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
