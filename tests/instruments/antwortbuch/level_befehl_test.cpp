@@ -124,6 +124,19 @@ TEST(LevelBefehl, WerteNachParameter)
     EXPECT_EQ(p.r.AnzCK + p.r.AnzCOM, 0);
 }
 
+// The shortest reply, an acknowledgement with no field, after a byte of
+// noise.
+TEST(LevelBefehl, QuittungNachRauschen)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{"z" + levelAntwort("AK")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK")));
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+}
+
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
 // that may come would not tell the two apart, so "GP0" goes first; its reply
 // stores no serial number and is not the text the windows show.
