@@ -50,6 +50,9 @@ TEST(LevelBefehl, EineAbfrage)
         {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
         {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
         {"a byte of noise before it", {{"z" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        // No reply is shorter than six bytes: a known code with right check
+        // digits in fewer is none, the whole cannot be read.
+        {"too short for a reply", {{"z\x07XA0\x03"}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
         {"noise whose sum alone overflows before it", {{QByteArray(200, char(0xFF)) + gut}}, -1, 1, 0, 0, 0, 88,
          gut},
         {"the start of an acknowledgement before it", {{levelAntwort("AK1\t").left(5) + gut}}, -1, 1, 0, 0, 0, 88, gut},
