@@ -28,6 +28,7 @@ TEST(LevelBefehl, EineAbfrage)
 {
     const QByteArray gut = levelAntwort("GP88\t");
     const QByteArray gut77 = levelAntwort("GP77\t");
+    const QByteArray gutP = levelAntwort("GP88\t", 'P');
     const QByteArray damaged = levelAntwort("GP8x\t");
     const QByteArray ueber = levelAntwort("GP40000\t");
     QByteArray anderesEnde = gut;
@@ -50,6 +51,9 @@ TEST(LevelBefehl, EineAbfrage)
         {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
         {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
         {"a byte of noise before it", {{"z" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        // Its start byte is no mark: a reply that begins with "P" after a
+        // stray "G" is read whole, and the "G" with it is no reply's start.
+        {"a stray letter before a reply that begins with another byte", {{"zG" + gutP}}, -1, 1, 0, 0, 0, 88, gutP},
         // No reply is shorter than six bytes: a known code with right check
         // digits in fewer is none, the whole cannot be read.
         {"too short for a reply", {{"z\x07XA0\x03"}, {gut}}, -1, 2, 1, 0, 0, 88, gut},

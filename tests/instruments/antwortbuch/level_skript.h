@@ -21,9 +21,9 @@ namespace lunqar::test {
 
 // A reply as the transmitter frames it: start byte, text, its two check
 // digits (the 16-bit sum's complement, upper case), end byte.
-inline QByteArray levelAntwort(const QByteArray& inhalt)
+inline QByteArray levelAntwort(const QByteArray& inhalt, char start = 0x02)
 {
-    QByteArray t = QByteArray(1, char(0x02)) + inhalt;
+    QByteArray t = QByteArray(1, start) + inhalt;
     int s = 0;
     for (char c : t)
         s += quint8(c);
