@@ -362,8 +362,8 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
-        const double z = QRandomGenerator::global()->generateDouble() * 2.0;
-        r.XAWert = double(*runden(z, 0, 2));
+        // A whole power reading of 0 to 2, halves to even as every rounding.
+        r.XAWert = std::nearbyint(QRandomGenerator::global()->generateDouble() * 2.0);
         EreignisseOhneEingaben();
         return -1;
     }
