@@ -367,7 +367,6 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
         EreignisseOhneEingaben();
         return -1;
     }
-    int erg = 0;
     // An attempt that ended on a reply dropped in doubt is asked again
     // without counting as one of the three: each such reply settled an
     // earlier command, so the count ends once the replies outnumber the
@@ -375,14 +374,14 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // no acknowledgement of another command is owed (its settling "GP0"
     // goes first), so every reply it can take is its own transaction's, and
     // it is never sent again behind one that may have been its own.
-    for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
-        if (erg == -1)
-            break;
+    for (int versuch = 1;; ++versuch) {
+        if (levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3) == -1)
+            return -1;
         if (port.antwortbuch().zweifel())
             --versuch;
+        else if (versuch == 3)
+            return 0;
     }
-    return erg;
 }
 
 } // namespace lunqar
