@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace lunqar {
@@ -211,11 +210,12 @@ bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelSt
     return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
 }
 
-// Whether a reply's code stands where it does in `t` (after the start byte).
+// Whether a reply's code stands where it does in `t` (after the start
+// byte); `t` holds three bytes at least.
 bool bekannt(QByteArrayView t)
 {
     static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
-    return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
+    return std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
 }
 
 // The reply in `text`: as it stands when its check digits are right;
@@ -305,35 +305,28 @@ Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
     return b;
 }
 
-// The parameter number under which a GP reply stores nothing: one no
-// parameter has.
-constexpr int OhneParameter = std::numeric_limits<int>::min();
-
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
                  bool wiederholbar)
 {
     const QByteArray rahmen = LevelRahmen(befehl);
     Versuch v(port, levelArt(port, befehl), wiederholbar);
+    const auto lesen = [&] { return LevelLese(port, r, paramNr, v); };
     // "SP4" or "SE" held for an earlier acknowledgement is settled by "GP0",
-    // whose GP reply no acknowledged command can take (its serial number is
-    // not stored again). A GP query held for another GP query's reply has
-    // no such command: it goes itself, and its replies do the count.
+    // whose GP reply no acknowledged command can take: its reading pass is
+    // the attempt's, which reads (and shows) only a reply that answers the
+    // attempt, never the GP reply, so the serial number is not stored again.
+    // A GP query held for another GP query's reply has no such command: it
+    // goes itself, and its replies do the count.
     Probe probe;
-    if (v.mitPort() && befehlsArt(befehl) != ArtGP) {
+    if (befehlsArt(befehl) != ArtGP) {
         const QString abfrage = QStringLiteral("GP0");
         probe.befehl = LevelRahmen(abfrage);
         probe.art = levelArt(port, abfrage);
         probe.timeout = timeout;
-        probe.lesen = [&] {
-            const QString text = r.RahmenText;
-            const Lesung l = LevelLese(port, r, OhneParameter, v);
-            if (!port.antwortbuch().beendet())
-                r.RahmenText = text;
-            return l;
-        };
+        probe.lesen = lesen;
     }
     return versuchen(
-        port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
+        port, rahmen, timeout, r, v, lesen,
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came is checked as a whole once the time is up,
