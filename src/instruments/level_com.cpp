@@ -218,19 +218,16 @@ bool bekannt(QByteArrayView t)
     return std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
 }
 
-// The reply in `text`: as it stands when its check digits are right;
-// otherwise from where a reply of a known code with right check digits
-// begins, so that the start of an earlier reply that never ended, or noise
-// (also noise whose bytes alone overflow the sum), does not spoil the next
-// whole one.
+// The reply in `text`: from the first place where a reply of a known code
+// with right check digits begins (as it stands, when it is one), so that
+// the start of an earlier reply that never ended, or noise (also noise
+// whose bytes alone overflow the sum), does not spoil the next whole one.
+// Noise whose bytes add up to a multiple of 256 leaves the check digits
+// right: a reply is read only where its code stands where a reply's does.
+// No reply is shorter than six bytes.
 QByteArray antwortAb(const QByteArray& text)
 {
-    // Noise whose bytes add up to a multiple of 256 leaves the check digits
-    // right: a reply is read as it stands only when its code stands where a
-    // reply's does.
-    if (ckRichtig(text) == true && bekannt(text))
-        return text;
-    for (qsizetype p = 1; p + 6 <= text.size(); ++p) {
+    for (qsizetype p = 0; p + 6 <= text.size(); ++p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);
         if (bekannt(rest) && ckRichtig(rest) == true)
             return text.mid(p);

@@ -144,6 +144,21 @@ TEST(LevelBefehl, QuittungNachRauschen)
     EXPECT_EQ(p.geraet->geschrieben.size(), 1);
 }
 
+// A whole reply with right check digits is read as it stands, even where
+// another whole one stands within it (the bytes before that one add up to
+// a multiple of 256).
+TEST(LevelBefehl, GanzeAntwortMitAntwortDarin)
+{
+    const QByteArray ganz = "\x02" "AKr" + levelAntwort("GP88\t");
+    ASSERT_EQ(ganz, levelAntwort("AKr\x02" "GP88\t"));
+    SkriptPort p;
+    p.geraet->schritte = {{ganz}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ganz));
+    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+}
+
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
 // that may come would not tell the two apart, so "GP0" goes first; its reply
 // stores no serial number and is not the text the windows show.
