@@ -255,6 +255,26 @@ TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
     EXPECT_EQ(p.r.AnzCK, 0);
 }
 
+// A reply whose first byte came before a command went out answers none of
+// it, however late its rest: GP4 asked three times and not answered in
+// time, the start of its third reply comes before the GP2 after it goes
+// out. That reply and the next two settle the GP4s, each one asks GP2
+// again, and the fourth answers it: three GP2s, not a fourth for a doubt
+// the first reply could not raise.
+TEST(LevelBefehl, AntwortBeganVorDemBefehl)
+{
+    auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {gp(3).left(1), 1.1, gp(3).mid(1), 0.2}, {gp(4), 0.3},
+                          {gp(5), 0.01},     {gp(6), 0.01}, {gp(7), 0.01}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    p.port.pausieren(0.2);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.r.Param2, 6);
+}
+
 // What the transmitter owes from an earlier transaction, and whether its
 // reply may answer the next: "GP2" asked again asks the same (its late
 // reply is as good), not at another line speed; "SE" asked again in a new
