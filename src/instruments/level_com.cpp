@@ -46,31 +46,26 @@ void LevelReset(LevelStatus& r)
 }
 
 namespace {
-// The check value of a text; false when the 16-bit sum overflows.
-bool pruefwert(QByteArrayView text, int& c)
+// The check digits of a text; nullopt when the 16-bit sum overflows.
+std::optional<QByteArray> pruefziffern(QByteArrayView text)
 {
     int s = 0;
     for (char z : text) {
         s += quint8(z);
         if (s > 32767)
-            return false;
+            return std::nullopt;
     }
-    c = 255 - (s % 256);
-    return true;
-}
-
-char gross(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    const int c = 255 - (s % 256);
+    return QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
 }
 } // namespace
 
 bool LevelCK(const QByteArray& text, QByteArray& ziffern)
 {
-    int c = 0;
-    if (!pruefwert(text, c))
+    const std::optional<QByteArray> z = pruefziffern(text);
+    if (!z)
         return false;
-    ziffern = QByteArray(1, hexZiffer(c / 16)) + hexZiffer(c % 16);
+    ziffern = *z;
     return true;
 }
 
@@ -86,34 +81,30 @@ QByteArray LevelRahmen(const QString& befehl)
 int LevelOeffnen(SerialPortControl& port, int portNr, const QString& settings, const QString& id, LevelStatus& r)
 {
     LevelReset(r);
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void LevelSchliessen(SerialPortControl& port)
 {
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
 }
 
 int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 {
-    if (text.isEmpty())
-        return 0;
-    const QByteArrayView code = QByteArrayView(text).sliced(1).first(qMin<qsizetype>(2, text.size() - 1));
+    const QByteArray code = text.mid(1, 2);
     // The fields stand between the code and the check digits, each ended by a
     // TAB. A reply without all the fields of its code, or with a value field
     // that is no number, is damaged: nothing of it is taken, it is counted as
     // a reply with wrong check digits, and the wait goes on.
-    const QByteArrayView inhalt = QByteArrayView(text).first(qMax<qsizetype>(0, text.size() - 3));
+    const QByteArray inhalt = text.left(text.size() - 3);
     // The first n fields; false when one of them has no TAB after it.
-    std::array<QByteArrayView, 7> f;
+    std::array<QByteArray, 7> f;
     auto felder = [&](int n) {
         qsizetype pos = 3; // 0-based start of the first field
         for (int i = 0; i < n; ++i) {
-            const qsizetype tab = pos < inhalt.size() ? inhalt.indexOf('\t', pos) : -1;
-            if (tab < 0)
+            const qsizetype tab = inhalt.indexOf('\t', pos);
+            if (tab == -1)
                 return false;
             f[size_t(i)] = inhalt.sliced(pos, tab - pos);
             pos = tab + 1;
@@ -162,12 +153,12 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
     if (code == "XA") {
         if (!felder(7))
             return beschaedigt();
-        double w[7];
+        std::array<double, 7> w;
         for (int i = 0; i < 7; ++i) {
             const auto z = zahlFeld(f[size_t(i)]);
             if (!z)
                 return beschaedigt();
-            w[i] = *z;
+            w[size_t(i)] = *z;
         }
         bool ok = ganzzahl(r, r.XAStatus, w[0], -32768, 32767);
         r.XAWert = w[1];
@@ -184,10 +175,10 @@ int LevelAntwort(const QByteArray& text, LevelStatus& r, int paramNr)
 namespace {
 // A command's kind (see Versuch): a GP command is answered with a GP reply,
 // any other with any other reply.
-constexpr int ArtGP = 1;
+enum Art : int { ArtAndere, ArtGP };
 int befehlsArt(const QString& befehl)
 {
-    return befehl.startsWith(QLatin1String("GP")) ? ArtGP : 0;
+    return befehl.startsWith(QLatin1String("GP")) ? ArtGP : ArtAndere;
 }
 
 // Whether the check digits of a reply are right; nullopt when its sum
@@ -196,12 +187,11 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 {
     if (text.size() < 3)
         return false;
-    int c = 0;
-    if (!pruefwert(text.first(text.size() - 3), c))
+    const std::optional<QByteArray> z = pruefziffern(text.first(text.size() - 3));
+    if (!z)
         return std::nullopt;
     // The digits in either case.
-    const char* d = text.constData() + text.size() - 3;
-    return gross(d[0]) == hexZiffer(c / 16) && gross(d[1]) == hexZiffer(c % 16);
+    return text.last(3).first(2).compare(*z, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the reply is this attempt's (see Versuch): a GP reply answers a
@@ -220,24 +210,25 @@ bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelSt
     return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
 }
 
-// Whether a reply's code stands where it does in `t` (after the start byte).
+// Whether a reply's code stands where it does in `t` (after the start
+// byte); `t` holds three bytes at least.
 bool bekannt(QByteArrayView t)
 {
     static constexpr QByteArrayView Codes[] = {"AK", "GP", "PN", "XA"};
-    return t.size() >= 3 && std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
+    return std::find(std::begin(Codes), std::end(Codes), t.sliced(1, 2)) != std::end(Codes);
 }
 
 // The reply in `text`: from the latest place where a reply of a known code
-// with right check digits begins, so that the start of an earlier reply
-// that never ended, or noise, does not spoil the next whole one; as it
-// stands where there is none. Bytes that add up to a multiple of 256 leave
-// the check digits of what follows them right: the start of a reply cut
-// off ("GP16" after its start byte does) would otherwise be read as the
-// front of the next one, a GP reply where an acknowledgement came.
+// with right check digits begins (as it stands where there is none), so
+// that the start of an earlier reply that never ended, or noise (also noise
+// whose bytes alone overflow the sum), does not spoil the next whole one.
+// Latest, not first: bytes that add up to a multiple of 256 leave the check
+// digits of what follows them right, so the start of a reply cut off
+// ("GP16" after its start byte does) would otherwise be read as the front
+// of the next one, a GP reply where an acknowledgement came. A reply's
+// fields hold no code, and no reply is shorter than six bytes.
 QByteArray antwortAb(const QByteArray& text)
 {
-    if (!ckRichtig(text))
-        return text;
     for (qsizetype p = text.size() - 6; p >= 0; --p) {
         const QByteArrayView rest = QByteArrayView(text).sliced(p);
         if (bekannt(rest) && ckRichtig(rest) == true)
@@ -313,34 +304,28 @@ Befehlsart levelArt(SerialPortControl& port, const QString& befehl)
     return b;
 }
 
-// The parameter number under which a GP reply stores nothing.
-constexpr int OhneParameter = 5;
-
 int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout, LevelStatus& r, int paramNr,
                  bool wiederholbar)
 {
     const QByteArray rahmen = LevelRahmen(befehl);
     Versuch v(port, levelArt(port, befehl), wiederholbar);
+    const auto lesen = [&] { return LevelLese(port, r, paramNr, v); };
     // "SP4" or "SE" held for an earlier acknowledgement is settled by "GP0",
-    // whose GP reply no acknowledged command can take (its serial number is
-    // not stored again). A GP query held for another GP query's reply has
-    // no such command: it goes itself, and its replies do the count.
+    // whose GP reply no acknowledged command can take: its reading pass is
+    // the attempt's, which reads (and shows) only a reply that answers the
+    // attempt, never the GP reply, so the serial number is not stored again.
+    // A GP query held for another GP query's reply has no such command: it
+    // goes itself, and its replies do the count.
     Probe probe;
-    if (v.mitPort() && befehlsArt(befehl) != ArtGP) {
+    if (befehlsArt(befehl) != ArtGP) {
         const QString abfrage = QStringLiteral("GP0");
         probe.befehl = LevelRahmen(abfrage);
         probe.art = levelArt(port, abfrage);
         probe.timeout = timeout;
-        probe.lesen = [&] {
-            const QString text = r.RahmenText;
-            const Lesung l = LevelLese(port, r, OhneParameter, v);
-            if (!port.antwortbuch().beendet())
-                r.RahmenText = text;
-            return l;
-        };
+        probe.lesen = lesen;
     }
     return versuchen(
-        port, rahmen, timeout, r, v, [&] { return LevelLese(port, r, paramNr, v); },
+        port, rahmen, timeout, r, v, lesen,
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came is checked as a whole once the time is up,
@@ -369,26 +354,26 @@ int LevelBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     }
     if (online == 0) {
         r.Zustand = QStringLiteral("S");
-        const double z = QRandomGenerator::global()->generateDouble() * 2.0;
-        r.XAWert = double(*runden(z, 0, 2));
+        // A whole power reading of 0 to 2, halves to even as every rounding.
+        r.XAWert = std::nearbyint(QRandomGenerator::global()->generateDouble() * 2.0);
         EreignisseOhneEingaben();
         return -1;
     }
-    int erg = 0;
     // An attempt that ended on a reply dropped in doubt is asked again
     // without counting as one of the three: each such reply settled an
     // earlier command, so the count ends once the replies outnumber the
-    // commands owed. "SP4" or "SE" after such a reply is not sent again: it
-    // may have been heard.
-    const bool wirkung = befehlsArt(befehl) != ArtGP;
-    for (int versuch = 1; versuch <= 3; ++versuch) {
-        erg = levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3);
-        if (erg == -1 || (wirkung && port.antwortbuch().zweifel()))
-            break;
+    // commands owed. Only a GP query ends so: "SP4" or "SE" goes only once
+    // no acknowledgement of another command is owed (its settling "GP0"
+    // goes first), so every reply it can take is its own transaction's, and
+    // it is never sent again behind one that may have been its own.
+    for (int versuch = 1;; ++versuch) {
+        if (levelVersuch(port, befehl, timeout, r, paramNr, versuch < 3) == -1)
+            return -1;
         if (port.antwortbuch().zweifel())
             --versuch;
+        else if (versuch == 3)
+            return 0;
     }
-    return erg;
 }
 
 } // namespace lunqar

@@ -1,0 +1,480 @@
+// The power control's transactions as its callers see them, against a
+// scripted transmitter on a clock of its own: what is written, what the
+// call returns, the values stored, the counters and the text the windows
+// show; opening, reopening and closing; the offline path.
+#include "instruments/antwortbuch/level_skript.h"
+
+#include "instruments/kanaele.h"
+#include "instruments/level_com.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lunqar::test {
+namespace {
+
+QList<QByteArray> rahmen(std::initializer_list<const char*> befehle)
+{
+    QList<QByteArray> l;
+    for (const char* b : befehle)
+        l << LevelRahmen(QString::fromLatin1(b));
+    return l;
+}
+
+// One GP2 transaction under each way a reply may come: what it returns,
+// how many times it asks, and what it counts.
+TEST(LevelBefehl, EineAbfrage)
+{
+    const QByteArray gut = levelAntwort("GP88\t");
+    const QByteArray gut77 = levelAntwort("GP77\t");
+    const QByteArray gutP = levelAntwort("GP88\t", 'P');
+    const QByteArray damaged = levelAntwort("GP8x\t");
+    const QByteArray ueber = levelAntwort("GP40000\t");
+    QByteArray anderesEnde = gut;
+    anderesEnde[anderesEnde.size() - 1] = '\r';
+    struct Fall {
+        const char* name;
+        QList<Schritt> schritte;
+        int erg;
+        int befehle;
+        qint32 anzCK;
+        qint32 anzCOM;
+        qint32 ersterFehler;
+        qint16 param2; // 5: not stored
+        QByteArray rahmenText;
+    };
+    const Fall faelle[] = {
+        {"prompt", {{gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"lower-case check digits", {{gut.left(gut.size() - 3) + "ed\x03"}}, -1, 1, 0, 0, 0, 88,
+         gut.left(gut.size() - 3) + "ed\x03"},
+        {"in two pieces", {{gut.left(4), 0.01, gut.mid(4), 0.3}}, -1, 1, 0, 0, 0, 88, gut},
+        {"noise before it", {{"\x15zz" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        {"a byte of noise before it", {{"z" + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        // Its start byte is no mark: a reply that begins with "P" after a
+        // stray "G" is read whole, and the "G" with it is no reply's start.
+        {"a stray letter before a reply that begins with another byte", {{"zG" + gutP}}, -1, 1, 0, 0, 0, 88, gutP},
+        // No reply is shorter than six bytes: a known code with right check
+        // digits in fewer is none, the whole cannot be read.
+        {"too short for a reply", {{"z\x07XA0\x03"}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
+        {"noise whose sum alone overflows before it", {{QByteArray(200, char(0xFF)) + gut}}, -1, 1, 0, 0, 0, 88,
+         gut},
+        {"the start of an acknowledgement before it", {{levelAntwort("AK1\t").left(5) + gut}}, -1, 1, 0, 0, 0, 88, gut},
+        // The start of a GP reply that never ended is taken for the attempt's
+        // reply (cut); the whole one after it for nobody's, and the next
+        // attempt asks again.
+        {"the start of a GP reply before it", {{"\x02GP" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77, gut77},
+        {"the start of a GP reply with its field before it", {{"\x02GP1\t" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77,
+         gut77},
+        {"two starts before it", {{"\x02GP\x02GP" + gut}, {gut77}}, -1, 2, 0, 0, 0, 77, gut77},
+        // One reply began where the first known code stands; what follows
+        // it up to the whole reply is its rest, whatever it looks like.
+        {"an acknowledgement's start, then a GP reply's, before it", {{"\x02" "AK\x02" "GP" + gut}, {gut77}}, -1, 1, 0, 0,
+         0, 88, gut},
+        // Unreadable, and not the attempt's alone: counted, and the wait goes on.
+        {"a stray end byte before it", {{"\x03" + gut}}, -1, 1, 1, 0, 0, 88, gut},
+        {"wrong check, then good", {{falschGeprueft(gut)}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
+        {"damaged, then good", {{damaged}, {gut}}, -1, 2, 1, 0, 0, 88, gut},
+        {"damaged twice, then good", {{damaged}, {falschGeprueft(gut)}, {gut}}, -1, 3, 2, 0, 0, 88, gut},
+        {"silent, then good", {{}, {gut}}, -1, 2, 0, 1, Fehler::KeineAntwort, 88, gut},
+        {"silent", {}, 0, 3, 0, 1, Fehler::KeineAntwort, 5, ""},
+        {"always wrong check", {{falschGeprueft(gut)}, {falschGeprueft(gut)}, {falschGeprueft(gut)}}, 0, 3, 3, 0,
+         0, 5, falschGeprueft(gut)},
+        {"a value that does not fit", {{ueber}, {ueber}, {ueber}}, 0, 3, 0, 3, Fehler::Ueberlauf, 5, ueber},
+        {"an acknowledgement is no GP reply", {{levelAntwort("AK1\t")}, {}, {}}, 0, 3, 0, 1, Fehler::KeineAntwort,
+         5, ""},
+        {"another end byte, checked at the time-out", {{anderesEnde}}, -1, 1, 0, 0, 0, 88, anderesEnde},
+        {"cut", {{gut.left(6)}, {}, {}}, 0, 3, 1, 0, 0, 5, gut.left(6)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SkriptPort p;
+        p.geraet->schritte = f.schritte;
+        ASSERT_EQ(p.oeffnen(), -1);
+        p.r.Param2 = 5;
+        EXPECT_EQ(p.befehl("GP2", 2), f.erg);
+        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(f.befehle, LevelRahmen("GP2")));
+        EXPECT_EQ(p.r.AnzCK, f.anzCK);
+        EXPECT_EQ(p.r.AnzCOM, f.anzCOM);
+        EXPECT_EQ(p.r.ErsterFehler, f.ersterFehler);
+        EXPECT_EQ(p.r.Param2, f.param2);
+        EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(f.rahmenText));
+        EXPECT_EQ(p.r.Zustand, "9");
+        // A complete reply that is no good ends its attempt at once: only
+        // silence, or a reply without its end byte, waits out a time-out.
+        if (QList<QByteArray>{"prompt", "wrong check, then good", "damaged, then good", "damaged twice, then good",
+                              "a value that does not fit"}
+                .contains(f.name)) {
+            EXPECT_LT(p.geraet->jetzt() - 100, 0.5);
+        }
+    }
+}
+
+// A value goes to the parameter the caller names; the serial number and
+// the power as the start-up reads them, then the power set and read back.
+TEST(LevelBefehl, WerteNachParameter)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{levelAntwort("GP123454\t")}, {levelAntwort("GP176\t")}, {levelAntwort("AK\t")},
+                          {levelAntwort("AK\t")}, {levelAntwort("GP88\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP0", 0), -1);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    EXPECT_EQ(p.r.Param0, 123454);
+    EXPECT_EQ(p.r.Param2, 176);
+    EXPECT_EQ(p.r.Param4, 88);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP0", "GP2", "SP4\t88", "SE", "GP4"}));
+    EXPECT_EQ(p.r.AnzCK + p.r.AnzCOM, 0);
+}
+
+// The shortest reply, an acknowledgement with no field, after a byte of
+// noise.
+TEST(LevelBefehl, QuittungNachRauschen)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{"z" + levelAntwort("AK")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK")));
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+}
+
+// A whole reply with right check digits is read as it stands, even where
+// another whole one stands within it (the bytes before that one add up to
+// a multiple of 256).
+TEST(LevelBefehl, GanzeAntwortMitAntwortDarin)
+{
+    const QByteArray ganz = "\x02" "AKr" + levelAntwort("GP88\t");
+    ASSERT_EQ(ganz, levelAntwort("AKr\x02" "GP88\t"));
+    SkriptPort p;
+    p.geraet->schritte = {{ganz}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ganz));
+    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+}
+
+// "SP4" after an "SE" the transmitter never answered: the acknowledgement
+// that may come would not tell the two apart, so "GP0" goes first; its reply
+// stores no serial number and is not the text the windows show.
+TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("AK\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    EXPECT_EQ(p.r.ErsterFehler, Fehler::KeineAntwort);
+    p.r.Param0 = 3;
+    p.r.Param4 = 3;
+    EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.r.Param0, 3);
+    EXPECT_EQ(p.r.Param4, 3);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
+}
+
+// The same with "SP4" unanswered after the reply to "GP0": the transaction
+// fails, and the text the windows show is not that reply.
+TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    p.r.RahmenText = QStringLiteral("vorher");
+    EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
+    EXPECT_EQ(p.geraet->geschrieben.mid(0, 5), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.r.RahmenText, "vorher");
+    EXPECT_EQ(p.r.Param0, 0);
+}
+
+// A transmitter two time-outs late from the third command on: "SP4" is
+// asked three times, the "SE" after it settles the two acknowledgements
+// still owed with "GP0", and its own acknowledgement comes while a later
+// "GP0" waits. It answers "SE", and it is the text the windows show.
+TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
+{
+    auto ak = [](int n) { return levelAntwort("AK" + QByteArray::number(n) + '\t'); };
+    auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
+    SkriptPort p;
+    p.geraet->schritte = {{gp(1), 0.007},
+                          {ak(2), 0.012},
+                          {ak(3), 2.003},
+                          {ak(4).left(3), 2.003, ak(4).mid(3), 0.038},
+                          {ak(5).left(3), 2.003, ak(5).mid(3), 0.357},
+                          {gp(6), 2.353},
+                          {gp(7), 2.003},
+                          {ak(8), 2.003},
+                          {gp(9), 2.003}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    p.port.pausieren(0.972 - (p.geraet->jetzt() - 100));
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.befehl("SP4\t8", 4), -1);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(3)));
+    EXPECT_EQ(p.befehl("SE", 5), -1);
+    EXPECT_EQ(p.geraet->geschrieben,
+              rahmen({"GP4", "SE", "SP4\t8", "SP4\t8", "SP4\t8", "GP0", "GP0", "SE", "GP0"}));
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(8)));
+    EXPECT_EQ(p.r.Param0, 0);
+    EXPECT_EQ(p.r.Param4, 1);
+}
+
+// The same, with "GP0" unanswered too: "SP4" is not sent while the port may
+// be out of step, and the transaction fails.
+TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
+    EXPECT_FALSE(p.geraet->geschrieben.contains(LevelRahmen("SP4\t88")));
+    EXPECT_TRUE(p.geraet->geschrieben.contains(LevelRahmen("GP0")));
+}
+
+// A GP query after a GP query of another question the transmitter never
+// answered: its replies are dropped until they outnumber the commands owed,
+// asking again without counting as an attempt.
+TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
+{
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}};
+    for (int n = 4; n <= 8; ++n)
+        p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.r.Param2, 7); // the reply to the fourth GP2, the first that can only be a GP2's
+    EXPECT_EQ(p.r.Param4, 0);
+    EXPECT_EQ(p.r.AnzCK, 0);
+}
+
+// A reply whose first byte came before a command went out answers none of
+// it, however late its rest: GP4 asked three times and not answered in
+// time, the start of its third reply comes before the GP2 after it goes
+// out. That reply and the next two settle the GP4s, each one asks GP2
+// again, and the fourth answers it: three GP2s, not a fourth for a doubt
+// the first reply could not raise.
+TEST(LevelBefehl, AntwortBeganVorDemBefehl)
+{
+    auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {gp(3).left(1), 1.1, gp(3).mid(1), 0.2}, {gp(4), 0.3},
+                          {gp(5), 0.01},     {gp(6), 0.01}, {gp(7), 0.01}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    p.port.pausieren(0.2);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.r.Param2, 6);
+}
+
+// What the transmitter owes from an earlier transaction, and whether its
+// reply may answer the next: "GP2" asked again asks the same (its late
+// reply is as good), not at another line speed; "SE" asked again in a new
+// transaction is another question ("GP0" goes first).
+TEST(LevelBefehl, FrageDerFruherenTransaktion)
+{
+    const QByteArray gp4 = levelAntwort("GP4\t");
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}, {gp4}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 4);
+        EXPECT_EQ(p.r.Param2, 4);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}};
+        for (int n = 4; n <= 8; ++n)
+            p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+        ASSERT_EQ(LevelOeffnen(p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("1"), p.r), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        ASSERT_EQ(p.oeffnen(), -1); // the same device, at 115200
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(7, LevelRahmen("GP2")));
+        EXPECT_EQ(p.r.Param2, 7);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("AK\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("SE", 5), 0);
+        EXPECT_EQ(p.befehl("SE", 5), -1);
+        EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SE"}));
+    }
+}
+
+// A reply with another end byte is checked as a whole at the time-out, but
+// not while a reply to an earlier command may still come: it may be the
+// start of that one.
+TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
+{
+    QByteArray anders = levelAntwort("GP77\t");
+    anders[anders.size() - 1] = '\r';
+    SkriptPort p;
+    p.geraet->schritte = {{}, {}, {}, {anders}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    p.r.Param2 = 5;
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    EXPECT_EQ(p.r.Param2, 5);
+
+    SkriptPort q;
+    q.geraet->schritte = {{anders}};
+    ASSERT_EQ(q.oeffnen(), -1);
+    EXPECT_EQ(q.befehl("GP2", 2), -1);
+    EXPECT_EQ(q.r.Param2, 77);
+    EXPECT_TRUE(q.r.Puffer.isEmpty());
+}
+
+// Errors of the port: a write that fails, a device error while reading,
+// an exchange asked for while another waits on the port.
+TEST(LevelBefehl, Portfehler)
+{
+    {
+        SkriptPort p;
+        p.geraet->schreibFehlerBei = 1;
+        p.geraet->schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
+        EXPECT_EQ(p.r.Param2, 88);
+    }
+    {
+        // The device reports an error while the reply comes: what came is
+        // dropped, and the next attempt asks again.
+        SkriptPort p;
+        const QByteArray gp1 = levelAntwort("GP1\t");
+        p.geraet->geraeteFehlerAb = 100.2;
+        p.geraet->geraeteFehler = Fehler::Verloren;
+        p.geraet->schritte = {{gp1.left(3), 0.01, gp1.mid(3), 0.3}, {levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
+        EXPECT_EQ(p.r.Param2, 88);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+        EXPECT_TRUE(p.r.Puffer.isEmpty());
+    }
+    {
+        // ... between a reply's start and its rest: the start is dropped
+        // too, the rest alone cannot be read (counted as a wrong check),
+        // and the next attempt asks again.
+        SkriptPort p;
+        const QByteArray gp1 = levelAntwort("GP1\t");
+        Schritt s(gp1.left(3), 0.2);
+        s.weitere = {{0.4, "x"}, {0.6, gp1.mid(3)}};
+        p.geraet->schritte = {s, {levelAntwort("GP88\t")}};
+        p.geraet->geraeteFehlerAb = 100.3;
+        p.geraet->geraeteFehler = Fehler::Verloren;
+        ASSERT_EQ(p.oeffnen(), -1);
+        EXPECT_EQ(p.befehl("GP2", 2), -1);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.AnzCK, 1);
+        EXPECT_EQ(p.r.Param2, 88);
+        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+    }
+    {
+        SkriptPort p;
+        p.geraet->schritte = {{levelAntwort("GP88\t")}};
+        ASSERT_EQ(p.oeffnen(), -1);
+        const SerialPortControl::Austausch laeuft(p.port);
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.r.AnzCOM, 1);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::AustauschLaeuft);
+        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    }
+    {
+        // Not open: nothing can be written.
+        SkriptPort p;
+        EXPECT_EQ(p.befehl("GP2", 2), 0);
+        EXPECT_EQ(p.r.ErsterFehler, Fehler::NichtOffen);
+        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    }
+}
+
+// Opening: the counters start afresh, an open port is closed first, and
+// the channel record names the port; an opening that fails says why.
+TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    p.r.AnzCK = 4;
+    p.r.AnzCOM = 5;
+    p.r.ErsterFehler = 8040;
+    p.r.Puffer = "alt";
+    p.r.RahmenText = "alt";
+    ASSERT_EQ(LevelOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QStringLiteral("2"), p.r), -1);
+    EXPECT_EQ(p.geraet->oeffnungen, 2);
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.r.AnzCOM, 0);
+    EXPECT_EQ(p.r.ErsterFehler, 0);
+    EXPECT_TRUE(p.r.Puffer.isEmpty());
+    EXPECT_EQ(p.r.KanalPort, 3);
+    EXPECT_EQ(p.r.KanalID, 2);
+    EXPECT_EQ(p.r.KanalSettings, "9600,N,8,1");
+    EXPECT_TRUE(p.port.istOffen());
+
+    // An ID that is no number: the open port is closed all the same.
+    p.r.AnzCK = 4;
+    EXPECT_EQ(LevelOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QStringLiteral("x"), p.r), 0);
+    EXPECT_EQ(p.r.AnzCK, 0);
+    EXPECT_EQ(p.r.ErsterFehler, Fehler::Typ);
+    EXPECT_FALSE(p.port.istOffen());
+
+    SkriptPort q;
+    q.geraet->oeffnenFehler = Fehler::Belegt;
+    EXPECT_EQ(q.oeffnen(), 0);
+    EXPECT_EQ(q.r.AnzCOM, 1);
+    EXPECT_EQ(q.r.ErsterFehler, Fehler::Belegt);
+    EXPECT_FALSE(q.port.istOffen());
+}
+
+TEST(LevelOeffnen, Schliessen)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    LevelSchliessen(p.port);
+    EXPECT_FALSE(p.port.istOffen());
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    LevelSchliessen(p.port);
+    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+}
+
+// Offline the module answers itself: good, marked simulated, a power
+// reading of 0, 1 or 2, nothing written; the loop is served as a
+// transaction's wait serves it.
+TEST(LevelBefehl, OhneVerbindung)
+{
+    SkriptPort p;
+    ASSERT_EQ(p.oeffnen(), -1);
+    bool bedient = false;
+    QTimer::singleShot(0, [&] { bedient = true; });
+    QSet<double> werte;
+    for (int i = 0; i < 400; ++i) {
+        p.r.XAWert = -1;
+        ASSERT_EQ(LevelBefehl(p.port, QStringLiteral("XA"), 1.0, p.r, 0, 2), -1);
+        werte << p.r.XAWert;
+    }
+    EXPECT_TRUE(bedient);
+    EXPECT_EQ(werte, (QSet<double>{0, 1, 2}));
+    EXPECT_EQ(p.r.Zustand, "S");
+    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    EXPECT_EQ(p.r.AnzCOM + p.r.AnzCK, 0);
+}
+
+} // namespace
+} // namespace lunqar::test
