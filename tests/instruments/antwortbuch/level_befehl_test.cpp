@@ -88,12 +88,12 @@ TEST(LevelBefehl, EineAbfrage)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        SkriptPort p;
-        p.geraet->schritte = f.schritte;
+        LevelPort p;
+        p.schritte = f.schritte;
         ASSERT_EQ(p.oeffnen(), -1);
         p.r.Param2 = 5;
         EXPECT_EQ(p.befehl("GP2", 2), f.erg);
-        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(f.befehle, LevelRahmen("GP2")));
+        EXPECT_EQ(p.geraet->befehlsliste(), QList<QByteArray>(f.befehle, LevelRahmen("GP2")));
         EXPECT_EQ(p.r.AnzCK, f.anzCK);
         EXPECT_EQ(p.r.AnzCOM, f.anzCOM);
         EXPECT_EQ(p.r.ErsterFehler, f.ersterFehler);
@@ -114,8 +114,8 @@ TEST(LevelBefehl, EineAbfrage)
 // the power as the start-up reads them, then the power set and read back.
 TEST(LevelBefehl, WerteNachParameter)
 {
-    SkriptPort p;
-    p.geraet->schritte = {{levelAntwort("GP123454\t")}, {levelAntwort("GP176\t")}, {levelAntwort("AK\t")},
+    LevelPort p;
+    p.schritte = {{levelAntwort("GP123454\t")}, {levelAntwort("GP176\t")}, {levelAntwort("AK\t")},
                           {levelAntwort("AK\t")}, {levelAntwort("GP88\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("GP0", 0), -1);
@@ -127,7 +127,7 @@ TEST(LevelBefehl, WerteNachParameter)
     EXPECT_EQ(p.r.Param0, 123454);
     EXPECT_EQ(p.r.Param2, 176);
     EXPECT_EQ(p.r.Param4, 88);
-    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP0", "GP2", "SP4\t88", "SE", "GP4"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP0", "GP2", "SP4\t88", "SE", "GP4"}));
     EXPECT_EQ(p.r.AnzCK + p.r.AnzCOM, 0);
 }
 
@@ -135,13 +135,13 @@ TEST(LevelBefehl, WerteNachParameter)
 // noise.
 TEST(LevelBefehl, QuittungNachRauschen)
 {
-    SkriptPort p;
-    p.geraet->schritte = {{"z" + levelAntwort("AK")}};
+    LevelPort p;
+    p.schritte = {{"z" + levelAntwort("AK")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), -1);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK")));
     EXPECT_EQ(p.r.AnzCK, 0);
-    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+    EXPECT_EQ(p.geraet->befehlsliste().size(), 1);
 }
 
 // A whole reply with right check digits is read as it stands, even where
@@ -151,12 +151,12 @@ TEST(LevelBefehl, GanzeAntwortMitAntwortDarin)
 {
     const QByteArray ganz = "\x02" "AKr" + levelAntwort("GP88\t");
     ASSERT_EQ(ganz, levelAntwort("AKr\x02" "GP88\t"));
-    SkriptPort p;
-    p.geraet->schritte = {{ganz}};
+    LevelPort p;
+    p.schritte = {{ganz}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), -1);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ganz));
-    EXPECT_EQ(p.geraet->geschrieben.size(), 1);
+    EXPECT_EQ(p.geraet->befehlsliste().size(), 1);
 }
 
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
@@ -164,15 +164,15 @@ TEST(LevelBefehl, GanzeAntwortMitAntwortDarin)
 // stores no serial number and is not the text the windows show.
 TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
 {
-    SkriptPort p;
-    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("AK\t")}};
+    LevelPort p;
+    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("AK\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), 0);
     EXPECT_EQ(p.r.ErsterFehler, Fehler::KeineAntwort);
     p.r.Param0 = 3;
     p.r.Param4 = 3;
     EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
-    EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.Param0, 3);
     EXPECT_EQ(p.r.Param4, 3);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
@@ -182,13 +182,13 @@ TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
 // fails, and the text the windows show is not that reply.
 TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
 {
-    SkriptPort p;
-    p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}};
+    LevelPort p;
+    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), 0);
     p.r.RahmenText = QStringLiteral("vorher");
     EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
-    EXPECT_EQ(p.geraet->geschrieben.mid(0, 5), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste().mid(0, 5), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.RahmenText, "vorher");
     EXPECT_EQ(p.r.Param0, 0);
 }
@@ -201,8 +201,8 @@ TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
 {
     auto ak = [](int n) { return levelAntwort("AK" + QByteArray::number(n) + '\t'); };
     auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
-    SkriptPort p;
-    p.geraet->schritte = {{gp(1), 0.007},
+    LevelPort p;
+    p.schritte = {{gp(1), 0.007},
                           {ak(2), 0.012},
                           {ak(3), 2.003},
                           {ak(4).left(3), 2.003, ak(4).mid(3), 0.038},
@@ -218,7 +218,7 @@ TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
     EXPECT_EQ(p.befehl("SP4\t8", 4), -1);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(3)));
     EXPECT_EQ(p.befehl("SE", 5), -1);
-    EXPECT_EQ(p.geraet->geschrieben,
+    EXPECT_EQ(p.geraet->befehlsliste(),
               rahmen({"GP4", "SE", "SP4\t8", "SP4\t8", "SP4\t8", "GP0", "GP0", "SE", "GP0"}));
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(8)));
     EXPECT_EQ(p.r.Param0, 0);
@@ -229,12 +229,12 @@ TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
 // be out of step, and the transaction fails.
 TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)
 {
-    SkriptPort p;
+    LevelPort p;
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), 0);
     EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
-    EXPECT_FALSE(p.geraet->geschrieben.contains(LevelRahmen("SP4\t88")));
-    EXPECT_TRUE(p.geraet->geschrieben.contains(LevelRahmen("GP0")));
+    EXPECT_FALSE(p.geraet->befehlsliste().contains(LevelRahmen("SP4\t88")));
+    EXPECT_TRUE(p.geraet->befehlsliste().contains(LevelRahmen("GP0")));
 }
 
 // A GP query after a GP query of another question the transmitter never
@@ -242,14 +242,14 @@ TEST(LevelBefehl, WirkungBleibtUngesendetOhneAntwortAufGP0)
 // asking again without counting as an attempt.
 TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
 {
-    SkriptPort p;
-    p.geraet->schritte = {{}, {}, {}};
+    LevelPort p;
+    p.schritte = {{}, {}, {}};
     for (int n = 4; n <= 8; ++n)
-        p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+        p.schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("GP4", 4), 0);
     EXPECT_EQ(p.befehl("GP2", 2), -1);
-    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2", "GP2"}));
     EXPECT_EQ(p.r.Param2, 7); // the reply to the fourth GP2, the first that can only be a GP2's
     EXPECT_EQ(p.r.Param4, 0);
     EXPECT_EQ(p.r.AnzCK, 0);
@@ -264,14 +264,14 @@ TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
 TEST(LevelBefehl, AntwortBeganVorDemBefehl)
 {
     auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
-    SkriptPort p;
-    p.geraet->schritte = {{}, {}, {gp(3).left(1), 1.1, gp(3).mid(1), 0.2}, {gp(4), 0.3},
+    LevelPort p;
+    p.schritte = {{}, {}, {gp(3).left(1), 1.1, gp(3).mid(1), 0.2}, {gp(4), 0.3},
                           {gp(5), 0.01},     {gp(6), 0.01}, {gp(7), 0.01}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("GP4", 4), 0);
     p.port.pausieren(0.2);
     EXPECT_EQ(p.befehl("GP2", 2), -1);
-    EXPECT_EQ(p.geraet->geschrieben, rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2"}));
     EXPECT_EQ(p.r.Param2, 6);
 }
 
@@ -283,33 +283,33 @@ TEST(LevelBefehl, FrageDerFruherenTransaktion)
 {
     const QByteArray gp4 = levelAntwort("GP4\t");
     {
-        SkriptPort p;
-        p.geraet->schritte = {{}, {}, {}, {gp4}};
+        LevelPort p;
+        p.schritte = {{}, {}, {}, {gp4}};
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("GP2", 2), 0);
         EXPECT_EQ(p.befehl("GP2", 2), -1);
-        EXPECT_EQ(p.geraet->geschrieben.size(), 4);
+        EXPECT_EQ(p.geraet->befehlsliste().size(), 4);
         EXPECT_EQ(p.r.Param2, 4);
     }
     {
-        SkriptPort p;
-        p.geraet->schritte = {{}, {}, {}};
+        LevelPort p;
+        p.schritte = {{}, {}, {}};
         for (int n = 4; n <= 8; ++n)
-            p.geraet->schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+            p.schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
         ASSERT_EQ(LevelOeffnen(p.port, 1, QStringLiteral("9600,N,8,1"), QStringLiteral("1"), p.r), -1);
         EXPECT_EQ(p.befehl("GP2", 2), 0);
         ASSERT_EQ(p.oeffnen(), -1); // the same device, at 115200
         EXPECT_EQ(p.befehl("GP2", 2), -1);
-        EXPECT_EQ(p.geraet->geschrieben, QList<QByteArray>(7, LevelRahmen("GP2")));
+        EXPECT_EQ(p.geraet->befehlsliste(), QList<QByteArray>(7, LevelRahmen("GP2")));
         EXPECT_EQ(p.r.Param2, 7);
     }
     {
-        SkriptPort p;
-        p.geraet->schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("AK\t")}};
+        LevelPort p;
+        p.schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("AK\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("SE", 5), 0);
         EXPECT_EQ(p.befehl("SE", 5), -1);
-        EXPECT_EQ(p.geraet->geschrieben, rahmen({"SE", "SE", "SE", "GP0", "SE"}));
+        EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "SE", "SE", "GP0", "SE"}));
     }
 }
 
@@ -320,16 +320,16 @@ TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
 {
     QByteArray anders = levelAntwort("GP77\t");
     anders[anders.size() - 1] = '\r';
-    SkriptPort p;
-    p.geraet->schritte = {{}, {}, {}, {anders}};
+    LevelPort p;
+    p.schritte = {{}, {}, {}, {anders}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("GP4", 4), 0);
     p.r.Param2 = 5;
     EXPECT_EQ(p.befehl("GP2", 2), 0);
     EXPECT_EQ(p.r.Param2, 5);
 
-    SkriptPort q;
-    q.geraet->schritte = {{anders}};
+    LevelPort q;
+    q.schritte = {{anders}};
     ASSERT_EQ(q.oeffnen(), -1);
     EXPECT_EQ(q.befehl("GP2", 2), -1);
     EXPECT_EQ(q.r.Param2, 77);
@@ -341,9 +341,9 @@ TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
 TEST(LevelBefehl, Portfehler)
 {
     {
-        SkriptPort p;
-        p.geraet->schreibFehlerBei = 1;
-        p.geraet->schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
+        LevelPort p;
+        p.geraet->schreibenScheitert = [](int n) { return n == 0; };
+        p.schritte = {{levelAntwort("GP1\t")}, {levelAntwort("GP88\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("GP2", 2), -1);
         EXPECT_EQ(p.r.AnzCOM, 1);
@@ -353,53 +353,51 @@ TEST(LevelBefehl, Portfehler)
     {
         // The device reports an error while the reply comes: what came is
         // dropped, and the next attempt asks again.
-        SkriptPort p;
+        LevelPort p;
         const QByteArray gp1 = levelAntwort("GP1\t");
-        p.geraet->geraeteFehlerAb = 100.2;
-        p.geraet->geraeteFehler = Fehler::Verloren;
-        p.geraet->schritte = {{gp1.left(3), 0.01, gp1.mid(3), 0.3}, {levelAntwort("GP88\t")}};
+        p.geraet->fehler(100.2, Fehler::Verloren);
+        p.schritte = {{gp1.left(3), 0.01, gp1.mid(3), 0.3}, {levelAntwort("GP88\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("GP2", 2), -1);
         EXPECT_EQ(p.r.AnzCOM, 1);
         EXPECT_EQ(p.r.ErsterFehler, Fehler::Verloren);
         EXPECT_EQ(p.r.Param2, 88);
-        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+        EXPECT_EQ(p.geraet->befehlsliste().size(), 2);
         EXPECT_TRUE(p.r.Puffer.isEmpty());
     }
     {
         // ... between a reply's start and its rest: the start is dropped
         // too, the rest alone cannot be read (counted as a wrong check),
         // and the next attempt asks again.
-        SkriptPort p;
+        LevelPort p;
         const QByteArray gp1 = levelAntwort("GP1\t");
         Schritt s(gp1.left(3), 0.2);
         s.weitere = {{0.4, "x"}, {0.6, gp1.mid(3)}};
-        p.geraet->schritte = {s, {levelAntwort("GP88\t")}};
-        p.geraet->geraeteFehlerAb = 100.3;
-        p.geraet->geraeteFehler = Fehler::Verloren;
+        p.schritte = {s, {levelAntwort("GP88\t")}};
+        p.geraet->fehler(100.3, Fehler::Verloren);
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("GP2", 2), -1);
         EXPECT_EQ(p.r.AnzCOM, 1);
         EXPECT_EQ(p.r.AnzCK, 1);
         EXPECT_EQ(p.r.Param2, 88);
-        EXPECT_EQ(p.geraet->geschrieben.size(), 2);
+        EXPECT_EQ(p.geraet->befehlsliste().size(), 2);
     }
     {
-        SkriptPort p;
-        p.geraet->schritte = {{levelAntwort("GP88\t")}};
+        LevelPort p;
+        p.schritte = {{levelAntwort("GP88\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
         const SerialPortControl::Austausch laeuft(p.port);
         EXPECT_EQ(p.befehl("GP2", 2), 0);
         EXPECT_EQ(p.r.AnzCOM, 1);
         EXPECT_EQ(p.r.ErsterFehler, Fehler::AustauschLaeuft);
-        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+        EXPECT_TRUE(p.geraet->befehlsliste().isEmpty());
     }
     {
         // Not open: nothing can be written.
-        SkriptPort p;
+        LevelPort p;
         EXPECT_EQ(p.befehl("GP2", 2), 0);
         EXPECT_EQ(p.r.ErsterFehler, Fehler::NichtOffen);
-        EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+        EXPECT_TRUE(p.geraet->befehlsliste().isEmpty());
     }
 }
 
@@ -407,7 +405,7 @@ TEST(LevelBefehl, Portfehler)
 // the channel record names the port; an opening that fails says why.
 TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
 {
-    SkriptPort p;
+    LevelPort p;
     ASSERT_EQ(p.oeffnen(), -1);
     p.r.AnzCK = 4;
     p.r.AnzCOM = 5;
@@ -415,8 +413,8 @@ TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
     p.r.Puffer = "alt";
     p.r.RahmenText = "alt";
     ASSERT_EQ(LevelOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QStringLiteral("2"), p.r), -1);
-    EXPECT_EQ(p.geraet->oeffnungen, 2);
-    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.geraet->oeffnungen(), 2);
+    EXPECT_EQ(p.geraet->schliessungen(), 1);
     EXPECT_EQ(p.r.AnzCK, 0);
     EXPECT_EQ(p.r.AnzCOM, 0);
     EXPECT_EQ(p.r.ErsterFehler, 0);
@@ -433,7 +431,7 @@ TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
     EXPECT_EQ(p.r.ErsterFehler, Fehler::Typ);
     EXPECT_FALSE(p.port.istOffen());
 
-    SkriptPort q;
+    LevelPort q;
     q.geraet->oeffnenFehler = Fehler::Belegt;
     EXPECT_EQ(q.oeffnen(), 0);
     EXPECT_EQ(q.r.AnzCOM, 1);
@@ -443,15 +441,15 @@ TEST(LevelOeffnen, ZaehlerUndWiederoeffnen)
 
 TEST(LevelOeffnen, Schliessen)
 {
-    SkriptPort p;
+    LevelPort p;
     ASSERT_EQ(p.oeffnen(), -1);
     LevelSchliessen(p.port);
     EXPECT_FALSE(p.port.istOffen());
-    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.geraet->schliessungen(), 1);
     LevelSchliessen(p.port);
-    EXPECT_EQ(p.geraet->schliessungen, 1);
+    EXPECT_EQ(p.geraet->schliessungen(), 1);
     EXPECT_EQ(p.befehl("GP2", 2), 0);
-    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    EXPECT_TRUE(p.geraet->befehlsliste().isEmpty());
 }
 
 // Offline the module answers itself: good, marked simulated, a power
@@ -459,7 +457,7 @@ TEST(LevelOeffnen, Schliessen)
 // transaction's wait serves it.
 TEST(LevelBefehl, OhneVerbindung)
 {
-    SkriptPort p;
+    LevelPort p;
     ASSERT_EQ(p.oeffnen(), -1);
     bool bedient = false;
     QTimer::singleShot(0, [&] { bedient = true; });
@@ -472,7 +470,7 @@ TEST(LevelBefehl, OhneVerbindung)
     EXPECT_TRUE(bedient);
     EXPECT_EQ(werte, (QSet<double>{0, 1, 2}));
     EXPECT_EQ(p.r.Zustand, "S");
-    EXPECT_TRUE(p.geraet->geschrieben.isEmpty());
+    EXPECT_TRUE(p.geraet->befehlsliste().isEmpty());
     EXPECT_EQ(p.r.AnzCOM + p.r.AnzCK, 0);
 }
 

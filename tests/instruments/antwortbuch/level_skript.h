@@ -1,21 +1,17 @@
 #pragma once
-// A power control that answers from a script: the n-th command written gets
-// the n-th step's bytes (any bytes: cut, damaged, with noise, in pieces)
-// after the step's delay, or nothing. It runs on a clock of its own, as the
-// instruments' model does, so a transaction with time-outs takes no real
-// time; it records what was written, the openings and the closings, and can
-// refuse an opening or a write or report a device error.
-#include "instruments/anschluss.h"
+// The power control's side of the scripted device (skript_anschluss.h): its
+// replies framed with their check digits, a script of steps (the n-th
+// command written gets the n-th step's bytes, cut, damaged, with noise or
+// in pieces, or nothing), and a port opened as the program opens it.
+#include "instruments/antwortbuch/skript_anschluss.h"
+
+#include "instruments/kanaele.h"
 #include "instruments/level_com.h"
-#include "instruments/serial_port.h"
 
 #include <QByteArray>
 #include <QList>
 
-#include <algorithm>
-#include <memory>
 #include <utility>
-#include <stdexcept>
 
 namespace lunqar::test {
 
@@ -54,140 +50,36 @@ struct Schritt {
     double restNach = 0;
     // More pieces: seconds after the command, bytes.
     QList<std::pair<double, QByteArray>> weitere;
+
+    SkriptAnschluss::Stuecke stuecke() const
+    {
+        SkriptAnschluss::Stuecke s;
+        if (!bytes.isEmpty())
+            s.push_back({nach, bytes});
+        if (!rest.isEmpty())
+            s.push_back({nach + restNach, rest});
+        for (const auto& [n, b] : weitere)
+            s.push_back({n, b});
+        return s;
+    }
 };
 
-class SkriptAnschluss : public Anschluss {
-public:
-    QList<Schritt> schritte;
-    // What the next opening answers (0: it opens).
-    int oeffnenFehler = 0;
-    // The write of this number (from 1) fails; -1 none.
-    int schreibFehlerBei = -1;
-    // Once the clock passed `geraeteFehlerAb`, the device reports this
-    // error once.
-    double geraeteFehlerAb = -1;
-    int geraeteFehler = 0;
-
-    // What the program did.
-    QList<QByteArray> geschrieben;
-    int oeffnungen = 0;
-    int schliessungen = 0;
-
-    int oeffnen(int, const PortEinstellungen&) override
-    {
-        schliessen();
-        ++oeffnungen;
-        if (oeffnenFehler != 0)
-            return oeffnenFehler;
-        m_offen = true;
-        return 0;
-    }
-    void schliessen() override
-    {
-        if (!m_offen)
-            return;
-        m_offen = false;
-        ++schliessungen;
-    }
-    bool istOffen() const override { return m_offen; }
-    QString pfad() const override { return QStringLiteral("skript"); }
-    quint64 kennung() const override { return 7001; }
-
-    QByteArray lesen() override
-    {
-        ankommen();
-        return std::exchange(m_bereit, {});
-    }
-    int anzahl() const override
-    {
-        int n = int(m_bereit.size());
-        for (const Lieferung& l : m_unterwegs)
-            if (l.um <= m_jetzt)
-                n += int(l.bytes.size());
-        return n;
-    }
-    bool schreiben(const QByteArray& daten) override
-    {
-        geschrieben << daten;
-        const int nr = int(geschrieben.size());
-        if (nr == schreibFehlerBei)
-            return false;
-        if (nr <= schritte.size()) {
-            const Schritt& s = schritte[nr - 1];
-            if (!s.bytes.isEmpty())
-                m_unterwegs << Lieferung{m_jetzt + s.nach, s.bytes};
-            if (!s.rest.isEmpty())
-                m_unterwegs << Lieferung{m_jetzt + s.nach + s.restNach, s.rest};
-            for (const auto& [nach, bytes] : s.weitere)
-                m_unterwegs << Lieferung{m_jetzt + nach, bytes};
-        }
-        return true;
-    }
-    int fehlerAbholen() override
-    {
-        if (geraeteFehlerAb >= 0 && m_jetzt >= geraeteFehlerAb) {
-            geraeteFehlerAb = -1;
-            m_fehler = geraeteFehler;
-        }
-        return std::exchange(m_fehler, 0);
-    }
-
-    double jetzt() const override { return m_jetzt; }
-    void aufDatenWarten(double sekunden) override
-    {
-        double bis = m_jetzt + std::max(sekunden, 0.0);
-        for (const Lieferung& l : m_unterwegs)
-            if (l.um > m_jetzt && l.um < bis)
-                bis = l.um;
-        vorruecken(bis);
-        if (anzahl() > 0)
-            emit datenDa();
-    }
-    void pausieren(double sekunden) override { vorruecken(m_jetzt + std::max(sekunden, 0.0)); }
-
-private:
-    struct Lieferung {
-        double um;
-        QByteArray bytes;
-    };
-    void vorruecken(double bis)
-    {
-        // A transaction that does not end would hang the program: a test
-        // fails instead of waiting.
-        if (++m_warten > 100000 || bis > 10000)
-            throw std::runtime_error("the transaction does not end");
-        m_jetzt = std::max(m_jetzt, bis);
-    }
-    void ankommen()
-    {
-        std::stable_sort(m_unterwegs.begin(), m_unterwegs.end(),
-                         [](const Lieferung& a, const Lieferung& b) { return a.um < b.um; });
-        while (!m_unterwegs.isEmpty() && m_unterwegs.first().um <= m_jetzt)
-            m_bereit += m_unterwegs.takeFirst().bytes;
-    }
-
-    bool m_offen = false;
-    double m_jetzt = 100;
-    QByteArray m_bereit;
-    QList<Lieferung> m_unterwegs;
-    int m_fehler = 0;
-    int m_warten = 0;
-};
-
-// A power control's port over a script, opened as the program opens it.
-// Time-outs count as the callers give them (the suite's factor for a busy
-// machine is of no use on a clock of the script's own).
-struct SkriptPort {
+// A power control's port over a script, its clock starting at 100, opened
+// as the program opens it. Time-outs count as the callers give them (the
+// suite's factor for a busy machine is of no use on a clock of the
+// script's own).
+struct LevelPort : SkriptPort {
     double faktor = std::exchange(instrumente().antwortFaktor, 1.0);
-    SkriptAnschluss* geraet;
-    SerialPortControl port;
+    QList<Schritt> schritte;
     LevelStatus r;
 
-    SkriptPort() : SkriptPort(std::make_unique<SkriptAnschluss>()) {}
-    explicit SkriptPort(std::unique_ptr<SkriptAnschluss> a) : geraet(a.get()), port(std::move(a)) {}
-    ~SkriptPort() { instrumente().antwortFaktor = faktor; }
-    SkriptPort(const SkriptPort&) = delete;
-    SkriptPort& operator=(const SkriptPort&) = delete;
+    LevelPort() : SkriptPort(100.0)
+    {
+        geraet->antwort = [this](int n, const QByteArray&) {
+            return n < schritte.size() ? schritte[n].stuecke() : SkriptAnschluss::Stuecke{};
+        };
+    }
+    ~LevelPort() { instrumente().antwortFaktor = faktor; }
 
     int oeffnen() { return LevelOeffnen(port, 1, QStringLiteral("115200,N,8,1"), QStringLiteral("1"), r); }
     int befehl(const QString& text, int paramNr, double timeout = 1.0)

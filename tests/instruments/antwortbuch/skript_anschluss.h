@@ -68,6 +68,8 @@ public:
     std::vector<Geschrieben> geschrieben; // the writes that went
     std::vector<double> geoeffnetUm;      // openings that succeeded
     std::vector<double> geschlossenUm;    // closings of an open port
+    int oeffnungen() const { return int(geoeffnetUm.size()); }
+    int schliessungen() const { return int(geschlossenUm.size()); }
 
     // Bytes that arrive at `um` (on this clock), or now.
     void ankommen(double um, const QByteArray& bytes) { einreihen(um, bytes, 0); }
