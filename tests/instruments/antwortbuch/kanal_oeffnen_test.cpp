@@ -4,7 +4,7 @@
 // error counters, the first error, the input counts), what a caller gets
 // back, and which commands went out when, through the power control's and
 // the distance meter's own functions.
-#include "instruments/antwortbuch/skript_anschluss.h"
+#include "instruments/antwortbuch/level_skript.h"
 
 #include "instruments/disto_com.h"
 #include "instruments/kanal_oeffnen.h"
@@ -25,13 +25,6 @@ QByteArray gp(int wert)
 QByteArray ak()
 {
     return LevelRahmen(QStringLiteral("AK0\t"));
-}
-// The same reply with a wrong check digit.
-QByteArray ckFalsch(QByteArray f)
-{
-    char& d = f[f.size() - 2];
-    d = d == '0' ? '1' : '0';
-    return f;
 }
 
 const QString Einstellungen = QStringLiteral("115200,N,8,1");
@@ -197,7 +190,7 @@ TEST_F(KanalTest, a_damaged_reply_is_asked_again_at_once)
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? ckFalsch(gp(100)) : gp(101)}};
+        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? falschGeprueft(gp(100)) : gp(101)}};
     };
     EXPECT_EQ(level("GP2"), -1);
     EXPECT_EQ(r.Param2, 101);
@@ -212,7 +205,7 @@ TEST_F(KanalTest, a_damaged_reply_is_asked_again_at_once)
 TEST_F(KanalTest, damaged_every_time_fails)
 {
     levelOffen();
-    p.geraet->antwort = [](int, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, ckFalsch(gp(100))}}; };
+    p.geraet->antwort = [](int, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, falschGeprueft(gp(100))}}; };
     EXPECT_EQ(level("GP2"), 0);
     EXPECT_EQ(r.AnzCK, 3);
     EXPECT_EQ(geschrieben(), 3);
@@ -313,7 +306,7 @@ class Vorher : public KanalTest, public ::testing::WithParamInterface<VorherFall
 TEST_P(Vorher, what_waited_before_the_first_command_is_no_reply_to_it)
 {
     levelOffen();
-    p.geraet->ankommen(0, gp(999) + ckFalsch(gp(998)) + QByteArray("\xC1GP7"));
+    p.geraet->ankommen(0, gp(999) + falschGeprueft(gp(998)) + QByteArray("\xC1GP7"));
     if (GetParam().antwortet)
         p.geraet->antwort = [](int n, const QByteArray&) { return SkriptAnschluss::Stuecke{{0.1, gp(100 + n)}}; };
     p.geraet->vergehen(0.5);
@@ -370,7 +363,7 @@ TEST_F(KanalTest, an_effect_waits_out_the_time_out_of_an_attempt_that_may_have_b
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
-        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? ckFalsch(ak()) : ak()}};
+        return SkriptAnschluss::Stuecke{{0.1, n == 0 ? falschGeprueft(ak()) : ak()}};
     };
     p.geraet->ankommen(0.3, "x");
     EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), -1);
