@@ -53,8 +53,9 @@ public:
     // of `antworten`; nothing for a command beyond the script.
     std::function<Stuecke(int n, const QByteArray& befehl)> antwort;
     std::vector<Stuecke> antworten;
-    // Replies keep their order: a piece never arrives before one scripted
-    // earlier (a device that answers one command after the other).
+    // Replies keep their order: a piece of a reply never arrives before
+    // one scripted earlier (a device that answers one command after the
+    // other).
     bool inReihe = false;
     // What an opening answers (0: it opens).
     int oeffnenFehler = 0;
@@ -142,8 +143,11 @@ public:
             return false;
         geschrieben.push_back({m_jetzt, daten});
         const Stuecke stuecke = antwort ? antwort(n, daten) : std::size_t(n) < antworten.size() ? antworten[n] : Stuecke{};
-        for (const Stueck& s : stuecke)
-            einreihen(m_jetzt + s.nach, s.bytes, 0);
+        for (const Stueck& s : stuecke) {
+            const double um = inReihe ? std::max(m_jetzt + s.nach, m_letzteAntwort) : m_jetzt + s.nach;
+            m_letzteAntwort = std::max(m_letzteAntwort, um);
+            einreihen(um, s.bytes, 0);
+        }
         return true;
     }
     int fehlerAbholen() override { return std::exchange(m_fehler, 0); }
@@ -185,10 +189,6 @@ private:
     }
     void einreihen(double um, const QByteArray& bytes, int nr)
     {
-        if (inReihe && !bytes.isEmpty())
-            um = std::max(um, m_letzteLieferung);
-        if (!bytes.isEmpty())
-            m_letzteLieferung = std::max(m_letzteLieferung, um);
         qsizetype i = 0;
         while (i < m_kommt.size() && m_kommt[i].um <= um)
             ++i;
@@ -229,7 +229,7 @@ private:
     QByteArray m_bereit;
     int m_fehler = 0;
     QList<Kommt> m_kommt;
-    double m_letzteLieferung = 0;
+    double m_letzteAntwort = 0;
     int m_schreibversuche = 0;
     int m_waits = 0;
     int m_stehendGelesen = 0;
