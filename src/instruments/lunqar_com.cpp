@@ -20,15 +20,12 @@ namespace {
 constexpr char FrameStart = 0x17;
 constexpr char FrameEnde = 0x1B;
 
-// Sets an Integer field from a value; an overflow is counted and leaves the field.
-template <typename Kanal, typename Feld>
-void ganzzahlSetzen(Kanal& r, Feld& feld, double v, qint64 lo, qint64 hi)
+// A whole-number field, rounded halves to even. Its few characters (six at
+// most) keep every value it can hold within its integer.
+template <typename Feld>
+Feld ganzzahl(double v)
 {
-    const auto g = runden(v, lo, hi);
-    if (g)
-        feld = Feld(*g);
-    else
-        fehlerZaehlen(r, Fehler::Ueberlauf);
+    return Feld(*rundenInt32(v));
 }
 
 // The reply text (status characters and values, without the check
@@ -203,16 +200,14 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
         r.RohX = w[0];
         r.RohY = w[1];
         r.Wert3 = w[2];
-        ganzzahlSetzen(r, r.Intensitaet, w[3], -32768, 32767);
+        r.Intensitaet = ganzzahl<qint16>(w[3]);
         return Lesung::Gut;
     }
     if (status) {
-        // Every field is parsed even when one does not fit: a bad field is
-        // counted and left as it was, the others still arrive.
-        ganzzahlSetzen(r, r.SenderSerie, w[0], -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Status76, w[1], -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Temperatur, w[2], -32768, 32767);
-        ganzzahlSetzen(r, r.Batterie, w[3], -32768, 32767);
+        r.SenderSerie = ganzzahl<qint32>(w[0]);
+        r.Status76 = ganzzahl<qint32>(w[1]);
+        r.Temperatur = ganzzahl<qint16>(w[2]);
+        r.Batterie = ganzzahl<qint16>(w[3]);
         r.StatusText = QString::fromLatin1(text.sliced(28, 4));
         return Lesung::Gut;
     }
@@ -231,7 +226,9 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 // frame the book takes for the attempt, and what follows it is left for the
 // next pass: it answers a later command. Without a port (the buffer alone)
 // the last frame is taken and what follows it is dropped.
-Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
+// `fremd`, when given, is told every frame the book dropped that is right
+// under a check mode: another command's reply.
+Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(const QByteArray&)>& fremd = {})
 {
     QByteArray eigener;
     bool gefunden = false;
@@ -250,6 +247,8 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
                 gefunden = true;
                 genommen = true;
                 modi = m;
+            } else if (m != 0 && fremd) {
+                fremd(rahmen);
             }
         }
         r.Puffer.remove(0, e + 1);
@@ -269,11 +268,12 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
     return rahmenAuswerten(r, eigener);
 }
 
-Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v)
+Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v,
+                   const std::function<void(const QByteArray&)>& fremd = {})
 {
     if (!eingangAnhaengen(port, r))
         return Lesung::Verworfen;
-    return kameraRahmen(r, v);
+    return kameraRahmen(r, v, fremd);
 }
 } // namespace
 
@@ -321,32 +321,27 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     const QByteArray rahmen = KameraRahmen(befehl, modus);
     Versuch v(port, kameraArt(port, befehl, modus), wiederholbar);
     // The settling command of an M, J or S: the poll, whose reply type none
-    // of theirs has. It is a poll like any other, and its reply fills the
-    // record as a poll's does; a key it reports stays when the command's own
-    // reply reports none.
+    // of theirs has. Its reply settles the commands before it and is none
+    // of the command's, but the key it reports was pressed all the same: it
+    // stays when the command's own reply reports none.
     const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
     Probe probe;
     QString probeTaste;
     // A poll has none: it goes, and waits for its reply behind those the
     // receiver has shown to be coming.
     if (letzter != QLatin1Char('T')) {
-        // Asked in the check mode the receiver has answered in: one that
-        // checks in one mode never answers the other. While that is not
-        // known, in the attempt's mode.
-        const Antwortbuch& buch = port.antwortbuch();
-        const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
-        const qint16 probeModus =
-            !buch.formBeantwortet(kameraForm(modus)) && buch.formBeantwortet(kameraForm(anderer)) ? anderer : modus;
+        // In the attempt's check mode: once the receiver has answered in one
+        // mode only, every attempt asks in that one (KameraBefehl).
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
-        probe.befehl = KameraRahmen(abfrage, probeModus);
-        probe.art = kameraArt(port, abfrage, probeModus);
+        probe.befehl = KameraRahmen(abfrage, modus);
+        probe.art = kameraArt(port, abfrage, modus);
         // A poll waits a poll's time-out, whatever the command it settles for.
         probe.timeout = AbfrageZeit;
         probe.lesen = [&] {
-            const Lesung l = kameraLesen(port, r, v);
-            if (l == Lesung::Gut && !port.antwortbuch().beendet())
-                probeTaste = r.Taste;
-            return l;
+            return kameraLesen(port, r, v, [&](const QByteArray& rahmen) {
+                if (rahmen.size() > KopfLaenge && QByteArrayView("TLR").contains(rahmen[KopfLaenge - 1]))
+                    probeTaste = QString(QLatin1Char(rahmen[2]));
+            });
         };
     }
     const int erg = versuchen(
@@ -391,7 +386,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
 double KameraSimWert()
 {
     const float r = float(QRandomGenerator::global()->generateDouble());
-    return double(*runden(double(r) * 2.0 * 1000.0 + 249000.0, 0, 999999));
+    return double(*rundenInt32(double(r) * 2.0 * 1000.0 + 249000.0));
 }
 
 int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,

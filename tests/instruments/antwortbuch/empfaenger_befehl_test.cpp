@@ -1,0 +1,426 @@
+// The receiver's transactions as a measuring window runs them, against a
+// scripted receiver behind the port's seam (skript_empfaenger.h): opening
+// and reopening, what a reply sets and returns, the attempts and their
+// check modes, what is counted when nothing or a cut reply comes, a
+// refused second exchange, and the program without a receiver (offline).
+#include "instruments/kanaele.h"
+#include "instruments/lunqar_com.h"
+
+#include "core/einstellungen.h"
+#include "core/message_service.h"
+
+#include "skript_empfaenger.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lunqar::test {
+namespace {
+
+using Antwort = SkriptEmpfaenger::Antwort;
+
+class EmpfaengerBefehl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_faktor = instrumente().antwortFaktor;
+        instrumente().antwortFaktor = 1.0;
+        instrumente().CheckModus = 0;
+        instrumente().KameraKanal = EmpfaengerAntwort{};
+    }
+    void TearDown() override
+    {
+        instrumente().antwortFaktor = m_faktor;
+        instrumente().CheckModus = 0;
+    }
+
+    // The port opened as a window opens it.
+    void oeffnen()
+    {
+        ASSERT_EQ(KameraOeffnen(*s.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r), -1);
+    }
+    // A receiver that hears the moduli given and answers each command with
+    // the reply `antwort` gives for its letter, in the modulus it heard.
+    void antwortet(QList<int> moduln, std::function<QByteArray(char)> antwort, double nach = 0.01)
+    {
+        s.empfaenger->antworten = [=](const QByteArray& text, int modul) -> std::optional<Antwort> {
+            if (!moduln.contains(modul) || text.size() != 5)
+                return std::nullopt;
+            const QByteArray t = antwort(text.at(4));
+            if (t.isEmpty())
+                return std::nullopt;
+            return Antwort{empfaengerRahmen(t, modul), nach};
+        };
+    }
+    int befehl(const char* b, double timeout = 0.5)
+    {
+        return KameraBefehl(*s.port, QString::fromLatin1(b), timeout, r, -1);
+    }
+
+    SkriptPort s;
+    EmpfaengerAntwort r;
+    double m_faktor = 1;
+};
+
+// A receiver as it answers each letter: detector 1, key K.
+QByteArray gewoehnlich(char b)
+{
+    switch (b) {
+    case 'M': return "10K0m 255000 247500 00123 77";
+    case 'J': return "10K0j 250001 250002 00003 44";
+    case 'S': return "10K0s 123454 099999 -050 55 OK  ";
+    case 'T': return "10K0T";
+    default: return {};
+    }
+}
+
+// Opening resets the channel's counters and the check mode, and closes the
+// port first; a window reopening a port that stopped answering starts
+// clean. An ID that is no number, or a port that does not open, fails with
+// the error counted and the port closed.
+TEST_F(EmpfaengerBefehl, OeffnenSetztZurueckUndSchliesstZuerst)
+{
+    struct Fall {
+        const char* id;
+        int oeffnenFehler;
+        int erg;
+        int fehler;
+        int oeffnungen;
+    };
+    const Fall faelle[] = {
+        {"7", 0, -1, 0, 2},
+        {"x", 0, 0, Fehler::Typ, 1},
+        {"99999", 0, 0, Fehler::Ueberlauf, 1},
+        {"7", Fehler::Belegt, 0, Fehler::Belegt, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.id);
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        k.AnzBCC = 5;
+        k.AnzCOM = 2;
+        k.ErsterFehler = 8040;
+        k.Puffer = "\x17" "10K";
+        instrumente().CheckModus = -1;
+        p.empfaenger->oeffnenFehler = f.oeffnenFehler;
+        EXPECT_EQ(KameraOeffnen(*p.port, 3, QStringLiteral("9600,N,8,1"), QString::fromLatin1(f.id), k), f.erg);
+        EXPECT_EQ(k.AnzBCC, 0);
+        EXPECT_EQ(k.AnzCOM, f.fehler ? 1 : 0);
+        EXPECT_EQ(k.ErsterFehler, f.fehler);
+        EXPECT_EQ(k.Puffer, "");
+        EXPECT_EQ(instrumente().CheckModus, 0);
+        EXPECT_EQ(k.KanalPort, 3);
+        EXPECT_EQ(k.KanalSettings, "9600,N,8,1");
+        EXPECT_EQ(p.empfaenger->schliessungen, 1);
+        EXPECT_EQ(p.empfaenger->oeffnungen, f.oeffnungen);
+        EXPECT_EQ(p.port->istOffen(), f.erg == -1);
+        if (f.erg == -1) {
+            EXPECT_EQ(k.KanalID, 7);
+        }
+    }
+}
+
+TEST_F(EmpfaengerBefehl, SchliessenSchliesstNurEinenOffenen)
+{
+    oeffnen();
+    KameraSchliessen(*s.port);
+    EXPECT_FALSE(s.port->istOffen());
+    KameraSchliessen(*s.port);
+    EXPECT_EQ(s.empfaenger->schliessungen, 1);
+    EXPECT_EQ(s.empfaenger->oeffnungen, 1);
+}
+
+// One command, one frame, one reply: what each letter sets, the half
+// measuring range by the detector, and -1 for a good reply.
+TEST_F(EmpfaengerBefehl, JederBuchstabeSetztSeineFelder)
+{
+    struct Fall {
+        const char* befehl;
+        QByteArray antwort;
+        QString kopf;
+        double x, w3, bereich;
+        qint32 status76;
+        QString taste;
+    };
+    const Fall faelle[] = {
+        {"00--M", "10K0m 255000 247500 00123 77", "10K0m", 255000, 123, 2.1, 0, "K"},
+        {"03--J", "20K0j 250001 250002 00003 44", "20K0j", 250001, 3, 7.1, 0, "K"},
+        {"00--S", "1LK0s 123454 099999 -050 55 OK  ", "1LK0s", 0, 0, 2.1, 99999, "K"},
+        {"00--T", "01R0T", "01R0T", 0, 0, 7.1, 0, "R"},
+        {"00--T", "11M0L", "11M0L", 0, 0, 2.1, 0, "M"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+            return Antwort{empfaengerRahmen(f.antwort, modul)};
+        };
+        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), -1);
+        EXPECT_EQ(p.empfaenger->texte(), QList<QByteArray>{f.befehl});
+        EXPECT_EQ(p.empfaenger->moduln(), QList<int>{223});
+        EXPECT_EQ(k.Detektor + k.Status2 + k.Taste + k.Zustand + k.AntwortTyp, f.kopf);
+        EXPECT_EQ(k.RohX, f.x);
+        EXPECT_EQ(k.Wert3, f.w3);
+        EXPECT_EQ(k.Status76, f.status76);
+        EXPECT_EQ(k.Taste, f.taste);
+        EXPECT_DOUBLE_EQ(k.MessBereich, f.bereich);
+        EXPECT_EQ(k.AnzCOM, 0);
+        EXPECT_EQ(k.AnzBCC, 0);
+    }
+}
+
+// A receiver that checks modulo 95 only: the first attempt (223) times out
+// and is counted, the second (95) is answered; from then on every attempt
+// asks in 95 at once, also after the port was opened again.
+TEST_F(EmpfaengerBefehl, EinModusGelerntBleibt)
+{
+    oeffnen();
+    antwortet({95}, gewoehnlich);
+    EXPECT_EQ(befehl("00--M"), -1);
+    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95}));
+    EXPECT_EQ(r.RohX, 255000);
+    EXPECT_EQ(r.AnzCOM, 1);
+    EXPECT_EQ(r.ErsterFehler, Fehler::KeineAntwort);
+    EXPECT_EQ(instrumente().CheckModus, -1);
+    for (const char* b : {"00--T", "00--S", "00--J"})
+        EXPECT_EQ(befehl(b), -1) << b;
+    oeffnen();
+    EXPECT_EQ(instrumente().CheckModus, 0);
+    EXPECT_EQ(befehl("00--T"), -1);
+    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95, 95, 95, 95, 95}));
+    EXPECT_EQ(r.AnzCOM, 0);
+
+    // The same the other way round: 223 learnt while the mode stood at 95.
+    SkriptPort p;
+    EmpfaengerAntwort k;
+    ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+    p.empfaenger->antworten = [](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (modul != 223)
+            return std::nullopt;
+        return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul)};
+    };
+    instrumente().CheckModus = -1;
+    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
+    instrumente().CheckModus = -1;
+    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
+    EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{95, 95, 223, 223}));
+    EXPECT_EQ(instrumente().CheckModus, 0);
+}
+
+// A silent receiver: three attempts, 223, 95, 223, each waited out and
+// counted as no reply; a reply that began and never ended is counted as
+// cut. The transaction returns 0 and the state says no good frame came.
+TEST_F(EmpfaengerBefehl, OhneAntwortDreiVersucheGezaehlt)
+{
+    struct Fall {
+        const char* befehl;
+        QByteArray antwort; // sent for every command, as it is
+        int fehler;
+    };
+    const Fall faelle[] = {
+        {"00--T", {}, Fehler::KeineAntwort},
+        {"00--M", {}, Fehler::KeineAntwort},
+        {"00--T", "\x17" "10K0", Fehler::Unvollstaendig},
+        {"00--S", "\x17" "10K0s 1234", Fehler::Unvollstaendig},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.empfaenger->antworten = [&](const QByteArray&, int) -> std::optional<Antwort> {
+            if (f.antwort.isEmpty())
+                return std::nullopt;
+            return Antwort{f.antwort};
+        };
+        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), 0);
+        EXPECT_EQ(p.empfaenger->texte(), (QList<QByteArray>{f.befehl, f.befehl, f.befehl}));
+        EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+        EXPECT_EQ(k.AnzCOM, 3);
+        EXPECT_EQ(k.ErsterFehler, f.fehler);
+        EXPECT_EQ(k.AnzBCC, 0);
+        EXPECT_EQ(k.Zustand, "9");
+        // No good reply: the wider range.
+        EXPECT_DOUBLE_EQ(k.MessBereich, 7.1);
+    }
+}
+
+// A damaged reply ends its attempt at once and is counted; the next attempt
+// asks again, in the other mode, and its reply is taken.
+TEST_F(EmpfaengerBefehl, BeschaedigteAntwortFragtSofortNeu)
+{
+    oeffnen();
+    int n = 0;
+    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        QByteArray rahmen = empfaengerRahmen(gewoehnlich(t.at(4)), modul);
+        if (++n == 1)
+            rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
+        return Antwort{rahmen};
+    };
+    const double vorher = s.empfaenger->jetzt();
+    EXPECT_EQ(befehl("00--M", 2.0), -1);
+    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95}));
+    EXPECT_LT(s.empfaenger->jetzt() - vorher, 0.5); // no time-out waited
+    EXPECT_EQ(r.AnzBCC, 1);
+    EXPECT_EQ(r.AnzCOM, 0);
+    EXPECT_EQ(r.RohX, 255000);
+}
+
+// A port that reports an error with the reply: the reply is not taken, the
+// error is counted, and the next attempt asks again.
+TEST_F(EmpfaengerBefehl, PortfehlerBeimLesen)
+{
+    oeffnen();
+    antwortet({223, 95}, gewoehnlich);
+    s.empfaenger->fehlerBeimLesen = Fehler::Verloren;
+    EXPECT_EQ(befehl("00--T"), -1);
+    EXPECT_EQ(r.AnzCOM, 1);
+    EXPECT_EQ(r.ErsterFehler, Fehler::Verloren);
+    EXPECT_EQ(s.empfaenger->texte().size(), 2);
+}
+
+// A second exchange asked for while one waits on the port (a handler run
+// inside the wait) is refused: counted, nothing written.
+TEST_F(EmpfaengerBefehl, ZweiterAustauschAbgewiesen)
+{
+    oeffnen();
+    antwortet({223}, gewoehnlich);
+    {
+        const SerialPortControl::Austausch laufend(*s.port);
+        EXPECT_EQ(befehl("00--M"), 0);
+        EXPECT_EQ(befehl("00--T", 0.5), 0);
+    }
+    EXPECT_TRUE(s.empfaenger->gesehen.isEmpty());
+    EXPECT_EQ(r.AnzCOM, 2);
+    EXPECT_EQ(r.ErsterFehler, Fehler::AustauschLaeuft);
+    EXPECT_EQ(befehl("00--M"), -1);
+}
+
+// The key the settling poll reported stays when the command's own reply
+// reports none (K): a press between the two is not lost.
+TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
+{
+    struct Fall {
+        QByteArray pollAntwort;
+        QByteArray mAntwort;
+        QString taste;
+    };
+    const Fall faelle[] = {
+        {"10L0T", "10K0m 255000 247500 00123 77", "L"},
+        {"10K0T", "10K0m 255000 247500 00123 77", "K"},
+        {"10L0T", "10R0m 255000 247500 00123 77", "R"},
+        {"10M0L", "10K0m 255000 247500 00123 77", "M"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pollAntwort.constData());
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        // The first M is never answered: the next M waits behind the
+        // settling poll, whose reply reports the key.
+        int ms = 0;
+        p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+            if (modul != 223)
+                return std::nullopt;
+            if (t.at(4) == 'T')
+                return Antwort{empfaengerRahmen(f.pollAntwort, modul)};
+            if (++ms <= 2)
+                return std::nullopt;
+            return Antwort{empfaengerRahmen(f.mAntwort, modul)};
+        };
+        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), 0);
+        const qsizetype vorher = p.empfaenger->gesehen.size();
+        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), -1);
+        const QList<QByteArray> danach = p.empfaenger->texte().mid(vorher);
+        ASSERT_EQ(danach.size(), 2);
+        EXPECT_EQ(danach.at(0), "00--T");
+        EXPECT_EQ(danach.at(1), "00--M");
+        EXPECT_EQ(k.Taste, f.taste);
+        EXPECT_EQ(k.AntwortTyp, "m");
+    }
+}
+
+// Without a receiver (offline) the module answers itself: a simulated
+// reading around the centre with the laser's set intensity, a key for the
+// poll, a beep for what it cannot simulate; nothing goes to the port. Each
+// takes about the time the receiver would.
+TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
+{
+    ScopedMessages meldungen;
+    const Einstellung& normInt = E::NormInt_Laser;
+    const QString gespeichert = einstellungText(normInt);
+    struct Fall {
+        const char* befehl;
+        const char* normInt;
+        double dauer;
+        QString typ, taste;
+        int intensitaet;
+        int piepser;
+    };
+    const Fall faelle[] = {
+        {"00--M", "77", 0.5, "m", "#", 77, 0},
+        {"00--J", "12", 0.2, "j", "#", 12, 0},
+        {"00--J", "99999", 0.2, "j", "#", 0, 0},
+        {"00--T", "77", 0.2, "#", "K", -7, 0},
+        {"00--S", "77", 0.0, "#", "#", -7, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        ASSERT_TRUE(einstellungSchreiben(normInt, QString::fromLatin1(f.normInt)));
+        EmpfaengerAntwort k;
+        k.AntwortTyp = k.Taste = QStringLiteral("#");
+        k.Intensitaet = -7;
+        k.RohX = k.RohY = -7;
+        instrumente().DistoKanal.Wert3 = -7;
+        const int piepser = meldungen.script.beeps;
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_EQ(KameraBefehl(*s.port, QString::fromLatin1(f.befehl), 0.5, k, 0), -1);
+        EXPECT_GE(uhr.elapsed(), qint64(f.dauer * 1000) - 20);
+        EXPECT_EQ(k.Zustand, "S");
+        EXPECT_EQ(k.AntwortTyp, f.typ);
+        EXPECT_EQ(k.Taste, f.taste);
+        EXPECT_EQ(k.Intensitaet, f.intensitaet);
+        EXPECT_DOUBLE_EQ(k.MessBereich, 2.1);
+        EXPECT_EQ(meldungen.script.beeps - piepser, f.piepser);
+        if (f.typ == "#") {
+            EXPECT_EQ(k.RohX, -7);
+            EXPECT_EQ(instrumente().DistoKanal.Wert3, -7);
+        } else {
+            EXPECT_GE(k.RohX, 249000);
+            EXPECT_LE(k.RohX, 251000);
+            EXPECT_GE(k.RohY, 249000);
+            EXPECT_LE(k.RohY, 251000);
+            EXPECT_GE(instrumente().DistoKanal.Wert3, 0);
+            EXPECT_LE(instrumente().DistoKanal.Wert3, 2000);
+        }
+    }
+    EXPECT_TRUE(s.empfaenger->gesehen.isEmpty());
+    EXPECT_EQ(s.empfaenger->oeffnungen, 0);
+    ASSERT_TRUE(einstellungSchreiben(normInt, gespeichert));
+}
+
+// A simulated raw value: whole counts across 249000..251000, the whole range.
+TEST_F(EmpfaengerBefehl, SimulierteWerteUeberDenGanzenBereich)
+{
+    double tiefster = 1e9, hoechster = -1e9;
+    for (int i = 0; i < 4000; ++i) {
+        const double w = KameraSimWert();
+        ASSERT_EQ(w, std::floor(w));
+        tiefster = std::min(tiefster, w);
+        hoechster = std::max(hoechster, w);
+    }
+    EXPECT_GE(tiefster, 249000);
+    EXPECT_LT(tiefster, 249100);
+    EXPECT_GT(hoechster, 250900);
+    EXPECT_LE(hoechster, 251000);
+}
+
+} // namespace
+} // namespace lunqar::test
