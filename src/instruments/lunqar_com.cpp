@@ -106,15 +106,20 @@ int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, 
 
 void KameraSchliessen(SerialPortControl& port)
 {
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
 }
 
 namespace {
+// A command's letter, its fifth character ("00--M"); none in a shorter one.
+QChar buchstabeVon(const QString& befehl)
+{
+    return befehl.size() > 4 ? befehl.at(4) : QChar();
+}
+
 // A command's kind (see Versuch): its letter and its check mode.
 int befehlsArt(const QString& befehl, qint16 modus)
 {
-    const int buchstabe = befehl.size() >= 5 ? befehl.at(4).unicode() : 0;
+    const int buchstabe = buchstabeVon(befehl).unicode();
     return buchstabe * 2 + (modus == 0 ? 0 : 1);
 }
 
@@ -304,7 +309,7 @@ int kameraForm(qint16 modus)
 // (the check mode, which a receiver may never answer in).
 Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modus)
 {
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    const QChar letzter = buchstabeVon(befehl);
     Befehlsart b;
     b.art = befehlsArt(befehl, modus);
     b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
@@ -324,7 +329,7 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
     // of theirs has. Its reply settles the commands before it and is none
     // of the command's, but the key it reports was pressed all the same: it
     // stays when the command's own reply reports none.
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    const QChar letzter = buchstabeVon(befehl);
     Probe probe;
     QString probeTaste;
     // A poll has none: it goes, and waits for its reply behind those the
@@ -362,7 +367,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
     InstrumentZustand& z = instrumente();
     const auto n = rundenInt16(strToDbl(einstellungText(E::NormInt_Laser)));
     r.Zustand = QStringLiteral("S");
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    const QChar letzter = buchstabeVon(befehl);
     double dauer = 0;
     if (letzter == QLatin1Char('T')) {
         r.Taste = QStringLiteral("K");

@@ -272,6 +272,38 @@ TEST_F(EmpfaengerBefehl, BeschaedigteAntwortFragtSofortNeu)
     EXPECT_EQ(r.RohX, 255000);
 }
 
+// A letter this program does not send may be answered by any reply type;
+// a poll by a key or state reply only.
+TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
+{
+    struct Fall {
+        const char* befehl;
+        QByteArray antwort;
+        int erg;
+    };
+    const Fall faelle[] = {
+        {"00--X", "10K0T", -1},
+        {"00--X", "10K0m 255000 247500 00123 77", -1},
+        {"00--T", "10R0R", -1},
+        {"00--T", "10K0m 255000 247500 00123 77", 0},
+        {"00--M", "10K0j 255000 247500 00123 77", 0},
+        {"00--J", "10K0m 255000 247500 00123 77", 0},
+        {"00--S", "10K0T", 0},
+        {"00--M", "10K0x", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        SCOPED_TRACE(f.antwort.constData());
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+            return Antwort{empfaengerRahmen(f.antwort, modul)};
+        };
+        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), f.erg);
+    }
+}
+
 // A port that reports an error with the reply: the reply is not taken, the
 // error is counted, and the next attempt asks again.
 TEST_F(EmpfaengerBefehl, PortfehlerBeimLesen)
@@ -369,6 +401,7 @@ TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
         {"00--J", "99999", 0.2, "j", "#", 0, 0},
         {"00--T", "77", 0.2, "#", "K", -7, 0},
         {"00--S", "77", 0.0, "#", "#", -7, 1},
+        {"00-M", "77", 0.0, "#", "#", -7, 1},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
