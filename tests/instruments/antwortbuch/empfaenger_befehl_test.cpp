@@ -378,6 +378,69 @@ TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
     }
 }
 
+// A settling poll the receiver does not answer waits a poll's time-out,
+// whatever the command it settles for; then the command goes as it is. A
+// damaged reply to it is counted, and another poll goes at once.
+TEST_F(EmpfaengerBefehl, UnbeantworteteProbeWartetEineAbfragezeit)
+{
+    struct Fall {
+        int pollAntworten; // the polls answered damaged, before one is not answered at all
+        double abstand;    // from the last poll to the M
+        int bcc;
+    };
+    const Fall faelle[] = {{0, 0.5, 0}, {1, 0.5, 1}, {2, 0.5, 2}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pollAntworten);
+        SkriptPort p;
+        EmpfaengerAntwort k;
+        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        int ms = 0, ts = 0;
+        p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+            if (modul != 223)
+                return std::nullopt;
+            if (t.at(4) == 'T') {
+                if (++ts > f.pollAntworten)
+                    return std::nullopt;
+                QByteArray rahmen = empfaengerRahmen("10K0T", modul);
+                rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
+                return Antwort{rahmen};
+            }
+            if (++ms <= 2)
+                return std::nullopt;
+            return Antwort{empfaengerRahmen(gewoehnlich('M'), modul)};
+        };
+        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, k, -1), 0);
+        const qsizetype vorher = p.empfaenger->gesehen.size();
+        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, k, -1), -1);
+        const QList<SkriptEmpfaenger::Gesehen> danach = p.empfaenger->gesehen.mid(vorher);
+        // The polls, then the M a poll's time-out after the last of them
+        // (what follows is the count settling the Ms still owed).
+        ASSERT_GE(danach.size(), f.pollAntworten + 2);
+        for (int i = 0; i <= f.pollAntworten; ++i)
+            EXPECT_EQ(danach.at(i).text, "00--T");
+        EXPECT_EQ(danach.at(f.pollAntworten + 1).text, "00--M");
+        EXPECT_NEAR(danach.at(f.pollAntworten + 1).um - danach.at(f.pollAntworten).um, f.abstand, 0.002);
+        EXPECT_EQ(k.AnzBCC, f.bcc);
+        EXPECT_EQ(k.RohX, 255000);
+    }
+}
+
+// The reading pass a test makes on a port: what waits there, the last
+// complete frame taken.
+TEST_F(EmpfaengerBefehl, LesenAmPort)
+{
+    oeffnen();
+    antwortet({223}, gewoehnlich);
+    EXPECT_EQ(KameraLese(*s.port, r), 0);
+    ASSERT_TRUE(s.port->schreiben(KameraRahmen(QStringLiteral("00--M"), 0)));
+    s.empfaenger->leerlauf(0.1);
+    EXPECT_EQ(KameraLese(*s.port, r), -1);
+    EXPECT_EQ(r.RohX, 255000);
+    ASSERT_TRUE(s.port->schreiben(KameraRahmen(QStringLiteral("00--X"), 0)));
+    s.empfaenger->leerlauf(0.1);
+    EXPECT_EQ(KameraLese(*s.port, r), 0);
+}
+
 // Without a receiver (offline) the module answers itself: a simulated
 // reading around the centre with the laser's set intensity, a key for the
 // poll, a beep for what it cannot simulate; nothing goes to the port. Each
