@@ -213,6 +213,43 @@ TEST_F(EmpfaengerBefehl, EinModusGelerntBleibt)
     EXPECT_EQ(instrumente().CheckModus, 0);
 }
 
+// A receiver in 95 only whose reply to the second attempt comes while the
+// third (223) waits: it is the transaction's reply, read in its own mode,
+// and the receiver is asked in that mode from now on.
+TEST_F(EmpfaengerBefehl, SpaeteAntwortImAnderenModusWirdGelesen)
+{
+    oeffnen();
+    antwortet({95}, gewoehnlich, 0.7);
+    EXPECT_EQ(befehl("00--M"), -1);
+    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+    EXPECT_EQ(r.RohX, 255000);
+    EXPECT_EQ(r.AnzBCC, 0);
+    EXPECT_EQ(instrumente().CheckModus, -1);
+}
+
+// A retried attempt waits as late as the receiver has shown its replies to
+// come (beyond the time-out); the last attempt waits its time-out only.
+TEST_F(EmpfaengerBefehl, NurDerLetzteVersuchWartetNurSeineZeitgrenze)
+{
+    oeffnen();
+    bool stumm = false;
+    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (stumm || modul != 223)
+            return std::nullopt;
+        return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul), 0.8};
+    };
+    EXPECT_EQ(befehl("00--T"), -1);
+    stumm = true;
+    s.empfaenger->leerlauf(5.0);
+    const qsizetype vorher = s.empfaenger->gesehen.size();
+    EXPECT_EQ(befehl("00--T"), 0);
+    const QList<SkriptEmpfaenger::Gesehen> g = s.empfaenger->gesehen.mid(vorher);
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_GT(g.at(1).um - g.at(0).um, 0.75);
+    EXPECT_GT(g.at(2).um - g.at(1).um, 0.75);
+    EXPECT_NEAR(s.empfaenger->jetzt() - g.at(2).um, 0.5, 0.01);
+}
+
 // A silent receiver: three attempts, 223, 95, 223, each waited out and
 // counted as no reply; a reply that began and never ended is counted as
 // cut. The transaction returns 0 and the state says no good frame came.
@@ -401,7 +438,8 @@ TEST_F(EmpfaengerBefehl, UnbeantworteteProbeWartetEineAbfragezeit)
             if (t.at(4) == 'T') {
                 if (++ts > f.pollAntworten)
                     return std::nullopt;
-                QByteArray rahmen = empfaengerRahmen("10K0T", modul);
+                // A key in a reply that cannot be read was never reported.
+                QByteArray rahmen = empfaengerRahmen("10L0T", modul);
                 rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
                 return Antwort{rahmen};
             }
@@ -422,6 +460,7 @@ TEST_F(EmpfaengerBefehl, UnbeantworteteProbeWartetEineAbfragezeit)
         EXPECT_NEAR(danach.at(f.pollAntworten + 1).um - danach.at(f.pollAntworten).um, f.abstand, 0.002);
         EXPECT_EQ(k.AnzBCC, f.bcc);
         EXPECT_EQ(k.RohX, 255000);
+        EXPECT_EQ(k.Taste, "K");
     }
 }
 
