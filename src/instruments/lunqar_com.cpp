@@ -113,7 +113,8 @@ namespace {
 // A command's letter, its fifth character ("00--M"); none in a shorter one.
 QChar buchstabeVon(const QString& befehl)
 {
-    return befehl.size() > 4 ? befehl.at(4) : QChar();
+    const QString ab = befehl.mid(4);
+    return ab.isEmpty() ? QChar() : ab.front();
 }
 
 // A command's kind (see Versuch): its letter and its check mode.
