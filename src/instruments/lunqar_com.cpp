@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <array>
+
 namespace lunqar {
 
 using namespace instr;
@@ -148,7 +150,7 @@ bool typPasst(char buchstabe, char typ)
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
 bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
 {
-    bool richtig[2] = {false, false};
+    std::array<bool, 2> richtig{};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
         char bcc = 0;
         richtig[modus == 0 ? 0 : 1] = !rahmen.isEmpty()

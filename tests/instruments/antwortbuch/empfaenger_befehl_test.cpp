@@ -317,16 +317,22 @@ TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
         const char* befehl;
         QByteArray antwort;
         int erg;
+        const char* typ;   // the type the record shows after it
+        int befehle;       // written
     };
     const Fall faelle[] = {
-        {"00--X", "10K0T", -1},
-        {"00--X", "10K0m 255000 247500 00123 77", -1},
-        {"00--T", "10R0R", -1},
-        {"00--T", "10K0m 255000 247500 00123 77", 0},
-        {"00--M", "10K0j 255000 247500 00123 77", 0},
-        {"00--J", "10K0m 255000 247500 00123 77", 0},
-        {"00--S", "10K0T", 0},
-        {"00--M", "10K0x", 0},
+        {"00--X", "10K0T", -1, "T", 1},
+        {"00--X", "10K0m 255000 247500 00123 77", -1, "m", 1},
+        {"00--T", "10R0R", -1, "R", 1},
+        {"00--T", "10K0m 255000 247500 00123 77", 0, " ", 3},
+        {"00--M", "10K0j 255000 247500 00123 77", 0, " ", 3},
+        {"00--J", "10K0m 255000 247500 00123 77", 0, " ", 3},
+        {"00--S", "10K0T", 0, " ", 3},
+        // A type this program does not know answers any letter: the
+        // receiver has answered, no better reply follows, the next attempt
+        // asks at once.
+        {"00--M", "10K0x", 0, "?", 3},
+        {"00--T", "10K0t", 0, "?", 3},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
@@ -337,7 +343,13 @@ TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
         p.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
             return Antwort{empfaengerRahmen(f.antwort, modul)};
         };
+        const double vorher = p.empfaenger->jetzt();
         EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), f.erg);
+        EXPECT_EQ(k.AntwortTyp, f.typ);
+        EXPECT_EQ(p.empfaenger->gesehen.size(), f.befehle);
+        if (QByteArrayView(f.typ) != " ") {
+            EXPECT_LT(p.empfaenger->jetzt() - vorher, 0.5); // no time-out waited
+        }
     }
 }
 
