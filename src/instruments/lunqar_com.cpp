@@ -152,7 +152,7 @@ bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, Empfa
 {
     std::array<bool, 2> richtig{};
     for (const qint16 modus : {qint16(0), qint16(-1)}) {
-        char bcc = 0;
+        char bcc{};
         richtig[modus == 0 ? 0 : 1] = !rahmen.isEmpty()
                                       && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
                                       && bcc == rahmen.back();
@@ -183,7 +183,7 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
     if (rahmen.isEmpty())
         return beschaedigt();
     const QByteArrayView text = QByteArrayView(rahmen).first(rahmen.size() - 1);
-    char bcc = 0;
+    char bcc{};
     if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
         return Lesung::Verworfen;
