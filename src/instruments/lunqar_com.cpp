@@ -7,10 +7,7 @@
 #include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <array>
 
@@ -360,32 +357,32 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
             return 0;
         },
         probe.lesen ? &probe : nullptr);
-    if (!probeTaste.isEmpty() && probeTaste != QLatin1String("K") && r.Taste == QLatin1String("K"))
+    if (!probeTaste.isEmpty() && r.Taste == QLatin1String("K"))
         r.Taste = probeTaste;
     return erg;
 }
 
-int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
+int kameraSimuliert(SerialPortControl& port, const QString& befehl, EmpfaengerAntwort& r)
 {
     InstrumentZustand& z = instrumente();
     const auto n = rundenInt16(strToDbl(einstellungText(E::NormInt_Laser)));
     r.Zustand = QStringLiteral("S");
     const QChar letzter = buchstabeVon(befehl);
-    double dauer = 0;
+    // Each takes as long as the receiver takes to answer it, on the port's
+    // clock.
     if (letzter == QLatin1Char('T')) {
         r.Taste = QStringLiteral("K");
-        dauer = 0.2;
+        port.pausieren(0.2);
     } else if (letzter == QLatin1Char('M') || letzter == QLatin1Char('J')) {
         r.AntwortTyp = letzter == QLatin1Char('M') ? QStringLiteral("m") : QStringLiteral("j");
         r.RohX = KameraSimWert();
         r.RohY = KameraSimWert();
         z.DistoKanal.Wert3 = KameraSimWert() - 249000.0;
         r.Intensitaet = n ? qint16(*n) : 0;
-        dauer = letzter == QLatin1Char('M') ? 0.5 : 0.2;
+        port.pausieren(letzter == QLatin1Char('M') ? 0.5 : 0.2);
     } else {
         meldungen().beep();
     }
-    Warten(dauer, true);
     r.MessBereich = 2.1;
     return -1;
 }
@@ -406,7 +403,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         return 0;
     }
     if (online == 0)
-        return kameraSimuliert(befehl, r);
+        return kameraSimuliert(port, befehl, r);
     InstrumentZustand& z = instrumente();
     int erg = 0;
     // The attempts try both check modes while it is not known which one the

@@ -11,7 +11,6 @@
 
 #include "skript_empfaenger.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -495,7 +494,7 @@ TEST_F(EmpfaengerBefehl, LesenAmPort)
 // Without a receiver (offline) the module answers itself: a simulated
 // reading around the centre with the laser's set intensity, a key for the
 // poll, a beep for what it cannot simulate; nothing goes to the port. Each
-// takes about the time the receiver would.
+// takes the time the receiver would, on the port's clock.
 TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
 {
     ScopedMessages meldungen;
@@ -526,10 +525,9 @@ TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
         k.RohX = k.RohY = -7;
         instrumente().DistoKanal.Wert3 = -7;
         const int piepser = meldungen.script.beeps;
-        QElapsedTimer uhr;
-        uhr.start();
+        const double vorher = s.empfaenger->jetzt();
         EXPECT_EQ(KameraBefehl(*s.port, QString::fromLatin1(f.befehl), 0.5, k, 0), -1);
-        EXPECT_GE(uhr.elapsed(), qint64(f.dauer * 1000) - 20);
+        EXPECT_NEAR(s.empfaenger->jetzt() - vorher, f.dauer, 1e-9);
         EXPECT_EQ(k.Zustand, "S");
         EXPECT_EQ(k.AntwortTyp, f.typ);
         EXPECT_EQ(k.Taste, f.taste);
