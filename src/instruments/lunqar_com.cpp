@@ -161,7 +161,7 @@ bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, Empfa
         ++r.AnzBCC;
         return false;
     }
-    const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
+    const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
     return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, abEnde);
 }
 

@@ -318,20 +318,24 @@ TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
         int erg;
         const char* typ;   // the type the record shows after it
         int befehle;       // written
+        int bcc;
     };
     const Fall faelle[] = {
-        {"00--X", "10K0T", -1, "T", 1},
-        {"00--X", "10K0m 255000 247500 00123 77", -1, "m", 1},
-        {"00--T", "10R0R", -1, "R", 1},
-        {"00--T", "10K0m 255000 247500 00123 77", 0, " ", 3},
-        {"00--M", "10K0j 255000 247500 00123 77", 0, " ", 3},
-        {"00--J", "10K0m 255000 247500 00123 77", 0, " ", 3},
-        {"00--S", "10K0T", 0, " ", 3},
+        {"00--X", "10K0T", -1, "T", 1, 0},
+        {"00--X", "10K0m 255000 247500 00123 77", -1, "m", 1, 0},
+        {"00--T", "10R0R", -1, "R", 1, 0},
+        {"00--T", "10K0m 255000 247500 00123 77", 0, " ", 3, 0},
+        {"00--M", "10K0j 255000 247500 00123 77", 0, " ", 3, 0},
+        {"00--J", "10K0m 255000 247500 00123 77", 0, " ", 3, 0},
+        {"00--S", "10K0T", 0, " ", 3, 0},
         // A type this program does not know answers any letter: the
         // receiver has answered, no better reply follows, the next attempt
         // asks at once.
-        {"00--M", "10K0x", 0, "?", 3},
-        {"00--T", "10K0t", 0, "?", 3},
+        {"00--M", "10K0x", 0, "?", 3, 0},
+        {"00--T", "10K0t", 0, "?", 3, 0},
+        // So does a frame too short to have a type, whatever its check
+        // character is (here a "T"): damaged, counted.
+        {"00--M", "10Kg", 0, " ", 3, 3},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
@@ -346,7 +350,8 @@ TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
         EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), f.erg);
         EXPECT_EQ(k.AntwortTyp, f.typ);
         EXPECT_EQ(p.empfaenger->gesehen.size(), f.befehle);
-        if (QByteArrayView(f.typ) != " ") {
+        EXPECT_EQ(k.AnzBCC, f.bcc);
+        if (QByteArrayView(f.typ) != " " || f.bcc) {
             EXPECT_LT(p.empfaenger->jetzt() - vorher, 0.5); // no time-out waited
         }
     }
