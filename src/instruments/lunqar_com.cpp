@@ -312,7 +312,7 @@ Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modu
     const QChar letzter = buchstabeVon(befehl);
     Befehlsart b;
     b.art = befehlsArt(befehl, modus);
-    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.frage = befehl.toLatin1() + char() + port.settings().toLatin1();
     b.form = kameraForm(modus);
     // M and J are readings: each asks the beam as it is when answered.
     b.nurImAustausch = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
