@@ -9,7 +9,6 @@
 
 #include <QRandomGenerator>
 
-#include <array>
 
 namespace lunqar {
 
@@ -18,6 +17,18 @@ using namespace instr;
 namespace {
 constexpr char FrameStart = 0x17;
 constexpr char FrameEnde = 0x1B;
+
+// The receiver's check modes as CheckModus holds them: the check character
+// modulo 223, or modulo 95.
+constexpr qint16 Modus223 = 0;
+constexpr qint16 Modus95 = -1;
+
+// The form of a command in the book: its check mode, which a receiver may
+// never answer in.
+int kameraForm(qint16 modus)
+{
+    return modus == Modus223 ? 0 : 1;
+}
 
 // A whole-number field, rounded halves to even. Its few characters (six at
 // most) keep every value it can hold within its integer.
@@ -79,7 +90,7 @@ bool KameraBCC(QByteArrayView text, qint16 modus, char& bcc)
         if (summe > 32767)
             return false;
     }
-    const int m = modus == 0 ? 223 : 95;
+    const int m = modus == Modus223 ? 223 : 95;
     bcc = char(summe % m + 32);
     return true;
 }
@@ -98,7 +109,7 @@ int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, 
                   EmpfaengerAntwort& r)
 {
     KommReset(r);
-    instrumente().CheckModus = 0;
+    instrumente().CheckModus = Modus223;
     port.schliessen();
     return kanalOeffnen(port, portNr, settings, id, r);
 }
@@ -120,7 +131,7 @@ QChar buchstabeVon(const QString& befehl)
 int befehlsArt(const QString& befehl, qint16 modus)
 {
     const int buchstabe = buchstabeVon(befehl).unicode();
-    return buchstabe * 2 + (modus == 0 ? 0 : 1);
+    return buchstabe * 2 + kameraForm(modus);
 }
 
 // Whether a reply of the type answers a command of the letter: M is
@@ -147,22 +158,23 @@ bool typPasst(char buchstabe, char typ)
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
 bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
 {
-    std::array<bool, 2> richtig{};
-    for (const qint16 modus : {qint16(0), qint16(-1)}) {
+    auto richtigUnter = [&rahmen](qint16 modus) {
         char bcc{};
-        richtig[modus == 0 ? 0 : 1] = !rahmen.isEmpty()
-                                      && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
-                                      && bcc == rahmen.back();
-    }
-    modi = (richtig[0] ? 1 : 0) | (richtig[1] ? 2 : 0);
-    if (!richtig[0] && !richtig[1]) {
-        if (v.unlesbare(abEnde))
+        return !rahmen.isEmpty() && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
+               && bcc == rahmen.back();
+    };
+    const bool richtig223 = richtigUnter(Modus223);
+    const bool richtig95 = richtigUnter(Modus95);
+    modi = (richtig223 ? 1 : 0) | (richtig95 ? 2 : 0);
+    if (!richtig223 && !richtig95) {
+    if (v.unlesbare(abEnde))
             return true;
         ++r.AnzBCC;
         return false;
     }
     const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, abEnde);
+    return v.eigene([&](int art) { return (art & 1 ? richtig95 : richtig223) && typPasst(char(art >> 1), typ); },
+                    abEnde);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -267,9 +279,9 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(c
     // A reply to an earlier attempt in the other check mode is read in its
     // own mode, and the receiver is asked in that mode from now on.
     qint16& modus = instrumente().CheckModus;
-    const int jetzt = modus == 0 ? 1 : 2;
+    const int jetzt = modus == Modus223 ? 1 : 2;
     if (v.mitPort() && modi != 0 && (modi & jetzt) == 0)
-        modus = modus == 0 ? qint16(-1) : qint16(0);
+        modus = modus == Modus223 ? Modus95 : Modus223;
     return rahmenAuswerten(r, eigener);
 }
 
@@ -297,12 +309,6 @@ int KameraPufferLesen(EmpfaengerAntwort& r)
 namespace {
 // The time-out of the measuring windows' polls.
 constexpr double AbfrageZeit = 0.5;
-
-// The form of a command in the book: its check mode.
-int kameraForm(qint16 modus)
-{
-    return modus == 0 ? 0 : 1;
-}
 
 // What the book knows of a receiver command: its kind (letter and check
 // mode), its question (a reading only within its transaction) and its form
@@ -412,14 +418,14 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
     // lost for a receiver that checks in one mode.
     const Antwortbuch& buch = port.antwortbuch();
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        const bool nur223 = buch.formBeantwortet(kameraForm(0)) && !buch.formBeantwortet(kameraForm(-1));
-        const bool nur95 = buch.formBeantwortet(kameraForm(-1)) && !buch.formBeantwortet(kameraForm(0));
+        const bool nur223 = buch.formBeantwortet(kameraForm(Modus223)) && !buch.formBeantwortet(kameraForm(Modus95));
+        const bool nur95 = buch.formBeantwortet(kameraForm(Modus95)) && !buch.formBeantwortet(kameraForm(Modus223));
         if (nur223 || nur95)
-            z.CheckModus = nur95 ? qint16(-1) : qint16(0);
+            z.CheckModus = nur95 ? Modus95 : Modus223;
         else if (versuch == 2)
-            z.CheckModus = -1;
+            z.CheckModus = Modus95;
         else if (versuch == 3)
-            z.CheckModus = 0;
+            z.CheckModus = Modus223;
         // A port that is gone cannot answer (the error is counted); the
         // caller's error handler reconnects.
         erg = kameraVersuch(port, befehl, timeout, r, versuch < 3);
