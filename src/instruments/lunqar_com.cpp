@@ -325,19 +325,19 @@ Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modu
     return b;
 }
 
+// `probeTaste`: the key the last reply to a settling poll of the
+// transaction reported.
 int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
-                  bool wiederholbar)
+                  bool wiederholbar, QString& probeTaste)
 {
     const qint16 modus = instrumente().CheckModus;
     const QByteArray rahmen = KameraRahmen(befehl, modus);
     Versuch v(port, kameraArt(port, befehl, modus), wiederholbar);
     // The settling command of an M, J or S: the poll, whose reply type none
     // of theirs has. Its reply settles the commands before it and is none
-    // of the command's, but the key it reports was pressed all the same: it
-    // stays when the command's own reply reports none.
+    // of the command's, but the key it reports was pressed all the same.
     const QChar letzter = buchstabeVon(befehl);
     Probe probe;
-    QString probeTaste;
     // A poll has none: it goes, and waits for its reply behind those the
     // receiver has shown to be coming.
     if (letzter != QLatin1Char('T')) {
@@ -363,8 +363,6 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
             return 0;
         },
         probe.lesen ? &probe : nullptr);
-    if (!probeTaste.isEmpty() && r.Taste == QLatin1String("K"))
-        r.Taste = probeTaste;
     return erg;
 }
 
@@ -417,6 +415,9 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
     // attempt asks in that one, since an attempt in the other is a time-out
     // lost for a receiver that checks in one mode.
     const Antwortbuch& buch = port.antwortbuch();
+    // A key a settling poll's reply reported in any attempt stays when the
+    // command's own reply reports none.
+    QString probeTaste;
     for (int versuch = 1; versuch <= 3; ++versuch) {
         const bool nur223 = buch.formBeantwortet(kameraForm(Modus223)) && !buch.formBeantwortet(kameraForm(Modus95));
         const bool nur95 = buch.formBeantwortet(kameraForm(Modus95)) && !buch.formBeantwortet(kameraForm(Modus223));
@@ -428,7 +429,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
             z.CheckModus = Modus223;
         // A port that is gone cannot answer (the error is counted); the
         // caller's error handler reconnects.
-        erg = kameraVersuch(port, befehl, timeout, r, versuch < 3);
+        erg = kameraVersuch(port, befehl, timeout, r, versuch < 3, probeTaste);
         r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;
@@ -437,6 +438,8 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         if (buch.zweifel())
             --versuch;
     }
+    if (!probeTaste.isEmpty() && r.Taste == QLatin1String("K"))
+        r.Taste = probeTaste;
     return erg;
 }
 

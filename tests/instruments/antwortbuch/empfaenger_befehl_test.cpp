@@ -423,16 +423,19 @@ TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
     struct Fall {
         QByteArray pollAntwort;
         QByteArray mAntwort;
+        bool mErstBeschaedigt; // the M's first reply damaged: taken by the next attempt
         QString taste;
     };
     const Fall faelle[] = {
-        {"10L0T", "10K0m 255000 247500 00123 77", "L"},
-        {"10K0T", "10K0m 255000 247500 00123 77", "K"},
-        {"10L0T", "10R0m 255000 247500 00123 77", "R"},
-        {"10M0L", "10K0m 255000 247500 00123 77", "M"},
+        {"10L0T", "10K0m 255000 247500 00123 77", false, "L"},
+        {"10K0T", "10K0m 255000 247500 00123 77", false, "K"},
+        {"10L0T", "10R0m 255000 247500 00123 77", false, "R"},
+        {"10M0L", "10K0m 255000 247500 00123 77", false, "M"},
+        {"10L0T", "10K0m 255000 247500 00123 77", true, "L"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.pollAntwort.constData());
+        SCOPED_TRACE(f.mErstBeschaedigt);
         SkriptPort p;
         EmpfaengerAntwort k;
         ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
@@ -446,17 +449,22 @@ TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
                 return Antwort{empfaengerRahmen(f.pollAntwort, modul)};
             if (++ms <= 2)
                 return std::nullopt;
-            return Antwort{empfaengerRahmen(f.mAntwort, modul)};
+            QByteArray rahmen = empfaengerRahmen(f.mAntwort, modul);
+            if (ms == 3 && f.mErstBeschaedigt)
+                rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
+            return Antwort{rahmen};
         };
         EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), 0);
         const qsizetype vorher = p.empfaenger->gesehen.size();
         EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), -1);
         const QList<QByteArray> danach = p.empfaenger->texte().mid(vorher);
-        ASSERT_EQ(danach.size(), 2);
+        ASSERT_GE(danach.size(), 2);
         EXPECT_EQ(danach.at(0), "00--T");
         EXPECT_EQ(danach.at(1), "00--M");
+        EXPECT_EQ(danach.size(), f.mErstBeschaedigt ? 3 : 2);
         EXPECT_EQ(k.Taste, f.taste);
         EXPECT_EQ(k.AntwortTyp, "m");
+        EXPECT_EQ(k.AnzBCC, f.mErstBeschaedigt ? 1 : 0);
     }
 }
 
