@@ -249,27 +249,26 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(c
 {
     QByteArray eigener;
     bool gefunden = false;
-    int modi = 0;
+    int modi{};
     for (;;) {
         const qsizetype e = r.Puffer.indexOf(FrameEnde);
         if (e < 0)
             break;
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
-        bool genommen = false;
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            int m = 0;
+            int m{};
             if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m)) {
                 eigener = rahmen;
                 gefunden = true;
-                genommen = true;
                 modi = m;
             } else if (m != 0 && fremd) {
                 fremd(rahmen);
             }
         }
         r.Puffer.remove(0, e + 1);
-        if (v.mitPort() && (genommen || v.vorbei()))
+        // A frame taken ends the attempt.
+        if (v.vorbei())
             break;
     }
     if (!gefunden)
