@@ -335,6 +335,40 @@ TEST_F(EmpfaengerBefehl, BeschaedigteAntwortFragtSofortNeu)
     EXPECT_EQ(r.AnzBCC, 1);
     EXPECT_EQ(r.AnzCOM, 0);
     EXPECT_EQ(r.RohX, 255000);
+
+    // Every reply damaged: three attempts, each counted; a reply that
+    // cannot be read tells no check mode, and the next transaction starts
+    // in the mode the last attempt asked in.
+    SkriptPort p;
+    EmpfaengerAntwort k;
+    ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+    p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        QByteArray rahmen = empfaengerRahmen(gewoehnlich(t.at(4)), modul);
+        rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
+        return Antwort{rahmen};
+    };
+    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), 0);
+    EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+    EXPECT_EQ(k.AnzBCC, 3);
+    EXPECT_EQ(instrumente().CheckModus, 0);
+
+    // The last attempt's reply damaged after two of a type this program does
+    // not know (which told the mode, 223): it is read in that mode and
+    // leaves it.
+    SkriptPort q;
+    EmpfaengerAntwort l;
+    ASSERT_EQ(KameraOeffnen(*q.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), l), -1);
+    int antworten = 0;
+    q.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+        QByteArray rahmen = empfaengerRahmen("10K0x", modul);
+        if (++antworten == 3)
+            rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
+        return Antwort{rahmen};
+    };
+    EXPECT_EQ(KameraBefehl(*q.port, QStringLiteral("00--T"), 0.5, l, -1), 0);
+    EXPECT_EQ(q.empfaenger->moduln(), (QList<int>{223, 223, 223}));
+    EXPECT_EQ(l.AnzBCC, 1);
+    EXPECT_EQ(instrumente().CheckModus, 0);
 }
 
 // A letter this program does not send may be answered by any reply type;
