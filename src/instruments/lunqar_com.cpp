@@ -156,7 +156,9 @@ bool typPasst(char buchstabe, char typ)
 // character is right under. A frame right under neither mode cannot be read;
 // when it is not this attempt's either, it is counted as a wrong check here.
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
-bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
+// `typ`: its type character, none when it is too short to have one.
+bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi,
+                   char& typ)
 {
     auto richtigUnter = [&rahmen](qint16 modus) {
         char bcc{};
@@ -172,7 +174,7 @@ bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, Empfa
         ++r.AnzBCC;
         return false;
     }
-    const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
+    typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
     return v.eigene([&](int art) { return (art & 1 ? richtig95 : richtig223) && typPasst(char(art >> 1), typ); },
                     abEnde);
 }
@@ -244,8 +246,9 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 // next pass: it answers a later command. Without a port (the buffer alone)
 // the last frame is taken and what follows it is dropped.
 // `fremd`, when given, is told every frame the book dropped that is right
-// under a check mode: another command's reply.
-Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(const QByteArray&)>& fremd = {})
+// under a check mode (another command's reply), with its type.
+using Fremd = std::function<void(char, const QByteArray&)>;
+Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
 {
     QByteArray eigener;
     bool gefunden = false;
@@ -258,12 +261,13 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(c
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
             int m{};
-            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m)) {
+            char typ{};
+            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m, typ)) {
                 eigener = rahmen;
                 gefunden = true;
                 modi = m;
             } else if (m != 0 && fremd) {
-                fremd(rahmen);
+                fremd(typ, rahmen);
             }
         }
         r.Puffer.remove(0, e + 1);
@@ -284,8 +288,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const std::function<void(c
     return rahmenAuswerten(r, eigener);
 }
 
-Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v,
-                   const std::function<void(const QByteArray&)>& fremd = {})
+Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
 {
     if (!eingangAnhaengen(port, r))
         return Lesung::Verworfen;
@@ -348,8 +351,8 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
         // A poll waits a poll's time-out, whatever the command it settles for.
         probe.timeout = AbfrageZeit;
         probe.lesen = [&] {
-            return kameraLesen(port, r, v, [&](const QByteArray& rahmen) {
-                if (rahmen.size() > KopfLaenge && QByteArrayView("TLR").contains(rahmen[KopfLaenge - 1]))
+            return kameraLesen(port, r, v, [&](char typ, const QByteArray& rahmen) {
+                if (QByteArrayView("TLR").contains(typ))
                     probeTaste = QString(QLatin1Char(rahmen[2]));
             });
         };

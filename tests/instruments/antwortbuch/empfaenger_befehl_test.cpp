@@ -218,26 +218,35 @@ TEST_F(EmpfaengerBefehl, EinModusGelerntBleibt)
 TEST_F(EmpfaengerBefehl, LesungNurAusIhremAustausch)
 {
     for (const char* b : {"00--M", "00--J"}) {
-        SCOPED_TRACE(b);
-        SkriptPort p;
-        EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-        int n = 0;
-        p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
-            if (modul != 223)
-                return std::nullopt;
-            if (t.at(4) == 'T')
-                return Antwort{empfaengerRahmen("10K0T", modul)};
-            ++n;
-            const QByteArray x = QByteArray::number(100000 + n);
-            const QByteArray typ = t.at(4) == 'M' ? "m" : "j";
-            return Antwort{empfaengerRahmen("10K0" + typ + " " + x + " 247500 00123 77", modul), n == 1 ? 2.5 : 0.01};
-        };
-        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), 0);
-        EXPECT_EQ(n, 2);
-        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), -1);
-        EXPECT_EQ(k.RohX, 100000 + n);
-        EXPECT_GT(n, 2);
+        for (const bool pollStumm : {false, true}) {
+            SCOPED_TRACE(b);
+            SCOPED_TRACE(pollStumm);
+            SkriptPort p;
+            EmpfaengerAntwort k;
+            ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+            int n = 0;
+            p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+                if (modul != 223)
+                    return std::nullopt;
+                if (t.at(4) == 'T') {
+                    if (pollStumm)
+                        return std::nullopt;
+                    return Antwort{empfaengerRahmen("10K0T", modul)};
+                }
+                ++n;
+                const QByteArray x = QByteArray::number(100000 + n);
+                const QByteArray typ = t.at(4) == 'M' ? "m" : "j";
+                // The late ones report a key: it is theirs, not the poll's.
+                const QByteArray kopf = n <= 2 ? "10R0" : "10K0";
+                return Antwort{empfaengerRahmen(kopf + typ + " " + x + " 247500 00123 77", modul), n == 1 ? 1.8 : 0.01};
+            };
+            EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), 0);
+            EXPECT_EQ(n, 2);
+            EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), -1);
+            EXPECT_EQ(k.RohX, 100000 + n);
+            EXPECT_GT(n, 2);
+            EXPECT_EQ(k.Taste, "K");
+        }
     }
 }
 
