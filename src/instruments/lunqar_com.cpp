@@ -411,7 +411,7 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
     if (online == 0)
         return kameraSimuliert(port, befehl, r);
     InstrumentZustand& z = instrumente();
-    int erg = 0;
+    int erg{};
     // The attempts try both check modes while it is not known which one the
     // receiver answers in; once it has answered in one mode only, every
     // attempt asks in that one, since an attempt in the other is a time-out
