@@ -264,6 +264,26 @@ TEST_F(EmpfaengerBefehl, SpaeteAntwortImAnderenModusWirdGelesen)
     EXPECT_EQ(instrumente().CheckModus, -1);
 }
 
+// A receiver that has answered in both modes is asked in both: the
+// attempts alternate as for one not yet heard.
+TEST_F(EmpfaengerBefehl, BeideModiBeantwortetBeideGefragt)
+{
+    oeffnen();
+    bool stumm = false;
+    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (stumm)
+            return std::nullopt;
+        return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul), 0.7};
+    };
+    EXPECT_EQ(befehl("00--T"), -1);
+    s.empfaenger->leerlauf(5.0);
+    stumm = true;
+    const qsizetype vorher = s.empfaenger->gesehen.size();
+    EXPECT_EQ(befehl("00--S"), 0);
+    EXPECT_EQ(s.empfaenger->texte().mid(vorher), (QList<QByteArray>{"00--S", "00--S", "00--S"}));
+    EXPECT_EQ(s.empfaenger->moduln().mid(vorher), (QList<int>{223, 95, 223}));
+}
+
 // A retried attempt waits as late as the receiver has shown its replies to
 // come (beyond the time-out); the last attempt waits its time-out only.
 TEST_F(EmpfaengerBefehl, NurDerLetzteVersuchWartetNurSeineZeitgrenze)
