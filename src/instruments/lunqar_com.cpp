@@ -169,7 +169,7 @@ bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, Empfa
     const bool richtig95 = richtigUnter(Modus95);
     modi = (richtig223 ? 1 : 0) | (richtig95 ? 2 : 0);
     if (!richtig223 && !richtig95) {
-    if (v.unlesbare(abEnde))
+        if (v.unlesbare(abEnde))
             return true;
         ++r.AnzBCC;
         return false;
@@ -245,8 +245,9 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 // frame the book takes for the attempt, and what follows it is left for the
 // next pass: it answers a later command. Without a port (the buffer alone)
 // the last frame is taken and what follows it is dropped.
-// `fremd`, when given, is told every frame the book dropped that is right
-// under a check mode (another command's reply), with its type.
+// `fremd`, when given, is told every frame the book dropped (another
+// command's reply, or noise) with its type: none for a frame right under
+// neither check mode.
 using Fremd = std::function<void(char, const QByteArray&)>;
 Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
 {
@@ -266,7 +267,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
                 eigener = rahmen;
                 gefunden = true;
                 modi = m;
-            } else if (m != 0 && fremd) {
+            } else if (fremd) {
                 fremd(typ, rahmen);
             }
         }
