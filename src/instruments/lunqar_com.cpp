@@ -7,10 +7,8 @@
 #include "instruments/kanal_oeffnen.h"
 #include "instruments/werte.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QRandomGenerator>
-#include <QTimer>
+
 
 namespace lunqar {
 
@@ -20,15 +18,24 @@ namespace {
 constexpr char FrameStart = 0x17;
 constexpr char FrameEnde = 0x1B;
 
-// Sets an Integer field from a value; an overflow is counted and leaves the field.
-template <typename Kanal, typename Feld>
-void ganzzahlSetzen(Kanal& r, Feld& feld, double v, qint64 lo, qint64 hi)
+// The receiver's check modes as CheckModus holds them: the check character
+// modulo 223, or modulo 95.
+constexpr qint16 Modus223 = 0;
+constexpr qint16 Modus95 = -1;
+
+// The form of a command in the book: its check mode, which a receiver may
+// never answer in.
+int kameraForm(qint16 modus)
 {
-    const auto g = runden(v, lo, hi);
-    if (g)
-        feld = Feld(*g);
-    else
-        fehlerZaehlen(r, Fehler::Ueberlauf);
+    return modus == Modus223 ? 0 : 1;
+}
+
+// A whole-number field, rounded halves to even. Its few characters (six at
+// most) keep every value it can hold within its integer.
+template <typename Feld>
+Feld ganzzahl(double v)
+{
+    return Feld(*rundenInt32(v));
 }
 
 // The reply text (status characters and values, without the check
@@ -83,7 +90,7 @@ bool KameraBCC(QByteArrayView text, qint16 modus, char& bcc)
         if (summe > 32767)
             return false;
     }
-    const int m = modus == 0 ? 223 : 95;
+    const int m = modus == Modus223 ? 223 : 95;
     bcc = char(summe % m + 32);
     return true;
 }
@@ -102,23 +109,29 @@ int KameraOeffnen(SerialPortControl& port, int portNr, const QString& settings, 
                   EmpfaengerAntwort& r)
 {
     KommReset(r);
-    instrumente().CheckModus = 0;
+    instrumente().CheckModus = Modus223;
     port.schliessen();
     return kanalOeffnen(port, portNr, settings, id, r);
 }
 
 void KameraSchliessen(SerialPortControl& port)
 {
-    if (port.istOffen())
-        port.schliessen();
+    port.schliessen();
 }
 
 namespace {
+// A command's letter, its fifth character ("00--M"); none in a shorter one.
+QChar buchstabeVon(const QString& befehl)
+{
+    const QString ab = befehl.mid(4);
+    return ab.isEmpty() ? QChar() : ab.front();
+}
+
 // A command's kind (see Versuch): its letter and its check mode.
 int befehlsArt(const QString& befehl, qint16 modus)
 {
-    const int buchstabe = befehl.size() >= 5 ? befehl.at(4).unicode() : 0;
-    return buchstabe * 2 + (modus == 0 ? 0 : 1);
+    const int buchstabe = buchstabeVon(befehl).unicode();
+    return buchstabe * 2 + kameraForm(modus);
 }
 
 // Whether a reply of the type answers a command of the letter: M is
@@ -143,24 +156,27 @@ bool typPasst(char buchstabe, char typ)
 // character is right under. A frame right under neither mode cannot be read;
 // when it is not this attempt's either, it is counted as a wrong check here.
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
-bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi)
+// `typ`: its type character, none when it is too short to have one.
+bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi,
+                   char& typ)
 {
-    bool richtig[2] = {false, false};
-    for (const qint16 modus : {qint16(0), qint16(-1)}) {
-        char bcc = 0;
-        richtig[modus == 0 ? 0 : 1] = !rahmen.isEmpty()
-                                      && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
-                                      && bcc == rahmen.back();
-    }
-    modi = (richtig[0] ? 1 : 0) | (richtig[1] ? 2 : 0);
-    if (!richtig[0] && !richtig[1]) {
+    auto richtigUnter = [&rahmen](qint16 modus) {
+        char bcc{};
+        return !rahmen.isEmpty() && KameraBCC(QByteArrayView(rahmen).first(rahmen.size() - 1), modus, bcc)
+               && bcc == rahmen.back();
+    };
+    const bool richtig223 = richtigUnter(Modus223);
+    const bool richtig95 = richtigUnter(Modus95);
+    modi = (richtig223 ? 1 : 0) | (richtig95 ? 2 : 0);
+    if (!richtig223 && !richtig95) {
         if (v.unlesbare(abEnde))
             return true;
         ++r.AnzBCC;
         return false;
     }
-    const char typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : '\0';
-    return v.eigene([&](int art) { return richtig[art & 1] && typPasst(char(art >> 1), typ); }, abEnde);
+    typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
+    return v.eigene([&](int art) { return (art & 1 ? richtig95 : richtig223) && typPasst(char(art >> 1), typ); },
+                    abEnde);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -178,7 +194,7 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
     if (rahmen.isEmpty())
         return beschaedigt();
     const QByteArrayView text = QByteArrayView(rahmen).first(rahmen.size() - 1);
-    char bcc = 0;
+    char bcc{};
     if (!KameraBCC(text, instrumente().CheckModus, bcc)) {
         fehlerZaehlen(r, Fehler::Ueberlauf);
         return Lesung::Verworfen;
@@ -203,16 +219,14 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
         r.RohX = w[0];
         r.RohY = w[1];
         r.Wert3 = w[2];
-        ganzzahlSetzen(r, r.Intensitaet, w[3], -32768, 32767);
+        r.Intensitaet = ganzzahl<qint16>(w[3]);
         return Lesung::Gut;
     }
     if (status) {
-        // Every field is parsed even when one does not fit: a bad field is
-        // counted and left as it was, the others still arrive.
-        ganzzahlSetzen(r, r.SenderSerie, w[0], -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Status76, w[1], -2147483648LL, 2147483647LL);
-        ganzzahlSetzen(r, r.Temperatur, w[2], -32768, 32767);
-        ganzzahlSetzen(r, r.Batterie, w[3], -32768, 32767);
+        r.SenderSerie = ganzzahl<qint32>(w[0]);
+        r.Status76 = ganzzahl<qint32>(w[1]);
+        r.Temperatur = ganzzahl<qint16>(w[2]);
+        r.Batterie = ganzzahl<qint16>(w[3]);
         r.StatusText = QString::fromLatin1(text.sliced(28, 4));
         return Lesung::Gut;
     }
@@ -231,29 +245,35 @@ Lesung rahmenAuswerten(EmpfaengerAntwort& r, const QByteArray& rahmen)
 // frame the book takes for the attempt, and what follows it is left for the
 // next pass: it answers a later command. Without a port (the buffer alone)
 // the last frame is taken and what follows it is dropped.
-Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
+// `fremd`, when given, is told every frame the book dropped (another
+// command's reply, or noise) with its type: none for a frame right under
+// neither check mode.
+using Fremd = std::function<void(char, const QByteArray&)>;
+Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
 {
     QByteArray eigener;
     bool gefunden = false;
-    int modi = 0;
+    int modi{};
     for (;;) {
         const qsizetype e = r.Puffer.indexOf(FrameEnde);
         if (e < 0)
             break;
         const qsizetype s = r.Puffer.lastIndexOf(FrameStart, e);
-        bool genommen = false;
         if (s >= 0) {
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
-            int m = 0;
-            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m)) {
+            int m{};
+            char typ{};
+            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m, typ)) {
                 eigener = rahmen;
                 gefunden = true;
-                genommen = true;
                 modi = m;
+            } else if (fremd) {
+                fremd(typ, rahmen);
             }
         }
         r.Puffer.remove(0, e + 1);
-        if (v.mitPort() && (genommen || v.vorbei()))
+        // A frame taken ends the attempt.
+        if (v.vorbei())
             break;
     }
     if (!gefunden)
@@ -263,17 +283,17 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v)
     // A reply to an earlier attempt in the other check mode is read in its
     // own mode, and the receiver is asked in that mode from now on.
     qint16& modus = instrumente().CheckModus;
-    const int jetzt = modus == 0 ? 1 : 2;
+    const int jetzt = modus == Modus223 ? 1 : 2;
     if (v.mitPort() && modi != 0 && (modi & jetzt) == 0)
-        modus = modus == 0 ? qint16(-1) : qint16(0);
+        modus = modus == Modus223 ? Modus95 : Modus223;
     return rahmenAuswerten(r, eigener);
 }
 
-Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v)
+Lesung kameraLesen(SerialPortControl& port, EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
 {
     if (!eingangAnhaengen(port, r))
         return Lesung::Verworfen;
-    return kameraRahmen(r, v);
+    return kameraRahmen(r, v, fremd);
 }
 } // namespace
 
@@ -293,60 +313,49 @@ namespace {
 // The time-out of the measuring windows' polls.
 constexpr double AbfrageZeit = 0.5;
 
-// The form of a command in the book: its check mode.
-int kameraForm(qint16 modus)
-{
-    return modus == 0 ? 0 : 1;
-}
-
 // What the book knows of a receiver command: its kind (letter and check
 // mode), its question (a reading only within its transaction) and its form
 // (the check mode, which a receiver may never answer in).
 Befehlsart kameraArt(SerialPortControl& port, const QString& befehl, qint16 modus)
 {
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    const QChar letzter = buchstabeVon(befehl);
     Befehlsart b;
     b.art = befehlsArt(befehl, modus);
-    b.frage = befehl.toLatin1() + '\0' + port.settings().toLatin1();
+    b.frage = befehl.toLatin1() + char() + port.settings().toLatin1();
     b.form = kameraForm(modus);
     // M and J are readings: each asks the beam as it is when answered.
     b.nurImAustausch = letzter == QLatin1Char('M') || letzter == QLatin1Char('J');
     return b;
 }
 
+// `probeTaste`: the key the last reply to a settling poll of the
+// transaction reported.
 int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
-                  bool wiederholbar)
+                  bool wiederholbar, QString& probeTaste)
 {
     const qint16 modus = instrumente().CheckModus;
     const QByteArray rahmen = KameraRahmen(befehl, modus);
     Versuch v(port, kameraArt(port, befehl, modus), wiederholbar);
     // The settling command of an M, J or S: the poll, whose reply type none
-    // of theirs has. It is a poll like any other, and its reply fills the
-    // record as a poll's does; a key it reports stays when the command's own
-    // reply reports none.
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
+    // of theirs has. Its reply settles the commands before it and is none
+    // of the command's, but the key it reports was pressed all the same.
+    const QChar letzter = buchstabeVon(befehl);
     Probe probe;
-    QString probeTaste;
     // A poll has none: it goes, and waits for its reply behind those the
     // receiver has shown to be coming.
     if (letzter != QLatin1Char('T')) {
-        // Asked in the check mode the receiver has answered in: one that
-        // checks in one mode never answers the other. While that is not
-        // known, in the attempt's mode.
-        const Antwortbuch& buch = port.antwortbuch();
-        const qint16 anderer = modus == 0 ? qint16(-1) : qint16(0);
-        const qint16 probeModus =
-            !buch.formBeantwortet(kameraForm(modus)) && buch.formBeantwortet(kameraForm(anderer)) ? anderer : modus;
+        // In the attempt's check mode: once the receiver has answered in one
+        // mode only, every attempt asks in that one (KameraBefehl).
         const QString abfrage = befehl.left(1) + QStringLiteral("0--T");
-        probe.befehl = KameraRahmen(abfrage, probeModus);
-        probe.art = kameraArt(port, abfrage, probeModus);
+        probe.befehl = KameraRahmen(abfrage, modus);
+        probe.art = kameraArt(port, abfrage, modus);
         // A poll waits a poll's time-out, whatever the command it settles for.
         probe.timeout = AbfrageZeit;
         probe.lesen = [&] {
-            const Lesung l = kameraLesen(port, r, v);
-            if (l == Lesung::Gut && !port.antwortbuch().beendet())
-                probeTaste = r.Taste;
-            return l;
+            return kameraLesen(port, r, v, [&](char typ, const QByteArray& rahmen) {
+                if (QByteArrayView("TLR").contains(typ))
+                    probeTaste = QString(QLatin1Char(rahmen[2]));
+            });
         };
     }
     const int erg = versuchen(
@@ -357,32 +366,30 @@ int kameraVersuch(SerialPortControl& port, const QString& befehl, double timeout
             return 0;
         },
         probe.lesen ? &probe : nullptr);
-    if (!probeTaste.isEmpty() && probeTaste != QLatin1String("K") && r.Taste == QLatin1String("K"))
-        r.Taste = probeTaste;
     return erg;
 }
 
-int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
+int kameraSimuliert(SerialPortControl& port, const QString& befehl, EmpfaengerAntwort& r)
 {
     InstrumentZustand& z = instrumente();
     const auto n = rundenInt16(strToDbl(einstellungText(E::NormInt_Laser)));
     r.Zustand = QStringLiteral("S");
-    const QChar letzter = befehl.size() >= 5 ? befehl.at(4) : QChar();
-    double dauer = 0;
+    const QChar letzter = buchstabeVon(befehl);
+    // Each takes as long as the receiver takes to answer it, on the port's
+    // clock.
     if (letzter == QLatin1Char('T')) {
         r.Taste = QStringLiteral("K");
-        dauer = 0.2;
+        port.pausieren(0.2);
     } else if (letzter == QLatin1Char('M') || letzter == QLatin1Char('J')) {
         r.AntwortTyp = letzter == QLatin1Char('M') ? QStringLiteral("m") : QStringLiteral("j");
         r.RohX = KameraSimWert();
         r.RohY = KameraSimWert();
         z.DistoKanal.Wert3 = KameraSimWert() - 249000.0;
         r.Intensitaet = n ? qint16(*n) : 0;
-        dauer = letzter == QLatin1Char('M') ? 0.5 : 0.2;
+        port.pausieren(letzter == QLatin1Char('M') ? 0.5 : 0.2);
     } else {
         meldungen().beep();
     }
-    Warten(dauer, true);
     r.MessBereich = 2.1;
     return -1;
 }
@@ -391,7 +398,7 @@ int kameraSimuliert(const QString& befehl, EmpfaengerAntwort& r)
 double KameraSimWert()
 {
     const float r = float(QRandomGenerator::global()->generateDouble());
-    return double(*runden(double(r) * 2.0 * 1000.0 + 249000.0, 0, 999999));
+    return double(*rundenInt32(double(r) * 2.0 * 1000.0 + 249000.0));
 }
 
 int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout, EmpfaengerAntwort& r,
@@ -403,26 +410,29 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         return 0;
     }
     if (online == 0)
-        return kameraSimuliert(befehl, r);
+        return kameraSimuliert(port, befehl, r);
     InstrumentZustand& z = instrumente();
-    int erg = 0;
+    int erg{};
     // The attempts try both check modes while it is not known which one the
     // receiver answers in; once it has answered in one mode only, every
     // attempt asks in that one, since an attempt in the other is a time-out
     // lost for a receiver that checks in one mode.
     const Antwortbuch& buch = port.antwortbuch();
+    // A key a settling poll's reply reported in any attempt stays when the
+    // command's own reply reports none.
+    QString probeTaste;
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        const bool nur223 = buch.formBeantwortet(kameraForm(0)) && !buch.formBeantwortet(kameraForm(-1));
-        const bool nur95 = buch.formBeantwortet(kameraForm(-1)) && !buch.formBeantwortet(kameraForm(0));
+        const bool nur223 = buch.formBeantwortet(kameraForm(Modus223)) && !buch.formBeantwortet(kameraForm(Modus95));
+        const bool nur95 = buch.formBeantwortet(kameraForm(Modus95)) && !buch.formBeantwortet(kameraForm(Modus223));
         if (nur223 || nur95)
-            z.CheckModus = nur95 ? qint16(-1) : qint16(0);
+            z.CheckModus = nur95 ? Modus95 : Modus223;
         else if (versuch == 2)
-            z.CheckModus = -1;
+            z.CheckModus = Modus95;
         else if (versuch == 3)
-            z.CheckModus = 0;
+            z.CheckModus = Modus223;
         // A port that is gone cannot answer (the error is counted); the
         // caller's error handler reconnects.
-        erg = kameraVersuch(port, befehl, timeout, r, versuch < 3);
+        erg = kameraVersuch(port, befehl, timeout, r, versuch < 3, probeTaste);
         r.MessBereich = r.Detektor == QLatin1String("1") ? 2.1 : 7.1;
         if (erg == -1)
             break;
@@ -431,6 +441,8 @@ int KameraBefehl(SerialPortControl& port, const QString& befehl, double timeout,
         if (buch.zweifel())
             --versuch;
     }
+    if (!probeTaste.isEmpty() && r.Taste == QLatin1String("K"))
+        r.Taste = probeTaste;
     return erg;
 }
 
