@@ -5,7 +5,7 @@
 #include "instruments/kanaele.h"
 #include "instruments/lunqar_com.h"
 
-#include "skript_empfaenger.h"
+#include "instruments/antwortbuch/empfaenger_skript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The receiver's transactions as a measuring window runs them, against a
-// scripted receiver behind the port's seam (skript_empfaenger.h): opening
+// scripted receiver behind the port's seam (empfaenger_skript.h): opening
 // and reopening, what a reply sets and returns, the attempts and their
 // check modes, what is counted when nothing or a cut reply comes, a
 // refused second exchange, and the program without a receiver (offline).
@@ -9,7 +9,7 @@
 #include "core/einstellungen.h"
 #include "core/message_service.h"
 
-#include "skript_empfaenger.h"
+#include "instruments/antwortbuch/empfaenger_skript.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace lunqar::test {
 namespace {
 
-using Antwort = SkriptEmpfaenger::Antwort;
+using Antwort = EmpfaengerPort::Antwort;
 
 class EmpfaengerBefehl : public ::testing::Test {
 protected:
@@ -39,13 +39,13 @@ protected:
     // The port opened as a window opens it.
     void oeffnen()
     {
-        ASSERT_EQ(KameraOeffnen(*s.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r), -1);
+        ASSERT_EQ(KameraOeffnen(s.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), r), -1);
     }
     // A receiver that hears the moduli given and answers each command with
     // the reply `antwort` gives for its letter, in the modulus it heard.
     void antwortet(QList<int> moduln, std::function<QByteArray(char)> antwort, double nach = 0.01)
     {
-        s.empfaenger->antworten = [=](const QByteArray& text, int modul) -> std::optional<Antwort> {
+        s.antworten = [=](const QByteArray& text, int modul) -> std::optional<Antwort> {
             if (!moduln.contains(modul) || text.size() != 5)
                 return std::nullopt;
             const QByteArray t = antwort(text.at(4));
@@ -56,10 +56,10 @@ protected:
     }
     int befehl(const char* b, double timeout = 0.5)
     {
-        return KameraBefehl(*s.port, QString::fromLatin1(b), timeout, r, -1);
+        return KameraBefehl(s.port, QString::fromLatin1(b), timeout, r, -1);
     }
 
-    SkriptPort s;
+    EmpfaengerPort s;
     EmpfaengerAntwort r;
     double m_faktor = 1;
 };
@@ -97,16 +97,16 @@ TEST_F(EmpfaengerBefehl, OeffnenSetztZurueckUndSchliesstZuerst)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.id);
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
         k.AnzBCC = 5;
         k.AnzCOM = 2;
         k.ErsterFehler = 8040;
         k.Puffer = "\x17" "10K";
         instrumente().CheckModus = -1;
-        p.empfaenger->oeffnenFehler = f.oeffnenFehler;
-        EXPECT_EQ(KameraOeffnen(*p.port, 3, QStringLiteral("9600,N,8,1"), QString::fromLatin1(f.id), k), f.erg);
+        p.geraet->oeffnenFehler = f.oeffnenFehler;
+        EXPECT_EQ(KameraOeffnen(p.port, 3, QStringLiteral("9600,N,8,1"), QString::fromLatin1(f.id), k), f.erg);
         EXPECT_EQ(k.AnzBCC, 0);
         EXPECT_EQ(k.AnzCOM, f.fehler ? 1 : 0);
         EXPECT_EQ(k.ErsterFehler, f.fehler);
@@ -114,9 +114,9 @@ TEST_F(EmpfaengerBefehl, OeffnenSetztZurueckUndSchliesstZuerst)
         EXPECT_EQ(instrumente().CheckModus, 0);
         EXPECT_EQ(k.KanalPort, 3);
         EXPECT_EQ(k.KanalSettings, "9600,N,8,1");
-        EXPECT_EQ(p.empfaenger->schliessungen, 1);
-        EXPECT_EQ(p.empfaenger->oeffnungen, f.oeffnungen);
-        EXPECT_EQ(p.port->istOffen(), f.erg == -1);
+        EXPECT_EQ(p.geraet->schliessungen(), 1);
+        EXPECT_EQ(p.geraet->oeffnungen(), f.oeffnungen);
+        EXPECT_EQ(p.port.istOffen(), f.erg == -1);
         if (f.erg == -1) {
             EXPECT_EQ(k.KanalID, 7);
         }
@@ -126,11 +126,11 @@ TEST_F(EmpfaengerBefehl, OeffnenSetztZurueckUndSchliesstZuerst)
 TEST_F(EmpfaengerBefehl, SchliessenSchliesstNurEinenOffenen)
 {
     oeffnen();
-    KameraSchliessen(*s.port);
-    EXPECT_FALSE(s.port->istOffen());
-    KameraSchliessen(*s.port);
-    EXPECT_EQ(s.empfaenger->schliessungen, 1);
-    EXPECT_EQ(s.empfaenger->oeffnungen, 1);
+    KameraSchliessen(s.port);
+    EXPECT_FALSE(s.port.istOffen());
+    KameraSchliessen(s.port);
+    EXPECT_EQ(s.geraet->schliessungen(), 1);
+    EXPECT_EQ(s.geraet->oeffnungen(), 1);
 }
 
 // One command, one frame, one reply: what each letter sets, the half
@@ -154,15 +154,15 @@ TEST_F(EmpfaengerBefehl, JederBuchstabeSetztSeineFelder)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-        p.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
             return Antwort{empfaengerRahmen(f.antwort, modul)};
         };
-        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), -1);
-        EXPECT_EQ(p.empfaenger->texte(), QList<QByteArray>{f.befehl});
-        EXPECT_EQ(p.empfaenger->moduln(), QList<int>{223});
+        EXPECT_EQ(KameraBefehl(p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), -1);
+        EXPECT_EQ(p.texte(), QList<QByteArray>{f.befehl});
+        EXPECT_EQ(p.moduln(), QList<int>{223});
         EXPECT_EQ(k.Detektor + k.Status2 + k.Taste + k.Zustand + k.AntwortTyp, f.kopf);
         EXPECT_EQ(k.RohX, f.x);
         EXPECT_EQ(k.Wert3, f.w3);
@@ -182,7 +182,7 @@ TEST_F(EmpfaengerBefehl, EinModusGelerntBleibt)
     oeffnen();
     antwortet({95}, gewoehnlich);
     EXPECT_EQ(befehl("00--M"), -1);
-    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95}));
+    EXPECT_EQ(s.moduln(), (QList<int>{223, 95}));
     EXPECT_EQ(r.RohX, 255000);
     EXPECT_EQ(r.AnzCOM, 1);
     EXPECT_EQ(r.ErsterFehler, Fehler::KeineAntwort);
@@ -192,23 +192,23 @@ TEST_F(EmpfaengerBefehl, EinModusGelerntBleibt)
     oeffnen();
     EXPECT_EQ(instrumente().CheckModus, 0);
     EXPECT_EQ(befehl("00--T"), -1);
-    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95, 95, 95, 95, 95}));
+    EXPECT_EQ(s.moduln(), (QList<int>{223, 95, 95, 95, 95, 95}));
     EXPECT_EQ(r.AnzCOM, 0);
 
     // The same the other way round: 223 learnt while the mode stood at 95.
-    SkriptPort p;
+    EmpfaengerPort p;
     EmpfaengerAntwort k;
-    ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-    p.empfaenger->antworten = [](const QByteArray& t, int modul) -> std::optional<Antwort> {
+    ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+    p.antworten = [](const QByteArray& t, int modul) -> std::optional<Antwort> {
         if (modul != 223)
             return std::nullopt;
         return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul)};
     };
     instrumente().CheckModus = -1;
-    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
     instrumente().CheckModus = -1;
-    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
-    EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{95, 95, 223, 223}));
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--T"), 0.5, k, -1), -1);
+    EXPECT_EQ(p.moduln(), (QList<int>{95, 95, 223, 223}));
     EXPECT_EQ(instrumente().CheckModus, 0);
 }
 
@@ -221,11 +221,11 @@ TEST_F(EmpfaengerBefehl, LesungNurAusIhremAustausch)
         for (const bool pollStumm : {false, true}) {
             SCOPED_TRACE(b);
             SCOPED_TRACE(pollStumm);
-            SkriptPort p;
+            EmpfaengerPort p;
             EmpfaengerAntwort k;
-            ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+            ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
             int n = 0;
-            p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+            p.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
                 if (modul != 223)
                     return std::nullopt;
                 if (t.at(4) == 'T') {
@@ -240,9 +240,9 @@ TEST_F(EmpfaengerBefehl, LesungNurAusIhremAustausch)
                 const QByteArray kopf = n <= 2 ? "10R0" : "10K0";
                 return Antwort{empfaengerRahmen(kopf + typ + " " + x + " 247500 00123 77", modul), n == 1 ? 1.8 : 0.01};
             };
-            EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), 0);
+            EXPECT_EQ(KameraBefehl(p.port, QString::fromLatin1(b), 0.5, k, -1), 0);
             EXPECT_EQ(n, 2);
-            EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(b), 0.5, k, -1), -1);
+            EXPECT_EQ(KameraBefehl(p.port, QString::fromLatin1(b), 0.5, k, -1), -1);
             EXPECT_EQ(k.RohX, 100000 + n);
             EXPECT_GT(n, 2);
             EXPECT_EQ(k.Taste, "K");
@@ -258,7 +258,7 @@ TEST_F(EmpfaengerBefehl, SpaeteAntwortImAnderenModusWirdGelesen)
     oeffnen();
     antwortet({95}, gewoehnlich, 0.7);
     EXPECT_EQ(befehl("00--M"), -1);
-    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+    EXPECT_EQ(s.moduln(), (QList<int>{223, 95, 223}));
     EXPECT_EQ(r.RohX, 255000);
     EXPECT_EQ(r.AnzBCC, 0);
     EXPECT_EQ(instrumente().CheckModus, -1);
@@ -270,18 +270,18 @@ TEST_F(EmpfaengerBefehl, BeideModiBeantwortetBeideGefragt)
 {
     oeffnen();
     bool stumm = false;
-    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+    s.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
         if (stumm)
             return std::nullopt;
         return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul), 0.7};
     };
     EXPECT_EQ(befehl("00--T"), -1);
-    s.empfaenger->leerlauf(5.0);
+    s.geraet->vergehen(5.0);
     stumm = true;
-    const qsizetype vorher = s.empfaenger->gesehen.size();
+    const qsizetype vorher = s.gesehen().size();
     EXPECT_EQ(befehl("00--S"), 0);
-    EXPECT_EQ(s.empfaenger->texte().mid(vorher), (QList<QByteArray>{"00--S", "00--S", "00--S"}));
-    EXPECT_EQ(s.empfaenger->moduln().mid(vorher), (QList<int>{223, 95, 223}));
+    EXPECT_EQ(s.texte().mid(vorher), (QList<QByteArray>{"00--S", "00--S", "00--S"}));
+    EXPECT_EQ(s.moduln().mid(vorher), (QList<int>{223, 95, 223}));
 }
 
 // A retried attempt waits as late as the receiver has shown its replies to
@@ -290,21 +290,21 @@ TEST_F(EmpfaengerBefehl, NurDerLetzteVersuchWartetNurSeineZeitgrenze)
 {
     oeffnen();
     bool stumm = false;
-    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+    s.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
         if (stumm || modul != 223)
             return std::nullopt;
         return Antwort{empfaengerRahmen(gewoehnlich(t.at(4)), modul), 0.8};
     };
     EXPECT_EQ(befehl("00--T"), -1);
     stumm = true;
-    s.empfaenger->leerlauf(5.0);
-    const qsizetype vorher = s.empfaenger->gesehen.size();
+    s.geraet->vergehen(5.0);
+    const qsizetype vorher = s.gesehen().size();
     EXPECT_EQ(befehl("00--T"), 0);
-    const QList<SkriptEmpfaenger::Gesehen> g = s.empfaenger->gesehen.mid(vorher);
+    const QList<EmpfaengerPort::Gesehen> g = s.gesehen().mid(vorher);
     ASSERT_EQ(g.size(), 3);
     EXPECT_GT(g.at(1).um - g.at(0).um, 0.75);
     EXPECT_GT(g.at(2).um - g.at(1).um, 0.75);
-    EXPECT_NEAR(s.empfaenger->jetzt() - g.at(2).um, 0.5, 0.01);
+    EXPECT_NEAR(s.geraet->jetzt() - g.at(2).um, 0.5, 0.01);
 }
 
 // A silent receiver: three attempts, 223, 95, 223, each waited out and
@@ -325,17 +325,17 @@ TEST_F(EmpfaengerBefehl, OhneAntwortDreiVersucheGezaehlt)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-        p.empfaenger->antworten = [&](const QByteArray&, int) -> std::optional<Antwort> {
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.antworten = [&](const QByteArray&, int) -> std::optional<Antwort> {
             if (f.antwort.isEmpty())
                 return std::nullopt;
             return Antwort{f.antwort};
         };
-        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), 0);
-        EXPECT_EQ(p.empfaenger->texte(), (QList<QByteArray>{f.befehl, f.befehl, f.befehl}));
-        EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+        EXPECT_EQ(KameraBefehl(p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), 0);
+        EXPECT_EQ(p.texte(), (QList<QByteArray>{f.befehl, f.befehl, f.befehl}));
+        EXPECT_EQ(p.moduln(), (QList<int>{223, 95, 223}));
         EXPECT_EQ(k.AnzCOM, 3);
         EXPECT_EQ(k.ErsterFehler, f.fehler);
         EXPECT_EQ(k.AnzBCC, 0);
@@ -351,16 +351,16 @@ TEST_F(EmpfaengerBefehl, BeschaedigteAntwortFragtSofortNeu)
 {
     oeffnen();
     int n = 0;
-    s.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+    s.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
         QByteArray rahmen = empfaengerRahmen(gewoehnlich(t.at(4)), modul);
         if (++n == 1)
             rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
         return Antwort{rahmen};
     };
-    const double vorher = s.empfaenger->jetzt();
+    const double vorher = s.geraet->jetzt();
     EXPECT_EQ(befehl("00--M", 2.0), -1);
-    EXPECT_EQ(s.empfaenger->moduln(), (QList<int>{223, 95}));
-    EXPECT_LT(s.empfaenger->jetzt() - vorher, 0.5); // no time-out waited
+    EXPECT_EQ(s.moduln(), (QList<int>{223, 95}));
+    EXPECT_LT(s.geraet->jetzt() - vorher, 0.5); // no time-out waited
     EXPECT_EQ(r.AnzBCC, 1);
     EXPECT_EQ(r.AnzCOM, 0);
     EXPECT_EQ(r.RohX, 255000);
@@ -368,34 +368,34 @@ TEST_F(EmpfaengerBefehl, BeschaedigteAntwortFragtSofortNeu)
     // Every reply damaged: three attempts, each counted; a reply that
     // cannot be read tells no check mode, and the next transaction starts
     // in the mode the last attempt asked in.
-    SkriptPort p;
+    EmpfaengerPort p;
     EmpfaengerAntwort k;
-    ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-    p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+    ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+    p.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
         QByteArray rahmen = empfaengerRahmen(gewoehnlich(t.at(4)), modul);
         rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
         return Antwort{rahmen};
     };
-    EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--T"), 0.5, k, -1), 0);
-    EXPECT_EQ(p.empfaenger->moduln(), (QList<int>{223, 95, 223}));
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--T"), 0.5, k, -1), 0);
+    EXPECT_EQ(p.moduln(), (QList<int>{223, 95, 223}));
     EXPECT_EQ(k.AnzBCC, 3);
     EXPECT_EQ(instrumente().CheckModus, 0);
 
     // The last attempt's reply damaged after two of a type this program does
     // not know (which told the mode, 223): it is read in that mode and
     // leaves it.
-    SkriptPort q;
+    EmpfaengerPort q;
     EmpfaengerAntwort l;
-    ASSERT_EQ(KameraOeffnen(*q.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), l), -1);
+    ASSERT_EQ(KameraOeffnen(q.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), l), -1);
     int antworten = 0;
-    q.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+    q.antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
         QByteArray rahmen = empfaengerRahmen("10K0x", modul);
         if (++antworten == 3)
             rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
         return Antwort{rahmen};
     };
-    EXPECT_EQ(KameraBefehl(*q.port, QStringLiteral("00--T"), 0.5, l, -1), 0);
-    EXPECT_EQ(q.empfaenger->moduln(), (QList<int>{223, 223, 223}));
+    EXPECT_EQ(KameraBefehl(q.port, QStringLiteral("00--T"), 0.5, l, -1), 0);
+    EXPECT_EQ(q.moduln(), (QList<int>{223, 223, 223}));
     EXPECT_EQ(l.AnzBCC, 1);
     EXPECT_EQ(instrumente().CheckModus, 0);
 }
@@ -432,19 +432,19 @@ TEST_F(EmpfaengerBefehl, WelcherTypWelchenBuchstabenBeantwortet)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.befehl);
         SCOPED_TRACE(f.antwort.constData());
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
-        p.empfaenger->antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        p.antworten = [&](const QByteArray&, int modul) -> std::optional<Antwort> {
             return Antwort{empfaengerRahmen(f.antwort, modul)};
         };
-        const double vorher = p.empfaenger->jetzt();
-        EXPECT_EQ(KameraBefehl(*p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), f.erg);
+        const double vorher = p.geraet->jetzt();
+        EXPECT_EQ(KameraBefehl(p.port, QString::fromLatin1(f.befehl), 0.5, k, -1), f.erg);
         EXPECT_EQ(k.AntwortTyp, f.typ);
-        EXPECT_EQ(p.empfaenger->gesehen.size(), f.befehle);
+        EXPECT_EQ(p.gesehen().size(), f.befehle);
         EXPECT_EQ(k.AnzBCC, f.bcc);
         if (QByteArrayView(f.typ) != " " || f.bcc) {
-            EXPECT_LT(p.empfaenger->jetzt() - vorher, 0.5); // no time-out waited
+            EXPECT_LT(p.geraet->jetzt() - vorher, 0.5); // no time-out waited
         }
     }
 }
@@ -455,11 +455,11 @@ TEST_F(EmpfaengerBefehl, PortfehlerBeimLesen)
 {
     oeffnen();
     antwortet({223, 95}, gewoehnlich);
-    s.empfaenger->fehlerBeimLesen = Fehler::Verloren;
+    s.geraet->fehler(s.geraet->jetzt() + 0.01, Fehler::Verloren); // as the first reply arrives
     EXPECT_EQ(befehl("00--T"), -1);
     EXPECT_EQ(r.AnzCOM, 1);
     EXPECT_EQ(r.ErsterFehler, Fehler::Verloren);
-    EXPECT_EQ(s.empfaenger->texte().size(), 2);
+    EXPECT_EQ(s.texte().size(), 2);
 }
 
 // A second exchange asked for while one waits on the port (a handler run
@@ -469,11 +469,11 @@ TEST_F(EmpfaengerBefehl, ZweiterAustauschAbgewiesen)
     oeffnen();
     antwortet({223}, gewoehnlich);
     {
-        const SerialPortControl::Austausch laufend(*s.port);
+        const SerialPortControl::Austausch laufend(s.port);
         EXPECT_EQ(befehl("00--M"), 0);
         EXPECT_EQ(befehl("00--T", 0.5), 0);
     }
-    EXPECT_TRUE(s.empfaenger->gesehen.isEmpty());
+    EXPECT_TRUE(s.gesehen().isEmpty());
     EXPECT_EQ(r.AnzCOM, 2);
     EXPECT_EQ(r.ErsterFehler, Fehler::AustauschLaeuft);
     EXPECT_EQ(befehl("00--M"), -1);
@@ -499,13 +499,13 @@ TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.pollAntwort.constData());
         SCOPED_TRACE(f.mErstBeschaedigt);
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
         // The first M is never answered: the next M waits behind the
         // settling poll, whose reply reports the key.
         int ms = 0;
-        p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        p.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
             if (modul != 223)
                 return std::nullopt;
             if (t.at(4) == 'T')
@@ -517,10 +517,10 @@ TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
                 rahmen[rahmen.size() - 2] = char(rahmen.at(rahmen.size() - 2) + 1);
             return Antwort{rahmen};
         };
-        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), 0);
-        const qsizetype vorher = p.empfaenger->gesehen.size();
-        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 0.5, k, -1), -1);
-        const QList<QByteArray> danach = p.empfaenger->texte().mid(vorher);
+        EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 0.5, k, -1), 0);
+        const qsizetype vorher = p.gesehen().size();
+        EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 0.5, k, -1), -1);
+        const QList<QByteArray> danach = p.texte().mid(vorher);
         ASSERT_GE(danach.size(), 2);
         EXPECT_EQ(danach.at(0), "00--T");
         EXPECT_EQ(danach.at(1), "00--M");
@@ -544,11 +544,11 @@ TEST_F(EmpfaengerBefehl, UnbeantworteteProbeWartetEineAbfragezeit)
     const Fall faelle[] = {{0, 0.5, 0}, {1, 0.5, 1}, {2, 0.5, 2}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.pollAntworten);
-        SkriptPort p;
+        EmpfaengerPort p;
         EmpfaengerAntwort k;
-        ASSERT_EQ(KameraOeffnen(*p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+        ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
         int ms = 0, ts = 0;
-        p.empfaenger->antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        p.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
             if (modul != 223)
                 return std::nullopt;
             if (t.at(4) == 'T') {
@@ -563,10 +563,10 @@ TEST_F(EmpfaengerBefehl, UnbeantworteteProbeWartetEineAbfragezeit)
                 return std::nullopt;
             return Antwort{empfaengerRahmen(gewoehnlich('M'), modul)};
         };
-        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, k, -1), 0);
-        const qsizetype vorher = p.empfaenger->gesehen.size();
-        EXPECT_EQ(KameraBefehl(*p.port, QStringLiteral("00--M"), 2.0, k, -1), -1);
-        const QList<SkriptEmpfaenger::Gesehen> danach = p.empfaenger->gesehen.mid(vorher);
+        EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 2.0, k, -1), 0);
+        const qsizetype vorher = p.gesehen().size();
+        EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--M"), 2.0, k, -1), -1);
+        const QList<EmpfaengerPort::Gesehen> danach = p.gesehen().mid(vorher);
         // The polls, then the M a poll's time-out after the last of them
         // (what follows is the count settling the Ms still owed).
         ASSERT_GE(danach.size(), f.pollAntworten + 2);
@@ -586,14 +586,14 @@ TEST_F(EmpfaengerBefehl, LesenAmPort)
 {
     oeffnen();
     antwortet({223}, gewoehnlich);
-    EXPECT_EQ(KameraLese(*s.port, r), 0);
-    ASSERT_TRUE(s.port->schreiben(KameraRahmen(QStringLiteral("00--M"), 0)));
-    s.empfaenger->leerlauf(0.1);
-    EXPECT_EQ(KameraLese(*s.port, r), -1);
+    EXPECT_EQ(KameraLese(s.port, r), 0);
+    ASSERT_TRUE(s.port.schreiben(KameraRahmen(QStringLiteral("00--M"), 0)));
+    s.geraet->vergehen(0.1);
+    EXPECT_EQ(KameraLese(s.port, r), -1);
     EXPECT_EQ(r.RohX, 255000);
-    ASSERT_TRUE(s.port->schreiben(KameraRahmen(QStringLiteral("00--X"), 0)));
-    s.empfaenger->leerlauf(0.1);
-    EXPECT_EQ(KameraLese(*s.port, r), 0);
+    ASSERT_TRUE(s.port.schreiben(KameraRahmen(QStringLiteral("00--X"), 0)));
+    s.geraet->vergehen(0.1);
+    EXPECT_EQ(KameraLese(s.port, r), 0);
 }
 
 // Without a receiver (offline) the module answers itself: a simulated
@@ -630,9 +630,9 @@ TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
         k.RohX = k.RohY = -7;
         instrumente().DistoKanal.Wert3 = -7;
         const int piepser = meldungen.script.beeps;
-        const double vorher = s.empfaenger->jetzt();
-        EXPECT_EQ(KameraBefehl(*s.port, QString::fromLatin1(f.befehl), 0.5, k, 0), -1);
-        EXPECT_NEAR(s.empfaenger->jetzt() - vorher, f.dauer, 1e-9);
+        const double vorher = s.geraet->jetzt();
+        EXPECT_EQ(KameraBefehl(s.port, QString::fromLatin1(f.befehl), 0.5, k, 0), -1);
+        EXPECT_NEAR(s.geraet->jetzt() - vorher, f.dauer, 1e-9);
         EXPECT_EQ(k.Zustand, "S");
         EXPECT_EQ(k.AntwortTyp, f.typ);
         EXPECT_EQ(k.Taste, f.taste);
@@ -651,8 +651,8 @@ TEST_F(EmpfaengerBefehl, OhneVerbindungAntwortetDasModul)
             EXPECT_LE(instrumente().DistoKanal.Wert3, 2000);
         }
     }
-    EXPECT_TRUE(s.empfaenger->gesehen.isEmpty());
-    EXPECT_EQ(s.empfaenger->oeffnungen, 0);
+    EXPECT_TRUE(s.gesehen().isEmpty());
+    EXPECT_EQ(s.geraet->oeffnungen(), 0);
     ASSERT_TRUE(einstellungSchreiben(normInt, gespeichert));
 }
 
