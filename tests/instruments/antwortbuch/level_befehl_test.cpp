@@ -144,19 +144,27 @@ TEST(LevelBefehl, QuittungNachRauschen)
     EXPECT_EQ(p.geraet->befehlsliste().size(), 1);
 }
 
-// A whole reply with right check digits is read as it stands, even where
-// another whole one stands within it (the bytes before that one add up to
-// a multiple of 256).
-TEST(LevelBefehl, GanzeAntwortMitAntwortDarin)
+// A reply is read from the latest place a reply of a known code with right
+// check digits begins: the first attempt's reply breaks off after bytes
+// that add up to a multiple of 256, so the check digits of the second
+// attempt's whole reply after it are right from either start. Read from the
+// first, the two would be one damaged reply and the value lost.
+TEST(LevelBefehl, AbgebrochenerAnfangVorGanzerAntwort)
 {
-    const QByteArray ganz = "\x02" "AKr" + levelAntwort("GP88\t");
-    ASSERT_EQ(ganz, levelAntwort("AKr\x02" "GP88\t"));
+    const QByteArray abgebrochen = "\x02" "GP16";
+    int summe = 0;
+    for (const char c : abgebrochen)
+        summe += quint8(c);
+    ASSERT_EQ(summe % 256, 0);
     LevelPort p;
-    p.schritte = {{ganz}};
+    p.schritte = {{abgebrochen}, {levelAntwort("GP88\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
-    EXPECT_EQ(p.befehl("SE", 5), -1);
-    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ganz));
-    EXPECT_EQ(p.geraet->befehlsliste().size(), 1);
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    EXPECT_EQ(p.r.Param4, 88);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("GP88\t")));
+    // The cut reply alone is counted, as any damaged one is.
+    EXPECT_EQ(p.r.AnzCK, 1);
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4"}));
 }
 
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
