@@ -479,6 +479,29 @@ TEST_F(EmpfaengerBefehl, ZweiterAustauschAbgewiesen)
     EXPECT_EQ(befehl("00--M"), -1);
 }
 
+// A poll settles for itself: behind polls of another filter the receiver
+// never heard, the poll of this one goes, and the reply that tips the count
+// is its value. A settling poll (filter 0) in front of it would be one
+// exchange more, and its reply, dropped unread, the value lost.
+TEST_F(EmpfaengerBefehl, EinePollSetztFuerSichSelbst)
+{
+    oeffnen();
+    int n = 0;
+    s.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (modul != 223 || ++n <= 3)
+            return std::nullopt;
+        return Antwort{empfaengerRahmen(t.at(1) == '4' ? "10L0T" : "10R0T", modul)};
+    };
+    EXPECT_EQ(befehl("00--T"), 0);
+    const qsizetype vorher = s.gesehen().size();
+    EXPECT_EQ(befehl("04--T"), -1);
+    EXPECT_EQ(r.Taste, "L");
+    const QList<QByteArray> danach = s.texte().mid(vorher);
+    ASSERT_FALSE(danach.isEmpty());
+    for (const QByteArray& b : danach)
+        EXPECT_EQ(b, "04--T");
+}
+
 // The key the settling poll reported stays when the command's own reply
 // reports none (K): a press between the two is not lost.
 TEST_F(EmpfaengerBefehl, TasteDerProbeBleibt)
