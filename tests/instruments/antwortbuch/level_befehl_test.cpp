@@ -144,6 +144,28 @@ TEST(LevelBefehl, QuittungNachRauschen)
     EXPECT_EQ(p.geraet->befehlsliste().size(), 1);
 }
 
+// A reply's text fields may hold what looks like a reply's start: the
+// product name "Level 2 GP" has a code after a blank, and the bytes up to
+// the blank after it add up to a multiple of 256, so the check digits are
+// right from there on too. A place counts only with both, a known code and
+// right check digits, or the reply read would be a damaged piece of it.
+TEST(LevelBefehl, TextfeldMitCodeUndRunderSumme)
+{
+    const QByteArray antwort = levelAntwort("PNLevel 2 GP\tV2.1\t4711\tx\t");
+    int summe = 0;
+    for (const char c : antwort.first(15))
+        summe += quint8(c);
+    ASSERT_EQ(summe % 256, 0);
+    LevelPort p;
+    p.schritte = {{antwort}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("PN", 3), -1);
+    EXPECT_EQ(p.r.PNText1, "Level 2 GP");
+    EXPECT_EQ(p.r.Param0, 4711);
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(antwort));
+    EXPECT_EQ(p.r.AnzCK + p.r.AnzCOM, 0);
+}
+
 // A reply is read from the latest place a reply of a known code with right
 // check digits begins: the first attempt's reply breaks off after bytes
 // that add up to a multiple of 256, so the check digits of the second
