@@ -4,6 +4,7 @@
 // window runs in a child process (this test binary again), so that a
 // program that ends there fails the test instead of ending it.
 #include "fenster_fixture.h"
+#include "roh_socket.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@
 
 namespace {
 
+using lunqar::test::rohVerbinden;
+
 constexpr int Flut = 50;
 const char* const KindVariable = "LUNQAR_TEST_GRENZKIND";
 
@@ -38,11 +41,7 @@ int offeneDeskriptoren()
 {
     rlimit r{};
     ::getrlimit(RLIMIT_NOFILE, &r);
-    const int bis = int(std::min<rlim_t>(r.rlim_cur, 1 << 16));
-    int n = 0;
-    for (int fd = 0; fd < bis; ++fd)
-        n += ::fcntl(fd, F_GETFD) != -1;
-    return n;
+    return test::offeneDeskriptoren(int(std::min<rlim_t>(r.rlim_cur, 1 << 16)));
 }
 
 // Threads of a QThreadPool this process runs now.
@@ -54,21 +53,6 @@ int gepoolteFaeden()
         n += comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)");
     }
     return n;
-}
-
-// A blocking connection to 127.0.0.1, -1 when none.
-int rohVerbinden(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
 }
 
 // Sends the request and reads until `erwartet` has come whole, the stream

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/dictionary.h"
 #include "instruments/kanaele.h"
+#include "roh_socket.h"
 #include "tcp_client.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@
 #include <vector>
 
 using namespace lunqar;
+using test::offeneDeskriptoren;
+using test::rohVerbinden;
 using lunqar::test::FadenClient;
 using lunqar::test::TcpClient;
 using lunqar::test::ruhigLassen;
@@ -65,37 +68,12 @@ private:
     bool m_ok = false;
 };
 
-// Open descriptors below `bis`, counted without opening one.
-int offeneDeskriptoren(int bis)
-{
-    int n = 0;
-    for (int fd = 0; fd < bis; ++fd)
-        n += ::fcntl(fd, F_GETFD) != -1;
-    return n;
-}
-
 int niedrigsterFreierDeskriptor()
 {
     int fd = 0;
     while (::fcntl(fd, F_GETFD) != -1)
         ++fd;
     return fd;
-}
-
-// A blocking connection to 127.0.0.1: the system completes it while the
-// program's event loop does not run.
-int verbinden(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
 }
 
 int eintraege(const TcpSteuerung& st, const QString& text)
@@ -271,7 +249,7 @@ TEST_F(TcpAnnahmeTest, ConnectionWithoutADescriptorWaitsAndIsServedLater)
     TcpSteuerung st;
     ASSERT_TRUE(st.starten(QHostAddress(QHostAddress::LocalHost), 0));
     const quint16 port = st.server().port();
-    const int fd = verbinden(port);
+    const int fd = rohVerbinden(port);
     ASSERT_GE(fd, 0);
     const QString fehler = DicFormat(8664, {DicFormat(8261, {qt_error_string(EMFILE)})});
     {
