@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,6 +40,11 @@ SpracheWaehrend::~SpracheWaehrend()
     while (i < 8 && DicSpalte(i) != vorher_)
         ++i;
     DicSprache(i < 8 ? i : 0);
+}
+
+QStringList alleDateien(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QStringList exportZeilen(const QByteArray& text)

@@ -19,6 +19,8 @@ QString binPath(const QString& relative);
 // Whole file as bytes; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 bool writeAll(const QString& path, const QByteArray& bytes);
+// Every file in a folder, hidden ones and leftovers of a save included, by name.
+QStringList alleDateien(const QString& ordner);
 
 // A dictionary text as the text exports write it (trailing blanks dropped),
 // and the lines of an export split at CR LF (the empty last one included).

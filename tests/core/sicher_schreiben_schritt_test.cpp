@@ -35,10 +35,7 @@ struct Zurueck {
     }
 };
 
-QStringList alleDateien(const QString& ordner)
-{
-    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
+using test::alleDateien;
 
 class Schritt : public ::testing::Test {
 protected:

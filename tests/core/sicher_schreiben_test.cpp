@@ -27,10 +27,7 @@ struct HakenWeg {
     }
 };
 
-QStringList alleDateien(const QString& ordner)
-{
-    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
+using test::alleDateien;
 
 class ZusammenSchreiben : public ::testing::Test {
 protected:
