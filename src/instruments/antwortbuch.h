@@ -14,7 +14,9 @@
 //
 // 1. A whole readable reply's candidates are the book's commands it fits,
 //    sent before the read that brought its first byte, whose six time-outs
-//    had not passed when it may have begun. It settles its oldest candidate
+//    had not passed when it may have begun (since the read before the one
+//    that brought its first byte; read as a wait for data ended, within the
+//    50 ms such a wait may take to wake up). It settles its oldest candidate
 //    and every command before it; where they share one form, the device
 //    answers in it. It answers the prepared attempt when every candidate
 //    asks its question: the same text, a reading or an effect only within

@@ -531,6 +531,11 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
             dazu << QStringLiteral("%1 %2").arg(QLatin1String(name), prozent(rate));
     a.muster = dazu.isEmpty() ? muster : muster + QStringLiteral("; ") + dazu.join(QStringLiteral(", "));
     familieZiehen(z, a);
+    // Drawn last as well: a busy machine, whose waits wake up late.
+    if (z.ja(0.2)) {
+        a.aufwachen = tausendstel(z.gleich(0.001, MaxAufwachen));
+        a.muster += QStringLiteral("; waits wake %1 s late").arg(a.aufwachen);
+    }
     return a;
 }
 
@@ -608,6 +613,7 @@ Ablauf ablaufAusBytes(QByteArrayView bytes)
     // Added later: inputs that end before them are as they were.
     a.taubWennBeschaeftigt = (l.byte() & 1) != 0;
     a.messzeit = std::min(l.wort() / 1000.0, 5.0);
+    a.aufwachen = std::min(l.wort() / 1000.0, MaxAufwachen);
     a.muster = QStringLiteral("from bytes");
     return a;
 }
@@ -628,10 +634,12 @@ QByteArray ablaufBytes(const Ablauf& a)
     for (const Antwortplan& p : plan)
         planSchreiben(b, p);
     planSchreiben(b, a.rest);
-    if (a.taubWennBeschaeftigt || a.messzeit > 0) {
+    if (a.taubWennBeschaeftigt || a.messzeit > 0 || a.aufwachen > 0) {
         b.append(char(a.taubWennBeschaeftigt ? 1 : 0));
         wortDazu(b, a.messzeit);
     }
+    if (a.aufwachen > 0)
+        wortDazu(b, a.aufwachen);
     return b;
 }
 

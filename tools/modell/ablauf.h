@@ -16,6 +16,11 @@ enum class Geraet : quint8 { Empfaenger, Leistung, Entfernung };
 // The latest a reply comes, in time-outs of the command it answers.
 constexpr double MaxSpaet = 12.0;
 
+// The most a wait for data takes to wake up after bytes arrive on the busy
+// machines the program is built for: it reads a reply that long after the
+// reply began, at worst, and cannot tell its begin any closer.
+constexpr double MaxAufwachen = 0.05;
+
 // The receiver's check modes, as bits.
 constexpr int Modus223 = 1;
 constexpr int Modus95 = 2;
@@ -64,6 +69,9 @@ struct Ablauf {
     // the reply's lateness (a long filter code): the polls sent behind a
     // reading wait for it on the wire.
     double messzeit = 0;
+    // Seconds every wait for data of the program takes to wake up after
+    // bytes arrive (a busy machine; at most MaxAufwachen).
+    double aufwachen = 0;
     // Where it came from, for the row of a broken one.
     quint64 saat = 0;
     QString muster;

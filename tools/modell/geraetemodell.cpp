@@ -98,7 +98,9 @@ void Geraetemodell::warten(double sekunden, bool beiDaten)
         if (!m_bereit.isEmpty())
             return;
         if (m_geliefert < m_lieferungen.size() && m_lieferungen[m_geliefert].um <= ziel) {
-            m_jetzt = std::max(m_jetzt, m_lieferungen[m_geliefert].um);
+            // A busy machine wakes up late, whether or not the wait's time
+            // has passed meanwhile; what came until then is read with it.
+            m_jetzt = std::max(m_jetzt, m_lieferungen[m_geliefert].um) + m_ablauf.aufwachen;
             vorruecken(m_jetzt);
             return;
         }

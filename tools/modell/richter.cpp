@@ -85,8 +85,9 @@ bool ganzGesehen(const GesendeteAntwort& a)
 }
 
 // A whole reply as the program saw it: its form and the times it may have
-// begun (the program reads what comes while a transaction runs at once,
-// what comes between two when the next begins).
+// begun (the program reads what comes while a transaction runs when its
+// wait wakes up, which on a busy machine takes up to MaxAufwachen; what
+// comes between two when the next begins).
 struct Gesehen {
     int antwort = 0; // index into Lauf::antworten
     QByteArray form;
@@ -275,7 +276,9 @@ Urteil urteilen(const Lauf& l)
         for (int k = 0; k < anzahl; ++k) {
             const TransaktionsLauf& x = l.transaktionen[k];
             if (x.aufruf <= b && b <= x.rueckkehr) {
-                s.frueh = b - Millisekunden;
+                // Read when the wait woke up: it may have begun as long
+                // before as a wait may take to wake.
+                s.frueh = b + l.ablauf.aufwachen - MaxAufwachen;
                 imLauf = true;
                 break;
             }

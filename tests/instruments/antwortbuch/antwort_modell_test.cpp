@@ -53,13 +53,6 @@ struct Reihe {
     // receiver's (readings late behind slow polls), 1.8 % of the power
     // control's, 1.3 % of the meter's.
     int jenseits = 0;
-    // Open: transactions that still break a rule the wire could tell. A GP
-    // query whose first reply came whole and was dropped, and whose later
-    // ones all came cut: the reply before it began 27 ms after the window
-    // of the command before that one closed, within what a wait may take
-    // to wake up, so the book could not settle that command by it.
-    int offenInDerHand = 0;
-    int offenVorzeitig = 0;
 };
 
 void PrintTo(const Reihe& r, std::ostream* os)
@@ -70,8 +63,8 @@ void PrintTo(const Reihe& r, std::ostream* os)
 const Reihe Reihen[] = {
     {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 2000, 5000},
     {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 2000, 5000},
-    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000, 1, 0},
-    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500, 0, 0},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500},
 };
 
 // A prompt reply of the seeded schedules (at most 30 ms late) and the
@@ -118,7 +111,8 @@ std::optional<Verstoss> nachDerStille(const Lauf& l)
             }
         }
         const double sockel = 0.1 + (a.geraet == Geraet::Entfernung ? PauseSchliessen : 0.0);
-        const double hoechstens = sockel + owed * RundReise + ohneModus;
+        // A busy machine adds its wake-up to every round trip.
+        const double hoechstens = sockel + owed * (RundReise + a.aufwachen) + ohneModus;
         Verstoss v{0, i, QString(), false};
         if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9
             || (fragen && x.bis - x.von + 1 > owed + 1 + ohneModusZahl))
@@ -237,21 +231,36 @@ TEST_P(ModellAblauf, TausendeSaaten)
 // repeated after its acknowledgement, no command before the one before had
 // its reply or its time-out, no wait longer than the promise can justify,
 // and after a silence the first transaction done within 0.1 s and a round
-// trip per owed reply (the few still open named in `Reihe`).
+// trip per owed reply.
 TEST_P(ModellAblauf, ZeitenUndReihenfolge)
 {
     const Ergebnis& e = ergebnis(GetParam());
-    EXPECT_LE(e.alle.regel[EigeneAntwortInDerHand], GetParam().offenInDerHand)
+    EXPECT_EQ(e.alle.regel[EigeneAntwortInDerHand], 0)
         << bericht(e, EigeneAntwortInDerHand).toStdString();
     EXPECT_EQ(e.alle.regel[WertVorWirkung], 0) << bericht(e, WertVorWirkung).toStdString();
     EXPECT_EQ(e.alle.regel[WirkungWiederholt], 0) << bericht(e, WirkungWiederholt).toStdString();
-    EXPECT_LE(e.alle.regel[Vorzeitig], GetParam().offenVorzeitig) << bericht(e, Vorzeitig).toStdString();
+    EXPECT_EQ(e.alle.regel[Vorzeitig], 0) << bericht(e, Vorzeitig).toStdString();
     EXPECT_EQ(e.alle.regel[Budget], 0) << bericht(e, Budget).toStdString();
     EXPECT_EQ(e.langsam, 0) << e.langsamZeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(JeGeraet, ModellAblauf, ::testing::ValuesIn(Reihen),
                          [](const ::testing::TestParamInfo<Reihe>& i) { return std::string(i.param.name); });
+
+// On a busy machine a wait for data ends its wake-up after the reply came,
+// and reads what came meanwhile with it; the reply went out when it went.
+TEST(ModellAufwachen, EinWartenEndetSeinAufwachenNachDerAntwort)
+{
+    Ablauf a = fall(Geraet::Leistung, Modus223, {"GP0"}, {sekunden(0.2)});
+    const Lauf prompt = abspielen(a);
+    a.aufwachen = 0.03;
+    const Lauf spaet = abspielen(a);
+    ASSERT_EQ(prompt.transaktionen.size(), 1);
+    ASSERT_EQ(spaet.transaktionen.size(), 1);
+    EXPECT_TRUE(spaet.transaktionen[0].ok);
+    EXPECT_NEAR(spaet.transaktionen[0].rueckkehr - prompt.transaktionen[0].rueckkehr, 0.03, 1e-9);
+    EXPECT_NEAR(spaet.antworten[0].fertig, prompt.antworten[0].fertig, 1e-9);
+}
 
 struct Sonderfall {
     const char* name; // also the fuzz target's seed file
@@ -352,6 +361,10 @@ const Sonderfall Sonderfaelle[] = {
     {"random_power_control", [] { return ablaufAusSaat(3000002, Leistung); }},
     // A settling "o" waits 2.0 s, not the meter's 3.4, before the next command.
     {"random_meter", [] { return ablaufAusSaat(4000052, Entfernung); }},
+    // A busy machine whose waits wake 46 ms after the bytes came: a J's
+    // reply read after the window of the J before closed may have begun
+    // within it.
+    {"random_receiver_both_waits_wake_late", [] { return ablaufAusSaat(2006230, Empfaenger, Beide); }},
 };
 
 class ModellSonderfall : public ::testing::TestWithParam<Sonderfall> {};

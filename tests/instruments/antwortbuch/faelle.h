@@ -86,6 +86,9 @@ inline void istSaat(const QString& name, const Ablauf& a)
     const Ablauf zurueck = ablaufAusBytes(bytes);
     EXPECT_EQ(zurueck.transaktionen, a.transaktionen);
     EXPECT_EQ(zurueck.plan, a.plan);
+    EXPECT_EQ(zurueck.taubWennBeschaeftigt, a.taubWennBeschaeftigt);
+    EXPECT_EQ(zurueck.messzeit, a.messzeit);
+    EXPECT_EQ(zurueck.aufwachen, a.aufwachen);
 }
 
 } // namespace lunqar::test

@@ -53,6 +53,12 @@ struct Spur {
         l.antworten.append(a);
         return *this;
     }
+    // Every wait for data wakes `sekunden` after the bytes came.
+    Spur& aufwachen(double sekunden)
+    {
+        l.ablauf.aufwachen = sekunden;
+        return *this;
+    }
     // A transaction: its text, call and return, result and stored number,
     // and the commands it wrote.
     Spur& transaktion(const char* text, double aufruf, double rueckkehr, bool ok, qint64 wert, int von, int bis)
@@ -69,6 +75,19 @@ struct Spur {
         return *this;
     }
 };
+
+// GP2 unanswered at 0 (its window closes at 6.0), GP0 at 5.9 answered at
+// `beginn`, failed; waits wake `aufwachen` late.
+Spur gp2DannGp0(double beginn, double aufwachen)
+{
+    return Spur(Geraet::Leistung)
+        .aufwachen(aufwachen)
+        .befehl(0, "GP2", false)
+        .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
+        .befehl(5.9, "GP0")
+        .antwort(2, beginn)
+        .transaktion("GP0", 5.9, 6.9, false, -1, 2, 2);
+}
 
 struct Fall {
     const char* name;
@@ -296,6 +315,16 @@ const Fall Faelle[] = {
              .transaktion("GP0", 6.5, 7.5, false, -1, 2, 2);
      },
      "3", "", true},
+    // A reply read at once that began 30 ms after the GP2's window closed:
+    // a wait may take 50 ms to wake, so it may have begun within the
+    // window. 80 ms after, or 30 ms after where every wait wakes 40 ms late
+    // (read 70 ms after), the wire tells it for the GP0's.
+    {"own_reply_in_hand_within_a_wake_up_of_an_earlier_window",
+     [] { return gp2DannGp0(6.03, 0); }, "", "", true, true},
+    {"own_reply_in_hand_beyond_a_wake_up_of_an_earlier_window",
+     [] { return gp2DannGp0(6.08, 0); }, "3", "", true},
+    {"own_reply_in_hand_read_late_beyond_a_wake_up_of_an_earlier_window",
+     [] { return gp2DannGp0(6.03, 0.04); }, "3", "", true},
     // The GP2 was answered before: the order tells the later reply for the
     // GP0's.
     {"own_reply_in_hand_earlier_answered",
