@@ -77,6 +77,24 @@ double fensterEnde(const GesehenerBefehl& c)
     return c.um + VersprochenZeitgrenzen * c.zeitgrenze;
 }
 
+// The earliest the program can tell a reply that began at `b` began: it
+// reads what comes while a transaction runs when its wait wakes up, which
+// on a busy machine takes up to MaxAufwachen; what comes between two when
+// the next begins, since the last returned.
+double fruehestens(const Lauf& l, double b)
+{
+    double frueh = 0;
+    for (const TransaktionsLauf& x : l.transaktionen) {
+        if (x.aufruf <= b && b <= x.rueckkehr)
+            return b + l.ablauf.aufwachen - MaxAufwachen;
+        if (x.rueckkehr < b)
+            frueh = x.rueckkehr;
+        else if (x.aufruf > b)
+            break;
+    }
+    return frueh;
+}
+
 // Every byte of it reached the program, in one opening of the port or in
 // two (the program keeps what came before it reopens).
 bool ganzGesehen(const GesendeteAntwort& a)
@@ -85,9 +103,8 @@ bool ganzGesehen(const GesendeteAntwort& a)
 }
 
 // A whole reply as the program saw it: its form and the times it may have
-// begun (the program reads what comes while a transaction runs when its
-// wait wakes up, which on a busy machine takes up to MaxAufwachen; what
-// comes between two when the next begins).
+// begun (fruehestens(); read at once while a transaction runs, when the
+// next begins otherwise).
 struct Gesehen {
     int antwort = 0; // index into Lauf::antworten
     QByteArray form;
@@ -118,12 +135,14 @@ Draht drahtLesen(const Lauf& l)
         d.jenseits[i] = beginn(a) > fensterEnde(c) + 1e-9;
         if (d.jenseits[i] || d.verschoben.contains(c.nr)) {
             d.fremd[i] = true;
-            // It may be taken for any command of its form still out, and
-            // then the commands before that one, of any form, for settled:
-            // their replies, when they come, may be taken for later ones.
+            // It may be taken for any command of its form still out when
+            // the program can tell it may have begun, and then the commands before that one, of any form,
+            // for settled: their replies, when they come, may be taken for
+            // later ones.
+            const double frueh = fruehestens(l, beginn(a));
             int spaeteste = 0;
             for (const GesehenerBefehl& b : l.befehle)
-                if (b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && beginn(a) <= fensterEnde(b)
+                if (b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && frueh <= fensterEnde(b)
                     && form(g, b) == form(g, c)) {
                     d.verschoben.insert(b.nr);
                     spaeteste = std::max(spaeteste, b.nr);
@@ -270,27 +289,17 @@ Urteil urteilen(const Lauf& l)
         s.antwort = i;
         s.form = formen[a.befehlNr - 1];
         const double b = beginn(a);
-        s.frueh = 0;
+        s.frueh = fruehestens(l, b);
+        // Read when the next transaction began, when none ran.
         s.spaet = b;
-        bool imLauf = false;
-        for (int k = 0; k < anzahl; ++k) {
-            const TransaktionsLauf& x = l.transaktionen[k];
-            if (x.aufruf <= b && b <= x.rueckkehr) {
-                // Read when the wait woke up: it may have begun as long
-                // before as a wait may take to wake.
-                s.frueh = b + l.ablauf.aufwachen - MaxAufwachen;
-                imLauf = true;
+        for (const TransaktionsLauf& x : l.transaktionen) {
+            if (x.aufruf <= b && b <= x.rueckkehr)
                 break;
-            }
-            if (x.rueckkehr < b)
-                s.frueh = x.rueckkehr;
-            else if (x.aufruf > b) {
+            if (x.aufruf > b) {
                 s.spaet = x.aufruf;
                 break;
             }
         }
-        if (imLauf)
-            s.spaet = b;
         gesehen.append(s);
     }
 
@@ -438,12 +447,20 @@ Urteil urteilen(const Lauf& l)
             if (nachAntwort)
                 continue;
             // A reply beyond the promise that came whole after it went out
-            // may have been taken for it, or have settled it: what came of
-            // that reply, counted apart.
+            // may have been taken for it, or have settled it; the rest of
+            // one begun before it went out may have come alone (its start
+            // dropped with the commands it was taken to settle) and been
+            // taken for its damaged reply: what came of that reply, counted
+            // apart.
             bool verdraengt = false;
-            if (draht.verschoben.contains(v.nr))
-                for (int k = 0; k < l.antworten.size() && !verdraengt; ++k)
-                    verdraengt = draht.fremd[k] && l.antworten[k].fertig > v.um && l.antworten[k].fertig <= c.um;
+            for (int k = 0; k < l.antworten.size() && !verdraengt; ++k) {
+                const GesendeteAntwort& a = l.antworten[k];
+                if (!draht.fremd[k])
+                    continue;
+                verdraengt = draht.verschoben.contains(v.nr) && a.fertig > v.um && a.fertig <= c.um;
+                for (const GesendeteAntwort::Stueck& s : a.stuecke)
+                    verdraengt = verdraengt || (beginn(a) <= v.um && s.um > v.um && s.um <= c.um);
+            }
             verstoss(Vorzeitig,
                      QStringLiteral("#%1 (%2) at %3, #%4 written at %5 had neither its reply nor its time-out")
                          .arg(nr)

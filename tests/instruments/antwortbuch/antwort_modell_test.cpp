@@ -75,7 +75,8 @@ constexpr double RundReise = 0.035;
 // queries then prompt": every reply prompt but the silent commands'), the
 // first transaction called after the last silent command is done within
 // 0.1 s (the meter: and its reopening) and a round trip per reply owed at
-// its call; after unheard queries also with no more than one command more
+// its call (on a busy machine, and a wait's wake-up per command it sent);
+// after unheard queries also with no more than one command more
 // than were owed. Returns that transaction with what it missed in `text`
 // (empty: it kept the bound), or none.
 std::optional<Verstoss> nachDerStille(const Lauf& l)
@@ -111,16 +112,17 @@ std::optional<Verstoss> nachDerStille(const Lauf& l)
             }
         }
         const double sockel = 0.1 + (a.geraet == Geraet::Entfernung ? PauseSchliessen : 0.0);
-        // A busy machine adds its wake-up to every round trip.
-        const double hoechstens = sockel + owed * (RundReise + a.aufwachen) + ohneModus;
+        // A busy machine adds its wake-up to every wait for a reply.
+        const int befehle = x.bis - x.von + 1;
+        const double hoechstens = sockel + owed * RundReise + befehle * a.aufwachen + ohneModus;
         Verstoss v{0, i, QString(), false};
         if (!x.ok || x.rueckkehr - x.aufruf > hoechstens + 1e-9
-            || (fragen && x.bis - x.von + 1 > owed + 1 + ohneModusZahl))
+            || (fragen && befehle > owed + 1 + ohneModusZahl))
             v.text = QStringLiteral("the first after the silence: %1 in %2 s with %3 commands, %4 replies owed "
                                     "(at most %5 s)")
                          .arg(x.ok ? QStringLiteral("done") : QStringLiteral("failed"))
                          .arg(x.rueckkehr - x.aufruf, 0, 'f', 3)
-                         .arg(x.bis - x.von + 1)
+                         .arg(befehle)
                          .arg(owed)
                          .arg(hoechstens, 0, 'f', 3);
         return v;
@@ -364,6 +366,15 @@ const Sonderfall Sonderfaelle[] = {
     // A busy machine whose waits wake 46 ms after the bytes came: a J's
     // reply read after the window of the J before closed may have begun
     // within it.
+    // A poll's reply beyond the promise read within a wait's wake-up of the
+    // next poll's window end, taken for it: the readings between them, and
+    // the readings their replies were taken for, are counted apart.
+    {"random_receiver_both_poll_reply_beyond_the_promise",
+     [] { return ablaufAusSaat(2037798, Empfaenger, Beide); }},
+    // A g reply 10 time-outs late taken for a later g's, whose own reply's
+    // rest then comes alone while "o" waits: the "c" after it is counted
+    // apart.
+    {"random_meter_rest_of_a_displaced_reply", [] { return ablaufAusSaat(4145693, Entfernung); }},
     {"random_receiver_both_waits_wake_late", [] { return ablaufAusSaat(2006230, Empfaenger, Beide); }},
 };
 

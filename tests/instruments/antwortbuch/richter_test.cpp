@@ -89,6 +89,45 @@ Spur gp2DannGp0(double beginn, double aufwachen)
         .transaktion("GP0", 5.9, 6.9, false, -1, 2, 2);
 }
 
+// The receiver: T at 0, M at 0.5, T at 2.5 (not heard; its window closes
+// at 5.5), S at 5.4 (not heard) while the first T's reply comes at `beginn`,
+// beyond the promise; then M at 5.6, which takes the first M's reply.
+Spur tSpaetImFensterDesNaechsten(double beginn)
+{
+    return Spur(Geraet::Empfaenger)
+        .befehl(0, "00--T")
+        .transaktion("00--T", 0, 0.5, false, -1, 1, 1)
+        .befehl(0.5, "00--M")
+        .transaktion("00--M", 0.5, 2.5, false, -1, 2, 2)
+        .befehl(2.5, "00--T", false)
+        .transaktion("00--T", 2.5, 3.0, false, -1, 3, 3)
+        .befehl(5.4, "00--S", false)
+        .antwort(1, beginn)
+        .transaktion("00--S", 5.4, 5.6, false, -1, 4, 4)
+        .befehl(5.6, "00--M", false)
+        .antwort(2, 5.8)
+        .transaktion("00--M", 5.6, 5.8, true, 2, 5, 5);
+}
+
+// The meter: g at 0 and g at 3.4, both answered at `beginn` (the first
+// reply whole, the second's rest at 22.5), the second g taking the first's
+// value; "o" at 21.1 fails when that rest comes, and "c" goes at 22.6,
+// before the o's time-out.
+Spur gMitSchwanzVorO(double beginn)
+{
+    return Spur(Geraet::Entfernung)
+        .befehl(0, "g")
+        .transaktion("g", 0, 3.4, false, -1, 1, 1)
+        .befehl(3.4, "g")
+        .antwort(1, beginn)
+        .antwort(2, beginn, 22.5)
+        .transaktion("g", 3.4, beginn, true, 1, 2, 2)
+        .befehl(21.1, "o")
+        .transaktion("o", 21.1, 22.5, false, -1, 3, 3)
+        .befehl(22.6, "c")
+        .transaktion("c", 22.6, 26.0, false, -1, 4, 4);
+}
+
 struct Fall {
     const char* name;
     Spur (*spur)();
@@ -502,6 +541,24 @@ const Fall Faelle[] = {
              .transaktion("SE", 6.5, 6.6, true, 3, 3, 3);
      },
      "", "1,7"},
+    // The first T's reply read while S waits, 30 ms after the second T's
+    // window closed: a wait may take 50 ms to wake, so it may be taken for
+    // that T's, and the M before it for settled; the M after that takes the
+    // first M's reply: what came of it, counted apart. 80 ms after the
+    // window, the M took another transaction's reading.
+    {"reply_beyond_the_promise_within_a_wake_up_of_a_later_window",
+     [] { return tSpaetImFensterDesNaechsten(5.53); }, "", "1"},
+    {"reply_beyond_the_promise_beyond_a_wake_up_of_a_later_window",
+     [] { return tSpaetImFensterDesNaechsten(5.58); }, "1", ""},
+    // The first g's reply beyond the promise taken for the second's, whose
+    // reply's start the program then drops with it; that reply's rest,
+    // coming alone while "o" waits, may be taken for the o's damaged reply:
+    // the "c" right after it is what came of it, counted apart. Within the
+    // promise, the g took another command's value and the c went early.
+    {"rest_of_a_displaced_reply_ends_the_next_wait",
+     [] { return gMitSchwanzVorO(21.0); }, "", "1,7"},
+    {"rest_of_a_reply_within_the_promise_ends_no_wait",
+     [] { return gMitSchwanzVorO(20.0); }, "1,7", ""},
     // The receiver: a poll's reply beyond the promise may be taken for the
     // poll after it, and the reading between them for settled; the
     // reading's reply, in its time, then taken for the next reading's is
