@@ -122,12 +122,14 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_antworten > v.antworten);
-        if (!frei && probe && m_antwortJeArt.value(probe->art) > v.antworten) {
+        if (!frei && probe && m_antwortJeArt.value(probe->art) >= v.nr) {
             // An effect behind a settling command that a reply of its form
-            // may have answered: the count goes on (another settling
-            // command, right after that reply) rather than the clock. That
-            // reply ended any silence found, and freed a settling command
-            // already due.
+            // may have answered (it began after that one went out): the
+            // count goes on (another settling command, right after that
+            // reply) rather than the clock. That reply ended any silence
+            // found, and freed a settling command already due. A reply
+            // begun before is no count: one more settling command behind
+            // it would stay a reply behind for good.
             s.probe = true;
         } else if (!frei && v.gesendet + v.zeitgrenze > jetzt) {
             s.bis = v.gesendet + v.zeitgrenze;
@@ -242,8 +244,12 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     // it may answer and since the oldest, whose question it is counted for:
     // that one is settled by it either way.
     const Eintrag& aeltester = m_liste[kandidaten.first()];
+    quint64 davor = 0;
+    for (const Eintrag& e : std::as_const(m_liste))
+        if (e.gesendet < eingang.gelesen)
+            davor = e.nr;
     for (const qsizetype i : kandidaten)
-        m_antwortJeArt.insert(m_liste[i].befehl.art, m_antworten);
+        m_antwortJeArt.insert(m_liste[i].befehl.art, davor);
     // Only its transaction's commands of one text may have sent it (its
     // attempts, or its settling commands): the last of them has had its
     // reply.

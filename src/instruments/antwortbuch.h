@@ -34,7 +34,7 @@
 //    protocol's settling command (harmless, of another kind) goes instead,
 //    under rule 2, until none is; for an effect, also while the one before
 //    it is not freed by rule 2 and a reply its settling command's kind fits
-//    came since it went out (the count goes on, not the clock). One whose
+//    began since it went out (the count goes on, not the clock). One whose
 //    wait passes with no reply finds the port silent: until a readable
 //    reply, a question then goes as it is; an effect ends its attempt
 //    unsent, and its next attempt settles again.
@@ -201,8 +201,9 @@ private:
     double m_verzugAnteil = 0;         // ... the last one's, in its time-outs
     QSet<int> m_formen;                // the forms the device has answered in
     quint64 m_antworten = 0;           // replies, readable or not
-    // Per kind: the last readable reply one of its commands may have sent
-    // (a count, never above a later command's, so it outlives a device).
+    // Per kind: the last command sent before the last readable reply one of
+    // its commands may have sent began to be read (a number, never above a
+    // later command's, so it outlives a device).
     QHash<int, quint64> m_antwortJeArt;
     quint64 m_wirkungen = 0;           // effects sent
     quint64 m_nummer = 0;              // of the last command that went out

@@ -615,6 +615,8 @@ Ablauf ablaufAusBytes(QByteArrayView bytes)
     a.messzeit = std::min(l.wort() / 1000.0, 5.0);
     a.aufwachen = std::min(l.wort() / 1000.0, MaxAufwachen);
     a.muster = QStringLiteral("from bytes");
+    if (a.aufwachen > 0)
+        a.muster += QStringLiteral("; waits wake %1 s late").arg(a.aufwachen);
     return a;
 }
 

@@ -308,6 +308,34 @@ const Fall Faelle[] = {
          b.senden(GP4, 3, 1.04, 1.0, true);
          EXPECT_TRUE(b.antwort(Abfrage, 1.05));
      }},
+    {"a_reply_begun_before_the_settling_command_counts_nothing_for_it",
+     [](Buch& b) {
+         // An SE unheard; SP4's settling GP0 goes, its reply begins, and
+         // the SP4 ends with the port silent. The next SP4's settling GP0
+         // goes before that reply's rest comes: the reply settles the first
+         // GP0, not the second, and no third goes behind it (that one would
+         // stay a reply behind for good); the second's own reply frees SP4.
+         b.senden(SE, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 2);
+         ASSERT_TRUE(b.sperre(1.0, &GP0).probe);
+         b.probe(GP0, 1.0, 1.0);
+         b.lesen(1.5, 3, true);
+         b.abgelaufen();
+         b.nichtGesendet();
+         b.vorbereiten(SP4, 3);
+         ASSERT_TRUE(b.sperre(2.1, &GP0).probe);
+         b.probe(GP0, 2.1, 1.0);
+         b.lesen(2.5, 5, true, true);
+         EXPECT_FALSE(b.passt(Abfrage, 2.5, 8));
+         const Antwortbuch::Sperre s = b.sperre(2.5, &GP0);
+         EXPECT_FALSE(s.probe);
+         EXPECT_DOUBLE_EQ(s.bis, 3.1);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.6));
+         const Antwortbuch::Sperre frei = b.sperre(2.6, &GP0);
+         EXPECT_FALSE(frei.probe);
+         EXPECT_EQ(frei.bis, 0.0);
+     }},
     {"an_effect_behind_its_settling_command_counts_on_not_the_clock",
      [](Buch& b) {
          // An SE unheard, then three GP0 attempts unheard; every reply
