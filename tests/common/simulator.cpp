@@ -66,6 +66,12 @@ QStringList Simulator::verschraenkteBefehle(qint64 zeitOhneAntwortMs)
 
 QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhneAntwortMs, qint64 sonst)
 {
+    return verschraenkteBefehleIn(zeilen(), zeitOhneAntwortMs, sonst);
+}
+
+QStringList verschraenkteBefehleIn(const QStringList& spur, const QMap<QString, qint64>& zeitOhneAntwortMs,
+                                   qint64 sonst)
+{
     struct Befehl {
         QString text;
         qint64 um = -1;
@@ -81,8 +87,14 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
                                                  : geraet == QLatin1String("disto") && text != QLatin1String("g");
     };
     QMap<QString, QList<Befehl>> befehle;
+    // When each device's last reply went out: the program may read a reply
+    // that came just before it wrote a command only after it (a busy
+    // machine gives it no time between its last read and the write), so
+    // a reply that far before a command counts as come after it.
+    constexpr qint64 LeseVerzugMs = 50;
+    QMap<QString, qint64> letzteAntwort;
     QStringList fehler;
-    for (const QString& z : zeilen()) {
+    for (const QString& z : spur) {
         const QStringList w = z.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (w.size() < 3)
             continue;
@@ -101,6 +113,7 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
                 }
             if (!liste.isEmpty())
                 liste.last().antwortDanach = true;
+            letzteAntwort[w[0]] = w[2].toLongLong();
         } else if (w[1] == QLatin1String("cmd") && w.size() >= 4) {
             const qint64 t = w.last().toLongLong(&ok);
             if (!ok)
@@ -118,7 +131,8 @@ QStringList Simulator::verschraenkteBefehle(const QMap<QString, qint64>& zeitOhn
                                   .arg(vorher.text)
                                   .arg(vorher.um);
             }
-            liste.append(Befehl{text, t, false});
+            const auto zuletzt = letzteAntwort.constFind(w[0]);
+            liste.append(Befehl{text, t, false, zuletzt != letzteAntwort.cend() && *zuletzt >= t - LeseVerzugMs});
         }
     }
     return fehler;

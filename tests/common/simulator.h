@@ -59,4 +59,8 @@ private:
     QByteArray m_rest;
 };
 
+// Simulator::verschraenkteBefehle on the lines of a trace.
+QStringList verschraenkteBefehleIn(const QStringList& spur, const QMap<QString, qint64>& zeitOhneAntwortMs,
+                                   qint64 sonst);
+
 } // namespace lunqar::test

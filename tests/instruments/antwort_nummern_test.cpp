@@ -342,5 +342,36 @@ INSTANTIATE_TEST_SUITE_P(DreiInstrumente, AbgebrocheneAntwort, ::testing::Values
                              return std::string(i.param.name);
                          });
 
+// The trace reader on written traces: a harmless command right after a
+// reply goes; one right after an unanswered one without a reply between
+// is too early, unless a reply went out so shortly before that one that
+// the program, stopped between its last read and the write, read it only
+// after (a loaded machine: the power control's SP4 acknowledged, then
+// GP0 and GP0 in the same millisecond).
+TEST(SimulatorSpur, EinBefehlNachEinerAntwortDieDasProgrammErstDanachLas)
+{
+    const struct {
+        const char* name;
+        qint64 antwortUm; // SP4's acknowledgement, before the first GP0 at 1207
+        bool zuFrueh;
+    } faelle[] = {
+        {"replies_in_the_same_millisecond", 1207, false},
+        {"replies_50_ms_before", 1157, false},
+        {"replies_60_ms_before", 1147, true},
+    };
+    for (const auto& f : faelle) {
+        const QString um = QString::number(f.antwortUm);
+        const QStringList spur = {QStringLiteral("level cmd SP4 88 806"), QStringLiteral("level sent %1 for 806").arg(um),
+                                  QStringLiteral("level cmd GP0 1207"), QStringLiteral("level cmd GP0 1207")};
+        const QStringList v = verschraenkteBefehleIn(spur, {}, 400);
+        EXPECT_EQ(!v.isEmpty(), f.zuFrueh) << f.name << ": " << v.join(QLatin1Char('|')).toStdString();
+    }
+    // Without a reply at all, the second GP0 is too early.
+    EXPECT_EQ(verschraenkteBefehleIn({QStringLiteral("level cmd GP0 1207"), QStringLiteral("level cmd GP0 1208")},
+                                     {}, 400)
+                  .size(),
+              1);
+}
+
 } // namespace
 } // namespace lunqar::test

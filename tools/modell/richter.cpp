@@ -136,17 +136,27 @@ Draht drahtLesen(const Lauf& l)
         if (d.jenseits[i] || d.verschoben.contains(c.nr)) {
             d.fremd[i] = true;
             // It may be taken for any command of its form still out when
-            // the program can tell it may have begun, and then the commands before that one, of any form,
-            // for settled: their replies, when they come, may be taken for
-            // later ones.
+            // the program can tell it may have begun, and then the commands
+            // before that one, of any form, for settled: their replies, when
+            // they come, may be taken for later ones. Its rest, coming after
+            // a command written since it began, may come alone (its start
+            // dropped with the commands it settled) and be taken for that
+            // command's reply of any form (the meter's error reply answers
+            // any).
             const double frueh = fruehestens(l, beginn(a));
             int spaeteste = 0;
-            for (const GesehenerBefehl& b : l.befehle)
-                if (b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && frueh <= fensterEnde(b)
-                    && form(g, b) == form(g, c)) {
+            for (const GesehenerBefehl& b : l.befehle) {
+                bool genommen = b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && frueh <= fensterEnde(b)
+                                && form(g, b) == form(g, c);
+                for (qsizetype k = 1; k < a.stuecke.size(); ++k)
+                    genommen = genommen
+                               || (b.nr > hoechste && b.um > beginn(a) && b.um < a.stuecke[k].um
+                                   && fruehestens(l, a.stuecke[k].um) <= fensterEnde(b));
+                if (genommen) {
                     d.verschoben.insert(b.nr);
                     spaeteste = std::max(spaeteste, b.nr);
                 }
+            }
             for (int nr = c.nr + 1; nr < spaeteste; ++nr)
                 if (nr > hoechste)
                     d.verschoben.insert(nr);

@@ -559,6 +559,29 @@ const Fall Faelle[] = {
      [] { return gMitSchwanzVorO(21.0); }, "", "1,7"},
     {"rest_of_a_reply_within_the_promise_ends_no_wait",
      [] { return gMitSchwanzVorO(20.0); }, "1,7", ""},
+    // The meter: the first p's acknowledgement beyond the promise, taken
+    // for the third p's, settles the g between them, whose reply began
+    // with it; that reply's rest, coming alone while the fourth p waits,
+    // reads as an error reply, and the fourth p's acknowledgement is then
+    // taken by the fifth, unheard: what came of it, counted apart.
+    {"rest_of_a_displaced_reply_taken_for_a_command_of_another_form",
+     [] {
+         return Spur(Geraet::Entfernung)
+             .befehl(0, "p")
+             .transaktion("p", 0, 3.4, false, -1, 1, 1)
+             .befehl(3.4, "g")
+             .transaktion("g", 3.4, 6.8, false, -1, 2, 2)
+             .befehl(6.8, "p", false)
+             .antwort(1, 21.0)
+             .antwort(2, 21.0, 22.5)
+             .transaktion("p", 6.8, 21.0, true, -1, 3, 3)
+             .befehl(21.1, "p")
+             .transaktion("p", 21.1, 22.5, false, -1, 4, 4)
+             .befehl(22.55, "p", false)
+             .antwort(4, 22.6)
+             .transaktion("p", 22.55, 22.6, true, -1, 5, 5);
+     },
+     "", "2,7"},
     // The receiver: a poll's reply beyond the promise may be taken for the
     // poll after it, and the reading between them for settled; the
     // reading's reply, in its time, then taken for the next reading's is
