@@ -310,20 +310,21 @@ const Fall Faelle[] = {
      }},
     {"a_reply_begun_before_the_settling_command_counts_nothing_for_it",
      [](Buch& b) {
-         // An SE unheard; SP4's settling GP0 goes, its reply begins, and
-         // the SP4 ends with the port silent. The next SP4's settling GP0
-         // goes before that reply's rest comes: the reply settles the first
-         // GP0, not the second, and no third goes behind it (that one would
-         // stay a reply behind for good); the second's own reply frees SP4.
+         // An SE unheard; SP4's settling GP0 goes, and the SP4 ends with
+         // the port silent. The next SP4's settling GP0 goes right after a
+         // read that brought the start of the first one's reply (in the
+         // same instant): the reply settles the first GP0, not the second,
+         // and no third goes behind it (that one would stay a reply behind
+         // for good); the second's own reply frees SP4.
          b.senden(SE, 1, 0.0, 1.0);
          b.abgelaufen();
          b.vorbereiten(SP4, 2);
          ASSERT_TRUE(b.sperre(1.0, &GP0).probe);
          b.probe(GP0, 1.0, 1.0);
-         b.lesen(1.5, 3, true);
          b.abgelaufen();
          b.nichtGesendet();
          b.vorbereiten(SP4, 3);
+         b.lesen(2.1, 3, true);
          ASSERT_TRUE(b.sperre(2.1, &GP0).probe);
          b.probe(GP0, 2.1, 1.0);
          b.lesen(2.5, 5, true, true);
