@@ -185,6 +185,14 @@ const Fall Faelle[] = {
          EXPECT_EQ(b.sperre(2.2).bis, 0.0);
          b.vorbereiten(SP4, 3);
          EXPECT_EQ(b.sperre(2.2).bis, 2.5);
+         // A reply before it went out frees nothing.
+         b.vergessen();
+         b.senden(GP0, 4, 3.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 3.1));
+         b.senden(GP2, 5, 3.2, 1.0);
+         b.abgelaufen(); // its port failed, say
+         b.vorbereiten(T, 6);
+         EXPECT_EQ(b.sperre(3.3).bis, 4.2);
      }},
     {"a_reply_only_its_transaction_may_have_sent_frees_an_effect",
      [](Buch& b) {
