@@ -34,7 +34,8 @@
 //    protocol's settling command (harmless, of another kind) goes instead,
 //    under rule 2, until none is; for an effect, also while the one before
 //    it is not freed by rule 2 and a reply its settling command's kind fits
-//    began since it went out (the count goes on, not the clock). One whose
+//    began to be read since it went out (the count goes on, not the
+//    clock). One whose
 //    wait passes with no reply finds the port silent: until a readable
 //    reply, a question then goes as it is; an effect ends its attempt
 //    unsent, and its next attempt settles again.
