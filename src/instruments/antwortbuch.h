@@ -35,10 +35,9 @@
 //    under rule 2, until none is; for an effect, also while the one before
 //    it is not freed by rule 2 and a reply its settling command's kind fits
 //    began to be read since it went out (the count goes on, not the
-//    clock). One whose
-//    wait passes with no reply finds the port silent: until a readable
-//    reply, a question then goes as it is; an effect ends its attempt
-//    unsent, and its next attempt settles again.
+//    clock). One whose wait passes with no reply finds the port silent:
+//    until a readable reply, a question then goes as it is; an effect ends
+//    its attempt unsent, and its next attempt settles again.
 //    Without a settling command the command goes, and its dropped replies do
 //    the count.
 // 4. A settling command waits its time-out, or until a reply settles a
