@@ -169,6 +169,8 @@ TEST_F(KanalTest, a_silent_instrument_costs_three_time_outs_and_one_error)
     EXPECT_EQ(r.AnzCOM, 1);
     EXPECT_EQ(r.ErsterFehler, Fehler::KeineAntwort);
     EXPECT_EQ(gehalten(), 0);
+    // Each attempt's silence is waited out in one wait, not in many.
+    EXPECT_EQ(p.geraet->warten(), 3);
 }
 
 // The user's stop ends the wait at once: nothing more goes out, and it is
@@ -182,6 +184,20 @@ TEST_F(KanalTest, a_stop_sends_nothing_more_and_is_no_time_out)
     EXPECT_EQ(abgelaufen(), 0);
     EXPECT_EQ(gemeldet, 0);
     EXPECT_LT(p.geraet->jetzt(), 1.0);
+}
+
+// The receiver's transaction returns its last attempt's result as it is:
+// 0 when the user's stop or a write that fails ends it, never another value.
+TEST_F(KanalTest, a_receiver_transaction_ended_by_a_stop_or_a_failed_write_returns_0)
+{
+    EmpfaengerAntwort e;
+    ASSERT_EQ(KameraOeffnen(p.port, 1, Einstellungen, QStringLiteral("0"), e), -1);
+    p.geraet->stoppUm = 0.2;
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--T"), 0.5, e, -1), 0);
+    EXPECT_EQ(geschrieben(), 1);
+    p.geraet->schreibenScheitert = [](int) { return true; };
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--T"), 0.5, e, -1), 0);
+    EXPECT_EQ(geschrieben(), 1);
 }
 
 // A reply with wrong check digits is the attempt's (nothing else was owed):

@@ -70,6 +70,8 @@ public:
     std::vector<double> geoeffnetUm;      // openings that succeeded
     std::vector<double> geschlossenUm;    // closings of an open port
     int oeffnungen() const { return int(geoeffnetUm.size()); }
+    // Waits for data the program began.
+    int warten() const { return m_waits; }
     int schliessungen() const { return int(geschlossenUm.size()); }
 
     // Bytes that arrive at `um` (on this clock), or now.
