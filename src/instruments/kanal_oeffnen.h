@@ -138,8 +138,6 @@ public:
     // leaves it to ask again): a reading pass leaves what follows for the
     // next attempt.
     bool vorbei() const { return m_port && m_port->antwortbuch().beendet(); }
-    // It ended with a reply taken for it, good or not.
-    bool beantwortet() const { return m_beantwortet; }
     // On a port, not a pass over the buffer alone.
     bool mitPort() const { return m_port != nullptr; }
 
@@ -152,7 +150,6 @@ private:
     Befehlsart m_befehl;
     quint64 m_austausch = 0;
     bool m_wiederholbar = false;
-    bool m_beantwortet = false;
 };
 
 // A settling command (see antwortbuch.h, rule 3): harmless, and of a kind
@@ -237,10 +234,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
 {
     Antwortbuch& buch = port.antwortbuch();
     buch.vorbereiten(v.m_befehl, v.m_austausch, v.m_wiederholbar);
-    auto ergebnis = [&](Lesung l) {
-        v.m_beantwortet = l != Lesung::Offen;
-        return l == Lesung::Gut ? -1 : 0;
-    };
+    auto ergebnis = [](Lesung l) { return l == Lesung::Gut ? -1 : 0; };
     // The attempt's wait ran out with no reply taken; a wait the user's stop
     // ended is no time-out of a silent instrument.
     auto stumm = [&] {
