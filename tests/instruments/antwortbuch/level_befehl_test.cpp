@@ -285,6 +285,39 @@ TEST(LevelBefehl, AbfrageNachUnbeantworteterAbfrage)
     EXPECT_EQ(p.r.AnzCK, 0);
 }
 
+// A question asked again waits for the lateness its replies showed, and
+// half a time-out beyond it, at every attempt but the last, which waits its
+// time-out: GP2 answered 2 s late (its time-out 1 s), then GP2 unanswered.
+TEST(LevelBefehl, NurDerLetzteVersuchWartetSeineZeitgrenze)
+{
+    auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
+    LevelPort p;
+    p.schritte = {{gp(1), 2.0}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP2", 2), -1);
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    const auto& g = p.geraet->geschrieben;
+    ASSERT_EQ(g.size(), 5u);
+    EXPECT_GT(g[3].um - g[2].um, 2.4);
+    EXPECT_GT(g[4].um - g[3].um, 2.4);
+    EXPECT_NEAR(p.geraet->jetzt() - g[4].um, 1.0, 0.01);
+}
+
+// The attempts that ended on a reply dropped in doubt are not among the
+// three: GP4 asked three times unanswered, then GP2, whose first three
+// replies settle the GP4s and whose next three go unanswered.
+TEST(LevelBefehl, ZweifelZaehltNichtAlsVersuch)
+{
+    LevelPort p;
+    p.schritte = {{}, {}, {}};
+    for (int n = 4; n <= 6; ++n)
+        p.schritte << Schritt{levelAntwort("GP" + QByteArray::number(n) + '\t')};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), 0);
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4", "GP4", "GP2", "GP2", "GP2", "GP2", "GP2", "GP2"}));
+}
+
 // A reply whose first byte came before a command went out answers none of
 // it, however late its rest: GP4 asked three times and not answered in
 // time, the start of its third reply comes before the GP2 after it goes
