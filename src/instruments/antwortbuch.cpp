@@ -2,10 +2,13 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace lunqar {
 
 namespace {
-// Time-outs after its command within which a reply begins: the promise.
+// Time-outs within which a reply begins, after its command or the reply
+// before it: the promise.
 constexpr double Spaeteste = 6.0;
 // The lateness a question has shown counts up to the promise's last
 // time-out, and an attempt waits half a time-out beyond it.
@@ -14,9 +17,7 @@ constexpr double Spielraum = 0.5;
 // Commands kept at most: far more than go out within the longest time a
 // reply may take, even to a receiver that says nothing while it is polled.
 constexpr qsizetype MaxEintraege = 256;
-// Seconds a wait for data may take to wake up on a busy machine.
-constexpr double Aufwachen = 0.05;
-// Reads kept of what is not yet whole: more than a reply comes in.
+// Reads kept: more than a reply comes in.
 constexpr qsizetype MaxEingaenge = 64;
 } // namespace
 
@@ -50,18 +51,17 @@ bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 a
            && (befehl.nurImAustausch ? e.austausch == austausch : e.wirkungen == m_wirkungen);
 }
 
-void Antwortbuch::aufraeumen(double ab)
+double Antwortbuch::stillAb(const Eintrag& e) const
 {
-    m_liste.removeIf([ab](const Eintrag& e) { return e.spaetestens < ab; });
+    return qMax(e.gesendet, m_eingangUm);
 }
 
-double Antwortbuch::wartezeit(const Eintrag& e) const
+double Antwortbuch::verzug(const Eintrag& e) const
 {
     // A question that has shown none is as late as the device last was, in
     // time-outs: a long measurement is no lateness of a poll.
     const auto v = m_verzug.constFind(e.befehl.frage);
-    const double verzug = qMin(v != m_verzug.cend() ? *v : m_verzugAnteil * e.zeitgrenze, MaxVerzug * e.zeitgrenze);
-    return qMax(e.zeitgrenze, verzug + Spielraum * e.zeitgrenze);
+    return qMin(v != m_verzug.cend() ? *v : m_verzugAnteil * e.zeitgrenze, MaxVerzug * e.zeitgrenze);
 }
 
 const Antwortbuch::Eintrag* Antwortbuch::laufender() const
@@ -70,70 +70,87 @@ const Antwortbuch::Eintrag* Antwortbuch::laufender() const
     return !m_liste.isEmpty() && m_liste.last().nr == m_laufendNr ? &m_liste.last() : nullptr;
 }
 
-void Antwortbuch::eingangGelesen(double jetzt, qsizetype neu, bool offen)
+const Antwortbuch::Eintrag* Antwortbuch::wirkungOffen() const
 {
-    // Nothing was waiting: what this read brought began after the read
-    // before, and what the next brings after this one.
-    if (!offen)
-        m_offenAb = neu > 0 ? m_gelesenUm : jetzt;
-    if (neu > 0) {
-        // Bytes read at the end of a wait for data came just then (what a
-        // busy machine adds to the wake-up aside); otherwise at any time
-        // since the read before.
-        const double seit = m_wach ? qMax(m_gelesenUm, jetzt - Aufwachen) : m_gelesenUm;
-        m_eingaenge.append(Eingang{seit, jetzt, neu});
-        if (m_eingaenge.size() > MaxEingaenge)
-            m_eingaenge.removeFirst();
-    }
-    m_gelesenUm = jetzt;
-    m_wach = false;
+    for (const Eintrag& e : m_liste)
+        if (e.befehl.wirkung && e.austausch == m_austausch)
+            return &e;
+    return nullptr;
 }
 
-Antwortbuch::Eingang Antwortbuch::eingangVon(qsizetype abEnde) const
+bool Antwortbuch::vielleichtGehoert(const Eintrag& e) const
 {
-    // A reply began after the read before the one that brought its first
-    // byte, however long the start of a reply that never ended, or noise,
-    // has waited before it; one that began before the reads kept began with
-    // what was waiting.
-    qsizetype bytes = 0;
-    for (qsizetype i = m_eingaenge.size() - 1; abEnde != -1 && i >= 0; --i) {
-        bytes += m_eingaenge[i].bytes;
-        if (abEnde <= bytes)
-            return m_eingaenge[i];
+    // A reply that may be its own, what was no whole reply, or the start of
+    // one still to end.
+    return e.vielleicht || m_lueckeBis > e.bytes || m_bytes > qMax(m_gedeckt, e.bytes);
+}
+
+void Antwortbuch::erledigen(qsizetype n, bool still)
+{
+    // By order an effect was not heard only where nothing came between it
+    // and what settled it but whole replies that cannot be its own.
+    for (qsizetype i = 0; i < n; ++i) {
+        const Eintrag& e = m_liste[i];
+        if (e.befehl.wirkung && (vielleichtGehoert(e) || (still && m_bytes > e.bytes)))
+            m_gehoertIn = e.austausch;
     }
-    return Eingang{m_offenAb};
+    m_liste.remove(0, n);
+}
+
+void Antwortbuch::stillePruefen(double vor)
+{
+    qsizetype n = 0;
+    while (n < m_liste.size() && vor >= stillAb(m_liste[n]) + Spaeteste * m_liste[n].zeitgrenze)
+        ++n;
+    erledigen(n, true);
+}
+
+void Antwortbuch::eingangGelesen(double vor, double nach, qsizetype neu)
+{
+    if (neu <= 0) {
+        stillePruefen(vor);
+        return;
+    }
+    m_bytes += neu;
+    m_eingaenge.append(Eingang{m_bytes, m_nummer});
+    if (m_eingaenge.size() > MaxEingaenge)
+        m_eingaenge.removeFirst();
+    m_eingangUm = nach;
 }
 
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
 {
-    // What is still to be read may have begun since `m_offenAb`.
-    aufraeumen(qMin(jetzt, m_offenAb));
-    // Rule 3: a reply to a command of its kind and another question could
-    // not be told from its own.
+    Sperre s;
+    if (m_befehl.wirkung) {
+        // Anything that came after it may have been its reply: it waits for
+        // that a time-out after the last input, while it is owed, and is
+        // never sent again.
+        const Eintrag* e = wirkungOffen();
+        if (m_gehoertIn == m_austausch || (e && vielleichtGehoert(*e))) {
+            const double bis = e ? stillAb(*e) + e->zeitgrenze : 0.0;
+            if (jetzt < bis)
+                s.bis = bis;
+            else
+                s.aufgeben = true;
+            return s;
+        }
+    }
+    // Rule 4: a reply to a command of its kind and another question could
+    // not be told from its own; an effect goes only with none of its kind
+    // owed, its own earlier attempts included.
     bool zweifel = false;
     for (const Eintrag& e : std::as_const(m_liste))
-        zweifel = zweifel || (e.befehl.art == m_befehl.art && !fragtWie(e, m_befehl, m_austausch));
-    Sperre s;
-    // An effect goes only in step: its settling command goes again at every
-    // attempt, silence or not.
-    s.probe = zweifel && probe && (m_befehl.wirkung || m_stummIn != m_austausch);
-    // Rule 2: the one before, unless it is settled.
+        zweifel = zweifel
+                  || (e.befehl.art == m_befehl.art && (m_befehl.wirkung || !fragtWie(e, m_befehl, m_austausch)));
+    s.probe = probe && zweifel && (m_befehl.wirkung || m_stummIn != m_austausch);
+    // Rule 3: the one before, unless it is settled.
     const Befehlsart& geht = s.probe ? *probe : m_befehl;
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
-        const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_antworten > v.antworten);
-        if (!frei && probe && m_antwortJeArt.value(probe->art) >= v.nr) {
-            // An effect behind a settling command that a reply of its form
-            // may have answered (it began after that one went out): the
-            // count goes on (another settling command, right after that
-            // reply) rather than the clock. That reply ended any silence
-            // found, and freed a settling command already due. A reply
-            // begun before is no count: one more settling command behind
-            // it would stay a reply behind for good.
-            s.probe = true;
-        } else if (!frei && v.gesendet + v.zeitgrenze > jetzt) {
+        const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_vielleichtBis >= v.nr)
+                          || jetzt >= v.gesendet + v.zeitgrenze;
+        if (!frei)
             s.bis = v.gesendet + v.zeitgrenze;
-        }
     }
     return s;
 }
@@ -145,10 +162,9 @@ void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitg
     e.austausch = m_austausch;
     e.nr = ++m_nummer;
     e.wirkungen = m_wirkungen;
-    e.antworten = m_antworten;
+    e.bytes = m_bytes;
     e.gesendet = jetzt;
     e.zeitgrenze = zeitgrenze;
-    e.spaetestens = jetzt + Spaeteste * zeitgrenze;
     if (befehl.wirkung)
         ++m_wirkungen;
     m_liste.append(e);
@@ -174,43 +190,73 @@ double Antwortbuch::wartenBis() const
     const Eintrag* l = laufender();
     if (!l)
         return 0.0;
-    // Its reply comes after the replies the lateness shown says are coming
-    // to the commands before it.
-    double ab = qMax(l->gesendet, m_erneuert);
-    for (const Eintrag& e : m_liste)
-        if (&e != l)
-            ab = qMax(ab, e.gesendet + qMin(m_verzug.value(e.befehl.frage), MaxVerzug * e.zeitgrenze));
-    // A settling command waits for its own reply, behind those; an attempt
-    // no longer than its own reply may take to begin.
-    if (m_probe)
+    // Its reply comes after the replies owed before it (an attempt's: to
+    // other questions; one to its own is as good), the first due its time-out or the
+    // lateness its question showed after it could be begun on, the others
+    // that lateness each, never past the promise; and after the last reply
+    // taken, as far as its own promise reaches.
+    double frei = m_antwortUm;
+    double grenze = 0;
+    bool erster = true;
+    for (const Eintrag& e : m_liste) {
+        if (&e == l)
+            break;
+        if (!m_probe && fragtWie(e, m_befehl, m_austausch))
+            continue;
+        frei = qMax(frei, e.gesendet) + (erster ? qMax(verzug(e), e.zeitgrenze) : verzug(e));
+        erster = false;
+        grenze = qMax(grenze, stillAb(e) + Spaeteste * e.zeitgrenze);
+    }
+    const double ab = std::max({l->gesendet, qMin(m_antwortUm, l->gesendet + Spaeteste * l->zeitgrenze), qMin(frei, grenze)});
+    if (m_probe || !m_wiederholbar)
         return ab + l->zeitgrenze;
-    return qMin(ab + (m_wiederholbar ? wartezeit(*l) : l->zeitgrenze), l->spaetestens);
+    return ab + qMax(l->zeitgrenze, verzug(*l) + Spielraum * l->zeitgrenze);
 }
 
-bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde)
+bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,
+                           qsizetype nachEnde)
 {
-    const Eingang eingang = eingangVon(abEnde);
-    const double ab = qMin(jetzt, eingang.seit);
-    // A command whose window closed before it may have begun is gone.
-    qsizetype bleiben = 0;
-    for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (m_liste[i].spaetestens >= ab) {
-            passend[bleiben] = passend[i];
-            m_liste[bleiben++] = m_liste[i];
+    // The read that brought its first byte: the commands sent before it.
+    // Not known, or read before the reads kept: every one sent since, which
+    // only adds later commands to its candidates.
+    const qint64 anfang = abEnde < 0 ? m_bytes : m_bytes - abEnde;
+    quint64 nummer = m_nummer;
+    for (const Eingang& e : std::as_const(m_eingaenge))
+        if (anfang < e.ende) {
+            nummer = e.nummer;
+            break;
         }
-    m_liste.resize(bleiben);
-    // Of the rest, a command sent after the read that brought its first
-    // byte is none of its.
+    // What came since the last whole reply before this one was none; a
+    // reply cut off is none either. Not known where it ends: none up to the
+    // end of what was read.
+    if (anfang > m_gedeckt)
+        m_lueckeBis = qMax(m_lueckeBis, anfang);
+    if (abEnde < 0 || (nachEnde < 0 && lesbar))
+        m_lueckeBis = m_bytes;
+    else if (nachEnde < 0)
+        m_lueckeBis = qMax(m_lueckeBis, anfang + 1);
+    else
+        m_gedeckt = qMax(m_gedeckt, m_bytes - nachEnde);
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (passend[i] && m_liste[i].gesendet < eingang.gelesen)
+        if (passend[i] && m_liste[i].nr <= nummer) {
             kandidaten.append(i);
-    // The command waited for, the last in the book, may have sent it.
-    const bool laufDabei = !kandidaten.isEmpty() && m_liste[kandidaten.last()].nr == m_laufendNr;
-    ++m_antworten;
+            if (m_liste[i].befehl.wirkung)
+                m_liste[i].vielleicht = true;
+        }
+    // A readable reply ends any silence a settling command found.
+    if (lesbar)
+        m_stummIn = 0;
+    if (kandidaten.isEmpty())
+        return false;
+    const Eintrag& letzter = m_liste[kandidaten.last()];
+    // The command waited for, the last sent, may have sent it.
+    const bool laufDabei = letzter.nr == m_laufendNr;
+    if (letzter.nr == m_nummer)
+        m_vielleichtBis = m_nummer;
     if (!lesbar) {
         // Noise, or a reply whose end another's start may have been: it
-        // counts nothing. A settling command it may be the reply of goes
+        // settles nothing. A settling command it may be the reply of goes
         // again at once; an attempt it can only be the reply of gets none
         // whole.
         if (laufDabei && m_probe) {
@@ -222,11 +268,6 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         beenden();
         return true;
     }
-    m_stummIn = 0;
-    if (kandidaten.isEmpty())
-        return false;
-    m_erneuert = jetzt;
-    const Eintrag& letzter = m_liste[kandidaten.last()];
     bool frage = m_vorbereitet;
     bool eineForm = true;
     bool imAustausch = true;
@@ -240,23 +281,25 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     // they share one.
     if (eineForm)
         m_formen.insert(letzter.befehl.form);
-    // The lateness it shows lies between its time since the latest command
-    // it may answer and since the oldest, whose question it is counted for:
-    // that one is settled by it either way.
-    const Eintrag& aeltester = m_liste[kandidaten.first()];
-    quint64 davor = 0;
-    for (const Eintrag& e : std::as_const(m_liste))
-        if (e.gesendet < eingang.gelesen)
-            davor = e.nr;
-    for (const qsizetype i : kandidaten)
-        m_antwortJeArt.insert(m_liste[i].befehl.art, davor);
     // Only its transaction's commands of one text may have sent it (its
     // attempts, or its settling commands): the last of them has had its
     // reply.
     if (imAustausch && letzter.nr == m_nummer)
         m_beantwortetBis = m_nummer;
-    verspaetung(aeltester.befehl.frage, ab - letzter.gesendet, ab - aeltester.gesendet, aeltester.zeitgrenze);
-    m_liste.remove(0, kandidaten.first() + 1);
+    // The lateness it shows lies between its time since the latest
+    // candidate and since the oldest could be begun on, and is counted for
+    // the oldest one's question (settled by it either way): the one shown
+    // before where it lies between, else the nearer bound, the higher where
+    // none was shown; the device's, in time-outs, only what it surely is.
+    const Eintrag& aeltester = m_liste[kandidaten.first()];
+    const double hoechstens = jetzt - qMax(aeltester.gesendet, m_antwortUm);
+    const double mindestens = jetzt - qMax(letzter.gesendet, m_antwortUm);
+    const auto v = m_verzug.constFind(aeltester.befehl.frage);
+    const double spaet = qMax(0.0, v != m_verzug.cend() ? qBound(mindestens, *v, hoechstens) : hoechstens);
+    m_verzug.insert(aeltester.befehl.frage, spaet);
+    m_verzugAnteil = qMax(0.0, mindestens) / aeltester.zeitgrenze;
+    m_antwortUm = jetzt;
+    erledigen(kandidaten.first() + 1, false);
     if (frage) {
         beenden();
         return true;
@@ -273,21 +316,10 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     return false;
 }
 
-void Antwortbuch::verspaetung(const QByteArray& frage, double mindestens, double hoechstens, double zeitgrenze)
-{
-    // The lateness the question showed before, where this reply allows it;
-    // the most it allows when it showed none (a retry then waits long
-    // enough for the reply of the attempt before).
-    const auto v = m_verzug.constFind(frage);
-    const double neu = v != m_verzug.cend() ? qBound(mindestens, *v, hoechstens) : hoechstens;
-    m_verzug.insert(frage, neu);
-    m_verzugAnteil = neu / zeitgrenze;
-}
-
-bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde)
+bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde, qsizetype nachEnde)
 {
     QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, false, jetzt, abEnde);
+    return zuordnen(alle, false, jetzt, abEnde, nachEnde);
 }
 
 void Antwortbuch::abgelaufen()
@@ -302,27 +334,22 @@ void Antwortbuch::abgelaufen()
 
 void Antwortbuch::eigeneGenommen()
 {
-    // It settles every command before it.
     m_liste.clear();
     beenden();
 }
 
 bool Antwortbuch::schuldet(double jetzt) const
 {
-    // What waits unread came at any time since it began to wait: a reply
-    // that began in its window is owed, however late it is read.
-    const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (e.spaetestens >= ab)
+        if (jetzt < stillAb(e) + Spaeteste * e.zeitgrenze)
             return true;
     return false;
 }
 
 bool Antwortbuch::frueherGeschuldet(double jetzt) const
 {
-    const double ab = qMin(jetzt, m_offenAb);
     for (const Eintrag& e : m_liste)
-        if (e.nr != m_laufendNr && e.spaetestens >= ab)
+        if (e.nr != m_laufendNr && jetzt < stillAb(e) + Spaeteste * e.zeitgrenze)
             return true;
     return false;
 }

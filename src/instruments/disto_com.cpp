@@ -124,18 +124,19 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const qsizetype frage = inhalt.lastIndexOf('?');
         const char* anfang = quittung ? inhalt.data() + frage : inhalt.data();
         const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
+        const qsizetype nachEnde = r.Puffer.size() - pos;
         if (quittung) {
             // Before it, the start of a distance that never ended: the meter
             // answered a command of its kind with it, in order.
             if (inhalt.startsWith("31.."))
                 v.abgebrochene([](int art) { return art == ArtDistanz; },
                                r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
-            if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde))
+            if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde, nachEnde))
                 continue;
             return genommen(Lesung::Gut);
         }
         if (inhalt.startsWith("31..")) {
-            if (!v.eigene([](int art) { return art == ArtDistanz; }, abEnde))
+            if (!v.eigene([](int art) { return art == ArtDistanz; }, abEnde, nachEnde))
                 continue;
             // A distance line without all its digits, or with digits that are
             // no number, is damaged: no distance, and the meter is asked again.
@@ -150,7 +151,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Wert3 = *wert;
             return genommen(Lesung::Gut);
         }
-        if (!v.eigene([](int) { return true; }, abEnde))
+        if (!v.eigene([](int) { return true; }, abEnde, nachEnde))
             continue;
         // An error reply: its number in characters 3-5. A line that carries
         // no number there is no reply of the meter but a damaged one.
@@ -254,7 +255,7 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
     // again, and alone it would be read as a damaged line. What waits on
     // the port is read first: the closing would drop it, and with it the
     // end of a start kept, which the next line's end would then complete.
-    eingangAufnehmen(port, r, port.eingangAbholen());
+    eingangAufnehmen(port, r);
     const QByteArray angefangen = port.antwortbuch().schuldet(port.jetzt()) ? r.Puffer : QByteArray();
     if (!DistoOeffnen(port, portNr, settings, QStringLiteral("99"), r))
         return 0; // no device: no new distance, and the caller learns it
@@ -275,8 +276,13 @@ int DistoBefehl(SerialPortControl& port, const QString& befehl, double timeout, 
         }
         if (!beschaedigt)
             return erg;
+        // A command that changes the meter was heard when its reply came
+        // damaged: it is not sent again.
+        if (wirkung)
+            break;
     }
-    // Damaged every time: the caller's error handler has a number to show.
+    // Damaged (every time, or once after a command that changes the meter):
+    // the caller's error handler has a number to show.
     fehlerZaehlen(r, Fehler::Typ);
     return 0;
 }

@@ -32,13 +32,23 @@ void eingangZaehlen(SerialPortControl& port, Kanal& r)
         r.ICM = r.ICA;
 }
 
-// Puts bytes read from the port into the channel's buffer, and tells the
-// port's book when a reply in them may have begun to arrive.
+// Puts bytes read from the port since `vor` into the channel's buffer, and
+// tells the port's book of the read: every read takes what the system holds
+// too, so one that brings nothing says nothing came before it began.
 template <typename Kanal>
-void eingangAufnehmen(SerialPortControl& port, Kanal& r, const QByteArray& neu)
+void eingangAufnehmen(SerialPortControl& port, Kanal& r, double vor, const QByteArray& neu)
 {
-    port.antwortbuch().eingangGelesen(port.jetzt(), neu.size(), !r.Puffer.isEmpty());
+    port.antwortbuch().eingangGelesen(vor, port.jetzt(), neu.size());
     r.Puffer.append(neu);
+}
+
+// What came, read just before a command goes out (port errors are left to
+// the writing).
+template <typename Kanal>
+void eingangAufnehmen(SerialPortControl& port, Kanal& r)
+{
+    const double vor = port.jetzt();
+    eingangAufnehmen(port, r, vor, port.eingangAbholen());
 }
 
 // Takes what arrived into the channel's buffer; false with the error counted
@@ -47,12 +57,13 @@ template <typename Kanal>
 bool eingangAnhaengen(SerialPortControl& port, Kanal& r)
 {
     eingangZaehlen(port, r);
+    const double vor = port.jetzt();
     const QByteArray neu = port.eingangLesen();
     if (const int f = port.fehlerAbholen()) {
         fehlerZaehlen(r, f);
         return false;
     }
-    eingangAufnehmen(port, r, neu);
+    eingangAufnehmen(port, r, vor, neu);
     return true;
 }
 
@@ -109,16 +120,17 @@ public:
     // Whether a complete reply that can answer the commands of the kinds for
     // which `passt(art)` holds is this attempt's answer (the attempt then
     // ends); false when it is dropped unread.
-    // `abEnde`: bytes from the reply's first one to the end of the buffer.
+    // `abEnde`: bytes from the reply's first one to the end of the buffer;
+    // `nachEnde`: from the byte after its last one.
     template <typename Passt>
-    bool eigene(Passt passt, qsizetype abEnde)
+    bool eigene(Passt passt, qsizetype abEnde, qsizetype nachEnde)
     {
-        return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt(), abEnde);
+        return !m_port || m_port->antwortbuch().antwort(passt, m_port->jetzt(), abEnde, nachEnde);
     }
     // Whether a complete reply that cannot be read is this attempt's.
-    bool unlesbare(qsizetype abEnde)
+    bool unlesbare(qsizetype abEnde, qsizetype nachEnde)
     {
-        return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde);
+        return !m_port || m_port->antwortbuch().unlesbar(m_port->jetzt(), abEnde, nachEnde);
     }
     // A reply of the kinds for which `passt(art)` holds began and never
     // ended: another came after it.
@@ -172,19 +184,17 @@ constexpr qsizetype AltGrenze = 512;
 inline void datenAbwarten(SerialPortControl& port, double bis)
 {
     port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
-    port.antwortbuch().gewartet();
 }
 
 // What came meanwhile is read as replies to the commands in the book;
-// what is left of one still arriving is kept while a reply may still come
-// or may have begun in it, and dropped otherwise. True when a reply that
-// came answers the prepared attempt (its question asked before), which then
-// ends unsent with `l`.
+// what is left of one still arriving is kept while a reply may still come,
+// and dropped otherwise. True when a reply that came answers the prepared
+// attempt (its question asked before), which then ends unsent with `l`.
 template <typename Kanal, typename Lesen>
 bool vorDemSenden(SerialPortControl& port, Kanal& r, Lesen& lesen, Lesung& l)
 {
     Antwortbuch& buch = port.antwortbuch();
-    eingangAufnehmen(port, r, port.eingangAbholen());
+    eingangAufnehmen(port, r);
     if (buch.schuldet(port.jetzt())) {
         l = lesen();
         if (buch.beendet())
@@ -255,6 +265,12 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         if (vorDemSenden(port, r, lesen, l))
             return ergebnis(l);
         const Antwortbuch::Sperre sperre = buch.sperre(port.jetzt(), probe ? &probe->art : nullptr);
+        // An effect that may have been heard is not sent again.
+        if (sperre.aufgeben) {
+            buch.nichtGesendet();
+            abgelaufen();
+            return stumm();
+        }
         if (sperre.bis == 0 && !sperre.probe)
             break;
         if (!gehalten) {

@@ -198,16 +198,16 @@ std::optional<bool> ckRichtig(QByteArrayView text)
 // GP command, any other reply any other command; one with wrong check
 // digits cannot be read, and when it is not this attempt's either, it is
 // counted here.
-bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, Versuch& v, LevelStatus& r)
+bool eigeneAntwort(const QByteArray& text, qsizetype abEnde, qsizetype nachEnde, Versuch& v, LevelStatus& r)
 {
     if (ckRichtig(text) != true) {
-        if (v.unlesbare(abEnde))
+        if (v.unlesbare(abEnde, nachEnde))
             return true;
         ++r.AnzCK;
         return false;
     }
     const bool gp = QByteArrayView(text).sliced(1).startsWith("GP");
-    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde);
+    return v.eigene([gp](int art) { return (art == ArtGP) == gp; }, abEnde, nachEnde);
 }
 
 // Whether a reply's code stands where it does in `t` (after the start
@@ -255,6 +255,7 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
             return Lesung::Offen;
         const QByteArray text = antwortAb(r.Puffer.left(ende + 1));
         const qsizetype abEnde = r.Puffer.size() - (ende + 1 - text.size());
+        const qsizetype nachEnde = r.Puffer.size() - (ende + 1);
         // Before it, the start of a reply that never ended: the
         // transmitter answered a command of its kind with it, in order.
         const QByteArrayView vorn = QByteArrayView(r.Puffer).first(ende + 1 - text.size());
@@ -265,7 +266,7 @@ Lesung LevelLese(SerialPortControl& port, LevelStatus& r, int paramNr, Versuch& 
                 break;
             }
         r.Puffer.remove(0, ende + 1);
-        if (eigeneAntwort(text, abEnde, v, r))
+        if (eigeneAntwort(text, abEnde, nachEnde, v, r))
             return LevelPruefen(text, r, paramNr) == -1 ? Lesung::Gut : Lesung::Verworfen;
         if (v.vorbei())
             return Lesung::Offen;

@@ -157,8 +157,8 @@ bool typPasst(char buchstabe, char typ)
 // when it is not this attempt's either, it is counted as a wrong check here.
 // `modi` tells the modes it is right under (bit 0: modulo 223, bit 1: 95).
 // `typ`: its type character, none when it is too short to have one.
-bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, EmpfaengerAntwort& r, int& modi,
-                   char& typ)
+bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, qsizetype nachEnde, Versuch& v, EmpfaengerAntwort& r,
+                   int& modi, char& typ)
 {
     auto richtigUnter = [&rahmen](qint16 modus) {
         char bcc{};
@@ -169,14 +169,14 @@ bool eigenerRahmen(const QByteArray& rahmen, qsizetype abEnde, Versuch& v, Empfa
     const bool richtig95 = richtigUnter(Modus95);
     modi = (richtig223 ? 1 : 0) | (richtig95 ? 2 : 0);
     if (!richtig223 && !richtig95) {
-        if (v.unlesbare(abEnde))
+        if (v.unlesbare(abEnde, nachEnde))
             return true;
         ++r.AnzBCC;
         return false;
     }
     typ = rahmen.size() > KopfLaenge ? rahmen[KopfLaenge - 1] : char();
     return v.eigene([&](int art) { return (art & 1 ? richtig95 : richtig223) && typPasst(char(art >> 1), typ); },
-                    abEnde);
+                    abEnde, nachEnde);
 }
 
 // One frame taken from the buffer, the text between its 0x17 and its 0x1B.
@@ -263,7 +263,7 @@ Lesung kameraRahmen(EmpfaengerAntwort& r, Versuch& v, const Fremd& fremd = {})
             const QByteArray rahmen = r.Puffer.mid(s + 1, e - s - 1);
             int m{};
             char typ{};
-            if (eigenerRahmen(rahmen, r.Puffer.size() - s, v, r, m, typ)) {
+            if (eigenerRahmen(rahmen, r.Puffer.size() - s, r.Puffer.size() - (e + 1), v, r, m, typ)) {
                 eigener = rahmen;
                 gefunden = true;
                 modi = m;

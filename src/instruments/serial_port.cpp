@@ -130,7 +130,9 @@ QByteArray SerialPortControl::eingangLesen()
             m_fehler = Fehler::NichtOffen;
         return {};
     }
-    QByteArray daten = m_anschluss->lesen();
+    // What the system holds too: a read that brings nothing tells the
+    // reply book that nothing came before it.
+    QByteArray daten = m_anschluss->abholen();
     if (!daten.isEmpty())
         m_letzterEingang = jetzt();
     return daten;

@@ -45,13 +45,14 @@ public:
     void setEmpfangsSchwelle(int n) { m_schwelle = n; }
     int empfangsSchwelle() const { return m_schwelle; }
 
-    // Bytes waiting; all waiting bytes. Both take a pending error into account:
+    // Bytes waiting; all waiting bytes, what the system holds and the port
+    // layer has not fetched yet included (a read that brings nothing says
+    // nothing came before it). Both take a pending error into account:
     // fehlerAbholen() returns it (0 when none) and clears it.
     int eingangsAnzahl() const;
     QByteArray eingangLesen();
-    // Everything that came so far, what the system holds and the port layer
-    // has not fetched yet included: read just before a command goes out, so
-    // that no byte that came before it is taken for its reply.
+    // The same, read just before a command goes out, its error left to the
+    // writing: no byte that came before the command is taken for its reply.
     QByteArray eingangAbholen();
     bool schreiben(const QByteArray& daten, int* fehler = nullptr);
     // Writes done on this control since it was made (the tests number the

@@ -34,7 +34,7 @@ TEST_P(PortLebensdauer, ItsDeletionAskedDuringItsWaitComesAfterItsExchange)
         port->aufDatenWarten(40);
         lebtNachDemWarten = !p.isNull();
         if (p) {
-            port->antwortbuch().gewartet(); // the caller, right after
+            port->antwortbuch().eingangGelesen(port->jetzt(), port->jetzt(), 0); // the caller, right after
             port->aufDatenWarten(10);       // and its next wait
             lebtBisZumEnde = !p.isNull();
         }

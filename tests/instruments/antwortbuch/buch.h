@@ -44,38 +44,28 @@ struct Buch : Antwortbuch {
     }
     // A settling command for the attempt prepared, sent at `t`.
     void probe(const Befehlsart& a, double t, double zg) { probeGesendet(a, t, zg); }
+    // A read at `t` that brought nothing: nothing came before it.
+    void gelesen(double t) { eingangGelesen(t, t, 0); }
+    // A read at `t` that brought `neu` bytes.
+    void lesen(double t, qsizetype neu) { eingangGelesen(t, t, neu); }
     // A whole reply that fits commands of one kind, its bytes the only ones
-    // read at `t`: at the end of a wait for data (it came just then), or not
-    // (it came at any time since the read before).
-    bool antwort(int kind, double t, bool wach = true)
+    // read at `t`.
+    bool antwort(int kind, double t)
     {
-        if (wach)
-            gewartet();
-        eingangGelesen(t, 8, false);
-        return Antwortbuch::antwort([kind](int a) { return a == kind; }, t, 8);
-    }
-    // A whole reply of one kind that came at `t` exactly: a read at `t`
-    // brought nothing, the next at `t` brought it.
-    bool um(int kind, double t)
-    {
-        gelesen(t);
-        return antwort(kind, t, false);
-    }
-    // A read that brought nothing.
-    void gelesen(double t) { eingangGelesen(t, 0, false); }
-    // A read at `t` that brought `neu` bytes, at the end of a wait for data
-    // or not; `offen`: the start of a reply was waiting before them.
-    void lesen(double t, qsizetype neu, bool wach, bool offen = false)
-    {
-        if (wach)
-            gewartet();
-        eingangGelesen(t, neu, offen);
+        lesen(t, 8);
+        return passt(kind, t, 8);
     }
     // A whole reply of one kind whose first byte lies `abEnde` bytes before
     // the end of what was read (-1: not known).
     bool passt(int kind, double t, qsizetype abEnde)
     {
         return Antwortbuch::antwort([kind](int a) { return a == kind; }, t, abEnde);
+    }
+    // A whole unreadable reply, its bytes the only ones read at `t`.
+    bool unlesbar(double t)
+    {
+        lesen(t, 8);
+        return Antwortbuch::unlesbar(t, 8);
     }
 };
 

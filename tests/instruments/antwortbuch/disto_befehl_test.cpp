@@ -133,16 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"Fehlerantwort", "g\r\n", {{{0.3, "@E203\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1, 0.3, ""},
         Fall{"FehlerantwortZweiZiffern", "o\r\n", {{{0.3, "@E52\r\n"}}}, 0, 7, "alt", 0, 1, 52, 1, 0.3, ""},
         Fall{"FehlerantwortNurDreiZiffern", "g\r\n", {{{0.3, "@E2039 x\r\n"}}}, 0, 7, "alt", 0, 1, 203, 1, 0.3, ""},
-        // A line with a "?" inside is no acknowledgement.
-        Fall{"FragezeichenInDerZeile", "o\r\n", dreimal("@E?12\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
+        // A line with a "?" inside is no acknowledgement; the "o" it answers
+        // damaged was heard and is not sent again.
+        Fall{"FragezeichenInDerZeile", "o\r\n", dreimal("@E?12\r\n"), 0, 7, "alt", 1, 1, Fehler::Typ, 1, 0.3, ""},
         // Damaged: asked again, up to three times; the last good one counts.
         Fall{"ZweimalBeschaedigt", "g\r\n",
              {{{0.3, Kurz}}, {{0.3, "31..00+0001x345 51....+0000+00 \r\n"}}, {{0.3, Distanz}}}, -1, 12345,
              "00012345", 2, 0, 0, 3, 0.9, ""},
         Fall{"ImmerBeschaedigt", "g\r\n", dreimal(Kurz), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
         Fall{"FehlerantwortOhneNummer", "g\r\n", dreimal("@Exyz\r\n"), 0, 7, "alt", 3, 1, Fehler::Typ, 3, 0.9, ""},
-        Fall{"BeschaedigtDannFehlerantwort", "o\r\n", {{{0.3, "@Exyz\r\n"}}, {{0.3, "@E204\r\n"}}}, 0, 7, "alt",
+        Fall{"BeschaedigtDannFehlerantwort", "g\r\n", {{{0.3, "@Exyz\r\n"}}, {{0.3, "@E204\r\n"}}}, 0, 7, "alt",
              1, 1, 204, 2, 0.6, ""},
+        Fall{"BeschaedigtAufO", "o\r\n", {{{0.3, "@Exyz\r\n"}}, {{0.3, "@E204\r\n"}}}, 0, 7, "alt", 1, 1,
+             Fehler::Typ, 1, 0.3, ""},
         // What follows the reply that ended an attempt is the next pass's:
         // noise after it is not counted with it (the next attempt drops it
         // unread, as no reply is owed).

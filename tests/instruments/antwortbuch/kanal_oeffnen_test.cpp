@@ -372,22 +372,21 @@ TEST_F(KanalTest, what_waited_for_an_owed_reply_is_kept_up_to_its_last_512_bytes
 
 // ---- Held commands and settling commands -----------------------------------
 
-// A reply with wrong check digits may have been the effect's own: its next
-// attempt waits out the first one's time-out before it goes, however often
-// something arrives meanwhile, and is one command held.
-TEST_F(KanalTest, an_effect_waits_out_the_time_out_of_an_attempt_that_may_have_been_heard)
+// A reply with wrong check digits that by order can only be the effect's
+// counts as heard: the effect is not sent again; its later attempts wait a
+// time-out after the last input for a reply of its own, and the
+// transaction fails.
+TEST_F(KanalTest, an_effect_that_may_have_been_heard_is_not_sent_again)
 {
     levelOffen();
     p.geraet->antwort = [](int n, const QByteArray&) {
         return SkriptAnschluss::Stuecke{{0.1, n == 0 ? falschGeprueft(ak()) : ak()}};
     };
     p.geraet->ankommen(0.3, "x");
-    EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), -1);
-    EXPECT_EQ(levelBefehle(), QStringList({"SP4\t88", "SP4\t88"}));
-    EXPECT_GE(geschriebenUm(1), 0.5);
-    EXPECT_EQ(gehalten(), 1);
+    EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), 0);
+    EXPECT_EQ(levelBefehle(), QStringList({"SP4\t88"}));
+    EXPECT_GE(p.geraet->jetzt(), 0.8);
     EXPECT_EQ(r.AnzCK, 1);
-    EXPECT_EQ(abgelaufen(), 0);
 }
 
 // An effect asked while an earlier one may still be answered goes behind
@@ -398,7 +397,7 @@ TEST_F(KanalTest, an_effect_waits_out_the_time_out_of_an_attempt_that_may_have_b
 struct ProbeFall {
     const char* name;
     enum { Antwortet, Stumm, Portfehler, Schreibfehler } geraet;
-    QStringList befehle; // after the three SE
+    QStringList befehle; // after the SE and its two settling commands
     int erg;
     int anzCOM;
     int ersterFehler;
@@ -436,7 +435,7 @@ TEST_P(Probe, an_effect_behind_an_owed_effect_goes_after_its_settling_command)
     }
 
     EXPECT_EQ(LevelBefehl(p.port, QStringLiteral("SP4\t88"), 0.5, r, -1, 4), f.erg);
-    EXPECT_EQ(levelBefehle(), QStringList({"SE", "SE", "SE"}) + f.befehle);
+    EXPECT_EQ(levelBefehle(), QStringList({"SE", "GP0", "GP0"}) + f.befehle);
     EXPECT_EQ(r.AnzCOM, f.anzCOM);
     EXPECT_EQ(r.ErsterFehler, f.ersterFehler);
     EXPECT_EQ(abgelaufen() - vorher, f.abgelaufen);
@@ -505,8 +504,8 @@ TEST(KanalOhnePort, a_pass_over_the_buffer_takes_every_reply_as_its_own)
 {
     instr::Versuch v;
     EXPECT_FALSE(v.mitPort());
-    EXPECT_TRUE(v.eigene([](int) { return false; }, 3));
-    EXPECT_TRUE(v.unlesbare(3));
+    EXPECT_TRUE(v.eigene([](int) { return false; }, 3, 0));
+    EXPECT_TRUE(v.unlesbare(3, 0));
     EXPECT_FALSE(v.frueherGeschuldet());
     EXPECT_FALSE(v.vorbei());
 

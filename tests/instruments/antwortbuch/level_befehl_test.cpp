@@ -202,7 +202,7 @@ TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
     p.r.Param0 = 3;
     p.r.Param4 = 3;
     EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
-    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.Param0, 3);
     EXPECT_EQ(p.r.Param4, 3);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
@@ -218,39 +218,37 @@ TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
     EXPECT_EQ(p.befehl("SE", 5), 0);
     p.r.RahmenText = QStringLiteral("vorher");
     EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
-    EXPECT_EQ(p.geraet->befehlsliste().mid(0, 5), rahmen({"SE", "SE", "SE", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste().mid(0, 5), rahmen({"SE", "GP0", "GP0", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.RahmenText, "vorher");
     EXPECT_EQ(p.r.Param0, 0);
 }
 
-// A transmitter two time-outs late from the third command on: "SP4" is
-// asked three times, the "SE" after it settles the two acknowledgements
-// still owed with "GP0", and its own acknowledgement comes while a later
-// "GP0" waits. It answers "SE", and it is the text the windows show.
+// A transmitter two time-outs late from the third command on: "SP4" goes
+// once, its settling "GP0" follows its time-out and finds the port silent,
+// the next attempt sends another, and the late acknowledgement of the first
+// answers it while that "GP0" waits; it is not sent again.
+// The "SE" after it goes at once (no acknowledgement owed: the "GP0"'s
+// reply cannot be taken for one) and waits the lateness the transmitter
+// showed for its own.
 TEST(LevelBefehl, WirkungBeantwortetWaehrendGP0)
 {
     auto ak = [](int n) { return levelAntwort("AK" + QByteArray::number(n) + '\t'); };
     auto gp = [](int n) { return levelAntwort("GP" + QByteArray::number(n) + '\t'); };
     LevelPort p;
     p.schritte = {{gp(1), 0.007},
-                          {ak(2), 0.012},
-                          {ak(3), 2.003},
-                          {ak(4).left(3), 2.003, ak(4).mid(3), 0.038},
-                          {ak(5).left(3), 2.003, ak(5).mid(3), 0.357},
-                          {gp(6), 2.353},
-                          {gp(7), 2.003},
-                          {ak(8), 2.003},
-                          {gp(9), 2.003}};
+                  {ak(2), 0.012},
+                  {ak(3), 2.003},
+                  {gp(4).left(3), 2.003, gp(4).mid(3), 0.038},
+                  {gp(5), 2.003},
+                  {ak(6), 2.003}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("GP4", 4), -1);
-    p.port.pausieren(0.972 - (p.geraet->jetzt() - 100));
     EXPECT_EQ(p.befehl("SE", 5), -1);
     EXPECT_EQ(p.befehl("SP4\t8", 4), -1);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(3)));
     EXPECT_EQ(p.befehl("SE", 5), -1);
-    EXPECT_EQ(p.geraet->befehlsliste(),
-              rahmen({"GP4", "SE", "SP4\t8", "SP4\t8", "SP4\t8", "GP0", "GP0", "SE", "GP0"}));
-    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(8)));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "SE", "SP4\t8", "GP0", "GP0", "SE"}));
+    EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(ak(6)));
     EXPECT_EQ(p.r.Param0, 0);
     EXPECT_EQ(p.r.Param4, 1);
 }
@@ -372,7 +370,7 @@ TEST(LevelBefehl, FrageDerFruherenTransaktion)
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("SE", 5), 0);
         EXPECT_EQ(p.befehl("SE", 5), -1);
-        EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "SE", "SE", "GP0", "SE"}));
+        EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "SE"}));
     }
 }
 
