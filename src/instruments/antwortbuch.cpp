@@ -28,6 +28,8 @@ void Antwortbuch::vergessen()
     m_verzugAnteil = 0;
     m_formen.clear();
     m_stummIn = 0;
+    m_eingangUm = 0;
+    m_antwortUm = 0;
 }
 
 void Antwortbuch::vorbereiten(const Befehlsart& befehl, quint64 austausch, bool wiederholbar)
@@ -287,13 +289,13 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     if (imAustausch && letzter.nr == m_nummer)
         m_beantwortetBis = m_nummer;
     // The lateness it shows lies between its time since the latest
-    // candidate and since the oldest could be begun on, and is counted for
-    // the oldest one's question (settled by it either way): the one shown
+    // candidate and since the oldest went out, and is counted for the
+    // oldest one's question (settled by it either way): the one shown
     // before where it lies between, else the nearer bound, the higher where
     // none was shown; the device's, in time-outs, only what it surely is.
     const Eintrag& aeltester = m_liste[kandidaten.first()];
-    const double hoechstens = jetzt - qMax(aeltester.gesendet, m_antwortUm);
-    const double mindestens = jetzt - qMax(letzter.gesendet, m_antwortUm);
+    const double hoechstens = jetzt - aeltester.gesendet;
+    const double mindestens = jetzt - letzter.gesendet;
     const auto v = m_verzug.constFind(aeltester.befehl.frage);
     const double spaet = qMax(0.0, v != m_verzug.cend() ? qBound(mindestens, *v, hoechstens) : hoechstens);
     m_verzug.insert(aeltester.befehl.frage, spaet);

@@ -52,9 +52,9 @@
 //    (else the device's, in time-outs) and half a time-out, up to five and
 //    a half, at least one. A readable reply shows its oldest candidate's
 //    question a lateness between its time since the latest and since the
-//    oldest candidate could be begun on (the one shown before where it lies
-//    between, else the nearer bound, the higher where none was shown), and
-//    the device the lower.
+//    oldest candidate went out (the one shown before where it lies between,
+//    else the nearer bound, the higher where none was shown), and the
+//    device the lower.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>

@@ -1,0 +1,475 @@
+// The reply book alone, its time a parameter: rows for each clause of its
+// rule (the head of antwortbuch.h), each as the instrument's wire showed
+// it. The book's callers (the protocol modules, `versuchen()`) and the
+// instruments' whole behaviour are judged against a model of each
+// instrument in antwort_modell_test.cpp.
+#include "buch.h"
+
+namespace lunqar::test {
+namespace {
+
+const Befehlsart M95 = art(Lesung + 10, "M", true, 95);
+
+const Fall Faelle[] = {
+    // 1a. Candidates: the owed commands a reply fits that went out before
+    // the read that brought its first byte; it settles the oldest of them
+    // and every command before it.
+    {"a_reply_fits_commands_of_its_kind_only",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.senden(T, 2, 2.0, 0.5);
+         EXPECT_FALSE(b.antwort(Lesung, 2.05)); // the M's, late: nobody's value
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.zweifel());
+         EXPECT_TRUE(b.antwort(Abfrage, 2.06)); // the M's cannot be a poll's reply
+     }},
+    {"a_command_written_after_the_read_that_brought_its_first_byte_is_none_of_its",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.lesen(1.5, 3); // the start of a reply, read before GP2 went out
+         b.senden(GP2, 2, 1.6, 1.0);
+         b.lesen(1.7, 5);
+         EXPECT_FALSE(b.passt(Abfrage, 1.7, 8)); // GP0's: no value of GP2's
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.zweifel());
+         EXPECT_TRUE(b.antwort(Abfrage, 1.8)); // GP0 is settled: GP2's own
+     }},
+    {"the_oldest_candidate_and_every_command_before_it_are_settled",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.senden(T, 2, 2.0, 0.5);
+         b.abgelaufen();
+         b.senden(T, 3, 2.5, 0.5);
+         EXPECT_TRUE(b.antwort(Abfrage, 2.6)); // the first poll's or this one's
+         // The M before both is settled: a reading of another transaction
+         // is not held for it.
+         b.vorbereiten(M, 4);
+         EXPECT_FALSE(b.sperre(3.0, &T).probe);
+     }},
+    // A reply read late, whatever the clock says of it: GP0's reply may begin
+    // until 6.0, and one read at 6.2 or 9 may have; no read before brought
+    // nothing after 6.0.
+    {"a_reply_read_late_is_not_taken_for_a_later_question",
+     [](Buch& b) {
+         for (const double um : {6.2, 9.0}) {
+             b.vergessen();
+             b.senden(GP0, 1, 0.0, 1.0);
+             b.abgelaufen();
+             b.gelesen(5.5);
+             b.senden(GP2, 2, 5.5, 1.0);
+             EXPECT_FALSE(b.antwort(Abfrage, um)) << um; // GP0's serial number
+             EXPECT_TRUE(b.zweifel()) << um;
+         }
+     }},
+    // 1b. Quiet: six time-outs after the later of its sending and the last
+    // input, a read that brought nothing, every command before it settled.
+    {"a_quiet_port_settles_a_command",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.lesen(2.0, 3); // noise: input all the same
+         b.gelesen(7.99);
+         EXPECT_TRUE(b.schuldet(7.99));
+         b.gelesen(8.0);
+         EXPECT_FALSE(b.schuldet(8.0));
+         b.senden(GP0, 2, 8.1, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 8.2)); // GP2 is settled: GP0's own
+     }},
+    {"a_read_that_brings_anything_settles_nothing_by_quiet",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.lesen(6.5, 3); // may have begun before 6.0
+         EXPECT_TRUE(b.schuldet(6.5));
+         b.senden(GP0, 2, 6.6, 1.0);
+         b.lesen(6.7, 5);
+         EXPECT_FALSE(b.passt(Abfrage, 6.7, 8)); // GP2's, begun before GP0 went out
+     }},
+    // A receiver busy with a slow reading answers the poll behind it only
+    // after that reading's reply: the poll stays owed while the M is.
+    {"a_command_behind_an_owed_one_stays_owed_while_that_one_is",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.senden(T, 2, 2.5, 0.5);
+         b.abgelaufen();
+         b.gelesen(9.0); // the poll's own six time-outs passed long ago
+         EXPECT_TRUE(b.frueherGeschuldet(9.0));
+         b.vorbereiten(T, 3);
+         EXPECT_FALSE(b.antwort(Lesung, 9.1)); // the M's reply, 9 s late
+         // The poll behind it now has its six time-outs after that reply.
+         b.gelesen(12.0);
+         EXPECT_TRUE(b.schuldet(12.0));
+         b.gelesen(12.1);
+         EXPECT_FALSE(b.schuldet(12.1));
+     }},
+    // 2. The answer, when every candidate asks its question.
+    {"a_reading_asks_only_within_its_transaction",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.senden(M, 2, 2.5, 2.0);
+         EXPECT_FALSE(b.antwort(Lesung, 2.6)); // M of transaction 1, or its own: dropped
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 1, 2.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 2.2)); // either attempt's: the same reading
+     }},
+    {"a_question_asked_before_is_answered_before_it_goes",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(GP0, 2);
+         EXPECT_TRUE(b.antwort(Abfrage, 1.5));
+         EXPECT_TRUE(b.beendet());
+         // A command with an effect asks only within its transaction.
+         b.senden(SP4, 3, 2.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 4);
+         EXPECT_FALSE(b.antwort(Quittung, 3.5));
+         EXPECT_FALSE(b.beendet());
+     }},
+    {"an_effect_divides_a_questions_replies",
+     [](Buch& b) {
+         for (const bool wirkung : {false, true}) {
+             b.vergessen();
+             b.senden(GP4, 1, 0.0, 1.0);
+             b.abgelaufen();
+             b.senden(wirkung ? SP4 : art(Quittung, "AK", true), 2, 1.0, 1.0);
+             b.abgelaufen();
+             b.vorbereiten(GP4, 3);
+             // GP4's reply from before "SP4" is no later GP4's value.
+             EXPECT_EQ(b.antwort(Abfrage, 2.5), !wirkung) << wirkung;
+             EXPECT_EQ(b.beendet(), !wirkung) << wirkung;
+         }
+     }},
+    {"a_question_asks_again_at_once_an_effect_waits_on",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.1)); // GP0's or its own
+         EXPECT_TRUE(b.zweifel());
+         EXPECT_TRUE(b.beendet());
+         b.vergessen();
+         b.senden(SP4, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(SE, 2, 1.0, 1.0);
+         EXPECT_FALSE(b.antwort(Quittung, 1.1)); // SP4's or its own
+         EXPECT_TRUE(b.zweifel());
+         EXPECT_FALSE(b.beendet());
+         EXPECT_TRUE(b.laeuft());
+     }},
+    {"the_device_answers_in_the_form_its_candidates_share",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.senden(M95, 1, 2.0, 2.0);
+         // Right under both modes: it fits both, and tells neither.
+         EXPECT_TRUE(b.Antwortbuch::antwort([](int a) { return a == Lesung || a == Lesung + 10; }, 2.2, -1));
+         EXPECT_FALSE(b.formBeantwortet(0));
+         EXPECT_FALSE(b.formBeantwortet(95));
+         b.gelesen(14.2); // the second M, unanswered, is settled by quiet
+         b.senden(M95, 2, 15.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung + 10, 15.1));
+         EXPECT_TRUE(b.formBeantwortet(95));
+         EXPECT_FALSE(b.formBeantwortet(0));
+     }},
+    {"a_cut_or_unreadable_reply_settles_nothing",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0);
+         EXPECT_TRUE(b.unlesbar(0.1)); // can only be its own: the attempt ends
+         EXPECT_TRUE(b.beendet());
+         b.vorbereiten(GP2, 1);
+         EXPECT_TRUE(b.antwort(Abfrage, 0.2)); // GP2 was not settled: as good
+         b.vergessen();
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0);
+         EXPECT_FALSE(b.unlesbar(1.1)); // GP0's or its own
+         EXPECT_FALSE(b.beendet());
+         b.abgebrochen([](int a) { return a == Abfrage; }, 1.2, 4);
+         EXPECT_FALSE(b.beendet());
+         EXPECT_FALSE(b.antwort(Abfrage, 1.3)); // GP0 is still owed
+     }},
+    {"a_cut_reply_ends_the_wait_of_a_settling_command_it_may_be_the_reply_of",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         b.probe(T, 2.0, 0.5);
+         EXPECT_FALSE(b.unlesbar(2.1));
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_FALSE(b.beendet());
+     }},
+    // 3. Pace.
+    {"the_next_command_waits_for_the_one_before_its_reply_or_time_out",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(GP0, 2);
+         EXPECT_DOUBLE_EQ(b.sperre(0.5).bis, 1.0);
+         EXPECT_DOUBLE_EQ(b.sperre(1.0).bis, 0.0);
+         // An attempt answered by a reply only its transaction's could be:
+         // the next goes at once.
+         b.senden(M, 3, 2.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 3, 4.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 4.1));
+         b.vorbereiten(SP4, 4);
+         EXPECT_DOUBLE_EQ(b.sperre(4.2).bis, 0.0);
+     }},
+    {"a_harmless_command_goes_once_the_one_before_may_have_had_its_reply",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.1)); // GP0's or its own
+         b.vorbereiten(GP2, 2);
+         EXPECT_DOUBLE_EQ(b.sperre(1.2).bis, 0.0);
+         b.vorbereiten(SP4, 3); // an effect waits for its time-out
+         EXPECT_DOUBLE_EQ(b.sperre(1.2).bis, 2.0);
+     }},
+    {"a_reply_the_one_before_cannot_fit_frees_nothing",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M95, 1, 2.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 2.2)); // the first M's: right under 223 only
+         b.vorbereiten(art(Abfrage, "S"), 2);
+         EXPECT_DOUBLE_EQ(b.sperre(2.3).bis, 4.0);
+     }},
+    // 4. Step.
+    {"a_reading_behind_an_owed_reading_of_another_transaction_is_settled_first",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         const Antwortbuch::Sperre s = b.sperre(2.1, &T);
+         EXPECT_TRUE(s.probe);
+         EXPECT_DOUBLE_EQ(s.bis, 0.0);
+         b.probe(T, 2.1, 0.5);
+         EXPECT_FALSE(b.antwort(Lesung, 2.15)); // the M's: settles it
+         EXPECT_FALSE(b.laeuft());
+         // In step for an M; the poll before it had neither its reply nor its
+         // time-out.
+         const Antwortbuch::Sperre danach = b.sperre(2.2, &T);
+         EXPECT_FALSE(danach.probe);
+         EXPECT_DOUBLE_EQ(danach.bis, 2.6);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.25));
+         EXPECT_DOUBLE_EQ(b.sperre(2.3, &T).bis, 0.0);
+     }},
+    {"a_silent_settling_command_lets_a_question_go_as_it_is",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         b.probe(T, 2.0, 0.5);
+         b.abgelaufen();
+         EXPECT_FALSE(b.sperre(2.6, &T).probe);
+         b.vergessen();
+         b.senden(SP4, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SE, 2);
+         b.probe(GP0, 1.0, 1.0);
+         b.abgelaufen();
+         EXPECT_TRUE(b.sperre(2.1, &GP0).probe); // an effect goes only in step
+     }},
+    {"an_effect_goes_only_with_none_of_its_kind_owed",
+     [](Buch& b) {
+         b.senden(SP4, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 1); // its own earlier attempt
+         EXPECT_TRUE(b.sperre(1.0, &GP0).probe);
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 2); // a GP query's reply cannot be taken for it
+         EXPECT_FALSE(b.sperre(1.0, &GP0).probe);
+     }},
+    {"an_effect_goes_again_where_by_order_it_was_not_heard",
+     [](Buch& b) {
+         b.senden(SP4, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(SP4, 1);
+         b.probe(GP0, 1.0, 1.0);
+         b.lesen(1.1, 8);
+         EXPECT_FALSE(b.Antwortbuch::antwort([](int a) { return a == Abfrage; }, 1.1, 8, 0));
+         const Antwortbuch::Sperre s = b.sperre(1.2, &GP0);
+         EXPECT_FALSE(s.probe);
+         EXPECT_FALSE(s.aufgeben);
+         EXPECT_DOUBLE_EQ(s.bis, 0.0);
+     }},
+    {"an_effect_after_which_anything_came_is_not_sent_again",
+     [](Buch& b) {
+         // Bytes of no whole reply, a reply cut off, one that cannot be
+         // read: each may have been its own.
+         for (int wie = 0; wie < 3; ++wie) {
+             b.vergessen();
+             b.senden(SP4, 1, 0.0, 1.0, true);
+             b.abgelaufen();
+             if (wie == 0)
+                 b.lesen(0.5, 3);
+             else if (wie == 1)
+                 b.abgebrochen([](int a) { return a == Quittung; }, 0.5, 3), b.lesen(0.5, 0);
+             else
+                 EXPECT_FALSE(b.unlesbar(0.5));
+             b.vorbereiten(SP4, 1);
+             b.probe(GP0, 1.0, 1.0);
+             b.lesen(1.1, 8);
+             EXPECT_FALSE(b.Antwortbuch::antwort([](int a) { return a == Abfrage; }, 1.1, 8, 0)) << wie;
+             const Antwortbuch::Sperre s = b.sperre(1.2, &GP0);
+             EXPECT_TRUE(s.aufgeben) << wie;
+         }
+     }},
+    {"an_effect_that_may_have_been_heard_waits_for_its_own_reply",
+     [](Buch& b) {
+         b.senden(SP4, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.lesen(0.9, 3); // its acknowledgement begins
+         b.vorbereiten(SP4, 1);
+         Antwortbuch::Sperre s = b.sperre(1.0, &GP0);
+         EXPECT_DOUBLE_EQ(s.bis, 1.9); // a time-out after the last input
+         EXPECT_FALSE(s.probe);
+         b.lesen(1.5, 5);
+         EXPECT_TRUE(b.Antwortbuch::antwort([](int a) { return a == Quittung; }, 1.5, 8, 0));
+         b.vergessen();
+         b.senden(SP4, 1, 0.0, 1.0, true);
+         b.abgelaufen();
+         b.lesen(0.9, 3);
+         b.vorbereiten(SP4, 1);
+         b.gelesen(1.9);
+         s = b.sperre(1.9, &GP0);
+         EXPECT_TRUE(s.aufgeben);
+     }},
+    {"without_a_settling_command_the_replies_do_the_count",
+     [](Buch& b) {
+         b.senden(GP4, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP4, 1, 1.0, 1.0);
+         b.abgelaufen();
+         b.vorbereiten(GP2, 2, true);
+         EXPECT_FALSE(b.sperre(2.0).probe);
+         b.gesendet(2.0, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.01)); // settles the first GP4
+         b.vorbereiten(GP2, 2, true);
+         b.gesendet(2.02, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.03)); // the second
+         b.vorbereiten(GP2, 2, true);
+         b.gesendet(2.04, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 2.05)); // now only GP2's could be
+     }},
+    // 5. Waits.
+    {"an_attempt_waits_the_lateness_its_question_showed",
+     [](Buch& b) {
+         b.senden(GP2, 1, 0.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 2.0));
+         b.senden(GP2, 2, 3.0, 1.0, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 3.0 + 2.0 + 0.5);
+         b.abgelaufen();
+         b.senden(GP2, 2, 6.0, 1.0);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 6.0 + 1.0); // the last attempt: its time-out
+         // Up to five time-outs and a half.
+         b.vergessen();
+         b.senden(GP2, 1, 0.0, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 5.9));
+         b.senden(GP2, 2, 6.0, 1.0, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 6.0 + 5.5);
+     }},
+    {"a_question_never_shown_is_as_late_as_the_device_in_time_outs",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 1.0)); // half a time-out
+         b.senden(T, 2, 1.5, 0.5, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 1.5 + 0.5);
+         b.abgelaufen();
+         b.senden(GP2, 3, 3.0, 4.0, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 3.0 + 4.0);
+     }},
+    {"a_command_waits_behind_a_reply_owed_to_another_question",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 4.4)); // the M's lateness: 4.4 s
+         b.senden(M, 2, 5.0, 2.0);
+         b.abgelaufen();
+         // A poll behind it: its reply comes after the M's, due 4.4 s after
+         // the M went out.
+         b.senden(T, 3, 5.5, 0.5);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 5.0 + 4.4 + 0.5);
+         b.abgelaufen();
+         // A settling command behind both: the poll's due the device's
+         // lateness after the M's (4.4 s of 2 s: 1.1 s of the poll's 0.5 s).
+         b.vorbereiten(M, 4);
+         b.probe(T, 6.0, 0.5);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 5.0 + 4.4 + 1.1 + 0.5);
+         // A reply owed to the attempt's own question is as good as its own.
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 4.4));
+         b.senden(M, 2, 5.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 2, 7.0, 2.0);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 7.0 + 2.0);
+     }},
+    {"a_reply_owed_before_is_due_its_time_out_at_least",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 0.1)); // prompt
+         b.senden(M, 2, 1.0, 2.0);
+         b.abgelaufen();
+         b.senden(T, 3, 1.5, 0.5, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 1.0 + 2.0 + 0.5);
+     }},
+    {"each_wait_counts_again_from_a_reply_with_candidates",
+     [](Buch& b) {
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(SP4, 2, 1.0, 1.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 1.8)); // GP0's, late
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 1.8 + 1.0);
+         b.lesen(2.0, 4); // nobody's bytes count for no reply
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 1.8 + 1.0);
+     }},
+};
+
+class Antwortbuchregel : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Antwortbuchregel, Fall)
+{
+    Buch b;
+    GetParam().ablauf(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regel, Antwortbuchregel, ::testing::ValuesIn(Faelle),
+                         [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+// The bounds of what the book keeps: the latest 256 commands, the latest 64
+// reads; a reply whose first byte was read before the reads kept may answer
+// every command sent since the oldest of them.
+TEST(AntwortbuchGrenzen, HaeltNurDieLetzten)
+{
+    Buch b;
+    for (int i = 0; i < 300; ++i) {
+        b.senden(GP0, quint64(i + 1), i * 0.01, 1.0);
+        b.abgelaufen();
+    }
+    b.vorbereiten(GP0, 301);
+    b.lesen(3.0, 1);
+    for (int i = 0; i < 64; ++i)
+        b.lesen(3.0 + i * 0.001, 1);
+    b.senden(GP2, 302, 3.1, 1.0);
+    // Read before the 64 kept reads: GP2 went out after all of them.
+    EXPECT_FALSE(b.passt(Abfrage, 3.2, 65));
+    EXPECT_TRUE(b.zweifel() == false);
+    b.vorbereiten(GP2, 302);
+    b.lesen(3.3, 8);
+    EXPECT_FALSE(b.passt(Abfrage, 3.3, 8 + 60)); // among the kept: GP0's
+    EXPECT_TRUE(b.schuldet(3.3));
+}
+
+} // namespace
+} // namespace lunqar::test
