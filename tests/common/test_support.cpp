@@ -42,6 +42,14 @@ SpracheWaehrend::~SpracheWaehrend()
     DicSprache(i < 8 ? i : 0);
 }
 
+QProcessEnvironment testKindUmgebung()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
 QStringList alleDateien(const QString& ordner)
 {
     return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

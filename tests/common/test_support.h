@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test folder.
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,12 @@ public:
 private:
     QString vorher_;
 };
+
+// The environment of this test program started again as a child (with a
+// --gtest_filter of its own): this one's, without what gtest shards a run
+// by. A child that inherited them would run only its shard of the filtered
+// tests, often none, and end at once with success.
+QProcessEnvironment testKindUmgebung();
 
 // A loaded machine (sanitizers, a parallel build) is slower, not wrong: every
 // deadline of a test is its time on an idle machine times one factor,
