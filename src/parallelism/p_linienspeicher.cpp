@@ -160,12 +160,41 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     return true;
 }
 
+// Whether record n of the store holds these bytes already. Read only: a
+// drive that has become read-only still answers.
+bool schonGespeichert(const ParArbeit& a, int n, const QByteArray& daten)
+{
+    Offen offen;
+    SpeicherFehler fehler;
+    bool fehlt = false;
+    if (!oeffnen(a, false, offen, fehler, &fehlt) || fehlt)
+        return false;
+    QByteArray gespeichert(daten.size(), '\0');
+    qint64 fertig = 0;
+    while (fertig < gespeichert.size()) {
+        const ssize_t k = ::pread(offen.fd, gespeichert.data() + fertig, size_t(gespeichert.size() - fertig),
+                                  off_t(n - 1) * MLSatzGroesse + fertig);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        fertig += k;
+    }
+    return gespeichert == daten;
+}
+
 bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
 {
     if (n < 1 || n > MaxLinien) {
         fehler = {static_cast<int>(QFileDevice::WriteError), QStringLiteral("Bad record number")};
         return false;
     }
+    // A line stored as it is needs no write: switching, printing and saving
+    // store the current line first, and on a drive that has become
+    // read-only the lines not changed since still go.
+    const QByteArray daten = a.ml->schreiben();
+    if (schonGespeichert(a, n, daten))
+        return true;
     Offen offen;
     if (!oeffnen(a, true, offen, fehler))
         return false;
@@ -173,7 +202,6 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
     // full disk is told as such). What the disk took of a record it refused
     // stays: a part of a record is no line, and the current line stays in
     // the live records.
-    const QByteArray daten = a.ml->schreiben();
     qint64 fertig = 0;
     while (fertig < daten.size()) {
         const ssize_t k = ::pwrite(offen.fd, daten.constData() + fertig, size_t(daten.size() - fertig),
