@@ -385,17 +385,16 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     // The old content of a target that could not be put back, for the box:
     // a name of its own beside the target (".~kopie"), which no later save
     // takes for a leftover of its own ("~alt"), as a second link (the
-    // "~alt" name then goes; where it cannot, it is only a second name of
-    // what the box names) or by renaming. Where the folder takes neither,
-    // the "~alt" name stays and this program's later saves leave it.
+    // "~alt" name then goes, or is named as left over) or by renaming.
+    // Where the folder takes neither, the "~alt" name stays and this
+    // program's later saves leave it.
     auto kopieBenennen = [&](Ziel& z) {
         for (int versuch = 0; versuch < 8; ++versuch) {
             const QByteArray kopie = freierName(z.name, ".~kopie", z.laengste);
             if (!darf(z, kopie))
                 break;
             if (::linkat(z.ordner, z.alt.constData(), z.ordner, kopie.constData(), 0) == 0) {
-                if (darf(z, z.alt))
-                    ::unlinkat(z.ordner, z.alt.constData(), 0);
+                weg(z, z.alt);
                 z.alt.clear();
                 return kopie;
             }

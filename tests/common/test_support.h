@@ -47,6 +47,24 @@ private:
 // tests, often none, and end at once with success.
 QProcessEnvironment testKindUmgebung();
 
+// While it lives, the dictionary is a copy of the program's without the
+// rows given, as a damaged or foreign dictionary gives nothing for them (its
+// look-ups of those numbers give the placeholder "[#n]"); the program's
+// dictionary in the language before comes back at the end.
+class WoerterbuchOhne {
+public:
+    explicit WoerterbuchOhne(const QList<int>& nummern);
+    ~WoerterbuchOhne();
+    WoerterbuchOhne(const WoerterbuchOhne&) = delete;
+    WoerterbuchOhne& operator=(const WoerterbuchOhne&) = delete;
+    bool gueltig() const { return gueltig_; }
+
+private:
+    QTemporaryDir dir_;
+    QString sprache_;
+    bool gueltig_ = false;
+};
+
 // A loaded machine (sanitizers, a parallel build) is slower, not wrong: every
 // deadline of a test is its time on an idle machine times one factor,
 // LUNQAR_TEST_TIME_FACTOR (default 1, at least 1).
