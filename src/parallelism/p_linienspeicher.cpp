@@ -95,25 +95,34 @@ bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
     return true;
 }
 
-// Record n of an open store of anzahl records into satz; read past QFile, so
-// a read error comes back as the system's error. The last record of a store
-// cut short reads with zeros for what is missing.
-bool satzAusOffen(const ParArbeit& a, int fd, int n, MLSatz_P& satz, SpeicherFehler& fehler)
+// The bytes of record n of an open store; read past QFile, so a read error
+// comes back as the system's error (else 0). The last record of a store cut
+// short reads with zeros for what is missing.
+int satzBytes(int fd, int n, QByteArray& daten)
 {
-    QByteArray daten(MLSatzGroesse, '\0');
+    daten = QByteArray(MLSatzGroesse, '\0');
     qint64 fertig = 0;
     while (fertig < MLSatzGroesse) {
         const ssize_t k = ::pread(fd, daten.data() + fertig, size_t(MLSatzGroesse - fertig),
                                   off_t(n - 1) * MLSatzGroesse + fertig);
         if (k < 0 && errno == EINTR)
             continue;
-        if (k < 0) {
-            fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
-            return false;
-        }
+        if (k < 0)
+            return errno;
         if (k == 0)
             break;
         fertig += k;
+    }
+    return 0;
+}
+
+// Record n of an open store into satz.
+bool satzAusOffen(const ParArbeit& a, int fd, int n, MLSatz_P& satz, SpeicherFehler& fehler)
+{
+    QByteArray daten;
+    if (const int e = satzBytes(fd, n, daten)) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), e);
+        return false;
     }
     if (!satz.lesen(daten)) {
         fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
@@ -169,18 +178,11 @@ bool schonGespeichert(const ParArbeit& a, int n, const QByteArray& daten)
     bool fehlt = false;
     if (!oeffnen(a, false, offen, fehler, &fehlt) || fehlt)
         return false;
-    QByteArray gespeichert(daten.size(), '\0');
-    qint64 fertig = 0;
-    while (fertig < gespeichert.size()) {
-        const ssize_t k = ::pread(offen.fd, gespeichert.data() + fertig, size_t(gespeichert.size() - fertig),
-                                  off_t(n - 1) * MLSatzGroesse + fertig);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        fertig += k;
-    }
-    return gespeichert == daten;
+    struct stat st {};
+    if (::fstat(offen.fd, &st) != 0 || p_SatzAnzahl(st.st_size) < n)
+        return false;
+    QByteArray gespeichert;
+    return satzBytes(offen.fd, n, gespeichert) == 0 && gespeichert == daten;
 }
 
 bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)

@@ -106,10 +106,12 @@ TEST_F(ZweiFehler, JederRestWirdGenannt)
                         EXPECT_EQ(test::readAll(f.behalten[i]), istSatz ? QByteArray("satz alt") : QByteArray("linien alt"));
                         EXPECT_TRUE(f.meldung().contains(QDir::toNativeSeparators(f.behalten[i])));
                     }
-                    if (!f.nichtZurueck.contains(linien))
+                    if (!f.nichtZurueck.contains(linien)) {
                         EXPECT_EQ(test::readAll(linien), QByteArray("linien alt"));
-                    if (!f.nichtZurueck.contains(satz))
+                    }
+                    if (!f.nichtZurueck.contains(satz)) {
                         EXPECT_EQ(test::readAll(satz), QByteArray("satz alt"));
+                    }
                     for (const QString& n : alleDateien(ordner)) {
                         if (n == QStringLiteral("t.P") || n == QStringLiteral("t.P1"))
                             continue;
