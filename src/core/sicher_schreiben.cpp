@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include <dirent.h>
@@ -204,11 +205,20 @@ bool istRest(const QByteArray& rest, const QByteArray& name)
 
 // The kept copies a box named that could keep no name of their own (a
 // folder that refused the link and the rename too): a later save of this
-// program leaves them, whatever their age.
-std::set<std::pair<dev_t, ino_t>>& benannteKopien()
+// program leaves them, whatever their age. Known by device, inode and
+// status change time, so a file that takes the inode of one the user
+// removed is not taken for it.
+using KopieKennung = std::tuple<dev_t, ino_t, qint64>;
+
+std::set<KopieKennung>& benannteKopien()
 {
-    static std::set<std::pair<dev_t, ino_t>> k;
+    static std::set<KopieKennung> k;
     return k;
+}
+
+KopieKennung kennung(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, nanosekunden(st.st_ctim)};
 }
 
 // Removes beside the target `name` in the folder what earlier saves of it
@@ -244,7 +254,7 @@ void resteEntfernen(int ordner, const QByteArray& name, long laengste, bool alle
         struct stat st {};
         if (::fstatat(ordner, rest.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
-        if (st.st_nlink == 1 && benannteKopien().count({st.st_dev, st.st_ino}) != 0)
+        if (benannteKopien().count(kennung(st)) != 0)
             continue;
         if (alle || nanosekunden(st.st_ctim) < grenze)
             weg.push_back(rest);
@@ -409,7 +419,7 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         }
         struct stat st {};
         if (::fstatat(z.ordner, z.alt.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            benannteKopien().insert({st.st_dev, st.st_ino});
+            benannteKopien().insert(kennung(st));
         const QByteArray alt = std::exchange(z.alt, QByteArray());
         return alt;
     };
