@@ -1,5 +1,6 @@
 // Position series: appending 29,999 readings one by one, their statistics,
 // and saving and loading the full series with its point file.
+#include "core/dictionary.h"
 #include "position/position_datei.h"
 #include "position/position_reihe.h"
 #include "position/position_text.h"
@@ -111,6 +112,8 @@ BENCHMARK(BM_TextExportDatei)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The text export is written only with its labels from the dictionary.
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Straightness: every evaluation kind over a full line of 251 MPs, the
 // half-range and local straightness, a file save plus load, and the
 // multi-segment mode's join and progress grid.
+#include "core/dictionary.h"
 #include "core/message_service.h"
 #include "straightness/g_ascii.h"
 #include "straightness/g_auswertung.h"
@@ -164,6 +165,8 @@ BENCHMARK(QvsMarkieren)->Unit(benchmark::kNanosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The text export is written only with its labels from the dictionary.
+    DicOeffnen(QStringLiteral(LUNQAR_BIN_DIR "/lunqar.db"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -93,6 +93,17 @@ bool nameAngenommen(const QString& name, const QString& e)
     return n.back() == e.at(0);
 }
 
+// Whether the file name (the path's last part) holds a wildcard: typed into
+// a file dialog it asks for a list of files, never for a file of that name.
+bool mitPlatzhalter(const QString& pfad)
+{
+    qsizetype s = pfad.size();
+    while (s > 0 && !istTrenner(pfad.at(s - 1)))
+        --s;
+    const QString name = pfad.mid(s);
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
 } // namespace
 
 QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& titel, bool oeffnen)
@@ -115,6 +126,8 @@ QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& 
         const std::optional<QString> n = meldungen().dateiDialog(a);
         if (!n || n->trimmed().isEmpty())
             return QString();
+        if (!oeffnen && mitPlatzhalter(*n))
+            continue;
         if (jedeEndung || nameAngenommen(*n, e))
             return *n;
     }

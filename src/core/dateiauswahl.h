@@ -24,7 +24,9 @@ QString SpeichernVorschlag(const QString& dokumentPfad, const QString& maske, co
 
 // Asks for a file to open (oeffnen) or a name to save under. The dialog is
 // shown again until the chosen name ends in "." followed by the extension of
-// the filter's first "(*.X)" pattern (exact case; "?" any one character). Cancel or failure give the empty text.
+// the filter's first "(*.X)" pattern (exact case; "?" any one character), and
+// while a name to save under holds a wildcard ("*" or "?", as the proposal
+// "*.G" does): no file is saved under such a name. Cancel or failure give the empty text.
 // An empty filter becomes "*.*" (any name), an empty title "Dateiauswahl".
 QString DateiAuswahl(const QString& pfad, const QString& filter, const QString& titel, bool oeffnen);
 

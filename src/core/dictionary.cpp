@@ -226,25 +226,43 @@ void DicSprache(int sprache)
     abfrageVorbereiten();
 }
 
+namespace {
+
+qint64 luecken_ = 0;
+
+// The visible placeholder of a text the dictionary did not give, counted.
+QString luecke(int n)
+{
+    ++luecken_;
+    return QStringLiteral("[#%1]").arg(n);
+}
+
+} // namespace
+
+qint64 DicLueckenAnzahl()
+{
+    return luecken_;
+}
+
 QString DicText(int n)
 {
     DicZustand& z = zustand();
     if (!z.abfrage)
-        return QStringLiteral("[#%1]").arg(n);
+        return luecke(n);
     if (const auto it = z.gelesen.constFind(n); it != z.gelesen.cend())
         return *it;
-    const QString platzhalter = QStringLiteral("[#%1]").arg(n);
     sqlite3_stmt* q = z.abfrage;
     if (!zeileFinden(q, n)) {
         // A failed read is not kept: the next call tries again.
         sqlite3_reset(q);
-        return platzhalter;
+        return luecke(n);
     }
     const QString wert = wortlaut(q);
     sqlite3_reset(q);
-    const QString text = wert.isNull() ? platzhalter : wert;
-    z.gelesen.insert(n, text);
-    return text;
+    if (wert.isNull())
+        return luecke(n);
+    z.gelesen.insert(n, wert);
+    return wert;
 }
 
 QString DicTextAnsi(int n)
@@ -252,14 +270,17 @@ QString DicTextAnsi(int n)
     DicZustand& z = zustand();
     if (const auto it = z.ansi.constFind(n); it != z.ansi.cend())
         return *it;
+    const qint64 vorher = luecken_;
     QString text = DicText(n);
-    if (ausAnsi(zuAnsi(text)) != text && z.abfrage) {
+    // A placeholder is not kept: the next call reads again.
+    const bool gefunden = luecken_ == vorher;
+    if (gefunden && ausAnsi(zuAnsi(text)) != text && z.abfrage) {
         // Wording with a character the language's code page lacks; the
         // English column answers, or German where a dictionary lacks it.
         if (const QString wert = textInSpalte(z, QStringLiteral("Englisch"), n); !wert.isNull())
             text = wert;
     }
-    if (z.abfrage)
+    if (z.abfrage && gefunden)
         z.ansi.insert(n, text);
     return text;
 }
@@ -268,9 +289,9 @@ QString DicTextIn(int n, int sprache)
 {
     const DicZustand& z = zustand();
     if (!z.offen)
-        return QStringLiteral("[#%1]").arg(n);
+        return luecke(n);
     const QString wert = textInSpalte(z, DicSpalte(sprache), n);
-    return wert.isNull() ? QStringLiteral("[#%1]").arg(n) : wert;
+    return wert.isNull() ? luecke(n) : wert;
 }
 
 namespace {

@@ -25,6 +25,10 @@ QString DicSpalte(int sprache);
 // German either, gives the visible placeholder "[#n]".
 // A text read once is kept until the language or the file changes.
 QString DicText(int n);
+// How many look-ups so far gave the placeholder (DicText, DicTextAnsi,
+// DicTextIn): a text made between two readings of it that differ holds
+// one where its wording should be.
+qint64 DicLueckenAnzahl();
 // Text number n in the language sprache (0 Deutsch ... 7 Japanese), whatever
 // the current one, with the same fallbacks; not kept. The accelerators of
 // Chinese and Japanese menus take their letter from the English wording.

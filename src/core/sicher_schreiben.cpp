@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include <dirent.h>
@@ -93,12 +95,14 @@ struct Ziel {
 
 // Writes all of `daten` to a new file `name` in the folder; 0 or the
 // system's error number and the step it came from, with `kurz` set when the
-// disk took fewer bytes. `modus` (the old file's mode) is kept whatever the
+// disk took fewer bytes, and `geblieben` when the file could not be removed
+// again after a failure. `modus` (the old file's mode) is kept whatever the
 // process's mask; 0 gives a new file's usual mode.
 int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_t modus, bool& kurz,
-              DateiSchritt& schritt)
+              DateiSchritt& schritt, bool& geblieben)
 {
     kurz = false;
+    geblieben = false;
     schritt = DateiSchritt::Schreiben;
     const int fd = ::openat(ordner, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus ? modus : 0666);
     if (fd < 0)
@@ -128,14 +132,15 @@ int neueDatei(int ordner, const QByteArray& name, const QByteArray& daten, mode_
     }
     if (::close(fd) != 0 && fehler == 0 && !kurz)
         fehler = errno;
-    if (fehler != 0 || kurz)
-        ::unlinkat(ordner, name.constData(), 0);
+    if ((fehler != 0 || kurz) && ::unlinkat(ordner, name.constData(), 0) != 0 && errno != ENOENT)
+        geblieben = true;
     return fehler;
 }
 
 // Keeps the old content of a target under a second name: a second link to
-// it, or, where the file system has none, a copy.
-int altBehalten(Ziel& z, const struct stat& alt, DateiSchritt& schritt)
+// it, or, where the file system has none, a copy. `geblieben`: the name of a
+// copy that failed and could not be removed again.
+int altBehalten(Ziel& z, const struct stat& alt, DateiSchritt& schritt, QByteArray& geblieben)
 {
     schritt = DateiSchritt::Unbestimmt;
     for (int versuch = 0; versuch < 8; ++versuch) {
@@ -161,8 +166,11 @@ int altBehalten(Ziel& z, const struct stat& alt, DateiSchritt& schritt)
             return EIO;
         bool kurz = false;
         const SchreibHaken h = std::exchange(haken(), SchreibHaken{});
-        const int fehler = neueDatei(z.ordner, name, inhalt, alt.st_mode & 07777, kurz, schritt);
+        bool liegtNoch = false;
+        const int fehler = neueDatei(z.ordner, name, inhalt, alt.st_mode & 07777, kurz, schritt, liegtNoch);
         haken() = h;
+        if (liegtNoch)
+            geblieben = name;
         if (fehler == EEXIST)
             continue;
         if (fehler != 0)
@@ -193,6 +201,24 @@ bool istRest(const QByteArray& rest, const QByteArray& name)
             return false;
     }
     return true;
+}
+
+// The kept copies a box named that could keep no name of their own (a
+// folder that refused the link and the rename too): a later save of this
+// program leaves them, whatever their age. Known by device, inode and
+// status change time, so a file that takes the inode of one the user
+// removed is not taken for it.
+using KopieKennung = std::tuple<dev_t, ino_t, qint64>;
+
+std::set<KopieKennung>& benannteKopien()
+{
+    static std::set<KopieKennung> k;
+    return k;
+}
+
+KopieKennung kennung(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, nanosekunden(st.st_ctim)};
 }
 
 // Removes beside the target `name` in the folder what earlier saves of it
@@ -228,6 +254,8 @@ void resteEntfernen(int ordner, const QByteArray& name, long laengste, bool alle
         struct stat st {};
         if (::fstatat(ordner, rest.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
+        if (benannteKopien().count(kennung(st)) != 0)
+            continue;
         if (alle || nanosekunden(st.st_ctim) < grenze)
             weg.push_back(rest);
     }
@@ -236,13 +264,19 @@ void resteEntfernen(int ordner, const QByteArray& name, long laengste, bool alle
         ::unlinkat(ordner, rest.constData(), 0);
 }
 
-bool gleicherOrdner(const QString& pfad, int ordner)
+// Whether the folder named pfad is still the one held open: 0 when it is,
+// -1 when the name leads elsewhere or nowhere, else the system's error of
+// the look-up (a disk error, a permission taken away meanwhile), which the
+// box names as it is.
+int gleicherOrdner(const QString& pfad, int ordner)
 {
     struct stat jetzt {};
     struct stat gehalten {};
-    if (::stat(QFile::encodeName(pfad).constData(), &jetzt) != 0 || ::fstat(ordner, &gehalten) != 0)
-        return false;
-    return jetzt.st_dev == gehalten.st_dev && jetzt.st_ino == gehalten.st_ino;
+    if (::stat(QFile::encodeName(pfad).constData(), &jetzt) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? -1 : errno;
+    if (::fstat(ordner, &gehalten) != 0)
+        return errno;
+    return jetzt.st_dev == gehalten.st_dev && jetzt.st_ino == gehalten.st_ino ? 0 : -1;
 }
 
 } // namespace
@@ -358,6 +392,37 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             return;
         uebrig << imOrdner(z, name);
     };
+    // The old content of a target that could not be put back, for the box:
+    // a name of its own beside the target (".~kopie"), which no later save
+    // takes for a leftover of its own ("~alt"), as a second link (the
+    // "~alt" name then goes, or is named as left over) or by renaming.
+    // Where the folder takes neither, the "~alt" name stays and this
+    // program's later saves leave it.
+    auto kopieBenennen = [&](Ziel& z) {
+        for (int versuch = 0; versuch < 8; ++versuch) {
+            const QByteArray kopie = freierName(z.name, ".~kopie", z.laengste);
+            if (!darf(z, kopie))
+                break;
+            if (::linkat(z.ordner, z.alt.constData(), z.ordner, kopie.constData(), 0) == 0) {
+                weg(z, z.alt);
+                z.alt.clear();
+                return kopie;
+            }
+            if (errno == EEXIST)
+                continue;
+            if (::renameat(z.ordner, z.alt.constData(), z.ordner, kopie.constData()) == 0) {
+                z.alt.clear();
+                return kopie;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        struct stat st {};
+        if (::fstatat(z.ordner, z.alt.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            benannteKopien().insert(kennung(st));
+        const QByteArray alt = std::exchange(z.alt, QByteArray());
+        return alt;
+    };
     // Everything this call left beside the targets goes again; what was put
     // in place goes back to the old content (or away, where there was none).
     auto aufraeumen = [&](bool zurueck) {
@@ -370,9 +435,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
                     if (darf(z, z.name) && ::renameat(z.ordner, z.alt.constData(), z.ordner, z.name.constData()) == 0) {
                         z.alt.clear();
                     } else {
-                        // The old content stays under its second name.
+                        // The old content stays, under a name the box gives
+                        // the user and no later save removes.
                         nichtZurueck << z.pfad;
-                        behalten << imOrdner(z, z.alt);
+                        behalten << imOrdner(z, kopieBenennen(z));
                     }
                 } else if (!darf(z, z.name) || (::unlinkat(z.ordner, z.name.constData(), 0) != 0 && errno != ENOENT)) {
                     nichtZurueck << z.pfad;
@@ -432,12 +498,15 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
         const mode_t modus = daGewesen ? (alt.st_mode & 07777) : 0;
         int e = EEXIST;
         bool kurz = false;
+        bool geblieben = false;
         DateiSchritt schritt = DateiSchritt::Schreiben;
         for (int versuch = 0; versuch < 8 && e == EEXIST; ++versuch) {
             w.temp = freierName(w.name, ".~neu", w.laengste);
-            e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz, schritt);
+            e = neueDatei(w.ordner, w.temp, s.daten, modus, kurz, schritt, geblieben);
         }
         if (e != 0 || kurz) {
+            if (geblieben)
+                uebrig << imOrdner(w, w.temp);
             w.temp.clear();
             aufraeumen(false);
             if (kurz || DiskVoll(e)) {
@@ -451,7 +520,10 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
             return melde(s.pfad, nummerBeimOeffnen(w.pfad), DateiFehlerText(e, schritt), QFileDevice::OpenError);
         }
         if (daGewesen) {
-            if (const int e2 = altBehalten(w, alt, schritt)) {
+            QByteArray kopieGeblieben;
+            if (const int e2 = altBehalten(w, alt, schritt, kopieGeblieben)) {
+                if (!kopieGeblieben.isEmpty())
+                    uebrig << imOrdner(w, kopieGeblieben);
                 aufraeumen(false);
                 melde(s.pfad, FehlerGeraet, DateiFehlerText(e2, schritt), QFileDevice::WriteError);
                 if (fehler)
@@ -478,12 +550,19 @@ bool SicherSchreiben(const QList<SchreibZiel>& ziele, SchreibFehler* fehler)
     for (size_t i = 0; i < arbeit.size(); ++i) {
         const Ziel& z = arbeit[i];
         index = qsizetype(i);
-        if (!gleicherOrdner(QFileInfo(z.pfad).absolutePath(), z.ordner)) {
-            aufraeumen(true);
-            return melde(z.pfad, FehlerPfadNichtGefunden,
-                         DicFormat(8050, {QDir::toNativeSeparators(z.pfad)}),
+        const int e = gleicherOrdner(QFileInfo(z.pfad).absolutePath(), z.ordner);
+        if (e == 0)
+            continue;
+        aufraeumen(true);
+        if (e < 0)
+            return melde(z.pfad, FehlerPfadNichtGefunden, DicFormat(8050, {QDir::toNativeSeparators(z.pfad)}),
                          QFileDevice::RenameError);
-        }
+        // The folder could not be looked at: whether it is still where the
+        // user named it is not known, so the save does not count.
+        const int nummer = e == EIO ? FehlerDiskVoll
+                           : e == EACCES || e == EPERM ? FehlerKeineBerechtigung
+                                                       : FehlerPfadZugriff;
+        return melde(z.pfad, nummer, DateiFehlerText(e), QFileDevice::RenameError);
     }
     // What this call could not remove stays until a later save of the
     // target; what earlier ones left goes now.

@@ -1,6 +1,7 @@
 #include "parallelism/p_ascii.h"
 
 #include "core/sicher_schreiben.h"
+#include "core/text_export.h"
 #include "core/leerwert.h"
 #include "core/messwerte.h"
 #include "core/codepage.h"
@@ -136,17 +137,17 @@ bool p_AsciiDateiSpeichern(const ParArbeit& a, const QString& pfad)
     const QString routine = QStringLiteral("p_AsciiDateiSpeichern");
     // What failed is said after the text that no export was written and
     // that the measurement itself is saved: the old export stays as it was.
-    const QString nichtGeschrieben = DicFormat(8745, {QDir::toNativeSeparators(pfad)});
     QString text;
     int nr = 0;
     QString grund;
+    const qint64 luecken = DicLueckenAnzahl();
     if (!p_AsciiText(a, text, &nr, &grund)) {
-        p_FehlerBox(routine, nr, DicNr(1102), nichtGeschrieben + kCrLf + grund);
+        p_FehlerBox(routine, nr, DicNr(1102), ExportNichtGeschrieben(pfad, grund));
         return false;
     }
     SchreibFehler f;
-    if (!SicherSchreiben(pfad, zuAnsi(text), &f)) {
-        p_FehlerBox(routine, f.nummer, DicNr(1102), nichtGeschrieben + kCrLf + f.meldung());
+    if (!TextExportSchreiben(pfad, [&] { return zuAnsi(text); }, &f, luecken)) {
+        p_FehlerBox(routine, f.nummer, DicNr(1102), ExportNichtGeschrieben(pfad, f.meldung()));
         return false;
     }
     return true;

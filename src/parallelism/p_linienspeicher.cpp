@@ -95,25 +95,34 @@ bool zaehlen(const ParArbeit& a, int& anzahl, SpeicherFehler& fehler)
     return true;
 }
 
-// Record n of an open store of anzahl records into satz; read past QFile, so
-// a read error comes back as the system's error. The last record of a store
-// cut short reads with zeros for what is missing.
-bool satzAusOffen(const ParArbeit& a, int fd, int n, MLSatz_P& satz, SpeicherFehler& fehler)
+// The bytes of record n of an open store; read past QFile, so a read error
+// comes back as the system's error (else 0). The last record of a store cut
+// short reads with zeros for what is missing.
+int satzBytes(int fd, int n, QByteArray& daten)
 {
-    QByteArray daten(MLSatzGroesse, '\0');
+    daten = QByteArray(MLSatzGroesse, '\0');
     qint64 fertig = 0;
     while (fertig < MLSatzGroesse) {
         const ssize_t k = ::pread(fd, daten.data() + fertig, size_t(MLSatzGroesse - fertig),
                                   off_t(n - 1) * MLSatzGroesse + fertig);
         if (k < 0 && errno == EINTR)
             continue;
-        if (k < 0) {
-            fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), errno);
-            return false;
-        }
+        if (k < 0)
+            return errno;
         if (k == 0)
             break;
         fertig += k;
+    }
+    return 0;
+}
+
+// Record n of an open store into satz.
+bool satzAusOffen(const ParArbeit& a, int fd, int n, MLSatz_P& satz, SpeicherFehler& fehler)
+{
+    QByteArray daten;
+    if (const int e = satzBytes(fd, n, daten)) {
+        fehler = fehlerVon(a, static_cast<int>(QFileDevice::ReadError), e);
+        return false;
     }
     if (!satz.lesen(daten)) {
         fehler = {static_cast<int>(QFileDevice::ReadError), QStringLiteral("Bad record")};
@@ -160,12 +169,34 @@ bool satzLesen(const ParArbeit& a, int n, int& anzahl, bool& gelesen, SpeicherFe
     return true;
 }
 
+// Whether record n of the store holds these bytes already. Read only: a
+// drive that has become read-only still answers.
+bool schonGespeichert(const ParArbeit& a, int n, const QByteArray& daten)
+{
+    Offen offen;
+    SpeicherFehler fehler;
+    bool fehlt = false;
+    if (!oeffnen(a, false, offen, fehler, &fehlt) || fehlt)
+        return false;
+    struct stat st {};
+    if (::fstat(offen.fd, &st) != 0 || p_SatzAnzahl(st.st_size) < n)
+        return false;
+    QByteArray gespeichert;
+    return satzBytes(offen.fd, n, gespeichert) == 0 && gespeichert == daten;
+}
+
 bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
 {
     if (n < 1 || n > MaxLinien) {
         fehler = {static_cast<int>(QFileDevice::WriteError), QStringLiteral("Bad record number")};
         return false;
     }
+    // A line stored as it is needs no write: switching, printing and saving
+    // store the current line first, and on a drive that has become
+    // read-only the lines not changed since still go.
+    const QByteArray daten = a.ml->schreiben();
+    if (schonGespeichert(a, n, daten))
+        return true;
     Offen offen;
     if (!oeffnen(a, true, offen, fehler))
         return false;
@@ -173,7 +204,6 @@ bool satzSchreiben(const ParArbeit& a, int n, SpeicherFehler& fehler)
     // full disk is told as such). What the disk took of a record it refused
     // stays: a part of a record is no line, and the current line stays in
     // the live records.
-    const QByteArray daten = a.ml->schreiben();
     qint64 fertig = 0;
     while (fertig < daten.size()) {
         const ssize_t k = ::pwrite(offen.fd, daten.constData() + fertig, size_t(daten.size() - fertig),

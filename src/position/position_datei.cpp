@@ -182,29 +182,35 @@ OBefund o_DatenLaden(const QByteArray& satzBytes, const QByteArray* punktBytes, 
     return OBefund::Geladen;
 }
 
-LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat)
+namespace {
+
+// The record and its point file, as read once for a load; false after the
+// box naming what could not be read.
+bool beideLesen(const QString& pfad, DateiInhalt& satz, DateiInhalt& punkte)
 {
     // The record. A missing file, or one that is no regular file, is
     // reported, never created or waited for; one shorter than a record is
     // named itself, before its point file is looked at. One byte more than
     // a record is enough to know the length is foreign.
-    const DateiInhalt satz = DateiLesen(pfad, PosSatzLaenge + 1, GroessterPosSatz, PosSatzLaenge);
+    satz = DateiLesen(pfad, PosSatzLaenge + 1, GroessterPosSatz, PosSatzLaenge);
     if (satz.befund != LeseBefund::Gelesen) {
         leseFehler(pfad, satz);
-        return LadeBefund::Abgelehnt;
+        return false;
     }
-    const QByteArray& satzBytes = satz.bytes;
-
     // The point file, named with its own path where it is missing, too long
     // for any count of points, or no file.
     const QString punktPfad = o_PunktDateiName(pfad);
-    const DateiInhalt punkte = DateiLesen(punktPfad, GroesstePunktDatei);
+    punkte = DateiLesen(punktPfad, GroesstePunktDatei);
     if (punkte.befund != LeseBefund::Gelesen) {
         leseFehler(punktPfad, punkte);
-        return LadeBefund::Abgelehnt;
+        return false;
     }
-    const QByteArray& punktBytes = punkte.bytes;
+    return true;
+}
 
+LadeBefund ausInhalt(const QString& pfad, const QByteArray& satzBytes, const QByteArray& punktBytes,
+                     const PosArbeit& arbeit, AltesFormat altesFormat)
+{
     const OBefund befund = o_DatenLaden(satzBytes, &punktBytes, arbeit,
                                         altesFormat == AltesFormat::Umwandeln);
     switch (befund) {
@@ -231,6 +237,31 @@ LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat alte
     }
     ladenAbgelehnt(pfad);
     return LadeBefund::Abgelehnt;
+}
+
+} // namespace
+
+LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat)
+{
+    DateiInhalt satz, punkte;
+    if (!beideLesen(pfad, satz, punkte))
+        return LadeBefund::Abgelehnt;
+    return ausInhalt(pfad, satz.bytes, punkte.bytes, arbeit, altesFormat);
+}
+
+bool o_DateiLadenMitFrage(const QString& pfad, const PosArbeit& arbeit, const std::function<bool()>& frage)
+{
+    // Read once: the bytes the question was asked about are the bytes
+    // loaded, whatever becomes of either file while the question is open.
+    DateiInhalt satz, punkte;
+    if (!beideLesen(pfad, satz, punkte))
+        return false;
+    LadeBefund b = ausInhalt(pfad, satz.bytes, punkte.bytes, arbeit, AltesFormat::Melden);
+    if (b == LadeBefund::Umwandeln) {
+        const bool ja = frage && frage();
+        b = ausInhalt(pfad, satz.bytes, punkte.bytes, arbeit, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
+    }
+    return b == LadeBefund::Geladen;
 }
 
 void o_DateiUebernehmen(const PosArbeit& arbeit)

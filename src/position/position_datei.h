@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace lunqar {
 
 inline constexpr qsizetype PosSatzLaenge = DateiSatz_O::DiskGroesse; // 2858
@@ -48,6 +50,11 @@ bool o_DateiSpeichern(QString& pfad);
 // Geladen, or Abgelehnt after the box explaining why.
 LadeBefund o_DateiLaden(QString& pfad, const PosArbeit& arbeit, AltesFormat altesFormat = AltesFormat::Melden);
 LadeBefund o_DateiLaden(QString& pfad, AltesFormat altesFormat = AltesFormat::Melden);
+// Loads for a caller with a user: a record of a foreign length is read only
+// when frage() answers Yes. Both files are read once: what is loaded are the
+// bytes the question was asked about, whatever happened to either file while
+// it was open. True when the file was loaded.
+bool o_DateiLadenMitFrage(const QString& pfad, const PosArbeit& arbeit, const std::function<bool()>& frage);
 
 // The loader's work on bytes in memory, without messages: the record's bytes
 // and the point file's (null when there is none). A record shorter than 2858

@@ -2,6 +2,7 @@
 
 #include "core/einstellungen.h"
 #include "core/sicher_schreiben.h"
+#include "core/text_export.h"
 #include "core/codepage.h"
 #include "core/datum_zeit.h"
 #include "core/profile.h"
@@ -52,15 +53,6 @@ QString stempelText(const DatumZeitText& f, const QString& stempel)
 QString wertOderFehlt(double v, const QString& muster)
 {
     return v == LeerWert ? kFehltText : Format(v, muster);
-}
-
-bool textSchreiben(const QString& pfad, const QString& text, const QString& prozedur)
-{
-    SchreibFehler fehler;
-    if (SicherSchreiben(pfad, zuAnsi(text), &fehler))
-        return true;
-    fehlerMelden(prozedur, fehler.nummer, DicNr(1102), fehler.meldung());
-    return false;
 }
 
 } // namespace
@@ -120,7 +112,12 @@ QString o_AsciiText(const PosArbeit& arbeit)
 
 bool o_AsciiDateiSpeichern(const QString& pfad, const PosArbeit& arbeit)
 {
-    return textSchreiben(pfad, o_AsciiText(arbeit), QStringLiteral("o_AsciiDateiSpeichern"));
+    SchreibFehler fehler;
+    if (TextExportSchreiben(pfad, [&] { return zuAnsi(o_AsciiText(arbeit)); }, &fehler))
+        return true;
+    fehlerMelden(QStringLiteral("o_AsciiDateiSpeichern"), fehler.nummer, DicNr(1102),
+                 ExportNichtGeschrieben(pfad, fehler.meldung()));
+    return false;
 }
 
 QString o_DynaText(const PosArbeit& arbeit)
@@ -165,7 +162,7 @@ bool DynaDatei::schreiben(QString& name, const QString& ordner, const PosArbeit&
     name = o_PfadVerbinden(ordner, name.left(e));
 
     SchreibFehler fehler;
-    if (SicherSchreiben(name, zuAnsi(o_DynaText(arbeit)), &fehler)) {
+    if (TextExportSchreiben(name, [&] { return zuAnsi(o_DynaText(arbeit)); }, &fehler)) {
         m_fehlerGemeldet = false;
         return true;
     }

@@ -13,7 +13,9 @@ namespace lunqar {
 // The whole export text, CR LF line ends, ending with one empty line.
 QString o_AsciiText(const PosArbeit& arbeit);
 // Writes the export (normally the position file's path & "$"). Written beside
-// the target and renamed over it. True when written; false after the error box.
+// the target and renamed over it, not at all where the dictionary could not
+// give its labels. True when written; false after the error box, which says
+// that the measurement itself is saved.
 bool o_AsciiDateiSpeichern(const QString& pfad, const PosArbeit& arbeit);
 
 // The dynamic data file's text: "X" TAB x, "Y" TAB y, an empty line.

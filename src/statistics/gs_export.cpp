@@ -6,6 +6,7 @@
 #include "core/leerwert.h"
 #include "core/message_service.h"
 #include "core/sicher_schreiben.h"
+#include "core/text_export.h"
 #include "core/statistik.h"
 #include "straightness/g_ascii.h"
 
@@ -46,35 +47,20 @@ QByteArray gs_AsciiText(const StatSatz& satz, int massArt)
     return zuAnsi(t);
 }
 
-namespace {
-
-// Writes the export and shows the export's own box on failure; f keeps the
-// error for the second box of a save.
-bool schreiben(const QString& name, const StatSatz& satz, int massArt, SchreibFehler& f)
+bool gs_AsciiDateiSpeichern(const QString& name, const StatSatz& satz, int massArt)
 {
-    if (SicherSchreiben(name, gs_AsciiText(satz, massArt), &f))
+    SchreibFehler f;
+    if (TextExportSchreiben(name, [&] { return gs_AsciiText(satz, massArt); }, &f))
         return true;
     Warnung(FehlerTitel(QStringLiteral("gs_AsciiDateiSpeichern"), f.nummer),
             DicText(1102) + Zeilenende + f.meldung());
     return false;
 }
 
-} // namespace
-
-bool gs_AsciiDateiSpeichern(const QString& name, const StatSatz& satz, int massArt)
-{
-    SchreibFehler f;
-    return schreiben(name, satz, massArt, f);
-}
-
 bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt)
 {
-    SchreibFehler f;
-    if (schreiben(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt, f))
-        return true;
-    Warnung(FehlerTitel(QStringLiteral("gs_DateiSpeichern"), f.nummer),
-            DicText(1102) + Zeilenende + f.meldung());
-    return false;
+    // The export is all a set's save writes: its one box says why.
+    return gs_AsciiDateiSpeichern(OhneEndBlanks(pfad) + QStringLiteral("$"), satz, massArt);
 }
 
 } // namespace lunqar

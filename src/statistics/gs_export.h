@@ -15,12 +15,13 @@ namespace lunqar {
 QByteArray gs_AsciiText(const StatSatz& satz, int massArt);
 
 // Writes the export to exactly that name, beside it first and renamed over it
-// only after a complete write. False after the error box.
+// only after a complete write; not at all where the dictionary could not give
+// its labels. False after the error box.
 bool gs_AsciiDateiSpeichern(const QString& name, const StatSatz& satz, int massArt);
 
 // The export of a save under pfad: trailing blanks removed, "$" appended
 // (saving under a.S writes a.S$; a.S itself is not created). False after the
-// export's box and a second one of its own.
+// export's box.
 bool gs_DateiSpeichern(const QString& pfad, const StatSatz& satz, int massArt);
 
 } // namespace lunqar

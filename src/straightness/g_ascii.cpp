@@ -9,6 +9,7 @@
 #include "core/message_service.h"
 #include "straightness/g_auswertung.h"
 #include "core/sicher_schreiben.h"
+#include "core/text_export.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,9 +115,10 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
 bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const GSegmente* segmente)
 {
     SchreibFehler f;
-    if (!SicherSchreiben(pfad, g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente), &f)) {
+    const auto text = [&] { return g_AsciiText(*arbeit.x, *arbeit.y, *arbeit.kopf, arbeit.massArt, segmente); };
+    if (!TextExportSchreiben(pfad, text, &f)) {
         Warnung(FehlerTitel(QStringLiteral("g_AsciiDateiSpeichern"), f.nummer),
-                DicText(1102) + Zeilenende + f.meldung());
+                DicText(1102) + Zeilenende + ExportNichtGeschrieben(pfad, f.meldung()));
         return false;
     }
     return true;

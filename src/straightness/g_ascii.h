@@ -30,7 +30,8 @@ QByteArray g_AsciiText(const AchsDaten_G& x, const AchsDaten_G& y, const MessKop
                        const GSegmente* segmente = nullptr);
 
 // Writes the text export to pfad (replacing a file there only after a complete
-// write). False after the error box.
+// write; not at all where the dictionary could not give its labels). False
+// after the error box, which says that the measurement itself is saved.
 // Of the context it reads the header, both axes and the unit system.
 bool g_AsciiDateiSpeichern(const GerArbeit& arbeit, const QString& pfad, const GSegmente* segmente = nullptr);
 

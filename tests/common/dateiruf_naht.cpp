@@ -10,6 +10,7 @@
 // link). Nothing of it is in the program.
 #include "common/dateiruf_naht.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -21,12 +22,11 @@
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-namespace {
-
-struct Naht {
-    std::mutex sperre;
+struct lunqar::test::RufNahtEintrag {
     std::string ruf;
     std::string ordner;   // with a closing "/"
     int fehler = 0;
@@ -34,12 +34,23 @@ struct Naht {
     int gesehen = 0;      // calls met so far
 };
 
+namespace {
+
+using Naht = lunqar::test::RufNahtEintrag;
+
+// The seams alive now: several at once make one operation meet two
+// refusals (an fsync and the removal after it).
+struct Nahtliste {
+    std::mutex sperre;
+    std::vector<Naht*> naehte;
+};
+
 std::atomic<bool> scharf{false};
 
-Naht& naht()
+Nahtliste& liste()
 {
-    static Naht n;
-    return n;
+    static Nahtliste l;
+    return l;
 }
 
 // The path the descriptor stands for (a folder's or a file's).
@@ -68,14 +79,17 @@ bool verweigert(const char* ruf, const std::string& pfad)
 {
     if (!scharf.load())
         return false;
-    Naht& n = naht();
-    const std::lock_guard<std::mutex> halten(n.sperre);
-    if (n.ruf != ruf || pfad.compare(0, n.ordner.size(), n.ordner) != 0)
-        return false;
-    if (++n.gesehen < n.ab)
-        return false;
-    errno = n.fehler;
-    return true;
+    Nahtliste& l = liste();
+    const std::lock_guard<std::mutex> halten(l.sperre);
+    for (Naht* n : l.naehte) {
+        if (n->ruf != ruf || pfad.compare(0, n->ordner.size(), n->ordner) != 0)
+            continue;
+        if (++n->gesehen < n->ab)
+            continue;
+        errno = n->fehler;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -83,32 +97,34 @@ bool verweigert(const char* ruf, const std::string& pfad)
 namespace lunqar::test {
 
 RufNaht::RufNaht(const char* ruf, int fehler, const QString& ordner, int ab)
+    : naht_(new RufNahtEintrag)
 {
-    Naht& n = naht();
-    {
-        const std::lock_guard<std::mutex> halten(n.sperre);
-        n.ruf = ruf;
-        n.fehler = fehler;
-        n.ab = ab;
-        n.gesehen = 0;
-        QString kanonisch = QFileInfo(ordner).canonicalFilePath();
-        if (kanonisch.isEmpty())
-            kanonisch = ordner;
-        n.ordner = QFile::encodeName(kanonisch).toStdString() + '/';
-    }
+    naht_->ruf = ruf;
+    naht_->fehler = fehler;
+    naht_->ab = ab;
+    QString kanonisch = QFileInfo(ordner).canonicalFilePath();
+    if (kanonisch.isEmpty())
+        kanonisch = ordner;
+    naht_->ordner = QFile::encodeName(kanonisch).toStdString() + '/';
+    Nahtliste& l = liste();
+    const std::lock_guard<std::mutex> halten(l.sperre);
+    l.naehte.push_back(naht_);
     scharf.store(true);
 }
 
 RufNaht::~RufNaht()
 {
-    scharf.store(false);
+    Nahtliste& l = liste();
+    const std::lock_guard<std::mutex> halten(l.sperre);
+    l.naehte.erase(std::find(l.naehte.begin(), l.naehte.end(), naht_));
+    scharf.store(!l.naehte.empty());
+    delete naht_;
 }
 
 int RufNaht::aufrufe() const
 {
-    Naht& n = naht();
-    const std::lock_guard<std::mutex> halten(n.sperre);
-    return n.gesehen;
+    const std::lock_guard<std::mutex> halten(liste().sperre);
+    return naht_->gesehen;
 }
 
 } // namespace lunqar::test
@@ -245,4 +261,11 @@ extern "C" int renameat(int alterOrdner, const char* alt, int neuerOrdner, const
 #else
     return static_cast<int>(::syscall(SYS_renameat2, alterOrdner, alt, neuerOrdner, neu, 0));
 #endif
+}
+
+extern "C" int stat(const char* pfad, struct stat* st) noexcept
+{
+    if (scharf.load() && verweigert("stat", imOrdner(AT_FDCWD, pfad)))
+        return -1;
+    return static_cast<int>(::syscall(SYS_newfstatat, AT_FDCWD, pfad, st, 0));
 }

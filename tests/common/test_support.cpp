@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <QTest>
@@ -28,6 +30,18 @@ QString exportText(int n)
     return s;
 }
 
+namespace {
+
+int spracheVon(const QString& spalte)
+{
+    int i = 0;
+    while (i < 8 && DicSpalte(i) != spalte)
+        ++i;
+    return i < 8 ? i : 0;
+}
+
+} // namespace
+
 SpracheWaehrend::SpracheWaehrend(int sprache)
     : vorher_(app().SprachSpalte)
 {
@@ -36,10 +50,43 @@ SpracheWaehrend::SpracheWaehrend(int sprache)
 
 SpracheWaehrend::~SpracheWaehrend()
 {
-    int i = 0;
-    while (i < 8 && DicSpalte(i) != vorher_)
-        ++i;
-    DicSprache(i < 8 ? i : 0);
+    DicSprache(spracheVon(vorher_));
+}
+
+WoerterbuchOhne::WoerterbuchOhne(const QList<int>& nummern)
+    : sprache_(app().SprachSpalte)
+{
+    const QString kopie = dir_.filePath(QStringLiteral("lunqar.db"));
+    if (!dir_.isValid() || !QFile::copy(binPath(QStringLiteral("lunqar.db")), kopie))
+        return;
+    const QString verbindung = QStringLiteral("woerterbuch_ohne");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
+        db.setDatabaseName(kopie);
+        gueltig_ = db.open();
+        QSqlQuery q(db);
+        for (int n : nummern)
+            gueltig_ = gueltig_ && q.exec(QStringLiteral("delete from DIC where IDNr = %1").arg(n))
+                       && q.numRowsAffected() == 1;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(verbindung);
+    gueltig_ = gueltig_ && DicOeffnen(kopie);
+    DicSprache(spracheVon(sprache_));
+}
+
+WoerterbuchOhne::~WoerterbuchOhne()
+{
+    DicOeffnen(binPath(QStringLiteral("lunqar.db")));
+    DicSprache(spracheVon(sprache_));
+}
+
+QProcessEnvironment testKindUmgebung()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
+    return env;
 }
 
 QStringList alleDateien(const QString& ordner)

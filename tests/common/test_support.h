@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by every test folder.
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,30 @@ public:
 
 private:
     QString vorher_;
+};
+
+// The environment of this test program started again as a child (with a
+// --gtest_filter of its own): this one's, without what gtest shards a run
+// by. A child that inherited them would run only its shard of the filtered
+// tests, often none, and end at once with success.
+QProcessEnvironment testKindUmgebung();
+
+// While it lives, the dictionary is a copy of the program's without the
+// rows given, as a damaged or foreign dictionary gives nothing for them (its
+// look-ups of those numbers give the placeholder "[#n]"); the program's
+// dictionary in the language before comes back at the end.
+class WoerterbuchOhne {
+public:
+    explicit WoerterbuchOhne(const QList<int>& nummern);
+    ~WoerterbuchOhne();
+    WoerterbuchOhne(const WoerterbuchOhne&) = delete;
+    WoerterbuchOhne& operator=(const WoerterbuchOhne&) = delete;
+    bool gueltig() const { return gueltig_; }
+
+private:
+    QTemporaryDir dir_;
+    QString sprache_;
+    bool gueltig_ = false;
 };
 
 // A loaded machine (sanitizers, a parallel build) is slower, not wrong: every

@@ -75,7 +75,7 @@ TEST(EinstellungenNebeneinander, KeinProgrammVerliertEinenSchluessel)
         std::vector<std::unique_ptr<QProcess>> kinder;
         for (int k = 0; k < f.programme; ++k) {
             auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment env = test::testKindUmgebung();
             env.insert(QStringLiteral("LUNQAR_SETTINGS"), datei);
             env.insert(QStringLiteral("LUNQAR_TEST_SCHREIBER"), QStringLiteral("p%1").arg(k));
             env.insert(QStringLiteral("LUNQAR_TEST_ANZAHL"), QString::number(f.schluessel));

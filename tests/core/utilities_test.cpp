@@ -99,6 +99,28 @@ TEST(Utilities, DateiAuswahlLooksAtTheEndOfTheNameOnly)
     }
 }
 
+// A name to save under that holds a wildcard (the proposal "*.G" taken as it
+// is, a pattern typed) names no file: the dialog asks again, and no file of
+// that name is made. A folder of such a name is no pattern of the file's.
+TEST(Utilities, DateiAuswahlSpeichertKeinenNamenMitPlatzhalter)
+{
+    for (const char* name : {"/mess/*.G", "/mess/Welle*.G", "/mess/Welle?.G", "/mess/*.G  ", "/mess/*"}) {
+        SCOPED_TRACE(name);
+        ScopedMessages m;
+        m.script.dateiAntworten = {QString::fromUtf8(name), QStringLiteral("/mess/Welle.G")};
+        EXPECT_EQ(DateiAuswahl(QStringLiteral("/mess/*.G"), QStringLiteral("Geradheit (*.G)|*.G"),
+                               QStringLiteral("Speichern"), false),
+                  QStringLiteral("/mess/Welle.G"));
+        ASSERT_EQ(m.script.dateiAnfragen.size(), 2u);
+        EXPECT_EQ(m.script.dateiAnfragen[1].dateiName, QStringLiteral("*.G"));
+    }
+    ScopedMessages m;
+    m.script.dateiAntworten = {QStringLiteral("/mess/a*b/Welle.G")};
+    EXPECT_EQ(DateiAuswahl(QStringLiteral("/mess/*.G"), QStringLiteral("Geradheit (*.G)|*.G"), QString(), false),
+              QStringLiteral("/mess/a*b/Welle.G"));
+    EXPECT_EQ(m.script.dateiAnfragen.size(), 1u);
+}
+
 TEST(Utilities, DateiAuswahlCancelAndDefaults)
 {
     ScopedMessages m;

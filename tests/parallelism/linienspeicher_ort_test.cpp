@@ -56,7 +56,7 @@ std::unique_ptr<QProcess> kindStarten(const QString& rolle, const QString& laufz
                                       const QStringList& davor = {})
 {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::testKindUmgebung();
     env.remove(QStringLiteral("LUNQAR_LINE_STORE"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit);
     env.insert(QStringLiteral("LUNQAR_TEST_ROLLE"), rolle);
@@ -806,7 +806,7 @@ TEST(LinienspeicherOrt, AsAnOrdinaryUserTheStoreGoesWhereTheUserAloneMayWrite)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = test::testKindUmgebung();
         for (const char* weg : {"LUNQAR_LINE_STORE", "LUNQAR_SETTINGS"})
             env.remove(QString::fromLatin1(weg));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), w.filePath(QStringLiteral("lz")));

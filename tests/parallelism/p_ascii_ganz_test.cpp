@@ -219,4 +219,30 @@ TEST(ParAsciiGanz, EinSchreibfehlerDerTextdateiNenntSieAlsNichtGeschrieben)
     }
 }
 
+// A dictionary that gives no wording for a label of the export (a read that
+// returns nothing, or a row it lacks): no export with a placeholder in its
+// place; the box names the export, says the measurement is saved, and why.
+TEST(ParAsciiGanz, OhneBeschriftungWirdNichtsGeschrieben)
+{
+    for (const int fehlt : {3019, 3018}) {
+        SCOPED_TRACE(fehlt);
+        DreiLinien d;
+        ASSERT_TRUE(test::writeAll(d.export_(), "alt"));
+        ScopedMessages msg;
+        {
+            const test::WoerterbuchOhne ohne({fehlt});
+            ASSERT_TRUE(ohne.gueltig());
+            EXPECT_FALSE(p_AsciiDateiSpeichern(d.m.a, d.export_()));
+            ASSERT_EQ(msg.script.boxes.size(), 1u);
+            const QString ziel = QDir::toNativeSeparators(d.export_());
+            EXPECT_EQ(msg.script.boxes[0].text, DicText(1102) + "\r\n" + DicFormat(8745, {ziel}) + "\r\n"
+                                                    + DicFormat(8001, {ziel, DicText(8747)}));
+        }
+        EXPECT_EQ(readAll(d.export_()), QByteArray("alt"));
+        EXPECT_EQ(d.liegt(), QStringList{"x.P$"});
+        EXPECT_TRUE(p_AsciiDateiSpeichern(d.m.a, d.export_()));
+        EXPECT_FALSE(readAll(d.export_()).contains("[#"));
+    }
+}
+
 } // namespace

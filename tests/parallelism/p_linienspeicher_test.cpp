@@ -425,6 +425,8 @@ TEST(Linienspeicher, AufEinemSchreibgeschuetztenLaufwerkBleibenDieLinienLesbar)
         EXPECT_TRUE(msg.script.boxes.empty());
         EXPECT_EQ(naht.aufrufe(), 0);
 
+        // A reading of line 2 changed: switching must store it, and cannot.
+        m.x.Werte[1] = 0.009;
         const MessKopf_P kopf = m.kopf;
         EXPECT_FALSE(p_SetML(m.a, 3));
         ASSERT_EQ(msg.script.boxes.size(), 1u);
@@ -443,6 +445,43 @@ TEST(Linienspeicher, AufEinemSchreibgeschuetztenLaufwerkBleibenDieLinienLesbar)
     EXPECT_TRUE(msg.script.boxes.empty());
     EXPECT_EQ(naht.aufrufe(), 0);
     EXPECT_FALSE(QFile::exists(m.a.speicherPfad));
+}
+
+// A line that did not change since it was stored needs no write: on a drive
+// that has become read-only the window switches between such lines, and
+// storing the current one before printing or saving succeeds, without a box
+// and without opening the store for writing. A line changed there cannot be
+// stored: the window stays on it.
+TEST(Linienspeicher, UnveraenderteLinienWechselnAufEinemSchreibgeschuetztenLaufwerk)
+{
+    ParMessung m;
+    m.neu(5, 400.0);
+    linienAnlegen(m, 3);
+    ASSERT_TRUE(p_SetML(m.a, 1)); // line 4 stored as it is
+    const QString ordner = QFileInfo(m.a.speicherPfad).absolutePath();
+    const QByteArray vorher = test::readAll(m.a.speicherPfad);
+    const test::RufNaht naht("open-write", EROFS, ordner);
+    ScopedMessages msg;
+    for (const int n : {2, 3, 1, 3, 2, 1}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(p_SetML(m.a, n));
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, n);
+        EXPECT_EQ(m.x.Werte[1], n * 0.001);
+        EXPECT_EQ(m.kopf.LinienKopf_P.LinienName.text(), QStringLiteral("Linie %1").arg(n));
+    }
+    EXPECT_TRUE(p_PutML(m.a));
+    EXPECT_TRUE(msg.script.boxes.empty());
+    EXPECT_EQ(naht.aufrufe(), 0);
+    EXPECT_EQ(test::readAll(m.a.speicherPfad), vorher);
+
+    m.y.Werte[2] = 0.5;
+    EXPECT_FALSE(p_SetML(m.a, 2));
+    EXPECT_EQ(m.kopf.LinienKopf_P.LinienNr, 1);
+    EXPECT_EQ(m.y.Werte[2], 0.5);
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
+    EXPECT_EQ(msg.script.boxes[0].text,
+              DicText(1102) + "\r\n" + DicFormat(8001, {QDir::toNativeSeparators(m.a.speicherPfad), DicText(8717)}));
+    EXPECT_EQ(test::readAll(m.a.speicherPfad), vorher);
 }
 
 // The store cannot be opened or read: every routine that reads says so with

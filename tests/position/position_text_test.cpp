@@ -235,10 +235,29 @@ TEST_F(PositionText, ExportFailureHasItsBox)
 {
     dreiPunkte(*r);
     ScopedMessages m;
-    EXPECT_FALSE(o_AsciiDateiSpeichern(pfad(QStringLiteral("nicht/da/x.O$")), posArbeit(*r)));
+    const QString fehlt = pfad(QStringLiteral("nicht/da/x.O$"));
+    EXPECT_FALSE(o_AsciiDateiSpeichern(fehlt, posArbeit(*r)));
     ASSERT_EQ(m.script.boxes.size(), 1u);
     EXPECT_TRUE(m.script.boxes[0].titel.startsWith(DicText(1100) + QStringLiteral(" (o_AsciiDateiSpeichern): ")));
+    // It says the measurement itself is saved.
+    EXPECT_TRUE(m.script.boxes[0].text.startsWith(DicText(1102) + QStringLiteral("\r\n")
+                                                  + DicFormat(8745, {QDir::toNativeSeparators(fehlt)})));
     EXPECT_EQ(m.script.beeps, 1);
+
+    // A dictionary that gives no wording for a label: nothing is written,
+    // the old export stays, and the box says why.
+    const QString ziel = pfad(QStringLiteral("x.O$"));
+    ASSERT_TRUE(writeAll(ziel, "alt"));
+    {
+        const WoerterbuchOhne ohne({3019});
+        ASSERT_TRUE(ohne.gueltig());
+        EXPECT_FALSE(o_AsciiDateiSpeichern(ziel, posArbeit(*r)));
+        ASSERT_EQ(m.script.boxes.size(), 2u);
+        EXPECT_TRUE(m.script.boxes[1].text.contains(DicText(8747)));
+    }
+    EXPECT_EQ(readAll(ziel), QByteArray("alt"));
+    EXPECT_TRUE(o_AsciiDateiSpeichern(ziel, posArbeit(*r)));
+    EXPECT_FALSE(readAll(ziel).contains("[#"));
 }
 
 TEST_F(PositionText, StampsThatAreNoDateStayAsTheyAre)

@@ -6,6 +6,8 @@
 #include "fenster_fixture.h"
 #include "roh_socket.h"
 
+#include "common/test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -133,7 +135,7 @@ TEST_F(TcpGrenzeTest, FloodAtTheDescriptorLimitKeepsTheProgram)
     if (!qEnvironmentVariableIsEmpty(KindVariable))
         GTEST_SKIP() << "the parent's part";
     QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::testKindUmgebung();
     env.insert(QString::fromLatin1(KindVariable), QStringLiteral("1"));
     kind.setProcessEnvironment(env);
     kind.setProcessChannelMode(QProcess::MergedChannels);

@@ -179,7 +179,7 @@ TEST_F(TcpAnnahmeTest, ThousandConnectionsUnderALowDescriptorLimit)
     ASSERT_TRUE(warteBis([&] { return st.server().hatClient(); }));
 
     QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::testKindUmgebung();
     env.insert(QStringLiteral("LUNQAR_TEST_ANNAHMEKIND"), QString::number(port));
     kind.setProcessEnvironment(env);
     kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TcpAnnahmeKind.*")});

@@ -275,11 +275,11 @@ TEST_F(GsDokumentTest, AbgebrochenOderMisslungenBleibtDerAlteName)
     EXPECT_FALSE(dok->speichernUnter());
     EXPECT_EQ(dok->satz().Kopf.FirmaPfad.Pfad.text(), vorher);
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("weg.S$")));
-    // A folder that does not exist: two boxes, the date back to the placeholder.
+    // A folder that does not exist: one box, the date back to the placeholder.
     infoAntwort = 0;
     msg.script.dateiAntworten.push_back(QDir(dir.path()).filePath("fehlt/t.S"));
     EXPECT_FALSE(dok->speichernUnter());
-    EXPECT_EQ(msg.script.boxes.size(), 2u);
+    EXPECT_EQ(msg.script.boxes.size(), 1u);
     const MessKopf_G& k = dok->satz().Kopf;
     EXPECT_EQ(k.FirmaPfad.Pfad.text(), vorher);
     EXPECT_EQ(k.DateiStand.DateiStatus, 1);

@@ -191,16 +191,19 @@ TEST_F(GsExport, SpeichertNebenDemZielUnterDollarName)
     EXPECT_TRUE(msg.script.boxes.empty());
 }
 
-TEST_F(GsExport, FehlerZweiMeldungenAlteDateiBleibt)
+// A failed export shows one box, which names the export and the cause; the
+// export there before stays as it was.
+TEST_F(GsExport, FehlerEineMeldungAlteDateiBleibt)
 {
     QTemporaryDir dir;
     const StatSatz s = stattest::dreierSatz();
     // A folder that does not exist.
-    EXPECT_FALSE(gs_DateiSpeichern(QDir(dir.path()).filePath("fehlt/t.S"), s, 0));
-    ASSERT_EQ(msg.script.boxes.size(), 2u);
+    const QString fehlt = QDir(dir.path()).filePath("fehlt/t.S");
+    EXPECT_FALSE(gs_DateiSpeichern(fehlt, s, 0));
+    ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_EQ(msg.script.boxes[0].titel, DicText(1100) + " (gs_AsciiDateiSpeichern): 76");
-    EXPECT_EQ(msg.script.boxes[1].titel, DicText(1100) + " (gs_DateiSpeichern): 76");
-    EXPECT_TRUE(msg.script.boxes[1].text.startsWith(DicText(1102) + "\r\n"));
+    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"));
+    EXPECT_TRUE(msg.script.boxes[0].text.contains(QDir::toNativeSeparators(fehlt + "$")));
 
     // A disk that fills up half-way: the export there before stays whole.
     const QString ziel = QDir(dir.path()).filePath("t.S");
@@ -208,7 +211,23 @@ TEST_F(GsExport, FehlerZweiMeldungenAlteDateiBleibt)
     SetzeSchreibHaken([](qint64 n) { return n / 2; });
     EXPECT_FALSE(gs_DateiSpeichern(ziel, s, 0));
     SetzeSchreibHaken(nullptr);
-    EXPECT_EQ(msg.script.boxes.size(), 4u);
+    EXPECT_EQ(msg.script.boxes.size(), 2u);
     EXPECT_EQ(test::readAll(ziel + "$"), "alt");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.S$"});
+
+    // A dictionary that gives no wording for a label (a read that returns
+    // nothing, or a row it lacks): no export with a placeholder in its
+    // place, and a box that says why.
+    {
+        const test::WoerterbuchOhne ohne({3019});
+        ASSERT_TRUE(ohne.gueltig());
+        EXPECT_FALSE(gs_DateiSpeichern(ziel, s, 0));
+        ASSERT_EQ(msg.script.boxes.size(), 3u);
+        EXPECT_TRUE(msg.script.boxes[2].text.contains(DicText(8747))) << msg.script.boxes[2].text.toStdString();
+    }
+    EXPECT_EQ(test::readAll(ziel + "$"), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.S$"});
+    // With the dictionary whole again, it is written.
+    EXPECT_TRUE(gs_DateiSpeichern(ziel, s, 0));
+    EXPECT_FALSE(test::readAll(ziel + "$").contains("[#"));
 }

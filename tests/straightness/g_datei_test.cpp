@@ -385,4 +385,21 @@ TEST_F(GDatei, FehlgeschlagenesSpeichernBehaeltDieAlteDatei)
     EXPECT_EQ(readAll(p + "$"), altText);
     ASSERT_EQ(msg.script.boxes.size(), 1u);
     EXPECT_TRUE(msg.script.boxes[0].titel.endsWith(" (g_AsciiDateiSpeichern): 61"));
+    // The box says the measurement itself is saved.
+    EXPECT_TRUE(msg.script.boxes[0].text.startsWith(DicText(1102) + "\r\n"
+                                                    + DicFormat(8745, {QDir::toNativeSeparators(p + "$")}) + "\r\n"))
+        << msg.script.boxes[0].text.toStdString();
+
+    // A dictionary that gives no wording for a label: the record is saved,
+    // the old export kept, and the box says why.
+    msg.script.boxes.clear();
+    {
+        const WoerterbuchOhne ohne({3019});
+        ASSERT_TRUE(ohne.gueltig());
+        EXPECT_TRUE(g_DateiSpeichern(GerArbeit{&m.kopf, &m.x, &m.y, nullptr, &datei, 0}, p, true));
+        ASSERT_EQ(msg.script.boxes.size(), 1u);
+        EXPECT_TRUE(msg.script.boxes[0].text.contains(DicFormat(8745, {QDir::toNativeSeparators(p + "$")})));
+        EXPECT_TRUE(msg.script.boxes[0].text.contains(DicText(8747)));
+    }
+    EXPECT_EQ(readAll(p + "$"), altText);
 }

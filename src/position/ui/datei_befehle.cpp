@@ -106,15 +106,12 @@ QString ODateiBefehle::artName() const
 
 bool o_DateiLadenMitFrage(QString& pfad, const PosArbeit& arbeit)
 {
-    LadeBefund b = o_DateiLaden(pfad, arbeit);
-    if (b == LadeBefund::Umwandeln) {
+    return lunqar::o_DateiLadenMitFrage(pfad, arbeit, [] {
         AppState& a = app();
         a.MsgTitel = DicText(8022);
         a.MsgText = DicText(6010);
-        const bool ja = DokumentBefehle::umwandelnFragen(a.MsgTitel, a.MsgText);
-        b = o_DateiLaden(pfad, arbeit, ja ? AltesFormat::Umwandeln : AltesFormat::Ablehnen);
-    }
-    return b == LadeBefund::Geladen;
+        return DokumentBefehle::umwandelnFragen(a.MsgTitel, a.MsgText);
+    });
 }
 
 bool o_DateiOeffnenFuerFenster(const QString& gewaehlt)
