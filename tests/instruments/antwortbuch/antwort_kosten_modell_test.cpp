@@ -123,8 +123,7 @@ TEST_P(ModellKosten, HaeltSichImRahmen)
     const Kostenfall& f = GetParam();
     const Lauf l = abspielen(f.ablauf());
     const QList<Verstoss> v = urteilen(l).verstoesse;
-    EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
-        << zeile(l, v).toStdString();
+    EXPECT_TRUE(std::none_of(v.cbegin(), v.cend(), gebrochen)) << zeile(l, v).toStdString();
     QString zeiten;
     double zusammen = 0;
     for (int i = 0; i < l.transaktionen.size(); ++i) {

@@ -44,15 +44,6 @@ struct Reihe {
     int modi; // 0: one mode per seed
     int anzahl;
     quint64 saat; // of the first schedule
-    // The most transactions that fail with their own reply in hand where
-    // the wire cannot tell it for theirs (excused): about 1.5 % of all. An
-    // acknowledgement behind unanswered commands with an effect is such,
-    // and no harmless command shares its form to settle it.
-    int entschuldigt = 0;
-    // The most counted apart as beyond the promise: about 3.7 % of the
-    // receiver's (readings late behind slow polls), 1.8 % of the power
-    // control's, 1.3 % of the meter's.
-    int jenseits = 0;
 };
 
 void PrintTo(const Reihe& r, std::ostream* os)
@@ -61,11 +52,32 @@ void PrintTo(const Reihe& r, std::ostream* os)
 }
 
 const Reihe Reihen[] = {
-    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000, 2000, 5000},
-    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000, 2000, 5000},
-    {"power_control", Geraet::Leistung, 0, 10000, 3000000, 1700, 2000},
-    {"meter", Geraet::Entfernung, 0, 10000, 4000000, 1700, 1500},
+    {"receiver_one_mode", Geraet::Empfaenger, 0, 10000, 1000000},
+    {"receiver_both_modes", Geraet::Empfaenger, Modus223 | Modus95, 10000, 2000000},
+    {"power_control", Geraet::Leistung, 0, 10000, 3000000},
+    {"meter", Geraet::Entfernung, 0, 10000, 4000000},
 };
+
+// The counts a row's seeds may reach, per family of schedules: at least
+// `beurteilt` transactions judged, at most the others. Each is at most
+// twice (judged: at least half) what the unit measured when it was set.
+// To recalibrate, run the row (`test_antwortbuch
+// --gtest_filter='JeGeraet/ModellAblauf.Familien/*'`): it prints its
+// measured counts as rows of this table with such bounds, to paste here.
+struct Schranke {
+    const char* reihe;
+    const char* familie;
+    int beurteilt;
+    int jenseits;
+    int entschuldigt[EntschuldigungAnzahl]; // per kind (richter.h: Entschuldigung)
+    int inDerHand;                          // failed with its own reply in hand, excused or not
+    int doppelt;                            // effects heard twice
+};
+
+// clang-format off
+const Schranke Schranken[] = {
+};
+// clang-format on
 
 // A prompt reply of the seeded schedules (at most 30 ms late) and the
 // command that asks it: the most a round trip may take.
@@ -138,9 +150,34 @@ struct Ergebnis {
     std::map<QString, std::pair<int, int>> nachStille;
     int langsam = 0;
     QStringList langsamZeilen;
-    std::map<int, QStringList> zeilen; // per rule broken, a few rows
+    std::map<int, QStringList> zeilen; // per rule broken (or counted), a few rows
     qint64 ms = 0;
 };
+
+// The rules whose breaks the rows show: those within the promise, and
+// effects heard twice.
+constexpr int GezeigteRegeln[] = {FremderWert,  WirkungUngesendet, EigeneAntwortInDerHand, Budget,    WertVorWirkung,
+                                  WirkungWiederholt, Vorzeitig,   NieGesendet,            WirkungDoppelt};
+
+void tabelleDrucken(const Reihe& r, const Ergebnis& e)
+{
+    std::printf("  %-50s %6s %6s %5s %5s %5s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s\n", "family", "judged",
+                "beyond", "exc3", "exc7a", "exc7b", "inhand", "twice", "wrong", "befor", "unsnt", "told", "rep",
+                "early", "budgt", "never");
+    for (const auto& [familie, b] : e.familien)
+        std::printf("  %-50s %6d %6d %5d %5d %5d %6d %6d %5d %5d %5d %5d %5d %5d %5d %5d\n", qPrintable(familie),
+                    b.beurteilt, b.jenseits, b.entschuldigt[DrahtUnklar], b.entschuldigt[FrageBeantwortet],
+                    b.entschuldigt[Verdraengt], b.inDerHand, b.regel[WirkungDoppelt], b.regel[FremderWert],
+                    b.regel[WertVorWirkung], b.regel[WirkungUngesendet], b.regel[EigeneAntwortInDerHand],
+                    b.regel[WirkungWiederholt], b.regel[Vorzeitig], b.regel[Budget], b.regel[NieGesendet]);
+    std::printf("  excused: exc3 = %s; exc7a = %s; exc7b = %s\n", qPrintable(entschuldigungName(DrahtUnklar)),
+                qPrintable(entschuldigungName(FrageBeantwortet)), qPrintable(entschuldigungName(Verdraengt)));
+    std::printf("  bounds from these counts, to paste into Schranken[]:\n");
+    for (const auto& [familie, b] : e.familien)
+        std::printf("    {\"%s\", \"%s\", %d, %d, {%d, %d, %d}, %d, %d},\n", r.name, qPrintable(familie),
+                    b.beurteilt / 2, 2 * b.jenseits, 2 * b.entschuldigt[0], 2 * b.entschuldigt[1],
+                    2 * b.entschuldigt[2], 2 * b.inDerHand, 2 * b.regel[WirkungDoppelt]);
+}
 
 // Every seed of a row is played and judged once; the tests read the counts.
 const Ergebnis& ergebnis(const Reihe& r)
@@ -194,13 +231,7 @@ const Ergebnis& ergebnis(const Reihe& r)
     e.ms = uhr.elapsed();
     std::printf("[ %s ] %d schedules, %d transactions, %lld ms: %s\n", r.name, r.anzahl, e.alle.transaktionen,
                 qint64(e.ms), qPrintable(e.alle.text()));
-    std::printf("  %-36s %7s %7s %7s %7s %7s %6s %6s %6s %6s %6s\n", "family", "judged", "beyond", "failed",
-                "excused", "inhand", "wrong", "before", "repeat", "early", "budget");
-    for (const auto& [familie, b] : e.familien)
-        std::printf("  %-36s %7d %7d %7d %7d %7d %6d %6d %6d %6d %6d\n", qPrintable(familie), b.beurteilt,
-                    b.jenseits, b.fehlgeschlagen, b.entschuldigt, b.regel[EigeneAntwortInDerHand],
-                    b.regel[FremderWert], b.regel[WertVorWirkung], b.regel[WirkungWiederholt], b.regel[Vorzeitig],
-                    b.regel[Budget]);
+    tabelleDrucken(r, e);
     for (const auto& [familie, n] : e.nachStille)
         std::printf("  %s: the first transaction after the silence slower than its bound in %d of %d\n",
                     qPrintable(familie), n.second, n.first);
@@ -215,34 +246,50 @@ QString bericht(const Ergebnis& e, int regel)
 
 class ModellAblauf : public ::testing::TestWithParam<Reihe> {};
 
-// What the unit holds on every judged transaction: no value from another
-// command's reply, no effect reported done unsent; few transactions excused
-// (the wire cannot tell their reply for theirs) or beyond the promise.
-TEST_P(ModellAblauf, TausendeSaaten)
+// Per family, the counts within their bounds (Schranken[]): transactions
+// judged, beyond the promise, excused (each kind), failed with their own
+// reply in hand, effects heard twice.
+TEST_P(ModellAblauf, Familien)
 {
-    const Ergebnis& e = ergebnis(GetParam());
-    EXPECT_EQ(e.alle.regel[FremderWert], 0) << bericht(e, FremderWert).toStdString();
-    EXPECT_EQ(e.alle.regel[WirkungUngesendet], 0) << bericht(e, WirkungUngesendet).toStdString();
-    EXPECT_EQ(e.alle.regel[NieGesendet], 0) << bericht(e, NieGesendet).toStdString();
-    EXPECT_LE(e.alle.entschuldigt, GetParam().entschuldigt);
-    EXPECT_LE(e.alle.jenseits, GetParam().jenseits);
+    const Reihe& r = GetParam();
+    const Ergebnis& e = ergebnis(r);
+    for (const auto& [familie, b] : e.familien) {
+        const Schranke* s = nullptr;
+        for (const Schranke& x : Schranken)
+            if (QLatin1String(x.reihe) == QLatin1String(r.name) && familie == QLatin1String(x.familie))
+                s = &x;
+        if (!s) {
+            ADD_FAILURE() << "no bounds for the family \"" << familie.toStdString() << "\" of " << r.name;
+            continue;
+        }
+        const std::string f = familie.toStdString();
+        EXPECT_GE(b.beurteilt, s->beurteilt) << f;
+        EXPECT_LE(b.jenseits, s->jenseits) << f;
+        for (int k = 0; k < EntschuldigungAnzahl; ++k) {
+            EXPECT_LE(b.entschuldigt[k], s->entschuldigt[k]) << f << ": " << entschuldigungName(k).toStdString();
+        }
+        EXPECT_LE(b.inDerHand, s->inDerHand) << f;
+        EXPECT_LE(b.regel[WirkungDoppelt], s->doppelt) << f << '\n' << bericht(e, WirkungDoppelt).toStdString();
+    }
 }
 
-// On every judged transaction: no failure with its own reply in hand where
-// the wire tells it for its own, no value from before an effect, no effect
-// repeated after its acknowledgement, no command before the one before had
-// its reply or its time-out, no wait longer than the promise can justify,
+// What the unit is to hold on every judged transaction: no value from
+// another command's reply or from before an effect, no effect reported
+// done unsent, none sent again after its own acknowledgement, no failure
+// with its own reply in hand where the wire tells it for its own, no
+// command before the one before had its reply or its time-out, no wait
+// longer than the promise can justify, no failure with no command written,
 // and after a silence the first transaction done within 0.1 s and a round
 // trip per owed reply.
-TEST_P(ModellAblauf, ZeitenUndReihenfolge)
+TEST_P(ModellAblauf, Ziel_KeineRegelGebrochen)
 {
     const Ergebnis& e = ergebnis(GetParam());
-    EXPECT_EQ(e.alle.regel[EigeneAntwortInDerHand], 0)
-        << bericht(e, EigeneAntwortInDerHand).toStdString();
-    EXPECT_EQ(e.alle.regel[WertVorWirkung], 0) << bericht(e, WertVorWirkung).toStdString();
-    EXPECT_EQ(e.alle.regel[WirkungWiederholt], 0) << bericht(e, WirkungWiederholt).toStdString();
-    EXPECT_EQ(e.alle.regel[Vorzeitig], 0) << bericht(e, Vorzeitig).toStdString();
-    EXPECT_EQ(e.alle.regel[Budget], 0) << bericht(e, Budget).toStdString();
+    for (const int regel : GezeigteRegeln) {
+        if (regel == WirkungDoppelt)
+            continue;
+        EXPECT_EQ(e.alle.regel[regel], 0) << regelName(regel).toStdString() << '\n'
+                                          << bericht(e, regel).toStdString();
+    }
     EXPECT_EQ(e.langsam, 0) << e.langsamZeilen.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -384,8 +431,7 @@ TEST_P(ModellSonderfall, HaeltDieRegeln)
 {
     const Lauf l = abspielen(GetParam().ablauf());
     const QList<Verstoss> v = urteilen(l).verstoesse;
-    EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
-        << zeile(l, v).toStdString();
+    EXPECT_TRUE(std::none_of(v.cbegin(), v.cend(), gebrochen)) << zeile(l, v).toStdString();
 }
 
 // The fixed schedules are seeds of the fuzz target.
