@@ -229,6 +229,29 @@ int erkannt(qsizetype n, const QList<GesehenerBefehl>& cs, qsizetype r, Passt pa
     return 1;
 }
 
+// Per whole reply seen (index into antworten, 0 for the others): the
+// earliest command it can be in any assignment the promise allows of the
+// replies seen up to it, each to a command it fits, in order (given to the
+// earliest each time); once it is read, that command and every one before
+// it has had its reply or never will. One that fits none is beyond the
+// promise and tells nothing.
+QList<int> fruehesteBefehle(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArray>& formen)
+{
+    QList<int> frueheste(l.antworten.size(), 0);
+    int zuletzt = 0;
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        if (!ganzGesehen(l.antworten[i]))
+            continue;
+        for (const GesehenerBefehl& c : l.befehle)
+            if (c.nr > zuletzt && formen[c.nr - 1] == formen[l.antworten[i].befehlNr - 1]
+                && moeglich(sicht[i], c)) {
+                frueheste[i] = zuletzt = c.nr;
+                break;
+            }
+    }
+    return frueheste;
+}
+
 } // namespace
 
 QString regelName(int regel)
@@ -297,18 +320,24 @@ QString Bilanz::text() const
 
 int geschuldet(const Lauf& l, double t)
 {
-    double letztesEnde = 0;
-    int hoechste = 0;
-    for (const GesendeteAntwort& a : l.antworten) {
-        if (a.fertig <= t)
-            letztesEnde = std::max(letztesEnde, a.fertig);
-        if (beginn(a) <= t)
-            hoechste = std::max(hoechste, a.befehlNr);
+    QList<QByteArray> formen;
+    for (const GesehenerBefehl& b : l.befehle)
+        formen.append(form(l.ablauf.geraet, b));
+    const QList<Sicht> sicht = sichtLesen(l);
+    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
+    int erledigt = 0;
+    double letztesByte = 0;
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        const GesendeteAntwort& a = l.antworten[i];
+        if (a.letztesLesen >= 0 && l.lesungen[a.letztesLesen].um < t) {
+            erledigt = std::max(erledigt, frueheste[i]);
+            letztesByte = std::max(letztesByte, l.lesungen[a.letztesLesen].um);
+        }
     }
     int n = 0;
     for (const GesehenerBefehl& c : l.befehle)
-        if (c.um < t && c.nr > hoechste
-            && std::max(c.um, letztesEnde) + VersprochenZeitgrenzen * c.zeitgrenze > t)
+        if (c.um < t && c.nr > erledigt
+            && std::max(c.um, letztesByte) + VersprochenZeitgrenzen * c.zeitgrenze > t)
             ++n;
     return n;
 }
@@ -351,24 +380,7 @@ Urteil urteilen(const Lauf& l)
         if (ganzGesehen(l.antworten[i]))
             gesehen.append(i);
 
-    // Per whole reply seen: the first command the promise lets it be; once
-    // it is read, that command and every one before it has had its reply or
-    // never will (by order).
-    QList<int> ersterMoeglicher(l.antworten.size(), 1);
-    for (const int i : std::as_const(gesehen)) {
-        int geschrieben = 0; // the commands written before it was read
-        for (const GesehenerBefehl& c : l.befehle)
-            if (c.folge < sicht[i].folge)
-                geschrieben = c.nr;
-        // One that fits none is beyond the promise and tells nothing.
-        ersterMoeglicher[i] = 0;
-        for (const GesehenerBefehl& c : l.befehle)
-            if (c.nr <= geschrieben && formen[c.nr - 1] == formen[l.antworten[i].befehlNr - 1]
-                && moeglich(sicht[i], c)) {
-                ersterMoeglicher[i] = c.nr;
-                break;
-            }
-    }
+    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
     // The reads that brought bytes, for the last reply byte read by a time.
     QList<double> datenLesungen;
     for (const Leseschritt& r : l.lesungen)
@@ -581,7 +593,7 @@ Urteil urteilen(const Lauf& l)
                 for (const int k : std::as_const(gesehen)) {
                     const GesendeteAntwort& a = l.antworten[k];
                     if (l.lesungen[a.letztesLesen].folge < folge)
-                        erledigt = std::max(erledigt, ersterMoeglicher[k]);
+                        erledigt = std::max(erledigt, frueheste[k]);
                 }
                 double erlaubt = std::max(ab + pause, byte);
                 int wofuer = 0;

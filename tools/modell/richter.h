@@ -35,12 +35,12 @@
 //      and that fits what the program saw gives that reply to a command
 //      whose value the transaction could not take (see `erkannt`);
 //   4. no wait lasts longer than a reply may still begin under the promise
-//      given what had been read: the latest, over the commands written and
-//      neither answered nor settled by order (a whole reply read that fits
-//      no command up to it), of the later of its sending and the last reply
-//      byte read, plus six of its time-outs; and the machine's wake-up and
-//      a small spare on top (the meter: and its pause before reopening);
-//      no transaction hangs;
+//      given what had been read: the latest, over the commands written that
+//      may still be owed (after the earliest command the last whole reply
+//      read can be, the replies before it given to the earliest each fits),
+//      of the later of its sending and the last reply byte read, plus six of
+//      its time-outs; and the machine's wake-up and a small spare on top
+//      (the meter: and its pause before reopening); no transaction hangs;
 //   5. no value from before an effect: a question's value comes from no
 //      command written before a command with an effect the instrument
 //      heard;
@@ -135,9 +135,9 @@ inline bool gebrochen(const Verstoss& v)
 }
 
 // The replies owed to the program at `t`, as the promise lets it count
-// them: commands written before `t`, none of them or after them answered by
-// then, whose window (six time-outs from the later of their sending and
-// the end of the last reply before `t`) is still open.
+// them: commands written before `t` after the earliest command the last
+// whole reply read by then can be (rule 4), whose window (six time-outs
+// from the later of their sending and the last reply byte read) is open.
 int geschuldet(const Lauf& l, double t);
 
 QString regelName(int regel);

@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace lunqar::test {
 namespace {
@@ -546,6 +549,30 @@ void pruefen(const Familienfall& f)
     }
 }
 
+// The cases of Faelle[] the reply unit did not meet when the judge and the
+// model took the instruments' queue (a command early after another's reply,
+// a reply in hand, slower on the queue): goals, tested as Ziel_.
+const char* const FaelleZiel[] = {
+    "power_sp4_between_gp4_late_4_1", "power_se_between_gp4_late_4_1", "power_every_reply_1_1_late",
+    "power_every_reply_1_6_late",     "power_every_reply_2_2_late",    "power_fresh_port_first_reply_just_late",
+};
+
+std::vector<Familienfall> auswahl(bool ziel)
+{
+    std::vector<Familienfall> v;
+    for (const Familienfall& f : Faelle)
+        if (std::any_of(std::begin(FaelleZiel), std::end(FaelleZiel),
+                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
+            == ziel)
+            v.push_back(f);
+    return v;
+}
+
+std::string fallName(const ::testing::TestParamInfo<Familienfall>& i)
+{
+    return i.param.name;
+}
+
 class ModellFamilie : public ::testing::TestWithParam<Familienfall> {};
 
 TEST_P(ModellFamilie, HaeltSichImRahmen)
@@ -553,14 +580,26 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
     pruefen(GetParam());
 }
 
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(auswahl(false)), fallName);
+
+class ModellFamilieZiel : public ::testing::TestWithParam<Familienfall> {};
+
+TEST_P(ModellFamilieZiel, Ziel_HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilieZiel, ::testing::ValuesIn(auswahl(true)), fallName);
+
 // The schedules are seeds of the fuzz target ("family_" and the name).
-TEST_P(ModellFamilie, IstSaatDesFuzzZiels)
+class ModellFamilieSaat : public ::testing::TestWithParam<Familienfall> {};
+
+TEST_P(ModellFamilieSaat, IstSaatDesFuzzZiels)
 {
     istSaat(QStringLiteral("family_") + QString::fromLatin1(GetParam().name), GetParam().ablauf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(Faelle),
-                         [](const ::testing::TestParamInfo<Familienfall>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilieSaat, ::testing::ValuesIn(Faelle), fallName);
 
 // The families of the queue, the busy machine and the effects, and the
 // issue's goals as fixed schedules (goals the reply unit did not meet when
@@ -572,8 +611,7 @@ TEST_P(ModellWarteschlange, Ziel_HaeltSichImRahmen)
     pruefen(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Warteschlange, ModellWarteschlange, ::testing::ValuesIn(Warteschlange),
-                         [](const ::testing::TestParamInfo<Familienfall>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Warteschlange, ModellWarteschlange, ::testing::ValuesIn(Warteschlange), fallName);
 
 } // namespace
 } // namespace lunqar::test

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace lunqar::test {
 namespace {
@@ -116,11 +119,8 @@ const Kostenfall Kostenfaelle[] = {
      {1.9, 0.6, 0.1}},
 };
 
-class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};
-
-TEST_P(ModellKosten, HaeltSichImRahmen)
+void pruefen(const Kostenfall& f)
 {
-    const Kostenfall& f = GetParam();
     const Lauf l = abspielen(f.ablauf());
     const QList<Verstoss> v = urteilen(l).verstoesse;
     EXPECT_TRUE(std::none_of(v.cbegin(), v.cend(), gebrochen)) << zeile(l, v).toStdString();
@@ -153,7 +153,39 @@ TEST_P(ModellKosten, HaeltSichImRahmen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten, ::testing::ValuesIn(Kostenfaelle),
+// The cases the reply unit did not meet when the judge and the model took
+// the instruments' queue: goals, tested as Ziel_.
+const char* const KostenZiel[] = {"meter_every_reply_1_1_late", "power_every_reply_1_1_late", "receiver_j_series_2_2_late",
+                                  "power_fresh_port_late_first_reply"};
+
+std::vector<Kostenfall> auswahl(bool ziel)
+{
+    std::vector<Kostenfall> v;
+    for (const Kostenfall& f : Kostenfaelle)
+        if (std::any_of(std::begin(KostenZiel), std::end(KostenZiel),
+                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
+            == ziel)
+            v.push_back(f);
+    return v;
+}
+
+class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};
+
+TEST_P(ModellKosten, HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+class ModellKostenZiel : public ::testing::TestWithParam<Kostenfall> {};
+
+TEST_P(ModellKostenZiel, Ziel_HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten, ::testing::ValuesIn(auswahl(false)),
+                         [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKostenZiel, ::testing::ValuesIn(auswahl(true)),
                          [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <functional>
 #include <limits>
 #include <map>
@@ -425,25 +427,67 @@ const Sonderfall Sonderfaelle[] = {
     {"random_receiver_both_waits_wake_late", [] { return ablaufAusSaat(2006230, Empfaenger, Beide); }},
 };
 
-class ModellSonderfall : public ::testing::TestWithParam<Sonderfall> {};
+// The cases the reply unit did not meet when the judge and the model took
+// the instruments' queue: goals, tested as Ziel_.
+const char* const SonderfaelleZiel[] = {
+    "power_gp0_late_1_1_then_1_7",       "power_gp0_late_1_5_then_2_5",
+    "power_gp0_late_2_2_then_3_0",       "power_fresh_port_late_1_01_then_gp2",
+    "power_fresh_port_late_1_05_then_gp2", "receiver_fresh_port_late_1_03_then_m",
+    "receiver_two_frames_while_held",    "random_receiver_223",
+    "random_power_control",              "random_meter",
+    "random_receiver_both_poll_reply_beyond_the_promise", "random_receiver_both_waits_wake_late",
+};
 
-TEST_P(ModellSonderfall, HaeltDieRegeln)
+std::vector<Sonderfall> auswahl(bool ziel)
 {
-    const Lauf l = abspielen(GetParam().ablauf());
+    std::vector<Sonderfall> v;
+    for (const Sonderfall& f : Sonderfaelle)
+        if (std::any_of(std::begin(SonderfaelleZiel), std::end(SonderfaelleZiel),
+                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
+            == ziel)
+            v.push_back(f);
+    return v;
+}
+
+std::string fallName(const ::testing::TestParamInfo<Sonderfall>& i)
+{
+    return i.param.name;
+}
+
+void haeltDieRegeln(const Sonderfall& f)
+{
+    const Lauf l = abspielen(f.ablauf());
     const QList<Verstoss> v = urteilen(l).verstoesse;
     EXPECT_TRUE(std::none_of(v.cbegin(), v.cend(), gebrochen)) << zeile(l, v).toStdString();
 }
 
+class ModellSonderfall : public ::testing::TestWithParam<Sonderfall> {};
+
+TEST_P(ModellSonderfall, HaeltDieRegeln)
+{
+    haeltDieRegeln(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall, ::testing::ValuesIn(auswahl(false)), fallName);
+
+class ModellSonderfallZiel : public ::testing::TestWithParam<Sonderfall> {};
+
+TEST_P(ModellSonderfallZiel, Ziel_HaeltDieRegeln)
+{
+    haeltDieRegeln(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfallZiel, ::testing::ValuesIn(auswahl(true)), fallName);
+
 // The fixed schedules are seeds of the fuzz target.
-TEST_P(ModellSonderfall, IstSaatDesFuzzZiels)
+class ModellSonderfallSaat : public ::testing::TestWithParam<Sonderfall> {};
+
+TEST_P(ModellSonderfallSaat, IstSaatDesFuzzZiels)
 {
     istSaat(QString::fromLatin1(GetParam().name), GetParam().ablauf());
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall, ::testing::ValuesIn(Sonderfaelle),
-                         [](const ::testing::TestParamInfo<Sonderfall>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfallSaat, ::testing::ValuesIn(Sonderfaelle), fallName);
 
 } // namespace
 } // namespace lunqar::test

@@ -494,7 +494,7 @@ const Fall Faelle[] = {
              .antwort(2, 2.5)
              .transaktion("GP0", 2.0, 3.0, false, -1, 2, 2);
      },
-     "3", "", true},
+     "3,4", "", true},
     // An earlier GP0 unanswered: its reply would be the same question's
     // value, which the program may take.
     {"own_reply_in_hand_maybe_the_same_question",
@@ -531,7 +531,7 @@ const Fall Faelle[] = {
              .antwort(2, 0.6)
              .transaktion("GP0", 0, 1.0, false, -1, 1, 2);
      },
-     "3,7", "", true},
+     "3,4,7", "", true},
     // A reply that came between two transactions may have begun any time
     // since the first returned: GP2's reply may be GP4's, and then GP0's
     // own reply GP2's.
