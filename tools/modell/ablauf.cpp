@@ -234,6 +234,22 @@ QString modiName(const Ablauf& a)
 
 namespace {
 
+// A prompt reply (2-30 ms), and one `f` time-outs late.
+Antwortplan promptZiehen(Zufall& z)
+{
+    Antwortplan p;
+    p.spaet = tausendstel(z.gleich(0.002, 0.030));
+    return p;
+}
+
+Antwortplan inZeitgrenzen(double f)
+{
+    Antwortplan p;
+    p.spaet = f;
+    p.inZeitgrenzen = true;
+    return p;
+}
+
 // Families drawn last, after everything the older patterns draw, so that a
 // seed that draws none keeps the schedule it had. Each replaces the plan
 // with a clean one (nothing else going wrong on the wire) and says what it
@@ -252,17 +268,8 @@ void familieZiehen(Zufall& z, Ablauf& a)
         return;
     }
     const Geraet g = a.geraet;
-    auto prompt = [&z] {
-        Antwortplan p;
-        p.spaet = tausendstel(z.gleich(0.002, 0.030));
-        return p;
-    };
-    auto spaet = [](double f) {
-        Antwortplan p;
-        p.spaet = f;
-        p.inZeitgrenzen = true;
-        return p;
-    };
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(f); };
     int art = z.ganz(5);
     // Only the power control asks one question before and after an effect.
     if (art == 2 && g != Geraet::Leistung)
@@ -373,21 +380,11 @@ void familieZiehen(Zufall& z, Ablauf& a)
     }
 }
 
-
 void neueFamilieZiehen(Zufall& z, Ablauf& a)
 {
     const Geraet g = a.geraet;
-    auto prompt = [&z] {
-        Antwortplan p;
-        p.spaet = tausendstel(z.gleich(0.002, 0.030));
-        return p;
-    };
-    auto spaet = [](double f) {
-        Antwortplan p;
-        p.spaet = tausendstel(f);
-        p.inZeitgrenzen = true;
-        return p;
-    };
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(tausendstel(f)); };
     a.taubWennBeschaeftigt = false;
     a.messzeit = 0;
     a.rest = prompt();
@@ -491,17 +488,8 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
     a.transaktionen = transaktionenZiehen(z, g);
     const qsizetype n = a.transaktionen.size() * 3 + 4;
 
-    auto prompt = [&z] {
-        Antwortplan p;
-        p.spaet = tausendstel(z.gleich(0.002, 0.030));
-        return p;
-    };
-    auto spaet = [](double f) {
-        Antwortplan p;
-        p.spaet = tausendstel(std::min(f, MaxSpaet));
-        p.inZeitgrenzen = true;
-        return p;
-    };
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(tausendstel(std::min(f, MaxSpaet))); };
     // Lateness as the tables have it, exactly one and two time-outs
     // among them and a hair more (the reply comes just after the next
     // attempt went out, and looks like its own), or anywhere from one to

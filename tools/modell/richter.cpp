@@ -519,11 +519,12 @@ Urteil urteilen(const Lauf& l)
                     continue;
                 for (int weiter = nr + 1; weiter <= x.bis; ++weiter)
                     if (versuch(weiter) && befehl(weiter)->um > a.fertig) {
-                        verstoss(WirkungWiederholt, QStringLiteral("#%1 written at %2, #%3's acknowledgement came at %4")
-                                                        .arg(weiter)
-                                                        .arg(zeit(befehl(weiter)->um))
-                                                        .arg(nr)
-                                                        .arg(zeit(a.fertig)));
+                        verstoss(WirkungWiederholt,
+                                 QStringLiteral("#%1 written at %2, #%3's acknowledgement came at %4")
+                                     .arg(weiter)
+                                     .arg(zeit(befehl(weiter)->um))
+                                     .arg(nr)
+                                     .arg(zeit(a.fertig)));
                         break;
                     }
             }

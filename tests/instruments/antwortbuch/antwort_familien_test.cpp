@@ -12,6 +12,7 @@
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
+#include "modell/ziel_auswahl.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
@@ -22,8 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <iterator>
-#include <vector>
 
 namespace lunqar::test {
 namespace {
@@ -195,6 +194,15 @@ Antwortplan beginntVorDemNeuenVersuch()
     p.teil = 3;
     p.luecke = 0.3;
     return p;
+}
+
+// T and M prompt, then M `f` time-outs late and a poll: every transaction
+// succeeds.
+Familienfall pollBeantwortet(const char* name, double f)
+{
+    Familienfall x{name, [f] { return lesungMitPolls(Modus223, "00--M", f, 2, 1, 1); }};
+    x.alleGelingen = true;
+    return x;
 }
 
 Familienfall lesungsfall(const char* name, std::function<Ablauf()> a, double lesung = 0)
@@ -415,32 +423,17 @@ const Familienfall Warteschlange[] = {
     }(),
     // M 1.1-1.5 time-outs late after prompt replies, then a poll: the poll
     // answered.
-    [] {
-        Familienfall f{"goal_m_1_1_late_then_poll_answered",
-                       [] { return lesungMitPolls(Modus223, "00--M", 1.1, 2, 1, 1); }};
-        f.alleGelingen = true;
-        return f;
-    }(),
-    [] {
-        Familienfall f{"goal_m_1_25_late_then_poll_answered",
-                       [] { return lesungMitPolls(Modus223, "00--M", 1.25, 2, 1, 1); }};
-        f.alleGelingen = true;
-        return f;
-    }(),
-    [] {
-        Familienfall f{"goal_m_1_5_late_then_poll_answered",
-                       [] { return lesungMitPolls(Modus223, "00--M", 1.5, 2, 1, 1); }};
-        f.alleGelingen = true;
-        return f;
-    }(),
+    pollBeantwortet("goal_m_1_1_late_then_poll_answered", 1.1),
+    pollBeantwortet("goal_m_1_25_late_then_poll_answered", 1.25),
+    pollBeantwortet("goal_m_1_5_late_then_poll_answered", 1.5),
     // GP2's and GP0's attempts unheard, then prompt replies: 16 queries,
     // each within 0.05 s and a round trip per reply owed at its call, with
     // at most one command more than were owed (no clock hold).
     {"goal_unheard_queries_then_16_prompt",
      [] {
          return stille(Leistung,
-                       {"GP0", "GP2", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4",
-                        "GP2", "GP0", "GP4", "GP2", "GP0", "GP4"},
+                       {"GP0", "GP2", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0",
+                        "GP4", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4", "GP2", "GP0", "GP4"},
                        {prompt(), prompt()}, 6);
      },
      Ab::NachDerStille, 0.05, 1},
@@ -552,21 +545,10 @@ void pruefen(const Familienfall& f)
 // The cases of Faelle[] the reply unit did not meet when the judge and the
 // model took the instruments' queue (a command early after another's reply,
 // a reply in hand, slower on the queue): goals, tested as Ziel_.
-const char* const FaelleZiel[] = {
+const std::initializer_list<const char*> FaelleZiel = {
     "power_sp4_between_gp4_late_4_1", "power_se_between_gp4_late_4_1", "power_every_reply_1_1_late",
     "power_every_reply_1_6_late",     "power_every_reply_2_2_late",    "power_fresh_port_first_reply_just_late",
 };
-
-std::vector<Familienfall> auswahl(bool ziel)
-{
-    std::vector<Familienfall> v;
-    for (const Familienfall& f : Faelle)
-        if (std::any_of(std::begin(FaelleZiel), std::end(FaelleZiel),
-                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
-            == ziel)
-            v.push_back(f);
-    return v;
-}
 
 std::string fallName(const ::testing::TestParamInfo<Familienfall>& i)
 {
@@ -580,7 +562,8 @@ TEST_P(ModellFamilie, HaeltSichImRahmen)
     pruefen(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie, ::testing::ValuesIn(auswahl(false)), fallName);
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilie,
+                         ::testing::ValuesIn(zielAuswahl(Faelle, FaelleZiel, false)), fallName);
 
 class ModellFamilieZiel : public ::testing::TestWithParam<Familienfall> {};
 
@@ -589,7 +572,8 @@ TEST_P(ModellFamilieZiel, Ziel_HaeltSichImRahmen)
     pruefen(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilieZiel, ::testing::ValuesIn(auswahl(true)), fallName);
+INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilieZiel,
+                         ::testing::ValuesIn(zielAuswahl(Faelle, FaelleZiel, true)), fallName);
 
 // The schedules are seeds of the fuzz target ("family_" and the name).
 class ModellFamilieSaat : public ::testing::TestWithParam<Familienfall> {};

@@ -8,6 +8,7 @@
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
+#include "modell/ziel_auswahl.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <iterator>
-#include <vector>
 
 namespace lunqar::test {
 namespace {
@@ -155,19 +154,9 @@ void pruefen(const Kostenfall& f)
 
 // The cases the reply unit did not meet when the judge and the model took
 // the instruments' queue: goals, tested as Ziel_.
-const char* const KostenZiel[] = {"meter_every_reply_1_1_late", "power_every_reply_1_1_late", "receiver_j_series_2_2_late",
+const std::initializer_list<const char*> KostenZiel = {"meter_every_reply_1_1_late", "power_every_reply_1_1_late",
+                                                      "receiver_j_series_2_2_late",
                                   "power_fresh_port_late_first_reply"};
-
-std::vector<Kostenfall> auswahl(bool ziel)
-{
-    std::vector<Kostenfall> v;
-    for (const Kostenfall& f : Kostenfaelle)
-        if (std::any_of(std::begin(KostenZiel), std::end(KostenZiel),
-                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
-            == ziel)
-            v.push_back(f);
-    return v;
-}
 
 class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};
 
@@ -183,9 +172,11 @@ TEST_P(ModellKostenZiel, Ziel_HaeltSichImRahmen)
     pruefen(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten, ::testing::ValuesIn(auswahl(false)),
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten,
+                         ::testing::ValuesIn(zielAuswahl(Kostenfaelle, KostenZiel, false)),
                          [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKostenZiel, ::testing::ValuesIn(auswahl(true)),
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKostenZiel,
+                         ::testing::ValuesIn(zielAuswahl(Kostenfaelle, KostenZiel, true)),
                          [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
 
 } // namespace

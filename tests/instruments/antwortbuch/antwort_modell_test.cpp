@@ -14,6 +14,7 @@
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
+#include "modell/ziel_auswahl.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
@@ -25,8 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
-#include <vector>
 #include <functional>
 #include <limits>
 #include <map>
@@ -78,6 +77,92 @@ struct Schranke {
 
 // clang-format off
 const Schranke Schranken[] = {
+    {"receiver_one_mode", "a reading late, commands behind it", 12131, 2460, {0, 4702, 0}, 2264, 0},
+    {"receiver_one_mode", "every reply 0.9 time-outs late", 975, 0, {0, 0, 0}, 0, 0},
+    {"receiver_one_mode", "every reply 1.1 time-outs late", 970, 0, {0, 270, 0}, 0, 0},
+    {"receiver_one_mode", "every reply 1.3 time-outs late", 1013, 0, {0, 284, 0}, 0, 0},
+    {"receiver_one_mode", "every reply 1.6 time-outs late", 1126, 0, {0, 290, 0}, 0, 0},
+    {"receiver_one_mode", "every reply 2.2 time-outs late", 1025, 22, {0, 262, 0}, 158, 0},
+    {"receiver_one_mode", "every reply 2.2-5 time-outs late", 4697, 146, {0, 750, 0}, 4162, 0},
+    {"receiver_one_mode", "every reply seconds late", 1857, 68, {4, 194, 0}, 34, 0},
+    {"receiver_one_mode", "fresh port, first reply just late", 1933, 192, {6, 38, 4}, 26, 0},
+    {"receiver_one_mode", "growing lateness", 2029, 768, {28, 378, 8}, 310, 0},
+    {"receiver_one_mode", "jumping lateness", 1997, 444, {36, 810, 0}, 992, 0},
+    {"receiver_one_mode", "never answers", 1934, 0, {0, 0, 0}, 0, 0},
+    {"receiver_one_mode", "one reply late", 1836, 254, {6, 170, 2}, 40, 0},
+    {"receiver_one_mode", "prompt", 1948, 64, {2, 42, 0}, 4, 0},
+    {"receiver_one_mode", "shrinking lateness", 1935, 180, {12, 194, 0}, 412, 0},
+    {"receiver_one_mode", "silence then late", 1036, 52, {36, 132, 0}, 250, 0},
+    {"receiver_one_mode", "silence then prompt", 6209, 86, {4, 12, 2}, 8, 0},
+    {"receiver_one_mode", "split and damaged while owed", 10916, 4, {84, 36, 0}, 84, 0},
+    {"receiver_one_mode", "suddenly late", 1849, 166, {32, 412, 0}, 496, 0},
+    {"receiver_one_mode", "unheard queries then prompt", 6815, 0, {0, 0, 0}, 0, 0},
+    {"receiver_one_mode", "waits wake 100-500 ms late", 4836, 260, {2, 950, 0}, 270, 0},
+    {"receiver_both_modes", "a reading late, commands behind it", 12155, 2756, {0, 4142, 0}, 2836, 0},
+    {"receiver_both_modes", "every reply 0.9 time-outs late", 1134, 0, {0, 0, 0}, 0, 0},
+    {"receiver_both_modes", "every reply 1.1 time-outs late", 1081, 0, {0, 422, 0}, 0, 0},
+    {"receiver_both_modes", "every reply 1.3 time-outs late", 974, 0, {0, 298, 0}, 70, 0},
+    {"receiver_both_modes", "every reply 1.6 time-outs late", 1127, 0, {0, 344, 0}, 96, 0},
+    {"receiver_both_modes", "every reply 2.2 time-outs late", 1108, 0, {0, 344, 0}, 350, 0},
+    {"receiver_both_modes", "every reply 2.2-5 time-outs late", 5104, 0, {0, 630, 0}, 5248, 0},
+    {"receiver_both_modes", "every reply seconds late", 2035, 64, {2, 256, 0}, 36, 0},
+    {"receiver_both_modes", "fresh port, first reply just late", 1911, 134, {4, 34, 4}, 26, 0},
+    {"receiver_both_modes", "growing lateness", 1739, 732, {28, 364, 4}, 302, 0},
+    {"receiver_both_modes", "jumping lateness", 1727, 460, {14, 738, 0}, 924, 0},
+    {"receiver_both_modes", "never answers", 2302, 0, {0, 0, 0}, 0, 0},
+    {"receiver_both_modes", "one reply late", 1775, 288, {2, 128, 2}, 40, 0},
+    {"receiver_both_modes", "prompt", 2097, 36, {0, 46, 0}, 6, 0},
+    {"receiver_both_modes", "shrinking lateness", 1997, 212, {20, 202, 0}, 446, 0},
+    {"receiver_both_modes", "silence then late", 951, 52, {44, 120, 0}, 278, 0},
+    {"receiver_both_modes", "silence then prompt", 6530, 72, {4, 20, 0}, 10, 0},
+    {"receiver_both_modes", "split and damaged while owed", 10268, 2, {78, 28, 0}, 80, 0},
+    {"receiver_both_modes", "suddenly late", 1968, 102, {42, 374, 0}, 554, 0},
+    {"receiver_both_modes", "unheard queries then prompt", 6633, 0, {0, 0, 0}, 0, 0},
+    {"receiver_both_modes", "waits wake 100-500 ms late", 4891, 234, {4, 992, 0}, 252, 0},
+    {"power_control", "acknowledgements late, cut or crossing the resend", 8444, 1284, {2, 4142, 0}, 1490, 9862},
+    {"power_control", "effect between queries", 3181, 188, {26, 2254, 0}, 1224, 1344},
+    {"power_control", "every reply 0.9 time-outs late", 833, 0, {0, 0, 0}, 0, 0},
+    {"power_control", "every reply 1.1 time-outs late", 1025, 0, {0, 368, 0}, 0, 56},
+    {"power_control", "every reply 1.3 time-outs late", 947, 0, {0, 322, 0}, 2, 86},
+    {"power_control", "every reply 1.6 time-outs late", 831, 0, {0, 262, 0}, 0, 62},
+    {"power_control", "every reply 2.2 time-outs late", 911, 0, {0, 588, 0}, 236, 884},
+    {"power_control", "every reply 2.2-5 time-outs late", 4217, 0, {0, 820, 0}, 3142, 5086},
+    {"power_control", "every reply seconds late", 1574, 54, {8, 32, 0}, 12, 246},
+    {"power_control", "fresh port, first reply just late", 1477, 88, {14, 92, 0}, 14, 186},
+    {"power_control", "growing lateness", 1623, 594, {34, 320, 4}, 198, 544},
+    {"power_control", "jumping lateness", 1638, 298, {42, 664, 0}, 642, 1024},
+    {"power_control", "never answers", 1676, 0, {0, 0, 0}, 0, 0},
+    {"power_control", "one reply late", 1668, 284, {8, 156, 4}, 34, 310},
+    {"power_control", "prompt", 1729, 60, {30, 38, 2}, 30, 254},
+    {"power_control", "shrinking lateness", 1805, 184, {26, 152, 0}, 434, 564},
+    {"power_control", "silence then late", 798, 34, {28, 112, 0}, 186, 312},
+    {"power_control", "silence then prompt", 4763, 28, {12, 8, 0}, 12, 74},
+    {"power_control", "split and damaged while owed", 4405, 0, {92, 0, 0}, 92, 484},
+    {"power_control", "suddenly late", 1400, 102, {36, 270, 4}, 314, 618},
+    {"power_control", "unheard queries then prompt", 6622, 0, {0, 0, 0}, 0, 0},
+    {"power_control", "waits wake 100-500 ms late", 4095, 98, {6, 866, 0}, 102, 1802},
+    {"meter", "a reading late, commands behind it", 4566, 6, {8, 0, 0}, 974, 0},
+    {"meter", "acknowledgements late, cut or crossing the resend", 3750, 942, {0, 360, 0}, 16, 0},
+    {"meter", "every reply 0.9 time-outs late", 949, 0, {0, 0, 0}, 0, 0},
+    {"meter", "every reply 1.1 time-outs late", 1045, 0, {0, 0, 0}, 0, 0},
+    {"meter", "every reply 1.3 time-outs late", 815, 0, {0, 0, 0}, 0, 0},
+    {"meter", "every reply 1.6 time-outs late", 903, 0, {0, 0, 0}, 0, 0},
+    {"meter", "every reply 2.2 time-outs late", 816, 0, {0, 0, 0}, 4, 0},
+    {"meter", "every reply 2.2-5 time-outs late", 4346, 0, {8, 0, 0}, 168, 0},
+    {"meter", "every reply seconds late", 1583, 40, {106, 0, 0}, 106, 0},
+    {"meter", "fresh port, first reply just late", 1521, 8, {138, 10, 0}, 138, 0},
+    {"meter", "growing lateness", 1752, 50, {108, 0, 2}, 162, 0},
+    {"meter", "jumping lateness", 1626, 240, {178, 110, 0}, 402, 0},
+    {"meter", "never answers", 1542, 0, {0, 0, 0}, 0, 0},
+    {"meter", "one reply late", 1648, 124, {142, 56, 0}, 144, 0},
+    {"meter", "prompt", 1843, 22, {130, 0, 0}, 130, 0},
+    {"meter", "shrinking lateness", 1770, 86, {106, 10, 0}, 150, 0},
+    {"meter", "silence then late", 831, 26, {32, 0, 0}, 34, 0},
+    {"meter", "silence then prompt", 5412, 10, {68, 0, 0}, 68, 0},
+    {"meter", "split and damaged while owed", 9191, 0, {692, 0, 0}, 692, 0},
+    {"meter", "suddenly late", 1574, 46, {102, 0, 0}, 162, 0},
+    {"meter", "unheard queries then prompt", 5490, 0, {0, 0, 0}, 0, 0},
+    {"meter", "waits wake 100-500 ms late", 4010, 434, {238, 20, 0}, 444, 0},
 };
 // clang-format on
 
@@ -429,7 +514,7 @@ const Sonderfall Sonderfaelle[] = {
 
 // The cases the reply unit did not meet when the judge and the model took
 // the instruments' queue: goals, tested as Ziel_.
-const char* const SonderfaelleZiel[] = {
+const std::initializer_list<const char*> SonderfaelleZiel = {
     "power_gp0_late_1_1_then_1_7",       "power_gp0_late_1_5_then_2_5",
     "power_gp0_late_2_2_then_3_0",       "power_fresh_port_late_1_01_then_gp2",
     "power_fresh_port_late_1_05_then_gp2", "receiver_fresh_port_late_1_03_then_m",
@@ -437,17 +522,6 @@ const char* const SonderfaelleZiel[] = {
     "random_power_control",              "random_meter",
     "random_receiver_both_poll_reply_beyond_the_promise", "random_receiver_both_waits_wake_late",
 };
-
-std::vector<Sonderfall> auswahl(bool ziel)
-{
-    std::vector<Sonderfall> v;
-    for (const Sonderfall& f : Sonderfaelle)
-        if (std::any_of(std::begin(SonderfaelleZiel), std::end(SonderfaelleZiel),
-                        [&](const char* n) { return QLatin1String(n) == QLatin1String(f.name); })
-            == ziel)
-            v.push_back(f);
-    return v;
-}
 
 std::string fallName(const ::testing::TestParamInfo<Sonderfall>& i)
 {
@@ -468,7 +542,8 @@ TEST_P(ModellSonderfall, HaeltDieRegeln)
     haeltDieRegeln(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall, ::testing::ValuesIn(auswahl(false)), fallName);
+INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfall,
+                         ::testing::ValuesIn(zielAuswahl(Sonderfaelle, SonderfaelleZiel, false)), fallName);
 
 class ModellSonderfallZiel : public ::testing::TestWithParam<Sonderfall> {};
 
@@ -477,7 +552,8 @@ TEST_P(ModellSonderfallZiel, Ziel_HaeltDieRegeln)
     haeltDieRegeln(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfallZiel, ::testing::ValuesIn(auswahl(true)), fallName);
+INSTANTIATE_TEST_SUITE_P(AusDemIssue, ModellSonderfallZiel,
+                         ::testing::ValuesIn(zielAuswahl(Sonderfaelle, SonderfaelleZiel, true)), fallName);
 
 // The fixed schedules are seeds of the fuzz target.
 class ModellSonderfallSaat : public ::testing::TestWithParam<Sonderfall> {};

@@ -125,8 +125,9 @@ struct Spur {
         for (const GesendeteAntwort& a : f.antworten)
             ende = std::max(ende, a.fertig);
         e.append({ende + 1.0, 0, 0, -1});
-        std::stable_sort(e.begin(), e.end(),
-                         [](const Ereignis& a, const Ereignis& b) { return a.um < b.um || (a.um == b.um && a.art < b.art); });
+        std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
+            return a.um < b.um || (a.um == b.um && a.art < b.art);
+        });
         int folge = 0;
         for (const Ereignis& x : e) {
             ++folge;
