@@ -7,10 +7,12 @@
 // fixed schedules; each is also a seed of the fuzz target
 // fuzz_reply_schedules, which the suite replays.
 //
-// The counts print per instrument and per family of schedules; a broken
-// schedule prints as a row (a few per rule). LUNQAR_MODELL_ZEILEN=<file>
-// appends every broken schedule's row to a file, LUNQAR_MODELL_ENTSCHULDIGT
-// =<file> a row for every transaction excused.
+// The counts print per instrument and per family of schedules, with the
+// bounds they would set (Schranken[], below: paste them there to
+// recalibrate); a broken schedule prints as a row (a few per rule).
+// LUNQAR_MODELL_ZEILEN=<file> appends every broken schedule's row to a
+// file, LUNQAR_MODELL_ENTSCHULDIGT=<file> a row for every transaction
+// excused where the wire cannot tell.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
@@ -497,17 +499,12 @@ const Sonderfall Sonderfaelle[] = {
     {"random_power_control", [] { return ablaufAusSaat(3000002, Leistung); }},
     // A settling "o" waits 2.0 s, not the meter's 3.4, before the next command.
     {"random_meter", [] { return ablaufAusSaat(4000052, Entfernung); }},
-    // A busy machine whose waits wake 46 ms after the bytes came: a J's
-    // reply read after the window of the J before closed may have begun
-    // within it.
-    // A poll's reply beyond the promise read within a wait's wake-up of the
-    // next poll's window end, taken for it: the readings between them, and
-    // the readings their replies were taken for, are counted apart.
+    // Seeds that once showed a reply beyond the promise taken for a later
+    // command's (a poll's, the rest of a displaced g's) and a busy machine;
+    // drawn anew with the instruments' queue and waits waking up to 0.5 s
+    // late (the last: 0.4 s), they are drawn schedules like the above.
     {"random_receiver_both_poll_reply_beyond_the_promise",
      [] { return ablaufAusSaat(2037798, Empfaenger, Beide); }},
-    // A g reply 10 time-outs late taken for a later g's, whose own reply's
-    // rest then comes alone while "o" waits: the "c" after it is counted
-    // apart.
     {"random_meter_rest_of_a_displaced_reply", [] { return ablaufAusSaat(4145693, Entfernung); }},
     {"random_receiver_both_waits_wake_late", [] { return ablaufAusSaat(2006230, Empfaenger, Beide); }},
 };
