@@ -586,16 +586,41 @@ TEST_P(ModellFamilieSaat, IstSaatDesFuzzZiels)
 INSTANTIATE_TEST_SUITE_P(Familien, ModellFamilieSaat, ::testing::ValuesIn(Faelle), fallName);
 
 // The families of the queue, the busy machine and the effects, and the
-// issue's goals as fixed schedules (goals the reply unit did not meet when
-// they were written; their failure prints the wire).
+// issue's goals as fixed schedules; those the reply unit did not meet when
+// they were written are goals, tested as Ziel_ (their failure prints the
+// wire).
+const std::initializer_list<const char*> WarteschlangeZiel = {
+    "receiver_m_2_2_late_polls_behind", "receiver_m_3_5_late_polls_behind", "receiver_m_5_0_late_polls_behind",
+    "receiver_both_modes_m_2_2_late_polls_behind", "receiver_both_modes_m_5_0_late_polls_behind",
+    "meter_g_2_2_late_commands_behind", "meter_g_5_0_late_commands_behind", "receiver_every_reply_3_5_late",
+    "receiver_every_reply_5_0_late", "power_every_reply_3_5_late", "power_every_reply_5_0_late",
+    "meter_every_reply_3_5_late", "meter_every_reply_5_0_late", "power_question_read_0_5_s_late",
+    "power_acknowledgements_2_5_late", "power_acknowledgements_5_0_late", "power_acknowledgements_cut",
+    "power_acknowledgements_begun_at_the_resend", "meter_acknowledgements_2_5_late",
+    "goal_slow_receiver_every_m_2_2_late", "goal_m_1_1_late_then_poll_answered",
+    "goal_m_1_25_late_then_poll_answered", "goal_m_1_5_late_then_poll_answered",
+    "goal_distance_unheard_then_presses",
+};
+
 class ModellWarteschlange : public ::testing::TestWithParam<Familienfall> {};
 
-TEST_P(ModellWarteschlange, Ziel_HaeltSichImRahmen)
+TEST_P(ModellWarteschlange, HaeltSichImRahmen)
 {
     pruefen(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Warteschlange, ModellWarteschlange, ::testing::ValuesIn(Warteschlange), fallName);
+INSTANTIATE_TEST_SUITE_P(Warteschlange, ModellWarteschlange,
+                         ::testing::ValuesIn(zielAuswahl(Warteschlange, WarteschlangeZiel, false)), fallName);
+
+class ModellWarteschlangeZiel : public ::testing::TestWithParam<Familienfall> {};
+
+TEST_P(ModellWarteschlangeZiel, Ziel_HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Warteschlange, ModellWarteschlangeZiel,
+                         ::testing::ValuesIn(zielAuswahl(Warteschlange, WarteschlangeZiel, true)), fallName);
 
 } // namespace
 } // namespace lunqar::test
