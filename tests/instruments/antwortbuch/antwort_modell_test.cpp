@@ -415,6 +415,30 @@ constexpr Geraet Leistung = Geraet::Leistung;
 constexpr Geraet Entfernung = Geraet::Entfernung;
 constexpr int Beide = Modus223 | Modus95;
 
+// The instrument works through what it heard in order: the reply to "o"
+// (0.1 s late) begins 0.1 s after the slow distance before it is out, not
+// 0.1 s after "o" arrived; the read that brought both is recorded after
+// both writes.
+TEST(ModellWarteschlange, EineAntwortZaehltIhreVerspaetungVomEndeDerVorigen)
+{
+    Ablauf a = fall(Entfernung, Modus223, {}, {sekunden(3.0), sekunden(0.1)});
+    Geraetemodell m(a);
+    m.oeffnen();
+    m.schreiben("g\r\n");
+    m.leerlauf(0.5);
+    m.schreiben("o\r\n");
+    m.leerlauf(5.0);
+    EXPECT_FALSE(m.lesen().isEmpty());
+    ASSERT_EQ(m.antworten().size(), 2);
+    EXPECT_NEAR(m.antworten()[0].stuecke.first().um, 3.0, 1e-9);
+    EXPECT_NEAR(m.antworten()[1].stuecke.first().um, 3.1, 1e-9);
+    ASSERT_EQ(m.lesungen().size(), 1);
+    EXPECT_EQ(m.antworten()[0].erstesLesen, 0);
+    EXPECT_EQ(m.antworten()[1].letztesLesen, 0);
+    EXPECT_LT(m.befehle()[1].folge, m.lesungen()[0].folge);
+    EXPECT_TRUE(m.lesungen()[0].daten);
+}
+
 // Power control: GP0 and GP2 answered, then GP0 with its first attempt's
 // reply `erste` time-outs late and its later attempts' `zweite`, then GP2
 // and GP0 answered at once.
