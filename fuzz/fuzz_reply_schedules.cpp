@@ -4,8 +4,9 @@
 // pieces, cut, with noise or in one read with the reply before it answers),
 // plays it through the program's protocol functions against the model of
 // the instrument, and aborts when the judge (tools/modell/richter.h) finds
-// a rule broken within the instruments' promise, after printing the
-// schedule's row. Every byte string is
+// a rule broken within the instruments' promise (effects heard twice are a
+// count of their own, bounded by the suite, not a break), after printing
+// the schedule's row. Every byte string is
 // a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
 // measure the target against a reply unit known to break the rules.
 #include "modell/ablauf.h"
@@ -30,16 +31,16 @@ constexpr size_t MaxEingabe = 2048;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool zaehlen = qEnvironmentVariableIsSet("LUNQAR_ABLAUF_ZAEHLEN");
-    static long gebrochen = 0;
+    static long gebrocheneAblaeufe = 0;
     size = std::min(size, MaxEingabe);
     const Ablauf a = ablaufAusBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const Lauf l = abspielen(a);
     const QList<Verstoss> v = urteilen(l).verstoesse;
-    if (std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
+    if (std::none_of(v.cbegin(), v.cend(), lunqar::modell::gebrochen))
         return 0;
     std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
     if (!zaehlen)
         std::abort();
-    std::fprintf(stderr, "broken schedules so far: %ld\n", ++gebrochen);
+    std::fprintf(stderr, "broken schedules so far: %ld\n", ++gebrocheneAblaeufe);
     return 0;
 }

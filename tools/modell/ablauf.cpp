@@ -192,6 +192,28 @@ const Antwortplan& planFuer(const Ablauf& a, qsizetype n)
     return n < a.plan.size() ? a.plan[n] : a.rest;
 }
 
+bool istLesung(Geraet g, QByteArrayView befehl)
+{
+    const QByteArrayView b = befehl.trimmed();
+    switch (g) {
+    case Geraet::Empfaenger: return b.size() >= 5 && (b[4] == 'M' || b[4] == 'J');
+    case Geraet::Leistung: return false;
+    case Geraet::Entfernung: return b == "g";
+    }
+    return false;
+}
+
+bool hatWirkung(Geraet g, QByteArrayView befehl)
+{
+    const QByteArrayView b = befehl.trimmed();
+    switch (g) {
+    case Geraet::Empfaenger: return false;
+    case Geraet::Leistung: return !b.startsWith("GP");
+    case Geraet::Entfernung: return b != "g";
+    }
+    return false;
+}
+
 QString geraetName(Geraet g)
 {
     switch (g) {
@@ -212,26 +234,42 @@ QString modiName(const Ablauf& a)
 
 namespace {
 
+// A prompt reply (2-30 ms), and one `f` time-outs late.
+Antwortplan promptZiehen(Zufall& z)
+{
+    Antwortplan p;
+    p.spaet = tausendstel(z.gleich(0.002, 0.030));
+    return p;
+}
+
+Antwortplan inZeitgrenzen(double f)
+{
+    Antwortplan p;
+    p.spaet = f;
+    p.inZeitgrenzen = true;
+    return p;
+}
+
 // Families drawn last, after everything the older patterns draw, so that a
 // seed that draws none keeps the schedule it had. Each replaces the plan
 // with a clean one (nothing else going wrong on the wire) and says what it
 // is in `muster`.
+// The families of the instruments' queue, the busy machine and the
+// effects, drawn where a seed drew none of the older ones.
+void neueFamilieZiehen(Zufall& z, Ablauf& a);
+
 void familieZiehen(Zufall& z, Ablauf& a)
 {
-    if (z.ganz(100) >= 40)
+    const int w = z.ganz(100);
+    if (w >= 70)
         return;
+    if (w >= 40) {
+        neueFamilieZiehen(z, a);
+        return;
+    }
     const Geraet g = a.geraet;
-    auto prompt = [&z] {
-        Antwortplan p;
-        p.spaet = tausendstel(z.gleich(0.002, 0.030));
-        return p;
-    };
-    auto spaet = [](double f) {
-        Antwortplan p;
-        p.spaet = f;
-        p.inZeitgrenzen = true;
-        return p;
-    };
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(f); };
     int art = z.ganz(5);
     // Only the power control asks one question before and after an effect.
     if (art == 2 && g != Geraet::Leistung)
@@ -342,6 +380,102 @@ void familieZiehen(Zufall& z, Ablauf& a)
     }
 }
 
+void neueFamilieZiehen(Zufall& z, Ablauf& a)
+{
+    const Geraet g = a.geraet;
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(tausendstel(f)); };
+    a.taubWennBeschaeftigt = false;
+    a.messzeit = 0;
+    a.rest = prompt();
+    a.plan.clear();
+    for (qsizetype i = 0; i < a.transaktionen.size() * 3 + 4; ++i)
+        a.plan.append(prompt());
+    int art = z.ganz(4);
+    // The receiver has no command with an effect, the power control no
+    // reading.
+    if (art == 3 && g == Geraet::Empfaenger)
+        art = 0;
+    if (art == 0 && g == Geraet::Leistung)
+        art = 3;
+    switch (art) {
+    case 0: {
+        // A reading 1.1-5 of its time-outs late, commands behind it: the
+        // receiver's settling polls, the meter's other commands.
+        const double f = tausendstel(z.ja(0.5) ? z.gleich(1.1, 1.5) : z.gleich(1.1, 5.0));
+        QList<Transaktion> t;
+        const int lesungen = 3 + z.ganz(6);
+        for (int k = 0; k < lesungen; ++k) {
+            if (g == Geraet::Empfaenger) {
+                t.append(Transaktion{z.ja(0.7) ? "00--M" : "00--J", 0});
+                for (int n = 1 + z.ganz(3); n > 0; --n)
+                    t.append(Transaktion{"00--T", tausendstel(z.ja(0.5) ? 0 : z.gleich(0.001, 0.040))});
+            } else {
+                t.append(Transaktion{"g\r\n", 0});
+                for (int n = z.ganz(3); n > 0; --n)
+                    t.append(Transaktion{z.ja(0.6) ? "o\r\n" : z.ja(0.5) ? "p\r\n" : "c\r\n", 0});
+            }
+        }
+        a.transaktionen = t;
+        a.plan = QList<Antwortplan>(t.size() * 3 + 4, Antwortplan{});
+        for (Antwortplan& p : a.plan)
+            p = prompt();
+        for (int k = 0; k < 3 * lesungen + 4; ++k)
+            a.lesungen.append(spaet(f));
+        a.familie = QStringLiteral("a reading late, commands behind it");
+        a.muster = QStringLiteral("every reading %1 late, commands behind it, the rest prompt").arg(f);
+        break;
+    }
+    case 1: {
+        static constexpr double Faktoren[] = {2.2, 3.5, 5.0};
+        const double f = z.ja(0.5) ? Faktoren[z.ganz(3)] : tausendstel(z.gleich(2.2, 5.0));
+        for (Antwortplan& p : a.plan)
+            p = spaet(f);
+        a.rest = spaet(f);
+        a.familie = QStringLiteral("every reply 2.2-5 time-outs late");
+        a.muster = QStringLiteral("every reply %1 time-outs late").arg(f);
+        break;
+    }
+    case 2: {
+        // Replies prompt, late by up to three time-outs or unheard, on a
+        // machine whose waits wake 100-500 ms after the bytes came.
+        for (Antwortplan& p : a.plan) {
+            const int w = z.ganz(100);
+            if (w < 30)
+                p = spaet(z.gleich(0.5, 3.0));
+            else if (w < 40)
+                p.gehoert = false;
+        }
+        a.aufwachen = tausendstel(z.gleich(0.1, MaxAufwachen));
+        a.familie = QStringLiteral("waits wake 100-500 ms late");
+        a.muster = QStringLiteral("replies prompt, up to 3 late or unheard; waits wake %1 s late").arg(a.aufwachen);
+        break;
+    }
+    default: {
+        // Effects whose acknowledgement is late, cut, or begun just before
+        // the attempt's time-out and ended after it (the resend crosses it).
+        for (int k = 0; k < 32; ++k) {
+            Antwortplan p = prompt();
+            const int w = z.ganz(100);
+            if (w < 30) {
+                p = spaet(z.gleich(1.0, 5.0));
+            } else if (w < 55) {
+                p.form = Form::Abgebrochen;
+                p.teil = 1 + z.ganz(6);
+            } else if (w < 80) {
+                p = spaet(z.gleich(0.90, 0.999));
+                p.form = Form::Geteilt;
+                p.teil = 1 + z.ganz(4);
+                p.luecke = tausendstel(z.gleich(0.05, 0.6));
+            }
+            a.quittungen.append(p);
+        }
+        a.familie = QStringLiteral("acknowledgements late, cut or crossing the resend");
+        a.muster = a.familie;
+        break;
+    }
+    }
+}
 } // namespace
 
 Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
@@ -354,17 +488,8 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
     a.transaktionen = transaktionenZiehen(z, g);
     const qsizetype n = a.transaktionen.size() * 3 + 4;
 
-    auto prompt = [&z] {
-        Antwortplan p;
-        p.spaet = tausendstel(z.gleich(0.002, 0.030));
-        return p;
-    };
-    auto spaet = [](double f) {
-        Antwortplan p;
-        p.spaet = tausendstel(std::min(f, MaxSpaet));
-        p.inZeitgrenzen = true;
-        return p;
-    };
+    auto prompt = [&z] { return promptZiehen(z); };
+    auto spaet = [](double f) { return inZeitgrenzen(tausendstel(std::min(f, MaxSpaet))); };
     // Lateness as the tables have it, exactly one and two time-outs
     // among them and a hair more (the reply comes just after the next
     // attempt went out, and looks like its own), or anywhere from one to
@@ -532,8 +657,8 @@ Ablauf ablaufAusSaat(quint64 saat, Geraet g, int modi)
     a.muster = dazu.isEmpty() ? muster : muster + QStringLiteral("; ") + dazu.join(QStringLiteral(", "));
     familieZiehen(z, a);
     // Drawn last as well: a busy machine, whose waits wake up late.
-    if (z.ja(0.2)) {
-        a.aufwachen = tausendstel(z.gleich(0.001, MaxAufwachen));
+    if (a.aufwachen == 0 && z.ja(0.2)) {
+        a.aufwachen = tausendstel(z.ja(0.5) ? z.gleich(0.001, 0.05) : z.gleich(0.1, MaxAufwachen));
         a.muster += QStringLiteral("; waits wake %1 s late").arg(a.aufwachen);
     }
     return a;
@@ -564,6 +689,7 @@ void wortDazu(QByteArray& b, double v)
 
 constexpr int MaxTransaktionen = 40;
 constexpr int MaxPlan = 128;
+constexpr int MaxEigene = 32;
 
 Antwortplan planLesen(Leser& l)
 {
@@ -614,6 +740,9 @@ Ablauf ablaufAusBytes(QByteArrayView bytes)
     a.taubWennBeschaeftigt = (l.byte() & 1) != 0;
     a.messzeit = std::min(l.wort() / 1000.0, 5.0);
     a.aufwachen = std::min(l.wort() / 1000.0, MaxAufwachen);
+    for (QList<Antwortplan>* eigene : {&a.lesungen, &a.quittungen})
+        for (int n = l.byte() % (MaxEigene + 1); n > 0; --n)
+            eigene->append(planLesen(l));
     a.muster = QStringLiteral("from bytes");
     if (a.aufwachen > 0)
         a.muster += QStringLiteral("; waits wake %1 s late").arg(a.aufwachen);
@@ -636,12 +765,20 @@ QByteArray ablaufBytes(const Ablauf& a)
     for (const Antwortplan& p : plan)
         planSchreiben(b, p);
     planSchreiben(b, a.rest);
-    if (a.taubWennBeschaeftigt || a.messzeit > 0 || a.aufwachen > 0) {
+    const bool eigene = !a.lesungen.isEmpty() || !a.quittungen.isEmpty();
+    if (a.taubWennBeschaeftigt || a.messzeit > 0 || a.aufwachen > 0 || eigene) {
         b.append(char(a.taubWennBeschaeftigt ? 1 : 0));
         wortDazu(b, a.messzeit);
     }
-    if (a.aufwachen > 0)
+    if (a.aufwachen > 0 || eigene)
         wortDazu(b, a.aufwachen);
+    if (eigene)
+        for (const QList<Antwortplan>* liste : {&a.lesungen, &a.quittungen}) {
+            const auto plaene = liste->mid(0, MaxEigene);
+            b.append(char(plaene.size()));
+            for (const Antwortplan& p : plaene)
+                planSchreiben(b, p);
+        }
     return b;
 }
 

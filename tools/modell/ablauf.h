@@ -16,10 +16,11 @@ enum class Geraet : quint8 { Empfaenger, Leistung, Entfernung };
 // The latest a reply comes, in time-outs of the command it answers.
 constexpr double MaxSpaet = 12.0;
 
-// The most a wait for data takes to wake up after bytes arrive on the busy
-// machines the program is built for: it reads a reply that long after the
-// reply began, at worst, and cannot tell its begin any closer.
-constexpr double MaxAufwachen = 0.05;
+// The most a wait for data of the program takes to wake up after bytes
+// arrive on a busy machine (a loaded machine, a handler of the port's
+// signals running inside the wait): a property of the machine the schedules
+// play on, which the judge never uses to decide whose a reply is.
+constexpr double MaxAufwachen = 0.5;
 
 // The receiver's check modes, as bits.
 constexpr int Modus223 = 1;
@@ -35,9 +36,10 @@ enum class Form : quint8 {
 // How the instrument answers one command written to it.
 struct Antwortplan {
     bool gehoert = true;
-    // The lateness from the command's arrival: seconds, or time-outs of the
-    // command it answers. Up to five of them is what the program promises
-    // to tell apart; the schedules go beyond it too (at most twelve).
+    // The lateness from when the instrument could begin on the command (its
+    // arrival, or the end of the reply before it on the wire, whichever is
+    // later): seconds, or time-outs of the command it answers. Up to six of
+    // them is within the promise; the schedules go beyond it (at most twelve).
     double spaet = 0.005;
     bool inZeitgrenzen = false;
     Form form = Form::Ganz;
@@ -72,6 +74,12 @@ struct Ablauf {
     // Seconds every wait for data of the program takes to wake up after
     // bytes arrive (a busy machine; at most MaxAufwachen).
     double aufwachen = 0;
+    // The plans of the n-th reading (the receiver's M and J, the meter's g)
+    // and of the n-th command with an effect (the power control's SP4 and
+    // SE, the meter's p, o and c) written, in place of the plan by the
+    // command's number while they last.
+    QList<Antwortplan> lesungen;
+    QList<Antwortplan> quittungen;
     // Where it came from, for the row of a broken one.
     quint64 saat = 0;
     QString muster;
@@ -92,6 +100,11 @@ constexpr double PauseSchliessen = 0.1;
 
 // The plan of the n-th command written (from 0).
 const Antwortplan& planFuer(const Ablauf& a, qsizetype n);
+
+// A reading (M, J, g) and a command with an effect (SP4, SE, p, o, c), by
+// the command's text as the instrument sees it ("00--M", "SP4\t88", "g").
+bool istLesung(Geraet g, QByteArrayView befehl);
+bool hatWirkung(Geraet g, QByteArrayView befehl);
 
 // A schedule drawn from a seed: the receiver in the given check modes (one
 // of them chosen per seed when `modi` is 0), in random but plausible orders

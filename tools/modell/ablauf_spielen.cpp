@@ -140,6 +140,7 @@ Lauf abspielen(const Ablauf& a)
         }
         for (const Transaktion& t : a.transaktionen) {
             modell.leerlauf(t.pause);
+            modell.setTransaktion(int(l.transaktionen.size()));
             TransaktionsLauf x;
             x.befehl = t.befehl;
             x.von = int(modell.befehle().size()) + 1;
@@ -157,6 +158,7 @@ Lauf abspielen(const Ablauf& a)
             }
             x.rueckkehr = modell.jetzt();
             x.bis = int(modell.befehle().size());
+            modell.setTransaktion(-1);
             l.transaktionen.append(x);
             if (x.haengt)
                 break;
@@ -164,6 +166,7 @@ Lauf abspielen(const Ablauf& a)
     }
     l.befehle = modell.befehle();
     l.antworten = modell.antworten();
+    l.lesungen = modell.lesungen();
     return l;
 }
 

@@ -31,6 +31,9 @@ struct Lauf {
     QList<TransaktionsLauf> transaktionen;
     QList<GesehenerBefehl> befehle;
     QList<GesendeteAntwort> antworten;
+    // Every read of the program, in order (the commands' `folge` places
+    // the writes among them).
+    QList<Leseschritt> lesungen;
 };
 
 struct Verstoss {

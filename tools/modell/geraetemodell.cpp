@@ -60,8 +60,8 @@ bool Geraetemodell::oeffnen()
 void Geraetemodell::schliessen()
 {
     m_offen = false;
-    for (const int i : std::as_const(m_bereitVon))
-        m_antworten[i].verloren = true;
+    for (const Wartend& w : std::as_const(m_bereitVon))
+        m_antworten[w.antwort].verloren = true;
     m_bereit.clear();
     m_bereitVon.clear();
 }
@@ -69,6 +69,15 @@ void Geraetemodell::schliessen()
 QByteArray Geraetemodell::lesen()
 {
     pruefeFortschritt();
+    const int nr = int(m_lesungen.size());
+    m_lesungen.append(Leseschritt{m_jetzt, ++m_folge, m_transaktion, !m_bereit.isEmpty()});
+    for (const Wartend& w : std::as_const(m_bereitVon)) {
+        GesendeteAntwort& a = m_antworten[w.antwort];
+        if (w.stueck == 0)
+            a.erstesLesen = nr;
+        if (w.stueck == a.stuecke.size() - 1)
+            a.letztesLesen = nr;
+    }
     m_bereitVon.clear();
     return std::exchange(m_bereit, QByteArray());
 }
@@ -119,8 +128,7 @@ void Geraetemodell::vorruecken(double bis)
             continue;
         }
         m_bereit.append(a.stuecke[l.stueck].bytes);
-        if (!m_bereitVon.contains(l.antwort))
-            m_bereitVon.append(l.antwort);
+        m_bereitVon.append(Wartend{l.antwort, l.stueck});
         ++a.angekommen;
         a.oeffnung = a.oeffnung == -1 || a.oeffnung == m_oeffnung ? m_oeffnung : -2;
     }
@@ -133,6 +141,7 @@ bool Geraetemodell::ganzAngekommen(const GesendeteAntwort& a)
 
 void Geraetemodell::schreiben(const QByteArray& daten)
 {
+    ++m_folge;
     m_eingang.append(daten);
     switch (m_ablauf.geraet) {
     case Geraet::Empfaenger:
@@ -213,10 +222,21 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
     GesehenerBefehl b;
     b.nr = int(m_befehle.size()) + 1;
     b.um = m_jetzt;
+    b.folge = m_folge;
     b.text = text;
     b.modus = modus;
     b.zeitgrenze = versuchsZeit(m_ablauf.geraet, text);
-    const Antwortplan& plan = planFuer(m_ablauf, b.nr - 1);
+    // A reading or a command with an effect takes its own plan while
+    // there is one.
+    const Geraet g = m_ablauf.geraet;
+    const QList<Antwortplan>* eigene = istLesung(g, text) ? &m_ablauf.lesungen
+                                       : hatWirkung(g, text) ? &m_ablauf.quittungen
+                                                             : nullptr;
+    int& gezaehlt = m_eigeneGezaehlt[eigene == &m_ablauf.lesungen ? 0 : 1];
+    const Antwortplan& plan = eigene && gezaehlt < eigene->size() ? (*eigene)[gezaehlt]
+                                                                   : planFuer(m_ablauf, b.nr - 1);
+    if (eigene)
+        ++gezaehlt;
     const int modi = m_ablauf.modi;
     const bool modusPasst = m_ablauf.geraet != Geraet::Empfaenger || (modus == 223 && (modi & Modus223))
                             || (modus == 95 && (modi & Modus95));
@@ -231,7 +251,10 @@ void Geraetemodell::befehlGesehen(const QByteArray& text, int modus)
         a.plan = plan;
         const double spaet = plan.spaet * (plan.inZeitgrenzen ? b.zeitgrenze : 1.0);
         const bool lesung = m_ablauf.geraet == Geraet::Empfaenger && (b.text.endsWith('M') || b.text.endsWith('J'));
-        a.faellig = b.um + std::clamp(spaet, 0.001, MaxSpaet * b.zeitgrenze) + (lesung ? m_ablauf.messzeit : 0.0);
+        // It works through what it heard in order: it begins on this one
+        // once the reply before it is out.
+        a.faellig = std::max(b.um, m_frei) + std::clamp(spaet, 0.001, MaxSpaet * b.zeitgrenze)
+                    + (lesung ? m_ablauf.messzeit : 0.0);
         // One wire: it goes out once the reply before it is out, and with it
         // in one piece when it is to come in the same read.
         const double start = plan.mitVoriger && m_frei > b.um ? m_frei : std::max(a.faellig, m_frei);

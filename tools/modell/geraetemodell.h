@@ -5,13 +5,17 @@
 // with the program's protocol modules.
 //
 // It hears a command or not (its schedule says, and the receiver hears only
-// a frame whose check character fits a mode it listens in); it answers what
-// it heard in order, one reply each, due at the command's arrival plus the
-// schedule's lateness and never before the reply before it is out (one
-// wire); every reply carries the number of the command it answers (every
-// command frame written counts, heard or not, from 1). The port around it
-// loses what arrives while it is closed and what it held unread at a
-// closing; the instrument keeps its own queue of replies across that.
+// a frame whose check character fits a mode it listens in); it works
+// through what it heard one command at a time, in order: a reply is due
+// at the later of its command's arrival and the end of the reply before it
+// on the wire, plus the schedule's lateness (and the receiver's measuring
+// time for a reading); every reply carries the number of the command it
+// answers (every command frame written counts, heard or not, from 1). The
+// port around it loses what arrives while it is closed and what it held
+// unread at a closing; the instrument keeps its own queue of replies across
+// that. It records every read and write of the program in one count
+// (`folge`), so that the order of a reply's arrival and a command's
+// writing is known exactly, whatever the clock says.
 #include "modell/ablauf.h"
 
 #include <QByteArray>
@@ -26,6 +30,7 @@ struct GesehenerBefehl {
     double um = 0;         // when it arrived
     QByteArray text;       // "00--M", "GP0", "SP4\t88", "g"
     int modus = 0;         // receiver: 223 or 95 when its check character fits one the receiver listens in
+    int folge = 0;         // the program's write that brought it, in the count of reads and writes
     bool gehoert = false;
     double zeitgrenze = 0; // what the program's attempt waits for it
     int antwort = -1;      // its reply in antworten(), -1 none
@@ -45,9 +50,22 @@ struct GesendeteAntwort {
     double fertig = 0;     // its last piece out
     bool mitVoriger = false; // it went out the moment the reply before it was out: in the same read
     Antwortplan plan;
+    // The program's reads (index into lesungen()) that brought its first and
+    // its last piece, -1 while none did.
+    int erstesLesen = -1;
+    int letztesLesen = -1;
     int angekommen = 0;    // pieces the port took while open
     int oeffnung = -1;     // ... in this opening (-2: in more than one)
     bool verloren = false; // a piece came while the port was closed, or was dropped unread at a closing
+};
+
+// A read of the program: when, its place in the count of reads and writes,
+// the transaction it was made in (-1: none), and whether it brought bytes.
+struct Leseschritt {
+    double um = 0;
+    int folge = 0;
+    int transaktion = -1;
+    bool daten = false;
 };
 
 // Thrown when a transaction runs past the clock's limit: the program would
@@ -70,6 +88,9 @@ public:
 
     const QList<GesehenerBefehl>& befehle() const { return m_befehle; }
     const QList<GesendeteAntwort>& antworten() const { return m_antworten; }
+    const QList<Leseschritt>& lesungen() const { return m_lesungen; }
+    // The transaction the program's reads from now on are made in.
+    void setTransaktion(int i) { m_transaktion = i; }
     // Whether the reply reached the program whole and undamaged: not cut,
     // every piece taken by the port in one opening, none lost.
     static bool ganzAngekommen(const GesendeteAntwort& a);
@@ -92,7 +113,11 @@ private:
     int m_oeffnung = 0;
     QByteArray m_eingang;     // what the program wrote, not yet a whole command
     QByteArray m_bereit;      // arrived at the port, not read
-    QList<int> m_bereitVon;   // the replies whose bytes wait there
+    struct Wartend {
+        int antwort;
+        int stueck;
+    };
+    QList<Wartend> m_bereitVon; // the pieces whose bytes wait there
     struct Lieferung {
         double um;
         int antwort;
@@ -103,6 +128,10 @@ private:
     double m_frei = 0;              // the wire is free from then
     QList<GesehenerBefehl> m_befehle;
     QList<GesendeteAntwort> m_antworten;
+    QList<Leseschritt> m_lesungen;
+    int m_folge = 0;
+    int m_transaktion = -1;
+    int m_eigeneGezaehlt[2] = {}; // readings and commands with an effect seen
     double m_grenze = 1e9;
     double m_zuletzt = -1;
     int m_stillstand = 0;

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace lunqar::modell {
@@ -16,6 +17,8 @@ constexpr double Millisekunden = 0.002;
 
 // Spare on every wait the budget allows.
 constexpr double Spielraum = 0.05;
+
+constexpr double Eps = 1e-9;
 
 QByteArray kurz(const QByteArray& befehl)
 {
@@ -50,8 +53,7 @@ Wert wertArt(Geraet g, const QByteArray& befehl)
 
 bool mitWirkung(Geraet g, const QByteArray& befehl)
 {
-    const QByteArray b = kurz(befehl);
-    return g == Geraet::Leistung ? !b.startsWith("GP") : g == Geraet::Entfernung && b != "g";
+    return hatWirkung(g, befehl);
 }
 
 // What the program can tell of a reply without reading its values: the
@@ -72,94 +74,118 @@ double beginn(const GesendeteAntwort& a)
     return a.stuecke.first().um;
 }
 
-double fensterEnde(const GesehenerBefehl& c)
-{
-    return c.um + VersprochenZeitgrenzen * c.zeitgrenze;
-}
-
-// The earliest the program can tell a reply that began at `b` began: it
-// reads what comes while a transaction runs when its wait wakes up, which
-// on a busy machine takes up to MaxAufwachen; what comes between two when
-// the next begins, since the last returned.
-double fruehestens(const Lauf& l, double b)
-{
-    double frueh = 0;
-    for (const TransaktionsLauf& x : l.transaktionen) {
-        if (x.aufruf <= b && b <= x.rueckkehr)
-            return b + l.ablauf.aufwachen - MaxAufwachen;
-        if (x.rueckkehr < b)
-            frueh = x.rueckkehr;
-        else if (x.aufruf > b)
-            break;
-    }
-    return frueh;
-}
-
 // Every byte of it reached the program, in one opening of the port or in
 // two (the program keeps what came before it reopens).
 bool ganzGesehen(const GesendeteAntwort& a)
 {
-    return a.ganz && !a.verloren && a.angekommen == a.stuecke.size();
+    return a.ganz && !a.verloren && a.angekommen == a.stuecke.size() && a.erstesLesen >= 0 && a.letztesLesen >= 0;
 }
 
-// A whole reply as the program saw it: its form and the times it may have
-// begun (fruehestens(); read at once while a transaction runs, when the
-// next begins otherwise).
-struct Gesehen {
-    int antwort = 0; // index into Lauf::antworten
-    QByteArray form;
+// What the program saw of a reply: the read that brought its first byte
+// (its time `spaet` and place in the order of reads and writes), the read
+// before it (`frueh`: the reply began after it), and the latest the reply
+// before it on the wire may have ended as the program can know it (the
+// read that brought that one's last byte; as late as this read when it
+// never saw it whole; 0 with none before it).
+struct Sicht {
+    bool gelesen = false;
+    int folge = 0;
     double frueh = 0;
     double spaet = 0;
+    double vorEnde = 0;
 };
 
-// Which replies may be another command's than their own: those beyond the
-// promise, and the replies of the commands such a reply may have been
-// taken for (still out when it came, of its form) or whose reply the
-// program may then take for settled (written before that one), and so on.
-struct Draht {
-    QList<bool> jenseits;   // per reply: beyond the promise itself
-    QList<bool> fremd;      // per reply: may be taken for another command's
-    QSet<int> verschoben;   // commands one of those may have been taken for
-};
-
-Draht drahtLesen(const Lauf& l)
+QList<Sicht> sichtLesen(const Lauf& l)
 {
-    const Geraet g = l.ablauf.geraet;
+    QList<Sicht> s(l.antworten.size());
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        const GesendeteAntwort& a = l.antworten[i];
+        if (a.erstesLesen < 0 || a.erstesLesen >= l.lesungen.size())
+            continue;
+        Sicht& x = s[i];
+        x.gelesen = true;
+        x.folge = l.lesungen[a.erstesLesen].folge;
+        x.spaet = l.lesungen[a.erstesLesen].um;
+        x.frueh = a.erstesLesen > 0 ? l.lesungen[a.erstesLesen - 1].um : 0.0;
+        if (i > 0) {
+            const GesendeteAntwort& v = l.antworten[i - 1];
+            x.vorEnde = v.letztesLesen >= 0 && !v.verloren ? l.lesungen[v.letztesLesen].um : x.spaet;
+        }
+    }
+    return s;
+}
+
+// Whether the promise lets the reply the program saw as `s` be command
+// `c`'s, by what the program could know: of its form, `c` written before
+// the read that brought it, and its window (six time-outs from the later of
+// `c`'s sending and the end of the reply before) open after the read before.
+bool moeglich(const Sicht& s, const GesehenerBefehl& c)
+{
+    return s.gelesen && c.folge < s.folge
+           && s.frueh < std::max(c.um, s.vorEnde) + VersprochenZeitgrenzen * c.zeitgrenze + Eps;
+}
+
+// Which replies may be another command's than their own, as the promise
+// lets the program take them: those beyond the promise, and the replies of
+// the commands such a reply may have been taken for or whose reply the
+// program may then take for settled, and so on.
+struct Draht {
+    QList<bool> jenseits; // per reply: beyond the promise itself
+    QList<bool> fremd;    // per reply: may be taken for another command's
+    QSet<int> verschoben; // commands one of those may have been taken for, or settled
+};
+
+Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArray>& formen)
+{
     Draht d;
     d.jenseits = QList<bool>(l.antworten.size(), false);
     d.fremd = QList<bool>(l.antworten.size(), false);
     int hoechste = 0; // the highest command answered on the wire so far
+    // Commands answered whose reply the program may have taken for an
+    // earlier command's: it may take a later reply for theirs.
+    QSet<int> geister;
     for (int i = 0; i < l.antworten.size(); ++i) {
         const GesendeteAntwort& a = l.antworten[i];
         const GesehenerBefehl& c = l.befehle[a.befehlNr - 1];
-        d.jenseits[i] = beginn(a) > fensterEnde(c) + 1e-9;
-        if (d.jenseits[i] || d.verschoben.contains(c.nr)) {
-            d.fremd[i] = true;
-            // It may be taken for any command of its form still out when
-            // the program can tell it may have begun, and then the commands
-            // before that one, of any form, for settled: their replies, when
-            // they come, may be taken for later ones. Its rest, coming after
-            // a command written since it began, may come alone (its start
-            // dropped with the commands it settled) and be taken for that
-            // command's reply of any form (the meter's error reply answers
-            // any).
-            const double frueh = fruehestens(l, beginn(a));
+        const double kannAb = std::max(c.um, i > 0 ? l.antworten[i - 1].fertig : 0.0);
+        d.jenseits[i] = beginn(a) > kannAb + VersprochenZeitgrenzen * c.zeitgrenze + Eps;
+        bool fremd = d.jenseits[i] || d.verschoben.contains(c.nr);
+        for (auto it = geister.begin(); it != geister.end() && !fremd;) {
+            const GesehenerBefehl& geist = l.befehle[*it - 1];
+            if (geist.nr < c.nr && formen[geist.nr - 1] == formen[c.nr - 1] && moeglich(sicht[i], geist)) {
+                fremd = true;
+                geister.erase(it);
+                geister.insert(c.nr);
+                break;
+            }
+            ++it;
+        }
+        d.fremd[i] = fremd;
+        if (fremd && sicht[i].gelesen) {
+            int frueheste = std::numeric_limits<int>::max();
             int spaeteste = 0;
             for (const GesehenerBefehl& b : l.befehle) {
-                bool genommen = b.nr != c.nr && b.nr > hoechste && b.um < a.fertig && frueh <= fensterEnde(b)
-                                && form(g, b) == form(g, c);
-                for (qsizetype k = 1; k < a.stuecke.size(); ++k)
+                if (b.nr == c.nr || b.nr <= hoechste)
+                    continue;
+                bool genommen = formen[b.nr - 1] == formen[c.nr - 1] && moeglich(sicht[i], b);
+                // Its rest, coming after a command written since its start
+                // was read, may be taken for that command's reply of any
+                // form (the meter's error reply answers any).
+                for (qsizetype k = 1; k < a.stuecke.size() && a.letztesLesen >= 0; ++k)
                     genommen = genommen
-                               || (b.nr > hoechste && b.um > beginn(a) && b.um < a.stuecke[k].um
-                                   && fruehestens(l, a.stuecke[k].um) <= fensterEnde(b));
+                               || (b.folge > sicht[i].folge && b.folge < l.lesungen[a.letztesLesen].folge);
                 if (genommen) {
                     d.verschoben.insert(b.nr);
+                    frueheste = std::min(frueheste, b.nr);
                     spaeteste = std::max(spaeteste, b.nr);
                 }
             }
-            for (int nr = c.nr + 1; nr < spaeteste; ++nr)
-                if (nr > hoechste)
-                    d.verschoben.insert(nr);
+            // Taken for a later command, it settles those between by
+            // order; taken for an earlier one, its own stays owed.
+            for (int nr = std::max(c.nr + 1, hoechste + 1); nr < spaeteste; ++nr)
+                d.verschoben.insert(nr);
+            if (frueheste < c.nr)
+                geister.insert(c.nr);
         }
         hoechste = std::max(hoechste, a.befehlNr);
     }
@@ -168,24 +194,16 @@ Draht drahtLesen(const Lauf& l)
 
 // Whether every assignment of the replies seen to commands that the promise
 // allows gives the reply `r` to a command `annehmbar` accepts. An
-// assignment gives each reply one command of its form, in order, at most
-// one reply a command, each reply begun after its command was written and
-// within six of its time-outs; a command may get none (unheard, or its
+// assignment gives each reply one command it fits (moeglich()), in order,
+// at most one reply a command; a command may get none (unheard, or its
 // reply still to come). possible(r, c) holds when the replies before r fit
 // commands before c and those after r commands after c: a forward and a
 // backward pass. Returns -1 when no assignment fits at all (a reply beyond
 // the promise among those seen), else 1 (told) or 0.
-template<typename Annehmbar>
-int erkannt(const QList<Gesehen>& rs, const QList<GesehenerBefehl>& cs, const QList<QByteArray>& formen, int r,
-            Annehmbar annehmbar)
+template<typename Passt, typename Annehmbar>
+int erkannt(qsizetype n, const QList<GesehenerBefehl>& cs, qsizetype r, Passt passt, Annehmbar annehmbar)
 {
-    const qsizetype n = rs.size();
     const qsizetype m = cs.size();
-    auto passt = [&](qsizetype i, qsizetype j) {
-        const Gesehen& x = rs[i];
-        const GesehenerBefehl& c = cs[j];
-        return x.form == formen[j] && x.spaet > c.um && x.frueh <= fensterEnde(c) + 1e-9;
-    };
     const qsizetype w = m + 2;
     std::vector<char> vor(size_t((n + 1) * w), 0);
     std::vector<char> nach(size_t((n + 2) * w), 0);
@@ -211,7 +229,56 @@ int erkannt(const QList<Gesehen>& rs, const QList<GesehenerBefehl>& cs, const QL
     return 1;
 }
 
+// Per whole reply seen (index into antworten, 0 for the others): the
+// earliest command it can be in any assignment the promise allows of the
+// replies seen up to it, each to a command it fits, in order (given to the
+// earliest each time); once it is read, that command and every one before
+// it has had its reply or never will. One that fits none is beyond the
+// promise and tells nothing.
+QList<int> fruehesteBefehle(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArray>& formen)
+{
+    QList<int> frueheste(l.antworten.size(), 0);
+    int zuletzt = 0;
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        if (!ganzGesehen(l.antworten[i]))
+            continue;
+        for (const GesehenerBefehl& c : l.befehle)
+            if (c.nr > zuletzt && formen[c.nr - 1] == formen[l.antworten[i].befehlNr - 1]
+                && moeglich(sicht[i], c)) {
+                frueheste[i] = zuletzt = c.nr;
+                break;
+            }
+    }
+    return frueheste;
+}
+
 } // namespace
+
+QString regelName(int regel)
+{
+    switch (regel) {
+    case FremderWert: return QStringLiteral("value of another reply");
+    case WirkungUngesendet: return QStringLiteral("effect unsent");
+    case EigeneAntwortInDerHand: return QStringLiteral("own reply in hand");
+    case Budget: return QStringLiteral("over budget");
+    case WertVorWirkung: return QStringLiteral("value from before an effect");
+    case WirkungWiederholt: return QStringLiteral("effect sent again after its acknowledgement");
+    case Vorzeitig: return QStringLiteral("command early");
+    case NieGesendet: return QStringLiteral("failed with no command written");
+    case WirkungDoppelt: return QStringLiteral("effect heard twice");
+    }
+    return QString::number(regel);
+}
+
+QString entschuldigungName(int e)
+{
+    switch (e) {
+    case DrahtUnklar: return QStringLiteral("own reply in hand, the wire cannot tell");
+    case FrageBeantwortet: return QStringLiteral("early, its question answered by an earlier attempt");
+    case Verdraengt: return QStringLiteral("early, after a command a reply beyond the promise displaced");
+    }
+    return QString::number(e);
+}
 
 Bilanz& Bilanz::operator+=(const Bilanz& b)
 {
@@ -220,51 +287,69 @@ Bilanz& Bilanz::operator+=(const Bilanz& b)
     jenseits += b.jenseits;
     fehlgeschlagen += b.fehlgeschlagen;
     inDerHand += b.inDerHand;
-    entschuldigt += b.entschuldigt;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < EntschuldigungAnzahl; ++i)
+        entschuldigt[i] += b.entschuldigt[i];
+    for (int i = 0; i < RegelAnzahl; ++i) {
         regel[i] += b.regel[i];
         regelJenseits[i] += b.regelJenseits[i];
     }
     return *this;
 }
 
+int Bilanz::entschuldigtAlle() const
+{
+    int n = 0;
+    for (const int e : entschuldigt)
+        n += e;
+    return n;
+}
+
 QString Bilanz::text() const
 {
-    return QStringLiteral("%1 judged, %2 beyond the promise, %3 failed, %4 with own reply in hand: %5 excused, "
-                          "%6 not; wrong value %7, before an effect %8, effect unsent %9, effect repeated %10, "
-                          "command early %11, over budget %12, failed with no command written %13")
-        .arg(beurteilt)
-        .arg(jenseits)
-        .arg(fehlgeschlagen)
-        .arg(inDerHand)
-        .arg(entschuldigt)
-        .arg(regel[EigeneAntwortInDerHand])
-        .arg(regel[FremderWert])
-        .arg(regel[WertVorWirkung])
-        .arg(regel[WirkungUngesendet])
-        .arg(regel[WirkungWiederholt])
-        .arg(regel[Vorzeitig])
-        .arg(regel[Budget])
-        .arg(regel[NieGesendet]);
+    QString t = QStringLiteral("%1 judged, %2 beyond the promise, %3 failed, %4 with own reply in hand")
+                    .arg(beurteilt)
+                    .arg(jenseits)
+                    .arg(fehlgeschlagen)
+                    .arg(inDerHand);
+    for (int e = 0; e < EntschuldigungAnzahl; ++e)
+        t += QStringLiteral("; excused (%1) %2").arg(entschuldigungName(e)).arg(entschuldigt[e]);
+    for (int r = 1; r < RegelAnzahl; ++r)
+        t += QStringLiteral("; %1 %2").arg(regelName(r)).arg(regel[r]);
+    return t;
 }
 
 int geschuldet(const Lauf& l, double t)
 {
-    int n = 0;
-    for (const GesehenerBefehl& c : l.befehle) {
-        if (c.um >= t || fensterEnde(c) <= t)
-            continue;
-        if (c.antwort >= 0 && beginn(l.antworten[c.antwort]) <= t)
-            continue;
-        ++n;
+    QList<QByteArray> formen;
+    for (const GesehenerBefehl& b : l.befehle)
+        formen.append(form(l.ablauf.geraet, b));
+    const QList<Sicht> sicht = sichtLesen(l);
+    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
+    int erledigt = 0;
+    double letztesByte = 0;
+    for (int i = 0; i < l.antworten.size(); ++i) {
+        const GesendeteAntwort& a = l.antworten[i];
+        if (a.letztesLesen >= 0 && l.lesungen[a.letztesLesen].um < t) {
+            erledigt = std::max(erledigt, frueheste[i]);
+            letztesByte = std::max(letztesByte, l.lesungen[a.letztesLesen].um);
+        }
     }
+    int n = 0;
+    for (const GesehenerBefehl& c : l.befehle)
+        if (c.um < t && c.nr > erledigt
+            && std::max(c.um, letztesByte) + VersprochenZeitgrenzen * c.zeitgrenze > t)
+            ++n;
     return n;
 }
 
 Urteil urteilen(const Lauf& l)
 {
     const Geraet g = l.ablauf.geraet;
-    const Draht draht = drahtLesen(l);
+    QList<QByteArray> formen;
+    for (const GesehenerBefehl& b : l.befehle)
+        formen.append(form(g, b));
+    const QList<Sicht> sicht = sichtLesen(l);
+    const Draht draht = drahtLesen(l, sicht, formen);
     Urteil u;
     const qsizetype anzahl = l.transaktionen.size();
     u.jenseits = QList<bool>(anzahl, false);
@@ -278,9 +363,9 @@ Urteil urteilen(const Lauf& l)
         const GesehenerBefehl* b = befehl(nr);
         return b ? QStringLiteral("#%1 (%2)").arg(nr).arg(lesbar(b->text)) : QStringLiteral("#%1 (no command)").arg(nr);
     };
-    QList<QByteArray> formen;
-    for (const GesehenerBefehl& b : l.befehle)
-        formen.append(form(g, b));
+    auto gelesenVor = [&](const GesendeteAntwort& a, int folge) {
+        return a.erstesLesen >= 0 && l.lesungen[a.erstesLesen].folge < folge;
+    };
 
     // The transaction each command was written in (-1: none).
     QList<int> transaktionVon(l.befehle.size(), -1);
@@ -290,45 +375,50 @@ Urteil urteilen(const Lauf& l)
                 transaktionVon[nr - 1] = i;
 
     // The whole replies as the program saw them, in wire order.
-    QList<Gesehen> gesehen;
-    for (int i = 0; i < l.antworten.size(); ++i) {
-        const GesendeteAntwort& a = l.antworten[i];
-        if (!ganzGesehen(a))
-            continue;
-        Gesehen s;
-        s.antwort = i;
-        s.form = formen[a.befehlNr - 1];
-        const double b = beginn(a);
-        s.frueh = fruehestens(l, b);
-        // Read when the next transaction began, when none ran.
-        s.spaet = b;
-        for (const TransaktionsLauf& x : l.transaktionen) {
-            if (x.aufruf <= b && b <= x.rueckkehr)
-                break;
-            if (x.aufruf > b) {
-                s.spaet = x.aufruf;
-                break;
-            }
-        }
-        gesehen.append(s);
-    }
+    QList<int> gesehen;
+    for (int i = 0; i < l.antworten.size(); ++i)
+        if (ganzGesehen(l.antworten[i]))
+            gesehen.append(i);
+
+    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
+    // The reads that brought bytes, for the last reply byte read by a time.
+    QList<double> datenLesungen;
+    for (const Leseschritt& r : l.lesungen)
+        if (r.daten)
+            datenLesungen.append(r.um);
+    auto letztesByte = [&](double bis) {
+        const auto it = std::upper_bound(datenLesungen.cbegin(), datenLesungen.cend(), bis + Eps);
+        return it == datenLesungen.cbegin() ? -1.0 : *(it - 1);
+    };
+
+    // The last read or write of each transaction.
+    QList<int> folgeEnde(anzahl, 0);
+    for (const Leseschritt& r : l.lesungen)
+        if (r.transaktion >= 0 && r.transaktion < anzahl)
+            folgeEnde[r.transaktion] = std::max(folgeEnde[r.transaktion], r.folge);
+    for (const GesehenerBefehl& c : l.befehle)
+        if (transaktionVon[c.nr - 1] >= 0)
+            folgeEnde[transaktionVon[c.nr - 1]] = std::max(folgeEnde[transaktionVon[c.nr - 1]], c.folge);
+    for (int i = 1; i < anzahl; ++i)
+        folgeEnde[i] = std::max(folgeEnde[i], folgeEnde[i - 1]);
 
     for (int i = 0; i < anzahl; ++i) {
         const TransaktionsLauf& x = l.transaktionen[i];
-        const double vorher = i > 0 ? l.transaktionen[i - 1].rueckkehr : 0.0;
         auto versuch = [&](int nr) { return befehl(nr) && kurz(befehl(nr)->text) == kurz(x.befehl); };
         int versuche = 0;
         for (int nr = x.von; nr <= x.bis; ++nr)
             versuche += versuch(nr) ? 1 : 0;
 
-        // Beyond the promise: a reply that may be another's came while it
-        // ran (or since the one before returned), it stored the value of
-        // such a reply, or one of its commands may have had its reply taken.
+        // Beyond the promise: it read a reply that may be another's, it
+        // stored the value of such a reply, or one of its commands may have
+        // had its reply taken.
         bool jenseits = false;
         for (int k = 0; k < l.antworten.size() && !jenseits; ++k) {
+            if (!draht.fremd[k])
+                continue;
             const GesendeteAntwort& a = l.antworten[k];
-            if (draht.fremd[k] && beginn(a) <= x.rueckkehr && a.fertig > vorher)
-                jenseits = true;
+            for (const int r : {a.erstesLesen, a.letztesLesen})
+                jenseits = jenseits || (r >= 0 && l.lesungen[r].transaktion == i);
         }
         for (int nr = x.von; nr <= x.bis && !jenseits; ++nr)
             jenseits = draht.verschoben.contains(nr);
@@ -340,6 +430,7 @@ Urteil urteilen(const Lauf& l)
         const qsizetype ersterVerstoss = u.verstoesse.size();
         QSet<int> gebrochen;
         QSet<int> gebrochenJenseits;
+        QSet<int> entschuldigungen;
         auto verstoss = [&](int regel, const QString& text, bool ausgenommen = false) {
             u.verstoesse.append(Verstoss{regel, i, text, ausgenommen});
             (ausgenommen ? gebrochenJenseits : gebrochen).insert(regel);
@@ -402,10 +493,25 @@ Urteil urteilen(const Lauf& l)
                 verstoss(WirkungUngesendet, QStringLiteral("returned success, none of its attempts heard"));
         }
 
-        // 6. An effect command written again after its own acknowledgement
-        // came whole.
+        // 6 and 9. An effect written again after its own acknowledgement
+        // came whole; an effect the instrument heard twice.
         if (mitWirkung(g, x.befehl)) {
+            int erstesGehoert = 0;
             for (int nr = x.von; nr <= x.bis; ++nr) {
+                if (!versuch(nr) || !befehl(nr)->gehoert)
+                    continue;
+                if (erstesGehoert == 0) {
+                    erstesGehoert = nr;
+                } else {
+                    verstoss(WirkungDoppelt, QStringLiteral("#%1 at %2 and #%3 at %4 both heard")
+                                                 .arg(erstesGehoert)
+                                                 .arg(zeit(befehl(erstesGehoert)->um))
+                                                 .arg(nr)
+                                                 .arg(zeit(befehl(nr)->um)));
+                    break;
+                }
+            }
+            for (int nr = x.von; nr <= x.bis && !gebrochen.contains(WirkungWiederholt); ++nr) {
                 if (!versuch(nr) || befehl(nr)->antwort < 0)
                     continue;
                 const GesendeteAntwort& a = l.antworten[befehl(nr)->antwort];
@@ -413,117 +519,102 @@ Urteil urteilen(const Lauf& l)
                     continue;
                 for (int weiter = nr + 1; weiter <= x.bis; ++weiter)
                     if (versuch(weiter) && befehl(weiter)->um > a.fertig) {
-                        verstoss(WirkungWiederholt, QStringLiteral("#%1 written at %2, #%3's acknowledgement came at %4")
-                                                        .arg(weiter)
-                                                        .arg(zeit(befehl(weiter)->um))
-                                                        .arg(nr)
-                                                        .arg(zeit(a.fertig)));
+                        verstoss(WirkungWiederholt,
+                                 QStringLiteral("#%1 written at %2, #%3's acknowledgement came at %4")
+                                     .arg(weiter)
+                                     .arg(zeit(befehl(weiter)->um))
+                                     .arg(nr)
+                                     .arg(zeit(a.fertig)));
                         break;
                     }
-                if (gebrochen.contains(WirkungWiederholt))
-                    break;
             }
         }
 
-        // 7. No command before the one before has had its reply or its
-        // time-out, but a harmless one right after a reply. The one before
-        // has its reply when a reply to it, or to an attempt before it in
-        // its transaction, began.
-        auto hatAntwort = [&](const GesehenerBefehl& v, double bis) {
-            const int t = transaktionVon[v.nr - 1];
-            for (int nr = v.nr; nr >= 1; --nr) {
-                const GesehenerBefehl& e = *befehl(nr);
-                if (nr != v.nr && (t < 0 || transaktionVon[nr - 1] != t || kurz(e.text) != kurz(v.text)))
-                    continue;
-                if (e.antwort >= 0 && l.antworten[e.antwort].angekommen > 0 && beginn(l.antworten[e.antwort]) <= bis)
-                    return true;
-                if (t < 0)
-                    break;
-            }
-            return false;
-        };
+        // 7. No command before the one before had its reply or its
+        // time-out, counted from its sending. A reply to an earlier attempt
+        // of the one before's transaction, of its text, answered its
+        // question: an excuse.
         for (int nr = std::max(2, x.von); nr <= x.bis; ++nr) {
             const GesehenerBefehl& c = *befehl(nr);
             const GesehenerBefehl& v = *befehl(nr - 1);
             if (c.um >= v.um + v.zeitgrenze - Millisekunden)
                 continue;
-            if (hatAntwort(v, c.um))
+            if (v.antwort >= 0 && gelesenVor(l.antworten[v.antwort], c.folge))
                 continue;
-            bool nachAntwort = false;
-            if (!mitWirkung(g, c.text))
-                for (const GesendeteAntwort& a : l.antworten)
-                    for (const GesendeteAntwort::Stueck& s : a.stuecke)
-                        nachAntwort = nachAntwort || (s.um > v.um && s.um <= c.um && a.angekommen > 0);
-            if (nachAntwort)
+            const int t = transaktionVon[v.nr - 1];
+            bool frage = false;
+            for (int e = v.nr - 1; e >= 1 && t >= 0 && transaktionVon[e - 1] == t && !frage; --e)
+                frage = kurz(befehl(e)->text) == kurz(v.text) && befehl(e)->antwort >= 0
+                        && gelesenVor(l.antworten[befehl(e)->antwort], c.folge);
+            if (frage) {
+                entschuldigungen.insert(FrageBeantwortet);
                 continue;
-            // A reply beyond the promise that came whole after it went out
-            // may have been taken for it, or have settled it; the rest of
-            // one begun before it went out may have come alone (its start
-            // dropped with the commands it was taken to settle) and been
-            // taken for its damaged reply: what came of that reply, counted
-            // apart.
+            }
+            // A reply beyond the promise read after it went out may have
+            // been taken for it, or have settled it; the rest of one begun
+            // before it went out may have been taken for its damaged reply.
             bool verdraengt = false;
             for (int k = 0; k < l.antworten.size() && !verdraengt; ++k) {
                 const GesendeteAntwort& a = l.antworten[k];
-                if (!draht.fremd[k])
+                if (!draht.fremd[k] || a.letztesLesen < 0)
                     continue;
-                verdraengt = draht.verschoben.contains(v.nr) && a.fertig > v.um && a.fertig <= c.um;
-                for (const GesendeteAntwort::Stueck& s : a.stuecke)
-                    verdraengt = verdraengt || (beginn(a) <= v.um && s.um > v.um && s.um <= c.um);
+                const int ende = l.lesungen[a.letztesLesen].folge;
+                verdraengt = ende > v.folge && ende < c.folge
+                             && (draht.verschoben.contains(v.nr) || a.erstesLesen < 0
+                                 || l.lesungen[a.erstesLesen].folge < v.folge);
+            }
+            if (verdraengt) {
+                entschuldigungen.insert(Verdraengt);
+                continue;
             }
             verstoss(Vorzeitig,
                      QStringLiteral("#%1 (%2) at %3, #%4 written at %5 had neither its reply nor its time-out")
                          .arg(nr)
                          .arg(lesbar(c.text), zeit(c.um))
                          .arg(nr - 1)
-                         .arg(zeit(v.um)),
-                     verdraengt);
+                         .arg(zeit(v.um)));
             break;
         }
 
-        // 4. The budget: no wait longer than six time-outs of the command it
-        // waits for, after its start or the last reply byte meanwhile, or
-        // than the promise leaves a reply to any command written before it
-        // to begin (a reply that may be an earlier command's leaves the
-        // attempt's own to come). A
-        // program may learn how late an instrument is from the replies it
-        // has seen: after one beyond the promise, a longer wait is what
-        // came of it.
-        bool spaeteGesehen = false;
-        for (int k = 0; k < l.antworten.size() && !spaeteGesehen; ++k)
-            spaeteGesehen = draht.jenseits[k] && beginn(l.antworten[k]) <= x.rueckkehr;
+        // 4. The budget: a wait lasts no longer than a reply may still
+        // begin under the promise, given what had been read.
         if (x.haengt) {
             verstoss(Budget, QStringLiteral("did not return"));
         } else {
-            double fuerAufruf = versuchsZeit(g, x.befehl);
-            for (int nr = 1; nr < x.von; ++nr)
-                if (fensterEnde(*befehl(nr)) > x.aufruf)
-                    fuerAufruf = std::max(fuerAufruf, befehl(nr)->zeitgrenze);
             const double pause = g == Geraet::Entfernung ? PauseSchliessen : 0.0;
             double ab = x.aufruf;
-            double zeitgrenze = fuerAufruf;
             for (int nr = x.von; nr <= x.bis + 1; ++nr) {
-                const double bis = nr <= x.bis ? befehl(nr)->um : x.rueckkehr;
-                double zuletzt = ab;
-                for (const GesendeteAntwort& a : l.antworten)
-                    for (const GesendeteAntwort::Stueck& s : a.stuecke)
-                        if (s.um > ab && s.um < bis)
-                            zuletzt = std::max(zuletzt, s.um);
-                double offen = zuletzt + VersprochenZeitgrenzen * zeitgrenze;
-                for (int k = 1; k < nr && k <= x.bis; ++k)
-                    offen = std::max(offen, fensterEnde(*befehl(k)));
-                const double erlaubt = offen + pause + Spielraum;
-                if (bis > erlaubt) {
-                    verstoss(Budget,
-                             QStringLiteral("waited from %1 to %2, allowed until %3")
-                                 .arg(zeit(ab), zeit(bis), zeit(erlaubt)),
-                             spaeteGesehen);
+                const bool schreiben = nr <= x.bis;
+                const double bis = schreiben ? befehl(nr)->um : x.rueckkehr;
+                const int folge = schreiben ? befehl(nr)->folge : folgeEnde[i] + 1;
+                const double byte = letztesByte(bis);
+                // Done, as the program can know it: a whole reply read by
+                // then that can be no command before them.
+                int erledigt = 0;
+                for (const int k : std::as_const(gesehen)) {
+                    const GesendeteAntwort& a = l.antworten[k];
+                    if (l.lesungen[a.letztesLesen].folge < folge)
+                        erledigt = std::max(erledigt, frueheste[k]);
+                }
+                double erlaubt = std::max(ab + pause, byte);
+                int wofuer = 0;
+                for (int k = erledigt + 1; k < nr && k <= x.bis; ++k) {
+                    const GesehenerBefehl& c = *befehl(k);
+                    const double offen = std::max(c.um, byte) + VersprochenZeitgrenzen * c.zeitgrenze;
+                    if (offen > erlaubt) {
+                        erlaubt = offen;
+                        wofuer = k;
+                    }
+                }
+                erlaubt += l.ablauf.aufwachen + Spielraum;
+                if (bis > erlaubt + Eps) {
+                    verstoss(Budget, QStringLiteral("waited from %1 to %2, allowed until %3%4")
+                                         .arg(zeit(ab), zeit(bis), zeit(erlaubt))
+                                         .arg(wofuer > 0 ? QStringLiteral(" (for %1)").arg(wessen(wofuer))
+                                                         : QString()));
                     break;
                 }
-                if (nr <= x.bis) {
-                    ab = bis;
-                    zeitgrenze = befehl(nr)->zeitgrenze;
-                }
+                ab = bis;
             }
         }
 
@@ -539,40 +630,41 @@ Urteil urteilen(const Lauf& l)
             while (!versuch(letzte))
                 --letzte;
             const GesehenerBefehl& letzter = *befehl(letzte);
-            double frist = letzter.um + letzter.zeitgrenze;
+            // When the instrument could begin on it: the end of the reply
+            // before it on the wire.
+            double kannAb = letzter.um;
             for (const GesendeteAntwort& a : l.antworten)
-                if (a.befehlNr < letzte && a.fertig > letzter.um && a.fertig <= frist
-                    && Geraetemodell::ganzAngekommen(a))
-                    frist = a.fertig + letzter.zeitgrenze;
-            frist -= Millisekunden;
-            QList<int> inHand; // indices into gesehen
-            for (int k = 0; k < gesehen.size(); ++k) {
-                const GesendeteAntwort& a = l.antworten[gesehen[k].antwort];
-                if (versuch(a.befehlNr) && a.befehlNr >= x.von && a.befehlNr <= x.bis
-                    && Geraetemodell::ganzAngekommen(a) && a.fertig <= frist)
+                if (a.befehlNr < letzte)
+                    kannAb = std::max(kannAb, a.fertig);
+            const double frist = std::max(x.rueckkehr, kannAb + letzter.zeitgrenze) - Millisekunden;
+            QList<int> inHand; // indices into antworten
+            for (const int k : std::as_const(gesehen)) {
+                const GesendeteAntwort& a = l.antworten[k];
+                if (a.befehlNr >= x.von && a.befehlNr <= x.bis && versuch(a.befehlNr) && a.fertig <= frist)
                     inHand.append(k);
             }
             if (!inHand.isEmpty() && !jenseits) {
                 inDerHand = true;
                 // What the program had seen when it gave up, or would have
                 // seen had it waited out its last attempt's time-out.
-                const double gesehenBis = std::max(x.rueckkehr, frist);
-                QList<Gesehen> bisher;
-                for (const Gesehen& s : gesehen)
-                    if (l.antworten[s.antwort].fertig <= gesehenBis)
-                        bisher.append(s);
+                QList<int> bisher;
+                for (const int k : std::as_const(gesehen))
+                    if (l.antworten[k].fertig <= frist + Millisekunden)
+                        bisher.append(k);
                 const QList<GesehenerBefehl> befehle = l.befehle.mid(0, x.bis);
+                auto passt = [&](qsizetype r, qsizetype j) {
+                    const int k = bisher[r];
+                    return formen[l.antworten[k].befehlNr - 1] == formen[j] && moeglich(sicht[k], befehle[j]);
+                };
                 bool erkanntEiner = false;
                 bool unmoeglich = false;
-                for (const int k : inHand) {
-                    const int r = int(std::find_if(bisher.cbegin(), bisher.cend(),
-                                                   [&](const Gesehen& s) { return s.antwort == gesehen[k].antwort; })
-                                      - bisher.cbegin());
-                    const int e = erkannt(bisher, befehle, formen, r, annehmbar);
+                for (const int k : std::as_const(inHand)) {
+                    const qsizetype r = bisher.indexOf(k);
+                    const int e = erkannt(bisher.size(), befehle, r, passt, annehmbar);
                     unmoeglich = unmoeglich || e < 0;
                     if (e == 1) {
                         erkanntEiner = true;
-                        const GesendeteAntwort& a = l.antworten[gesehen[k].antwort];
+                        const GesendeteAntwort& a = l.antworten[k];
                         verstoss(EigeneAntwortInDerHand,
                                  QStringLiteral("the reply to #%1 came whole at %2, its last attempt waited until %3; "
                                                 "the wire tells it for its own")
@@ -587,8 +679,9 @@ Urteil urteilen(const Lauf& l)
                     jenseits = true;
                     u.jenseits[i] = true;
                     inDerHand = false;
-                } else {
-                    entschuldigt = !erkanntEiner;
+                } else if (!erkanntEiner) {
+                    entschuldigt = true;
+                    entschuldigungen.insert(DrahtUnklar);
                 }
             }
         }
@@ -602,17 +695,16 @@ Urteil urteilen(const Lauf& l)
         if (jenseits) {
             ++b.jenseits;
             gebrochenJenseits.unite(gebrochen);
-            gebrochen.clear();
-        }
-        for (const int r : std::as_const(gebrochenJenseits))
-            ++b.regelJenseits[r];
-        if (jenseits)
+            for (const int r : std::as_const(gebrochenJenseits))
+                ++b.regelJenseits[r];
             continue;
+        }
         ++b.beurteilt;
         b.fehlgeschlagen += x.ok ? 0 : 1;
         b.inDerHand += inDerHand ? 1 : 0;
-        b.entschuldigt += entschuldigt ? 1 : 0;
-        for (const int r : gebrochen)
+        for (const int e : std::as_const(entschuldigungen))
+            ++b.entschuldigt[e];
+        for (const int r : std::as_const(gebrochen))
             ++b.regel[r];
     }
     return u;

@@ -1,52 +1,70 @@
 #pragma once
-// The judge of a played schedule. It knows the instruments' promise and the
-// model's sequence numbers, and nothing of the program's reply handling.
+// The judge of a played schedule. It knows the instruments' promise, the
+// model's sequence numbers and the order of the program's reads and writes,
+// and nothing of the program's reply handling (it includes none of it and
+// shares no figure with it).
 //
-// The promise, from the wire alone: an instrument answers each command it
-// hears at most once, in the order heard, sends nothing it was not asked
-// for (none of the three has an unasked form), and the reply to a command
-// it heard begins within six of that command's time-outs after that
-// command was sent. Nothing else: no command need be heard, and a reply
-// may begin anywhere in that window, whatever came before it.
+// The promise: an instrument works through what it heard one command at a
+// time, in the order heard, answering each command it heard at most once;
+// the reply to a command it heard begins within six of that command's
+// time-outs after the later of the moment the command went out and the end
+// of the reply before it on the wire; it sends nothing unasked (none of the
+// three has an unasked form). A reply that begins later is beyond the
+// promise.
+//
+// What the program can know of when a reply began: the bytes a read brings
+// came after the read before it (every read takes all that waits), and a
+// reply whose first byte came in a read after a command's write may be that
+// command's, one read before it is not. However late a busy machine wakes,
+// that order is exact; the judge uses it and no wake-up figure.
 //
 // Truth comes from the model: every reply carries the number of the command
-// it answers, so each transaction is judged by what it stored and what it
-// had in hand:
+// it answers, so each transaction is judged by what it stored, what it had
+// in hand and what it wrote:
 //   1. no value from another command's reply (a reading only from one of
 //      its own attempts; a question also from an earlier command of the
-//      same text, unless a command with an effect went between);
+//      same text);
 //   2. a command with an effect that returned success went out and was
 //      heard;
-//   3. no transaction fails with its own reply in hand (a reply to one of
-//      its attempts, whole before its last attempt's time-out, renewed by
-//      each whole reply to an earlier command that came meanwhile), unless
-//      the wire cannot tell: some instrument behaviour the promise allows
-//      and that fits what the wire showed makes that reply another
-//      command's (decided by enumeration, see `erkannt` in richter.cpp);
-//   4. no wait longer than the promise can justify: no gap between the
-//      call, the commands written and the return exceeds six time-outs of
-//      the command it waits for after its start or the last reply byte
-//      that came meanwhile; no transaction hangs;
+//   3. no transaction fails with a whole reply to one of its attempts in
+//      hand before the later of its return and its last attempt's
+//      time-out, counted from when the instrument could begin on that
+//      attempt (the later of its sending and the end of the reply before it
+//      on the wire), unless the wire cannot tell: some assignment of the
+//      whole replies seen to the commands written that the promise allows
+//      and that fits what the program saw gives that reply to a command
+//      whose value the transaction could not take (see `erkannt`);
+//   4. no wait lasts longer than a reply may still begin under the promise
+//      given what had been read: the latest, over the commands written that
+//      may still be owed (after the earliest command the last whole reply
+//      read can be, the replies before it given to the earliest each fits),
+//      of the later of its sending and the last reply byte read, plus six of
+//      its time-outs; and the machine's wake-up and a small spare on top
+//      (the meter: and its pause before reopening); no transaction hangs;
 //   5. no value from before an effect: a question's value comes from no
-//      command written before a command with an effect that went before
-//      the transaction's last command;
+//      command written before a command with an effect the instrument
+//      heard;
 //   6. no command with an effect written again after its own
-//      acknowledgement came;
-//   7. no command goes before the one before has had its reply or its
-//      time-out, except a harmless (settling) command right after a reply;
-//   8. no transaction fails without a command written: the promise lets
-//      an instrument miss commands, it never makes writing none the right
-//      answer (a module that writes nothing, a port never opened).
+//      acknowledgement came whole;
+//   7. no command goes before the one before had its reply (a reply to it,
+//      or to an earlier attempt of its transaction, read before the write)
+//      or its time-out, counted from its sending; the second is an excuse,
+//      counted;
+//   8. no transaction fails without a command written;
+//   9. (counted, not a break of the promise's rules) a command with an
+//      effect that the instrument heard twice within one transaction,
+//      whatever came of the first acknowledgement.
 //
-// A reply beyond the promise (it began later than six time-outs after its
-// command) may be taken for another command of its form still out then, and
-// the commands written before that one, of any form, for settled; their own
-// replies may then be taken for later commands, and so on. A
-// transaction that met such a reply, stored its value or had an attempt so
-// displaced is counted apart as beyond the promise: its breaks are marked
-// `ausgenommen` and not held against the program. So is a command written,
-// once such a reply came, right after a command so displaced, before that
-// one had its own reply or its time-out (rule 7).
+// A reply beyond the promise may be taken for any other command it fits as
+// the promise allows (its form, written before the read that brought it,
+// its window open at the read before), and by order the commands between
+// for settled; their own replies may then be taken for later commands, and
+// so on; the rest of a split one, coming after a command written since its
+// start was read, for that command's reply of any form. A transaction that
+// read such a reply, stored its value or had a command so displaced is
+// counted apart as beyond the promise, and not judged; so is a command
+// written, once such a reply was read, right after a command so displaced
+// (rule 7, an excuse counted).
 #include "modell/ablauf_spielen.h"
 
 #include <QList>
@@ -54,7 +72,8 @@
 
 namespace lunqar::modell {
 
-// The promise: a reply begins within this many of its command's time-outs.
+// The promise: a reply begins within this many of its command's time-outs
+// after the instrument could begin on it.
 constexpr double VersprochenZeitgrenzen = 6.0;
 
 enum Regel : int {
@@ -66,7 +85,17 @@ enum Regel : int {
     WirkungWiederholt = 6,
     Vorzeitig = 7,
     NieGesendet = 8,
+    WirkungDoppelt = 9,
 };
+constexpr int RegelAnzahl = 10;
+
+// Why a transaction was not held to a rule.
+enum Entschuldigung : int {
+    DrahtUnklar = 0,      // rule 3: the wire cannot tell the reply in hand for its own
+    FrageBeantwortet = 1, // rule 7: the one before's question had its reply by an earlier attempt
+    Verdraengt = 2,       // rule 7: right after a command a reply beyond the promise displaced
+};
+constexpr int EntschuldigungAnzahl = 3;
 
 // Counts over transactions (a transaction counts once per heading).
 struct Bilanz {
@@ -74,15 +103,16 @@ struct Bilanz {
     int beurteilt = 0;      // judged: not beyond the promise
     int jenseits = 0;       // beyond the promise
     int fehlgeschlagen = 0; // judged and failed
-    int inDerHand = 0;      // judged, failed with its own reply in hand
-    int entschuldigt = 0;   // ... of those, where the wire cannot tell
+    int inDerHand = 0;      // judged, failed with its own reply in hand (excused or not)
+    // Judged transactions excused from a rule, per kind.
+    int entschuldigt[EntschuldigungAnzahl] = {};
     // Judged transactions that broke each rule (index: Regel, 0 unused).
-    int regel[9] = {};
+    int regel[RegelAnzahl] = {};
     // The same among the transactions beyond the promise.
-    int regelJenseits[9] = {};
+    int regelJenseits[RegelAnzahl] = {};
 
     Bilanz& operator+=(const Bilanz& b);
-    // "judged 1234, excused 3, beyond 12, own reply in hand 0, ..."
+    int entschuldigtAlle() const;
     QString text() const;
 };
 
@@ -92,14 +122,25 @@ struct Urteil {
     // Per transaction.
     QList<bool> jenseits;
     QList<bool> inDerHand;
-    QList<bool> entschuldigt;
+    QList<bool> entschuldigt; // rule 3 excused
 };
 
 Urteil urteilen(const Lauf& l);
 
+// A break of the rules within the promise: not beyond it, and not the
+// count of effects heard twice (rule 9, which the counts bound apart).
+inline bool gebrochen(const Verstoss& v)
+{
+    return !v.ausgenommen && v.regel != WirkungDoppelt;
+}
+
 // The replies owed to the program at `t`, as the promise lets it count
-// them: commands written before `t` with no reply begun by then whose
-// window (six time-outs) is still open.
+// them: commands written before `t` after the earliest command the last
+// whole reply read by then can be (rule 4), whose window (six time-outs
+// from the later of their sending and the last reply byte read) is open.
 int geschuldet(const Lauf& l, double t);
+
+QString regelName(int regel);
+QString entschuldigungName(int e);
 
 } // namespace lunqar::modell

@@ -8,11 +8,13 @@
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
 #include "modell/richter.h"
+#include "modell/ziel_auswahl.h"
 
 #include "instruments/antwortbuch/faelle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -116,15 +118,11 @@ const Kostenfall Kostenfaelle[] = {
      {1.9, 0.6, 0.1}},
 };
 
-class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};
-
-TEST_P(ModellKosten, HaeltSichImRahmen)
+void pruefen(const Kostenfall& f)
 {
-    const Kostenfall& f = GetParam();
     const Lauf l = abspielen(f.ablauf());
     const QList<Verstoss> v = urteilen(l).verstoesse;
-    EXPECT_TRUE(std::all_of(v.cbegin(), v.cend(), [](const Verstoss& x) { return x.ausgenommen; }))
-        << zeile(l, v).toStdString();
+    EXPECT_TRUE(std::none_of(v.cbegin(), v.cend(), gebrochen)) << zeile(l, v).toStdString();
     QString zeiten;
     double zusammen = 0;
     for (int i = 0; i < l.transaktionen.size(); ++i) {
@@ -154,7 +152,31 @@ TEST_P(ModellKosten, HaeltSichImRahmen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten, ::testing::ValuesIn(Kostenfaelle),
+// The cases the reply unit did not meet when the judge and the model took
+// the instruments' queue: goals, tested as Ziel_.
+const std::initializer_list<const char*> KostenZiel = {"meter_every_reply_1_1_late", "power_every_reply_1_1_late",
+                                                      "receiver_j_series_2_2_late",
+                                  "power_fresh_port_late_first_reply"};
+
+class ModellKosten : public ::testing::TestWithParam<Kostenfall> {};
+
+TEST_P(ModellKosten, HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+class ModellKostenZiel : public ::testing::TestWithParam<Kostenfall> {};
+
+TEST_P(ModellKostenZiel, Ziel_HaeltSichImRahmen)
+{
+    pruefen(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKosten,
+                         ::testing::ValuesIn(zielAuswahl(Kostenfaelle, KostenZiel, false)),
+                         [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(AusDerDurchsicht, ModellKostenZiel,
+                         ::testing::ValuesIn(zielAuswahl(Kostenfaelle, KostenZiel, true)),
                          [](const ::testing::TestParamInfo<Kostenfall>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -17,9 +17,14 @@ using namespace lunqar::modell;
 
 // A trace under construction. Commands number from 1 in the order added;
 // time-outs as the model gives them (power control 1 s, receiver T 0.5 s,
-// meter 3.4 s).
+// meter 3.4 s). The program's reads follow from it (`fertig()`): one before
+// each transaction's first command and before every command it writes, one
+// when a wait wakes up for each piece that comes while a transaction runs
+// (the machine's wake-up after it), explicit ones (`lesen()`), and a last
+// one after everything, which takes what came since.
 struct Spur {
     Lauf l;
+    QList<double> extra;
 
     explicit Spur(Geraet g) { l.ablauf.geraet = g; }
 
@@ -37,7 +42,7 @@ struct Spur {
         return *this;
     }
     // The reply to command `nr`, beginning at `um` and whole at `fertig`
-    // (cut: its rest never came).
+    // (cut: its rest never came). Replies are added in wire order.
     Spur& antwort(int nr, double um, double fertig = -1, bool ganz = true)
     {
         GesendeteAntwort a;
@@ -59,6 +64,12 @@ struct Spur {
         l.ablauf.aufwachen = sekunden;
         return *this;
     }
+    // A read of the program at `um` (a wait that ended on its time-out).
+    Spur& lesen(double um)
+    {
+        extra.append(um);
+        return *this;
+    }
     // A transaction: its text, call and return, result and stored number,
     // and the commands it wrote.
     Spur& transaktion(const char* text, double aufruf, double rueckkehr, bool ok, qint64 wert, int von, int bis)
@@ -74,25 +85,91 @@ struct Spur {
         l.transaktionen.append(x);
         return *this;
     }
+
+    // The reads and the order of reads and writes.
+    Lauf fertig() const
+    {
+        Lauf f = l;
+        struct Ereignis {
+            double um;
+            int art; // 0 read, 1 write
+            int nr;  // the command written
+            int transaktion;
+        };
+        QList<Ereignis> e;
+        auto transaktionUm = [&](double t) {
+            for (int i = int(f.transaktionen.size()) - 1; i >= 0; --i)
+                if (f.transaktionen[i].aufruf <= t && t <= f.transaktionen[i].rueckkehr)
+                    return i;
+            return -1;
+        };
+        for (int i = 0; i < f.transaktionen.size(); ++i) {
+            const TransaktionsLauf& x = f.transaktionen[i];
+            e.append({x.aufruf, 0, 0, i});
+            for (int nr = x.von; nr <= x.bis; ++nr) {
+                e.append({f.befehle[nr - 1].um, 0, 0, i});
+                e.append({f.befehle[nr - 1].um, 1, nr, i});
+            }
+        }
+        for (const GesendeteAntwort& a : f.antworten)
+            for (const GesendeteAntwort::Stueck& s : a.stuecke) {
+                const int t = transaktionUm(s.um);
+                if (t >= 0)
+                    e.append({std::min(s.um + f.ablauf.aufwachen, f.transaktionen[t].rueckkehr), 0, 0, t});
+            }
+        for (const double um : extra)
+            e.append({um, 0, 0, transaktionUm(um)});
+        double ende = 0;
+        for (const Ereignis& x : e)
+            ende = std::max(ende, x.um);
+        for (const GesendeteAntwort& a : f.antworten)
+            ende = std::max(ende, a.fertig);
+        e.append({ende + 1.0, 0, 0, -1});
+        std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
+            return a.um < b.um || (a.um == b.um && a.art < b.art);
+        });
+        int folge = 0;
+        for (const Ereignis& x : e) {
+            ++folge;
+            if (x.art == 1)
+                f.befehle[x.nr - 1].folge = folge;
+            else
+                f.lesungen.append(Leseschritt{x.um, folge, x.transaktion, false});
+        }
+        // Each piece is read by the first read at or after it came.
+        for (GesendeteAntwort& a : f.antworten)
+            for (int k = 0; k < a.stuecke.size(); ++k)
+                for (int r = 0; r < f.lesungen.size(); ++r)
+                    if (f.lesungen[r].um >= a.stuecke[k].um) {
+                        f.lesungen[r].daten = true;
+                        if (k == 0)
+                            a.erstesLesen = r;
+                        if (k == a.stuecke.size() - 1)
+                            a.letztesLesen = r;
+                        break;
+                    }
+        return f;
+    }
 };
 
-// GP2 unanswered at 0 (its window closes at 6.0), GP0 at 5.9 answered at
-// `beginn`, failed; waits wake `aufwachen` late.
-Spur gp2DannGp0(double beginn, double aufwachen)
+// GP2 unanswered at 0 (its window closes at 6.0), GP0 written at
+// `schreiben` and answered at `beginn`, failed; waits wake `aufwachen` late.
+Spur gp2DannGp0(double schreiben, double beginn, double aufwachen)
 {
     return Spur(Geraet::Leistung)
         .aufwachen(aufwachen)
         .befehl(0, "GP2", false)
         .transaktion("GP2", 0, 1.0, false, -1, 1, 1)
-        .befehl(5.9, "GP0")
+        .befehl(schreiben, "GP0")
         .antwort(2, beginn)
-        .transaktion("GP0", 5.9, 6.9, false, -1, 2, 2);
+        .transaktion("GP0", schreiben, schreiben + 1.0, false, -1, 2, 2);
 }
 
 // The receiver: T at 0, M at 0.5, T at 2.5 (not heard; its window closes
-// at 5.5), S at 5.4 (not heard) while the first T's reply comes at `beginn`,
-// beyond the promise; then M at 5.6, which takes the first M's reply.
-Spur tSpaetImFensterDesNaechsten(double beginn)
+// at 5.5), S at `s` (not heard) while the first T's reply comes 0.13 s
+// later, beyond the promise; then M 0.2 s after the S, which takes the
+// first M's reply.
+Spur tSpaetImFensterDesNaechsten(double s)
 {
     return Spur(Geraet::Empfaenger)
         .befehl(0, "00--T")
@@ -101,12 +178,12 @@ Spur tSpaetImFensterDesNaechsten(double beginn)
         .transaktion("00--M", 0.5, 2.5, false, -1, 2, 2)
         .befehl(2.5, "00--T", false)
         .transaktion("00--T", 2.5, 3.0, false, -1, 3, 3)
-        .befehl(5.4, "00--S", false)
-        .antwort(1, beginn)
-        .transaktion("00--S", 5.4, 5.6, false, -1, 4, 4)
-        .befehl(5.6, "00--M", false)
-        .antwort(2, 5.8)
-        .transaktion("00--M", 5.6, 5.8, true, 2, 5, 5);
+        .befehl(s, "00--S", false)
+        .antwort(1, s + 0.13)
+        .transaktion("00--S", s, s + 0.2, false, -1, 4, 4)
+        .befehl(s + 0.2, "00--M", false)
+        .antwort(2, s + 0.4)
+        .transaktion("00--M", s + 0.2, s + 0.4, true, 2, 5, 5);
 }
 
 // The meter: g at 0 and g at 3.4, both answered at `beginn` (the first
@@ -217,7 +294,7 @@ const Fall Faelle[] = {
      },
      "1,2", ""},
     // SP4 written again after its own acknowledgement came (the settling
-    // GP0 between them was answered cut).
+    // GP0 between them was answered cut): heard twice as well.
     {"effect_again_after_its_acknowledgement",
      [] {
          return Spur(Geraet::Leistung)
@@ -229,7 +306,7 @@ const Fall Faelle[] = {
              .antwort(3, 1.03)
              .transaktion("SP4\t9", 0, 1.03, true, 3, 1, 3);
      },
-     "6", ""},
+     "6,9", ""},
     // The second attempt 0.1 s after the first, no reply between: early.
     {"command_before_the_one_before_ended",
      [] {
@@ -241,7 +318,8 @@ const Fall Faelle[] = {
      },
      "7", ""},
     // A harmless command right after a reply that is not the one before's
-    // (GP0's, late): a settling command, allowed.
+    // (GP0's, late): early like any other, the one before may still be
+    // answered after that reply.
     {"settling_command_right_after_a_reply",
      [] {
          return Spur(Geraet::Leistung)
@@ -254,9 +332,10 @@ const Fall Faelle[] = {
              .antwort(3, 1.52)
              .transaktion("GP2", 1.0, 1.52, true, 3, 2, 3);
      },
-     "", ""},
+     "7", ""},
     // The same with an effect: SE goes again right after SP4's late
-    // acknowledgement, before its first attempt had its own or its time-out.
+    // acknowledgement, before its first attempt had its own or its
+    // time-out; both heard.
     {"effect_right_after_a_reply_not_its_own",
      [] {
          return Spur(Geraet::Leistung)
@@ -269,7 +348,7 @@ const Fall Faelle[] = {
              .antwort(3, 1.5)
              .transaktion("SE", 1.0, 1.5, true, 3, 2, 3);
      },
-     "7", ""},
+     "7,9", ""},
     // A wait of 7 s after a GP0 with nothing on the wire: over budget.
     {"wait_beyond_six_time_outs",
      [] {
@@ -286,11 +365,9 @@ const Fall Faelle[] = {
     {"wait_for_an_earlier_commands_reply_within_its_window",
      [] {
          return Spur(Geraet::Empfaenger)
-             .befehl(0, "00--J")
-             .befehl(2.1, "00--T")
-             .antwort(2, 2.11)
+             .befehl(0, "00--J", false)
+             .befehl(2.1, "00--T", false)
              .befehl(11.0, "00--J")
-             .antwort(1, 11.005)
              .antwort(3, 11.01)
              .transaktion("00--J", 0, 11.01, true, 3, 1, 3);
      },
@@ -300,11 +377,51 @@ const Fall Faelle[] = {
      [] {
          return Spur(Geraet::Empfaenger)
              .befehl(0, "00--J", false)
-             .befehl(2.1, "00--T")
-             .antwort(2, 2.11)
+             .befehl(2.1, "00--T", false)
              .befehl(12.5, "00--J")
              .antwort(3, 12.51)
              .transaktion("00--J", 0, 12.51, true, 3, 1, 3);
+     },
+     "4", ""},
+    // A poll's reply once the poll was answered settles the J before it by
+    // order: no wait for the J after it.
+    {"wait_for_a_command_settled_by_order",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--J", false)
+             .befehl(2.1, "00--T")
+             .antwort(2, 2.11)
+             .befehl(5.0, "00--J")
+             .antwort(3, 5.01)
+             .transaktion("00--J", 0, 5.01, true, 3, 1, 3);
+     },
+     "4", ""},
+    // GP0's reply 5.5 s late, GP2's 4.5 s after it: the instrument began on
+    // GP2 only when GP0's reply was out, so GP2's wait until 10 s is within
+    // the promise (counted from GP2's sending it would end at 7 s) ...
+    {"wait_for_a_reply_queued_behind_a_slow_one",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2")
+             .antwort(1, 5.5)
+             .antwort(2, 10.0)
+             .transaktion("GP2", 1.0, 10.0, true, 2, 2, 2);
+     },
+     "", ""},
+    // ... and a wait past six of its time-outs after that reply is over
+    // budget.
+    {"wait_past_a_queued_replys_window",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "GP0")
+             .transaktion("GP0", 0, 1.0, false, -1, 1, 1)
+             .befehl(1.0, "GP2", false)
+             .antwort(1, 5.5)
+             .befehl(11.7, "GP2")
+             .antwort(3, 11.71)
+             .transaktion("GP2", 1.0, 11.71, true, 3, 2, 3);
      },
      "4", ""},
     // A transaction that gives up with nothing written.
@@ -318,7 +435,9 @@ const Fall Faelle[] = {
      },
      "8", ""},
 
-    // Failures with their own reply in hand. GP0's third attempt answered
+    // Failures with their own reply in hand. Where the wire tells the reply
+    // for the transaction's own and the trace waits on after it came, that
+    // wait is over budget too. GP0's third attempt answered
     // whole within its time-out, no other command of its form out: the wire
     // tells it for its own.
     {"own_reply_in_hand_told",
@@ -353,17 +472,17 @@ const Fall Faelle[] = {
              .antwort(2, 6.8)
              .transaktion("GP0", 6.5, 7.5, false, -1, 2, 2);
      },
-     "3", "", true},
-    // A reply read at once that began 30 ms after the GP2's window closed:
-    // a wait may take 50 ms to wake, so it may have begun within the
-    // window. 80 ms after, or 30 ms after where every wait wakes 40 ms late
-    // (read 70 ms after), the wire tells it for the GP0's.
-    {"own_reply_in_hand_within_a_wake_up_of_an_earlier_window",
-     [] { return gp2DannGp0(6.03, 0); }, "", "", true, true},
-    {"own_reply_in_hand_beyond_a_wake_up_of_an_earlier_window",
-     [] { return gp2DannGp0(6.08, 0); }, "3", "", true},
-    {"own_reply_in_hand_read_late_beyond_a_wake_up_of_an_earlier_window",
-     [] { return gp2DannGp0(6.03, 0.04); }, "3", "", true},
+     "3,4", "", true},
+    // GP0 written within GP2's window: its reply, read after the read
+    // before GP0's write, may have begun within that window, however soon
+    // after it closed the program read it. GP0 written after the window
+    // closed: the wire tells it for GP0's, however late a wait wakes.
+    {"own_reply_in_hand_written_within_an_earlier_window",
+     [] { return gp2DannGp0(5.9, 6.08, 0); }, "", "", true, true},
+    {"own_reply_in_hand_written_after_an_earlier_window",
+     [] { return gp2DannGp0(6.01, 6.08, 0); }, "3,4", "", true},
+    {"own_reply_in_hand_written_after_an_earlier_window_read_late",
+     [] { return gp2DannGp0(6.01, 6.08, 0.4); }, "3,4", "", true},
     // The GP2 was answered before: the order tells the later reply for the
     // GP0's.
     {"own_reply_in_hand_earlier_answered",
@@ -376,7 +495,7 @@ const Fall Faelle[] = {
              .antwort(2, 2.5)
              .transaktion("GP0", 2.0, 3.0, false, -1, 2, 2);
      },
-     "3", "", true},
+     "3,4", "", true},
     // An earlier GP0 unanswered: its reply would be the same question's
     // value, which the program may take.
     {"own_reply_in_hand_maybe_the_same_question",
@@ -413,7 +532,7 @@ const Fall Faelle[] = {
              .antwort(2, 0.6)
              .transaktion("GP0", 0, 1.0, false, -1, 1, 2);
      },
-     "3,7", "", true},
+     "3,4,7", "", true},
     // A reply that came between two transactions may have begun any time
     // since the first returned: GP2's reply may be GP4's, and then GP0's
     // own reply GP2's.
@@ -430,21 +549,24 @@ const Fall Faelle[] = {
              .transaktion("GP0", 6.5, 7.5, false, -1, 3, 3);
      },
      "", "", true, true},
-    // The same reply while a transaction waits: begun after GP4's window,
-    // so GP2's, and GP0's own reply is told.
-    {"own_reply_in_hand_reply_during_a_wait_told",
+    // The same reply while a transaction waits, read at once after a wait
+    // that woke on the time-out at 6.1 read nothing: it began after GP4's
+    // window, so it is GP2's, and GP0's own reply is told. (Without that
+    // read it may have begun any time in the wait.)
+    {"own_reply_in_hand_reply_after_a_read_past_an_earlier_window_told",
      [] {
          return Spur(Geraet::Leistung)
              .befehl(0, "GP4", false)
              .transaktion("GP4", 0, 1.0, false, -1, 1, 1)
              .befehl(1.0, "GP2")
              .transaktion("GP2", 1.0, 6.5, false, -1, 2, 2)
+             .lesen(6.1)
              .antwort(2, 6.3)
              .befehl(6.5, "GP0")
              .antwort(3, 6.6)
              .transaktion("GP0", 6.5, 7.5, false, -1, 3, 3);
      },
-     "3", "", true},
+     "3,4", "", true},
     // A transaction that gave up before its last attempt's time-out, its
     // own reply coming after it returned but within that time-out.
     {"own_reply_after_giving_up_early",
@@ -509,7 +631,7 @@ const Fall Faelle[] = {
              .antwort(2, 1.1)
              .transaktion("00--M", 1.0, 3.0, false, -1, 2, 2);
      },
-     "3", "", true},
+     "3,4", "", true},
 
     // Beyond the promise: GP2's reply 6.5 time-outs late, taken by the GP0
     // after it. Counted apart, not judged.
@@ -526,7 +648,7 @@ const Fall Faelle[] = {
      "", "1"},
     // GP4's reply 6.5 time-outs late, taken by the GP2 after it (not
     // heard); SE goes right after it, before GP2's time-out: what came of
-    // that reply, counted apart (within the promise it is early, see
+    // that reply, excused (within the promise it is early, see
     // effect_right_after_a_reply_not_its_own).
     {"command_right_after_a_reply_beyond_the_promise",
      [] {
@@ -540,30 +662,31 @@ const Fall Faelle[] = {
              .antwort(3, 6.6)
              .transaktion("SE", 6.5, 6.6, true, 3, 3, 3);
      },
-     "", "1,7"},
-    // The first T's reply read while S waits, 30 ms after the second T's
-    // window closed: a wait may take 50 ms to wake, so it may be taken for
-    // that T's, and the M before it for settled; the M after that takes the
-    // first M's reply: what came of it, counted apart. 80 ms after the
-    // window, the M took another transaction's reading.
-    {"reply_beyond_the_promise_within_a_wake_up_of_a_later_window",
-     [] { return tSpaetImFensterDesNaechsten(5.53); }, "", "1"},
-    {"reply_beyond_the_promise_beyond_a_wake_up_of_a_later_window",
-     [] { return tSpaetImFensterDesNaechsten(5.58); }, "1", ""},
+     "", "1"},
+    // The first T's reply read while S waits, the S written before the
+    // second T's window closed: it may be taken for that T's, and the M
+    // before it for settled; the M after that takes the first M's reply:
+    // what came of it, counted apart. The S written after that window
+    // closed, the M took another transaction's reading.
+    {"reply_beyond_the_promise_read_within_a_later_window",
+     [] { return tSpaetImFensterDesNaechsten(5.4); }, "", "1"},
+    {"reply_beyond_the_promise_read_after_every_window",
+     [] { return tSpaetImFensterDesNaechsten(5.55); }, "1", ""},
     // The first g's reply beyond the promise taken for the second's, whose
     // reply's start the program then drops with it; that reply's rest,
     // coming alone while "o" waits, may be taken for the o's damaged reply:
-    // the "c" right after it is what came of it, counted apart. Within the
+    // the "c" right after it is what came of it, excused. Within the
     // promise, the g took another command's value and the c went early.
     {"rest_of_a_displaced_reply_ends_the_next_wait",
-     [] { return gMitSchwanzVorO(21.0); }, "", "1,7"},
+     [] { return gMitSchwanzVorO(21.0); }, "", "1"},
     {"rest_of_a_reply_within_the_promise_ends_no_wait",
      [] { return gMitSchwanzVorO(20.0); }, "1,7", ""},
     // The meter: the first p's acknowledgement beyond the promise, taken
     // for the third p's, settles the g between them, whose reply began
     // with it; that reply's rest, coming alone while the fourth p waits,
     // reads as an error reply, and the fourth p's acknowledgement is then
-    // taken by the fifth, unheard: what came of it, counted apart.
+    // taken by the fifth, unheard: what came of it, counted apart (the
+    // fifth going right after that rest, excused).
     {"rest_of_a_displaced_reply_taken_for_a_command_of_another_form",
      [] {
          return Spur(Geraet::Entfernung)
@@ -581,7 +704,7 @@ const Fall Faelle[] = {
              .antwort(4, 22.6)
              .transaktion("p", 22.55, 22.6, true, -1, 5, 5);
      },
-     "", "2,7"},
+     "", "2"},
     // The receiver: a poll's reply beyond the promise may be taken for the
     // poll after it, and the reading between them for settled; the
     // reading's reply, in its time, then taken for the next reading's is
@@ -601,6 +724,63 @@ const Fall Faelle[] = {
              .transaktion("00--M", 3.2, 4.0, true, 2, 4, 4);
      },
      "", "1"},
+
+    // The receiver's queue. M 2.2 time-outs late (at 4.4 s), the poll
+    // behind it answered right after it: within the promise though 4.8 of
+    // the poll's time-outs after the poll went out. The poll's transaction
+    // gave up before the poll's reply, which came within a time-out of the
+    // M's reply before it (in hand, told), and the next M took the first
+    // M's reading.
+    {"poll_queued_behind_a_slow_reading",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--M")
+             .transaktion("00--M", 0, 2.0, false, -1, 1, 1)
+             .befehl(2.0, "00--T")
+             .befehl(2.5, "00--T")
+             .befehl(3.0, "00--T")
+             .transaktion("00--T", 2.0, 3.5, false, -1, 2, 4)
+             .befehl(3.5, "00--M")
+             .antwort(1, 4.4)
+             .antwort(2, 4.41)
+             .antwort(3, 4.42)
+             .antwort(4, 4.43)
+             .transaktion("00--M", 3.5, 4.4, true, 1, 5, 5);
+     },
+     "1,3", ""},
+    // Effects heard twice: the acknowledgement cut, then the resend heard
+    // (no whole acknowledgement before it, so not rule 6) ...
+    {"effect_heard_twice_after_a_cut_acknowledgement",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SP4\t9")
+             .antwort(1, 0.3, -1, false)
+             .befehl(1.0, "SP4\t9")
+             .antwort(2, 1.01)
+             .transaktion("SP4\t9", 0, 1.01, true, 2, 1, 2);
+     },
+     "9", ""},
+    // ... and the acknowledgement begun before the resend and whole after it.
+    {"effect_heard_twice_acknowledgement_begun_at_the_resend",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SE")
+             .antwort(1, 0.95, 1.1)
+             .befehl(1.0, "SE")
+             .antwort(2, 1.11)
+             .transaktion("SE", 0, 1.11, true, 2, 1, 2);
+     },
+     "9", ""},
+    // The resend unheard: the effect performed once.
+    {"effect_resent_unheard",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SE")
+             .antwort(1, 0.3, -1, false)
+             .befehl(1.0, "SE", false)
+             .transaktion("SE", 0, 2.0, false, -1, 1, 2);
+     },
+     "", ""},
 };
 
 class Richter : public ::testing::TestWithParam<Fall> {};
@@ -608,7 +788,7 @@ class Richter : public ::testing::TestWithParam<Fall> {};
 TEST_P(Richter, Urteilt)
 {
     const Fall& f = GetParam();
-    const Lauf l = f.spur().l;
+    const Lauf l = f.spur().fertig();
     const Urteil u = urteilen(l);
     QString texte;
     for (const Verstoss& v : u.verstoesse)
