@@ -210,9 +210,11 @@ double Antwortbuch::wartenBis() const
         grenze = qMax(grenze, stillAb(e) + Spaeteste * e.zeitgrenze);
     }
     const double ab = std::max({l->gesendet, qMin(m_antwortUm, l->gesendet + Spaeteste * l->zeitgrenze), qMin(frei, grenze)});
+    // No wait outlasts the promise of every command owed.
+    const double promise = qMax(grenze, stillAb(*l) + Spaeteste * l->zeitgrenze);
     if (m_probe || !m_wiederholbar)
-        return ab + l->zeitgrenze;
-    return ab + qMax(l->zeitgrenze, verzug(*l) + Spielraum * l->zeitgrenze);
+        return qMin(ab + l->zeitgrenze, promise);
+    return qMin(ab + qMax(l->zeitgrenze, verzug(*l) + Spielraum * l->zeitgrenze), promise);
 }
 
 bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,

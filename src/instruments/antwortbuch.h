@@ -50,7 +50,8 @@
 //    that lateness each, never past the promise); then its time-out, or,
 //    for an attempt that may be retried, the lateness its question showed
 //    (else the device's, in time-outs) and half a time-out, up to five and
-//    a half, at least one. A readable reply shows its oldest candidate's
+//    a half, at least one; never past the promise of every command owed.
+//    A readable reply shows its oldest candidate's
 //    question a lateness between its time since the latest and since the
 //    oldest candidate went out (the one shown before where it lies between,
 //    else the nearer bound, the higher where none was shown), and the

@@ -42,9 +42,9 @@ protected:
 };
 
 // The walk over one to three ports that open and never answer before the
-// power control: on each, three GP0 and three GP2, the first GP2 right
-// after the third GP0's time-out, as the protocol's attempts and time-outs
-// give it (a silent port owes nothing past them).
+// power control: on each, three GP0 and three GP2, each going as the one
+// before had its time-out, none held back for a reply the silent port may
+// still owe (judged by the count of held commands, not by the clock).
 class StummePortsVorDerLeistung : public AntwortKosten, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StummePortsVorDerLeistung, JederKostetSeineVersuche)
@@ -62,15 +62,16 @@ TEST_P(StummePortsVorDerLeistung, JederKostetSeineVersuche)
     }
     setzen("LevelPortNr", "99");
     PortSuche suche;
+    SerialPortControl::gehalteneBefehle() = 0;
     EXPECT_EQ(suche.ScanLevelRS(), -1);
+    EXPECT_EQ(SerialPortControl::gehalteneBefehle(), 0);
     EXPECT_EQ(lesen("LevelPortNr"), QString::number(stumme + 1));
     for (auto& s : stumm) {
         const QList<qint64> gp0 = zeiten(*s, QStringLiteral("level cmd GP0"));
         const QList<qint64> gp2 = zeiten(*s, QStringLiteral("level cmd GP2"));
         ASSERT_EQ(gp0.size(), 3) << spur(*s, {});
         ASSERT_EQ(gp2.size(), 3) << spur(*s, {});
-        // The third GP0's time-out, and a generous half of one more.
-        EXPECT_LT(gp2[0] - gp0[2], tMs() * 3 / 2) << spur(*s, {});
+        EXPECT_GT(gp2[0], gp0[2]) << spur(*s, {});
     }
     EXPECT_EQ(instrumente().LevelKanal.Param2, 176);
     pruefeVerschraenkt();
@@ -181,11 +182,10 @@ const Verlust Verluste[] = {
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP2")), 2);
      }},
-    // SP4 not heard after GP0 and GP2 were answered promptly: its second
-    // attempt is answered, and may have been answered by the first's reply a
-    // time-out late. SE, whose acknowledgement would then be the second's,
-    // is held, and a GP0 (whose reply no acknowledged command takes) settles
-    // it by the transmitter's order: SE goes as soon as GP0 is answered.
+    // SP4 not heard after GP0 and GP2 were answered promptly: before it goes
+    // again a GP0 (whose reply no acknowledged command takes) goes, and its
+    // reply, with nothing before it, shows by the transmitter's order that
+    // SP4 was not heard; the second SP4 is answered, and SE goes at once.
     {"SP4_dann_SE", "level",
      [](AntwortKosten& f, Simulator& sim, SerialPortControl& p) {
          auto& t = static_cast<UeberhoertDannWeiter&>(f);
@@ -194,9 +194,9 @@ const Verlust Verluste[] = {
          ASSERT_EQ(LevelBefehl(p, "GP2", 1.0, t.level, -1, 2), -1);
          sim.senden(QStringLiteral("drop level 1"));
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SP4\t88", 1.0, t.level, -1, 4), -1); }),
-                   (Wartezeiten{1, 0}));
+                   (Wartezeiten{1, 1}));
          EXPECT_EQ(gezaehlt([&] { EXPECT_EQ(LevelBefehl(p, "SE", 1.0, t.level, -1, 5), -1); }),
-                   (Wartezeiten{0, 1}));
+                   (Wartezeiten{0, 0}));
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd SP4")), 2);
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd GP0")), 2);
          EXPECT_EQ(sim.anzahl(QStringLiteral("level cmd SE")), 1);

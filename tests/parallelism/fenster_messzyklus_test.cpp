@@ -246,9 +246,10 @@ TEST_F(ParallelMessen, LeistungsregelungSendetSP4UndEndetNachAchtRunden)
     f->knopf("XYMP1")->trigger();
     ASSERT_TRUE(warten([&] { return rec().ParX.Werte[2] != L; }));
     ASSERT_TRUE(ruhig(f));
-    // It gave up at the first SP4 left unanswered, after its three attempts
+    // It gave up at the first SP4 left unanswered: that one went once, its
+    // later attempts sent the settling GP0 and found the transmitter silent
     // (the simulator traces the commands it does not answer too).
-    EXPECT_EQ(m_sim.zeilen().filter("level cmd SP4 ").size(), 8 + 3);
+    EXPECT_EQ(m_sim.zeilen().filter("level cmd SP4 ").size(), 8 + 1);
     EXPECT_EQ(f->verbindung().infoIcon(), "ICON_V3");
     EXPECT_TRUE(f->timer("tmrPolling")->isActive());
 }
