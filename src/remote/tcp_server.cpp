@@ -501,6 +501,13 @@ void TcpServer::abgetretenePruefen()
     }
 }
 
+void TcpServer::abgetreteneNachsehen()
+{
+    for (const Abgetreten& a : m_abgetretene)
+        a.v->nachsehen();
+    abgetretenePruefen();
+}
+
 void TcpServer::setSchuld(std::function<Schuld(quint64)> schuld)
 {
     m_schuld = std::move(schuld);
