@@ -319,16 +319,14 @@ TEST_F(TcpStoppTest, AStopOnASecondConnectionEndsAReadingWhoseAskerHasGone)
     for (const bool halbGeschlossen : {false, true}) {
         SCOPED_TRACE(halbGeschlossen ? "its side closed first" : "reset at once");
         const qsizetype vorher = m_sim.befehle('M').size();
-        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--measure-delay", "600000"}, false));
+        ASSERT_TRUE(bereitOhneClient({"--x", "0.5", "--y", "0.5", "--measure-delay", "600000"}, false));
         FormTcpKomm* f = m_f;
-        m_c.reset();
-        ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
+        std::unique_ptr<test::FadenClient> zweiter;
+        int versuchBeiAntwort = -1;
         const auto lesungen = [&] { return int(m_sim.befehle('M').size() - vorher); };
         test::FadenClient erster(m_port);
         ASSERT_TRUE(erster.verbunden());
         erster.lesen(64 * 1024, 0);
-        std::unique_ptr<test::FadenClient> zweiter;
-        int versuchBeiAntwort = -1;
         // From a timer, which runs in the event loop the reading's exchange
         // waits in.
         QTimer blick;
