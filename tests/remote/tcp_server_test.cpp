@@ -373,12 +373,14 @@ TEST_F(TcpServerTest, LogKeepsItsLastThousandEntries)
 // held.
 TEST(TcpServerLauschen, TheFirstListenStartsNoPooledThread)
 {
+    // Alone in its process (as CTest runs it) no thread of the pool is
+    // there yet; after other tests idle ones may be, and may end meanwhile.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int vorher = test::gepoolteFaeden();
     const int ablauf = pool->expiryTimeout();
-    ASSERT_LT(vorher, pool->maxThreadCount());
+    ASSERT_NE(ablauf, -1);
     TcpServer server;
     ASSERT_TRUE(server.lauschen(QHostAddress(QHostAddress::LocalHost), 0));
-    EXPECT_EQ(test::gepoolteFaeden(), vorher);
+    EXPECT_LE(test::gepoolteFaeden(), vorher);
     EXPECT_EQ(pool->expiryTimeout(), ablauf);
 }
