@@ -3,6 +3,7 @@
 #include "core/message_service.h"
 #include "core/ui/main_window.h"
 #include "core/ui/widget_messages.h"
+#include "core/ui/zeichenfaeden.h"
 
 #include <QApplication>
 #include <memory>
@@ -13,6 +14,9 @@ int programmLaufen(QApplication& anwendung, const std::function<void(MainWindow&
 {
     QApplication::setApplicationName("lunqar");
     QApplication::setOrganizationName("Zorvek Systems AG");
+    // While every descriptor is free: drawing never needs one later, also
+    // when a flood of remote connections has taken the last.
+    ZeichenfaedenVorhalten();
 
     // Message boxes: on screen, or answered from LUNQAR_SCRIPT_ANSWERS and
     // printed to standard error when the program runs under test or benchmark.

@@ -3,15 +3,12 @@
 #include "remote/tcp_verbindung.h"
 
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTcpServer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <sys/socket.h>
 
 namespace lunqar {
@@ -19,34 +16,6 @@ namespace lunqar {
 namespace {
 
 constexpr qint64 LeseStueck = 64 * 1024;
-
-// Qt's raster engine draws large areas in pieces on the global pool's
-// threads, which end after 30 s idle; each one started anew makes an event
-// loop whose wake-up needs a descriptor, and GLib ends the program when it
-// gets none. A flood of connections can take the last descriptors, so the
-// pool's threads are started while descriptors are free and kept for the
-// process's life: drawing at the limit then needs none.
-void poolFaedenVorhalten()
-{
-    static bool vorgehalten = false;
-    if (vorgehalten)
-        return;
-    vorgehalten = true;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    pool->setExpiryTimeout(-1);
-    const int n = pool->maxThreadCount();
-    // Each task holds its thread until every one has started, so that each
-    // runs on a thread of its own.
-    auto gestartet = std::make_shared<QSemaphore>();
-    auto los = std::make_shared<QSemaphore>();
-    for (int i = 0; i < n; ++i)
-        pool->start([gestartet, los] {
-            gestartet->release();
-            los->acquire();
-        });
-    gestartet->tryAcquire(n, 5000);
-    los->release(n);
-}
 
 } // namespace
 
@@ -89,7 +58,6 @@ bool TcpServer::lauschen(const QHostAddress& adresse, quint16 port, QString* feh
     annahmeBeenden();
     if (m_server->isListening())
         m_server->close();
-    poolFaedenVorhalten();
     if (m_server->listen(adresse, port)) {
         // Qt's own taking accepts every connection the system holds in one
         // go, whatever pauseAccepting() says meanwhile, and stops listening
@@ -499,6 +467,13 @@ void TcpServer::abgetretenePruefen()
         // A handler may have changed the list.
         i = 0;
     }
+}
+
+void TcpServer::abgetreteneNachsehen()
+{
+    for (const Abgetreten& a : m_abgetretene)
+        a.v->nachsehen();
+    abgetretenePruefen();
 }
 
 void TcpServer::setSchuld(std::function<Schuld(quint64)> schuld)

@@ -126,6 +126,10 @@ public:
     // Whether the client of that number is still here: connected, or given
     // way and waiting for its answer.
     bool erreichbar(quint64 clientNummer) const;
+    // Looks whether the clients that gave way are still there: one that
+    // reset its connection after its end of stream has gone (clientGetrennt),
+    // which nothing else would tell before its answer is sent.
+    void abgetreteneNachsehen();
 
     // What a client still waits for that comes without a further request of
     // its own, asked by its number whenever it may matter and again after

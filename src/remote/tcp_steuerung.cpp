@@ -112,9 +112,20 @@ void TcpSteuerung::clientGegangen()
     m_faellig.erase(std::remove_if(m_faellig.begin(), m_faellig.end(), weg), m_faellig.end());
     m_lesung.danach.erase(std::remove_if(m_lesung.danach.begin(), m_lesung.danach.end(), weg),
                           m_lesung.danach.end());
+    // Nor does the reading that runs go on for it.
+    m_lesung.fuer.erase(std::remove_if(m_lesung.fuer.begin(), m_lesung.fuer.end(), weg), m_lesung.fuer.end());
     if (!m_server.hatClient() && m_taste == QLatin1String("M"))
         m_taste = QStringLiteral("K");
+    ungefragteLesungBeenden();
     antwortAbgleichen();
+}
+
+void TcpSteuerung::ungefragteLesungBeenden()
+{
+    if (!m_lesung.laeuft || m_polling || m_lesung.abgesagt || lesungGefragt())
+        return;
+    m_lesung.abgesagt = true;
+    emit lesungAbgesagt();
 }
 
 void TcpSteuerung::setPolling(bool an)
@@ -260,10 +271,13 @@ void TcpSteuerung::zeile(const TcpZeile& z)
         // began.
         setTastenstatus(QStringLiteral("K"));
         lesungAbsagen(nr);
-        // The window ends a reading nobody waits for when polling goes off.
-        if (m_lesung.laeuft && m_polling && !lesungGefragt())
-            m_lesung.abgesagt = true;
+        // Those it still runs for may have gone meanwhile, as one that closed
+        // its side after its request and then reset the connection has:
+        // the reading ends with the stop where nobody else waits for it.
+        if (m_lesung.laeuft)
+            m_server.abgetreteneNachsehen();
         setPolling(false);
+        ungefragteLesungBeenden();
         antwort(QLatin1String(TcpText::Erfolg));
         senden({TcpText::Erfolg}, nr);
         setEndeErlaubt(true);

@@ -126,6 +126,11 @@ public:
 
 signals:
     void pollingGeschaltet(bool an);
+    // Polling is off and nobody waits for the reading that runs any more (a
+    // stop withdrew the last request, or the last who asked has gone): the
+    // window ends it. What its attempt then lacks says nothing of the
+    // receiver.
+    void lesungAbgesagt();
     void endeErlaubtGeaendert(bool erlaubt);
     // The log was cleared (entries follow through logEintrag).
     void logGeleert();
@@ -159,6 +164,9 @@ private:
     void lesungAbsagen(quint64 clientNummer);
     // What was due fails, without a cause said here.
     void faelligeAbsagen();
+    // A reading that runs while polling is off for nobody is ended
+    // (lesungAbgesagt).
+    void ungefragteLesungBeenden();
     // The offsets reply, or "zorvek_failed" for an invalid reading.
     void offsetsAntwort(const EmpfaengerAntwort& r, bool gueltig, quint64 clientNummer, Platz platz);
     // A measurement's "zorvek_failed" (logged in the colour in force).

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
+#include <QtMath>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST(WidgetMessagesTest, ACauseInChineseOrJapaneseEndsWithMoreThanACharacter)
         QMessageBox box;
         WidgetMessages::boxEinrichten(box, text, MsgStil::Exclamation, QStringLiteral("エラー (o_DateiLaden): 0"));
         EXPECT_EQ(box.text().remove(QChar(0x2060)), text);
-        const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QLabel* label = WidgetMessages::textLabel(box);
         ASSERT_NE(label, nullptr);
         const QString absatz = box.text().mid(anfang.size());
         for (int breite = 60; breite <= 600; breite += 3) {
@@ -247,7 +248,7 @@ TEST(WidgetMessagesTest, ALongFileNameShowsWholeWrappedAtTheBoxWidth)
         WidgetMessages::boxEinrichten(box, text, MsgStil::Exclamation, QStringLiteral("Fehler (g_DateiSpeichern): 75"));
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QLabel* label = WidgetMessages::textLabel(box);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(box.text().remove(QChar(0x200B)).remove(QChar(0x2060)), text);
         // The label lies within the box, and every line it wraps the text
@@ -267,7 +268,7 @@ TEST(WidgetMessagesTest, ALongFileNameShowsWholeWrappedAtTheBoxWidth)
         EXPECT_LE(box.frameGeometry().width(), bildschirm.width());
         // The text can be selected (by the mouse; here all of it by keys):
         // what is copied names the file.
-        auto* waehlbar = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QLabel* waehlbar = WidgetMessages::textLabel(box);
         waehlbar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         QTest::keyClick(waehlbar, Qt::Key_A, Qt::ControlModifier);
         ASSERT_TRUE(waehlbar->hasSelectedText());
@@ -275,5 +276,64 @@ TEST(WidgetMessagesTest, ALongFileNameShowsWholeWrappedAtTheBoxWidth)
         QApplication::processEvents();
         EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(ordner + QLatin1Char('/') + f.name + f.ursache))
             << qPrintable(QGuiApplication::clipboard()->text());
+    }
+}
+
+// The box shows its text in a label of its own, whose width is ours: a text
+// of short lines keeps their width, unwrapped, a long one wraps at about 60
+// characters and within two fifths of the screen, in every language; the
+// text shows once, and the box holds it as given to it.
+TEST(WidgetMessagesTest, TheTextShowsInALabelOfOurWidth)
+{
+    const QString lang = QStringLiteral(
+        "Die Datei kann nicht gespeichert werden, weil der Datenträger schreibgeschützt ist. Speichern Sie die "
+        "Messung unter einem anderen Namen in einem Ordner, in den Sie schreiben dürfen.");
+    const QString langJa = QStringLiteral(
+        "ドライブが書き込み禁止のため、ファイルを保存できません。書き込みできるフォルダーに別の名前で測定を保存してください。");
+    const struct {
+        const char* was;
+        QString text;
+        bool kurz;
+    } faelle[] = {
+        {"short", QStringLiteral("Messung gespeichert."), true},
+        {"two short lines", QStringLiteral("Messung gespeichert.\r\nDatei: a.G"), true},
+        {"long", lang, false},
+        {"long, Japanese", langJa, false},
+    };
+    const int schirm = QGuiApplication::primaryScreen()->availableGeometry().width();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QMessageBox box;
+        WidgetMessages::boxEinrichten(box, f.text, MsgStil::Exclamation, QStringLiteral("LUNQAR"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QLabel* label = WidgetMessages::textLabel(box);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text().remove(QChar(0x200B)).remove(QChar(0x2060)), f.text);
+        EXPECT_EQ(box.text(), label->text());
+        // No other label shows text.
+        for (const QLabel* l : box.findChildren<QLabel*>()) {
+            if (l != label && l->isVisible()) {
+                EXPECT_TRUE(l->text().isEmpty()) << qPrintable(l->text());
+            }
+        }
+        const QRect innen = label->contentsRect();
+        EXPECT_LE(label->width(), schirm * 2 / 5);
+        EXPECT_LE(label->width(), qCeil(QFontMetricsF(label->font()).averageCharWidth() * 60) + 1);
+        // Each line of a short text fits whole; a long one is wider than
+        // the label and wraps, each line within it.
+        const QFontMetricsF fm(label->font());
+        for (const QString& zeile : f.text.split(QStringLiteral("\r\n"))) {
+            if (f.kurz) {
+                EXPECT_LE(fm.horizontalAdvance(zeile), innen.width()) << qPrintable(zeile);
+            } else {
+                EXPECT_GT(fm.horizontalAdvance(zeile), innen.width()) << qPrintable(zeile);
+            }
+        }
+        QTextLayout layout(label->text());
+        for (const QTextLine& z : zeilenImLabel(layout, label->font(), innen.width()))
+            EXPECT_LE(z.naturalTextWidth(), innen.width());
+        EXPECT_TRUE(box.rect().contains(label->geometry()));
     }
 }

@@ -140,6 +140,16 @@ int frist(int ms)
     return int(ms * zeitFaktor());
 }
 
+int gepoolteFaeden()
+{
+    int n = 0;
+    for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+        n += comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)");
+    }
+    return n;
+}
+
 bool warten(const std::function<bool()>& bedingung, int ms)
 {
     return QTest::qWaitFor(bedingung, frist(ms));

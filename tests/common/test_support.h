@@ -71,6 +71,9 @@ private:
 double zeitFaktor();
 int frist(int ms);
 
+// Threads of a QThreadPool this process runs now (their system name).
+int gepoolteFaeden();
+
 // Runs the event loop until the condition holds; false when the scaled
 // deadline passed first. Tests wait for what they need, never for a time. The
 // deadline only ends a test that is failing anyway, so it is generous: on a

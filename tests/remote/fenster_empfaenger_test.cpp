@@ -344,10 +344,8 @@ TEST_F(TcpEmpfaengerTest, StopOrStartBehindASecondOffsetsConnectionIsServedAtOnc
         SCOPED_TRACE(befehl.trimmed().toStdString());
         // The simulator's trace goes on from one run to the next.
         const qsizetype vorher = m_sim.befehle('M').size();
-        ASSERT_TRUE(bereit({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", "600000"}));
+        ASSERT_TRUE(bereitOhneClient({"--x", "0.5", "--y", "0.5", "--check", "both", "--measure-delay", "600000"}));
         FormTcpKomm* f = m_f;
-        m_c.reset();
-        ASSERT_TRUE(warteBis([f] { return !f->steuerung().server().hatClient(); }));
         const auto lesungen = [&] { return int(m_sim.befehle('M').size() - vorher); };
         test::FadenClient erster(m_port);
         ASSERT_TRUE(erster.verbunden());

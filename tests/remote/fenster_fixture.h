@@ -154,6 +154,16 @@ protected:
         return !starten || fragen(*m_c, "zorvek_start\r\n", Ok);
     }
 
+    // As bereit, and then that client gone: the test's own connections come
+    // one after another.
+    bool bereitOhneClient(const QStringList& optionen, bool starten = true)
+    {
+        if (!bereit(optionen, starten))
+            return false;
+        m_c.reset();
+        return warteBis([this] { return !m_f->steuerung().server().hatClient(); });
+    }
+
     // The log as the window shows it, once its view has caught up.
     static QStringList logTexte(FormTcpKomm* f)
     {

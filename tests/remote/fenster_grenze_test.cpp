@@ -7,6 +7,7 @@
 #include "roh_socket.h"
 
 #include "common/test_support.h"
+#include "core/ui/zeichenfaeden.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 
 namespace {
 
+using lunqar::test::gepoolteFaeden;
 using lunqar::test::rohVerbinden;
 
 constexpr int Flut = 50;
@@ -44,17 +46,6 @@ int offeneDeskriptoren()
     rlimit r{};
     ::getrlimit(RLIMIT_NOFILE, &r);
     return test::offeneDeskriptoren(int(std::min<rlim_t>(r.rlim_cur, 1 << 16)));
-}
-
-// Threads of a QThreadPool this process runs now.
-int gepoolteFaeden()
-{
-    int n = 0;
-    for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(t));
-        n += comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)");
-    }
-    return n;
 }
 
 // Sends the request and reads until `erwartet` has come whole, the stream
@@ -88,8 +79,12 @@ TEST_F(TcpGrenzeTest, KindFensterAnDerGrenze)
     if (qEnvironmentVariableIsEmpty(KindVariable))
         GTEST_SKIP() << "a child's part, run by FloodAtTheDescriptorLimitKeepsTheProgram";
     // Idle pooled threads end after 30 s; here at once, as if the window
-    // had stood idle that long before the flood.
+    // had stood idle that long before the flood. Then the program's start:
+    // the threads it keeps do not end.
     QThreadPool::globalInstance()->setExpiryTimeout(1);
+    ui::ZeichenfaedenVorhalten();
+    ASSERT_TRUE(test::warteImLoop(
+        [] { return gepoolteFaeden() >= QThreadPool::globalInstance()->maxThreadCount(); }, 30000));
     ASSERT_TRUE(simStarten({"--x", "0.5", "--y", "0.5"}));
     FormTcpKomm* f = oeffnen();
     ASSERT_NE(f, nullptr);

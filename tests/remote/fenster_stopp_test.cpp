@@ -6,6 +6,7 @@
 #include "core/messcode.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <tuple>
@@ -20,7 +21,17 @@ protected:
         QElapsedTimer uhr;          // started right before the stop and the start were sent
         int gesendetBeimStart = 0;  // replies the receiver had sent then
         int gesendetBeimPoll = -1;  // ... when the window's first poll after the start began
+        // The receiver port's reply book when the stop was sent: what it
+        // owed then, the cut M's reply.
+        std::optional<Antwortbuch> buchBeimStopp;
     };
+
+    // Whether the cut reading's reply may still come now, by the book.
+    bool schnittGeschuldet(const Neustart& n)
+    {
+        const SerialPortControl& port = m_f->verbindung().kameraPort();
+        return n.buchBeimStopp && FormTcpKomm::nochGeschuldet(*n.buchBeimStopp, port.jetzt());
+    }
 
     // Measuring-time code `code` at the program's own time-outs, the m reply
     // 1.5 M time-outs after its M. An offsets request; once its M is on the
@@ -47,6 +58,7 @@ protected:
                     return;
                 for (const QString& z : steuerung)
                     m_sim.senden(z);
+                n.buchBeimStopp = f->verbindung().kameraPort().antwortbuch();
                 n.uhr.start();
                 c->schreiben("zorvek_stop\r\nzorvek_start\r\n");
                 transaktionenBeimStart = f->transaktionen();
@@ -249,8 +261,8 @@ TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
     c->empfangen().clear();
     c->schreiben("zorvek_offsets\r\n");
     ASSERT_TRUE(warteBis([&] { return !c->empfangen().isEmpty(); }, int(1000 * 8 * n.mZeit)));
+    EXPECT_TRUE(schnittGeschuldet(n));
     EXPECT_EQ(c->empfangen(), Nein);
-    EXPECT_LT(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
     log = logTexte(f);
     EXPECT_EQ(log.count(stumm), 1) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_msgs.script.boxes.empty());
@@ -259,19 +271,100 @@ TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
 // A receiver silent from the stop on, the cut reading's reply come (code 0,
 // the m reply 1.5 M time-outs after its M): the offsets request after the
 // start waits while the receiver may still be answering the cut reading,
-// six of its time-outs, and then fails as on any silent receiver, the log
-// saying so once.
+// as long as the book owes that reply, and then fails as on any silent
+// receiver, the log saying so once.
 TEST_F(TcpStoppTest, AReceiverSilentAfterTheStopIsToldOnceTheCutReadingCanNoLongerAnswer)
 {
     Neustart n;
     ASSERT_NO_FATAL_FAILURE(neustarten(QStringLiteral("0"), {"silent receiver"}, n));
     FormTcpKomm* f = m_f;
     auto& c = m_c;
+    // While the book owed the cut reading's reply, failed polls announce
+    // nothing.
+    bool geschuldetOhneAntwort = false;
+    QTimer blick;
+    blick.setInterval(5);
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        if (f->verbindung().ausgefallen(ui::InstrumentVerbindung::Geraet::Empfaenger) && schnittGeschuldet(n)
+            && c->empfangen() == Nein + Ok + Ok)
+            geschuldetOhneAntwort = true;
+    });
+    blick.start();
     ASSERT_TRUE(warteBis([&] { return c->empfangen().size() > (Nein + Ok + Ok).size(); }, int(1000 * 12 * n.mZeit)))
         << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
-    EXPECT_GE(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
+    blick.stop();
+    // A poll failed while the cut reading's reply was owed, and the answer
+    // waited; it came once the book owed it no more.
+    EXPECT_TRUE(geschuldetOhneAntwort);
+    EXPECT_FALSE(schnittGeschuldet(n));
     EXPECT_EQ(c->empfangen(), Nein + Ok + Ok + Nein);
     const QStringList log = logTexte(f);
     EXPECT_EQ(log.count(DicFormat(8664, {DicText(6040)})), 1) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_msgs.script.boxes.empty());
+}
+
+// One connection asks for the offsets and goes (resets its connection, with
+// or without closing its side first) while the reading's M is on the wire
+// and the receiver does not answer it; a second connection then sends
+// "zorvek_stop\rzorvek_offsets\r". Nobody else needs the reading: the stop
+// is answered at once, before the M's time-out has passed (no further
+// attempt in the receiver's trace), and ends the reading, which says nothing
+// of the receiver; the offsets wait for the next start. Before, the reading
+// took its attempts for the client that had gone, and held the stop's
+// connection behind it.
+TEST_F(TcpStoppTest, AStopOnASecondConnectionEndsAReadingWhoseAskerHasGone)
+{
+    instrumente().antwortFaktor = test::zeitFaktor();
+    setzen("MessInfo_O", "Filter", "4");
+    for (const bool halbGeschlossen : {false, true}) {
+        SCOPED_TRACE(halbGeschlossen ? "its side closed first" : "reset at once");
+        const qsizetype vorher = m_sim.befehle('M').size();
+        ASSERT_TRUE(bereitOhneClient({"--x", "0.5", "--y", "0.5", "--measure-delay", "600000"}, false));
+        FormTcpKomm* f = m_f;
+        std::unique_ptr<test::FadenClient> zweiter;
+        int versuchBeiAntwort = -1;
+        const auto lesungen = [&] { return int(m_sim.befehle('M').size() - vorher); };
+        test::FadenClient erster(m_port);
+        ASSERT_TRUE(erster.verbunden());
+        erster.lesen(64 * 1024, 0);
+        // From a timer, which runs in the event loop the reading's exchange
+        // waits in.
+        QTimer blick;
+        blick.setInterval(5);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            if (!zweiter) {
+                if (lesungen() == 0 || (halbGeschlossen && !erster.endeAngekommen()))
+                    return;
+                erster.zuruecksetzen();
+                zweiter = std::make_unique<test::FadenClient>(m_port);
+                zweiter->lesen(64 * 1024, 0);
+                zweiter->schreiben("zorvek_stop\rzorvek_offsets\r");
+                return;
+            }
+            if (zweiter->empfangen() < Ok.size() && !zweiter->ende())
+                return;
+            versuchBeiAntwort = lesungen();
+            blick.stop();
+        });
+        blick.start();
+        erster.schreiben("zorvek_start\rzorvek_offsets\r", halbGeschlossen);
+        ASSERT_TRUE(warteBis([&] { return versuchBeiAntwort >= 0; }, 60000))
+            << logTexte(f).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(versuchBeiAntwort, 1);
+        // The reading is over, its first attempt cut; the offsets wait.
+        ASSERT_TRUE(warteBis([&] {
+            return !f->transaktionLaeuft() && f->steuerung().log().back().text == QLatin1String("request>zorvek_offsets");
+        }, 60000)) << logTexte(f).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f->verbindung().kameraPort().abgebrochen());
+        EXPECT_EQ(lesungen(), 1);
+        EXPECT_FALSE(f->steuerung().pollingAn());
+        EXPECT_EQ(f->steuerung().tastenstatus(), QStringLiteral("M"));
+        EXPECT_EQ(zweiter->anfang(), Ok);
+        EXPECT_FALSE(logTexte(f).contains(DicFormat(8664, {DicText(6040)})));
+        EXPECT_TRUE(m_msgs.script.boxes.empty());
+        zweiter.reset();
+        f->close();
+        ASSERT_TRUE(warteBis([] { return FormTcpKomm::offen() == nullptr; }));
+        m_sim.beenden();
+    }
 }

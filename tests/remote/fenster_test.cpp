@@ -448,8 +448,11 @@ TEST_F(TcpFensterTest, ReceiverThatCannotBeOpenedFatalMessageThenClosed)
     const QString text = m_msgs.script.boxes[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("LUNQAR-Hardware spricht nicht an!\r\nCom: 70000")));
     EXPECT_TRUE(text.contains(DicFormat(8041, {QStringLiteral("8002")})));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Programm wird beendet!")));
+    // It says what happens: the window closes, the program goes on.
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Das Fenster der Fernsteuerung wird geschlossen.")));
     EXPECT_EQ(m_msgs.script.boxes[0].titel, DicText(8028));
+    EXPECT_TRUE(m_haupt->isVisible());
+    EXPECT_TRUE(warteBis([this] { return m_haupt->befehl(QStringLiteral("StartTCP"))->isEnabled(); }));
     // Nothing listens any more.
     TcpClient c;
     c.socket().connectToHost(QHostAddress::LocalHost, m_port);

@@ -5,12 +5,14 @@
 #include "core/dictionary.h"
 #include "instruments/kanaele.h"
 #include "rahmen_zeuge.h"
+#include "common/test_support.h"
 #include "tcp_client.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -363,4 +365,22 @@ TEST_F(TcpServerTest, LogKeepsItsLastThousandEntries)
     ASSERT_TRUE(c->warteAufBytes(zeuge.zeilen() * Nein.size()));
     EXPECT_EQ(m_st.log().size(), size_t(TcpSteuerung::MaxLog));
     EXPECT_EQ(m_st.log().back().text, QStringLiteral("reply>zorvek_failed"));
+}
+
+// The first listen of the process leaves the global thread pool as it is:
+// it starts no thread and so waits for none (the program keeps the pool's
+// threads from its start instead), and a window opening its server is not
+// held.
+TEST(TcpServerLauschen, TheFirstListenStartsNoPooledThread)
+{
+    // Alone in its process (as CTest runs it) no thread of the pool is
+    // there yet; after other tests idle ones may be, and may end meanwhile.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int vorher = test::gepoolteFaeden();
+    const int ablauf = pool->expiryTimeout();
+    ASSERT_NE(ablauf, -1);
+    TcpServer server;
+    ASSERT_TRUE(server.lauschen(QHostAddress(QHostAddress::LocalHost), 0));
+    EXPECT_LE(test::gepoolteFaeden(), vorher);
+    EXPECT_EQ(pool->expiryTimeout(), ablauf);
 }

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -273,7 +274,7 @@ QString ueberallBrechbar(const QString& stueck)
 // A piece the line-breaking rules keep whole that is wider than `breite`:
 // a break opportunity after each folder of a path, and where what lies
 // between two of them is still wider, between any two characters.
-QString brechbar(const QString& stueck, const QFontMetrics& fm, int breite)
+QString brechbar(const QString& stueck, const QFontMetricsF& fm, int breite)
 {
     QString ergebnis;
     qsizetype anfang = 0;
@@ -297,7 +298,7 @@ QString brechbar(const QString& stueck, const QFontMetrics& fm, int breite)
 // keep whole and that is wider than `breite`: a word wrap breaks a line only
 // where those rules let it, and cut a long path or file name at the box's
 // edge. Zero-width spaces show nothing.
-QString umbruchErlaubt(const QString& text, const QFontMetrics& fm, int breite)
+QString umbruchErlaubt(const QString& text, const QFontMetricsF& fm, int breite)
 {
     QString ergebnis;
     QTextBoundaryFinder zeilen(QTextBoundaryFinder::Line, text);
@@ -310,27 +311,57 @@ QString umbruchErlaubt(const QString& text, const QFontMetrics& fm, int breite)
     return ergebnis + text.mid(anfang);
 }
 
-// The type of a box's text.
-QFontMetrics textFont(const QMessageBox& box)
-{
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    return label ? label->fontMetrics() : box.fontMetrics();
-}
-
-// The width of a box's text as Qt sizes the box for a text it may wrap:
-// half the screen, at most 500 pixels, less the margins and the icon beside
-// the text.
-int textBreite(const QMessageBox& box)
+// The width of a box's lines, our own: at most about 60 average characters
+// of the type, a width that reads well, and at most two fifths of the screen,
+// so that the box with its icon, margins and buttons stays well within it; a
+// text whose lines are all shorter keeps their width.
+int textBreite(const QMessageBox& box, const QString& text, const QFontMetricsF& fm)
 {
     const QScreen* bildschirm = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    int breite = std::min(bildschirm ? bildschirm->availableGeometry().width() / 2 : 500, 500);
-    if (const auto* gitter = qobject_cast<const QGridLayout*>(box.layout())) {
-        const QMargins rand = gitter->contentsMargins();
-        breite -= rand.left() + rand.right() + std::max(0, gitter->horizontalSpacing());
+    const int schirm = bildschirm ? bildschirm->availableGeometry().width() : 1024;
+    const int hoechstens = std::max(100, std::min(qCeil(fm.averageCharWidth() * 60), schirm * 2 / 5));
+    qreal laengste = 0;
+    for (const QString& zeile : text.split(QLatin1Char('\n')))
+        laengste = std::max(laengste, fm.horizontalAdvance(QString(zeile).remove(QLatin1Char('\r'))));
+    return std::min(hoechstens, qCeil(laengste) + 1);
+}
+
+// The box shows its text in a label of ours, of the width we give it, where
+// Qt's own label stood: found as the one showing the box's text, hidden and
+// its place in the box's grid taken. The box keeps its text, so that what
+// it copies and what it reads out to the screen reader hold it. Where no
+// such label is found, the box shows its text as Qt lays it out.
+void eigenesTextLabel(QMessageBox& box, const QString& text, int breite)
+{
+    auto* gitter = qobject_cast<QGridLayout*>(box.layout());
+    if (QLabel* schon = WidgetMessages::textLabel(box)) {
+        schon->setText(text);
+        schon->setMinimumWidth(breite);
+        schon->setMaximumWidth(breite);
+        return;
     }
-    if (const auto* symbol = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-        breite -= symbol->sizeHint().width();
-    return std::max(breite, 100);
+    QLabel* qt = nullptr;
+    for (QLabel* l : box.findChildren<QLabel*>())
+        if (!text.isEmpty() && l->text() == box.text() && l->pixmap().isNull())
+            qt = l;
+    const int index = gitter && qt ? gitter->indexOf(qt) : -1;
+    if (index < 0)
+        return;
+    int zeile = 0;
+    int spalte = 0;
+    int zeilen = 0;
+    int spalten = 0;
+    gitter->getItemPosition(index, &zeile, &spalte, &zeilen, &spalten);
+    auto* eigen = new QLabel(text, &box);
+    eigen->setObjectName(QLatin1String(WidgetMessages::TextLabelName));
+    eigen->setTextFormat(Qt::PlainText);
+    eigen->setWordWrap(true);
+    eigen->setAlignment(qt->alignment());
+    eigen->setTextInteractionFlags(qt->textInteractionFlags());
+    eigen->setMinimumWidth(breite);
+    eigen->setMaximumWidth(breite);
+    qt->hide();
+    gitter->addWidget(eigen, zeile, spalte, zeilen, spalten);
 }
 
 // What is copied of a box's text, without the marks that only steer its
@@ -354,7 +385,11 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     case MsgStil::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon);
     }
-    box.setText(umbruchErlaubt(schlussZusammen(lauflaengeBegrenzt(text)), textFont(box), textBreite(box)));
+    const QString gezeigt = schlussZusammen(lauflaengeBegrenzt(text));
+    const QFontMetricsF fm(box.font());
+    const int breite = textBreite(box, gezeigt, fm);
+    box.setText(umbruchErlaubt(gezeigt, fm, breite));
+    eigenesTextLabel(box, box.text(), breite);
     // What is copied of the text (it can be selected) loses the marks
     // again, so a path pasted elsewhere names the file.
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
@@ -402,6 +437,11 @@ void WidgetMessages::boxEinrichten(QMessageBox& box, const QString& text, int st
     if (auto* gitter = qobject_cast<QGridLayout*>(box.layout()))
         gitter->addItem(new QSpacerItem(titelBreite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), gitter->rowCount(),
                         0, 1, gitter->columnCount());
+}
+
+QLabel* WidgetMessages::textLabel(const QMessageBox& box)
+{
+    return box.findChild<QLabel*>(QLatin1String(TextLabelName), Qt::FindDirectChildrenOnly);
 }
 
 int WidgetMessages::msgBox(const QString& text, int stil, const QString& titel)

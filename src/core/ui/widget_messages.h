@@ -3,6 +3,7 @@
 // the beep, and the open and save dialogs over QFileDialog.
 #include "core/message_service.h"
 
+class QLabel;
 class QMessageBox;
 
 namespace lunqar::ui {
@@ -29,7 +30,12 @@ public:
     // where a piece is still too wide, between any two characters, so the
     // box wraps it at its width and shows it whole; what the box copies
     // holds the text as given.
+    // The text shows in a label of ours, as wide as its longest line or
+    // about 60 characters, at most two fifths of the screen, where it wraps.
     static void boxEinrichten(QMessageBox& box, const QString& text, int stil, const QString& titel);
+    // That label (null when the box shows its text as Qt lays it out).
+    static QLabel* textLabel(const QMessageBox& box);
+    static constexpr const char* TextLabelName = "boxText";
 };
 
 // Qt name filters from a filter of either form above.

@@ -72,12 +72,13 @@ FormTcpKomm::FormTcpKomm(QWidget* parent) : MessFenster(MessArt::Tcp, parent)
     // batches, so a flooding client never waits for the screen.
     logAnzeige_ = std::make_unique<TcpLogAnzeige>(steuerung_, lstCommands_);
     connect(&steuerung_, &TcpSteuerung::endeErlaubtGeaendert, cmdEnd_, &QPushButton::setEnabled);
-    connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this](bool an) {
-        // A stop ends the transaction that runs when nobody waits for it
-        // any more (the stopping client has its answers).
-        if (!an && transaktionLaeuft() && !steuerung_.lesungGefragt())
+    connect(&steuerung_, &TcpSteuerung::pollingGeschaltet, this, [this] { pollingAbgleichen(); });
+    // A stop ends the reading that runs when nobody waits for it any more
+    // (the stopping client has its answers, those who asked before it have
+    // gone), and so does the going of the last who asked after a stop.
+    connect(&steuerung_, &TcpSteuerung::lesungAbgesagt, this, [this] {
+        if (transaktionLaeuft())
             verbindung_->kameraPort().austauschAbbrechen();
-        pollingAbgleichen();
     });
     steuerung_.setTastenstatus(QStringLiteral("K"));
 }
@@ -349,7 +350,7 @@ void FormTcpKomm::pollingTick()
     }
     // By order, a reading a stop cut short has had its reply, or never
     // will.
-    schnittOffenBis_ = 0;
+    schnittBuch_.reset();
     steuerung_.empfaengerAntwortet();
     // A measuring key kept from the last reading was pressed while it ran.
     const QString taste = empfaengerTaste(r.Taste);
@@ -394,17 +395,27 @@ void FormTcpKomm::pollingTick()
 
 void FormTcpKomm::schnittMerken()
 {
-    // Its last M went out before the stop; the receiver begins its reply
-    // within six of the M's time-outs, or never. One cut before, at a longer
-    // measuring time, may still be answered later.
-    const double m = verbindung_->antwortzeiten().m * instrumente().antwortFaktor;
-    const double bis = verbindung_->kameraPort().jetzt() + InstrumentVerbindung::VersprechenZeitouts * m;
-    schnittOffenBis_ = std::max(schnittOffenBis_, bis);
+    // Its last M went out before the stop. What the book owed then, the
+    // cut reading's reply and any a reading cut before may still owe, is
+    // asked of the book as it stood: the book of the port goes on to owe the
+    // replies of the polls after it, which fail while the receiver measures
+    // and so would never leave it owing nothing.
+    schnittBuch_ = verbindung_->kameraPort().antwortbuch();
+}
+
+bool FormTcpKomm::nochGeschuldet(Antwortbuch buch, double jetzt)
+{
+    // What the port has read since is read: only a reply that begins from
+    // now on may still be owed.
+    buch.eingangGelesen(jetzt, 0, false);
+    return buch.schuldet(jetzt);
 }
 
 bool FormTcpKomm::schnittOffen() const
 {
-    return verbindung_->kameraPort().jetzt() < schnittOffenBis_;
+    const SerialPortControl& port = verbindung_->kameraPort();
+    const double jetzt = port.jetzt();
+    return schnittBuch_ && nochGeschuldet(*schnittBuch_, jetzt) && port.antwortbuch().schuldet(jetzt);
 }
 
 void FormTcpKomm::kameraFehler()

@@ -16,6 +16,7 @@
 // whose offsets go to the client. Closing takes two steps; both close the
 // listening socket, the second the receiver port.
 #include "core/ui/messfenster.h"
+#include "instruments/antwortbuch.h"
 #include "remote/tcp_steuerung.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -49,6 +51,11 @@ public:
     // settings layer as the dialog of its kind), then the mounting picture
     // and the measuring time shown again.
     void einrichtInfo();
+
+    // Whether a reply to a command `buch` held may still begin at `jetzt` (the
+    // receiver port's clock), what the port has read since taken as read:
+    // the book of a moment past, asked now.
+    static bool nochGeschuldet(Antwortbuch buch, double jetzt);
 
     // --- state, for the tests --------------------------------------------------
     bool eingerichtet() const { return einrichtungBegonnen(); }
@@ -111,9 +118,10 @@ private:
     QString kameraPortText_;   // the stored port number, for the fatal message
     QString kameraBaud_;
     QString kameraId_;
-    // Until then (the receiver port's clock) the reply to a reading a stop
-    // cut short may still begin; 0 once a poll after it was answered.
-    double schnittOffenBis_ = 0;
+    // The receiver's reply book as it stood when a stop cut a reading
+    // short (what it owed then: the cut M's reply), until a poll after it
+    // is answered.
+    std::optional<Antwortbuch> schnittBuch_;
 };
 
 } // namespace lunqar::ui
