@@ -54,17 +54,21 @@ SpaetErgebnis spaetDruecken(Simulator& sim, const SpaeteAntworten& fall, const S
         }
     }
     const qsizetype vorher = sim.befehle(d.buchstabe).size();
+    // The press marked in the trace (the lateness told once more, which
+    // changes nothing): its command's time there is the wire's.
+    const QString marke = QStringLiteral("late receiver %1").arg(qint64(fall.spaet * faktor));
+    sim.senden(marke);
+    qint64 gedrueckt = -1;
+    for (const QString& z : sim.zeilen())
+        if (z.startsWith(QLatin1String("control ") + marke + QLatin1Char(' ')))
+            gedrueckt = z.section(QLatin1Char(' '), -1).toLongLong();
     QElapsedTimer uhr;
     uhr.start();
     d.druecken();
     // Its command goes out, whether the polls before it failed or not ...
-    const bool gesendet = warten(
-        [&] {
-            if (e.bisBefehl < 0 && sim.befehle(d.buchstabe).size() > vorher)
-                e.bisBefehl = double(uhr.elapsed()) / 1000;
-            return e.bisBefehl >= 0;
-        },
-        120000);
+    const bool gesendet = warten([&] { return sim.befehle(d.buchstabe).size() > vorher; }, 120000);
+    if (gesendet)
+        e.bisBefehl = double(sim.befehle(d.buchstabe).value(vorher) - gedrueckt) / 1000;
     EXPECT_TRUE(gesendet) << fall.name << ": no " << QString(d.buchstabe).toStdString() << " after the press: "
                           << sim.zeilen().join(QLatin1Char('|')).toStdString();
     if (!gesendet) {

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -125,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionSpaet{"PositionM", Fenster::Position, "XYMP1", 'M', SpaeteFaelle[1]},
                       PositionSpaet{"PositionReiheJ", Fenster::Position, "XYMPN", 'J', SpaeteFaelle[0]},
                       PositionSpaet{"PositionReiheJ", Fenster::Position, "XYMPN", 'J', SpaeteFaelle[1]},
-                      PositionSpaet{"UmgebungM", Fenster::Umgebung, "XYMP1", 'M', SpaeteFaelle[0]},
-                      PositionSpaet{"UmgebungM", Fenster::Umgebung, "XYMP1", 'M', SpaeteFaelle[1]},
+                      PositionSpaet{"UmgebungLaufJ", Fenster::Umgebung, "XYMPNN", 'J', SpaeteFaelle[0]},
+                      PositionSpaet{"UmgebungLaufJ", Fenster::Umgebung, "XYMPNN", 'J', SpaeteFaelle[1]},
                       PositionSpaet{"LiveM", Fenster::Live, "XYMP1", 'M', SpaeteFaelle[0]},
                       PositionSpaet{"LiveM", Fenster::Live, "XYMP1", 'M', SpaeteFaelle[1]}),
     [](const ::testing::TestParamInfo<PositionSpaet>& i) {
