@@ -12,6 +12,10 @@
 
 namespace {
 
+// The instruments' promise: the reply to a command begins within six of its
+// time-outs (instruments/antwortbuch.h).
+constexpr double VersprechenZeitouts = 6;
+
 class TcpStoppTest : public TcpFensterTest {
 protected:
     // A stop and a start in one write while a slow reading runs.
@@ -250,7 +254,7 @@ TEST_F(TcpStoppTest, AStartRightAfterAStopPollsAtOnce)
     c->schreiben("zorvek_offsets\r\n");
     ASSERT_TRUE(warteBis([&] { return !c->empfangen().isEmpty(); }, int(1000 * 8 * n.mZeit)));
     EXPECT_EQ(c->empfangen(), Nein);
-    EXPECT_LT(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
+    EXPECT_LT(n.uhr.elapsed(), qint64(1000 * VersprechenZeitouts * n.mZeit));
     log = logTexte(f);
     EXPECT_EQ(log.count(stumm), 1) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_msgs.script.boxes.empty());
@@ -269,7 +273,7 @@ TEST_F(TcpStoppTest, AReceiverSilentAfterTheStopIsToldOnceTheCutReadingCanNoLong
     auto& c = m_c;
     ASSERT_TRUE(warteBis([&] { return c->empfangen().size() > (Nein + Ok + Ok).size(); }, int(1000 * 12 * n.mZeit)))
         << c->empfangen().toStdString() << " | " << logTexte(f).join(QLatin1Char('|')).toStdString();
-    EXPECT_GE(n.uhr.elapsed(), qint64(1000 * ui::InstrumentVerbindung::VersprechenZeitouts * n.mZeit));
+    EXPECT_GE(n.uhr.elapsed(), qint64(1000 * VersprechenZeitouts * n.mZeit));
     EXPECT_EQ(c->empfangen(), Nein + Ok + Ok + Nein);
     const QStringList log = logTexte(f);
     EXPECT_EQ(log.count(DicFormat(8664, {DicText(6040)})), 1) << log.join(QLatin1Char('|')).toStdString();

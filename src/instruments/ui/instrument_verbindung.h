@@ -186,7 +186,6 @@ public:
     // owes them the window's poll waits (abfragen()), and the book is asked
     // again at every tick.
     enum class Geraet { Empfaenger, Distanz, Leistung };
-    static constexpr double VersprechenZeitouts = 6;   // TEMPORARY: the remote window's until it asks the book
     void kameraFehler();
     void distoFehler();
     void levelFehler();
