@@ -481,10 +481,12 @@ TEST_F(PositionFenster, SilentReceiverMidSeriesKeepsThePointsAndReconnects)
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[2], 0.3);
 
     // Back: the next reading is the third point. The receiver's own key is
-    // held until a poll answers, so it waits out the reconnection.
+    // held until a poll answers, so it waits until no reply to the polls
+    // the silence left unanswered can come (their six time-outs), and the
+    // reconnection.
     m_sim.senden("answer receiver");
     m_sim.senden("key M");
-    ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }, 8000));
+    ASSERT_TRUE(warten([&] { return punkte() == 3 && f->tastenstatus() == "K"; }));
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[1], 0.3);
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 0.3);
 

@@ -223,7 +223,11 @@ TEST_F(UmgebungFenster, RunCountsOnlyItsOwnReadingsAndASilentReceiverKeepsAnEval
     delete f;
 }
 
-TEST_F(UmgebungFenster, StartKeyWhileTheReceiverIsSilentLapsesAndNoRunStartsWhenItIsBack)
+// The start key while the receiver is silent is served, whatever the polls
+// do: the run starts, its J goes out unanswered, the status line names the
+// receiver and the run is abandoned without a point. Back, the receiver is
+// polled and no run starts by itself.
+TEST_F(UmgebungFenster, StartKeyWhileTheReceiverIsSilentIsServedAndNoRunStartsWhenItIsBack)
 {
     ASSERT_TRUE(simStarten());
     QPointer<FormUmgebungsAnalyse> f = oeffnen();
@@ -232,19 +236,25 @@ TEST_F(UmgebungFenster, StartKeyWhileTheReceiverIsSilentLapsesAndNoRunStartsWhen
     instrumente().antwortFaktor = 1;
     m_sim.senden(QStringLiteral("silent receiver"));
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
-    QElapsedTimer seit;
-    seit.start();
+    bool ende = false, ausgewertet = true;
+    QObject::connect(f, &FormUmgebungsAnalyse::laufBeendet, f, [&](bool a) {
+        ende = true;
+        ausgewertet = a;
+    });
     f->knopf("XYMPNN")->trigger();
     EXPECT_EQ(f->tastenstatus(), "J");
-    // No tick takes the request up: it lapses with its latch.
-    ASSERT_TRUE(warten([&] { return f->tastenstatus() == "K"; }, 20000));
-    // The receiver back after 10 s: it is polled, and no run starts.
-    ASSERT_TRUE(warten([&] { return seit.elapsed() >= 10000; }, 30000));
+    ASSERT_TRUE(warten([&] { return ende; }, 60000));
+    EXPECT_FALSE(ausgewertet);
+    EXPECT_FALSE(m_sim.befehle('J').isEmpty());
+    EXPECT_TRUE(f->verbindung().ausgefallen(ui::InstrumentVerbindung::Geraet::Empfaenger));
+    EXPECT_EQ(f->verbindung().anzeigen().status->text(), DicText(8223));
+    EXPECT_EQ(punkte(), 0);
+    const int j = m_sim.befehle('J').size();
     m_sim.senden(QStringLiteral("answer receiver"));
     instrumente().antwortFaktor = 4 * zeitFaktor();
     const int t = m_sim.befehle('T').size();
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= t + 10; }));
-    EXPECT_TRUE(m_sim.befehle('J').isEmpty());
+    EXPECT_EQ(m_sim.befehle('J').size(), j);
     EXPECT_EQ(f->tastenstatus(), "K");
     EXPECT_FALSE(f->timer(QStringLiteral("tmrJ"))->isActive());
     EXPECT_EQ(punkte(), 0);

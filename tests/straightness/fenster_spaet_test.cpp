@@ -6,6 +6,7 @@
 // at the opening is named, after one time-out. The seconds a point took are
 // printed for the record, never asserted: the machine's load decides them.
 #include "common/fenster_sim.h"
+#include "common/spaeter_empfaenger.h"
 
 #include "core/app_state.h"
 #include "core/dictionary.h"
@@ -232,10 +233,11 @@ TEST_F(GeradheitSpaet, FehlschlagSofortInDerLeisteBisZurNaechstenAntwort)
         {1, "silent receiver", Geraet::Empfaenger, 8223, "ICONFUNK"},
     };
     int distanz = 1000;
-    // A silence shorter than six of the receiver's longest time-outs reopens
-    // no port; the load of the machine could make one longer.
-    bool kurz = true;
     for (const Fall& c : faelle) {
+        // A meter that missed one command answers the next: no port reopened.
+        if (&c == &faelle[2]) {
+            EXPECT_EQ(f->verbindung().erholungen(), 0);
+        }
         DicSprache(c.sprache);
         ASSERT_TRUE(wiederBereit(f)) << c.steuerung;
         m_sim.senden(QStringLiteral("distance %1").arg(distanz += 100));
@@ -263,7 +265,6 @@ TEST_F(GeradheitSpaet, FehlschlagSofortInDerLeisteBisZurNaechstenAntwort)
             EXPECT_EQ(status->text(), QString(DicText(c.text)));
             EXPECT_FALSE(info->isHidden());
             m_sim.senden(QStringLiteral("answer receiver"));
-            kurz = kurz && uhr.elapsed() < qint64(ui::InstrumentVerbindung::VersprechenZeitouts * 2000 * zeitFaktor());
             // Its next poll answered.
             ASSERT_TRUE(warten([&] { return !f->verbindung().ausgefallen(c.geraet); })) << c.steuerung;
         }
@@ -279,16 +280,15 @@ TEST_F(GeradheitSpaet, FehlschlagSofortInDerLeisteBisZurNaechstenAntwort)
         EXPECT_EQ(info->toolTip(), DicText(8201));
         ASSERT_TRUE(warten([&] { return info->isHidden(); })) << c.steuerung;
     }
-    if (kurz) {
-        EXPECT_EQ(f->verbindung().erholungen(), 0);
-    }
     EXPECT_TRUE(texte().isEmpty()) << texte().join('|').toStdString();
 }
 
-// A receiver that stopped answering: the port is opened again only once
-// nothing came from it for six of its longest time-outs (2 s at the code the
-// window measures with), and then once per such spell, not at every poll.
-TEST_F(GeradheitSpaet, StummerEmpfaengerErstNachDerVersprochenenZeitNeuGeoeffnet)
+// A receiver that stopped answering: its port is opened again only once
+// its reply book owes nothing, no reply to a command sent being able to come
+// any more (six of the command's time-outs after it went out), and nothing
+// came; meanwhile the window sends it no poll. Then once per such spell, not
+// at every poll.
+TEST_F(GeradheitSpaet, StummerEmpfaengerErstWennSeinBuchNichtsMehrSchuldet)
 {
     ASSERT_TRUE(simStarten({"--x", "0.1", "--noise", "0"}));
     QPointer<FormGeradheit> f = geradheitOeffnen();
@@ -299,19 +299,60 @@ TEST_F(GeradheitSpaet, StummerEmpfaengerErstNachDerVersprochenenZeitNeuGeoeffnet
     QElapsedTimer uhr;
     uhr.start();
     ASSERT_TRUE(warten([&] { return f->verbindung().ausgefallen(Geraet::Empfaenger); }));
+    EXPECT_TRUE(f->verbindung().haeltAus(Geraet::Empfaenger));
     ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("receiver closed")) == 1; }, 90000));
-    const double bis = double(uhr.elapsed()) / 1000;
-    std::printf("silent receiver: its port reopened %.2f s after it fell silent\n", bis);
-    const double grenze = ui::InstrumentVerbindung::VersprechenZeitouts * 2.0 * zeitFaktor();
-    // The poll that found it silent first may have gone just before the
-    // test's clock started.
-    EXPECT_GE(bis, grenze - 0.5);
+    std::printf("silent receiver: its port reopened %.2f s after it fell silent\n", double(uhr.elapsed()) / 1000);
+    // The last command before the closing: a poll (0.5 s), whose reply
+    // could no longer come when the port was closed. The trace reads both
+    // from the terminal; the simulator may read a command a little late.
+    const QStringList z = seit(QStringLiteral("control silent receiver"));
+    qint64 letzter = -1, zu = -1;
+    for (const QString& zeile : z) {
+        const QStringList w = zeile.split(QLatin1Char(' '));
+        if (zeile.startsWith(QLatin1String("receiver cmd")) && w.size() == 4) {
+            EXPECT_TRUE(w[2].endsWith(QLatin1Char('T'))) << zeile.toStdString();
+            letzter = w[3].toLongLong();
+        } else if (zeile.startsWith(QLatin1String("receiver closed"))) {
+            zu = w.last().toLongLong();
+            break;
+        }
+    }
+    ASSERT_GE(letzter, 0) << z.join('|').toStdString();
+    ASSERT_GE(zu, 0) << z.join('|').toStdString();
+    EXPECT_GE(zu - letzter, qint64(6 * 0.5 * 1000 * instrumente().antwortFaktor) - 100) << z.join('|').toStdString();
     EXPECT_EQ(f->verbindung().erholungen(), 1);
     m_sim.senden(QStringLiteral("answer receiver"));
     ASSERT_TRUE(warten([&] { return !f->verbindung().ausgefallen(Geraet::Empfaenger); }));
+    EXPECT_FALSE(f->verbindung().haeltAus(Geraet::Empfaenger));
     EXPECT_EQ(f->verbindung().erholungen(), 1);
     EXPECT_TRUE(f->istOnline());
 }
+
+// Every receiver reply late, its polls' too: a press is measured whatever
+// the polls do, the status line names the receiver while its polls fail (in
+// Chinese and in Japanese here), and a receiver late within its promise
+// keeps its port.
+class GeradheitSpaeteAntworten : public GeradheitSpaet, public ::testing::WithParamInterface<SpaeteAntworten> {};
+
+TEST_P(GeradheitSpaeteAntworten, DruckWirdBedient)
+{
+    const auto zurueck = qScopeGuard([] { DicSprache(0); });
+    DicSprache(GetParam().imVersprechen ? 6 : 7);
+    ASSERT_TRUE(simStarten({"--x", "0.1", "--noise", "0", "--trace-replies"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->istOnline());
+    ASSERT_TRUE(wiederBereit(f));
+    QSignalSpy gemessen(f, &FormGeradheit::punktGemessen);
+    spaetDruecken(m_sim, GetParam(),
+                  {f, &f->verbindung(), [&] { f->knopf("XYMP1")->trigger(); }, QLatin1Char('M'),
+                   [&] { return gemessen.count() > 0; }});
+    if (GetParam().imVersprechen)
+        portBliebOffen(m_sim, QStringLiteral("control late receiver"), f->verbindung());
+}
+
+INSTANTIATE_TEST_SUITE_P(Geradheit, GeradheitSpaeteAntworten, ::testing::ValuesIn(SpaeteFaelle),
+                         [](const ::testing::TestParamInfo<SpaeteAntworten>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace lunqar::test

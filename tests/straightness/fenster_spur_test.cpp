@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTimer>
 
 namespace lunqar::test {
 namespace {
@@ -74,15 +75,24 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
     int vorher = m_sim.befehle('T').size();
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
 
-    // Silent until its port was opened again: six of its longest time-outs
-    // at its own time-outs, the polls failing meanwhile on the same port.
+    // Silent until its port was opened again: until no reply to the failed
+    // poll can come (six of its time-outs, at its own time-outs), with no
+    // poll meanwhile. It answers again from the moment its port is closed,
+    // so the poll after the reopening is answered.
     instrumente().antwortFaktor = zeitFaktor();
     vorher = m_sim.befehle('T').size();
     m_sim.senden("silent receiver");
     ASSERT_TRUE(warten([&] { return f->infoIcon() == "ICONFUNK"; }));
-    ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 4; }));
-    ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver open") == 2; }, 90000));
-    m_sim.senden("answer receiver");
+    QTimer wache;
+    wache.setInterval(5);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (f->verbindung().erholungen() == 1) {
+            wache.stop();
+            m_sim.senden("answer receiver");
+        }
+    });
+    wache.start();
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl("receiver open") == 2 && !wache.isActive(); }, 90000));
     ASSERT_TRUE(warten([&] { return f->ledFarbe() == LedGruen && f->timer("tmrPolling")->isActive(); }));
     vorher = m_sim.befehle('T').size();
     ASSERT_TRUE(warten([&] { return m_sim.befehle('T').size() >= vorher + 5; }));
@@ -106,7 +116,7 @@ TEST_F(GeradheitSpur, SitzungBefehlFuerBefehl)
         "receiver cmd 00--T",
         "receiver cmd 00--M",   // the toolbar's point, at the tick after it, without a poll of its own
         "receiver cmd 00--T",   // polling again, then silence: the polls fail on the same port
-        "receiver closed",      // silent for six of its time-outs: the port reopened
+        "receiver closed",      // nothing more owed and nothing came: the port reopened
         "receiver open",
         "receiver cmd 00--T",   // answering again: polling goes on over the same port
         "receiver closed",      // the two-step close

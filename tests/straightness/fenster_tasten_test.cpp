@@ -292,8 +292,10 @@ TEST_F(AdaptivEnde, StummerEmpfaengerBeendetDenPunkt)
 
     m_sim.senden(QStringLiteral("noise 0"));
     m_sim.senden(QStringLiteral("answer receiver"));
-    // Answered again: the last poll's reply came ("9" while one is awaited).
-    ASSERT_TRUE(warten([this] { return ruhig(Modus::Adaptiv) && instrumente().KameraKanal.Zustand != "9"; }));
+    // Answered again: polled once no reply to the readings the silence left
+    // unanswered can come any more (their six time-outs), and the last
+    // poll's reply came ("9" while one is awaited).
+    ASSERT_TRUE(warten([this] { return ruhig(Modus::Adaptiv) && instrumente().KameraKanal.Zustand != "9"; }, 90000));
     drueck(EinzelQuelle::StrgM);
     ASSERT_TRUE(warten([&] { return punkte(Modus::Adaptiv) == 1 && ruhig(Modus::Adaptiv); }, 30000));
     EXPECT_DOUBLE_EQ(app().records.GerX.Werte[1], 0.25);

@@ -12,6 +12,7 @@
 #include "core/utilities.h"
 #include "instruments/disto_com.h"
 #include "instruments/intensitaet.h"
+#include "instruments/kanal_oeffnen.h"
 #include "instruments/level_com.h"
 #include "instruments/lunqar_com.h"
 #include "instruments/ui/wire_instruments.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace lunqar::ui {
 
@@ -68,7 +70,8 @@ struct InstrumentVerbindung::Erholung {
     bool zweiterVersuch = false;  // open once more after the message, the LED tells how it went
     std::function<void()> stattMeldung;  // the window's own handling in place of the message
     double pauseDanach = 0;
-    std::function<void()> danach;  // after a successful reopening
+    // After a successful reopening, with when the device's silence began.
+    std::function<void(double seit)> danach;
 };
 
 InstrumentVerbindung::Pausen& InstrumentVerbindung::pausen()
@@ -174,7 +177,7 @@ bool InstrumentVerbindung::onlineGehen()
         // A meter that brought nothing at all for its first command is not
         // asked again: a second time-out would tell nothing more. Nor is the
         // port it was just opened on opened once more.
-        const bool stumm = !an && disto_.letzterEingang() < stilleAb_[std::size_t(Geraet::Distanz)];
+        const bool stumm = !an && disto_.letzterEingang() < beginn_[std::size_t(Geraet::Distanz)];
         bool ok = false;
         if (!stumm) {
             Warten(p, true);
@@ -219,10 +222,13 @@ void InstrumentVerbindung::simulationGehen()
 void InstrumentVerbindung::kameraSchliessen()
 {
     KameraSchliessen(kamera_);
+    aussteht_[std::size_t(Geraet::Empfaenger)] = -1;
 }
 
 void InstrumentVerbindung::alleSchliessen()
 {
+    // Ports the window closed itself owe it nothing more.
+    aussteht_ = {-1, -1, -1};
     kamera_.setDsrUeberwachung(false);
     KameraSchliessen(kamera_);
     DistoSchliessen(disto_);
@@ -262,10 +268,15 @@ QString InstrumentVerbindung::befehl(const QString& buchstabe, const QString& fi
 bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, const QString& filter)
 {
     const auto t = fenster_.transaktion();
+    // The window's own poll waits while a receiver that failed may still
+    // answer: every poll sent meanwhile would be owed too, and its book
+    // would never come to owe nothing.
+    pollGehalten_ = buchstabe == QLatin1String("T") && ausstehendePruefen();
+    if (pollGehalten_)
+        return false;
     ++transaktionen_;
     EmpfaengerAntwort& r = kanal();
     transaktionBeginnt(Geraet::Empfaenger);
-    kameraLesung_ = buchstabe == QLatin1String("M") || buchstabe == QLatin1String("J");
     if (KameraBefehl(kamera_, befehl(buchstabe, filter), timeout, r, onlineFlag()) == 0)
         return false;
     ausfallEnde(Geraet::Empfaenger);
@@ -279,6 +290,20 @@ bool InstrumentVerbindung::kamera(const QString& buchstabe, double timeout, cons
                      || taste == QLatin1String("R")))
         r.Taste = QStringLiteral("K");
     return true;
+}
+
+InstrumentVerbindung::Abfrage InstrumentVerbindung::abfragen(bool anfrage)
+{
+    // The user's request first: a receiver whose polls fail may still
+    // answer a reading, and the recovery's pauses would let the request
+    // lapse.
+    if (anfrage)
+        return Abfrage::Anfrage;
+    if (kamera(QStringLiteral("T"), 0.5))
+        return Abfrage::Antwort;
+    const bool gehalten = pollGehalten_;
+    kameraFehler();
+    return gehalten ? Abfrage::Gehalten : Abfrage::Fehler;
 }
 
 Antwortzeiten InstrumentVerbindung::antwortzeiten() const
@@ -314,31 +339,32 @@ const SerialPortControl& InstrumentVerbindung::port(Geraet g) const
     return g == Geraet::Empfaenger ? kamera_ : g == Geraet::Distanz ? disto_ : level_;
 }
 
-double InstrumentVerbindung::laengsteZeit(Geraet g) const
-{
-    if (g == Geraet::Distanz)
-        return instrumente().distoMessZeit + DistoZeit;
-    if (g == Geraet::Leistung)
-        return LevelZeit;
-    const Antwortzeiten z = an_.filter ? antwortzeiten() : Antwortzeiten{};
-    return std::max({double(z.m), double(z.j), 0.5});
-}
-
 void InstrumentVerbindung::geoeffnet(Geraet g)
 {
-    stilleAb_[std::size_t(g)] = port(g).jetzt();
+    beginn_[std::size_t(g)] = port(g).jetzt();
+    aussteht_[std::size_t(g)] = -1;
 }
 
 void InstrumentVerbindung::transaktionBeginnt(Geraet g)
 {
-    const SerialPortControl& p = port(g);
-    beginn_[std::size_t(g)] = p.jetzt();
-    double& ab = stilleAb_[std::size_t(g)];
-    if (p.letzterEingang() >= ab)
-        ab = p.jetzt();
+    beginn_[std::size_t(g)] = port(g).jetzt();
 }
 
-bool InstrumentVerbindung::verstummt(Geraet g) const
+bool InstrumentVerbindung::schuldet(Geraet g)
+{
+    SerialPortControl& p = port(g);
+    // What came since the last exchange is read first, as before a command:
+    // the book counts a reply as possibly begun in what waits unread.
+    if (g == Geraet::Empfaenger)
+        instr::eingangAufnehmen(p, kanal(), p.eingangAbholen());
+    else if (g == Geraet::Distanz)
+        instr::eingangAufnehmen(p, instrumente().DistoKanal, p.eingangAbholen());
+    else
+        instr::eingangAufnehmen(p, instrumente().LevelKanal, p.eingangAbholen());
+    return p.antwortbuch().schuldet(p.jetzt());
+}
+
+bool InstrumentVerbindung::verstummt(Geraet g, double seit)
 {
     const SerialPortControl& p = port(g);
     if (!p.istOffen())
@@ -346,8 +372,37 @@ bool InstrumentVerbindung::verstummt(Geraet g) const
     // Bytes that wait unread came after the last transaction: an answer.
     if (p.eingangsAnzahl() > 0)
         return false;
-    const double seit = std::max(stilleAb_[std::size_t(g)], p.letzterEingang());
-    return p.jetzt() - seit >= VersprechenZeitouts * laengsteZeit(g) * instrumente().antwortFaktor;
+    // A reply to a command sent may still come under the instrument's
+    // promise: closing the port would drop it.
+    if (schuldet(g))
+        return false;
+    return p.letzterEingang() < seit;
+}
+
+bool InstrumentVerbindung::ausstehendePruefen()
+{
+    if (!online_)
+        aussteht_ = {-1, -1, -1};
+    if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
+        return aussteht_[std::size_t(Geraet::Empfaenger)] >= 0;
+    for (Geraet g : {Geraet::Empfaenger, Geraet::Distanz, Geraet::Leistung}) {
+        double& seit = aussteht_[std::size_t(g)];
+        if (seit < 0)
+            continue;
+        const SerialPortControl& p = port(g);
+        const bool gekommen = p.istOffen() && (p.eingangsAnzahl() > 0 || p.letzterEingang() >= seit);
+        if (gekommen) {
+            seit = -1;   // it answers: the next transaction takes what came
+            continue;
+        }
+        if (!verstummt(g, seit))
+            continue;   // it may still answer
+        const double ab = seit;
+        seit = -1;
+        erholen(erholung(g), ab);
+        return true;
+    }
+    return aussteht_[std::size_t(Geraet::Empfaenger)] >= 0;
 }
 
 void InstrumentVerbindung::ausfallZeigen(Geraet g)
@@ -392,25 +447,25 @@ void InstrumentVerbindung::statusZeigen()
     }
 }
 
-void InstrumentVerbindung::fehlschlag(Geraet g, const Erholung& e)
+void InstrumentVerbindung::fehlschlag(Geraet g)
 {
     // A request refused because another exchange waits on the port is no
     // failure of the device: that exchange goes on, and nothing may close
     // the port under it.
     if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
         return;
-    // A poll that failed while the receiver's late replies came asked for
-    // no reading: the receiver answers, and saying otherwise would flicker.
-    const SerialPortControl& p = port(g);
-    const bool nichtsGekommen = p.letzterEingang() < beginn_[std::size_t(g)] && p.eingangsAnzahl() == 0;
-    if (g != Geraet::Empfaenger || kameraLesung_ || nichtsGekommen)
-        ausfallZeigen(g);
-    if (verstummt(g)) {
-        erholen(e);
+    ausfallZeigen(g);
+    const double seit = beginn_[std::size_t(g)];
+    if (verstummt(g, seit)) {
+        erholen(erholung(g), seit);
         return;
     }
-    // It answers, late or not: its port and what it still sends stay, and
-    // the next transaction takes what it owes.
+    // It may still answer, late or not: its port and what it still sends
+    // stay, and the next transaction takes what it owes. Until a reply came
+    // or none can come any more, the window does not poll it.
+    const SerialPortControl& p = port(g);
+    if (p.eingangsAnzahl() == 0 && schuldet(g))
+        aussteht_[std::size_t(g)] = p.jetzt();
     const auto t = fenster_.transaktion();
     const MessFenster::Ausfall ausfall(fenster_);
     if (an_.messungBeenden)
@@ -418,7 +473,7 @@ void InstrumentVerbindung::fehlschlag(Geraet g, const Erholung& e)
     fenster_.timer(MessFenster::Uhr::Polling)->start();
 }
 
-void InstrumentVerbindung::erholen(const Erholung& e)
+void InstrumentVerbindung::erholen(const Erholung& e, double seit)
 {
     if (kamera_.austauschLaeuft() || disto_.austauschLaeuft() || level_.austauschLaeuft())
         return;
@@ -430,14 +485,14 @@ void InstrumentVerbindung::erholen(const Erholung& e)
     polling->stop();
     Warten(pausen().fehler, true);
     // What came during the pause is an answer, which the closing would drop.
-    if (verstummt(e.geraet)) {
+    if (verstummt(e.geraet, seit)) {
         ++erholungen_;
         e.schliessen();
         if (e.oeffnen()) {
             geoeffnet(e.geraet);
             ledSetzen(LedGruen);
             if (e.danach)
-                e.danach();
+                e.danach(seit);
         } else if (e.stattMeldung) {
             e.stattMeldung();
         } else {
@@ -453,65 +508,68 @@ void InstrumentVerbindung::erholen(const Erholung& e)
     polling->start();
 }
 
-InstrumentVerbindung::Erholung InstrumentVerbindung::distoErholung()
+InstrumentVerbindung::Erholung InstrumentVerbindung::erholung(Geraet g)
 {
     Erholung e;
-    e.geraet = Geraet::Distanz;
-    e.schliessen = [this] { DistoSchliessen(disto_); };
-    e.oeffnen = [this] {
-        const Geraete g = an_.geraete();
-        return DistoOeffnen(disto_, g.distoPort, g.distoBaud, QStringLiteral("99"), instrumente().DistoKanal) != 0;
-    };
-    e.ersterFehler = [] { return instrumente().DistoKanal.ErsterFehler; };
-    e.text1 = DicNr(6042);
-    e.text2 = DicNr(6043);
+    e.geraet = g;
     e.titelNr = an_.titelNr;
-    e.zweiterVersuch = true;
     e.pauseDanach = pausen().fehler;
+    if (g == Geraet::Empfaenger) {
+        e.schliessen = [this] { KameraSchliessen(kamera_); };
+        e.oeffnen = [this] {
+            const Geraete d = an_.geraete();
+            return KameraOeffnen(kamera_, d.kameraPort, d.kameraBaud, d.kameraId, kanal()) != 0;
+        };
+        e.ersterFehler = [this] { return kanal().ErsterFehler; };
+        e.text1 = DicNr(6040);
+        e.text2 = DicNr(6041);
+        // The distance meter on the same adapter went with the receiver: its
+        // port is opened again too, unless it has answered meanwhile.
+        e.danach = [this](double seit) {
+            if (an_.geraete().distoAn && verstummt(Geraet::Distanz, seit))
+                erholen(erholung(Geraet::Distanz), seit);
+        };
+        e.stattMeldung = an_.kameraNichtErreichbar;
+    } else if (g == Geraet::Distanz) {
+        e.schliessen = [this] { DistoSchliessen(disto_); };
+        e.oeffnen = [this] {
+            const Geraete d = an_.geraete();
+            return DistoOeffnen(disto_, d.distoPort, d.distoBaud, QStringLiteral("99"), instrumente().DistoKanal) != 0;
+        };
+        e.ersterFehler = [] { return instrumente().DistoKanal.ErsterFehler; };
+        e.text1 = DicNr(6042);
+        e.text2 = DicNr(6043);
+        e.zweiterVersuch = true;
+    } else {
+        e.schliessen = [this] { LevelSchliessen(level_); };
+        e.oeffnen = [this] { return levelOeffnen(); };
+        e.ersterFehler = [] { return instrumente().LevelKanal.ErsterFehler; };
+        e.text1 = DicNr(6045);
+        e.text2 = DicNr(6046);
+        e.titelNr = DicNr(5502);
+        e.pauseDanach = pausen().leistung;
+    }
     return e;
 }
 
 void InstrumentVerbindung::kameraFehler()
 {
-    Erholung e;
-    e.geraet = Geraet::Empfaenger;
-    e.schliessen = [this] { KameraSchliessen(kamera_); };
-    e.oeffnen = [this] {
-        const Geraete g = an_.geraete();
-        return KameraOeffnen(kamera_, g.kameraPort, g.kameraBaud, g.kameraId, kanal()) != 0;
-    };
-    e.ersterFehler = [this] { return kanal().ErsterFehler; };
-    e.text1 = DicNr(6040);
-    e.text2 = DicNr(6041);
-    e.titelNr = an_.titelNr;
-    e.pauseDanach = pausen().fehler;
-    // The distance meter on the same adapter went with the receiver: its
-    // port is opened again too, unless it has answered meanwhile.
-    e.danach = [this] {
-        if (an_.geraete().distoAn && verstummt(Geraet::Distanz))
-            erholen(distoErholung());
-    };
-    e.stattMeldung = an_.kameraNichtErreichbar;
-    fehlschlag(Geraet::Empfaenger, e);
+    // A poll that did not go failed nothing: the recovery, if any, has run.
+    if (std::exchange(pollGehalten_, false)) {
+        fenster_.timer(MessFenster::Uhr::Polling)->start();
+        return;
+    }
+    fehlschlag(Geraet::Empfaenger);
 }
 
 void InstrumentVerbindung::distoFehler()
 {
-    fehlschlag(Geraet::Distanz, distoErholung());
+    fehlschlag(Geraet::Distanz);
 }
 
 void InstrumentVerbindung::levelFehler()
 {
-    Erholung e;
-    e.geraet = Geraet::Leistung;
-    e.schliessen = [this] { LevelSchliessen(level_); };
-    e.oeffnen = [this] { return levelOeffnen(); };
-    e.ersterFehler = [] { return instrumente().LevelKanal.ErsterFehler; };
-    e.text1 = DicNr(6045);
-    e.text2 = DicNr(6046);
-    e.titelNr = DicNr(5502);
-    e.pauseDanach = pausen().leistung;
-    fehlschlag(Geraet::Leistung, e);
+    fehlschlag(Geraet::Leistung);
 }
 
 // ---------------------------------------------------------------------------

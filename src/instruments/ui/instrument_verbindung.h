@@ -6,10 +6,12 @@
 //   - online (the ports opened, with their messages) or simulation;
 //   - the receiver transactions of the window, each one instrument
 //     transaction of the window (MessFenster::Transaktion), counted;
+//   - the window's poll, which never holds up a request of the user;
 //   - a failed transaction of each device: said at once in the intensity
 //     label and by the device's icon until the device answers again; the
 //     measurement ended; the port closed and opened again only when the
-//     device has stopped answering, with the message when it cannot be;
+//     device has stopped answering (its reply book owes nothing and nothing
+//     came), with the message when it cannot be;
 //   - the communication LED, the status icon and the intensity label;
 //   - the two diagnostic lines below the status bar and the status query;
 //   - the intensity check of every reading with the bounded power loop.
@@ -155,29 +157,44 @@ public:
     EmpfaengerAntwort& kanal() const;
     int transaktionen() const { return transaktionen_; }
 
+    // The window's poll ("T") at its polling tick, what it came to:
+    enum class Abfrage {
+        Antwort,   // answered: the reply is in kanal()
+        Anfrage,   // a request of the user waits: no poll went, the window serves it now
+        Gehalten,  // the receiver may still owe replies: no poll went (the poll timer runs on)
+        Fehler,    // no reply: the failure is handled (kameraFehler())
+    };
+    // A request of the user (a key, a menu command, the key line, the
+    // multi-point frame's take) is served whatever the polls do: with
+    // `anfrage` no poll goes before it. After a failed transaction whose
+    // port still owes replies, the window sends that receiver no poll of its
+    // own until a reply came or its book owes nothing (asked again at every
+    // tick); the device that then brought nothing is recovered.
+    Abfrage abfragen(bool anfrage);
+
     // --- failures and recovery ------------------------------------------------
     // A transaction of the device failed: the failure shows at once (the
     // intensity label names the device, its icon stays) until one of its
-    // transactions succeeds; a receiver's poll shows it only when nothing
-    // came from the port during it. The measurement ends and polling goes
-    // on. The port is closed and opened again (the recovery, with its
-    // pauses and the message when it cannot be) only when the device stopped
-    // answering:
-    // the system took its port away, or nothing came from it for
-    // VersprechenZeitouts of its longest time-out since it last sent
-    // anything or was opened. Under the instruments' promise every reply it
-    // still owes has begun by then, so no reply the unit would take is
-    // dropped; one that answers late keeps its port and its replies.
+    // transactions succeeds. The measurement ends and polling goes on. The
+    // port is closed and opened again (the recovery, with its pauses and the
+    // message when it cannot be) only when the device stopped answering: the
+    // system took its port away, or its reply book owes nothing (under the
+    // instruments' promise no reply to a command sent can still come) and
+    // nothing came from it since the failed transaction began. A port with
+    // bytes unread or one that may still answer keeps its port and its
+    // replies, which the reply unit takes in the next transaction; while it
+    // owes them the window's poll waits (abfragen()), and the book is asked
+    // again at every tick.
     enum class Geraet { Empfaenger, Distanz, Leistung };
-    static constexpr double VersprechenZeitouts = 6;
     void kameraFehler();
     void distoFehler();
     void levelFehler();
     // A failure of the device is shown, and none of its transactions
     // succeeded since.
     bool ausgefallen(Geraet g) const { return ausfall_[std::size_t(g)]; }
-    // The device stopped answering (see above): what the recovery asks.
-    bool verstummt(Geraet g) const;
+    // After a failed transaction the device may still answer: the window
+    // waits for its replies before it polls or recovers it.
+    bool haeltAus(Geraet g) const { return aussteht_[std::size_t(g)] >= 0; }
     // Recoveries that closed a port (tests).
     int erholungen() const { return erholungen_; }
 
@@ -247,11 +264,24 @@ signals:
 
 private:
     struct Erholung;
-    void erholen(const Erholung& e);
-    Erholung distoErholung();
+    // Recovers the device when it still brought nothing since `seit`
+    // (jetzt()) after the first pause.
+    void erholen(const Erholung& e, double seit);
+    Erholung erholung(Geraet g);
     // Shows the failure, ends the measurement and lets polling go on; the
     // recovery after it only when the device stopped answering.
-    void fehlschlag(Geraet g, const Erholung& e);
+    void fehlschlag(Geraet g);
+    // The device stopped answering: its port was taken away, or nothing
+    // came from it since `seit` (jetzt()) and its book owes nothing.
+    bool verstummt(Geraet g, double seit);
+    // Whether the device's book owes a reply, with what came on its port
+    // read into its channel record first.
+    bool schuldet(Geraet g);
+    // For every device that may still owe replies after a failure: one
+    // that brought something answers, one whose book owes nothing more is
+    // recovered. True while the receiver's poll is to wait, or when a
+    // recovery ran.
+    bool ausstehendePruefen();
     void ausfallZeigen(Geraet g);
     void ausfallEnde(Geraet g);
     // The intensity label: the standing failure last shown, else the
@@ -259,12 +289,9 @@ private:
     void statusZeigen();
     SerialPortControl& port(Geraet g);
     const SerialPortControl& port(Geraet g) const;
-    // The longest time-out of the device's commands (s).
-    double laengsteZeit(Geraet g) const;
     // The window opened the device's port: its silence counts from now.
     void geoeffnet(Geraet g);
-    // A transaction of the device begins: the first since the port last
-    // brought bytes starts its silence.
+    // A transaction of the device begins.
     void transaktionBeginnt(Geraet g);
     void statusAbfrageJetzt();
     bool levelOeffnen();
@@ -286,12 +313,12 @@ private:
     int intensitaet_ = -1;   // shown in the intensity label; -1 before a reading
     quint32 intensitaetFarbe_ = 0xFF0000;
     std::array<bool, 3> ausfall_{};
-    // Per device (jetzt()): since when nothing came, as far as the window
-    // knows: its opening by the window, or the first transaction after the
-    // port last brought bytes.
-    std::array<double, 3> stilleAb_{-1, -1, -1};
-    std::array<double, 3> beginn_{-1, -1, -1};   // the last transaction began (jetzt())
-    bool kameraLesung_ = false;                  // the receiver's last transaction asked for a reading
+    // Per device (jetzt()): its last transaction began, or the window opened its port.
+    std::array<double, 3> beginn_{-1, -1, -1};
+    // Per device (jetzt()): a failed transaction left its book owing
+    // replies then; -1: none outstanding.
+    std::array<double, 3> aussteht_{-1, -1, -1};
+    bool pollGehalten_ = false;   // the last poll did not go (kamera() false, no failure)
     Geraet zuletztAusgefallen_ = Geraet::Empfaenger;
     int erholungen_ = 0;
     quint32 ledFarbe_ = 0;

@@ -151,18 +151,23 @@ void PZyklus::pollingTick()
     if (f_.schliessenFaellig())
         return;
     const auto t = f_.transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!v.kamera(QStringLiteral("T"), 0.5)) {
-        v.kameraFehler();
+    // A request of the user is carried out at once, whatever the polls do
+    // (InstrumentVerbindung::abfragen); the receiver's keys wait for the
+    // next poll.
+    const bool anfrage = mpAktiv_ ? mpAngefordert_ : f_.tastenstatus_ != Anfrage::Keine;
+    const InstrumentVerbindung::Abfrage abfrage = v.abfragen(anfrage);
+    if (abfrage == InstrumentVerbindung::Abfrage::Gehalten || abfrage == InstrumentVerbindung::Abfrage::Fehler)
         return;
+    if (abfrage == InstrumentVerbindung::Abfrage::Antwort) {
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, mpAktiv_, f_.tastenstatus_);
+        if (!e.icon.isEmpty())
+            v.setInfoIcon(e.icon);
+        if (e.latchNeu)
+            latchNeu();
+        if (e.schritt != 0)
+            f_.knopfKlick(e.schritt < 0 ? PTaste::ZL : PTaste::ZR);
     }
-    const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, mpAktiv_, f_.tastenstatus_);
-    if (!e.icon.isEmpty())
-        v.setInfoIcon(e.icon);
-    if (e.latchNeu)
-        latchNeu();
-    if (e.schritt != 0)
-        f_.knopfKlick(e.schritt < 0 ? PTaste::ZL : PTaste::ZR);
     // With the frame open only its own adaptive points are taken; a key it
     // ignored leaves the poll running.
     if (mehrpunktPollFiltern()) {

@@ -449,16 +449,19 @@ void FormXyzNum::pollingTick()
     // The poll and the reading it starts are one transaction: what waits for
     // it (a key-line press) runs after the reading.
     const auto t = transaktion();
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->kameraFehler();
+    // A request of the user starts at once, whatever the polls do
+    // (InstrumentVerbindung::abfragen).
+    const InstrumentVerbindung::Abfrage abfrage = verbindung_->abfragen(o_PollStart(tastenstatus_) != OStart::Nichts);
+    if (abfrage == InstrumentVerbindung::Abfrage::Gehalten || abfrage == InstrumentVerbindung::Abfrage::Fehler)
         return;
+    if (abfrage == InstrumentVerbindung::Abfrage::Antwort) {
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        const OPollErgebnis p = o_PollTaste(r.Taste, r.Zustand, tastenstatus_);
+        if (!p.icon.isEmpty())
+            verbindung_->setInfoIcon(p.icon);
+        if (p.latchNeu)
+            latchen(tastenstatus_);
     }
-    const OPollErgebnis p = o_PollTaste(r.Taste, r.Zustand, tastenstatus_);
-    if (!p.icon.isEmpty())
-        verbindung_->setInfoIcon(p.icon);
-    if (p.latchNeu)
-        latchen(tastenstatus_);
     switch (o_PollStart(tastenstatus_)) {
     case OStart::Einzel:
         einzelMessung();

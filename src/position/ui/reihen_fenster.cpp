@@ -203,7 +203,9 @@ void ReihenFenster::pollingTick()
     // toggle running), the close, then within one transaction the "T"
     // exchange (a failure recovered with the receiver's reconnection), the
     // reply's key (icon, key latch, the previous or next point, the poll
-    // re-armed) and the start the key state asks for.
+    // re-armed) and the start the key state asks for. A request of the user
+    // starts at once, without a poll before it: whatever the polls do, it is
+    // served (InstrumentVerbindung::abfragen).
     QTimer* polling = timer(Uhr::Polling);
     polling->stop();
     verbindung_->ledBlinken();
@@ -213,22 +215,23 @@ void ReihenFenster::pollingTick()
     if (schliessenFaellig())
         return;
     const auto t = transaktion();
-    if (!verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        verbindung_->kameraFehler();
+    const InstrumentVerbindung::Abfrage abfrage = verbindung_->abfragen(o_PollStart(tastenstatus_) != OStart::Nichts);
+    if (abfrage == InstrumentVerbindung::Abfrage::Gehalten || abfrage == InstrumentVerbindung::Abfrage::Fehler)
         return;
+    if (abfrage == InstrumentVerbindung::Abfrage::Antwort) {
+        const EmpfaengerAntwort& r = verbindung_->kanal();
+        const OPollErgebnis e = o_PollTaste(r.Taste, r.Zustand, tastenstatus_);
+        if (!e.icon.isEmpty())
+            verbindung_->setInfoIcon(e.icon);
+        if (e.latchNeu) {
+            timer(Uhr::TasteGehalten)->stop();
+            timer(Uhr::TasteGehalten)->start();
+        }
+        if (e.schritt != 0)
+            tasteGedrueckt(e.schritt < 0 ? QStringLiteral("MPL") : QStringLiteral("MPR"));
+        if (e.pollingWieder)
+            polling->start();
     }
-    const EmpfaengerAntwort& r = verbindung_->kanal();
-    const OPollErgebnis e = o_PollTaste(r.Taste, r.Zustand, tastenstatus_);
-    if (!e.icon.isEmpty())
-        verbindung_->setInfoIcon(e.icon);
-    if (e.latchNeu) {
-        timer(Uhr::TasteGehalten)->stop();
-        timer(Uhr::TasteGehalten)->start();
-    }
-    if (e.schritt != 0)
-        tasteGedrueckt(e.schritt < 0 ? QStringLiteral("MPL") : QStringLiteral("MPR"));
-    if (e.pollingWieder)
-        polling->start();
     starten(o_PollStart(tastenstatus_));
 }
 

@@ -35,6 +35,8 @@ public:
     // The poll with the frame open: true when it measures nothing now (keys,
     // key line and menus do not measure; the frame's adaptive point does).
     bool pollFiltern();
+    // The frame asked for its adaptive point, which the next poll tick starts.
+    bool angefordert() const { return aktiv_ && angefordert_; }
     // An adaptive point's mean (unturned raw counts) for the frame.
     void adaptPunkt(const EmpfaengerAntwort& mittel);
     // After an adaptive point has ended.

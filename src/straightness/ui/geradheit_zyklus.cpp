@@ -43,34 +43,32 @@ void GZyklus::pollingTick()
     if (f_.schliessenFaellig())
         return;
     const auto t = f_.transaktion();
-    // A single point asked for by the toolbar, the keyboard or the key line
-    // is measured at once: the poll's reply would tell nothing it needs, and
-    // a receiver that answers late would make the point wait its lateness
-    // twice. The receiver's keys wait for the next poll.
-    const Anfrage vorher = f_.tastenstatus_;
-    if ((vorher == Anfrage::Einzel || vorher == Anfrage::Leitung) && !f_.mehrpunktOffen()
-        && app().records.GerKopf.AdaptParameter.AutoAdapt != -1) {
-        einzelMessung();
+    // A request of the user is carried out at once, without the poll before
+    // it: the poll's reply would tell nothing it needs, a receiver that
+    // answers late would make it wait its lateness twice, and one whose
+    // polls fail would never get to it. The receiver's keys wait for the
+    // next poll.
+    const bool anfrage = f_.mehrpunktOffen() ? f_.mehrpunkt_->angefordert() : f_.tastenstatus_ != Anfrage::Keine;
+    const InstrumentVerbindung::Abfrage abfrage = f_.verbindung_->abfragen(anfrage);
+    if (abfrage == InstrumentVerbindung::Abfrage::Gehalten || abfrage == InstrumentVerbindung::Abfrage::Fehler)
         return;
+    if (abfrage == InstrumentVerbindung::Abfrage::Antwort) {
+        EmpfaengerAntwort& r = instrumente().KameraKanal;
+        const GPollErgebnis e =
+            g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, f_.mehrpunktOffen(), f_.tastenstatus_);
+        if (!e.icon.isEmpty())
+            f_.setInfoIcon(e.icon);
+        if (e.latchNeu) {
+            f_.tmrKeyPressed_->stop();
+            f_.tmrKeyPressed_->start();
+        }
+        if (e.schritt != 0 && f_.qvs().aktiv())   // the receiver's keys step through the segment
+            f_.qvs().taste(e.schritt < 0 ? QvsTaste::ZL : QvsTaste::ZR);
+        else if (e.schritt != 0)
+            f_.taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
+        if (e.pollingWieder)
+            f_.tmrPolling_->start();
     }
-    EmpfaengerAntwort& r = instrumente().KameraKanal;
-    if (!f_.verbindung_->kamera(QStringLiteral("T"), 0.5)) {
-        f_.verbindung_->kameraFehler();
-        return;
-    }
-    const GPollErgebnis e = g_PollTaste(f_.empfaengerTaste(r.Taste), r.Zustand, f_.mehrpunktOffen(), f_.tastenstatus_);
-    if (!e.icon.isEmpty())
-        f_.setInfoIcon(e.icon);
-    if (e.latchNeu) {
-        f_.tmrKeyPressed_->stop();
-        f_.tmrKeyPressed_->start();
-    }
-    if (e.schritt != 0 && f_.qvs().aktiv())   // the receiver's keys step through the segment
-        f_.qvs().taste(e.schritt < 0 ? QvsTaste::ZL : QvsTaste::ZR);
-    else if (e.schritt != 0)
-        f_.taste(e.schritt < 0 ? GTaste::ZL : GTaste::ZR);
-    if (e.pollingWieder)
-        f_.tmrPolling_->start();
     if (f_.mehrpunkt_->pollFiltern())
         return;
     const Anfrage a = f_.tastenstatus_;
