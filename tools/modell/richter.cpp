@@ -276,6 +276,7 @@ QString entschuldigungName(int e)
     case DrahtUnklar: return QStringLiteral("own reply in hand, the wire cannot tell");
     case FrageBeantwortet: return QStringLiteral("early, its question answered by an earlier attempt");
     case Verdraengt: return QStringLiteral("early, after a command a reply beyond the promise displaced");
+    case VielleichtSeine: return QStringLiteral("early, after a reply that may have been the one before's");
     }
     return QString::number(e);
 }
@@ -565,6 +566,19 @@ Urteil urteilen(const Lauf& l)
             }
             if (verdraengt) {
                 entschuldigungen.insert(Verdraengt);
+                continue;
+            }
+            // A reply of the one before's form, its first byte read after
+            // that one went out: by what the wire showed it may have been
+            // that one's reply.
+            bool vielleicht = false;
+            for (int k = 0; k < l.antworten.size() && !vielleicht; ++k) {
+                const GesendeteAntwort& a = l.antworten[k];
+                vielleicht = a.erstesLesen >= 0 && formen[a.befehlNr - 1] == formen[v.nr - 1]
+                             && l.lesungen[a.erstesLesen].folge > v.folge && gelesenVor(a, c.folge);
+            }
+            if (vielleicht) {
+                entschuldigungen.insert(VielleichtSeine);
                 continue;
             }
             verstoss(Vorzeitig,

@@ -94,8 +94,9 @@ enum Entschuldigung : int {
     DrahtUnklar = 0,      // rule 3: the wire cannot tell the reply in hand for its own
     FrageBeantwortet = 1, // rule 7: the one before's question had its reply by an earlier attempt
     Verdraengt = 2,       // rule 7: right after a command a reply beyond the promise displaced
+    VielleichtSeine = 3,  // rule 7: after a reply the one before fits, read after it went out
 };
-constexpr int EntschuldigungAnzahl = 3;
+constexpr int EntschuldigungAnzahl = 4;
 
 // Counts over transactions (a transaction counts once per heading).
 struct Bilanz {

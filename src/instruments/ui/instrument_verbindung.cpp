@@ -356,11 +356,11 @@ bool InstrumentVerbindung::schuldet(Geraet g)
     // What came since the last exchange is read first, as before a command:
     // the book counts a reply as possibly begun in what waits unread.
     if (g == Geraet::Empfaenger)
-        instr::eingangAufnehmen(p, kanal(), p.eingangAbholen());
+        instr::eingangAufnehmen(p, kanal());
     else if (g == Geraet::Distanz)
-        instr::eingangAufnehmen(p, instrumente().DistoKanal, p.eingangAbholen());
+        instr::eingangAufnehmen(p, instrumente().DistoKanal);
     else
-        instr::eingangAufnehmen(p, instrumente().LevelKanal, p.eingangAbholen());
+        instr::eingangAufnehmen(p, instrumente().LevelKanal);
     return p.antwortbuch().schuldet(p.jetzt());
 }
 

@@ -407,7 +407,7 @@ bool FormTcpKomm::nochGeschuldet(Antwortbuch buch, double jetzt)
 {
     // What the port has read since is read: only a reply that begins from
     // now on may still be owed.
-    buch.eingangGelesen(jetzt, 0, false);
+    buch.eingangGelesen(jetzt, jetzt, 0);
     return buch.schuldet(jetzt);
 }
 

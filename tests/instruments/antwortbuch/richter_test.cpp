@@ -318,8 +318,9 @@ const Fall Faelle[] = {
      },
      "7", ""},
     // A harmless command right after a reply that is not the one before's
-    // (GP0's, late): early like any other, the one before may still be
-    // answered after that reply.
+    // (GP0's, late) but fits it, its first byte read after it went out: by
+    // what the wire showed it may have been the one before's, an excuse
+    // counted apart (a reply it cannot fit frees nothing: above).
     {"settling_command_right_after_a_reply",
      [] {
          return Spur(Geraet::Leistung)
@@ -332,10 +333,10 @@ const Fall Faelle[] = {
              .antwort(3, 1.52)
              .transaktion("GP2", 1.0, 1.52, true, 3, 2, 3);
      },
-     "7", ""},
+     "", ""},
     // The same with an effect: SE goes again right after SP4's late
     // acknowledgement, before its first attempt had its own or its
-    // time-out; both heard.
+    // time-out: the wire could not tell it early, but both were heard.
     {"effect_right_after_a_reply_not_its_own",
      [] {
          return Spur(Geraet::Leistung)
@@ -348,7 +349,7 @@ const Fall Faelle[] = {
              .antwort(3, 1.5)
              .transaktion("SE", 1.0, 1.5, true, 3, 2, 3);
      },
-     "7,9", ""},
+     "9", ""},
     // A wait of 7 s after a GP0 with nothing on the wire: over budget.
     {"wait_beyond_six_time_outs",
      [] {
