@@ -26,11 +26,14 @@ protected:
         std::optional<Antwortbuch> buchBeimStopp;
     };
 
-    // Whether the cut reading's reply may still come now, by the book.
+    // Whether the cut reading's reply may still come now, by the book as it
+    // stood at the stop and by the port's book, which may since have had
+    // what settles it.
     bool schnittGeschuldet(const Neustart& n)
     {
         const SerialPortControl& port = m_f->verbindung().kameraPort();
-        return n.buchBeimStopp && FormTcpKomm::nochGeschuldet(*n.buchBeimStopp, port.jetzt());
+        return n.buchBeimStopp && FormTcpKomm::nochGeschuldet(*n.buchBeimStopp, port.jetzt())
+               && port.antwortbuch().schuldet(port.jetzt());
     }
 
     // Measuring-time code `code` at the program's own time-outs, the m reply

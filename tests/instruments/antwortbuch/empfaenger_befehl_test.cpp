@@ -250,6 +250,35 @@ TEST_F(EmpfaengerBefehl, LesungNurAusIhremAustausch)
     }
 }
 
+// An S left unanswered at one line speed asks another question than an S at
+// another: before that one goes, the settling poll goes, and the late
+// status is no value of the later S.
+TEST_F(EmpfaengerBefehl, StatusNachUnbeantwortetemStatusAndererGeschwindigkeit)
+{
+    EmpfaengerPort p;
+    EmpfaengerAntwort k;
+    ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("9600,N,8,1"), QStringLiteral("0"), k), -1);
+    int n = 0;
+    p.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (modul != 223)
+            return std::nullopt;
+        if (t.at(4) == 'T')
+            return Antwort{empfaengerRahmen("10K0T", modul)};
+        // The first three S are not heard.
+        if (++n <= 3)
+            return std::nullopt;
+        const QByteArray zahl = QByteArray::number(100000 + n);
+        return Antwort{empfaengerRahmen("10K0s " + zahl + " 000076 0215 80 OK  ", modul)};
+    };
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--S"), 0.5, k, -1), 0);
+    ASSERT_EQ(KameraOeffnen(p.port, 4, QStringLiteral("115200,N,8,1"), QStringLiteral("0"), k), -1);
+    EXPECT_EQ(KameraBefehl(p.port, QStringLiteral("00--S"), 0.5, k, -1), -1);
+    const QList<QByteArray> t = p.texte();
+    ASSERT_GE(t.size(), 5);
+    EXPECT_EQ(t[3], "00--T");
+    EXPECT_EQ(k.SenderSerie, 100000 + n);
+}
+
 // A receiver in 95 only whose reply to the second attempt comes while the
 // third (223) waits: it is the transaction's reply, read in its own mode,
 // and the receiver is asked in that mode from now on.
