@@ -278,7 +278,8 @@ TEST_P(GeteilteAntwort, AnJedemByte)
             EXPECT_TRUE(in.beantwortet());
             port.schliessen();
             ASSERT_TRUE(allesDraussen()) << spur(m_sim, {});
-            EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1));
+            EXPECT_EQ(m_sim.anzahl(name + " cmd"), vorher + (name == QLatin1String("disto") ? 2 : 1))
+                << spur(m_sim, {});
         }
         // The second piece after the time-out.
         {
