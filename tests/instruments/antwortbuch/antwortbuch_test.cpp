@@ -469,6 +469,30 @@ TEST(AntwortbuchGrenzen, HaeltNurDieLetzten)
     b.lesen(3.3, 8);
     EXPECT_FALSE(b.passt(Abfrage, 3.3, 8 + 60)); // among the kept: GP0's
     EXPECT_TRUE(b.schuldet(3.3));
+    // A reply whose first byte came before the reads kept may answer every
+    // command sent since the oldest of them: the GP2 sent after 64 of them,
+    // which ends its attempt in doubt.
+    b.vergessen();
+    b.senden(GP0, 1, 10.0, 1.0);
+    b.abgelaufen();
+    for (int i = 0; i < 10; ++i)
+        b.lesen(10.1, 1);
+    b.senden(GP2, 2, 10.2, 1.0, true);
+    for (int i = 0; i < 64; ++i)
+        b.lesen(10.3, 1);
+    EXPECT_FALSE(b.passt(Abfrage, 10.4, 64 + 5));
+    EXPECT_TRUE(b.zweifel());
+}
+
+// Another device on the port: what the last one answered in is forgotten.
+TEST(AntwortbuchGrenzen, EinAnderesGeraetVergisstSeineFormen)
+{
+    Buch b;
+    b.senden(M95, 1, 0.0, 2.0);
+    EXPECT_TRUE(b.antwort(Lesung + 10, 0.1));
+    EXPECT_TRUE(b.formBeantwortet(95));
+    b.vergessen();
+    EXPECT_FALSE(b.formBeantwortet(95));
 }
 
 } // namespace
