@@ -271,6 +271,14 @@ const Fall Faelle[] = {
          b.probe(T, 2.0, 0.5);
          b.abgelaufen();
          EXPECT_FALSE(b.sperre(2.6, &T).probe);
+         // Noise is no reply that ends the silence; a readable one is.
+         EXPECT_FALSE(b.unlesbar(2.7));
+         EXPECT_FALSE(b.sperre(2.8, &T).probe);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.9)); // the poll's, late
+         b.senden(M, 3, 3.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 4);
+         EXPECT_TRUE(b.sperre(5.0, &T).probe);
          b.vergessen();
          b.senden(SP4, 1, 0.0, 1.0);
          b.abgelaufen();
