@@ -505,3 +505,29 @@ TEST(AntwortbuchGrenzen, EinAnderesGeraetVergisstSeineFormen)
 
 } // namespace
 } // namespace lunqar::test
+
+namespace lunqar::test {
+namespace {
+
+// The book keeps the latest 256 commands: a count over 300 owed ends after
+// 256 replies, as the oldest went out of the book.
+TEST(AntwortbuchGrenzen, HoechstensZweihundertsechsundfuenfzigBefehle)
+{
+    Buch b;
+    for (int i = 0; i < 300; ++i) {
+        b.senden(GP4, quint64(i + 1), 0.0, 1.0);
+        b.abgelaufen();
+    }
+    int runden = 0;
+    for (;;) {
+        b.senden(GP2, 1000, 1.0, 1.0, true);
+        ++runden;
+        if (b.antwort(Abfrage, 1.0))
+            break;
+        ASSERT_LT(runden, 400);
+    }
+    EXPECT_EQ(runden, 256);
+}
+
+} // namespace
+} // namespace lunqar::test
