@@ -354,7 +354,7 @@ bool InstrumentVerbindung::schuldet(Geraet g)
 {
     SerialPortControl& p = port(g);
     // What came since the last exchange is read first, as before a command:
-    // the book counts a reply as possibly begun in what waits unread.
+    // the book can tell nothing came only from a read that brought nothing.
     if (g == Geraet::Empfaenger)
         instr::eingangAufnehmen(p, kanal());
     else if (g == Geraet::Distanz)
