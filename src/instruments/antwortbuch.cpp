@@ -149,8 +149,14 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     const Befehlsart& geht = s.probe ? *probe : m_befehl;
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
-        const bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && m_vielleichtBis >= v.nr)
-                          || jetzt >= v.gesendet + v.zeitgrenze;
+        const bool vielleicht = m_vielleichtBis >= v.nr;
+        bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && vielleicht) || jetzt >= v.gesendet + v.zeitgrenze;
+        // An effect behind one that may have had its reply: the settling
+        // command tells by order, sooner than that one's time-out.
+        if (!frei && geht.wirkung && vielleicht && probe) {
+            s.probe = true;
+            frei = true;
+        }
         if (!frei)
             s.bis = v.gesendet + v.zeitgrenze;
     }

@@ -20,7 +20,8 @@
 //       settles its oldest candidate and every command before it;
 //    b. or the port was quiet for it: every command before it is settled,
 //       and a read that began six of its time-outs after the later of its
-//       going out and the last read that brought anything brought nothing.
+//       going out and the last input (read, or lost while the port was
+//       closed) brought nothing.
 // 2. Answer. A whole readable reply answers the prepared attempt when every
 //    candidate asks its question (the same text; a reading or an effect
 //    only within its transaction, another question only with no effect
@@ -117,6 +118,9 @@ public:
 
     // A read that began at `vor` and ended at `nach` brought `neu` bytes.
     void eingangGelesen(double vor, double nach, qsizetype neu);
+    // The port was closed until `bis`: what came meanwhile was lost unread,
+    // so the last input may have ended then.
+    void blindBis(double bis) { m_eingangUm = qMax(m_eingangUm, bis); }
 
     // A complete reply came that can answer the kinds for which `passt(art)`
     // holds: true when it is the attempt's answer, which ends the attempt
@@ -222,7 +226,7 @@ private:
     // read only while one is waited for).
     bool m_probe = false;
 
-    double m_eingangUm = 0;   // the last read that brought anything ended then
+    double m_eingangUm = 0;   // the last input read, or lost at a closing, ended then
     double m_antwortUm = 0;   // the last readable reply with candidates came then
     // The reads that brought bytes, newest last: where their bytes end in
     // all that was read, and the commands that had gone out before them.

@@ -94,6 +94,9 @@ bool SerialPortControl::oeffnen(int* fehler)
         m_antwortbuch.vergessen();
     if (nr != 0)
         return fehlschlag(nr);
+    // A reply that came while the port was closed is gone: the book cannot
+    // count the quiet from before now.
+    m_antwortbuch.blindBis(jetzt());
     m_dsrZuletzt = dsr();
     return true;
 }
@@ -102,6 +105,13 @@ void SerialPortControl::schliessen()
 {
     if (m_dsrTimer)
         m_dsrTimer->stop();
+    if (istOffen()) {
+        // What the system holds is lost with the closing; the book is told
+        // that it came, or that nothing did.
+        const double vor = jetzt();
+        const qsizetype rest = m_anschluss->abholen().size();
+        m_antwortbuch.eingangGelesen(vor, jetzt(), rest);
+    }
     m_anschluss->schliessen();
 }
 

@@ -167,6 +167,7 @@ Lauf abspielen(const Ablauf& a)
     l.befehle = modell.befehle();
     l.antworten = modell.antworten();
     l.lesungen = modell.lesungen();
+    l.schliessungen = modell.schliessungen();
     return l;
 }
 

@@ -34,6 +34,8 @@ struct Lauf {
     // Every read of the program, in order (the commands' `folge` places
     // the writes among them).
     QList<Leseschritt> lesungen;
+    // The times the port was closed after it was first opened.
+    QList<Schliessung> schliessungen;
 };
 
 struct Verstoss {

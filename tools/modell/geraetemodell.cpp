@@ -52,6 +52,8 @@ Geraetemodell::Geraetemodell(const Ablauf& ablauf) : m_ablauf(ablauf) {}
 
 bool Geraetemodell::oeffnen()
 {
+    if (!m_offen && !m_schliessungen.isEmpty())
+        m_schliessungen.last().bis = m_jetzt;
     m_offen = true;
     ++m_oeffnung;
     return true;
@@ -59,6 +61,8 @@ bool Geraetemodell::oeffnen()
 
 void Geraetemodell::schliessen()
 {
+    if (m_offen)
+        m_schliessungen.append(Schliessung{m_jetzt, 1e9});
     m_offen = false;
     for (const Wartend& w : std::as_const(m_bereitVon))
         m_antworten[w.antwort].verloren = true;

@@ -59,6 +59,12 @@ struct GesendeteAntwort {
     bool verloren = false; // a piece came while the port was closed, or was dropped unread at a closing
 };
 
+// A time the port was closed: what arrived then was lost unseen.
+struct Schliessung {
+    double von = 0;
+    double bis = 0; // the next opening; while still closed, the end of the clock
+};
+
 // A read of the program: when, its place in the count of reads and writes,
 // the transaction it was made in (-1: none), and whether it brought bytes.
 struct Leseschritt {
@@ -89,6 +95,7 @@ public:
     const QList<GesehenerBefehl>& befehle() const { return m_befehle; }
     const QList<GesendeteAntwort>& antworten() const { return m_antworten; }
     const QList<Leseschritt>& lesungen() const { return m_lesungen; }
+    const QList<Schliessung>& schliessungen() const { return m_schliessungen; }
     // The transaction the program's reads from now on are made in.
     void setTransaktion(int i) { m_transaktion = i; }
     // Whether the reply reached the program whole and undamaged: not cut,
@@ -129,6 +136,7 @@ private:
     QList<GesehenerBefehl> m_befehle;
     QList<GesendeteAntwort> m_antworten;
     QList<Leseschritt> m_lesungen;
+    QList<Schliessung> m_schliessungen;
     int m_folge = 0;
     int m_transaktion = -1;
     int m_eigeneGezaehlt[2] = {}; // readings and commands with an effect seen

@@ -326,21 +326,31 @@ int geschuldet(const Lauf& l, double t)
         formen.append(form(l.ablauf.geraet, b));
     const QList<Sicht> sicht = sichtLesen(l);
     const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
-    int erledigt = 0;
-    double letztesByte = 0;
-    for (int i = 0; i < l.antworten.size(); ++i) {
-        const GesendeteAntwort& a = l.antworten[i];
-        if (a.letztesLesen >= 0 && l.lesungen[a.letztesLesen].um < t) {
-            erledigt = std::max(erledigt, frueheste[i]);
-            letztesByte = std::max(letztesByte, l.lesungen[a.letztesLesen].um);
+    // Owed at `bis` where the last input may have ended at `blind`.
+    auto zaehlen = [&](double bis, double blind) {
+        int erledigt = 0;
+        double letztesByte = blind;
+        for (int i = 0; i < l.antworten.size(); ++i) {
+            const GesendeteAntwort& a = l.antworten[i];
+            if (a.letztesLesen >= 0 && l.lesungen[a.letztesLesen].um < bis) {
+                erledigt = std::max(erledigt, frueheste[i]);
+                letztesByte = std::max(letztesByte, l.lesungen[a.letztesLesen].um);
+            }
         }
-    }
-    int n = 0;
-    for (const GesehenerBefehl& c : l.befehle)
-        if (c.um < t && c.nr > erledigt
-            && std::max(c.um, letztesByte) + VersprochenZeitgrenzen * c.zeitgrenze > t)
-            ++n;
-    return n;
+        int n = 0;
+        for (const GesehenerBefehl& c : l.befehle)
+            if (c.um < bis && c.nr > erledigt
+                && std::max(c.um, letztesByte) + VersprochenZeitgrenzen * c.zeitgrenze > bis)
+                ++n;
+        return n;
+    };
+    // What came while the port was closed went unseen: where a reply was
+    // owed as it closed, one may have ended by its opening.
+    double blind = 0;
+    for (const Schliessung& s : l.schliessungen)
+        if (s.von < t && zaehlen(s.von, blind) > 0)
+            blind = std::max(blind, std::min(s.bis, t));
+    return zaehlen(t, blind);
 }
 
 Urteil urteilen(const Lauf& l)
@@ -495,7 +505,9 @@ Urteil urteilen(const Lauf& l)
         }
 
         // 6 and 9. An effect written again after its own acknowledgement
-        // came whole; an effect the instrument heard twice.
+        // came whole; an effect the instrument heard twice (beyond the
+        // promise where the first one's acknowledgement was: the program
+        // may have taken it for unheard).
         if (mitWirkung(g, x.befehl)) {
             int erstesGehoert = 0;
             for (int nr = x.von; nr <= x.bis; ++nr) {
@@ -504,11 +516,14 @@ Urteil urteilen(const Lauf& l)
                 if (erstesGehoert == 0) {
                     erstesGehoert = nr;
                 } else {
-                    verstoss(WirkungDoppelt, QStringLiteral("#%1 at %2 and #%3 at %4 both heard")
-                                                 .arg(erstesGehoert)
-                                                 .arg(zeit(befehl(erstesGehoert)->um))
-                                                 .arg(nr)
-                                                 .arg(zeit(befehl(nr)->um)));
+                    const int quittung = befehl(erstesGehoert)->antwort;
+                    verstoss(WirkungDoppelt,
+                             QStringLiteral("#%1 at %2 and #%3 at %4 both heard")
+                                 .arg(erstesGehoert)
+                                 .arg(zeit(befehl(erstesGehoert)->um))
+                                 .arg(nr)
+                                 .arg(zeit(befehl(nr)->um)),
+                             quittung >= 0 && draht.jenseits[quittung]);
                     break;
                 }
             }
@@ -720,6 +735,8 @@ Urteil urteilen(const Lauf& l)
             ++b.entschuldigt[e];
         for (const int r : std::as_const(gebrochen))
             ++b.regel[r];
+        for (const int r : std::as_const(gebrochenJenseits))
+            ++b.regelJenseits[r];
     }
     return u;
 }

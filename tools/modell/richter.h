@@ -109,7 +109,8 @@ struct Bilanz {
     int entschuldigt[EntschuldigungAnzahl] = {};
     // Judged transactions that broke each rule (index: Regel, 0 unused).
     int regel[RegelAnzahl] = {};
-    // The same among the transactions beyond the promise.
+    // The same among the transactions beyond the promise, and the breaks a
+    // reply beyond it excuses in those judged.
     int regelJenseits[RegelAnzahl] = {};
 
     Bilanz& operator+=(const Bilanz& b);
@@ -138,7 +139,8 @@ inline bool gebrochen(const Verstoss& v)
 // The replies owed to the program at `t`, as the promise lets it count
 // them: commands written before `t` after the earliest command the last
 // whole reply read by then can be (rule 4), whose window (six time-outs
-// from the later of their sending and the last reply byte read) is open.
+// from the later of their sending and the last reply byte read, or the end
+// of a closing of the port while a reply was owed) is open.
 int geschuldet(const Lauf& l, double t);
 
 QString regelName(int regel);

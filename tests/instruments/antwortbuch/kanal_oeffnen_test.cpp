@@ -390,8 +390,9 @@ TEST_F(KanalTest, an_effect_that_may_have_been_heard_is_not_sent_again)
 }
 
 // An effect asked while an earlier one may still be answered goes behind
-// the settling command "GP0": once the instrument answers that, the effect
-// goes; when the port stays silent to it, the effect is not sent (counted
+// the settling command "GP0": once the instrument answers one that only
+// this transaction's can have sent (the two owed are settled first), the
+// effect goes; when the port stays silent to it, the effect is not sent (counted
 // as silence); when the port fails under it, or it cannot be written, the
 // effect goes (and finds the port silent, or says why it could not go).
 struct ProbeFall {
@@ -406,7 +407,7 @@ struct ProbeFall {
 };
 
 const ProbeFall ProbeFaelle[] = {
-    {"answered", ProbeFall::Antwortet, {"GP0", "SP4\t88"}, -1, 0, 0, 0, 1},
+    {"answered", ProbeFall::Antwortet, {"GP0", "GP0", "GP0", "SP4\t88"}, -1, 0, 0, 0, 1},
     {"silent", ProbeFall::Stumm, {"GP0", "GP0", "GP0"}, 0, 1, Fehler::KeineAntwort, 3, 3},
     {"port_fails", ProbeFall::Portfehler, {"GP0", "SP4\t88", "GP0", "GP0"}, 0, 1, Fehler::Verloren, 3, 3},
     {"write_fails", ProbeFall::Schreibfehler, {}, 0, 3, Fehler::Verloren, 0, 3},

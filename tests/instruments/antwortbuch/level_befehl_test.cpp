@@ -190,19 +190,21 @@ TEST(LevelBefehl, AbgebrochenerAnfangVorGanzerAntwort)
 }
 
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
-// that may come would not tell the two apart, so "GP0" goes first; its reply
-// stores no serial number and is not the text the windows show.
+// that may come would not tell the two apart, so "GP0" goes first, until a
+// reply can only be one of its own; its replies store no serial number and
+// are not the text the windows show.
 TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
 {
     LevelPort p;
-    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("AK\t")}};
+    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("GP4712\t")}, {levelAntwort("GP4713\t")},
+                  {levelAntwort("AK\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), 0);
     EXPECT_EQ(p.r.ErsterFehler, Fehler::KeineAntwort);
     p.r.Param0 = 3;
     p.r.Param4 = 3;
     EXPECT_EQ(p.befehl("SP4\t88", 4), -1);
-    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "GP0", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.Param0, 3);
     EXPECT_EQ(p.r.Param4, 3);
     EXPECT_EQ(p.r.RahmenText, QString::fromLatin1(levelAntwort("AK\t")));
@@ -213,12 +215,12 @@ TEST(LevelBefehl, WirkungNachUnbeantworteterWirkung)
 TEST(LevelBefehl, WirkungOhneAntwortNachGP0)
 {
     LevelPort p;
-    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}};
+    p.schritte = {{}, {}, {}, {levelAntwort("GP4711\t")}, {levelAntwort("GP4712\t")}, {levelAntwort("GP4713\t")}};
     ASSERT_EQ(p.oeffnen(), -1);
     EXPECT_EQ(p.befehl("SE", 5), 0);
     p.r.RahmenText = QStringLiteral("vorher");
     EXPECT_EQ(p.befehl("SP4\t88", 4), 0);
-    EXPECT_EQ(p.geraet->befehlsliste().mid(0, 5), rahmen({"SE", "GP0", "GP0", "GP0", "SP4\t88"}));
+    EXPECT_EQ(p.geraet->befehlsliste().mid(0, 7), rahmen({"SE", "GP0", "GP0", "GP0", "GP0", "GP0", "SP4\t88"}));
     EXPECT_EQ(p.r.RahmenText, "vorher");
     EXPECT_EQ(p.r.Param0, 0);
 }
@@ -366,11 +368,12 @@ TEST(LevelBefehl, FrageDerFruherenTransaktion)
     }
     {
         LevelPort p;
-        p.schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("AK\t")}};
+        p.schritte = {{}, {}, {}, {levelAntwort("GP1\t")}, {levelAntwort("GP2\t")}, {levelAntwort("GP3\t")},
+                      {levelAntwort("AK\t")}};
         ASSERT_EQ(p.oeffnen(), -1);
         EXPECT_EQ(p.befehl("SE", 5), 0);
         EXPECT_EQ(p.befehl("SE", 5), -1);
-        EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "SE"}));
+        EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"SE", "GP0", "GP0", "GP0", "GP0", "GP0", "SE"}));
     }
 }
 

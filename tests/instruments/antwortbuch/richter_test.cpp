@@ -772,6 +772,18 @@ const Fall Faelle[] = {
              .transaktion("SE", 0, 1.11, true, 2, 1, 2);
      },
      "9", ""},
+    // ... but not where the first acknowledgement came beyond the promise:
+    // the program may have taken the first attempt for unheard.
+    {"effect_heard_twice_first_acknowledgement_beyond_the_promise",
+     [] {
+         return Spur(Geraet::Leistung)
+             .befehl(0, "SE")
+             .antwort(1, 6.5)
+             .befehl(6.0, "SE")
+             .antwort(2, 6.55)
+             .transaktion("SE", 0, 6.4, false, -1, 1, 2);
+     },
+     "", "9"},
     // The resend unheard: the effect performed once.
     {"effect_resent_unheard",
      [] {
