@@ -58,12 +58,13 @@ double Antwortbuch::stillAb(const Eintrag& e) const
     return qMax(e.gesendet, m_eingangUm);
 }
 
-double Antwortbuch::verzug(const Eintrag& e) const
+double Antwortbuch::verzug(const Eintrag& e, bool hoechstens) const
 {
     // A question that has shown none is as late as the device last was, in
     // time-outs: a long measurement is no lateness of a poll.
     const auto v = m_verzug.constFind(e.befehl.frage);
-    return qMin(v != m_verzug.cend() ? *v : m_verzugAnteil * e.zeitgrenze, MaxVerzug * e.zeitgrenze);
+    const double d = v == m_verzug.cend() ? m_verzugAnteil * e.zeitgrenze : hoechstens ? v->hoechstens : v->wert;
+    return qMin(d, MaxVerzug * e.zeitgrenze);
 }
 
 const Antwortbuch::Eintrag* Antwortbuch::laufender() const
@@ -199,10 +200,10 @@ double Antwortbuch::wartenBis() const
     if (!l)
         return 0.0;
     // Its reply comes after the replies owed before it (an attempt's: to
-    // other questions; one to its own is as good), the first due its time-out or the
-    // lateness its question showed after it could be begun on, the others
-    // that lateness each, never past the promise; and after the last reply
-    // taken, as far as its own promise reaches.
+    // other questions; one to its own is as good), the first due its
+    // time-out or the most its question may have shown after it could be
+    // begun on, the others that each, never past the promise; and after the
+    // last reply taken, as far as its own promise reaches.
     double frei = m_antwortUm;
     double grenze = 0;
     bool erster = true;
@@ -211,7 +212,7 @@ double Antwortbuch::wartenBis() const
             break;
         if (!m_probe && fragtWie(e, m_befehl, m_austausch))
             continue;
-        frei = qMax(frei, e.gesendet) + (erster ? qMax(verzug(e), e.zeitgrenze) : verzug(e));
+        frei = qMax(frei, e.gesendet) + (erster ? qMax(verzug(e, true), e.zeitgrenze) : verzug(e, true));
         erster = false;
         grenze = qMax(grenze, stillAb(e) + Spaeteste * e.zeitgrenze);
     }
@@ -305,8 +306,8 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     const double hoechstens = jetzt - aeltester.gesendet;
     const double mindestens = jetzt - letzter.gesendet;
     const auto v = m_verzug.constFind(aeltester.befehl.frage);
-    const double spaet = qMax(0.0, v != m_verzug.cend() ? qBound(mindestens, *v, hoechstens) : hoechstens);
-    m_verzug.insert(aeltester.befehl.frage, spaet);
+    const double spaet = qMax(0.0, v != m_verzug.cend() ? qBound(mindestens, v->wert, hoechstens) : hoechstens);
+    m_verzug.insert(aeltester.befehl.frage, Verzug{spaet, qMax(0.0, hoechstens)});
     m_verzugAnteil = qMax(0.0, mindestens) / aeltester.zeitgrenze;
     m_antwortUm = jetzt;
     erledigen(kandidaten.first() + 1, false);

@@ -33,9 +33,10 @@
 // 3. Pace. A command goes once the one sent before it is settled, had a
 //    reply only its transaction's commands of its text could have sent, or
 //    had its time-out; a command without an effect also once that one may
-//    have had its reply (one it fits came after it).
+//    have had its reply (one it fits came after it); an effect held where
+//    that one may have had its reply sends its settling command instead.
 // 4. Step. While a command of its kind and another question is owed (for
-//    an effect: while anything is), the protocol's settling command (no
+//    an effect: any of its kind), the protocol's settling command (no
 //    effect, of another kind) goes instead, until none is. One whose wait
 //    passes with no reply finds the port silent: a question then goes as
 //    it is, an effect ends its attempt unsent. Without a settling command
@@ -46,17 +47,17 @@
 //    while it is owed, and is not sent again.
 // 5. Waits, a matter of speed. A command waits from the later of its going
 //    out, the last readable reply with candidates, and when the replies owed
-//    before it (an attempt's: to other questions) are due (the first a time-out or the
-//    lateness its question showed after it could be begun on, the others
-//    that lateness each, never past the promise); then its time-out, or,
-//    for an attempt that may be retried, the lateness its question showed
-//    (else the device's, in time-outs) and half a time-out, up to five and
-//    a half, at least one; never past the promise of every command owed.
-//    A readable reply shows its oldest candidate's
-//    question a lateness between its time since the latest and since the
-//    oldest candidate went out (the one shown before where it lies between,
-//    else the nearer bound, the higher where none was shown), and the
-//    device the lower.
+//    before it (an attempt's: to other questions) are due (the first a
+//    time-out or the most its question may have shown after it could be
+//    begun on, the others that most each, never past the promise); then its
+//    time-out, or, for an attempt that may be retried, the lateness its
+//    question showed (else the device's, in time-outs) and half a time-out,
+//    up to five and a half, at least one; never past the promise of every
+//    command owed. A readable reply shows its oldest candidate's question a
+//    lateness of at most its time since the oldest candidate went out, and
+//    at least since the latest: it showed the one shown before where that
+//    lies between, else the nearer bound, the higher where none was shown;
+//    the device the lower.
 //
 // What the wire cannot tell, and what it costs, is in README.md.
 #include <QByteArray>
@@ -198,7 +199,9 @@ private:
     // no whole reply of another command's.
     bool vielleichtGehoert(const Eintrag& e) const;
     double stillAb(const Eintrag& e) const;
-    double verzug(const Eintrag& e) const;
+    // The lateness its question showed; `hoechstens`: the most the last
+    // reply may have shown.
+    double verzug(const Eintrag& e, bool hoechstens = false) const;
     // The command sent and waited for, the last in the book while it is there.
     const Eintrag* laufender() const;
     const Eintrag* wirkungOffen() const;
@@ -206,7 +209,11 @@ private:
     void beenden();
 
     QList<Eintrag> m_liste;             // owed, in the order they went out
-    QHash<QByteArray, double> m_verzug; // per question: the lateness its replies showed
+    struct Verzug {
+        double wert = 0;       // as rule 5 learns it
+        double hoechstens = 0; // since the oldest candidate of the last reply went out
+    };
+    QHash<QByteArray, Verzug> m_verzug; // per question: the lateness its replies showed
     double m_verzugAnteil = 0;          // ... the last one's, in its time-outs
     QSet<int> m_formen;                 // the forms the device has answered in
     quint64 m_wirkungen = 0;            // effects sent

@@ -141,14 +141,20 @@ Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArra
     d.jenseits = QList<bool>(l.antworten.size(), false);
     d.fremd = QList<bool>(l.antworten.size(), false);
     int hoechste = 0; // the highest command answered on the wire so far
+    // A reply queued behind one beyond the promise is counted from the end
+    // of the last reply within it: the program cannot have waited for one
+    // the promise did not let it expect.
+    double gutesEnde = 0;
     // Commands answered whose reply the program may have taken for an
     // earlier command's: it may take a later reply for theirs.
     QSet<int> geister;
     for (int i = 0; i < l.antworten.size(); ++i) {
         const GesendeteAntwort& a = l.antworten[i];
         const GesehenerBefehl& c = l.befehle[a.befehlNr - 1];
-        const double kannAb = std::max(c.um, i > 0 ? l.antworten[i - 1].fertig : 0.0);
+        const double kannAb = std::max(c.um, gutesEnde);
         d.jenseits[i] = beginn(a) > kannAb + VersprochenZeitgrenzen * c.zeitgrenze + Eps;
+        if (!d.jenseits[i])
+            gutesEnde = a.fertig;
         bool fremd = d.jenseits[i] || d.verschoben.contains(c.nr);
         for (auto it = geister.begin(); it != geister.end() && !fremd;) {
             const GesehenerBefehl& geist = l.befehle[*it - 1];
@@ -242,12 +248,20 @@ QList<int> fruehesteBefehle(const Lauf& l, const QList<Sicht>& sicht, const QLis
     for (int i = 0; i < l.antworten.size(); ++i) {
         if (!ganzGesehen(l.antworten[i]))
             continue;
-        for (const GesehenerBefehl& c : l.befehle)
-            if (c.nr > zuletzt && formen[c.nr - 1] == formen[l.antworten[i].befehlNr - 1]
-                && moeglich(sicht[i], c)) {
+        // While a reply to an earlier command may still begin, a later
+        // command's may come after it: its window is open too.
+        bool davorOffen = false;
+        for (const GesehenerBefehl& c : l.befehle) {
+            if (c.nr <= zuletzt)
+                continue;
+            const bool offen = moeglich(sicht[i], c)
+                               || (davorOffen && sicht[i].gelesen && c.folge < sicht[i].folge);
+            if (offen && formen[c.nr - 1] == formen[l.antworten[i].befehlNr - 1]) {
                 frueheste[i] = zuletzt = c.nr;
                 break;
             }
+            davorOffen = davorOffen || offen;
+        }
     }
     return frueheste;
 }

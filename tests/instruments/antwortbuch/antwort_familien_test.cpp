@@ -439,7 +439,10 @@ const Familienfall Warteschlange[] = {
      Ab::NachDerStille, 0.05, 1},
     // One distance reading unheard: the first press after it costs at most
     // one "g" more than its own (the reply may be the unheard one's, a
-    // round trip settles it), every later press none.
+    // round trip settles it). So does every press within six time-outs
+    // after it: of the two "g" it sent, the second's reply may still come
+    // (the count cannot tell, and each press reopens the port, which may
+    // lose a reply); a press after a quiet of six time-outs costs none.
     [] {
         Familienfall f{"goal_distance_unheard_then_presses",
                        [] {
@@ -448,8 +451,20 @@ const Familienfall Warteschlange[] = {
                                        {prompt(), prompt(), ueberhoert()});
                        }};
         f.ersteBefehle = 2;
+        f.weitereBefehle = 2;
+        return f;
+    }(),
+    [] {
+        Familienfall f{"distance_unheard_then_presses_after_six_time_outs",
+                       [] {
+                           Ablauf a = fall(Entfernung, Modus223,
+                                           {"p\r\n", "o\r\n", "g\r\n", "g\r\n", "g\r\n", "g\r\n", "g\r\n"},
+                                           {prompt(), prompt(), ueberhoert()});
+                           a.transaktionen[4].pause = 21.0;
+                           return a;
+                       }};
+        f.ersteBefehle = 2;
         f.weitereBefehle = 1;
-        f.alleGelingen = true;
         return f;
     }(),
 };
@@ -603,8 +618,6 @@ const std::initializer_list<const char*> WarteschlangeZiel = {
     "power_every_reply_3_5_late",
     "power_every_reply_5_0_late",
     "power_question_read_0_5_s_late",
-    "goal_slow_receiver_every_m_2_2_late",
-    "goal_distance_unheard_then_presses",
 };
 
 class ModellWarteschlange : public ::testing::TestWithParam<Familienfall> {};

@@ -88,6 +88,19 @@ const Fall Faelle[] = {
          b.lesen(6.7, 5);
          EXPECT_FALSE(b.passt(Abfrage, 6.7, 8)); // GP2's, begun before GP0 went out
      }},
+    // What came while the port was closed is lost unread: the quiet counts
+    // from the opening, a reply lost then may have been the one before.
+    {"a_closed_port_settles_nothing_by_quiet_until_six_time_outs_after_its_opening",
+     [](Buch& b) {
+         b.senden(art(Lesung, "g", true), 1, 0.0, 3.4);
+         b.abgelaufen();
+         b.gelesen(3.5);
+         b.blindBis(3.6);
+         b.gelesen(20.5); // six time-outs after the sending, not after the opening
+         EXPECT_TRUE(b.schuldet(20.5));
+         b.gelesen(24.0);
+         EXPECT_FALSE(b.schuldet(24.0));
+     }},
     // A receiver busy with a slow reading answers the poll behind it only
     // after that reading's reply: the poll stays owed while the M is.
     {"a_command_behind_an_owed_one_stays_owed_while_that_one_is",
@@ -397,6 +410,34 @@ const Fall Faelle[] = {
          b.abgelaufen();
          b.senden(GP2, 3, 3.0, 4.0, true);
          EXPECT_DOUBLE_EQ(b.wartenBis(), 3.0 + 4.0);
+     }},
+    // A reply to one of three attempts, after a prompt one, shows its
+    // question late by 0.4 s to 4.4 s: the lower counts for its attempts,
+    // the higher for a command behind the two still owed (waiting less, it
+    // fails if they were heard and are as slow).
+    {"a_command_behind_owed_attempts_waits_the_most_their_reply_showed",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         EXPECT_TRUE(b.antwort(Lesung, 0.01));
+         b.senden(M, 2, 1.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 2, 3.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 2, 5.0, 2.0, true);
+         EXPECT_TRUE(b.antwort(Lesung, 5.4));
+         b.senden(M, 2, 6.0, 2.0, true);
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 6.0 + 2.0); // 0.4 s and half a time-out, at least one
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 1, 2.0, 2.0, true);
+         b.abgelaufen();
+         b.senden(M, 1, 4.0, 2.0, true);
+         EXPECT_TRUE(b.antwort(Lesung, 4.4));
+         b.senden(T, 2, 4.4, 0.5, true);
+         // Behind the two M still owed, 4.4 s each from when the first
+         // could be begun on.
+         EXPECT_DOUBLE_EQ(b.wartenBis(), 4.4 + 4.4 + 4.4 + 0.5);
      }},
     {"a_command_waits_behind_a_reply_owed_to_another_question",
      [](Buch& b) {

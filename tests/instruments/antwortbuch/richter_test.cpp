@@ -373,6 +373,23 @@ const Fall Faelle[] = {
              .transaktion("00--J", 0, 11.01, true, 3, 1, 3);
      },
      "", ""},
+    // A poll answered while an earlier J's reply may still come: the poll
+    // before it may have been answered behind that J, so the J after it is
+    // still owed and the wait for it within budget.
+    {"wait_for_a_command_behind_an_open_one",
+     [] {
+         return Spur(Geraet::Empfaenger)
+             .befehl(0, "00--J", false)
+             .befehl(2.0, "00--T", false)
+             .befehl(2.5, "00--J", false)
+             .transaktion("00--J", 0, 6.0, false, -1, 1, 3)
+             .befehl(6.0, "00--T")
+             .antwort(4, 6.01)
+             .befehl(14.5, "00--J")
+             .antwort(5, 14.52)
+             .transaktion("00--J", 6.0, 14.52, true, 5, 4, 5);
+     },
+     "", ""},
     // ... and beyond it, over budget.
     {"wait_beyond_every_window",
      [] {
