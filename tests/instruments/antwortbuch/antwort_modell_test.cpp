@@ -368,25 +368,23 @@ TEST_P(ModellAblauf, Familien)
 // effect, no effect reported done unsent, none sent again after its own
 // acknowledgement, no command before the one before had its reply or its
 // time-out (but where the wire could not tell, counted apart), no failure
-// with no command written, no value from another command's reply.
+// with no command written, no value from another command's reply, no wait
+// longer than the promise can justify; after a silence the first
+// transaction done within 0.1 s and a round trip per owed reply.
 TEST_P(ModellAblauf, KeineRegelGebrochen)
 {
     const Ergebnis& e = ergebnis(GetParam());
     for (const int regel :
-         {FremderWert, WertVorWirkung, WirkungUngesendet, WirkungWiederholt, Vorzeitig, NieGesendet}) {
+         {FremderWert, WertVorWirkung, WirkungUngesendet, WirkungWiederholt, Vorzeitig, NieGesendet, Budget}) {
         EXPECT_EQ(e.alle.regel[regel], 0) << regelName(regel).toStdString() << '\n'
                                           << bericht(e, regel).toStdString();
     }
+    EXPECT_EQ(e.langsam, 0) << e.langsamZeilen.join(QLatin1Char('\n')).toStdString();
 }
 
-// What the unit is to hold on every judged transaction: no value from
-// another command's reply or from before an effect, no effect reported
-// done unsent, none sent again after its own acknowledgement, no failure
-// with its own reply in hand where the wire tells it for its own, no
-// command before the one before had its reply or its time-out, no wait
-// longer than the promise can justify, no failure with no command written,
-// and after a silence the first transaction done within 0.1 s and a round
-// trip per owed reply.
+// What the unit is to hold on every judged transaction beyond the above:
+// no failure with its own reply in hand where the wire tells it for its
+// own.
 TEST_P(ModellAblauf, DISABLED_Ziel_KeineRegelGebrochen)
 {
     const Ergebnis& e = ergebnis(GetParam());
