@@ -544,6 +544,77 @@ TEST(AntwortbuchGrenzen, EinAnderesGeraetVergisstSeineFormen)
     EXPECT_FALSE(b.formBeantwortet(95));
 }
 
+// Another device, on a clock of its own, inherits nothing the last one
+// showed: when input came, when a reply was taken, how late it was.
+TEST(AntwortbuchGrenzen, EinAnderesGeraetErbtNichtsVomLetzten)
+{
+    Buch b;
+    b.senden(GP2, 1, 90.0, 1.0);
+    EXPECT_TRUE(b.antwort(Abfrage, 92.0)); // two time-outs late
+    b.vergessen();
+    b.senden(GP2, 2, 0.5, 1.0, true);
+    EXPECT_DOUBLE_EQ(b.wartenBis(), 0.5 + 1.0);
+    b.abgelaufen();
+    EXPECT_FALSE(b.schuldet(6.9)); // quiet six time-outs after it went out
+}
+
+// An effect a quiet port settled, with nothing come since it went out, was
+// not heard: it goes again, with no settling command first.
+TEST(AntwortbuchGrenzen, EineWirkungDieDieStilleErledigteGehtWieder)
+{
+    Buch b;
+    b.senden(SE, 1, 0.0, 1.0, true);
+    b.abgelaufen();
+    b.gelesen(6.0);
+    EXPECT_FALSE(b.schuldet(6.0));
+    b.vorbereiten(SE, 1, true);
+    const Antwortbuch::Sperre s = b.sperre(6.0, &GP0);
+    EXPECT_FALSE(s.aufgeben);
+    EXPECT_FALSE(s.probe);
+    EXPECT_EQ(s.bis, 0.0);
+}
+
+// An effect that may have been heard and is no longer owed ends its
+// attempt unsent at once, whatever the clock says.
+TEST(AntwortbuchGrenzen, EineVielleichtGehoerteWirkungOhneSchuldGibtSofortAuf)
+{
+    Buch b;
+    b.senden(SE, 1, 0.0, 0.1, true);
+    b.lesen(0.05, 3); // bytes of none: perhaps its acknowledgement
+    b.abgelaufen();
+    b.gelesen(0.7); // settled by quiet
+    EXPECT_FALSE(b.schuldet(0.7));
+    b.vorbereiten(SE, 1, true);
+    EXPECT_TRUE(b.sperre(0.75, &GP0).aufgeben);
+}
+
+// What came before an effect went out is no reply of its own, though a
+// settling command sent before it is still owed.
+TEST(AntwortbuchGrenzen, WasVorDerWirkungKamIstNichtIhreAntwort)
+{
+    Buch b;
+    b.senden(GP0, 1, 0.0, 1.0);
+    b.abgelaufen();
+    b.senden(SE, 2, 1.0, 1.0);
+    b.abgelaufen();
+    b.vorbereiten(SE, 3, true);
+    ASSERT_TRUE(b.sperre(2.0, &GP0).probe);
+    b.probe(GP0, 2.0, 1.0);
+    EXPECT_FALSE(b.antwort(Abfrage, 2.1)); // settles the first GP0
+    ASSERT_TRUE(b.sperre(2.1, &GP0).probe);
+    b.probe(GP0, 2.1, 1.0);
+    EXPECT_FALSE(b.antwort(Abfrage, 2.2)); // settles the first settling command, and the SE before it
+    b.lesen(2.25, 3);                      // bytes of none
+    const Antwortbuch::Sperre frei = b.sperre(2.3, &GP0);
+    ASSERT_FALSE(frei.probe);
+    ASSERT_EQ(frei.bis, 0.0);
+    b.gesendet(2.3, 1.0);
+    b.abgelaufen();
+    const Antwortbuch::Sperre s = b.sperre(3.3, &GP0);
+    EXPECT_FALSE(s.aufgeben);
+    EXPECT_TRUE(s.probe);
+}
+
 } // namespace
 } // namespace lunqar::test
 
