@@ -641,5 +641,20 @@ TEST(AntwortbuchGrenzen, HoechstensZweihundertsechsundfuenfzigBefehle)
     EXPECT_EQ(runden, 256);
 }
 
+// The oldest go out of the book first: an effect owed before 300 queries is
+// forgotten, and the next effect needs no settling command.
+TEST(AntwortbuchGrenzen, DieAeltestenGehenZuerst)
+{
+    Buch b;
+    b.senden(SE, 1, 0.0, 1.0);
+    b.abgelaufen();
+    for (int i = 0; i < 300; ++i) {
+        b.senden(GP4, quint64(i + 2), 0.0, 1.0);
+        b.abgelaufen();
+    }
+    b.vorbereiten(SE, 1000, true);
+    EXPECT_FALSE(b.sperre(1.0, &GP0).probe);
+}
+
 } // namespace
 } // namespace lunqar::test
