@@ -4,10 +4,10 @@
 // pieces, cut, with noise or in one read with the reply before it answers),
 // plays it through the program's protocol functions against the model of
 // the instrument, and aborts when the judge (tools/modell/richter.h) finds
-// a rule broken within the instruments' promise (effects heard twice and
-// failures with their own reply in hand are counts of their own, bounded
-// by the suite per family, not breaks), after printing the schedule's row. Every byte string is
-// a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
+// a rule broken within the instruments' promise, an effect heard twice
+// included (failures with their own reply in hand are a count of their own,
+// bounded by the suite per family, not breaks), after printing the
+// schedule's row. Every byte string is a schedule. LUNQAR_ABLAUF_ZAEHLEN=1 prints the rows and goes on, to
 // measure the target against a reply unit known to break the rules.
 #include "modell/ablauf.h"
 #include "modell/ablauf_spielen.h"
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Lauf l = abspielen(a);
     const QList<Verstoss> v = urteilen(l).verstoesse;
     if (std::none_of(v.cbegin(), v.cend(), [](const Verstoss& x) {
-            return lunqar::modell::gebrochen(x) && x.regel != EigeneAntwortInDerHand;
+            return !x.ausgenommen && x.regel != EigeneAntwortInDerHand;
         }))
         return 0;
     std::fprintf(stderr, "%s\n", qPrintable(zeile(l, v)));
