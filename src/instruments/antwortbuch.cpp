@@ -237,16 +237,12 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
             nummer = e.nummer;
             break;
         }
-    // What came since the last whole reply before this one was none; a
-    // reply cut off is none either. Not known where it ends: none up to the
-    // end of what was read.
+    // What came since the last whole reply before this one was none. A
+    // reply cut off, or not known where it begins or ends, covers nothing:
+    // what follows it marks it as none.
     if (anfang > m_gedeckt)
         m_lueckeBis = qMax(m_lueckeBis, anfang);
-    if (abEnde < 0 || (nachEnde < 0 && lesbar))
-        m_lueckeBis = m_bytes;
-    else if (nachEnde < 0)
-        m_lueckeBis = qMax(m_lueckeBis, anfang + 1);
-    else
+    if (abEnde >= 0 && nachEnde >= 0)
         m_gedeckt = qMax(m_gedeckt, m_bytes - nachEnde);
     QVarLengthArray<qsizetype, 16> kandidaten;
     for (qsizetype i = 0; i < m_liste.size(); ++i)

@@ -588,6 +588,49 @@ TEST(AntwortbuchGrenzen, EineVielleichtGehoerteWirkungOhneSchuldGibtSofortAuf)
     EXPECT_TRUE(b.sperre(0.75, &GP0).aufgeben);
 }
 
+// An unreadable reply begun before the settling command went out cannot be
+// its reply: the settling command waits on.
+TEST(AntwortbuchGrenzen, UnlesbaresVonVorDerProbeBeendetIhrWartenNicht)
+{
+    Buch b;
+    b.senden(SE, 1, 0.0, 1.0);
+    b.abgelaufen();
+    b.vorbereiten(SE, 2, true);
+    ASSERT_TRUE(b.sperre(1.0, &GP0).probe);
+    b.lesen(0.95, 4);
+    b.probe(GP0, 1.0, 1.0);
+    b.lesen(1.05, 4);
+    EXPECT_FALSE(b.Antwortbuch::unlesbar(1.05, 8, 0));
+    EXPECT_TRUE(b.laeuft());
+}
+
+// What came after an effect went out and was no whole reply, cut off or of
+// an end not known, may have been its acknowledgement, though a whole
+// reply of another kind came after it: it waits for that, and is not
+// preceded by a settling command.
+TEST(AntwortbuchGrenzen, KeineGanzeAntwortNachDerWirkungKannIhreSein)
+{
+    const auto gp = [](int a) { return a == Abfrage; };
+    for (const bool abgeschnitten : {true, false}) {
+        Buch b;
+        b.senden(SE, 1, 0.0, 1.0, true);
+        b.abgelaufen();
+        b.lesen(0.1, 5);
+        if (abgeschnitten) {
+            b.lesen(0.2, 8);
+            b.abgebrochen(gp, 0.2, 13);
+        } else {
+            b.passt(Abfrage, 0.1, 5); // its end not known
+            b.lesen(0.2, 8);
+        }
+        b.Antwortbuch::antwort(gp, 0.2, 8, 0);
+        b.vorbereiten(SE, 1, true);
+        const Antwortbuch::Sperre s = b.sperre(0.3, &GP0);
+        EXPECT_GT(s.bis, 0.0) << abgeschnitten;
+        EXPECT_FALSE(s.probe) << abgeschnitten;
+    }
+}
+
 // What came before an effect went out is no reply of its own, though a
 // settling command sent before it is still owed.
 TEST(AntwortbuchGrenzen, WasVorDerWirkungKamIstNichtIhreAntwort)
