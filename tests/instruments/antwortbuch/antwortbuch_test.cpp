@@ -631,6 +631,39 @@ TEST(AntwortbuchGrenzen, KeineGanzeAntwortNachDerWirkungKannIhreSein)
     }
 }
 
+// Asked without a read (a copy of the book, as the remote window keeps
+// one): owed until six time-outs after it went out, the one waited for
+// apart.
+TEST(AntwortbuchGrenzen, GeschuldetBisSechsZeitgrenzenOhneLesen)
+{
+    Buch b;
+    b.senden(GP2, 1, 0.0, 1.0);
+    b.abgelaufen();
+    b.senden(GP0, 2, 1.0, 1.0);
+    EXPECT_TRUE(b.schuldet(5.9));
+    EXPECT_TRUE(b.frueherGeschuldet(5.9));
+    EXPECT_FALSE(b.frueherGeschuldet(6.0));
+    EXPECT_TRUE(b.schuldet(6.0)); // the GP0 sent at 1.0
+    EXPECT_FALSE(b.schuldet(7.0));
+}
+
+// Behind two polls owed, each due the most their question showed, however
+// small.
+TEST(AntwortbuchGrenzen, HinterZweiSchnellenAbfragen)
+{
+    Buch b;
+    b.senden(T, 1, 0.0, 0.5);
+    EXPECT_TRUE(b.antwort(Abfrage, 0.1));
+    b.senden(T, 2, 1.0, 0.5);
+    b.abgelaufen();
+    b.senden(T, 3, 1.5, 0.5);
+    b.abgelaufen();
+    b.senden(M, 4, 1.5, 2.0, true);
+    // The first due at 1.0 + 0.5, the second 0.1 after it; the M then
+    // waits its time-out.
+    EXPECT_DOUBLE_EQ(b.wartenBis(), 1.6 + 2.0);
+}
+
 // What came before an effect went out is no reply of its own, though a
 // settling command sent before it is still owed.
 TEST(AntwortbuchGrenzen, WasVorDerWirkungKamIstNichtIhreAntwort)
