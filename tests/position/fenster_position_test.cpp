@@ -150,6 +150,9 @@ TEST_F(PositionFenster, F6OpensOnlineAndEveryWayOfAskingAppendsOnePoint)
     EXPECT_EQ(text(f, "PanelyWertNormal"), " 1.0000");
     ASSERT_TRUE(messen([&] { f->menue("M_SingleMeas")->trigger(); }, 2));
     ASSERT_TRUE(messen([&] { m_sim.senden("key M"); }, 3));
+    // The simulator's trace of a command may be read after the window took
+    // its reply.
+    EXPECT_TRUE(warten([this] { return m_sim.befehle('M').size() >= 3; }));
     EXPECT_EQ(m_sim.befehle('M').size(), 3);
     EXPECT_EQ(text(f, "PanelMessPkt"), " 3");
     EXPECT_DOUBLE_EQ(app().records.PosPunkteX[3], 1.25);
