@@ -189,6 +189,20 @@ TEST(LevelBefehl, AbgebrochenerAnfangVorGanzerAntwort)
     EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4"}));
 }
 
+// Two replies in one read: the first may be the "GP4" still owed, and the
+// attempt drops it; the second can only be the "GP0"'s own, and the next
+// attempt takes it before it would send anything.
+TEST(LevelBefehl, DieZweiteAntwortImSelbenLesenBleibtFuerDenNaechstenVersuch)
+{
+    LevelPort p;
+    p.schritte = {{}, {levelAntwort("GP41\t")}, {levelAntwort("GP42\t") + levelAntwort("GP43\t")}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP4", 4), -1);
+    EXPECT_EQ(p.befehl("GP0", 0), -1);
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP4", "GP4", "GP0"}));
+    EXPECT_EQ(p.r.Param0, 43);
+}
+
 // "SP4" after an "SE" the transmitter never answered: the acknowledgement
 // that may come would not tell the two apart, so "GP0" goes first, until a
 // reply can only be one of its own; its replies store no serial number and
