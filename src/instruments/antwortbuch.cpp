@@ -152,9 +152,10 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
         const Eintrag& v = m_liste.last();
         const bool vielleicht = m_vielleichtBis >= v.nr;
         bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && vielleicht) || jetzt >= v.gesendet + v.zeitgrenze;
-        // An effect behind one that may have had its reply: the settling
-        // command tells by order, sooner than that one's time-out.
-        if (!frei && geht.wirkung && vielleicht && probe) {
+        // An effect behind one that may have had its reply (nothing else is
+        // held then): the settling command tells by order, sooner than that
+        // one's time-out.
+        if (!frei && vielleicht && probe) {
             s.probe = true;
             frei = true;
         }

@@ -109,7 +109,7 @@ void SerialPortControl::schliessen()
         // What the system holds is lost with the closing; the book is told
         // that it came, or that nothing did.
         const double vor = jetzt();
-        const qsizetype rest = m_anschluss->abholen().size();
+        const qsizetype rest = eingangAbholen().size();
         m_antwortbuch.eingangGelesen(vor, jetzt(), rest);
     }
     m_anschluss->schliessen();
