@@ -67,25 +67,11 @@ double Antwortbuch::verzug(const Eintrag& e, bool hoechstens) const
     return qMin(d, MaxVerzug * e.zeitgrenze);
 }
 
-const Antwortbuch::Eintrag* Antwortbuch::laufender() const
-{
-    // Commands are numbered from 1: none is the running one while none runs.
-    return !m_liste.isEmpty() && m_liste.last().nr == m_laufendNr ? &m_liste.last() : nullptr;
-}
-
-const Antwortbuch::Eintrag* Antwortbuch::wirkungOffen() const
-{
-    for (const Eintrag& e : m_liste)
-        if (e.befehl.wirkung && e.austausch == m_austausch)
-            return &e;
-    return nullptr;
-}
-
 bool Antwortbuch::vielleichtGehoert(const Eintrag& e) const
 {
-    // A reply that may be its own, what was no whole reply, or the start of
+    // A reply that may be its own or no whole reply came, or the start of
     // one still to end.
-    return e.vielleicht || m_lueckeBis > e.bytes || m_bytes > qMax(m_gedeckt, e.bytes);
+    return e.vielleicht || m_bytes > qMax(m_gedeckt, e.bytes);
 }
 
 void Antwortbuch::erledigen(qsizetype n, bool still)
@@ -100,18 +86,13 @@ void Antwortbuch::erledigen(qsizetype n, bool still)
     m_liste.remove(0, n);
 }
 
-void Antwortbuch::stillePruefen(double vor)
-{
-    qsizetype n = 0;
-    while (n < m_liste.size() && vor >= stillAb(m_liste[n]) + Spaeteste * m_liste[n].zeitgrenze)
-        ++n;
-    erledigen(n, true);
-}
-
 void Antwortbuch::eingangGelesen(double vor, double nach, qsizetype neu)
 {
     if (neu <= 0) {
-        stillePruefen(vor);
+        qsizetype n = 0; // rule 1b
+        while (n < m_liste.size() && vor >= stillAb(m_liste[n]) + Spaeteste * m_liste[n].zeitgrenze)
+            ++n;
+        erledigen(n, true);
         return;
     }
     m_bytes += neu;
@@ -124,19 +105,18 @@ void Antwortbuch::eingangGelesen(double vor, double nach, qsizetype neu)
 Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
 {
     Sperre s;
-    if (m_befehl.wirkung) {
-        // Anything that came after it may have been its reply: it waits for
-        // that a time-out after the last input, while it is owed, and is
-        // never sent again.
-        const Eintrag* e = wirkungOffen();
-        if (m_gehoertIn == m_austausch || (e && vielleichtGehoert(*e))) {
-            const double bis = e ? stillAb(*e) + e->zeitgrenze : 0.0;
-            if (jetzt < bis)
-                s.bis = bis;
-            else
-                s.aufgeben = true;
-            return s;
-        }
+    // An effect after which anything came that may have been its reply:
+    // it waits for that a time-out after the last input, while it is owed,
+    // and is never sent again. (Only an effect has such an entry or mark.)
+    const auto e = std::find_if(m_liste.cbegin(), m_liste.cend(),
+                                [&](const Eintrag& x) { return x.befehl.wirkung && x.austausch == m_austausch; });
+    if (m_gehoertIn == m_austausch || (e != m_liste.cend() && vielleichtGehoert(*e))) {
+        const double bis = e != m_liste.cend() ? stillAb(*e) + e->zeitgrenze : 0.0;
+        if (jetzt < bis)
+            s.bis = bis;
+        else
+            s.aufgeben = true;
+        return s;
     }
     // Rule 4: a reply to a command of its kind and another question could
     // not be told from its own; an effect goes only with none of its kind
@@ -165,41 +145,22 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     return s;
 }
 
-void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze)
+void Antwortbuch::eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze, bool probe)
 {
-    Eintrag e;
-    e.befehl = befehl;
-    e.austausch = m_austausch;
-    e.nr = ++m_nummer;
-    e.wirkungen = m_wirkungen;
-    e.bytes = m_bytes;
-    e.gesendet = jetzt;
-    e.zeitgrenze = zeitgrenze;
-    if (befehl.wirkung)
-        ++m_wirkungen;
-    m_liste.append(e);
+    m_liste.append(Eintrag{.befehl = befehl, .austausch = m_austausch, .nr = ++m_nummer, .wirkungen = m_wirkungen,
+                           .bytes = m_bytes, .gesendet = jetzt, .zeitgrenze = zeitgrenze});
+    m_wirkungen += befehl.wirkung ? 1 : 0;
     if (m_liste.size() > MaxEintraege)
         m_liste.remove(0, m_liste.size() - MaxEintraege);
-    m_laufendNr = e.nr;
-}
-
-void Antwortbuch::gesendet(double jetzt, double zeitgrenze)
-{
-    eintragen(m_befehl, jetzt, zeitgrenze);
-    m_probe = false;
-}
-
-void Antwortbuch::probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze)
-{
-    eintragen(probe, jetzt, zeitgrenze);
-    m_probe = true;
+    m_laufendNr = m_nummer;
+    m_probe = probe;
 }
 
 double Antwortbuch::wartenBis() const
 {
-    const Eintrag* l = laufender();
-    if (!l)
+    if (m_liste.isEmpty() || m_liste.last().nr != m_laufendNr)
         return 0.0;
+    const Eintrag& l = m_liste.last();
     // Its reply comes after the replies owed before it (an attempt's: to
     // other questions; one to its own is as good), the first due its
     // time-out or the most its question may have shown after it could be
@@ -209,7 +170,7 @@ double Antwortbuch::wartenBis() const
     double grenze = 0;
     bool erster = true;
     for (const Eintrag& e : m_liste) {
-        if (&e == l)
+        if (&e == &l)
             break;
         if (!m_probe && fragtWie(e, m_befehl, m_austausch))
             continue;
@@ -217,12 +178,12 @@ double Antwortbuch::wartenBis() const
         erster = false;
         grenze = qMax(grenze, stillAb(e) + Spaeteste * e.zeitgrenze);
     }
-    const double ab = std::max({l->gesendet, qMin(m_antwortUm, l->gesendet + Spaeteste * l->zeitgrenze), qMin(frei, grenze)});
+    const double ab = std::max({l.gesendet, qMin(m_antwortUm, l.gesendet + Spaeteste * l.zeitgrenze), qMin(frei, grenze)});
     // No wait outlasts the promise of every command owed.
-    const double promise = qMax(grenze, stillAb(*l) + Spaeteste * l->zeitgrenze);
+    const double promise = qMax(grenze, stillAb(l) + Spaeteste * l.zeitgrenze);
     if (m_probe || !m_wiederholbar)
-        return qMin(ab + l->zeitgrenze, promise);
-    return qMin(ab + qMax(l->zeitgrenze, verzug(*l) + Spielraum * l->zeitgrenze), promise);
+        return qMin(ab + l.zeitgrenze, promise);
+    return qMin(ab + qMax(l.zeitgrenze, verzug(l) + Spielraum * l.zeitgrenze), promise);
 }
 
 bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,
@@ -238,20 +199,21 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
             nummer = e.nummer;
             break;
         }
-    // What came since the last whole reply before this one was none. A
-    // reply cut off, or not known where it begins or ends, covers nothing:
-    // what follows it marks it as none.
-    if (anfang > m_gedeckt)
-        m_lueckeBis = qMax(m_lueckeBis, anfang);
+    // Its candidates may have been answered, and a command after which
+    // came what was no whole reply (from the end of the last whole one to
+    // its start) may have been too.
+    QVarLengthArray<qsizetype, 16> kandidaten;
+    for (qsizetype i = 0; i < m_liste.size(); ++i) {
+        Eintrag& e = m_liste[i];
+        const bool kandidat = passend[i] && e.nr <= nummer;
+        e.vielleicht = e.vielleicht || kandidat || anfang > qMax(m_gedeckt, e.bytes);
+        if (kandidat)
+            kandidaten.append(i);
+    }
+    // A reply cut off, or not known where it begins or ends, covers
+    // nothing: what follows it marks it as none.
     if (abEnde >= 0 && nachEnde >= 0)
         m_gedeckt = qMax(m_gedeckt, m_bytes - nachEnde);
-    QVarLengthArray<qsizetype, 16> kandidaten;
-    for (qsizetype i = 0; i < m_liste.size(); ++i)
-        if (passend[i] && m_liste[i].nr <= nummer) {
-            kandidaten.append(i);
-            if (m_liste[i].befehl.wirkung)
-                m_liste[i].vielleicht = true;
-        }
     // A readable reply ends any silence a settling command found.
     if (lesbar)
         m_stummIn = 0;
@@ -332,12 +294,13 @@ bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde, qsizetype nachEnde)
 
 void Antwortbuch::abgelaufen()
 {
-    if (m_probe) {
+    // After a settling command's the port is silent, and the attempt
+    // stays prepared.
+    if (m_probe)
         m_stummIn = m_austausch;
-        m_laufendNr = 0;
-        return;
-    }
-    beenden();
+    else
+        m_vorbereitet = false;
+    m_laufendNr = 0;
 }
 
 void Antwortbuch::eigeneGenommen()
@@ -346,18 +309,10 @@ void Antwortbuch::eigeneGenommen()
     beenden();
 }
 
-bool Antwortbuch::schuldet(double jetzt) const
+bool Antwortbuch::schuldet(double jetzt, bool laufenderAuch) const
 {
     for (const Eintrag& e : m_liste)
-        if (jetzt < stillAb(e) + Spaeteste * e.zeitgrenze)
-            return true;
-    return false;
-}
-
-bool Antwortbuch::frueherGeschuldet(double jetzt) const
-{
-    for (const Eintrag& e : m_liste)
-        if (e.nr != m_laufendNr && jetzt < stillAb(e) + Spaeteste * e.zeitgrenze)
+        if ((laufenderAuch || e.nr != m_laufendNr) && jetzt < stillAb(e) + Spaeteste * e.zeitgrenze)
             return true;
     return false;
 }

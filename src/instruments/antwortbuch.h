@@ -108,10 +108,13 @@ public:
     // `probe`: the protocol's settling command for it, null when it has none.
     Sperre sperre(double jetzt, const Befehlsart* probe = nullptr);
     // It went out at `jetzt` and waits at least `zeitgrenze` seconds.
-    void gesendet(double jetzt, double zeitgrenze);
+    void gesendet(double jetzt, double zeitgrenze) { eintragen(m_befehl, jetzt, zeitgrenze, false); }
     // The settling command went out for the attempt prepared, which stays
     // prepared and unsent.
-    void probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze);
+    void probeGesendet(const Befehlsart& probe, double jetzt, double zeitgrenze)
+    {
+        eintragen(probe, jetzt, zeitgrenze, true);
+    }
     // It could not be written: nothing is owed for it.
     void nichtGesendet() { beenden(); }
     // Until when the command sent waits for its reply (rule 5).
@@ -163,11 +166,10 @@ public:
     // The device has answered a command of that form.
     bool formBeantwortet(int form) const { return m_formen.contains(form); }
 
-    // Whether a reply to a command sent may still come, as if a read at
-    // `jetzt` brought nothing (ask when nothing waits unread).
-    bool schuldet(double jetzt) const;
-    // The same for the commands before the one waited for.
-    bool frueherGeschuldet(double jetzt) const;
+    // Whether a reply to a command sent (`laufenderAuch`: or to the one
+    // waited for) may still come, as if a read at `jetzt` brought nothing
+    // (ask when nothing waits unread).
+    bool schuldet(double jetzt, bool laufenderAuch = true) const;
 
 private:
     struct Eintrag {
@@ -176,7 +178,7 @@ private:
         quint64 nr = 0;        // counted as they go out
         quint64 wirkungen = 0; // effects sent before it
         qint64 bytes = 0;      // bytes read before it went out
-        bool vielleicht = false; // an effect: a reply that may be its own came
+        bool vielleicht = false; // a reply that may be its own, or no whole reply, came after it
         double gesendet = 0;
         double zeitgrenze = 0;
     };
@@ -190,9 +192,7 @@ private:
         return passend;
     }
     bool zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde, qsizetype nachEnde);
-    void eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze);
-    // Rule 1b, for a read that began at `vor` and brought nothing.
-    void stillePruefen(double vor);
+    void eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze, bool probe);
     // The first `n` commands are settled; `still`: by a quiet port.
     void erledigen(qsizetype n, bool still);
     // An effect that may have been heard: something came after it that was
@@ -202,9 +202,6 @@ private:
     // The lateness its question showed; `hoechstens`: the most the last
     // reply may have shown.
     double verzug(const Eintrag& e, bool hoechstens = false) const;
-    // The command sent and waited for, the last in the book while it is there.
-    const Eintrag* laufender() const;
-    const Eintrag* wirkungOffen() const;
     bool fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 austausch) const;
     void beenden();
 
@@ -244,7 +241,6 @@ private:
     QList<Eingang> m_eingaenge;
     qint64 m_bytes = 0;     // read in all
     qint64 m_gedeckt = 0;   // ... up to the end of the last whole reply
-    qint64 m_lueckeBis = 0; // ... up to the end of the last bytes no whole reply covered
 };
 
 } // namespace lunqar

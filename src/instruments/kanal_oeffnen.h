@@ -144,7 +144,7 @@ public:
     // without its end at the time-out may then be the start of that one).
     bool frueherGeschuldet() const
     {
-        return m_port && m_port->antwortbuch().frueherGeschuldet(m_port->jetzt());
+        return m_port && m_port->antwortbuch().schuldet(m_port->jetzt(), false);
     }
     // The book has ended the attempt (a reply taken for it, or one that
     // leaves it to ask again): a reading pass leaves what follows for the

@@ -110,7 +110,7 @@ const Fall Faelle[] = {
          b.senden(T, 2, 2.5, 0.5);
          b.abgelaufen();
          b.gelesen(9.0); // the poll's own six time-outs passed long ago
-         EXPECT_TRUE(b.frueherGeschuldet(9.0));
+         EXPECT_TRUE(b.schuldet(9.0, false));
          b.vorbereiten(T, 3);
          EXPECT_FALSE(b.antwort(Lesung, 9.1)); // the M's reply, 9 s late
          // The poll behind it now has its six time-outs after that reply.
@@ -641,8 +641,8 @@ TEST(AntwortbuchGrenzen, GeschuldetBisSechsZeitgrenzenOhneLesen)
     b.abgelaufen();
     b.senden(GP0, 2, 1.0, 1.0);
     EXPECT_TRUE(b.schuldet(5.9));
-    EXPECT_TRUE(b.frueherGeschuldet(5.9));
-    EXPECT_FALSE(b.frueherGeschuldet(6.0));
+    EXPECT_TRUE(b.schuldet(5.9, false));
+    EXPECT_FALSE(b.schuldet(6.0, false));
     EXPECT_TRUE(b.schuldet(6.0)); // the GP0 sent at 1.0
     EXPECT_FALSE(b.schuldet(7.0));
 }
