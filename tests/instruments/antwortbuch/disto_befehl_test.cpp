@@ -350,6 +350,21 @@ TEST_F(DistoSkript, SpaeteFehlerantwortGiltNichtFuerDenNaechsten)
     EXPECT_EQ(p.geraet->befehle(), "o\r\ng\r\ng\r\n");
 }
 
+// An error reply to an earlier "g" that comes while a command changing the
+// meter waits may be that command's: it is dropped, and the command waits
+// on for its own acknowledgement, which is its answer. It is neither sent
+// again nor ended: once done, nothing of it is left to ask.
+TEST_F(DistoSkript, FehlerantwortImZweifelWaehrendEinerWirkung)
+{
+    p.geraet->antworten = {{{Warten + 0.6, "@E203\r\n"}}, {{0.8, "?\r\n"}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    const double start = p.geraet->jetzt();
+    EXPECT_EQ(befehl("o\r\n"), -1);
+    EXPECT_EQ(d.AnzCOM, 0);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\no\r\n");
+    EXPECT_NEAR(p.geraet->jetzt() - start, Pause + 0.8, 0.05);
+}
+
 // A command that changes the meter, held for an earlier one's
 // acknowledgement, goes after a "g" has settled it; that distance answers
 // nobody's question and is not kept.
