@@ -105,13 +105,6 @@ void SerialPortControl::schliessen()
 {
     if (m_dsrTimer)
         m_dsrTimer->stop();
-    if (istOffen()) {
-        // What the system holds is lost with the closing; the book is told
-        // that it came, or that nothing did.
-        const double vor = jetzt();
-        const qsizetype rest = eingangAbholen().size();
-        m_antwortbuch.eingangGelesen(vor, jetzt(), rest);
-    }
     m_anschluss->schliessen();
 }
 
