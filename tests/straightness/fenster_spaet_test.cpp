@@ -328,6 +328,42 @@ TEST_F(GeradheitSpaet, StummerEmpfaengerErstWennSeinBuchNichtsMehrSchuldet)
     EXPECT_TRUE(f->istOnline());
 }
 
+// A poll's reply beyond the receiver's promise that comes while the
+// window pauses before reopening the port: it is an answer, and the port
+// is not closed under it (the polls go on on the same port).
+TEST_F(GeradheitSpaet, AntwortInDerPauseVorDemWiederoeffnenHaeltDenPort)
+{
+    ASSERT_TRUE(simStarten({"--x", "0.1", "--noise", "0", "--trace-replies"}));
+    QPointer<FormGeradheit> f = geradheitOeffnen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->istOnline());
+    ASSERT_TRUE(wiederBereit(f));
+    // The poll's attempts take about 1.5 of its time-outs, and the book
+    // owes their replies six time-outs after the last: the window's
+    // reopening pauses from about four time-outs after the first attempt.
+    // Its reply comes 2.5 s into a pause of 5 s.
+    const double zeitgrenze = 0.5 * instrumente().antwortFaktor;
+    ui::InstrumentVerbindung::pausen().fehler = 5.0;
+    const QString zeile = QStringLiteral("late receiver %1").arg(qint64((8 * zeitgrenze + 2.5) * 1000));
+    m_sim.senden(zeile);
+    const QString marke = QStringLiteral("control ") + zeile;
+    ASSERT_TRUE(warten([&] { return seit(marke).filter(QStringLiteral("receiver sent")).size() >= 1; }, 60000))
+        << m_sim.zeilen().join('|').toStdString();
+    ASSERT_TRUE(f->verbindung().ausgefallen(Geraet::Empfaenger));
+    // The polls go on once the pause is over.
+    ASSERT_TRUE(warten(
+        [&] {
+            const QStringList z = seit(marke);
+            const qsizetype gesendet = z.indexOf(z.filter(QStringLiteral("receiver sent")).value(0));
+            return !z.mid(gesendet).filter(QStringLiteral("receiver cmd")).isEmpty();
+        },
+        60000))
+        << m_sim.zeilen().join('|').toStdString();
+    EXPECT_TRUE(seit(marke).filter(QStringLiteral("receiver closed")).isEmpty())
+        << m_sim.zeilen().join('|').toStdString();
+    EXPECT_EQ(f->verbindung().erholungen(), 0);
+}
+
 // Every receiver reply late, its polls' too: a press is measured whatever
 // the polls do, the status line names the receiver while its polls fail (in
 // Chinese and in Japanese here), and a receiver late within its promise
