@@ -313,6 +313,33 @@ TEST_F(EmpfaengerBefehl, BeideModiBeantwortetBeideGefragt)
     EXPECT_EQ(s.moduln().mid(vorher), (QList<int>{223, 95, 223}));
 }
 
+// Two frames in one read, the first an earlier reading's (it ends the
+// attempt in doubt), the second this reading's: the next attempt takes it
+// before it sends. A receiver in 223 only: the earlier reading's first
+// attempt unheard, its third answered, whose reply may still come; the
+// settling poll before this reading goes unanswered.
+TEST_F(EmpfaengerBefehl, DerZweiteRahmenImSelbenLesenBleibtFuerDenNaechstenVersuch)
+{
+    oeffnen();
+    int m = 0;
+    s.antworten = [&](const QByteArray& t, int modul) -> std::optional<Antwort> {
+        if (t != "00--M" || modul != 223)
+            return std::nullopt;
+        auto lesung = [&](const char* x) { return empfaengerRahmen(QByteArray("10K0m ") + x + " 247500 00123 77", modul); };
+        switch (++m) {
+        case 1: return std::nullopt;
+        case 2: return Antwort{lesung("111111"), 0.1};
+        case 3: return Antwort{lesung("222222") + lesung("333333"), 0.1};
+        default: return Antwort{lesung("444444"), 0.1};
+        }
+    };
+    EXPECT_EQ(befehl("00--M", 2.0), -1);
+    EXPECT_EQ(r.RohX, 111111);
+    EXPECT_EQ(befehl("00--M", 2.0), -1);
+    EXPECT_EQ(r.RohX, 333333);
+    EXPECT_EQ(s.texte(), (QList<QByteArray>{"00--M", "00--M", "00--M", "00--T", "00--M"}));
+}
+
 // A retried attempt waits as late as the receiver has shown its replies to
 // come (beyond the time-out); the last attempt waits its time-out only.
 TEST_F(EmpfaengerBefehl, NurDerLetzteVersuchWartetNurSeineZeitgrenze)
