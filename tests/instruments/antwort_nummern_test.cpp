@@ -8,7 +8,8 @@
 //   same); a transaction that fails stores nothing;
 // - a reply that comes within a transaction's attempts is its answer;
 // - no command goes out before the reply to the one before or its time-out
-//   (read from the simulator's trace).
+//   (read from the simulator's trace);
+// - a command that changes the instrument is heard once.
 // Then the distance meter answering late for a series of readings, and the
 // start of a reply that never ended before a whole one.
 #include "instruments/disto_com.h"
@@ -213,6 +214,13 @@ TEST_P(SpaetAbJetzt, JedesGeraetJederBefehl)
     if (faktor < geraet.versuche - 0.5) {
         EXPECT_FALSE(danach.contains(false)) << spur(m_sim, {});
     }
+    // Every command that changes the instrument is heard at most once: it
+    // was performed once, however late its acknowledgement.
+    const QStringList zeilen = m_sim.zeilen();
+    const QStringList seitLate = zeilen.mid(zeilen.indexOf(zeilen.filter(QStringLiteral("control late")).value(0)));
+    for (const char* wirkung : {"level cmd SP4", "level cmd SE", "disto cmd o", "disto cmd c"}) {
+        EXPECT_LE(seitLate.filter(QLatin1String(wirkung)).size(), 1) << wirkung << '\n' << spur(m_sim, {});
+    }
     // A reply that comes as a later attempt goes out (a lateness of a whole
     // number of the attempts' spacing) looks like its own: the next command
     // of another kind may then go before the late attempt's own reply.
@@ -228,6 +236,57 @@ INSTANTIATE_TEST_SUITE_P(EinsBisFuenf, SpaetAbJetzt,
                              const Geraet& g = std::get<0>(i.param);
                              return std::string(g.name) + (*g.pruefung ? std::string("_") + g.pruefung : "")
                                     + "_" + std::to_string(int(std::get<1>(i.param) * 100));
+                         });
+
+// Acknowledgements that turn late at the effect itself, 1.0 to 5.0 of its
+// time-outs (nothing before showed the lateness), at the power control
+// ("SP4", then "SE") and the meter ("o", then "c"): each is heard once, and
+// the query after them takes its own value.
+class SpaeteQuittung : public InstrumentTest, public ::testing::WithParamInterface<std::tuple<const char*, double>> {};
+
+TEST_P(SpaeteQuittung, WirkungEinmal)
+{
+    const auto& [name, faktor] = GetParam();
+    instrumente().antwortFaktor = 2 * zeitFaktor();
+    const bool level = QLatin1String(name) == QLatin1String("level");
+    const double t = 0.2;
+    const double versuchMs = (t + (level ? 0.0 : instrumente().distoMessZeit)) * 1000.0;
+    ASSERT_TRUE(simStarten({"--devices", name, "--numbered", "--noise", "0", "--trace", "--trace-replies", "--control"},
+                           0, level ? 1 : 0, level ? 0 : 1));
+    SerialPortControl port;
+    Nummern n(port);
+    g_level = LevelStatus{};
+    g_disto = DistoAntwort{};
+    ASSERT_TRUE(level ? LevelOeffnen(port, 1, "115200,N,8,1", "1", g_level) == -1
+                      : DistoOeffnen(port, 1, "9600,N,8,1", "99", g_disto) == -1);
+    if (level)
+        leistung(n, port, "GP0", 0, t);
+    else
+        entfernung(n, port, "g\r\n", t);
+    m_sim.senden(QStringLiteral("late %1 %2").arg(QLatin1String(name)).arg(qint64(faktor * versuchMs * instrumente().antwortFaktor)));
+    ASSERT_TRUE(warten([&] { return m_sim.anzahl(QStringLiteral("control late")) == 1; }));
+    if (level) {
+        leistung(n, port, "SP4\t88", 4, t);
+        leistung(n, port, "SE", 5, t);
+        leistung(n, port, "GP2", 2, t);
+    } else {
+        entfernung(n, port, "o\r\n", t);
+        entfernung(n, port, "c\r\n", t);
+        entfernung(n, port, "g\r\n", t);
+    }
+    port.schliessen();
+    EXPECT_TRUE(n.fremd().isEmpty()) << n.fremd().join(QLatin1Char('|')).toStdString() << '\n' << spur(m_sim, {});
+    for (const char* wirkung : {"level cmd SP4", "level cmd SE", "disto cmd o", "disto cmd c"}) {
+        EXPECT_LE(m_sim.anzahl(QLatin1String(wirkung)), 1) << wirkung << '\n' << spur(m_sim, {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EinsBisFuenf, SpaeteQuittung,
+                         ::testing::Combine(::testing::Values("level", "disto"),
+                                            ::testing::Values(1.0, 1.5, 2.2, 3.5, 5.0)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, double>>& i) {
+                             return std::string(std::get<0>(i.param)) + "_"
+                                    + std::to_string(int(std::get<1>(i.param) * 100));
                          });
 
 // The distance meter answering 1.2 to 3.0 time-outs late for a series of
