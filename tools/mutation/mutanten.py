@@ -249,8 +249,10 @@ def gleichwertige(wurzel):
         return ids
     abschnitt = re.search(r"^#+ Equivalent mutants\s*$(.*?)(?=^#+ |\Z)", text, re.M | re.S)
     if abschnitt:
-        for m in re.finditer(r"^\s*[-*] `([0-9a-f]{8})`", abschnitt.group(1), re.M):
-            ids[m.group(1)] = True
+        # A bullet may name several ids before its why: `a`, `b`, `c` why.
+        for m in re.finditer(r"^\s*[-*] ((?:`[0-9a-f]{8}`(?:,\s*)?)+)", abschnitt.group(1), re.M):
+            for i in re.findall(r"`([0-9a-f]{8})`", m.group(1)):
+                ids[i] = True
     return ids
 
 
