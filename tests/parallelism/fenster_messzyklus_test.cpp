@@ -210,7 +210,9 @@ TEST_F(ParallelMessen, SchnelleJustageMitDenSchnellcodesUndZurueck)
     m_sim.senden("key J");
     ASSERT_TRUE(warten([&] { return f->timer("tmrJ")->isActive() || rec().ParX.Werte[1] == 0.3; }));
     ASSERT_TRUE(warten([&] { return rec().ParX.Werte[1] == 0.3; }));
-    EXPECT_TRUE(m_sim.anzahl("receiver cmd 04--J") >= 1);
+    // The simulator's trace of the command may come after the window has
+    // its reply.
+    EXPECT_TRUE(warten([&] { return m_sim.anzahl("receiver cmd 04--J") >= 1; }));
     f->menue("M_PJustage")->trigger();
     ASSERT_TRUE(ruhig(f));
     EXPECT_EQ(rec().ParKopf.MPBlock.AktMP, 1);
