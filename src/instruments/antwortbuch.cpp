@@ -294,8 +294,8 @@ bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde, qsizetype nachEnde)
 
 void Antwortbuch::abgelaufen()
 {
-    // After a settling command's the port is silent, and the attempt
-    // stays prepared.
+    // A settling command that had no reply finds the port silent, and its
+    // attempt stays prepared; an attempt's own ends it.
     if (m_probe)
         m_stummIn = m_austausch;
     else
