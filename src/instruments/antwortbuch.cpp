@@ -253,8 +253,9 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         m_formen.insert(letzter.befehl.form);
     // Only its transaction's commands of one text may have sent it (its
     // attempts, or its settling commands): the last of them has had its
-    // reply.
-    if (imAustausch && letzter.nr == m_nummer)
+    // reply, or, the transaction answered by an earlier attempt's, needs
+    // none before the next command.
+    if (imAustausch && (letzter.nr == m_nummer || (frage && !m_probe)))
         m_beantwortetBis = m_nummer;
     // The lateness it shows lies between its time since the latest
     // candidate and since the oldest went out, and is counted for the

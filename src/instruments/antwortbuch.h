@@ -31,8 +31,9 @@
 //    unreadable reply settles nothing; it ends the wait of a settling
 //    command among its candidates, and of an attempt that is its only one.
 // 3. Pace. A command goes once the one sent before it is settled, had a
-//    reply only its transaction's commands of its text could have sent, or
-//    had its time-out; a command without an effect also once that one may
+//    reply only its transaction's commands of its text could have sent (or
+//    is an attempt whose transaction such a reply answered), or had its
+//    time-out; a command without an effect also once that one may
 //    have had its reply (one it fits came after it); an effect held where
 //    that one may have had its reply sends its settling command instead.
 // 4. Step. While a command of its kind and another question is owed (for

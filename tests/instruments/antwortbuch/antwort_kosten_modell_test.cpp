@@ -58,6 +58,19 @@ const Kostenfall Kostenfaelle[] = {
      },
      {},
      11.0},
+    // A position series of J, every J 1.1 time-outs late: the first
+    // reading's second attempt asks in the other check mode, which this
+    // receiver never answers. The first attempt's reply answers the
+    // reading, so the next goes at once, not after that attempt's time-out.
+    {"receiver_j_series_1_1_late",
+     [] {
+         Ablauf a = fall(Geraet::Empfaenger, Modus223, {"00--J", "00--J", "00--J", "00--J"}, {});
+         for (int i = 0; i < 40; ++i)
+             a.plan.append(spaet(1.1));
+         a.rest = spaet(1.1);
+         return a;
+     },
+     {2.3, 2.3, 2.3, 2.3}},
     // A position series of J, every J 2.2 time-outs late (polls prompt): the
     // first reading learns the lateness, each after it takes the receiver's
     // own 4.4 s and a settling exchange at most.

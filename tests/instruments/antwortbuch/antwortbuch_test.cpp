@@ -247,14 +247,27 @@ const Fall Faelle[] = {
          b.vorbereiten(SP4, 3); // an effect waits for its time-out
          EXPECT_DOUBLE_EQ(b.sperre(1.2).bis, 2.0);
      }},
-    {"a_reply_the_one_before_cannot_fit_frees_nothing",
+    {"an_earlier_attempts_reply_frees_the_next_only_within_its_transaction",
      [](Buch& b) {
+         // The first M's (right under 223 only) answers the transaction: its
+         // last attempt's own reply is not waited for.
          b.senden(M, 1, 0.0, 2.0, true);
          b.abgelaufen();
          b.senden(M95, 1, 2.0, 2.0);
-         EXPECT_TRUE(b.antwort(Lesung, 2.2)); // the first M's: right under 223 only
+         EXPECT_TRUE(b.antwort(Lesung, 2.2));
          b.vorbereiten(art(Abfrage, "S"), 2);
-         EXPECT_DOUBLE_EQ(b.sperre(2.3).bis, 4.0);
+         EXPECT_DOUBLE_EQ(b.sperre(2.3).bis, 0.0);
+         // A poll of another transaction, begun before this one's went out,
+         // is as good an answer; this one's own is still owed.
+         b.vergessen();
+         b.senden(T, 3, 3.0, 0.5);
+         b.abgelaufen();
+         b.lesen(3.6, 4);
+         b.senden(T, 4, 3.7, 0.5);
+         b.lesen(3.8, 4);
+         EXPECT_TRUE(b.passt(Abfrage, 3.8, 8));
+         b.vorbereiten(M, 5);
+         EXPECT_DOUBLE_EQ(b.sperre(3.9).bis, 4.2);
      }},
     // 4. Step.
     {"a_reading_behind_an_owed_reading_of_another_transaction_is_settled_first",
