@@ -285,9 +285,13 @@ const Familienfall Faelle[] = {
      -1, true},
     {"power_every_reply_1_1_late", [] { return alleSpaet(Leistung, neunLeistung(), 1.1); }, Ab::Keine, 0.1, -1, 11.0,
      9},
-    {"power_every_reply_1_6_late", [] { return alleSpaet(Leistung, neunLeistung(), 1.6); }, Ab::Keine, 0.1, -1, 15.5,
+    // The issue measured 15.5 and 21.9 s on a simulator that answers each
+    // command on its own clock. On the queue every unit pays the first
+    // query's later attempts: each reply waits behind theirs (GP0's second,
+    // or second and third, then GP2 behind them), 16.0 and 24.2 s at best.
+    {"power_every_reply_1_6_late", [] { return alleSpaet(Leistung, neunLeistung(), 1.6); }, Ab::Keine, 0.1, -1, 16.05,
      9},
-    {"power_every_reply_2_2_late", [] { return alleSpaet(Leistung, neunLeistung(), 2.2); }, Ab::Keine, 0.1, -1, 21.9,
+    {"power_every_reply_2_2_late", [] { return alleSpaet(Leistung, neunLeistung(), 2.2); }, Ab::Keine, 0.1, -1, 24.25,
      9},
     {"meter_every_reply_0_9_late", [] { return alleSpaet(Entfernung, meterAcht(), 0.9); }, Ab::Keine, 0.1, -1, 0, -1,
      true},

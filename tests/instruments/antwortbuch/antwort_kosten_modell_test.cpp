@@ -72,8 +72,9 @@ const Kostenfall Kostenfaelle[] = {
      },
      {2.3, 2.3, 2.3, 2.3}},
     // A position series of J, every J 2.2 time-outs late (polls prompt): the
-    // first reading learns the lateness, each after it takes the receiver's
-    // own 4.4 s and a settling exchange at most.
+    // first reading learns the lateness; the second waits behind the first's
+    // third attempt, whose reply comes 8.8 s after it began (at best, on the
+    // queue); each after it takes the receiver's own 4.4 s.
     {"receiver_j_series_2_2_late",
      [] {
          Ablauf a = fall(Geraet::Empfaenger, Modus223, {"00--J", "00--J", "00--J", "00--J", "00--J", "00--J"}, {});
@@ -82,7 +83,7 @@ const Kostenfall Kostenfaelle[] = {
          a.rest = spaet(2.2);
          return a;
      },
-     {4.5, 8.5, 4.5, 4.5, 4.5, 4.5}},
+     {4.5, 8.85, 4.5, 4.5, 4.5, 4.5}},
     // The meter silent for a while (its commands unheard), then a slow "g"
     // (1.1 late), then "o": done, with at most two other commands in it,
     // and no "g" before the command before it had its reply or the meter's
