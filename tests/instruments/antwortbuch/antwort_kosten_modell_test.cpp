@@ -106,12 +106,12 @@ const Kostenfall Kostenfaelle[] = {
      },
      {3.1, 0.1, 1.1, 0.1}},
     // A J whose first attempt is answered 1.1 time-outs late, during its
-    // second in the check mode the receiver never answers: that reply cannot
-    // be the second attempt's, so the S after it waits for that attempt's
-    // time-out (2 s after it went out).
+    // second in the check mode the receiver never answers: that reply
+    // answers the reading, so the S after it goes at once, not at the second
+    // attempt's time-out (1.8 s later).
     {"receiver_s_after_j_in_a_mode_never_answered",
      [] { return fall(Geraet::Empfaenger, Modus223, {"00--J", "00--S"}, {spaet(1.1)}); },
-     {2.3, 1.9}},
+     {2.3, 0.1}},
     // An M measured 1.76 s (code 4), the polls right behind it: each poll
     // answered in its own time.
     {"receiver_polls_behind_a_slow_reading",
