@@ -597,14 +597,16 @@ Urteil urteilen(const Lauf& l)
                 entschuldigungen.insert(Verdraengt);
                 continue;
             }
-            // A reply of the one before's form, its first byte read after
-            // that one went out: by what the wire showed it may have been
-            // that one's reply.
+            // A reply of the one before's form, the first of it the program
+            // read (its first byte, or the rest where the start came while
+            // the port was closed) read after that one went out: by what the
+            // wire showed it may have been that one's reply.
             bool vielleicht = false;
             for (int k = 0; k < l.antworten.size() && !vielleicht; ++k) {
                 const GesendeteAntwort& a = l.antworten[k];
-                vielleicht = a.erstesLesen >= 0 && formen[a.befehlNr - 1] == formen[v.nr - 1]
-                             && l.lesungen[a.erstesLesen].folge > v.folge && gelesenVor(a, c.folge);
+                const int erst = a.erstesLesen >= 0 ? a.erstesLesen : a.letztesLesen;
+                vielleicht = erst >= 0 && formen[a.befehlNr - 1] == formen[v.nr - 1]
+                             && l.lesungen[erst].folge > v.folge && l.lesungen[erst].folge < c.folge;
             }
             if (vielleicht) {
                 entschuldigungen.insert(VielleichtSeine);
