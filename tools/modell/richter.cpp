@@ -170,10 +170,18 @@ Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArra
         if (fremd && sicht[i].gelesen) {
             int frueheste = std::numeric_limits<int>::max();
             int spaeteste = 0;
+            // Behind an earlier command whose window is open, a later one's
+            // reply may come too.
+            bool davorOffen = false;
             for (const GesehenerBefehl& b : l.befehle) {
-                if (b.nr == c.nr || b.nr <= hoechste)
+                if (b.nr <= hoechste)
                     continue;
-                bool genommen = formen[b.nr - 1] == formen[c.nr - 1] && moeglich(sicht[i], b);
+                const bool offen = moeglich(sicht[i], b)
+                                   || (davorOffen && sicht[i].gelesen && b.folge < sicht[i].folge);
+                davorOffen = davorOffen || offen;
+                if (b.nr == c.nr)
+                    continue;
+                bool genommen = formen[b.nr - 1] == formen[c.nr - 1] && offen;
                 // Its rest, coming after a command written since its start
                 // was read, may be taken for that command's reply of any
                 // form (the meter's error reply answers any).

@@ -684,12 +684,14 @@ const Fall Faelle[] = {
     // The first T's reply read while S waits, the S written before the
     // second T's window closed: it may be taken for that T's, and the M
     // before it for settled; the M after that takes the first M's reply:
-    // what came of it, counted apart. The S written after that window
-    // closed, the M took another transaction's reading.
+    // what came of it, counted apart. The same with the S written after
+    // that window closed: the first M's window is still open, and the
+    // second T's reply may come behind the M's, so it may still be taken
+    // for that T's.
     {"reply_beyond_the_promise_read_within_a_later_window",
      [] { return tSpaetImFensterDesNaechsten(5.4); }, "", "1"},
-    {"reply_beyond_the_promise_read_after_every_window",
-     [] { return tSpaetImFensterDesNaechsten(5.55); }, "1", ""},
+    {"reply_beyond_the_promise_read_behind_an_owed_reading",
+     [] { return tSpaetImFensterDesNaechsten(5.55); }, "", "1"},
     // The first g's reply beyond the promise taken for the second's, whose
     // reply's start the program then drops with it; that reply's rest,
     // coming alone while "o" waits, may be taken for the o's damaged reply:
