@@ -601,10 +601,11 @@ Urteil urteilen(const Lauf& l)
                              && (draht.verschoben.contains(v.nr) || a.erstesLesen < 0
                                  || l.lesungen[a.erstesLesen].folge < v.folge);
             }
-            // The one before's transaction read such a reply, or had a
-            // command so displaced: what it took for an earlier attempt's
-            // answer may have been that.
-            verdraengt = verdraengt || (t >= 0 && u.jenseits[t]);
+            // The one before was the last of a transaction answered and
+            // counted apart for such a reply: what it took for an earlier
+            // attempt's answer may have been that.
+            verdraengt = verdraengt
+                         || (t >= 0 && u.jenseits[t] && l.transaktionen[t].ok && l.transaktionen[t].bis == v.nr);
             if (verdraengt) {
                 entschuldigungen.insert(Verdraengt);
                 continue;
