@@ -269,6 +269,20 @@ const Fall Faelle[] = {
          b.vorbereiten(M, 5);
          EXPECT_DOUBLE_EQ(b.sperre(3.9).bis, 4.2);
      }},
+    {"a_settling_polls_late_reply_frees_nothing_for_the_attempt_after_it",
+     [](Buch& b) {
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         EXPECT_TRUE(b.sperre(2.0, &T).probe);
+         b.probe(T, 2.0, 0.5);
+         b.abgelaufen(); // silent: the M goes as it is
+         b.gesendet(2.5, 2.0);
+         EXPECT_FALSE(b.antwort(Abfrage, 2.6)); // the poll's, not the M's
+         b.abgelaufen(); // its wait cut short (the user ended the exchange)
+         b.vorbereiten(art(Abfrage, "S"), 3);
+         EXPECT_DOUBLE_EQ(b.sperre(2.7).bis, 4.5);
+     }},
     // 4. Step.
     {"a_reading_behind_an_owed_reading_of_another_transaction_is_settled_first",
      [](Buch& b) {
