@@ -171,6 +171,9 @@ public:
     // waited for) may still come, as if a read at `jetzt` brought nothing
     // (ask when nothing waits unread).
     bool schuldet(double jetzt, bool laufenderAuch = true) const;
+    // Bytes read in all: what came after a command went out is what was
+    // read since.
+    qint64 gelesen() const { return m_bytes; }
 
 private:
     struct Eintrag {

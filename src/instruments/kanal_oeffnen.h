@@ -146,6 +146,15 @@ public:
     {
         return m_port && m_port->antwortbuch().schuldet(m_port->jetzt(), false);
     }
+    // What of `puffer` came after the command went out: only that can be
+    // its reply (the port is read just before every write).
+    QByteArrayView seitDemSenden(const QByteArray& puffer) const
+    {
+        if (!m_port)
+            return puffer;
+        const qint64 neu = m_port->antwortbuch().gelesen() - m_gelesenBeimSenden;
+        return QByteArrayView(puffer).last(qBound<qint64>(0, neu, puffer.size()));
+    }
     // The book has ended the attempt (a reply taken for it, or one that
     // leaves it to ask again): a reading pass leaves what follows for the
     // next attempt.
@@ -162,6 +171,7 @@ private:
     Befehlsart m_befehl;
     quint64 m_austausch = 0;
     bool m_wiederholbar = false;
+    qint64 m_gelesenBeimSenden = 0;
 };
 
 // A settling command (see antwortbuch.h, rule 3): harmless, and of a kind
@@ -309,6 +319,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
         return 0;
     }
     buch.gesendet(port.jetzt(), timeout * instrumente().antwortFaktor);
+    v.m_gelesenBeimSenden = buch.gelesen();
     r.Zustand = QStringLiteral("9");
     if (antwortAbwarten(port, lesen, l))
         return ergebnis(l);

@@ -329,11 +329,13 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         port, rahmen, timeout, r, v, lesen,
         [&] {
             // A transmitter that ends its replies with another byte is still
-            // heard: what came is checked as a whole once the time is up,
-            // unless it may be the start of a reply owed to an earlier
-            // command. A reply cut off stays in the buffer, so that its end,
-            // should it come, is known for an earlier command's.
-            if (!r.Puffer.isEmpty() && !v.frueherGeschuldet() && LevelPruefen(r.Puffer, r, paramNr) == -1) {
+            // heard: what came after the command went out is checked as a
+            // whole once the time is up, unless it may be the start of a
+            // reply owed to an earlier command. A reply cut off stays in the
+            // buffer, so that its end, should it come, is known for an
+            // earlier command's.
+            const QByteArrayView seither = v.seitDemSenden(r.Puffer);
+            if (!seither.isEmpty() && !v.frueherGeschuldet() && LevelPruefen(seither.toByteArray(), r, paramNr) == -1) {
                 r.Puffer.clear();
                 return -1;
             }

@@ -414,6 +414,24 @@ TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
     EXPECT_TRUE(q.r.Puffer.isEmpty());
 }
 
+// What came before a command went out is no reply of its: a GP0 reply with
+// another end byte, come during the query's last attempt and kept while
+// its attempts were owed, is not the acknowledgement of an "SE" whose
+// time-out passes after they are settled by quiet.
+TEST(LevelBefehl, AnderesEndeVorDemBefehlIstNichtSeine)
+{
+    QByteArray anders = levelAntwort("GP77\t");
+    anders[anders.size() - 1] = '\r';
+    LevelPort p;
+    p.schritte = {{anders, 2.5}, {}, {}, {}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP0", 0), 0);
+    p.port.pausieren(5.0);
+    EXPECT_EQ(p.befehl("SE", 5), 0);
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP0", "GP0", "GP0", "SE", "GP0", "GP0"}));
+    EXPECT_EQ(p.r.ErsterFehler, Fehler::KeineAntwort);
+}
+
 // Errors of the port: a write that fails, a device error while reading,
 // an exchange asked for while another waits on the port.
 TEST(LevelBefehl, Portfehler)
