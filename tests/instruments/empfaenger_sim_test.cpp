@@ -7,6 +7,8 @@
 #include "core/profile.h"
 #include "common/test_support.h"
 
+#include <iostream>
+
 
 namespace lunqar::test {
 namespace {
@@ -117,6 +119,9 @@ TEST_F(EmpfaengerSim, StoerungenEndenMitNullUndWerdenGezaehlt)
         }
         EXPECT_NE(rec.Zustand, "m");
         KameraSchliessen(port);
+        // What the instrument saw, for a failure on a loaded machine.
+        if (HasFailure())
+            std::cerr << sim.zeilen().join(QLatin1Char('|')).toStdString() << '\n';
     }
 }
 
