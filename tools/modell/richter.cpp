@@ -176,8 +176,7 @@ Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArra
             for (const GesehenerBefehl& b : l.befehle) {
                 if (b.nr <= hoechste)
                     continue;
-                const bool offen = moeglich(sicht[i], b)
-                                   || (davorOffen && sicht[i].gelesen && b.folge < sicht[i].folge);
+                const bool offen = moeglich(sicht[i], b) || (davorOffen && b.folge < sicht[i].folge);
                 davorOffen = davorOffen || offen;
                 if (b.nr == c.nr)
                     continue;
