@@ -167,7 +167,10 @@ Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArra
             ++it;
         }
         d.fremd[i] = fremd;
-        if (fremd && sicht[i].gelesen) {
+        // Its start lost while the port was closed, its rest read after
+        // the reopening.
+        const bool nurRest = !sicht[i].gelesen && a.letztesLesen >= 0;
+        if (fremd && (sicht[i].gelesen || nurRest)) {
             int frueheste = std::numeric_limits<int>::max();
             int spaeteste = 0;
             // Behind an earlier command whose window is open, a later one's
@@ -176,17 +179,19 @@ Draht drahtLesen(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArra
             for (const GesehenerBefehl& b : l.befehle) {
                 if (b.nr <= hoechste)
                     continue;
-                const bool offen = moeglich(sicht[i], b) || (davorOffen && b.folge < sicht[i].folge);
+                const bool offen = sicht[i].gelesen
+                                   && (moeglich(sicht[i], b) || (davorOffen && b.folge < sicht[i].folge));
                 davorOffen = davorOffen || offen;
                 if (b.nr == c.nr)
                     continue;
                 bool genommen = formen[b.nr - 1] == formen[c.nr - 1] && offen;
                 // Its rest, coming after a command written since its start
-                // was read, may be taken for that command's reply of any
-                // form (the meter's error reply answers any).
+                // was read (or came, where the port lost it), may be taken
+                // for that command's reply of any form (the meter's error
+                // reply answers any).
+                const bool nachStart = sicht[i].gelesen ? b.folge > sicht[i].folge : b.um > beginn(a);
                 for (qsizetype k = 1; k < a.stuecke.size() && a.letztesLesen >= 0; ++k)
-                    genommen = genommen
-                               || (b.folge > sicht[i].folge && b.folge < l.lesungen[a.letztesLesen].folge);
+                    genommen = genommen || (nachStart && b.folge < l.lesungen[a.letztesLesen].folge);
                 if (genommen) {
                     d.verschoben.insert(b.nr);
                     frueheste = std::min(frueheste, b.nr);

@@ -60,7 +60,8 @@
 // its window open at the read before), and by order the commands between
 // for settled; their own replies may then be taken for later commands, and
 // so on; the rest of a split one, coming after a command written since its
-// start was read, for that command's reply of any form. A transaction that
+// start was read (or came, where the closed port lost it), for that
+// command's reply of any form. A transaction that
 // read such a reply, stored its value or had a command so displaced is
 // counted apart as beyond the promise, and not judged; so is a command
 // written, once such a reply was read, right after a command so displaced
