@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 
 namespace lunqar {
 
@@ -55,7 +56,16 @@ bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 a
 
 double Antwortbuch::stillAb(const Eintrag& e) const
 {
-    return qMax(e.gesendet, m_eingangUm);
+    return std::max({e.gesendet, m_eingangUm, e.blind});
+}
+
+void Antwortbuch::blindBis(double bis)
+{
+    // Every command before the first owed is settled: its reply came before
+    // the closing or never comes, so what the closing lost can end only the
+    // first one's own reply or a later one's, before the next one's.
+    for (qsizetype i = 1; i < m_liste.size(); ++i)
+        m_liste[i].blind = qMax(m_liste[i].blind, bis);
 }
 
 double Antwortbuch::verzug(const Eintrag& e, bool hoechstens) const
@@ -184,6 +194,13 @@ double Antwortbuch::wartenBis() const
     if (m_probe || !m_wiederholbar)
         return qMin(ab + l.zeitgrenze, promise);
     return qMin(ab + qMax(l.zeitgrenze, verzug(l) + Spielraum * l.zeitgrenze), promise);
+}
+
+double Antwortbuch::stillBis() const
+{
+    if (m_liste.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    return stillAb(m_liste.first()) + Spaeteste * m_liste.first().zeitgrenze;
 }
 
 bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,

@@ -88,10 +88,15 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         if (lf < 0) {
             r.Puffer.remove(0, pos);
             // Whole lines left for the next pass are replies, not one line
-            // too long.
+            // too long. The start of a distance at its end is no noise: its
+            // end may still come.
             if (r.Puffer.size() > MaxZeile && !r.Puffer.contains('\n')) {
                 fehlerZaehlen(r, Fehler::Typ);
-                r.Puffer.clear();
+                const qsizetype start = r.Puffer.lastIndexOf("31..");
+                if (start >= 0 && r.Puffer.size() - start <= MaxZeile)
+                    r.Puffer.remove(0, start);
+                else
+                    r.Puffer.clear();
             }
             return Lesung::Offen;
         }

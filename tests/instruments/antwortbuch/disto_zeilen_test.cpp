@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A line without an end, longer than any reply, is one error and goes.
         Zeilen{"Laengste", QByteArray(256, 'x'), 0, 7, "alt", 0, 0, 0, QByteArray(256, 'x')},
         Zeilen{"ZuLang", QByteArray(257, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""},
-        Zeilen{"ZuLangNachEinerZeile", "ab\r\n" + QByteArray(300, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""}),
+        Zeilen{"ZuLangNachEinerZeile", "ab\r\n" + QByteArray(300, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""},
+        // The start of a distance at its end stays: its end may still come.
+        Zeilen{"ZuLangMitDistanzanfangAmEnde", QByteArray(300, 'x') + "31..00+000", 0, 7, "alt", 0, 1, Fehler::Typ,
+               "31..00+000"},
+        Zeilen{"ZuLangAbDemDistanzanfang", "31..00+000" + QByteArray(300, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""}),
     [](const ::testing::TestParamInfo<Zeilen>& i) { return std::string(i.param.name); });
 
 } // namespace
