@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <limits>
 
 namespace lunqar {
 
@@ -61,9 +60,8 @@ double Antwortbuch::stillAb(const Eintrag& e) const
 
 void Antwortbuch::blindBis(double bis)
 {
-    // Every command before the first owed is settled: its reply came before
-    // the closing or never comes, so what the closing lost can end only the
-    // first one's own reply or a later one's, before the next one's.
+    // Every command before the first owed one had its reply before the
+    // closing or has none: what it lost can only precede a later one's.
     for (qsizetype i = 1; i < m_liste.size(); ++i)
         m_liste[i].blind = qMax(m_liste[i].blind, bis);
 }
@@ -99,10 +97,8 @@ void Antwortbuch::erledigen(qsizetype n, bool still)
 void Antwortbuch::eingangGelesen(double vor, double nach, qsizetype neu)
 {
     if (neu <= 0) {
-        qsizetype n = 0; // rule 1b
-        while (n < m_liste.size() && vor >= stillAb(m_liste[n]) + Spaeteste * m_liste[n].zeitgrenze)
-            ++n;
-        erledigen(n, true);
+        while (vor >= stillBis()) // rule 1b
+            erledigen(1, true);
         return;
     }
     m_bytes += neu;
@@ -198,9 +194,7 @@ double Antwortbuch::wartenBis() const
 
 double Antwortbuch::stillBis() const
 {
-    if (m_liste.isEmpty())
-        return std::numeric_limits<double>::infinity();
-    return stillAb(m_liste.first()) + Spaeteste * m_liste.first().zeitgrenze;
+    return m_liste.isEmpty() ? qInf() : stillAb(m_liste.first()) + Spaeteste * m_liste.first().zeitgrenze;
 }
 
 bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,
@@ -246,11 +240,9 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
         // settles nothing. A settling command it may be the reply of goes
         // again at once; an attempt it can only be the reply of gets none
         // whole.
-        if (laufDabei && m_probe) {
+        if (laufDabei && m_probe)
             m_laufendNr = 0;
-            return false;
-        }
-        if (!laufDabei || kandidaten.size() > 1)
+        if (!laufDabei || m_probe || kandidaten.size() > 1)
             return false;
         beenden();
         return true;
@@ -306,8 +298,7 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde, qsizetype nachEnde)
 {
-    QVarLengthArray<bool, 16> alle(m_liste.size(), true);
-    return zuordnen(alle, false, jetzt, abEnde, nachEnde);
+    return zuordnen(QVarLengthArray<bool, 16>(m_liste.size(), true), false, jetzt, abEnde, nachEnde);
 }
 
 void Antwortbuch::abgelaufen()
