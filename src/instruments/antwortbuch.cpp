@@ -197,19 +197,16 @@ double Antwortbuch::stillBis() const
     return m_liste.isEmpty() ? qInf() : stillAb(m_liste.first()) + Spaeteste * m_liste.first().zeitgrenze;
 }
 
-bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde,
+bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, Form form, double jetzt, qsizetype abEnde,
                            qsizetype nachEnde)
 {
     // The read that brought its first byte: the commands sent before it.
     // Not known, or read before the reads kept: every one sent since, which
     // only adds later commands to its candidates.
     const qint64 anfang = abEnde < 0 ? m_bytes : m_bytes - abEnde;
-    quint64 nummer = m_nummer;
-    for (const Eingang& e : std::as_const(m_eingaenge))
-        if (anfang < e.ende) {
-            nummer = e.nummer;
-            break;
-        }
+    const auto bei = std::find_if(m_eingaenge.cbegin(), m_eingaenge.cend(),
+                                  [&](const Eingang& e) { return anfang < e.ende; });
+    const quint64 nummer = bei == m_eingaenge.cend() ? m_nummer : bei->nummer;
     // Its candidates may have been answered, and a command after which
     // came what was no whole reply (from the end of the last whole one to
     // its start) may have been too.
@@ -226,7 +223,7 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     if (abEnde >= 0 && nachEnde >= 0)
         m_gedeckt = qMax(m_gedeckt, m_bytes - nachEnde);
     // A readable reply ends any silence a settling command found.
-    if (lesbar)
+    if (form == Lesbar)
         m_stummIn = 0;
     if (kandidaten.isEmpty())
         return false;
@@ -235,11 +232,13 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
     const bool laufDabei = letzter.nr == m_laufendNr;
     if (letzter.nr == m_nummer)
         m_vielleichtBis = m_nummer;
-    if (!lesbar) {
-        // Noise, or a reply whose end another's start may have been: it
-        // settles nothing. A settling command it may be the reply of goes
-        // again at once; an attempt it can only be the reply of gets none
-        // whole.
+    if (form != Lesbar) {
+        // A reply cut by another's start is one in order; noise, or a
+        // reply whose end another's start may have been, settles nothing. A
+        // settling command it may be the reply of goes again at once; an
+        // attempt it can only be the reply of gets none whole.
+        if (form == Abgebrochen)
+            erledigen(kandidaten.first() + 1, false);
         if (laufDabei && m_probe)
             m_laufendNr = 0;
         if (!laufDabei || m_probe || kandidaten.size() > 1)
@@ -298,7 +297,7 @@ bool Antwortbuch::zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, doubl
 
 bool Antwortbuch::unlesbar(double jetzt, qsizetype abEnde, qsizetype nachEnde)
 {
-    return zuordnen(QVarLengthArray<bool, 16>(m_liste.size(), true), false, jetzt, abEnde, nachEnde);
+    return zuordnen(QVarLengthArray<bool, 16>(m_liste.size(), true), Unlesbar, jetzt, abEnde, nachEnde);
 }
 
 void Antwortbuch::abgelaufen()

@@ -28,9 +28,10 @@
 //    only within its transaction, another question only with no effect
 //    sent between). Else it is dropped; where the sent attempt is among its
 //    candidates, a question is asked again, an effect waits on. Where the
-//    candidates share one form, the device answers in it. A cut or
-//    unreadable reply settles nothing; it ends the wait of a settling
-//    command among its candidates, and of an attempt that is its only one.
+//    candidates share one form, the device answers in it. A reply cut by
+//    the start of another settles by order, an unreadable one nothing;
+//    neither answers, and either ends the wait of a settling command among
+//    its candidates, and of an attempt that is its only one.
 // 3. Pace. A command goes once the one sent before it is settled, had a
 //    reply only its transaction's commands of its text could have sent (or
 //    is an attempt whose transaction such a reply answered), or had its
@@ -139,18 +140,18 @@ public:
     template <typename Passt>
     bool antwort(Passt passt, double jetzt, qsizetype abEnde = -1, qsizetype nachEnde = -1)
     {
-        return zuordnen(passendFuer(passt), true, jetzt, abEnde, nachEnde);
+        return zuordnen(passendFuer(passt), Lesbar, jetzt, abEnde, nachEnde);
     }
     // A complete reply came that cannot be read: true when it ends the sent
     // attempt; false when it may be noise or another command's.
     bool unlesbar(double jetzt, qsizetype abEnde = -1, qsizetype nachEnde = -1);
     // A reply that can answer the kinds for which `passt(art)` holds began
-    // and never ended (another reply came after it): as `unlesbar`, among
-    // the commands it fits.
+    // and never ended (another reply came after it): it settles by order as
+    // a readable one, answers nothing, and ends waits as `unlesbar`.
     template <typename Passt>
     void abgebrochen(Passt passt, double jetzt, qsizetype abEnde)
     {
-        zuordnen(passendFuer(passt), false, jetzt, abEnde, -1);
+        zuordnen(passendFuer(passt), Abgebrochen, jetzt, abEnde, -1);
     }
     // The wait of the command sent ran out, or its port failed, with no
     // reply taken. For a settling command: the port is silent for the rest
@@ -202,7 +203,8 @@ private:
             passend.append(passt(e.befehl.art));
         return passend;
     }
-    bool zuordnen(QVarLengthArray<bool, 16> passend, bool lesbar, double jetzt, qsizetype abEnde, qsizetype nachEnde);
+    enum Form { Lesbar, Abgebrochen, Unlesbar };
+    bool zuordnen(QVarLengthArray<bool, 16> passend, Form form, double jetzt, qsizetype abEnde, qsizetype nachEnde);
     void eintragen(const Befehlsart& befehl, double jetzt, double zeitgrenze, bool probe);
     // The first `n` commands are settled; `still`: by a quiet port.
     void erledigen(qsizetype n, bool still);

@@ -204,7 +204,8 @@ const Fall Faelle[] = {
          EXPECT_TRUE(b.formBeantwortet(95));
          EXPECT_FALSE(b.formBeantwortet(0));
      }},
-    {"a_cut_or_unreadable_reply_settles_nothing",
+    // An unreadable reply may be noise: it settles nothing.
+    {"an_unreadable_reply_settles_nothing",
      [](Buch& b) {
          b.senden(GP2, 1, 0.0, 1.0);
          EXPECT_TRUE(b.unlesbar(0.1)); // can only be its own: the attempt ends
@@ -217,9 +218,26 @@ const Fall Faelle[] = {
          b.senden(GP2, 2, 1.0, 1.0);
          EXPECT_FALSE(b.unlesbar(1.1)); // GP0's or its own
          EXPECT_FALSE(b.beendet());
-         b.abgebrochen([](int a) { return a == Abfrage; }, 1.2, 4);
-         EXPECT_FALSE(b.beendet());
          EXPECT_FALSE(b.antwort(Abfrage, 1.3)); // GP0 is still owed
+     }},
+    // A reply cut by the start of another is a reply all the same, in
+    // order: it settles its oldest candidate and answers nothing.
+    {"a_reply_cut_by_another_settles_by_order",
+     [](Buch& b) {
+         const auto abfrage = [](int a) { return a == Abfrage; };
+         b.senden(GP0, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(GP2, 2, 1.0, 1.0);
+         b.lesen(1.2, 8);
+         b.abgebrochen(abfrage, 1.2, 8);
+         EXPECT_FALSE(b.beendet()); // GP0's or its own
+         EXPECT_TRUE(b.antwort(Abfrage, 1.3)); // GP0 is settled: its own
+         b.senden(GP2, 3, 2.0, 1.0);
+         b.lesen(2.1, 8);
+         b.abgebrochen(abfrage, 2.1, 8);
+         EXPECT_TRUE(b.beendet()); // can only be its own: none whole
+         b.senden(GP0, 4, 2.2, 1.0);
+         EXPECT_TRUE(b.antwort(Abfrage, 2.3)); // GP2 is settled: GP0's own
      }},
     {"a_cut_reply_ends_the_wait_of_a_settling_command_it_may_be_the_reply_of",
      [](Buch& b) {
