@@ -83,6 +83,13 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             r.Puffer.clear();
         return l;
     };
+    // Each distance's start in `vorn` was cut off by what came after it:
+    // the meter answered a command of its kind with each, in order.
+    auto abgebrochene = [&](QByteArrayView vorn) {
+        for (qsizetype p = vorn.indexOf("31.."); p >= 0; p = vorn.indexOf("31..", p + 4))
+            v.abgebrochene([](int art) { return art == ArtDistanz; },
+                           r.Puffer.size() - (vorn.data() + p - r.Puffer.constData()));
+    };
     for (;;) {
         const qsizetype lf = v.vorbei() ? -1 : r.Puffer.indexOf('\n', pos);
         if (lf < 0) {
@@ -93,6 +100,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
             if (r.Puffer.size() > MaxZeile && !r.Puffer.contains('\n')) {
                 fehlerZaehlen(r, Fehler::Typ);
                 const qsizetype start = r.Puffer.lastIndexOf("31..");
+                abgebrochene(QByteArrayView(r.Puffer).first(qMax<qsizetype>(start, 0)));
                 if (start >= 0 && r.Puffer.size() - start <= MaxZeile)
                     r.Puffer.remove(0, start);
                 else
@@ -117,9 +125,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         if (!quittung) {
             for (qsizetype p = inhalt.lastIndexOf("31.."); p > 0; p = inhalt.lastIndexOf("31..", p - 1))
                 if (distanz(inhalt.sliced(p))) {
-                    if (inhalt.startsWith("31.."))
-                        v.abgebrochene([](int art) { return art == ArtDistanz; },
-                                       r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
+                    abgebrochene(inhalt.first(p));
                     inhalt = inhalt.sliced(p);
                     break;
                 }
@@ -131,11 +137,7 @@ Lesung distoZeilen(DistoAntwort& r, Versuch& v)
         const qsizetype abEnde = r.Puffer.size() - (anfang - r.Puffer.constData());
         const qsizetype nachEnde = r.Puffer.size() - pos;
         if (quittung) {
-            // Before it, the start of a distance that never ended: the meter
-            // answered a command of its kind with it, in order.
-            if (inhalt.startsWith("31.."))
-                v.abgebrochene([](int art) { return art == ArtDistanz; },
-                               r.Puffer.size() - (inhalt.data() - r.Puffer.constData()));
+            abgebrochene(inhalt.first(frage));
             if (!v.eigene([](int art) { return art != ArtDistanz; }, abEnde, nachEnde))
                 continue;
             return genommen(Lesung::Gut);

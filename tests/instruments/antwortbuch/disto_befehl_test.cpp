@@ -474,10 +474,10 @@ TEST_F(DistoSkript, AbgebrocheneDistanzVorQuittung)
 }
 
 // A reply only this "g" can have begun, cut off by another's start on its
-// line: the meter answers a command once, so it gets no whole reply, and
-// the attempt ends at once without a distance. A line that ends in "?" is
-// an acknowledgement, whatever distance stands before it: none for a "g",
-// which waits on.
+// line (after noise or not): the meter answers a command once, so it gets
+// no whole reply, and the attempt ends at once without a distance. A line
+// that ends in "?" is an acknowledgement: none for a "g", which waits on
+// where no distance began before it.
 TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
 {
     struct Abgebrochen {
@@ -487,7 +487,8 @@ TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
     };
     for (const Abgebrochen& a : {Abgebrochen{"31..00+0" + Distanz, 0.3, 0},
                                  Abgebrochen{"31..00+0?\r\n", 0.3, 0},
-                                 Abgebrochen{"x31..00+00012345?\r\n", Warten, Fehler::KeineAntwort}}) {
+                                 Abgebrochen{"x31..00+00012345?\r\n", 0.3, 0},
+                                 Abgebrochen{"x00+00012345?\r\n", Warten, Fehler::KeineAntwort}}) {
         SCOPED_TRACE(a.zeile.constData());
         SkriptPort p;
         p.geraet->antworten = {{{0.3, a.zeile}}};
@@ -501,6 +502,19 @@ TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
         EXPECT_EQ(d.AnzBCC, 0);
         EXPECT_EQ(p.geraet->befehle(), "g\r\n");
     }
+}
+
+// Every distance's start cut off by the next is a reply in order: two
+// earlier "g" whose replies were cut are settled by them, and the distance
+// after them can only be this one's.
+TEST_F(DistoSkript, JederAbgebrocheneAnfangZaehlt)
+{
+    p.geraet->antworten = {{}, {}, {{0.3, "31..00+0" "31..00+00" + Distanz}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
 }
 
 // A command that changes the meter is not sent again after a reply that
