@@ -55,15 +55,7 @@ bool Antwortbuch::fragtWie(const Eintrag& e, const Befehlsart& befehl, quint64 a
 
 double Antwortbuch::stillAb(const Eintrag& e) const
 {
-    return std::max({e.gesendet, m_eingangUm, e.blind});
-}
-
-void Antwortbuch::blindBis(double bis)
-{
-    // Every command before the first owed one had its reply before the
-    // closing or has none: what it lost can only precede a later one's.
-    for (qsizetype i = 1; i < m_liste.size(); ++i)
-        m_liste[i].blind = qMax(m_liste[i].blind, bis);
+    return qMax(e.gesendet, m_eingangUm);
 }
 
 double Antwortbuch::verzug(const Eintrag& e, bool hoechstens) const

@@ -21,8 +21,7 @@
 //    b. or the port was quiet for it: every command before it is settled,
 //       and a read that began six of its time-outs after the later of its
 //       going out and the last input (read, or lost while the port was
-//       closed with a command before it owed) brought nothing; every wait
-//       reads by then.
+//       closed) brought nothing.
 // 2. Answer. A whole readable reply answers the prepared attempt when every
 //    candidate asks its question (the same text; a reading or an effect
 //    only within its transaction, another question only with no effect
@@ -122,15 +121,12 @@ public:
     void nichtGesendet() { beenden(); }
     // Until when the command sent waits for its reply (rule 5).
     double wartenBis() const;
-    // When a read that brings nothing settles the oldest command owed by
-    // quiet (rule 1b); a wait reads then, or a reply after it could not be
-    // told from one before. Infinite when none is owed.
-    double stillBis() const;
 
     // A read that began at `vor` and ended at `nach` brought `neu` bytes.
     void eingangGelesen(double vor, double nach, qsizetype neu);
-    // The port was closed until `bis`: what came meanwhile was lost unread.
-    void blindBis(double bis);
+    // The port was closed until `bis`: what came meanwhile was lost unread,
+    // so the last input may have ended then.
+    void blindBis(double bis) { m_eingangUm = qMax(m_eingangUm, bis); }
 
     // A complete reply came that can answer the kinds for which `passt(art)`
     // holds: true when it is the attempt's answer, which ends the attempt
@@ -187,9 +183,6 @@ private:
         quint64 nr = 0;        // counted as they go out
         quint64 wirkungen = 0; // effects sent before it
         qint64 bytes = 0;      // bytes read before it went out
-        // A closing of the port ended then while a command before it was
-        // owed: the reply before its own may have ended unread then.
-        double blind = 0;
         bool vielleicht = false; // a reply that may be its own, or no whole reply, came after it
         double gesendet = 0;
         double zeitgrenze = 0;
@@ -212,6 +205,9 @@ private:
     // no whole reply of another command's.
     bool vielleichtGehoert(const Eintrag& e) const;
     double stillAb(const Eintrag& e) const;
+    // When a read that brings nothing settles the oldest command owed by
+    // quiet (rule 1b); infinite when none is owed.
+    double stillBis() const;
     // The lateness its question showed; `hoechstens`: the most the last
     // reply may have shown.
     double verzug(const Eintrag& e, bool hoechstens = false) const;
@@ -243,7 +239,7 @@ private:
     // read only while one is waited for).
     bool m_probe = false;
 
-    double m_eingangUm = 0;   // the last input read ended then
+    double m_eingangUm = 0;   // the last input read, or lost at a closing, ended then
     double m_antwortUm = 0;   // the last readable reply with candidates came then
     // The reads that brought bytes, newest last: where their bytes end in
     // all that was read, and the commands that had gone out before them.

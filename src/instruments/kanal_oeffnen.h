@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <functional>
 
 namespace lunqar::instr {
@@ -190,12 +189,10 @@ struct Probe {
 // is shorter.
 constexpr qsizetype AltGrenze = 512;
 
-// Waits for data at most until `bis` (seconds on the port's clock), and
-// reads by the time the quiet settles a command owed. The port outlives
-// its own wait (SerialPortControl::aufDatenWarten).
+// Waits for data at most until `bis` (seconds on the port's clock). The
+// port outlives its own wait (SerialPortControl::aufDatenWarten).
 inline void datenAbwarten(SerialPortControl& port, double bis)
 {
-    bis = std::min(bis, port.antwortbuch().stillBis());
     port.aufDatenWarten(int((bis - port.jetzt()) * 1000.0) + 1);
 }
 

@@ -88,30 +88,18 @@ const Fall Faelle[] = {
          b.lesen(6.7, 5);
          EXPECT_FALSE(b.passt(Abfrage, 6.7, 8)); // GP2's, begun before GP0 went out
      }},
-    // What came while the port was closed is lost unread. Every command
-    // before the first owed one is settled, so what the closing lost ends
-    // only that one's reply or a later one's: the quiet of a command behind
-    // an owed one counts from the opening, the first one's from its sending.
-    {"a_closed_port_delays_the_quiet_only_of_a_command_behind_an_owed_one",
+    // What came while the port was closed is lost unread: the quiet counts
+    // from the opening, a reply lost then may have been the one before.
+    {"a_closed_port_settles_nothing_by_quiet_until_six_time_outs_after_its_opening",
      [](Buch& b) {
-         const Befehlsart g = art(Lesung, "g", true);
-         b.senden(g, 1, 0.0, 3.4);
+         b.senden(art(Lesung, "g", true), 1, 0.0, 3.4);
          b.abgelaufen();
          b.gelesen(3.5);
          b.blindBis(3.6);
-         b.gelesen(20.5); // six time-outs after its sending
-         EXPECT_FALSE(b.schuldet(20.5));
-         b.senden(g, 2, 21.0, 3.4);
-         b.abgelaufen();
-         b.senden(g, 3, 25.0, 3.4);
-         b.abgelaufen();
-         b.gelesen(28.5);
-         b.blindBis(30.0);
-         b.gelesen(41.5); // the first owed: six time-outs after its sending
-         b.gelesen(46.0); // the one behind it: not yet after the opening
-         EXPECT_TRUE(b.schuldet(46.0));
-         b.gelesen(50.5);
-         EXPECT_FALSE(b.schuldet(50.5));
+         b.gelesen(20.5); // six time-outs after the sending, not after the opening
+         EXPECT_TRUE(b.schuldet(20.5));
+         b.gelesen(24.0);
+         EXPECT_FALSE(b.schuldet(24.0));
      }},
     // A receiver busy with a slow reading answers the poll behind it only
     // after that reading's reply: the poll stays owed while the M is.

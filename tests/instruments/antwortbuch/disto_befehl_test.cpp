@@ -409,22 +409,6 @@ TEST_F(DistoSkript, AngefangeneAntwortNachRauschenUeberDasWiederoeffnen)
     EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\n");
 }
 
-// A wait reads when the quiet settles an unheard "g" before it: the reply
-// that comes after that moment can only be its own, and no "g" more goes.
-TEST_F(DistoSkript, StilleImWartenErledigtDenUnbeantwortetenDavor)
-{
-    const double t = MessZeit + Zeitgrenze; // a "g"'s time-out
-    p.geraet->antworten = {{}, {{0.9 * t, Distanz}}};
-    const double start = p.geraet->jetzt();
-    EXPECT_EQ(befehl("g\r\n"), 0);
-    // The next press 5.5 time-outs after the first: its reply comes after
-    // the first one's six.
-    p.geraet->vergehen(start + 5.5 * t - p.geraet->jetzt());
-    EXPECT_EQ(befehl("g\r\n"), -1);
-    EXPECT_EQ(d.Wert3, 12345);
-    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\n");
-}
-
 // The last attempt waits its time-out, however late the damaged replies
 // before it came.
 TEST_F(DistoSkript, LetzterVersuchWartetSeineZeitgrenze)
