@@ -236,6 +236,17 @@ const Fall Faelle[] = {
          EXPECT_FALSE(b.unlesbar(2.1));
          EXPECT_FALSE(b.laeuft());
          EXPECT_FALSE(b.beendet());
+         // The settling command its only candidate: the attempt held stays
+         // prepared all the same.
+         b.vergessen();
+         b.senden(M, 1, 0.0, 2.0);
+         b.abgelaufen();
+         b.vorbereiten(M, 2);
+         b.probe(T, 2.0, 0.5);
+         b.lesen(2.1, 8);
+         b.abgebrochen([](int a) { return a == Abfrage; }, 2.1, 8);
+         EXPECT_FALSE(b.laeuft());
+         EXPECT_FALSE(b.beendet());
      }},
     // 3. Pace.
     {"the_next_command_waits_for_the_one_before_its_reply_or_time_out",
