@@ -493,12 +493,24 @@ TEST_F(DistoSkript, AbgebrocheneEigeneAntwort)
 // after them can only be this one's.
 TEST_F(DistoSkript, JederAbgebrocheneAnfangZaehlt)
 {
-    p.geraet->antworten = {{}, {}, {{0.3, "31..00+0" "31..00+00" + Distanz}}};
+    p.geraet->antworten = {{}, {}, {{0.3, "31.." "31..00+00" + Distanz}}};
     EXPECT_EQ(befehl("g\r\n"), 0);
     EXPECT_EQ(befehl("g\r\n"), 0);
     EXPECT_EQ(befehl("g\r\n"), -1);
     EXPECT_EQ(d.Wert3, 12345);
     EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\ng\r\n");
+}
+
+// So is one before more noise than a line holds: the noise goes, and the
+// start kept after it ends as this one's distance.
+TEST_F(DistoSkript, AbgebrochenerAnfangVorZuVielRauschenZaehlt)
+{
+    p.geraet->antworten = {
+        {}, {{0.3, "31..00+0" + QByteArray(300, '\x7f') + "31..00+000"}, {0.5, Distanz.mid(10)}}};
+    EXPECT_EQ(befehl("g\r\n"), 0);
+    EXPECT_EQ(befehl("g\r\n"), -1);
+    EXPECT_EQ(d.Wert3, 12345);
+    EXPECT_EQ(p.geraet->befehle(), "g\r\ng\r\n");
 }
 
 // A command that changes the meter is not sent again after a reply that

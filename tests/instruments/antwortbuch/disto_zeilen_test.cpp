@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The start of a distance at its end stays: its end may still come.
         Zeilen{"ZuLangMitDistanzanfangAmEnde", QByteArray(300, 'x') + "31..00+000", 0, 7, "alt", 0, 1, Fehler::Typ,
                "31..00+000"},
-        Zeilen{"ZuLangAbDemDistanzanfang", "31..00+000" + QByteArray(300, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""}),
+        Zeilen{"ZuLangAbDemDistanzanfang", "31..00+000" + QByteArray(300, 'x'), 0, 7, "alt", 0, 1, Fehler::Typ, ""},
+        Zeilen{"ZuLangDistanzanfangEineLaengsteVomEnde", QByteArray(44, 'x') + "31.." + QByteArray(252, 'y'), 0, 7,
+               "alt", 0, 1, Fehler::Typ, "31.." + QByteArray(252, 'y')}),
     [](const ::testing::TestParamInfo<Zeilen>& i) { return std::string(i.param.name); });
 
 } // namespace
