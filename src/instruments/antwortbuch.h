@@ -14,10 +14,11 @@
 // clock only makes the program wait longer (README.md shows why):
 //
 // 1. Owed. A command is owed from when it goes out until
-//    a. a whole readable reply settles it: the reply's candidates are the
-//       owed commands it fits that went out before the read that brought
-//       its first byte (the port is read just before every write); it
-//       settles its oldest candidate and every command before it;
+//    a. a whole readable reply, or one cut by the start of another,
+//       settles it: the reply's candidates are the owed commands it fits
+//       that went out before the read that brought its first byte (the
+//       port is read just before every write); it settles its oldest
+//       candidate and every command before it;
 //    b. or the port was quiet for it: every command before it is settled,
 //       and a read that began six of its time-outs after the later of its
 //       going out and the last input (read, or lost while the port was
