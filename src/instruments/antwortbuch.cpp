@@ -129,6 +129,22 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool vielleicht = m_vielleichtBis >= v.nr;
+        // A question asked again after its attempt may have had its reply:
+        // where the replies owed before that to other questions would take
+        // longer, at the lateness the device surely showed, than the quiet
+        // that settles them, it waits for that quiet, or its reply.
+        if (!s.probe && vielleicht && v.austausch == m_austausch && v.befehl.frage == m_befehl.frage) {
+            double still = 0;
+            qsizetype andere = 0;
+            for (const Eintrag& e : std::as_const(m_liste)) {
+                still = qMax(still, stillAb(e) + Spaeteste * e.zeitgrenze);
+                andere += fragtWie(e, m_befehl, m_austausch) ? 0 : 1;
+            }
+            if (jetzt < still && andere * m_verzugAnteil * v.zeitgrenze > still - jetzt) {
+                s.bis = still;
+                return s;
+            }
+        }
         bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && vielleicht) || jetzt >= v.gesendet + v.zeitgrenze;
         // An effect behind one that may have had its reply (nothing else is
         // held then): the settling command tells by order, sooner than that

@@ -276,6 +276,105 @@ const Fall Faelle[] = {
          b.vorbereiten(SP4, 3); // an effect waits for its time-out
          EXPECT_DOUBLE_EQ(b.sperre(1.2).bis, 2.0);
      }},
+    // Asked again in doubt: where the replies owed before its attempt to
+    // other questions, at the lateness the device surely showed, would
+    // take longer than the quiet, it waits for that quiet or its reply.
+    {"a_question_asked_again_waits_for_the_quiet_where_the_owed_replies_would_take_longer",
+     [](Buch& b) {
+         const Befehlsart G = art(Lesung, "g", true);
+         for (const double spaet : {0.1, 4.0}) {
+             b.vergessen();
+             for (int tx = 1; tx <= 4; ++tx) {
+                 b.senden(G, tx, tx - 1.0, 1.0);
+                 b.abgelaufen();
+             }
+             b.senden(G, 5, 4.0, 1.0, true);
+             EXPECT_FALSE(b.antwort(Lesung, 4.0 + spaet)); // the first "g"'s, or its own
+             EXPECT_TRUE(b.zweifel());
+             // Three owed at 0.1 s each ask again at once; at 4 s each they
+             // would outlast the six seconds of quiet.
+             b.vorbereiten(G, 5, true);
+             const double bis = spaet < 1.0 ? 0.0 : 14.0;
+             EXPECT_DOUBLE_EQ(b.sperre(4.1 + spaet).bis, bis) << spaet;
+             // Another transaction's command is held by no attempt of this one.
+             b.vorbereiten(G, 6);
+             EXPECT_DOUBLE_EQ(b.sperre(4.1 + spaet).bis, 0.0) << spaet;
+         }
+         // The device was busy with them: each reply settles one, and the
+         // last one is the held question's answer.
+         b.vorbereiten(G, 5, true);
+         EXPECT_FALSE(b.antwort(Lesung, 9.0));
+         EXPECT_FALSE(b.antwort(Lesung, 10.0));
+         EXPECT_DOUBLE_EQ(b.sperre(10.1).bis, 16.0);
+         EXPECT_FALSE(b.antwort(Lesung, 11.0));
+         EXPECT_TRUE(b.antwort(Lesung, 12.0));
+         // Or it heard none of them: the quiet settles every one.
+         b.vergessen();
+         for (int tx = 1; tx <= 4; ++tx) {
+             b.senden(G, tx, tx - 1.0, 1.0);
+             b.abgelaufen();
+         }
+         b.senden(G, 5, 4.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Lesung, 8.0));
+         b.vorbereiten(G, 5, true);
+         b.gelesen(13.9);
+         EXPECT_DOUBLE_EQ(b.sperre(13.9).bis, 14.0);
+         EXPECT_DOUBLE_EQ(b.sperre(14.0).bis, 0.0);
+         b.gelesen(14.0);
+         EXPECT_DOUBLE_EQ(b.sperre(14.0).bis, 0.0);
+         EXPECT_FALSE(b.schuldet(14.0));
+         // One owed at 4 s comes before the quiet: it asks again at once
+         // (its own earlier attempts are no other question).
+         b.vergessen();
+         b.senden(G, 1, 0.0, 1.0);
+         b.abgelaufen();
+         b.senden(G, 2, 0.5, 1.0);
+         b.abgelaufen();
+         b.senden(G, 3, 1.0, 1.0, true);
+         EXPECT_FALSE(b.antwort(Lesung, 5.0));
+         b.vorbereiten(G, 3, true);
+         EXPECT_DOUBLE_EQ(b.sperre(5.1).bis, 0.0);
+         // An attempt after one that had nothing is not asked again in
+         // doubt: it goes at the time-out, however many are owed.
+         b.vergessen();
+         for (int tx = 1; tx <= 8; ++tx) {
+             b.senden(G, tx, tx - 1.0, 1.0);
+             b.abgelaufen();
+         }
+         EXPECT_FALSE(b.antwort(Lesung, 12.0));
+         b.senden(G, 9, 12.1, 1.0, true);
+         b.abgelaufen();
+         b.vorbereiten(G, 9, true);
+         EXPECT_DOUBLE_EQ(b.sperre(13.2).bis, 0.0);
+         // A settling command that goes for it is not held.
+         b.vergessen();
+         for (int tx = 1; tx <= 4; ++tx) {
+             b.senden(M, tx, 2.0 * (tx - 1), 2.0);
+             b.abgelaufen();
+         }
+         b.senden(M, 5, 8.0, 2.0, true);
+         EXPECT_FALSE(b.antwort(Lesung, 16.0));
+         b.vorbereiten(M, 5, true);
+         const Antwortbuch::Sperre s = b.sperre(16.1, &T);
+         EXPECT_TRUE(s.probe);
+         EXPECT_DOUBLE_EQ(s.bis, 0.0);
+         // Nor is an effect behind its settling command, which asks
+         // another question.
+         b.vergessen();
+         const Befehlsart P = art(Quittung, "p", true, 0, true);
+         for (int tx = 1; tx <= 10; ++tx) {
+             b.senden(G, tx, tx - 1.0, 5.0);
+             b.abgelaufen();
+         }
+         EXPECT_FALSE(b.antwort(Lesung, 9.5));
+         b.vorbereiten(P, 11);
+         EXPECT_TRUE(b.sperre(9.6, &G).probe);
+         b.probe(G, 9.6, 5.0);
+         EXPECT_FALSE(b.antwort(Lesung, 14.0)); // settles the second "g"
+         const Antwortbuch::Sperre p = b.sperre(14.1, &G);
+         EXPECT_TRUE(p.probe);
+         EXPECT_DOUBLE_EQ(p.bis, 0.0);
+     }},
     {"an_earlier_attempts_reply_frees_the_next_only_within_its_transaction",
      [](Buch& b) {
          // The first M's (right under 223 only) answers the transaction: its

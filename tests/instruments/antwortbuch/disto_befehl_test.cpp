@@ -526,6 +526,44 @@ TEST_F(DistoSkript, WirkungNachZweifelNichtNochmal)
     EXPECT_EQ(p.geraet->befehle(), "g\r\no\r\n");
 }
 
+// After presses the meter did not hear, every "g" of them stays owed (a
+// reply may have been lost at each closing), and a slow meter's replies
+// to the next presses come after those have given up. Asking again for
+// each reply that settles an old "g" would cost a slow reply apiece, and
+// the "g" sent so stay owed for the next press: the press waits for the
+// quiet instead (had the meter heard them, their replies would come in
+// that time anyway) and asks once more. Then each press costs one "g".
+TEST_F(DistoSkript, LangsamerMesserNachUngehoertenFragtNichtFuerJedenNach)
+{
+    constexpr int Ungehoert = 6;
+    constexpr double Spaet = 4 * Warten; // four of its time-outs, of six
+    auto text = [](int n) { return QByteArray::number(n).rightJustified(8, '0'); };
+    p.geraet->inReihe = true;
+    p.geraet->antwort = [&](int n, const QByteArray&) {
+        return n < Ungehoert ? SkriptAnschluss::Stuecke{}
+                             : SkriptAnschluss::Stuecke{{Spaet, "31..00+" + text(n) + " 51....+0000+00 \r\n"}};
+    };
+    auto gesendet = [&] { return int(p.geraet->befehle().size() / 3); };
+    int erg = 0;
+    for (int druck = 0; druck < 20 && erg == 0; ++druck) {
+        const int vorher = gesendet();
+        erg = befehl("g\r\n");
+        if (erg == -1) {
+            // Its own distance, from one of at most two "g".
+            EXPECT_LE(gesendet() - vorher, 2);
+            EXPECT_GE(d.Wert3, vorher);
+            EXPECT_LT(d.Wert3, gesendet());
+        }
+    }
+    ASSERT_EQ(erg, -1);
+    for (int druck = 0; druck < 3; ++druck) {
+        const double start = p.geraet->jetzt();
+        EXPECT_EQ(befehl("g\r\n"), -1);
+        EXPECT_EQ(d.RahmenText, QString::fromLatin1(text(gesendet() - 1)));
+        EXPECT_NEAR(p.geraet->jetzt() - start, Pause + Spaet, 0.01);
+    }
+}
+
 // The line end that ends whatever was left on the meter's line.
 TEST_F(DistoSkript, ZeileBeenden)
 {
