@@ -110,11 +110,7 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
                                 [&](const Eintrag& x) { return x.befehl.wirkung && x.austausch == m_austausch; });
     if (m_gehoertIn == m_austausch || (e != m_liste.cend() && vielleichtGehoert(*e))) {
         const double bis = e != m_liste.cend() ? stillAb(*e) + e->zeitgrenze : 0.0;
-        if (jetzt < bis)
-            s.bis = bis;
-        else
-            s.aufgeben = true;
-        return s;
+        return jetzt < bis ? Sperre{.bis = bis} : Sperre{.aufgeben = true};
     }
     // Rule 4: a reply to a command of its kind and another question could
     // not be told from its own; an effect goes only with none of its kind
@@ -129,21 +125,17 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool vielleicht = m_vielleichtBis >= v.nr;
-        // A question asked again after its attempt may have had its reply:
-        // where the replies owed before that to other questions would take
-        // longer, at the lateness the device surely showed, than the quiet
-        // that settles them, it waits for that quiet, or its reply.
+        // A question asked again after its attempt may have had its reply
+        // waits for the quiet, or its reply, where the replies owed to other
+        // questions would outlast it at the lateness the device surely showed.
         if (!s.probe && vielleicht && v.austausch == m_austausch && v.befehl.frage == m_befehl.frage) {
-            double still = 0;
-            qsizetype andere = 0;
+            double still = 0, dauer = 0;
             for (const Eintrag& e : std::as_const(m_liste)) {
                 still = qMax(still, stillAb(e) + Spaeteste * e.zeitgrenze);
-                andere += fragtWie(e, m_befehl, m_austausch) ? 0 : 1;
+                dauer += fragtWie(e, m_befehl, m_austausch) ? 0 : m_verzugAnteil * v.zeitgrenze;
             }
-            if (jetzt < still && andere * m_verzugAnteil * v.zeitgrenze > still - jetzt) {
-                s.bis = still;
-                return s;
-            }
+            if (jetzt < still && dauer > still - jetzt)
+                return Sperre{.bis = still};
         }
         bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && vielleicht) || jetzt >= v.gesendet + v.zeitgrenze;
         // An effect behind one that may have had its reply (nothing else is

@@ -323,17 +323,19 @@ const Fall Faelle[] = {
          b.gelesen(14.0);
          EXPECT_DOUBLE_EQ(b.sperre(14.0).bis, 0.0);
          EXPECT_FALSE(b.schuldet(14.0));
-         // One owed at 4 s comes before the quiet: it asks again at once
+         // One owed at 5.5 s comes before the quiet: it asks again at once
          // (its own earlier attempts are no other question).
          b.vergessen();
          b.senden(G, 1, 0.0, 1.0);
          b.abgelaufen();
          b.senden(G, 2, 0.5, 1.0);
          b.abgelaufen();
+         b.senden(G, 3, 0.6, 1.0, true);
+         b.abgelaufen();
          b.senden(G, 3, 1.0, 1.0, true);
-         EXPECT_FALSE(b.antwort(Lesung, 5.0));
+         EXPECT_FALSE(b.antwort(Lesung, 6.5));
          b.vorbereiten(G, 3, true);
-         EXPECT_DOUBLE_EQ(b.sperre(5.1).bis, 0.0);
+         EXPECT_DOUBLE_EQ(b.sperre(6.6).bis, 0.0);
          // An attempt after one that had nothing is not asked again in
          // doubt: it goes at the time-out, however many are owed.
          b.vergessen();
