@@ -545,7 +545,8 @@ TEST_F(DistoSkript, LangsamerMesserNachUngehoertenFragtNichtFuerJedenNach)
     };
     auto gesendet = [&] { return int(p.geraet->befehle().size() / 3); };
     int erg = 0;
-    for (int druck = 0; druck < 20 && erg == 0; ++druck) {
+    int drucke = 0;
+    for (; drucke < 20 && erg == 0; ++drucke) {
         const int vorher = gesendet();
         erg = befehl("g\r\n");
         if (erg == -1) {
@@ -556,12 +557,26 @@ TEST_F(DistoSkript, LangsamerMesserNachUngehoertenFragtNichtFuerJedenNach)
         }
     }
     ASSERT_EQ(erg, -1);
+    const int beantwortet = drucke;
     for (int druck = 0; druck < 3; ++druck) {
         const double start = p.geraet->jetzt();
         EXPECT_EQ(befehl("g\r\n"), -1);
         EXPECT_EQ(d.RahmenText, QString::fromLatin1(text(gesendet() - 1)));
         EXPECT_NEAR(p.geraet->jetzt() - start, Pause + Spaet, 0.01);
     }
+    // The user's stop ends that wait for the quiet at once, nothing more
+    // sent.
+    SkriptPort q;
+    q.geraet->inReihe = true;
+    q.geraet->antwort = p.geraet->antwort;
+    for (int druck = 1; druck < beantwortet; ++druck)
+        EXPECT_EQ(DistoBefehl(q.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), 0);
+    const double start = q.geraet->jetzt();
+    const qsizetype vorher = q.geraet->befehle().size();
+    q.geraet->stoppUm = start + Pause + Spaet + 5.0;
+    EXPECT_EQ(DistoBefehl(q.port, QStringLiteral("g\r\n"), Zeitgrenze, d, -1), 0);
+    EXPECT_EQ(q.geraet->befehle().size() - vorher, 3);
+    EXPECT_NEAR(q.geraet->jetzt(), start + Pause + Spaet + 5.0, 0.01);
 }
 
 // The line end that ends whatever was left on the meter's line.
