@@ -252,9 +252,16 @@ int erkannt(qsizetype n, const QList<GesehenerBefehl>& cs, qsizetype r, Passt pa
 // replies seen up to it, each to a command it fits, in order (given to the
 // earliest each time); once it is read, that command and every one before
 // it has had its reply or never will. One that fits none is beyond the
-// promise and tells nothing.
-QList<int> fruehesteBefehle(const Lauf& l, const QList<Sicht>& sicht, const QList<QByteArray>& formen)
+// promise and tells nothing. `blind`: the program cannot see what came
+// while the port was closed, so the reply before one may have ended unseen
+// at any opening before the read that brought it.
+QList<int> fruehesteBefehle(const Lauf& l, QList<Sicht> sicht, const QList<QByteArray>& formen, bool blind = false)
 {
+    if (blind)
+        for (Sicht& x : sicht)
+            for (const Schliessung& s : l.schliessungen)
+                if (s.bis <= x.spaet)
+                    x.vorEnde = std::max(x.vorEnde, s.bis);
     QList<int> frueheste(l.antworten.size(), 0);
     int zuletzt = 0;
     for (int i = 0; i < l.antworten.size(); ++i) {
@@ -417,7 +424,7 @@ Urteil urteilen(const Lauf& l)
         if (ganzGesehen(l.antworten[i]))
             gesehen.append(i);
 
-    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen);
+    const QList<int> frueheste = fruehesteBefehle(l, sicht, formen, true);
     // The reads that brought bytes, for the last reply byte read by a time.
     QList<double> datenLesungen;
     for (const Leseschritt& r : l.lesungen)

@@ -64,6 +64,12 @@ struct Spur {
         l.ablauf.aufwachen = sekunden;
         return *this;
     }
+    // The port closed at `von` and opened again at `bis`.
+    Spur& schliessen(double von, double bis)
+    {
+        l.schliessungen.append(Schliessung{von, bis});
+        return *this;
+    }
     // A read of the program at `um` (a wait that ended on its time-out).
     Spur& lesen(double um)
     {
@@ -184,6 +190,23 @@ Spur tSpaetImFensterDesNaechsten(double s)
         .befehl(s + 0.2, "00--M", false)
         .antwort(2, s + 0.4)
         .transaktion("00--M", s + 0.2, s + 0.4, true, 2, 5, 5);
+}
+
+// The meter: "g" unheard at 0, the port closed from 3.4 to 10.0 (or open
+// all along), "g" at 10.0 answered at 29.2 after a read at 21.0 that
+// brought nothing, and "g" again at 49.6, answered.
+Spur gNachSchliessung(bool geschlossen)
+{
+    Spur s(Geraet::Entfernung);
+    s.befehl(0, "g", false).transaktion("g", 0, 3.4, false, -1, 1, 1);
+    if (geschlossen)
+        s.schliessen(3.4, 10.0);
+    return s.befehl(10.0, "g")
+        .lesen(21.0)
+        .antwort(2, 29.2)
+        .befehl(49.6, "g")
+        .antwort(3, 49.7)
+        .transaktion("g", 10.0, 49.7, true, 3, 2, 3);
 }
 
 // The meter: g at 0 and g at 3.4, both answered at `beginn` (the first
@@ -414,6 +437,13 @@ const Fall Faelle[] = {
              .transaktion("00--J", 0, 5.01, true, 3, 1, 3);
      },
      "4", ""},
+    // What came while the port was closed went unseen: the reply at 29.2
+    // may be the first "g"'s, queued behind one lost there, so a wait for
+    // the quiet after it is within budget ...
+    {"wait_for_the_quiet_after_a_closing", [] { return gNachSchliessung(true); }, "", ""},
+    // ... and with the port open all along over budget: the read at 21.0
+    // showed the first "g"'s window closed.
+    {"wait_for_the_quiet_with_the_port_open", [] { return gNachSchliessung(false); }, "4", ""},
     // GP0's reply 5.5 s late, GP2's 4.5 s after it: the instrument began on
     // GP2 only when GP0's reply was out, so GP2's wait until 10 s is within
     // the promise (counted from GP2's sending it would end at 7 s) ...
