@@ -41,7 +41,8 @@
 //    A question asked again after its attempt may have had its reply
 //    (no settling command going) waits for the quiet of every command
 //    owed, or its reply, where the replies owed before that attempt to
-//    other questions, at the device's lateness each, would take longer.
+//    other questions, at the device's lateness each, would take longer
+//    than that quiet.
 // 4. Step. While a command of its kind and another question is owed (for
 //    an effect: any of its kind), the protocol's settling command (no
 //    effect, of another kind) goes instead, until none is. One whose wait
