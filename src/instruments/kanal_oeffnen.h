@@ -140,12 +140,10 @@ public:
         if (m_port)
             m_port->antwortbuch().abgebrochen(passt, m_port->jetzt(), abEnde);
     }
-    // Whether a reply to an earlier command may still come (what came
-    // without its end at the time-out may then be the start of that one).
-    bool frueherGeschuldet() const
-    {
-        return m_port && m_port->antwortbuch().schuldet(m_port->jetzt(), false);
-    }
+    // Whether a reply to an earlier command could still come when the
+    // attempt went out, or it never went out: what came without its end may
+    // then be another's, though a quiet port settled that one since.
+    bool frueherGeschuldet() const { return m_port && m_frueherBeimSenden; }
     // What of `puffer` came after the command went out: only that can be
     // its reply (the port is read just before every write).
     QByteArrayView seitDemSenden(const QByteArray& puffer) const
@@ -172,6 +170,7 @@ private:
     quint64 m_austausch = 0;
     bool m_wiederholbar = false;
     qint64 m_gelesenBeimSenden = 0;
+    bool m_frueherBeimSenden = true;
 };
 
 // A settling command (see antwortbuch.h, rule 3): harmless, and of a kind
@@ -320,6 +319,7 @@ int versuchen(SerialPortControl& port, const QByteArray& befehl, double timeout,
     }
     buch.gesendet(port.jetzt(), timeout * instrumente().antwortFaktor);
     v.m_gelesenBeimSenden = buch.gelesen();
+    v.m_frueherBeimSenden = buch.schuldet(port.jetzt(), false);
     r.Zustand = QStringLiteral("9");
     if (antwortAbwarten(port, lesen, l))
         return ergebnis(l);

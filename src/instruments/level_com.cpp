@@ -330,8 +330,9 @@ int levelVersuch(SerialPortControl& port, const QString& befehl, double timeout,
         [&] {
             // A transmitter that ends its replies with another byte is still
             // heard: what came after the command went out is checked as a
-            // whole once the time is up, unless it may be the start of a
-            // reply owed to an earlier command. A reply cut off stays in the
+            // whole once the time is up, unless a reply owed to an earlier
+            // command could still come then (it may be the start of that
+            // one, whatever the time-out finds). A reply cut off stays in the
             // buffer, so that its end, should it come, is known for an
             // earlier command's.
             const QByteArrayView seither = v.seitDemSenden(r.Puffer);

@@ -414,6 +414,24 @@ TEST(LevelBefehl, AnderesEndeNurOhneFruehereSchuld)
     EXPECT_TRUE(q.r.Puffer.isEmpty());
 }
 
+// Nor while one could still come as the command went out: a GP2 reply cut
+// before its end byte, come after "SP4" went out, and the first byte of the
+// acknowledgement after it read as its end are no acknowledgement of the
+// "SP4", though the quiet settled the GP2 by the time-out; the value is
+// GP2's. The "SP4" may have been heard: it fails, and is not sent again.
+TEST(LevelBefehl, AnderesEndeNichtNachFruehererSchuldBeimSenden)
+{
+    const QByteArray gp = levelAntwort("GP77\t");
+    LevelPort p;
+    p.schritte = {{}, {}, {gp.chopped(1), 1.5}, {QByteArray(1, 0x02), 0.6}};
+    ASSERT_EQ(p.oeffnen(), -1);
+    EXPECT_EQ(p.befehl("GP2", 2), 0);
+    p.r.Param4 = 5;
+    EXPECT_EQ(p.befehl("SP4\t9", 4), 0);
+    EXPECT_EQ(p.r.Param4, 5);
+    EXPECT_EQ(p.geraet->befehlsliste(), rahmen({"GP2", "GP2", "GP2", "SP4\t9"}));
+}
+
 // What came before a command went out is no reply of its: a GP0 reply with
 // another end byte, come during the query's last attempt and kept while
 // its attempts were owed, is not the acknowledgement of an "SE" whose
