@@ -160,8 +160,8 @@ public:
     // of the transaction.
     void abgelaufen();
     // What came without its end was checked whole at the time-out and taken
-    // as the attempt's own (only while nothing before it is owed): it
-    // settles every command.
+    // as the attempt's own (only where nothing before it was owed as it went
+    // out): it settles every command.
     void eigeneGenommen();
 
     // The prepared attempt is over: answered, ended, run out, or not sent.
