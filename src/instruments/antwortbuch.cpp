@@ -125,18 +125,6 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
     if (!m_liste.isEmpty() && m_liste.last().nr == m_nummer) {
         const Eintrag& v = m_liste.last();
         const bool vielleicht = m_vielleichtBis >= v.nr;
-        // A question asked again after its attempt may have had its reply
-        // waits for the quiet, or its reply, where the replies owed to other
-        // questions would outlast it at the lateness the device surely showed.
-        if (!s.probe && vielleicht && v.austausch == m_austausch && v.befehl.frage == m_befehl.frage) {
-            double still = 0, dauer = 0;
-            for (const Eintrag& e : std::as_const(m_liste)) {
-                still = qMax(still, stillAb(e) + Spaeteste * e.zeitgrenze);
-                dauer += fragtWie(e, m_befehl, m_austausch) ? 0 : m_verzugAnteil * v.zeitgrenze;
-            }
-            if (jetzt < still && dauer > still - jetzt)
-                return Sperre{.bis = still};
-        }
         bool frei = m_beantwortetBis >= v.nr || (!geht.wirkung && vielleicht) || jetzt >= v.gesendet + v.zeitgrenze;
         // An effect behind one that may have had its reply (nothing else is
         // held then): the settling command tells by order, sooner than that
@@ -147,6 +135,19 @@ Antwortbuch::Sperre Antwortbuch::sperre(double jetzt, const Befehlsart* probe)
         }
         if (!frei)
             s.bis = v.gesendet + v.zeitgrenze;
+        // A question asked again after the last may have had its reply waits
+        // for the quiet, or a reply, where the replies owed to other questions
+        // would outlast it at the lateness the device surely showed.
+        const Befehlsart& neu = s.probe ? *probe : m_befehl;
+        if (frei && vielleicht && v.austausch == m_austausch && v.befehl.frage == neu.frage) {
+            double still = 0, dauer = 0;
+            for (const Eintrag& e : std::as_const(m_liste)) {
+                still = qMax(still, stillAb(e) + Spaeteste * e.zeitgrenze);
+                dauer += fragtWie(e, neu, m_austausch) ? 0 : m_verzugAnteil * v.zeitgrenze;
+            }
+            if (jetzt < still && dauer > still - jetzt)
+                return Sperre{.bis = still};
+        }
     }
     return s;
 }

@@ -38,9 +38,9 @@
 //    time-out; a command without an effect also once that one may
 //    have had its reply (one it fits came after it); an effect held where
 //    that one may have had its reply sends its settling command instead.
-//    A question asked again after its attempt may have had its reply
-//    (no settling command going) waits for the quiet of every command
-//    owed, or its reply, where the replies owed before that attempt to
+//    A question asked again in its transaction (an attempt, or a settling
+//    command) after the last one sent may have had its reply waits for the
+//    quiet of every command owed, or a reply, where the replies owed to
 //    other questions, at the device's lateness each, would take longer
 //    than that quiet.
 // 4. Step. While a command of its kind and another question is owed (for

@@ -360,8 +360,8 @@ const Fall Faelle[] = {
          const Antwortbuch::Sperre s = b.sperre(16.1, &T);
          EXPECT_TRUE(s.probe);
          EXPECT_DOUBLE_EQ(s.bis, 0.0);
-         // Nor is an effect behind its settling command, which asks
-         // another question.
+         // An effect's settling command asked again is held so too, and the
+         // effect goes once the quiet settled every command.
          b.vergessen();
          const Befehlsart P = art(Quittung, "p", true, 0, true);
          for (int tx = 1; tx <= 10; ++tx) {
@@ -374,8 +374,12 @@ const Fall Faelle[] = {
          b.probe(G, 9.6, 5.0);
          EXPECT_FALSE(b.antwort(Lesung, 14.0)); // settles the second "g"
          const Antwortbuch::Sperre p = b.sperre(14.1, &G);
-         EXPECT_TRUE(p.probe);
-         EXPECT_DOUBLE_EQ(p.bis, 0.0);
+         EXPECT_FALSE(p.probe);
+         EXPECT_DOUBLE_EQ(p.bis, 44.0);
+         b.gelesen(44.0);
+         const Antwortbuch::Sperre q = b.sperre(44.0, &G);
+         EXPECT_FALSE(q.probe);
+         EXPECT_DOUBLE_EQ(q.bis, 0.0);
      }},
     {"an_earlier_attempts_reply_frees_the_next_only_within_its_transaction",
      [](Buch& b) {
